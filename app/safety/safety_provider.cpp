@@ -64,6 +64,7 @@ SafetyProvider::~SafetyProvider() {
 
 TelemetryService& SafetyProvider::telemetry() {
     return telemetry_.get([this] {
+        // This build carries no crash-report address, so it cannot send crash reports.
         auto telemetry = std::make_unique<TelemetryService>(core_.settings());
         telemetry->initialize();
         return telemetry;

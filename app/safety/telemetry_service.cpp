@@ -12,7 +12,8 @@ QString flagText(bool on) { return on ? QStringLiteral("true") : QStringLiteral(
 
 }  // namespace
 
-TelemetryService::TelemetryService(SettingsStore& settings) : settings_(settings) {}
+TelemetryService::TelemetryService(SettingsStore& settings, std::optional<QUrl> crashReportAddress)
+    : settings_(settings), crashReportAddress_(std::move(crashReportAddress)) {}
 
 void TelemetryService::initialize() {
     crashReporting_ = settings_.getBool(QStringLiteral("crash_reporting_opt_in")).value_or(false);

@@ -10,6 +10,28 @@ namespace {
 const QString kTitle = QStringLiteral("Velmora");
 constexpr QSizeF kMinimumSize(800, 500);
 
+// Shrinks the window to the area and picks its corner there: `corner` when
+// the window at it overlaps the area (pushed inside), else the middle.
+WindowStartOptions placedIn(QSizeF size, const std::optional<QPointF>& corner, const QRectF& available) {
+    WindowStartOptions options;
+    options.title = kTitle;
+    options.minimumSize = kMinimumSize;
+    options.size = size;
+    if (available.isEmpty()) return options;
+    options.size = size.boundedTo(available.size());
+    options.minimumSize = kMinimumSize.boundedTo(options.size);
+    const QSizeF placed = options.size;
+    if (corner && QRectF(*corner, size).intersects(available)) {
+        options.centred = false;
+        options.position = QPointF(std::clamp(corner->x(), available.left(), available.right() - placed.width()),
+                                   std::clamp(corner->y(), available.top(), available.bottom() - placed.height()));
+    } else {
+        options.centred = true;
+        options.position = available.center() - QPointF(placed.width() / 2, placed.height() / 2);
+    }
+    return options;
+}
+
 }  // namespace
 
 SavedWindowGeometry readSavedWindowGeometry(const SettingsStore& settings) {
@@ -27,25 +49,17 @@ bool saveWindowGeometry(SettingsStore& settings, double x, double y, double widt
                               .setDouble(QStringLiteral("window_h"), height));
 }
 
-WindowStartOptions mainWindowStartOptions(const SavedWindowGeometry& saved) {
-    WindowStartOptions options;
-    options.title = kTitle;
-    options.minimumSize = kMinimumSize;
-    if (saved.width && saved.height) {
-        options.size = QSizeF(std::clamp(*saved.width, 800.0, 4096.0), std::clamp(*saved.height, 500.0, 4096.0));
-    } else {
-        options.size = QSizeF(1280, 720);
-    }
-    const double w = options.size.width();
-    if (saved.x && saved.y && *saved.x > 100 - w && *saved.y > -50 && *saved.x < 8000 && *saved.y < 4000) {
-        options.centred = false;
-        options.position = QPointF(*saved.x, *saved.y);
-    }
-    return options;
+WindowStartOptions mainWindowStartOptions(const SavedWindowGeometry& saved, const QRectF& available) {
+    const QSizeF size = saved.width && saved.height ? QSizeF(std::clamp(*saved.width, 800.0, 4096.0),
+                                                             std::clamp(*saved.height, 500.0, 4096.0))
+                                                    : QSizeF(1280, 720);
+    std::optional<QPointF> corner;
+    if (saved.x && saved.y) corner = QPointF(*saved.x, *saved.y);
+    return placedIn(size, corner, available);
 }
 
-WindowStartOptions recoveryWindowStartOptions() {
-    return WindowStartOptions{QSizeF(1000, 700), true, kMinimumSize, kTitle, std::nullopt};
+WindowStartOptions recoveryWindowStartOptions(const QRectF& available) {
+    return placedIn(QSizeF(1000, 700), std::nullopt, available);
 }
 
 }  // namespace vlx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -13,11 +14,13 @@ class SettingsStore;
 // What the window is given before it is first shown.
 struct WindowStartOptions {
     QSizeF size;
+    // True when no saved corner was used: the window sits in the middle of
+    // the screen's area.
     bool centred = true;
     QSizeF minimumSize;
     QString title;
-    // The saved top-left corner to move to once the window is ready; absent
-    // when the window is centred.
+    // The top-left corner to move to once the window is ready; absent only
+    // when the screen's area is not known.
     std::optional<QPointF> position;
 };
 
@@ -33,11 +36,17 @@ struct SavedWindowGeometry {
 SavedWindowGeometry readSavedWindowGeometry(const SettingsStore& settings);
 bool saveWindowGeometry(SettingsStore& settings, double x, double y, double width, double height);
 
-// The main window: the saved size clamped to 800..4096 x 500..4096 (else
-// 1280 x 720), and the saved corner only when it is plausibly on a screen.
-WindowStartOptions mainWindowStartOptions(const SavedWindowGeometry& saved);
+// The main window on the screen whose available area (without panels and
+// docks) is `available`: the saved size clamped to 800..4096 x 500..4096
+// (else 1280 x 720), then shrunk to fit the area, the minimum size too. A
+// saved window that still overlaps the area keeps its corner, moved just far
+// enough to lie wholly inside; any other is centred in the area. With an
+// empty `available` (no screen known) the size is not shrunk and the
+// position is left to the window system.
+WindowStartOptions mainWindowStartOptions(const SavedWindowGeometry& saved, const QRectF& available);
 
-// The database recovery window: 1000 x 700, centred.
-WindowStartOptions recoveryWindowStartOptions();
+// The database recovery window: 1000 x 700 shrunk to fit `available`,
+// centred in it.
+WindowStartOptions recoveryWindowStartOptions(const QRectF& available);
 
 }  // namespace vlx

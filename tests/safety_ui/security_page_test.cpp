@@ -375,6 +375,31 @@ TEST_F(SecuritySettingsScreenTest, TheSectionKeepsTheOptInsAndOpensThePage) {
     EXPECT_TRUE(section->openButton()->isVisible());
 }
 
+TEST_F(SecuritySettingsScreenTest, CrashReportsAreOfferedOnlyWhereTheyCanBeSentAndAStoredChoiceStays) {
+    settings->setBool(QStringLiteral("crash_reporting_opt_in"), true);
+    telemetry = std::make_unique<TelemetryService>(*settings);
+    telemetry->initialize();
+    auto* section = new SecurityPrivacySection(services());
+    show(section);
+    EXPECT_EQ(window->findChild<QCheckBox*>(QStringLiteral("privacy-crash-reports")), nullptr);
+    auto* none = find<QLabel>(QStringLiteral("privacy-no-crash-reports"));
+    EXPECT_TRUE(none->isVisible());
+    EXPECT_EQ(none->text(), QStringLiteral("This build sends no crash reports."));
+    find<QCheckBox>(QStringLiteral("privacy-usage-stats"))->click();
+    EXPECT_EQ(settings->getBool(QStringLiteral("telemetry_opt_in")), true);
+    EXPECT_EQ(settings->getBool(QStringLiteral("crash_reporting_opt_in")), true);
+    delete section;
+
+    telemetry = std::make_unique<TelemetryService>(*settings, QUrl(QStringLiteral("https://crash.example.test/r")));
+    telemetry->initialize();
+    show(new SecurityPrivacySection(services()));
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("privacy-no-crash-reports")), nullptr);
+    auto* crash = find<QCheckBox>(QStringLiteral("privacy-crash-reports"));
+    EXPECT_TRUE(crash->isChecked());
+    crash->click();
+    EXPECT_EQ(settings->getBool(QStringLiteral("crash_reporting_opt_in")), false);
+}
+
 TEST(SecurityPageRules, TheMinimizeLineNamesTheWait) {
     const std::vector<std::pair<int, QString>> cases = {
         {0, QStringLiteral("The PIN lock screen comes back every time you restore the window, however briefly it was "

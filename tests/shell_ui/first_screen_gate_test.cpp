@@ -2,6 +2,8 @@
 #include "app/core/secure_storage.h"
 #include "app/core/settings_store.h"
 #include "app/db/tables/server_connections.h"
+#include "app/safety/safety_provider.h"
+#include "app/safety/telemetry_service.h"
 #include "app/shell/first_run_setup.h"
 #include "app/shell/first_screen_gate_state.h"
 #include "app/shell/ui/agreement_screen.h"
@@ -16,6 +18,7 @@
 #include "tests/support/fake_plex_server.h"
 #include "tests/support/fixtures.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,6 +73,39 @@ TEST_F(FirstScreenGateTest, AgreementThenSetupThenHomeShell) {
     EXPECT_EQ(settings->getString(QStringLiteral("installation_context")), QStringLiteral("multi_machine_sync"));
     EXPECT_EQ(vlx::PendingLibraryRoots::read(*settings),
               (std::vector<vlx::SetupFolder>{{QStringLiteral("/media/Shows"), QStringLiteral("TV")}}));
+}
+
+TEST_F(FirstScreenGateTest, SetupOffersNoCrashReportsThisBuildCannotSendAndKeepsAStoredChoice) {
+    ASSERT_TRUE(providers->safety().telemetry().setTelemetryPreferences(true, false));
+    vlx::FirstScreenGate* gate = makeGate();
+    QTest::mouseClick(qobject_cast<vlx::AgreementScreen*>(gate->currentScreen())->agreeButton(), Qt::LeftButton);
+    auto* onboarding = qobject_cast<vlx::OnboardingScreen*>(gate->currentScreen());
+    ASSERT_NE(onboarding, nullptr);
+    QTest::mouseClick(onboarding->startButton(), Qt::LeftButton);
+    vlx::OnboardingPreferences* preferences = onboarding->preferences();
+    for (const QCheckBox* box : preferences->findChildren<QCheckBox*>()) {
+        EXPECT_FALSE(box->text().contains(QStringLiteral("crash"), Qt::CaseInsensitive)) << box->text().toStdString();
+    }
+    auto* note = preferences->findChild<QLabel*>(QStringLiteral("onboarding-privacy-note"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->text().contains(QStringLiteral("This build sends no crash reports")));
+    QTest::mouseClick(onboarding->continueButton(), Qt::LeftButton);
+    vlx::SetupWizard* wizard = onboarding->wizard();
+    for (int i = 0; i < 4; ++i) QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->shownScreen() == FirstScreen::Home; }, 10000));
+    EXPECT_EQ(settings->getBool(QStringLiteral("crash_reporting_opt_in")), true);
+}
+
+TEST(OnboardingPreferences, OffersCrashReportsWhereTheyCanBeSentFromTheStoredChoice) {
+    vlx::OnboardingPreferences preferences(QStringLiteral("stable"), vlx::CrashReportOffer{true, true});
+    auto* crash = preferences.findChild<QCheckBox*>(QStringLiteral("onboarding-crash-reports"));
+    ASSERT_NE(crash, nullptr);
+    EXPECT_TRUE(crash->isChecked());
+    crash->click();
+    EXPECT_FALSE(preferences.choices().crashReporting);
+    auto* note = preferences.findChild<QLabel*>(QStringLiteral("onboarding-privacy-note"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_FALSE(note->text().contains(QStringLiteral("no crash reports")));
 }
 
 TEST_F(FirstScreenGateTest, ASetupServerThatPassedItsTestIsSavedAtFinish) {

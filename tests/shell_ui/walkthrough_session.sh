@@ -12,6 +12,9 @@ work="$work_parent/walkthrough"
 mkdir "$work"
 xvfb_pid=""
 app_pid=""
+# The X server's screen, width x height; a walkthrough sets its own before
+# sourcing this.
+walkthrough_screen="${walkthrough_screen:-1400x900}"
 
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
@@ -146,7 +149,7 @@ start_program() {
   local attempt
   for attempt in 1 2 3; do
     exec 3>"$work/display"
-    Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "${walkthrough_screen}x24" -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     exec 3>&-
     wait_for 15 test -s "$work/display" || fail "the X server did not start"

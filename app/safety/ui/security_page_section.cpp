@@ -47,16 +47,27 @@ QWidget* SecurityPrivacySection::summary() {
     open_->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     connect(open_, &QPushButton::clicked, this, &SecurityPrivacySection::openSecurityScreen);
 
-    crashReports_ = new QCheckBox(QStringLiteral("Send anonymous crash reports"));
-    crashReports_->setObjectName(QStringLiteral("privacy-crash-reports"));
+    // A build that cannot send crash reports does not offer to.
+    const bool crashReportsPossible = services_.telemetry != nullptr && services_.telemetry->canSendCrashReports();
+    QList<QWidget*> crash;
+    if (crashReportsPossible) {
+        crashReports_ = new QCheckBox(QStringLiteral("Send anonymous crash reports"));
+        crashReports_->setObjectName(QStringLiteral("privacy-crash-reports"));
+        crashReports_->setChecked(services_.telemetry->crashReporting());
+        connect(crashReports_, &QCheckBox::toggled, this, &SecurityPrivacySection::storeOptIns);
+        crash << crashReports_
+              << sectionLine(QStringLiteral("Reports are sent as crash-report envelopes holding the stack trace, OS "
+                                            "family, VLX version, an anonymous device UUID that resets on factory "
+                                            "reset. No filenames, no library content, no PII."));
+    } else {
+        QLabel* none = sectionLine(QStringLiteral("This build sends no crash reports."));
+        none->setObjectName(QStringLiteral("privacy-no-crash-reports"));
+        crash << none;
+    }
     usageStats_ = new QCheckBox(QStringLiteral("Send weekly aggregate usage stats (off by default)"));
     usageStats_->setObjectName(QStringLiteral("privacy-usage-stats"));
-    // The opt-ins as the running service holds them, before the page is drawn.
-    if (services_.telemetry != nullptr) {
-        crashReports_->setChecked(services_.telemetry->crashReporting());
-        usageStats_->setChecked(services_.telemetry->telemetry());
-    }
-    connect(crashReports_, &QCheckBox::toggled, this, &SecurityPrivacySection::storeOptIns);
+    // The opt-in as the running service holds it, before the page is drawn.
+    if (services_.telemetry != nullptr) usageStats_->setChecked(services_.telemetry->telemetry());
     connect(usageStats_, &QCheckBox::toggled, this, &SecurityPrivacySection::storeOptIns);
 
     QList<QWidget*> usage{usageStats_, sectionLine(QStringLiteral("If you opt in, your install sends a small weekly "
@@ -86,21 +97,17 @@ QWidget* SecurityPrivacySection::summary() {
     column->setContentsMargins(0, 0, 12, 12);
     column->setSpacing(0);
     column->addWidget(toneLabel(QStringLiteral("Security & Privacy"), 20, TextTone::Primary, 600));
-    column->addWidget(
-        sectionLine(QStringLiteral("PIN and stored credentials, plus the opt-in flags for crash "
-                                   "reporting and usage stats.")));
+    column->addWidget(sectionLine(crashReportsPossible ? QStringLiteral("PIN and stored credentials, plus the opt-in "
+                                                                        "flags for crash reporting and usage stats.")
+                                                       : QStringLiteral("PIN and stored credentials, plus the opt-in "
+                                                                        "flag for usage stats.")));
     column->addSpacing(12);
     column->addWidget(group(QStringLiteral("PIN & credentials"),
                             {sectionLine(QStringLiteral("Set a PIN to protect the app at launch, manage stored "
                                                         "credentials, and review login activity. The PIN is stored "
                                                         "as a secure hash — it cannot be recovered if forgotten.")),
                              open_}));
-    column->addWidget(
-        group(QStringLiteral("Crash reporting"),
-              {crashReports_, sectionLine(QStringLiteral("Reports are sent as crash-report envelopes holding the "
-                                                         "stack trace, OS family, VLX version, an anonymous device "
-                                                         "UUID that resets on factory reset. No filenames, no library "
-                                                         "content, no PII."))}));
+    column->addWidget(group(QStringLiteral("Crash reporting"), crash));
     column->addWidget(group(QStringLiteral("Weekly usage stats"), usage));
     column->addStretch(1);
     return new ScrollPane(content);
@@ -117,7 +124,10 @@ void SecurityPrivacySection::showUsagePreview() {
 
 void SecurityPrivacySection::storeOptIns() {
     if (services_.telemetry == nullptr) return;
-    services_.telemetry->setTelemetryPreferences(crashReports_->isChecked(), usageStats_->isChecked());
+    // Without the crash-report choice on the page, the stored one stays as it was.
+    const bool crashReporting = crashReports_ != nullptr ? crashReports_->isChecked()
+                                                         : services_.telemetry->crashReporting();
+    services_.telemetry->setTelemetryPreferences(crashReporting, usageStats_->isChecked());
 }
 
 void SecurityPrivacySection::openSecurityScreen() {

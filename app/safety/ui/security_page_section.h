@@ -44,6 +44,7 @@ private:
     QStackedWidget* stack_;
     QWidget* summary_;
     QPushButton* open_ = nullptr;
+    // Absent when this build cannot send crash reports.
     QCheckBox* crashReports_ = nullptr;
     QCheckBox* usageStats_ = nullptr;
     QPointer<SecuritySettingsScreen> screen_;

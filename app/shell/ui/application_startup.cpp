@@ -68,6 +68,7 @@
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
@@ -489,19 +490,20 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
 }
 
 void ApplicationStartup::applyWindowOptions(bool recovery) {
-    const WindowStartOptions options = recovery
-                                           ? recoveryWindowStartOptions()
-                                           : mainWindowStartOptions(readSavedWindowGeometry(SettingsStore::shared()));
+    const SavedWindowGeometry saved = recovery ? SavedWindowGeometry{} : readSavedWindowGeometry(SettingsStore::shared());
+    // The screen the window opens on: the one under the saved corner, else
+    // the one the window system gave it.
+    const QScreen* screen = nullptr;
+    if (saved.x && saved.y) screen = QGuiApplication::screenAt(QPointF(*saved.x, *saved.y).toPoint());
+    if (screen == nullptr) screen = window_.screen();
+    const QRectF available = screen != nullptr ? QRectF(screen->availableGeometry()) : QRectF();
+    const WindowStartOptions options =
+        recovery ? recoveryWindowStartOptions(available) : mainWindowStartOptions(saved, available);
     window_.setWindowState(window_.windowState() & ~(Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized));
-    window_.resize(options.size.toSize());
     window_.setMinimumSize(options.minimumSize.toSize());
+    window_.resize(options.size.toSize());
     window_.setWindowTitle(options.title);
-    if (options.position) {
-        window_.move(options.position->toPoint());
-    } else if (const QScreen* screen = window_.screen()) {
-        const QRect area = screen->availableGeometry();
-        window_.move(area.center() - QPoint(window_.width() / 2, window_.height() / 2));
-    }
+    if (options.position) window_.move(options.position->toPoint());
     if (window_.isVisible()) window_.showNormal();
 }
 

@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -61,7 +62,10 @@ void ChoiceCardRow::rebuild() {
     }
 }
 
-OnboardingPreferences::OnboardingPreferences(const QString& updateChannel, QWidget* parent) : QWidget(parent) {
+OnboardingPreferences::OnboardingPreferences(const QString& updateChannel, CrashReportOffer crashReports,
+                                             QWidget* parent)
+    : QWidget(parent) {
+    choices_.crashReporting = crashReports.on;
     choices_.updateChannel = updateChannel == u"beta" ? QStringLiteral("beta") : QStringLiteral("stable");
     choices_.namingPreset = QStringLiteral("plex_standard");
     choices_.tvLayout = QStringLiteral("inPlace");
@@ -106,7 +110,7 @@ OnboardingPreferences::OnboardingPreferences(const QString& updateChannel, QWidg
 
     layout->addWidget(namingSection());
     layout->addWidget(appearanceSection());
-    layout->addWidget(privacySection());
+    layout->addWidget(privacySection(crashReports.offered));
     layout->addWidget(updatesSection());
     layout->addWidget(trashSection());
     layout->addStretch(1);
@@ -160,17 +164,28 @@ QWidget* OnboardingPreferences::appearanceSection() {
     return preferencesSection(QStringLiteral("Appearance"), {appearance_});
 }
 
-QWidget* OnboardingPreferences::privacySection() {
-    auto* crash = new QCheckBox(QStringLiteral("Send crash reports"));
+QWidget* OnboardingPreferences::privacySection(bool offerCrashReports) {
+    QList<QWidget*> rows;
+    if (offerCrashReports) {
+        auto* crash = new QCheckBox(QStringLiteral("Send crash reports"));
+        crash->setObjectName(QStringLiteral("onboarding-crash-reports"));
+        crash->setChecked(choices_.crashReporting);
+        connect(crash, &QCheckBox::toggled, this, [this](bool on) { choices_.crashReporting = on; });
+        rows << crash;
+    }
     auto* usage = new QCheckBox(QStringLiteral("Send weekly usage statistics"));
-    connect(crash, &QCheckBox::toggled, this, [this](bool on) { choices_.crashReporting = on; });
     connect(usage, &QCheckBox::toggled, this, [this](bool on) { choices_.telemetry = on; });
-    return preferencesSection(
-        QStringLiteral("Privacy"),
-        {crash, usage,
-         toneLabel(QStringLiteral("Both are off unless you turn them on. Errors are always written to the "
-                                  "error journal on this computer."),
-                   11, TextTone::Muted)});
+    QLabel* note = toneLabel(offerCrashReports ? QStringLiteral("Both are off unless you turn them on. Errors are "
+                                                                "always written to the error journal on this "
+                                                                "computer.")
+                                               : QStringLiteral("Usage statistics are off unless you turn them on. "
+                                                                "This build sends no crash reports; errors are "
+                                                                "always written to the error journal on this "
+                                                                "computer."),
+                             11, TextTone::Muted);
+    note->setObjectName(QStringLiteral("onboarding-privacy-note"));
+    rows << usage << note;
+    return preferencesSection(QStringLiteral("Privacy"), rows);
 }
 
 QWidget* OnboardingPreferences::updatesSection() {

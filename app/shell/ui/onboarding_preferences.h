@@ -41,6 +41,14 @@ private:
     QHBoxLayout* row_;
 };
 
+// The crash-report choice first-run setup starts from: `offered` only where
+// crash reports can be sent; `on` is the stored choice, kept as it is when
+// the choice is not offered.
+struct CrashReportOffer {
+    bool offered = false;
+    bool on = false;
+};
+
 // The preferences of first-run setup: where Velmora runs, how it looks titles
 // up, how files are named, how it looks, what it may report and the trash.
 // Appearance changes show at once.
@@ -48,7 +56,8 @@ class OnboardingPreferences : public QWidget {
     Q_OBJECT
 public:
     // `updateChannel` is the stored channel ("stable" or "beta"), preselected.
-    explicit OnboardingPreferences(const QString& updateChannel = QStringLiteral("stable"), QWidget* parent = nullptr);
+    explicit OnboardingPreferences(const QString& updateChannel = QStringLiteral("stable"),
+                                   CrashReportOffer crashReports = {}, QWidget* parent = nullptr);
 
     const FirstRunChoices& choices() const { return choices_; }
 
@@ -59,7 +68,7 @@ public:
 private:
     QWidget* namingSection();
     QWidget* appearanceSection();
-    QWidget* privacySection();
+    QWidget* privacySection(bool offerCrashReports);
     QWidget* updatesSection();
     QWidget* trashSection();
 

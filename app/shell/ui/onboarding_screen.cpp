@@ -6,6 +6,7 @@
 #include "app/core/settings_store.h"
 #include "app/db/db_provider.h"
 #include "app/safety/safety_provider.h"
+#include "app/safety/telemetry_service.h"
 #include "app/safety/updates/update_service.h"
 #include "app/servers/saved_servers.h"
 #include "app/servers/server_discovery.h"
@@ -141,8 +142,10 @@ QWidget* OnboardingScreen::preferencesPage() {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
+    const TelemetryService& telemetry = shell_.providers().safety().telemetry();
     preferences_ = new OnboardingPreferences(
-        updates::updateChannelName(shell_.providers().safety().updates().readUpdateChannel()));
+        updates::updateChannelName(shell_.providers().safety().updates().readUpdateChannel()),
+        CrashReportOffer{telemetry.canSendCrashReports(), telemetry.crashReporting()});
     column->addWidget(new ScrollPane(preferences_), 1);
     auto* buttons = new QHBoxLayout;
     QPushButton* back = secondaryButton(QStringLiteral("Back"));
