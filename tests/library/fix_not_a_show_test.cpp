@@ -90,9 +90,14 @@ TEST_F(FixNotAShowTest, MovingToAnotherShowCountsWhatMovedWhatDidNotAndWhatCanno
          u"Moved 1 of 3 files to \"Harbour Lights\" (undo in Track Record). 2 could not be moved: A file with "
          "that name is there."_s,
          true},
-        {{{true, u"disk full"_s, false}, {true, {}, true}, {false, u"Gone."_s, true}},
-         u"Moved 2 of 3 files to \"Harbour Lights\" (undo in Track Record). 1 could not be moved: Gone. 1 of the "
-         "moves could not be saved to Track Record, so it cannot be undone from inside the app."_s,
+        {{{true, u"Could not apply the change: disk full"_s, false}, {true, {}, true}, {false, u"Gone."_s, true}},
+         u"Moved 2 of 3 files to \"Harbour Lights\" (undo in Track Record). 1 could not be moved: Gone. Could not "
+         "apply the change: disk full 1 of the moves could not be saved to Track Record, so it cannot be undone "
+         "from inside the app."_s,
+         true},
+        {{{true, u"Could not apply the change: disk I/O error"_s, true}, {true, {}, true}, {true, {}, true}},
+         u"Moved 3 of 3 files to \"Harbour Lights\" (undo in Track Record). Could not apply the change: disk I/O "
+         "error"_s,
          true},
         {{{true, {}, false}, {true, {}, false}, {true, {}, true}},
          u"Moved 3 of 3 files to \"Harbour Lights\" (undo in Track Record). 2 of the moves could not be saved to "

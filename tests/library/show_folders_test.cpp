@@ -75,11 +75,23 @@ TEST(ShowFolders, ShowFolderOfPathStepsOutOfOneStructureFolder) {
 
 TEST(ShowFolders, WithoutTrailingSeasonKeepsTheShowPart) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Show Name S02", "Show Name"}, {"Show - Season 2", "Show"},
-        {"Show.Series.3", "Show"},      {"Show_season_10", "Show"},
-        {"Season 2", "Season 2"},       {"Show 2", "Show 2"},
-        {"The Seasons", "The Seasons"}, {"Mass", "Mass"},
+        {"Show Name S02", "Show Name"},
+        {"Show - Season 2", "Show"},
+        {"Show.Series.3", "Show"},
+        {"Show_season_10", "Show"},
+        {"Season 2", "Season 2"},
+        {"Show 2", "Show 2"},
+        {"The Seasons", "The Seasons"},
+        {"Mass", "Mass"},
         {"Show S02E01", "Show S02E01"},
+        {"Breaking Bad Season 2", "Breaking Bad"},
+        {"The Office (US) S01", "The Office (US)"},
+        {"Lost_Series.3", "Lost"},
+        {"Fargo - season 04", "Fargo"},
+        {"Show s123", "Show"},
+        {"Show S 01", "Show S 01"},
+        {"Show - Season 2 -", "Show - Season 2 -"},
+        {"Show Season 1234", "Show Season 1234"},
     };
     for (const auto& [name, show] : cases)
         EXPECT_EQ(withoutTrailingSeason(QString::fromUtf8(name)), QString::fromUtf8(show)) << name;

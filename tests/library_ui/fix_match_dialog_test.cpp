@@ -423,8 +423,9 @@ TEST_F(FixMatchDialogTest, NotAShowMovesEachEpisodeToThePickedShowAndARefusalKee
     ASSERT_TRUE(closed->has_value());
     EXPECT_TRUE((*closed)->warning);
     EXPECT_EQ((*closed)->message,
-              QStringLiteral("Moved 2 of 2 files to \"Harbour Lights\" (undo in Track Record). 1 of the moves could "
-                             "not be saved to Track Record, so it cannot be undone from inside the app."));
+              QStringLiteral("Moved 2 of 2 files to \"Harbour Lights\" (undo in Track Record). Could not apply the "
+                             "change: disk full 1 of the moves could not be saved to Track Record, so it cannot be "
+                             "undone from inside the app."));
 }
 
 TEST_F(FixMatchDialogTest, ASingleEpisodeThatIsAFilmMovesToMovies) {

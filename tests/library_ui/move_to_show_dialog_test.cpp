@@ -117,15 +117,18 @@ TEST_F(MoveToShowTest, EachOutcomeOfTheMoveHasItsNotice) {
         LibraryNoticeLevel level;
         QString title;
         std::optional<QString> body;
+        std::optional<QString> afterMove = std::nullopt;
     } cases[] = {
         {u"A file with that name is already there."_s, true, LibraryNoticeLevel::error,
          u"A file with that name is already there."_s, std::nullopt},
         {std::nullopt, true, LibraryNoticeLevel::success, u"Moved to \"Fargo\" (undo in Track Record)"_s, std::nullopt},
         {std::nullopt, false, LibraryNoticeLevel::warning, u"Moved to \"Fargo\""_s,
          u"The change could not be saved to Track Record, so it cannot be undone from inside the app."_s},
+        {std::nullopt, true, LibraryNoticeLevel::warning, u"Moved to \"Fargo\""_s,
+         u"Could not apply the change: disk I/O error"_s, u"Could not apply the change: disk I/O error"_s},
     };
     for (const auto& c : cases) {
-        const LibraryNoticeText notice = episodeMovedNotice(u"Fargo"_s, c.error, c.recorded);
+        const LibraryNoticeText notice = episodeMovedNotice(u"Fargo"_s, c.error, c.recorded, c.afterMove);
         EXPECT_EQ(notice.level, c.level) << c.title.toStdString();
         EXPECT_EQ(notice.title, c.title);
         EXPECT_EQ(notice.body, c.body) << c.title.toStdString();
@@ -145,7 +148,8 @@ TEST_F(MoveToShowTest, AMoveThatCouldNotBeRecordedStillSaysWhereTheFileWent) {
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->severity(), NoticeSeverity::Warning);
     EXPECT_EQ(noticeText(bar),
-              u"The change could not be saved to Track Record, so it cannot be undone from inside the app."_s);
+              u"Could not save the change\nThe change could not be saved to Track Record, so it "
+              "cannot be undone from inside the app."_s);
 }
 
 }  // namespace

@@ -147,6 +147,30 @@ TEST_F(MoveEpisodeToShowTest, ARefusedMoveChangesNothing) {
     }
 }
 
+// The row's new show fails to save after the file moved: the file and its
+// subtitle go back, so the row and its file agree, and the move reads as failed.
+TEST_F(MoveEpisodeToShowTest, ARowThatCannotJoinTheShowTakesItsFileBack) {
+    const qint64 id = marshEpisode();
+    const std::vector<std::string> before = episodeDump();
+    auto made = database->run([](DbSession& session) {
+        return session.execute(
+            "CREATE TEMP TRIGGER test_show_fails BEFORE UPDATE OF show_name ON main.library_episodes "
+            "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+    });
+    ASSERT_TRUE(made) << made.error().message.toStdString();
+
+    const MoveToShowOutcome outcome = move(id, harbour());
+    EXPECT_FALSE(outcome.moved);
+    EXPECT_TRUE(outcome.message.startsWith(u"Could not apply the change: "_s)) << outcome.message.toStdString();
+    EXPECT_TRUE(outcome.message.contains(u"disk I/O error"_s)) << outcome.message.toStdString();
+    EXPECT_EQ(test::readFile(at(u"Quiet Marsh/Quiet.Marsh.S03E02.mkv"_s)), "marsh video");
+    EXPECT_EQ(test::readFile(at(u"Quiet Marsh/Quiet.Marsh.S03E02.en.srt"_s)), "marsh subtitle");
+    EXPECT_FALSE(QFileInfo::exists(at(u"Harbour Lights/Season 03"_s)));
+    EXPECT_EQ(episodeDump(), before);
+    EXPECT_TRUE(trackRecord().empty());
+    EXPECT_TRUE(journalSettled());
+}
+
 // Every Linux path starts at "/", so only the device number tells two file
 // systems apart.
 TEST_F(MoveEpisodeToShowTest, TwoFileSystemsAreToldApartByTheirDevice) {

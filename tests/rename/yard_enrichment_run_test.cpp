@@ -120,7 +120,8 @@ TEST_F(YardEnrichmentRunTest, AFailingStepEndsTheRunAfterClearingItsFlagAndSweep
     std::atomic_bool enriching{true};
     vlx::EnrichmentParts made = runParts();
     made.endEnrichment = [&enriching] { enriching = false; };
-    made.checkSameEpisodeDuplicates = [](vlx::LibraryDatabase&) -> vlx::Result<int> {
+    made.checkSameEpisodeDuplicates = [](vlx::LibraryDatabase&,
+                                         const std::optional<QSet<qint64>>&) -> vlx::Result<int> {
         return tl::make_unexpected(QStringLiteral("the duplicate check failed"));
     };
     LogCapture log;
@@ -147,7 +148,8 @@ TEST_F(YardEnrichmentRunTest, TheFollowUpStepsRunAfterThePassesAndHandOverTheArr
     QStringList steps;
     QList<qint64> handedOver;
     vlx::EnrichmentParts made = runParts();
-    made.checkSameEpisodeDuplicates = [&](vlx::LibraryDatabase&) -> vlx::Result<int> {
+    made.checkSameEpisodeDuplicates = [&](vlx::LibraryDatabase&,
+                                          const std::optional<QSet<qint64>>&) -> vlx::Result<int> {
         steps << QStringLiteral("duplicates:") + row(id).status.text();
         return 0;
     };

@@ -91,6 +91,39 @@ TEST_F(ManualMatchTest, TheChosenShowAndTheUsersNumbersAreStoredAndNamed) {
     }
 }
 
+// A show takes the user's season and episode only as a pair, else the pair
+// (and the last episode) of its file name; a film's numbers are left alone.
+TEST_F(ManualMatchTest, TheNumbersComeAsAPairAndAFilmKeepsItsOwn) {
+    struct Case {
+        const char* file;
+        vlx::YardItemType type;
+        std::optional<int> season, episode;
+        std::optional<int> storedSeason, storedEpisode, storedEnd;
+    };
+    const std::vector<Case> cases = {
+        {"Example.Show.S03E04-E05.mkv", vlx::YardItemType::Tv, 2, 5, 2, 5, std::nullopt},
+        {"Example.Show.S03E04-E05.mkv", vlx::YardItemType::Tv, 2, std::nullopt, 3, 4, 5},
+        {"Example.Show.S03E04-E05.mkv", vlx::YardItemType::Tv, std::nullopt, 7, 3, 4, 5},
+        {"Example Film 1999.mkv", vlx::YardItemType::Movie, 2, 5, 1, 6, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.file << " " << c.season.value_or(-1) << " " << c.episode.value_or(-1));
+        MediaItem item = fileItem(QStringLiteral("Show/") + QString::fromLatin1(c.file));
+        item.status = vlx::YardStatus::Review;
+        item.season = 1;
+        item.episode = 6;
+        item.episodeEnd = 7;
+        const qint64 id = add(item);
+        ManualMatchRequest picked = request(id, Json{{"id", 22}, {"name", "Example"}}, c.season, c.episode);
+        picked.type = c.type;
+        EXPECT_EQ(vlx::applyManualMatch(manualParts(), picked), ManualMatchOutcome::Applied);
+        const MediaItem stored = row(id);
+        EXPECT_EQ(stored.season, c.storedSeason);
+        EXPECT_EQ(stored.episode, c.storedEpisode);
+        EXPECT_EQ(stored.episodeEnd, c.storedEnd);
+    }
+}
+
 TEST_F(ManualMatchTest, ATheTvdbShowKeepsItsNameInTheMetadataLanguageAndTheRawNameWhenTheServiceFails) {
     vlx::test::MetadataStack stack;
     settings.setString(QStringLiteral("language"), QStringLiteral("fr-FR"));
@@ -176,8 +209,11 @@ TEST_F(ManualMatchTest, RelatedFilesTakeTheShowWithTheirOwnNumbersAndADuplicateI
         if (!vlx::saveMediaItem(database, item)) return tl::make_unexpected(QStringLiteral("save"));
         return true;
     };
-    made.enrichment.checkSameEpisodeDuplicates = [&](vlx::LibraryDatabase&) -> vlx::Result<int> {
+    std::optional<QSet<qint64>> checkedIds;
+    made.enrichment.checkSameEpisodeDuplicates = [&](vlx::LibraryDatabase&,
+                                                     const std::optional<QSet<qint64>>& onlyIds) -> vlx::Result<int> {
         ++duplicateChecks;
+        checkedIds = onlyIds;
         return 0;
     };
     ManualMatchRequest picked = request(id, Json{{"id", 22}, {"name", "Example Show"}}, 1, 1);
@@ -190,6 +226,7 @@ TEST_F(ManualMatchTest, RelatedFilesTakeTheShowWithTheirOwnNumbersAndADuplicateI
     EXPECT_EQ(row(copy).tmdbId, 22);
     EXPECT_EQ(row(id).newName, QStringLiteral("Example Show - S01E01.mkv"));
     EXPECT_EQ(duplicateChecks.load(), 1);
+    EXPECT_EQ(checkedIds, (QSet<qint64>{id, second, copy}));
 }
 
 TEST_F(ManualMatchTest, AFailureHalfWayPutsTheTouchedItemsBackInTheQueue) {

@@ -168,6 +168,7 @@ FixActionResult moveToOtherShow(const FixActionServices& services, const FixMatc
     int moved = 0;
     int unrecorded = 0;
     QStringList refusals;
+    QStringList unfiled;  // moved, but their rows kept the old show
     QString firstError;
     for (const LibraryEpisode& episode : files) {
         const EpisodeMoveAnswer answer = services.moveEpisodeToShow(EpisodeMoveToShow{
@@ -178,6 +179,7 @@ FixActionResult moveToOtherShow(const FixActionServices& services, const FixMatc
             continue;
         }
         ++moved;
+        if (!answer.message.isEmpty()) unfiled << answer.message;
         if (!answer.recorded) ++unrecorded;
     }
     // Nothing moved: the dialog stays open with the reasons, so another show
@@ -189,6 +191,7 @@ FixActionResult moveToOtherShow(const FixActionServices& services, const FixMatc
     if (!refusals.isEmpty()) {
         sentences << QStringLiteral("%1 could not be moved: %2").arg(QString::number(refusals.size()), firstError);
     }
+    if (!unfiled.isEmpty()) sentences << unfiled.front();
     if (unrecorded > 0) {
         sentences << QStringLiteral(
                          "%1 of the moves could not be saved to Track Record, so %2 cannot be undone from "
@@ -196,7 +199,8 @@ FixActionResult moveToOtherShow(const FixActionServices& services, const FixMatc
                          .arg(QString::number(unrecorded),
                               unrecorded == 1 ? QStringLiteral("it") : QStringLiteral("they"));
     }
-    FixResult result = fixedResult(sentences.join(u' '), {}, !refusals.isEmpty() || unrecorded > 0);
+    FixResult result =
+        fixedResult(sentences.join(u' '), {}, !refusals.isEmpty() || !unfiled.isEmpty() || unrecorded > 0);
     result.reidentify = true;
     return FixActionOutcome{result, {}};
 }

@@ -23,7 +23,7 @@ struct EpisodeMoveToShow {
 };
 struct EpisodeMoveAnswer {
     bool moved = false;
-    // Why nothing moved; or, when the file moved, what went wrong after it.
+    // Why nothing moved; or, when the file moved, why its row kept the old show.
     QString message;
     // The move's Track Record entry was written, so it can be undone.
     bool recorded = true;

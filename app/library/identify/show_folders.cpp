@@ -78,7 +78,7 @@ QString showFolderOfPath(const QString& filePath) {
 
 QString withoutTrailingSeason(const QString& folderName) {
     static const QRegularExpression trailingSeason =
-        compilePattern(u"[\\s._-]+(?:season|series|s)[\\s._-]*\\d{1,3}[\\s._-]*$", MatchCase::Insensitive);
+        compilePattern(u"[\\s._-]+(?:(?:season|series)[\\s._-]*\\d{1,3}|s\\d{1,3})$", MatchCase::Insensitive);
     const QRegularExpressionMatch m = trailingSeason.match(folderName);
     if (!m.hasMatch()) return folderName;
     const QString rest = folderName.left(m.capturedStart()).trimmed();

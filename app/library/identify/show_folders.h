@@ -27,8 +27,9 @@ std::optional<QString> showFolderNameOf(const QString& filePath);
 QString showFolderOfPath(const QString& filePath);
 
 // A folder name without a trailing season marker ("Show Name S02", "Show - Season 2",
-// "Show.Series.3" give the show's part); the name itself when it has none or when nothing
-// stands before the marker.
+// "Show.Series.3" give the show's part); the name itself when it has none, when nothing
+// stands before the marker, or when the marker does not end the name ("Show - Season 2 -")
+// or its "S" stands apart from the number ("Show S 01").
 QString withoutTrailingSeason(const QString& folderName);
 
 }  // namespace vlx

@@ -19,22 +19,28 @@ LibraryNoticeText noOtherShowsNotice() {
     return notice;
 }
 
-LibraryNoticeText episodeMovedNotice(const QString& show, const std::optional<QString>& error, bool recorded) {
+LibraryNoticeText episodeMovedNotice(const QString& show, const std::optional<QString>& error, bool recorded,
+                                     const std::optional<QString>& afterMove) {
     LibraryNoticeText notice;
     if (error) {
         notice.level = LibraryNoticeLevel::error;
         notice.title = *error;
         return notice;
     }
-    if (recorded) {
+    if (recorded && !afterMove) {
         notice.level = LibraryNoticeLevel::success;
         notice.title = QStringLiteral("Moved to \"%1\" (undo in Track Record)").arg(show);
         return notice;
     }
     notice.level = LibraryNoticeLevel::warning;
     notice.title = QStringLiteral("Moved to \"%1\"").arg(show);
-    notice.body =
-        QStringLiteral("The change could not be saved to Track Record, so it cannot be undone from inside the app.");
+    QStringList lines;
+    if (afterMove) lines << *afterMove;
+    if (!recorded) {
+        lines << QStringLiteral(
+            "The change could not be saved to Track Record, so it cannot be undone from inside the app.");
+    }
+    notice.body = lines.join(u'\n');
     return notice;
 }
 

@@ -17,8 +17,10 @@ QStringList showNamesMatching(const QStringList& names, const QString& filter);
 LibraryNoticeText noOtherShowsNotice();
 
 // The outcome of moving an episode's file into `show`: the move's error text
-// when it failed, else whether its Track Record entry was saved (without it
-// the move cannot be undone from inside the app).
-LibraryNoticeText episodeMovedNotice(const QString& show, const std::optional<QString>& error, bool recorded);
+// when it failed, else what failed after the file moved (its row kept the old
+// show) and whether its Track Record entry was saved (without it the move
+// cannot be undone from inside the app).
+LibraryNoticeText episodeMovedNotice(const QString& show, const std::optional<QString>& error, bool recorded,
+                                     const std::optional<QString>& afterMove = std::nullopt);
 
 }  // namespace vlx

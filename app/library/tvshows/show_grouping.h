@@ -34,10 +34,11 @@ struct ShowGroups {
 };
 
 // Groups files by show folder, splits folders that hold several named shows,
-// and joins groups that share a TheTVDB id or a comparable title. Show names
-// that share a title comparison key ("Show Name", "show.name") count as one
-// name, spelled as most of its files spell it; an empty name or "Ungrouped"
-// is no name.
+// and joins groups that share a TheTVDB id or a comparable title. Within a
+// folder each name counts as written ("Show Name" and "show.name" are two
+// names there; their groups meet under one key); an empty name or
+// "Ungrouped" is no name. Files a split leaves under the folder's name are
+// guessed, whatever names they carry.
 ShowGroups resolveShowGroups(const std::vector<ShowGroupInput>& files);
 
 // The trimmed show name of an episode, else the name of the folder above its

@@ -5,6 +5,7 @@
 #include "app/library/tvshows/show_grouping.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace vlx {
 
@@ -24,31 +25,41 @@ struct Folder {
     std::vector<qsizetype> files;
 };
 
-// One spelling family of show names inside a folder: names with the same comparison key.
-struct NameFamily {
-    QString key;
-    std::vector<qsizetype> files;
-    // Spellings in the order met, with how many files carry each.
-    std::vector<std::pair<QString, int>> spellings;
-
-    void add(qsizetype file, const QString& spelling) {
-        files.push_back(file);
-        for (auto& [text, count] : spellings) {
-            if (text == spelling) {
-                ++count;
-                return;
-            }
+// How many files of a folder carry each show name, the name exactly as
+// written, in the order the names were met.
+class NameTally {
+public:
+    void add(const QString& name) {
+        auto found = indexOf_.constFind(name);
+        if (found == indexOf_.constEnd()) {
+            found = indexOf_.insert(name, counts_.size());
+            counts_.emplace_back(name, 0);
         }
-        spellings.emplace_back(spelling, 1);
+        ++counts_[*found].second;
     }
-    // The spelling most files carry; the first met among equals.
-    QString name() const {
-        const auto best = std::max_element(spellings.begin(), spellings.end(),
-                                           [](const auto& a, const auto& b) { return a.second < b.second; });
-        return best->first;
-    }
-    int size() const { return static_cast<int>(files.size()); }
+    const std::vector<std::pair<QString, int>>& counts() const { return counts_; }
+
+private:
+    std::vector<std::pair<QString, int>> counts_;
+    QHash<QString, size_t> indexOf_;
 };
+
+// The name most files carry (the smaller name in code-unit order between
+// equal counts), its count and the count of the next name in that order.
+struct TopName {
+    QString name;
+    int count = 0;
+    int runnerUp = 0;
+};
+
+std::optional<TopName> topCountEntry(const NameTally& tally) {
+    std::vector<std::pair<QString, int>> ranked = tally.counts();
+    if (ranked.empty()) return std::nullopt;
+    std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+        return a.second != b.second ? a.second > b.second : a.first < b.first;
+    });
+    return TopName{ranked[0].first, ranked[0].second, ranked.size() > 1 ? ranked[1].second : 0};
+}
 
 // Comparison keys are asked for once per distinct text: a library repeats few names.
 class ComparisonKeys {
@@ -62,13 +73,6 @@ public:
 private:
     QHash<QString, QString> keys_;
 };
-
-// The key under which a name family is counted: its comparison key, or the name itself
-// (marked so it cannot meet a real key) when the name holds no letter or digit.
-QString familyKey(ComparisonKeys& keys, const QString& name) {
-    const QString& key = keys.of(name);
-    return key.isEmpty() ? QStringLiteral("#") + name : key;
-}
 
 // The show folders of the input in first-seen order; one showRootFolder call per distinct
 // parent folder, since every episode of a season shares its parent.
@@ -103,67 +107,53 @@ QString fileShowName(const ShowGroupInput& file) {
 }
 
 // Splits a folder that holds several named shows, or names it as one group.
+// Names are counted as written: spellings of one title ("Alpha Show",
+// "Alpha.Show") only meet later, under the key of their groups.
 void groupFolder(const Folder& folder, const std::vector<ShowGroupInput>& files, ComparisonKeys& keys,
                  std::vector<FileGroup>& groups) {
-    const QString folderKey = familyKey(keys, folder.name);
-    std::vector<NameFamily> families;
-    QHash<QString, size_t> familyOfKey;
-    std::vector<qsizetype> unnamed;
+    const QString folderKey = keys.of(folder.name);
+    NameTally tally;
+    std::vector<QString> names;  // per file of the folder
+    names.reserve(folder.files.size());
+    int named = 0;
     for (const qsizetype file : folder.files) {
-        const QString name = fileShowName(files[static_cast<size_t>(file)]);
-        if (name.isEmpty()) {
-            unnamed.push_back(file);
-            continue;
-        }
-        const QString key = familyKey(keys, name);
-        auto found = familyOfKey.constFind(key);
-        if (found == familyOfKey.constEnd()) {
-            families.push_back({key, {}, {}});
-            found = familyOfKey.insert(key, families.size() - 1);
-        }
-        families[*found].add(file, name);
+        names.push_back(fileShowName(files[static_cast<size_t>(file)]));
+        if (names.back().isEmpty()) continue;
+        tally.add(names.back());
+        ++named;
+    }
+    QSet<QString> candidates;
+    for (const auto& [name, count] : tally.counts()) {
+        if (count >= 2 && keys.of(name) != folderKey) candidates.insert(name);
     }
 
-    const auto ownsShow = [&](const NameFamily& family) { return family.size() >= 2 && family.key != folderKey; };
-    if (std::count_if(families.begin(), families.end(), ownsShow) >= 2) {
-        // Each name on two or more files is its own show; the rest stays under the folder,
-        // placed where its first file was met so that group order follows the files. When
-        // files of the rest carry the folder's own name, that name came from them too.
+    if (candidates.size() >= 2) {
+        // Each name on two or more files is its own show; every other file
+        // stays under the folder's name, which none of them gave for sure.
+        std::vector<FileGroup> split;
+        QHash<QString, size_t> groupOfName;
         FileGroup rest{folder.name, true, {}};
-        std::vector<std::pair<qsizetype, FileGroup>> split;
-        for (const NameFamily& family : families) {
-            if (ownsShow(family)) {
-                split.emplace_back(family.files.front(), FileGroup{family.name(), false, family.files});
+        for (size_t i = 0; i < folder.files.size(); ++i) {
+            if (!candidates.contains(names[i])) {
+                rest.files.push_back(folder.files[i]);
                 continue;
             }
-            rest.files.insert(rest.files.end(), family.files.begin(), family.files.end());
-            if (family.key == folderKey) rest.namedByFolder = false;
+            auto found = groupOfName.constFind(names[i]);
+            if (found == groupOfName.constEnd()) {
+                found = groupOfName.insert(names[i], split.size());
+                split.push_back({names[i], false, {}});
+            }
+            split[*found].files.push_back(folder.files[i]);
         }
-        rest.files.insert(rest.files.end(), unnamed.begin(), unnamed.end());
-        if (!rest.files.empty()) {
-            std::sort(rest.files.begin(), rest.files.end());
-            split.emplace_back(rest.files.front(), std::move(rest));
-        }
-        std::sort(split.begin(), split.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (auto& [first, group] : split) groups.push_back(std::move(group));
+        if (!rest.files.empty()) split.push_back(std::move(rest));
+        for (FileGroup& group : split) groups.push_back(std::move(group));
         return;
     }
 
-    int named = 0;
-    const NameFamily* best = nullptr;
-    const NameFamily* runnerUp = nullptr;
-    for (const NameFamily& family : families) {
-        named += family.size();
-        if (!best || family.size() > best->size()) {
-            runnerUp = best;
-            best = &family;
-        } else if (!runnerUp || family.size() > runnerUp->size()) {
-            runnerUp = &family;
-        }
-    }
-    const bool majority = best && best->size() * 2 >= named && (!runnerUp || best->size() > runnerUp->size());
-    groups.push_back(majority ? FileGroup{best->name(), false, folder.files}
-                              : FileGroup{folder.name, true, folder.files});
+    const std::optional<TopName> top = topCountEntry(tally);
+    const bool majority =
+        top && named > 0 && static_cast<double>(top->count) / named >= 0.5 && top->count > top->runnerUp;
+    groups.push_back(majority ? FileGroup{top->name, false, folder.files} : FileGroup{folder.name, true, folder.files});
 }
 
 // The TheTVDB id most of a group's files carry (ties: the smaller id); 0 for none.

@@ -205,7 +205,16 @@ MoveToShowOutcome moveEpisodeToShow(LibraryDatabase& database, qint64 episodeId,
         outcome.undoable = true;
     } else {
         outcome.message = QStringLiteral("Could not apply the change: ") + applied.error().message;
-        // The move itself is still recorded, so it can be undone.
+        // A file in the new show's folder under a row of the old show is
+        // filed nowhere: the file goes back to where its row says it is.
+        if (change.putBack().outcome == RenameOutcome::Done) {
+            removeFoldersLeftEmpty(created);
+            outcome.moved = false;
+            outcome.newPath.clear();
+            return outcome;
+        }
+        // It cannot go back: its path at least follows it, and the move is
+        // recorded so it can be undone.
         auto recorded = change.record({now, QStringLiteral("move"), {}});
         outcome.undoable = recorded.has_value();
         if (!recorded) {

@@ -22,7 +22,7 @@ struct MoveToShowTarget {
 
 struct MoveToShowOutcome {
     bool moved = false;     // the file is in the target show now
-    QString message;        // why nothing moved, or what went wrong after the move
+    QString message;        // why nothing moved, or why the moved file's row kept its old show
     bool undoable = false;  // the Track Record entry of the move was written
     QString newPath;        // where the file is now, when it moved
 
@@ -57,7 +57,10 @@ bool isSameDevice(const QString& a, const QString& b);
 // the disk step; right after it the Track Record entry (with the row's earlier
 // identity and the folders made) is written in one transaction with the row's
 // new path, name and identity and the journal's closing. Subtitle and other
-// sidecars follow the video. Blocking (disk and database): worker thread.
+// sidecars follow the video. When that transaction fails the file goes back
+// (nothing moved, the failure in `message`); only a file that cannot go back
+// stays moved, its row's path following it under the old show. Blocking (disk
+// and database): worker thread.
 MoveToShowOutcome moveEpisodeToShow(LibraryDatabase& database, qint64 episodeId, const MoveToShowTarget& target,
                                     const PathAccessGuard* guard, const Clock& clock = SystemClock::instance());
 

@@ -117,7 +117,9 @@ Step applyToRelated(const ManualMatchParts& parts, const ManualMatchRequest& req
         if (auto done = lookUpAgain(parts, item); !done) return done;
     }
     if (parts.enrichment.checkSameEpisodeDuplicates) {
-        if (auto checked = parts.enrichment.checkSameEpisodeDuplicates(database); !checked)
+        QSet<qint64> checkedIds(related.begin(), related.end());
+        checkedIds.insert(request.itemId);
+        if (auto checked = parts.enrichment.checkSameEpisodeDuplicates(database, checkedIds); !checked)
             return tl::make_unexpected(checked.error());
     }
     return {};

@@ -104,7 +104,9 @@ void runEpisodeMoveToShow(QWidget* page, const EpisodeMoveServices& services, co
                         showLibraryNotice(
                             page, episodeMovedNotice(
                                       show, answer.moved ? std::nullopt : std::optional<QString>(answer.message),
-                                      answer.recorded));
+                                      answer.recorded,
+                                      answer.moved && !answer.message.isEmpty() ? std::optional<QString>(answer.message)
+                                                                                : std::nullopt));
                     });
             });
             dialog->open();

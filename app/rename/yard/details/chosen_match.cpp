@@ -51,9 +51,17 @@ void applyChosenMatch(MediaItem& item, const ChosenMatch& match, const std::opti
 
     if (match.type == YardItemType::Tv) {
         const ParsedContext parsed = parseMediaName(item.fileName, item.originalPath, MediaKind::TV);
-        item.season = match.season ? match.season : parsed.tv.season;
-        item.episode = match.episode ? match.episode : parsed.tv.episode;
-        if (match.season || match.episode) item.episodeEnd.reset();
+        // A season without its episode names no episode: the numbers come
+        // from the user as a pair, or from the file name together.
+        if (match.season && match.episode) {
+            item.season = match.season;
+            item.episode = match.episode;
+            item.episodeEnd.reset();
+        } else {
+            item.season = parsed.tv.season;
+            item.episode = parsed.tv.episode;
+            item.episodeEnd = parsed.tv.episodeEnd;
+        }
         item.part = parsed.tv.part;
         item.episodeTitle.reset();
     } else {
@@ -61,9 +69,6 @@ void applyChosenMatch(MediaItem& item, const ChosenMatch& match, const std::opti
         parts.title = name;
         if (const QString year = dateOf(match.candidate).left(4); year.size() == 4) parts.year = year;
         item.namePartsJson = namePartsJson(parts);
-        item.season.reset();
-        item.episode.reset();
-        item.episodeEnd.reset();
     }
     if (!name.isEmpty() && proposeItemName(item, chosen, options, true)) {
         item.status = YardStatus::Ready;

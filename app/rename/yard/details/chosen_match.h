@@ -25,7 +25,8 @@ struct ChosenMatch {
 
 // Puts the user's match on the item in memory: the picked id (TheTVDB's for a
 // TheTVDB-only pick, else the film database's), the pick as its one candidate,
-// the type, and the hand-set season and episode, all marked as the user's so
+// the type, and for a show the hand-set season and episode (both, else the
+// file name's pair; a film's numbers stay as they are), all marked as the user's so
 // that no later look-up or rename-time refresh replaces them. The name is then
 // proposed from the pick: the item is "Ready" with it, or waits "Processing..."
 // for a look-up when no name can be made yet (an episode without numbers).

@@ -7,6 +7,7 @@
 #include "app/rename/yard/analysis/analysis_progress.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include "app/core/result.h"
@@ -68,7 +69,8 @@ struct EnrichmentParts {
     // Marks the item "Duplicate" and saves it when another item holds the
     // same content; yields whether it did.
     std::function<Result<bool>(LibraryDatabase&, MediaItem&)> markExactBinaryDuplicate;
-    std::function<Result<int>(LibraryDatabase&)> checkSameEpisodeDuplicates;
+    // Among `onlyIds` when given, else over every TV item.
+    std::function<Result<int>(LibraryDatabase&, const std::optional<QSet<qint64>>& onlyIds)> checkSameEpisodeDuplicates;
     std::function<void(const MediaItem&)> rememberTvMatch;
     // Takes the watch-folder arrivals that wait for an automatic rename.
     std::function<QList<qint64>()> drainAutoRenameIds;

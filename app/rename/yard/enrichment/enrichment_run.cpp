@@ -30,7 +30,7 @@ Result<void> runSteps(const EnrichmentParts& parts, EnrichmentClaims& claims, QT
     if (auto consensus = applyFolderConsensus(parts, stop); !consensus) return consensus;
     if (stop.load()) return {};
     if (parts.checkSameEpisodeDuplicates) {
-        if (auto duplicates = parts.checkSameEpisodeDuplicates(*parts.database); !duplicates) {
+        if (auto duplicates = parts.checkSameEpisodeDuplicates(*parts.database, std::nullopt); !duplicates) {
             return tl::make_unexpected(duplicates.error());
         }
     }

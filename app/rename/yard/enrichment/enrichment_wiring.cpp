@@ -58,7 +58,9 @@ void attachYardServices(EnrichmentParts& parts, PixelSizeReader pixelSize) {
     parts.markExactBinaryDuplicate = [](LibraryDatabase& database, MediaItem& item) {
         return markExactBinaryDuplicate(database, item);
     };
-    parts.checkSameEpisodeDuplicates = [](LibraryDatabase& database) { return checkSameEpisodeDuplicates(database); };
+    parts.checkSameEpisodeDuplicates = [](LibraryDatabase& database, const std::optional<QSet<qint64>>& onlyIds) {
+        return onlyIds ? checkSameEpisodeDuplicates(database, *onlyIds) : checkSameEpisodeDuplicates(database);
+    };
 }
 
 }  // namespace vlx
