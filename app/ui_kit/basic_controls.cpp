@@ -7,6 +7,7 @@
 #include "app/ui_kit/settings_blocks.h"
 #include "app/ui_kit/ui_scope.h"
 
+#include <QBoxLayout>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -150,6 +151,11 @@ QPushButton* secondaryButton(const QString& label, QWidget* parent) {
     auto* button = new QPushButton(label, parent);
     button->setAutoDefault(true);
     return button;
+}
+
+void centredLine(QBoxLayout* column, QLabel* label) {
+    label->setAlignment(Qt::AlignHCenter);
+    column->addWidget(label);
 }
 
 QPushButton* foldHeaderButton(const QString& label, QWidget* parent) {

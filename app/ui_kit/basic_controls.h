@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+class QBoxLayout;
 class QWidget;
 
 namespace vlx {
@@ -78,6 +79,11 @@ AppComboBox* comboBox(const QString& value, QList<ComboOption> options, std::fun
 // A caption beside a control, as the General settings lay them out, spanning
 // the width it is given.
 QWidget* settingRow(const QString& caption, QWidget* control);
+
+// Adds a label to a column, its text centred across the column's whole width. A
+// wrapping label added with an alignment of its own is laid out at its one-line
+// width and given the height of its lines at that width, so it shows cut off.
+void centredLine(QBoxLayout* column, QLabel* label);
 
 // A thin line across the width it is given, between two sections, in the
 // border colour.

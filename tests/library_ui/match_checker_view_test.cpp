@@ -70,6 +70,18 @@ TEST_F(MatchCheckerViewTest, AnAuditListsEachServersIssuesByKindAndAFixReachesOn
     EXPECT_FALSE(checker->state().fixing);
 }
 
+TEST_F(MatchCheckerViewTest, AnAuditWithNoServerSavedSaysSoAndHowToAddOne) {
+    ASSERT_TRUE(database->run(
+        [](DbSession& session) -> DbResult<void> { return session.execute("DELETE FROM server_connections"); }));
+    view->runServerCheck(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"No server connected"_s); }, 20000));
+    EXPECT_FALSE(noticeShown(u"No match issues found"_s));
+    ASSERT_TRUE(vlx::test::flushDeferredWork());
+    const QStringList texts = shownTexts();
+    EXPECT_TRUE(texts.contains(u"No server connected"_s));
+    EXPECT_FALSE(texts.contains(u"Every server item lines up with its file name."_s));
+}
+
 TEST_F(MatchCheckerViewTest, TheTitleAndEveryButtonShowWholeInANarrowWindow) {
     // 900 wide is less than the page gets in the smallest window.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -401,6 +413,17 @@ TEST(MatchCheckerTexts, EmptyListsSayWhetherAnAuditRanAndWhatItSkipped) {
     EXPECT_TRUE(auditListEmptyState(state)->text.startsWith(u"Every server item lines up with its file name.\n\n"_s));
     state.issues.push_back(ServerMatchIssue{});
     EXPECT_FALSE(auditListEmptyState(state));
+
+    // An audit that read no server speaks of the servers, not of their items.
+    state.issues.clear();
+    state.auditedCount = 0;
+    state.onlineChecksSkipped = false;
+    state.savedServers = 0;
+    state.auditedServers = 0;
+    EXPECT_EQ(auditListEmptyState(state)->title, u"No server connected"_s);
+    EXPECT_TRUE(auditListEmptyState(state)->text.contains(u"Settings → Server Integrations"_s));
+    state.savedServers = 2;
+    EXPECT_EQ(auditListEmptyState(state)->title, u"No server could be read"_s);
 }
 
 }  // namespace

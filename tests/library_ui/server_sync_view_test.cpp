@@ -143,6 +143,21 @@ TEST_F(ServerSyncViewTest, OpeningComparesAndTheRowsOfferTheirActions) {
     EXPECT_EQ(filterButton(u"Mismatches"_s)->text(), u"Mismatches (1)");
 }
 
+TEST_F(ServerSyncViewTest, WithNoServerSavedThePageSaysSoInFullLines) {
+    ASSERT_TRUE(database->run(
+        [](DbSession& session) -> DbResult<void> { return session.execute("DELETE FROM server_connections"); }));
+    open();
+    const QString line = u"No servers configured. Add one in Settings."_s;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTexts().contains(line); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settled(); }, 20000));
+    for (const QLabel* label : view->findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(view.get()) || label->text().isEmpty()) continue;
+        const int needed =
+            label->hasHeightForWidth() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        EXPECT_GE(label->height(), needed) << label->text().toStdString();
+    }
+}
+
 TEST_F(ServerSyncViewTest, AServerWithoutAdminRightsIsNotAskedToChangeAMatch) {
     plex.setContainer("/", {{"machineIdentifier", "plex-machine-1"}});
     open();

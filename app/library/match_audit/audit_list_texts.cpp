@@ -43,6 +43,19 @@ void AuditListFolds::toggleSection(const QString& serverName, const QString& sec
     if (!sections_.remove(key)) sections_.insert(key);
 }
 
+AuditListEmptyState noServerAudited(int savedServers) {
+    if (savedServers == 0) {
+        return AuditListEmptyState{
+            QStringLiteral("No server connected"),
+            QStringLiteral("There are no server items to check. Add a Plex, Jellyfin or Emby server in Settings → "
+                           "Server Integrations, then press \"Audit servers.\"")};
+    }
+    return AuditListEmptyState{
+        QStringLiteral("No server could be read"),
+        QStringLiteral("None of your servers answered, so nothing was checked. Check that they are reachable in "
+                       "Settings → Server Integrations, then press \"Audit servers.\"")};
+}
+
 std::optional<AuditListEmptyState> auditListEmptyState(const MatchCheckerState& state) {
     if (!state.hasAuditResults) {
         return AuditListEmptyState{QStringLiteral("Audit your servers' matches"),
@@ -50,6 +63,8 @@ std::optional<AuditListEmptyState> auditListEmptyState(const MatchCheckerState& 
                                                   "and flags wrong or missing matches. Press \"Audit servers.\"")};
     }
     if (!state.issues.empty()) return std::nullopt;
+    // An audit that read no server has no server items to speak of.
+    if (state.auditedServers == 0) return noServerAudited(state.savedServers.value_or(0));
     QString text = state.skippedNoPathCount == 0
                        ? QStringLiteral("Every server item lines up with its file name.")
                        : QStringLiteral("Looked at %1 item(s). %2 had no file path to check by name.")

@@ -41,6 +41,9 @@ struct AuditListEmptyState {
     QString text;
 };
 std::optional<AuditListEmptyState> auditListEmptyState(const MatchCheckerState& state);
+// The list after an audit that read no server: none saved ("No server connected", and how to
+// add one), or none that answered.
+AuditListEmptyState noServerAudited(int savedServers);
 
 // Which issues the list shows.
 enum class MediaFilter { all, movies, tv };

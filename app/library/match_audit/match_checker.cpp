@@ -35,6 +35,7 @@ struct MatchChecker::AuditRun {
     int audited = 0;
     int withoutPath = 0;
     int unchanged = 0;
+    int servers = 0;  // the servers read
     bool onlineChecksSkipped = false;
 };
 
@@ -122,6 +123,7 @@ ScanOutcome MatchChecker::runAudit(const AuditRunOptions& options) {
         auto items = readAllServerItems(*connection);
         if (!items) return endRun(ScanOutcome{0, 0, items.error().message()});
         auditOneServer(run, row.name, *items);
+        ++run.servers;
     }
     if (options.stop.stop_requested()) return endRun(stopped);
 
@@ -131,6 +133,8 @@ ScanOutcome MatchChecker::runAudit(const AuditRunOptions& options) {
         state.hasAuditResults = true;
         state.auditedCount = run.audited;
         state.skippedNoPathCount = run.withoutPath;
+        state.savedServers = static_cast<int>(rows->size());
+        state.auditedServers = run.servers;
         state.machineIds = run.machineIds;
         state.serverBaseUrls = run.baseUrls;
         state.onlineChecksSkipped = run.onlineChecksSkipped;

@@ -34,6 +34,10 @@ struct MatchCheckerState {
     bool hasAuditResults = false;
     int auditedCount = 0;
     int skippedNoPathCount = 0;
+    // The servers saved and those the last audit read, when it ran in this session (a
+    // restored audit knows neither).
+    std::optional<int> savedServers;
+    std::optional<int> auditedServers;
     QMap<QString, QString> machineIds;      // Plex server name to machine identifier
     QMap<QString, QString> serverBaseUrls;  // Jellyfin or Emby server name to saved address
     bool onlineChecksSkipped = false;

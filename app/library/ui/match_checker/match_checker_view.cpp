@@ -218,6 +218,11 @@ void MatchCheckerView::runServerCheck(bool full) {
                 showTextNotice(this, QStringLiteral("Could not check your matches against your servers"),
                                {*outcome.error, std::chrono::milliseconds(8000),
                                 QStringLiteral("Check your servers are reachable, then try again.")});
+            } else if (const match_audit::MatchCheckerState state = services_.checker.state();
+                       state.auditedServers == 0) {
+                const match_audit::AuditListEmptyState none =
+                    match_audit::noServerAudited(state.savedServers.value_or(0));
+                showCheckerNotice(this, none.title, NoticeSeverity::Warning, none.text);
             } else if (outcome.issues == 0) {
                 showCheckerNotice(this, QStringLiteral("No match issues found"), NoticeSeverity::Success);
             } else {

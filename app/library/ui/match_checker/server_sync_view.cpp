@@ -76,7 +76,7 @@ QWidget* syncCounter(int value, const QString& label, SyncTone tone) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(syncToneLabel(QString::number(value), 16, tone), 0, Qt::AlignHCenter);
-    column->addWidget(toneLabel(label, 11, TextTone::Secondary), 0, Qt::AlignHCenter);
+    centredLine(column, toneLabel(label, 11, TextTone::Secondary));
     return box;
 }
 
@@ -252,7 +252,7 @@ void ServerSyncView::rebuild() {
 void ServerSyncView::addIntroduction() {
     auto* column = static_cast<QVBoxLayout*>(content_->layout());
     column->addWidget(toneIconLabel(appIcon(QStringLiteral("sync")), 32, TextTone::Muted), 0, Qt::AlignHCenter);
-    column->addWidget(toneLabel(QStringLiteral("Server sync"), 16, TextTone::Primary, 600), 0, Qt::AlignHCenter);
+    centredLine(column, toneLabel(QStringLiteral("Server sync"), 16, TextTone::Primary, 600));
     QLabel* text = toneLabel(QStringLiteral("Compare your local library against connected media servers. Find items "
                                             "the server has that you don't see locally, detect mismatches, and verify "
                                             "admin access for corrections."),
@@ -265,7 +265,7 @@ void ServerSyncView::addIntroduction() {
     }
     const QString line = *savedServers_ ? match_audit::serverSyncServersLine(**savedServers_)
                                         : u"Could not load your servers: " + savedServers_->error();
-    column->addWidget(toneLabel(line, 12, TextTone::Muted), 0, Qt::AlignHCenter);
+    centredLine(column, toneLabel(line, 12, TextTone::Muted));
 }
 
 void ServerSyncView::addResults() {

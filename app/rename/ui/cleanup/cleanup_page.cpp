@@ -21,7 +21,7 @@ QWidget* notAvailablePanel(const QString& label) {
     panel->setObjectName(QStringLiteral("cleanup-not-available"));
     auto* column = new QVBoxLayout(panel);
     column->addStretch();
-    column->addWidget(toneLabel(label, 15, TextTone::Primary, 600), 0, Qt::AlignHCenter);
+    centredLine(column, toneLabel(label, 15, TextTone::Primary, 600));
     column->addWidget(toneLabel(QStringLiteral("This is not available in this version."), 12, TextTone::Muted), 0,
                       Qt::AlignHCenter);
     column->addStretch();

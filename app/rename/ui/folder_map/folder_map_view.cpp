@@ -51,8 +51,8 @@ QWidget* messagePanel(const QString& name, const QString& title, const QString& 
     panel->setObjectName(name);
     auto* column = new QVBoxLayout(panel);
     column->addStretch();
-    column->addWidget(toneLabel(title, 15, TextTone::Primary, 600), 0, Qt::AlignHCenter);
-    if (!text.isEmpty()) column->addWidget(toneLabel(text, 12, TextTone::Muted), 0, Qt::AlignHCenter);
+    centredLine(column, toneLabel(title, 15, TextTone::Primary, 600));
+    if (!text.isEmpty()) centredLine(column, toneLabel(text, 12, TextTone::Muted));
     if (extra != nullptr) column->addWidget(extra, 0, Qt::AlignHCenter);
     column->addStretch();
     return panel;

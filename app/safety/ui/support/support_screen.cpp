@@ -382,7 +382,7 @@ QWidget* SupportScreen::ticketList() {
         return view;
     }
     if (tickets_.isEmpty()) {
-        column->addWidget(toneLabel(QStringLiteral("No tickets yet."), 14, TextTone::Secondary), 0, Qt::AlignHCenter);
+        centredLine(column, toneLabel(QStringLiteral("No tickets yet."), 14, TextTone::Secondary));
         QPushButton* open = secondaryButton(QStringLiteral("Open a ticket"));
         open->setObjectName(QStringLiteral("support-open-ticket"));
         connect(open, &QPushButton::clicked, this, [this] {
