@@ -8,6 +8,7 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/elided_label.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDebug>
 #include <QGridLayout>
@@ -99,10 +100,14 @@ void NamingIssuesView::redraw() {
     const int ignored = static_cast<int>(issues_.ignoredIssues().size());
     showIgnored_->setText(QStringLiteral("Show ignored files (%1)").arg(ignored));
     const int count = current + (showIgnored_->isChecked() ? ignored : 0);
+    // The keyboard stays in the list when the row that had it goes.
+    QWidget* focused = QApplication::focusWidget();
+    const bool rowHadFocus = focused != nullptr && list_->isAncestorOf(focused);
     // Rows already made show the previous list; an empty pass drops them.
     list_->setRows(0, kIssueRowHeight);
     list_->setRows(count == 0 ? 0 : count + 1, kIssueRowHeight);
     stack_->setCurrentIndex(count == 0 ? 0 : 1);
+    if (rowHadFocus) (count == 0 ? static_cast<QWidget*>(showIgnored_) : list_)->setFocus(Qt::OtherFocusReason);
     if (issues_.isReady()) {
         qInfo().noquote() << QStringLiteral("NamingIssuesView: listed %1 name issues, %2 ignored %3")
                                  .arg(current)
