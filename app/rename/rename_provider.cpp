@@ -10,6 +10,7 @@
 #include "app/db/library_database.h"
 #include "app/library/duplicate_paths.h"
 #include "app/library/library_provider.h"
+#include "app/library/roots/file_name_ignore_store.h"
 #include "app/library/scan/ffmpeg_tools.h"
 #include "app/library/scan/path_access_guard.h"
 #include "app/rename/batch/batch_rename_run.h"
@@ -104,6 +105,11 @@ SwitchingYardState& RenameProvider::switchingYard() {
 
 ReviewDismissalStore& RenameProvider::reviewDismissals() {
     return dismissals_.get([this] { return std::make_unique<ReviewDismissalStore>(core_.appDataFolder()); });
+}
+
+FileNameIgnoreStore& RenameProvider::fileNameIgnores() {
+    return fileNameIgnores_.get(
+        [this] { return std::make_unique<FileNameIgnoreStore>(core_.appDataFolder(), core_.clock()); });
 }
 
 OrganiseChoicesStore& RenameProvider::organiseChoices() {

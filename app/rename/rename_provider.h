@@ -24,6 +24,7 @@ class DbProvider;
 class DuplicateFocus;
 class DuplicatePaths;
 class DuplicatesController;
+class FileNameIgnoreStore;
 struct DuplicateScanParts;
 class FolderSuggestionNotifier;
 class LibraryProvider;
@@ -82,6 +83,10 @@ public:
     ReviewDismissalStore& reviewDismissals();
     // The files Organise leaves alone, in "organize_choices.json" (UI thread only).
     OrganiseChoicesStore& organiseChoices();
+    // The files the naming check no longer reports, in "filename_ignores.json",
+    // one for every screen so that a change shows everywhere (blocking: use
+    // it on a worker; any thread may ask).
+    FileNameIgnoreStore& fileNameIgnores();
     // The Switching Yard's batch rename, one run at a time on its own thread
     // (any thread may ask, once the Yard's state is made).
     BatchRenameRun& batchRename();
@@ -167,6 +172,7 @@ private:
     Lazy<SwitchingYardIntake> yardIntake_{*this, "The Switching Yard intake"};
     Lazy<ReviewDismissalStore> dismissals_;
     Lazy<OrganiseChoicesStore> organiseChoices_;
+    Lazy<FileNameIgnoreStore> fileNameIgnores_;
     Lazy<CascadeRenameService> cascade_{*this, "The cascade rename"};
     // After the Yard's state and the dismissals: it goes first and waits for
     // the runs still in line.

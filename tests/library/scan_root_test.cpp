@@ -300,27 +300,90 @@ TEST_F(ScanRootTest, FilmRowUnderASeasonFolderBecomesAnEpisodeUnlessMatchedByHan
                              QStringLiteral(" movie → TV (removed stale movie row)")));
 }
 
-TEST_F(ScanRootTest, FailedWriteOfTheNewRowKeepsTheOldRowOfTheOtherKind) {
-    const QString path = put(QStringLiteral("Mixed/Show/Season 1/Show.S01E01.mkv"));
-    const LibraryRoot root = addRoot(mixed(), QStringLiteral("Media"));
-    LibraryMovie film;
-    film.filePath = path;
-    film.fileName = QStringLiteral("Show.S01E01.mkv");
-    film.extension = QStringLiteral(".mkv");
-    film.tmdbId = 77;
-    film.matchStatus = QStringLiteral("Matched");
-    ASSERT_TRUE(saveLibraryMovie(*database, film).has_value());
-    exec("CREATE TRIGGER refuse_episodes BEFORE INSERT ON library_episodes BEGIN SELECT RAISE(ABORT, 'refused'); END");
+// A file that a scan now files under the other kind, with the row its old
+// kind left.
+struct ReclassifyCase {
+    const char* name;
+    const char* file;
+    bool toFilm;
+    const char* newTable;
+    const char* change;
+};
 
+void PrintTo(const ReclassifyCase& c, std::ostream* out) { *out << c.name; }
+
+class ReclassifyTest : public ScanRootTest, public ::testing::WithParamInterface<ReclassifyCase> {
+protected:
+    QString putWithOldRow() {
+        const QString path = put(QString::fromLatin1(GetParam().file));
+        const QString name = QFileInfo(path).fileName();
+        if (GetParam().toFilm) {
+            LibraryEpisode episode;
+            episode.filePath = path;
+            episode.fileName = name;
+            episode.extension = QStringLiteral(".mkv");
+            episode.seriesTmdbId = 77;
+            episode.matchStatus = QStringLiteral("Matched");
+            EXPECT_TRUE(saveLibraryEpisode(*database, episode).has_value());
+        } else {
+            LibraryMovie film;
+            film.filePath = path;
+            film.fileName = name;
+            film.extension = QStringLiteral(".mkv");
+            film.tmdbId = 77;
+            film.matchStatus = QStringLiteral("Matched");
+            EXPECT_TRUE(saveLibraryMovie(*database, film).has_value());
+        }
+        return path;
+    }
+    QStringList newKindPaths() { return GetParam().toFilm ? pathsOf(movies()) : pathsOf(episodes()); }
+    QStringList oldKindPaths() { return GetParam().toFilm ? pathsOf(episodes()) : pathsOf(movies()); }
+    QString change(const QString& path) const { return path + QLatin1Char(' ') + QString::fromUtf8(GetParam().change); }
+};
+
+TEST_P(ReclassifyTest, ReclassifiedFileLosesItsOldRowAndTheLogSaysSoOnceItIsGone) {
+    const QString path = putWithOldRow();
+    const LibraryRoot root = addRoot(mixed(), QStringLiteral("Media"));
+    LogCapture log;
+    EXPECT_EQ(scan(root).status, RootScanStatus::ran);
+    EXPECT_EQ(newKindPaths(), QStringList{path});
+    EXPECT_TRUE(oldKindPaths().isEmpty());
+    const QString oldKind = GetParam().toFilm ? QStringLiteral("episode") : QStringLiteral("movie");
+    EXPECT_TRUE(log.contains(QStringLiteral("scan: reclassified ") + change(path) +
+                             QStringLiteral(" (removed stale %1 row)").arg(oldKind)));
+}
+
+TEST_P(ReclassifyTest, FailedWriteOfTheNewRowKeepsTheOldRowOfTheOtherKind) {
+    const QString path = putWithOldRow();
+    const LibraryRoot root = addRoot(mixed(), QStringLiteral("Media"));
+    exec(QByteArray("CREATE TRIGGER refuse_new BEFORE INSERT ON ") + GetParam().newTable +
+         " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+
+    LogCapture log;
     const RootScanResult result = scan(root);
     EXPECT_EQ(result.status, RootScanStatus::stopped);
     EXPECT_TRUE(result.error.has_value());
-    ASSERT_EQ(movies().size(), 1u);
-    EXPECT_EQ(movies()[0].tmdbId, 77);
-    EXPECT_EQ(movies()[0].matchStatus, QStringLiteral("Matched"));
-    EXPECT_TRUE(episodes().empty());
+    EXPECT_EQ(oldKindPaths(), QStringList{path});
+    if (GetParam().toFilm) {
+        EXPECT_EQ(episodes()[0].seriesTmdbId, 77);
+        EXPECT_EQ(episodes()[0].matchStatus, QStringLiteral("Matched"));
+    } else {
+        EXPECT_EQ(movies()[0].tmdbId, 77);
+        EXPECT_EQ(movies()[0].matchStatus, QStringLiteral("Matched"));
+    }
+    EXPECT_TRUE(newKindPaths().isEmpty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_roots WHERE last_scan IS NOT NULL"), 0);
+    EXPECT_FALSE(log.contains(QStringLiteral("scan: reclassified ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("scan: reclassifying ") + change(path) + QStringLiteral(" failed")));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BothKinds, ReclassifyTest,
+    ::testing::Values(ReclassifyCase{"MovieToTv", "Mixed/Show/Season 1/Show.S01E01.mkv", false, "library_episodes",
+                                     "movie → TV"},
+                      ReclassifyCase{"TvToMovie", "Mixed/Films/Heat (1995)/Heat.1995.1080p.mkv", true,
+                                     "library_movies", "TV → movie"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScanRootTest, HomeRootFilesEveryVideoAsHomeMediaAndSweepsOldRows) {
     const QString clip = put(QStringLiteral("Home/Trip/beach.mp4"));

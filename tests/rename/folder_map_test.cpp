@@ -137,7 +137,7 @@ TEST_F(FolderMapTest, DamagedFilesAreTheUnreadableRowsThatNameDamage) {
     EXPECT_EQ(*damaged, expected);
 }
 
-TEST(CurrentNameIssues, LeaveOutIgnoredFilesByTheirExactPath) {
+TEST(CurrentNameIssues, LeaveOutIgnoredFilesByTheirExactPathAndTheIgnoredOnesAreTheRest) {
     ComplianceResult result;
     result.deviations = {deviation(u"/tv/Show/a.mkv"_s), deviation(u"/tv/Show/b.mkv"_s),
                          deviation(u"/tv/Show/../Show/c.mkv"_s)};
@@ -146,24 +146,35 @@ TEST(CurrentNameIssues, LeaveOutIgnoredFilesByTheirExactPath) {
         const ComplianceResult* result;
         QSet<QString> ignored;
         QStringList kept;
+        QStringList hidden;
     };
     const Case cases[] = {
-        {"no check yet", nullptr, {u"/tv/Show/a.mkv"_s}, {}},
-        {"nothing ignored", &result, {}, {u"a.mkv"_s, u"b.mkv"_s, u"c.mkv"_s}},
-        {"one ignored", &result, {FileNameIgnoreStore::pathKey(u"/tv/Show/a.mkv"_s)}, {u"b.mkv"_s, u"c.mkv"_s}},
+        {"no check yet", nullptr, {u"/tv/Show/a.mkv"_s}, {}, {}},
+        {"nothing ignored", &result, {}, {u"a.mkv"_s, u"b.mkv"_s, u"c.mkv"_s}, {}},
+        {"one ignored",
+         &result,
+         {FileNameIgnoreStore::pathKey(u"/tv/Show/a.mkv"_s)},
+         {u"b.mkv"_s, u"c.mkv"_s},
+         {u"a.mkv"_s}},
         {"ignored after normalising",
          &result,
          {FileNameIgnoreStore::pathKey(u"/tv/Show/c.mkv"_s)},
-         {u"a.mkv"_s, u"b.mkv"_s}},
+         {u"a.mkv"_s, u"b.mkv"_s},
+         {u"c.mkv"_s}},
         {"other letter case is another file",
          &result,
          {FileNameIgnoreStore::pathKey(u"/tv/show/A.mkv"_s)},
-         {u"a.mkv"_s, u"b.mkv"_s, u"c.mkv"_s}},
+         {u"a.mkv"_s, u"b.mkv"_s, u"c.mkv"_s},
+         {}},
+    };
+    const auto names = [](const std::vector<NamingDeviation>& issues) {
+        QStringList list;
+        for (const NamingDeviation& issue : issues) list << issue.currentFileName;
+        return list;
     };
     for (const Case& c : cases) {
-        QStringList kept;
-        for (const NamingDeviation& issue : currentNameIssues(c.result, c.ignored)) kept << issue.currentFileName;
-        EXPECT_EQ(kept, c.kept) << c.what;
+        EXPECT_EQ(names(currentNameIssues(c.result, c.ignored)), c.kept) << c.what;
+        EXPECT_EQ(names(ignoredNameIssues(c.result, c.ignored)), c.hidden) << c.what;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "app/core/process_runner.h"
+#include "app/rename/item_facts/file_item_facts.h"
 #include "app/rename/yard/analysis/file_parameter_tags.h"
 
 #include <QDir>
@@ -9,6 +10,8 @@
 
 namespace vlx {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 class MediaTagsProbeTest : public ::testing::Test {
 protected:
@@ -55,6 +58,54 @@ TEST_F(MediaTagsProbeTest, RealFfprobeReadsTheTagsOfAGeneratedSong) {
     junk.close();
     const MediaTags none = readMediaTags(runner, junk.fileName());
     EXPECT_FALSE(none.title || none.artist || none.date);
+}
+
+// A video as a phone or camera leaves it, with its tags written by ffmpeg.
+struct CameraVideo {
+    const char* name;
+    QStringList metadata;  // key=value pairs handed to -metadata
+    const char* make;
+    const char* model;
+    const char* location;
+};
+
+TEST_F(MediaTagsProbeTest, RealFfprobeReadsTheCameraOfAGeneratedVideoFromItsTags) {
+    const CameraVideo videos[] = {
+        {"phone.mov",
+         {u"com.apple.quicktime.make=Apple"_s, u"com.apple.quicktime.model=iPhone 12"_s,
+          u"com.apple.quicktime.location.iso6709=+48.8583+002.2945+035.000/"_s},
+         "Apple", "iPhone 12", "+48.8583+002.2945+035.000/"},
+        // Matroska keeps its tag names in capitals; the first key of a field wins.
+        {"camera.mkv",
+         {u"MAKE=Canon"_s, u"MANUFACTURER=Canon Inc."_s, u"MODEL=EOS R6"_s, u"LOCATION=+51.5007-000.1246/"_s},
+         "Canon", "EOS R6", "+51.5007-000.1246/"},
+        // A blank key gives way to the next; a file without camera tags has none.
+        {"drone.mp4", {u"make= "_s, u"manufacturer=DJI"_s, u"gps_coordinates=+22.3+114.1"_s}, "DJI", nullptr,
+         "+22.3+114.1"},
+        {"plain.mkv", {u"title=Beach"_s}, nullptr, nullptr, nullptr},
+    };
+    const auto expected = [](const char* text) {
+        return text == nullptr ? std::nullopt : std::optional<QString>(QString::fromUtf8(text));
+    };
+    for (const CameraVideo& video : videos) {
+        const QString file = path(QString::fromLatin1(video.name));
+        QStringList arguments{u"-nostdin"_s, u"-v"_s, u"error"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                              u"testsrc=duration=0.2:size=64x48"_s};
+        // MP4 and QuickTime keep keys of their own only when asked to.
+        if (!file.endsWith(u".mkv"_s)) arguments << u"-movflags"_s << u"use_metadata_tags"_s;
+        for (const QString& pair : video.metadata) arguments << u"-metadata"_s << pair;
+        const ProcessResult made =
+            runner.run(ProcessRequest(u"ffmpeg"_s, arguments << file, std::chrono::seconds(30)));
+        ASSERT_TRUE(made.succeeded()) << made.standardError.toStdString();
+
+        const MediaTags tags = readMediaTags(runner, file);
+        EXPECT_EQ(tags.make, expected(video.make)) << video.name;
+        EXPECT_EQ(tags.model, expected(video.model)) << video.name;
+        EXPECT_EQ(tags.location, expected(video.location)) << video.name;
+        // Rename rules read the model as {meta:camera_model}, as they do a photo's.
+        EXPECT_EQ(probeItemFacts(runner, file).metaValue(u"camera_model"), expected(video.model).value_or(QString()))
+            << video.name;
+    }
 }
 
 TEST_F(MediaTagsProbeTest, FilesOfABlockedTypeAreNeverHandedToTheProbe) {

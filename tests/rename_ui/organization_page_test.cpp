@@ -58,6 +58,8 @@ protected:
                 return cacheReads.back();
             },
             [this] { return ignores->load(); },
+            [this](const QStringList& paths) { ignores->add(paths); },
+            [this](const QStringList& paths) { ignores->remove(paths); },
             [this](QWidget*, const QString& folder, std::function<void()> afterwards) {
                 organised << folder;
                 afterwards();
@@ -109,6 +111,16 @@ protected:
             << objectName.toStdString();
         return found;
     }
+    // The line of a built row of the Naming list.
+    static QString rowText(LazyRowList* list, int row) {
+        QWidget* built = list->builtRow(row);
+        if (built == nullptr) return {};
+        auto* label = qobject_cast<ElidedLabel*>(built);
+        if (label == nullptr) label = built->findChild<ElidedLabel*>();
+        return label == nullptr ? QString() : label->fullText();
+    }
+    // The ignore list as a later start of the program reads it.
+    QSet<QString> storedIgnores() const { return FileNameIgnoreStore(appData, clock).load(); }
     QString summary() const { return window->findChild<QLabel*>(u"folder-map-summary"_s)->text(); }
 
     ManualClock clock;
@@ -171,7 +183,7 @@ TEST_F(OrganizationPageTest, TheCachedCheckFillsNamingWithoutTheIgnoredFiles) {
     auto* list = qobject_cast<LazyRowList*>(waitFor(u"naming-issue-list"_s));
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible() && list->builtRow(2) != nullptr; }, 5000));
-    const auto text = [&](int row) { return qobject_cast<ElidedLabel*>(list->builtRow(row))->fullText(); };
+    const auto text = [&](int row) { return rowText(list, row); };
     EXPECT_EQ(text(0), u"To rename these, send them to the Switching Yard from the Dashboard's next steps."_s);
     EXPECT_EQ(text(1), u"show 1x01.mkv  →  Show - S01E01.mkv"_s);
     EXPECT_EQ(text(2), u"show 1x03.mkv  →  Show - S01E03.mkv"_s);
@@ -181,6 +193,46 @@ TEST_F(OrganizationPageTest, TheCachedCheckFillsNamingWithoutTheIgnoredFiles) {
     compliance->invalidate();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->namingCount() == 0; }, 5000));
     EXPECT_TRUE(window->findChild<QWidget*>(u"naming-no-issues"_s)->isVisible());
+}
+
+TEST_F(OrganizationPageTest, IgnoringANameHidesItAndShowIgnoredFilesOffersToStopIgnoringIt) {
+    const QString skipped = u"/tv/Show/show 1x02.mkv"_s;
+    cacheResult({deviation(u"/tv/Show/show 1x01.mkv"_s, u"Show - S01E01.mkv"_s),
+                 deviation(skipped, u"Show - S01E02.mkv"_s)});
+    tabs.choose(kNamingTab);
+    OrganizationPage* page = openPage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->namingCount() == 2; }, 5000));
+    auto* view = qobject_cast<NamingIssuesView*>(page->currentView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->showIgnoredBox()->text(), u"Show ignored files (0)"_s);
+
+    auto* ignore = qobject_cast<QPushButton*>(waitFor(u"naming-ignore-1"_s));
+    ASSERT_NE(ignore, nullptr);
+    EXPECT_EQ(ignore->text(), u"Ignore"_s);
+    ignore->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->namingCount() == 1; }, 5000));
+    EXPECT_EQ(page->tabButton(kNamingTab)->text(), u"Naming  1"_s);
+    EXPECT_EQ(storedIgnores(), QSet<QString>{skipped});
+    EXPECT_EQ(view->showIgnoredBox()->text(), u"Show ignored files (1)"_s);
+    LazyRowList* list = view->list();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->builtRow(1) != nullptr; }, 5000));
+    EXPECT_EQ(rowText(list, 1), u"show 1x01.mkv  →  Show - S01E01.mkv"_s);
+    EXPECT_EQ(list->builtRow(2), nullptr);
+
+    // Shown again, the ignored file follows the others with the way back.
+    view->showIgnoredBox()->setChecked(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->builtRow(2) != nullptr; }, 5000));
+    EXPECT_EQ(rowText(list, 2), u"show 1x02.mkv  →  Show - S01E02.mkv  ·  ignored"_s);
+    EXPECT_EQ(page->namingCount(), 1);
+    auto* unignore = qobject_cast<QPushButton*>(waitFor(u"naming-unignore-0"_s));
+    ASSERT_NE(unignore, nullptr);
+    EXPECT_EQ(unignore->text(), u"Stop ignoring"_s);
+    unignore->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->namingCount() == 2; }, 5000));
+    EXPECT_TRUE(storedIgnores().isEmpty());
+    EXPECT_EQ(view->showIgnoredBox()->text(), u"Show ignored files (0)"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->builtRow(2) != nullptr; }, 5000));
+    EXPECT_EQ(rowText(list, 2), u"show 1x02.mkv  →  Show - S01E02.mkv"_s);
 }
 
 TEST_F(OrganizationPageTest, TheFolderMapListsFoldersWithIssuesAndItsBadgesOpenTheirTabs) {

@@ -131,11 +131,8 @@ Result<int> writeFilmRow(ScanContext& context, const ScannedFile& file, bool rem
     if ((known && snapshot->hasEpisodeRow && snapshot->episodeIsManual) || context.buffers.isDiscarded()) {
         return 0;
     }
+    // The buffers log the reclassification once the old row is gone.
     const QString staleEpisode = known && snapshot->hasEpisodeRow ? file.canonical : QString();
-    if (!staleEpisode.isEmpty()) {
-        qInfo().noquote()
-            << QStringLiteral("scan: reclassified %1 TV → movie (removed stale episode row)").arg(file.canonical);
-    }
     if (known && snapshot->hasMovieRow) {
         if (!staleEpisode.isEmpty()) context.buffers.queueStaleRow(staleEpisode, true);
         return 0;
@@ -165,10 +162,6 @@ Result<int> writeEpisodeRow(ScanContext& context, const ScannedFile& file, const
         return 0;
     }
     const QString staleMovie = known && snapshot->hasMovieRow ? file.canonical : QString();
-    if (!staleMovie.isEmpty()) {
-        qInfo().noquote()
-            << QStringLiteral("scan: reclassified %1 movie → TV (removed stale movie row)").arg(file.canonical);
-    }
     if (known && snapshot->hasEpisodeRow) {
         if (!staleMovie.isEmpty()) context.buffers.queueStaleRow(staleMovie, false);
         return 0;

@@ -29,11 +29,36 @@ DbResult<int> deleteByPaths(DbSession& session, const QByteArray& table, const Q
     return deleted;
 }
 
+constexpr char kNotManual[] = " AND (match_source IS NULL OR match_source != 'user')";
+
+QByteArray libraryTable(bool episodes) { return episodes ? "library_episodes" : "library_movies"; }
+
+// The paths of the list that have a row the delete would take; read in the
+// delete's transaction, so that a reclassification is logged only for a
+// row that was there.
+DbResult<QStringList> pathsWithNonManualRows(DbSession& session, bool episodes, const QStringList& paths) {
+    QStringList found;
+    const std::vector<QString> list(paths.begin(), paths.end());
+    auto done = forEachChunk<QString>(list, chunkSizeFor(1), [&](const std::vector<QString>& chunk) {
+        return session.query("SELECT DISTINCT file_path FROM " + libraryTable(episodes) + " WHERE file_path IN (" +
+                                 placeholders(static_cast<int>(chunk.size())) + ')' + kNotManual,
+                             SqlParams(chunk.begin(), chunk.end()), [&](const ResultRow& row) {
+                                 found << row.text(0);
+                                 return true;
+                             });
+    });
+    if (!done) return tl::make_unexpected(done.error());
+    return found;
+}
+
+QString reclassificationText(const QString& path, bool toFilm) {
+    return toFilm ? QStringLiteral("%1 TV → movie").arg(path) : QStringLiteral("%1 movie → TV").arg(path);
+}
+
 }  // namespace
 
 DbResult<int> deleteNonManualRowsByPaths(DbSession& session, bool episodes, const QStringList& paths) {
-    return deleteByPaths(session, episodes ? "library_episodes" : "library_movies",
-                         " AND (match_source IS NULL OR match_source != 'user')", paths);
+    return deleteByPaths(session, libraryTable(episodes), QByteArray(kNotManual), paths);
 }
 
 DbResult<int> deleteMediaItemsByPaths(DbSession& session, const QStringList& paths) {
@@ -167,15 +192,39 @@ void RootScanBuffers::writeUntilStopped(std::stop_token stop) {
 void RootScanBuffers::writeTaken(Pending taken) {
     if (taken.empty()) return;
     if (beforeWrite_) beforeWrite_();
+    ReplacedRows replaced;
     auto written = database_.run([&](DbSession& session) -> DbResult<void> {
         if (isDiscarded()) return {};
         return session.transaction([&]() -> DbResult<void> {
             auto stands = rootStands(session);
             if (!stands) return tl::make_unexpected(stands.error());
             if (!*stands) return {};
-            return writeRows(session, taken);
+            auto rows = writeRows(session, taken);
+            if (!rows) return tl::make_unexpected(rows.error());
+            replaced = std::move(*rows);
+            return {};
         });
     });
+    // A reclassification is reported only once its transaction stands, so
+    // that the log never tells of a row that is still there.
+    if (written) {
+        for (const bool toFilm : {true, false}) {
+            for (const QString& path : toFilm ? replaced.episodePaths : replaced.moviePaths) {
+                qInfo().noquote() << QStringLiteral("scan: reclassified %1 (removed stale %2 row)")
+                                         .arg(reclassificationText(path, toFilm),
+                                              toFilm ? QStringLiteral("episode") : QStringLiteral("movie"));
+            }
+        }
+    } else {
+        for (const bool toFilm : {true, false}) {
+            for (const QString& path : toFilm ? taken.staleEpisodePaths : taken.staleMoviePaths) {
+                qWarning().noquote() << QStringLiteral("scan: reclassifying %1 failed; its %2 row stays — %3")
+                                            .arg(reclassificationText(path, toFilm),
+                                                 toFilm ? QStringLiteral("episode") : QStringLiteral("movie"),
+                                                 written.error().message);
+            }
+        }
+    }
     // Freeing thousands of rows takes the writer a few milliseconds; they go
     // on a thread of their own so that the next write starts at once.
     const std::size_t rowCount = taken.rowCount();
@@ -187,7 +236,7 @@ void RootScanBuffers::writeTaken(Pending taken) {
     if (!failure_) failure_ = written.error();
 }
 
-DbResult<void> RootScanBuffers::writeRows(DbSession& session, const Pending& rows) {
+DbResult<RootScanBuffers::ReplacedRows> RootScanBuffers::writeRows(DbSession& session, const Pending& rows) {
     struct NewRows {
         const TableDef& table;
         const std::vector<EncodedNewRow>& rows;
@@ -196,9 +245,15 @@ DbResult<void> RootScanBuffers::writeRows(DbSession& session, const Pending& row
     for (const NewRows& batch : {NewRows{LibraryEpisodes::definition(), rows.episodes, InsertMode::OrIgnore},
                                  NewRows{LibraryMovies::definition(), rows.films, InsertMode::OrIgnore},
                                  NewRows{LibraryMediaItems::definition(), rows.mediaItems, InsertMode::OrReplace}}) {
-        if (auto done = insertEncodedRows(session, batch.table, batch.rows, batch.mode); !done) return done;
+        if (auto done = insertEncodedRows(session, batch.table, batch.rows, batch.mode); !done) {
+            return tl::make_unexpected(done.error());
+        }
     }
     // The replaced rows go only after their successors are written.
+    auto episodePaths = pathsWithNonManualRows(session, true, rows.staleEpisodePaths);
+    if (!episodePaths) return tl::make_unexpected(episodePaths.error());
+    auto moviePaths = pathsWithNonManualRows(session, false, rows.staleMoviePaths);
+    if (!moviePaths) return tl::make_unexpected(moviePaths.error());
     if (auto done = deleteNonManualRowsByPaths(session, true, rows.staleEpisodePaths); !done) {
         return tl::make_unexpected(done.error());
     }
@@ -208,7 +263,7 @@ DbResult<void> RootScanBuffers::writeRows(DbSession& session, const Pending& row
     if (auto done = deleteMediaItemsByPaths(session, rows.mediaItemPathsToDelete); !done) {
         return tl::make_unexpected(done.error());
     }
-    return {};
+    return ReplacedRows{std::move(*episodePaths), std::move(*moviePaths)};
 }
 
 DbResult<bool> RootScanBuffers::rootStands(DbSession& session) {

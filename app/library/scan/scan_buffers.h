@@ -104,7 +104,12 @@ private:
     // On the database worker: whether the root is still there; drops
     // everything and calls onRootGone when it is not.
     DbResult<bool> rootStands(DbSession& session);
-    DbResult<void> writeRows(DbSession& session, const Pending& rows);
+    // The paths whose row of the other kind a write deleted.
+    struct ReplacedRows {
+        QStringList episodePaths;
+        QStringList moviePaths;
+    };
+    DbResult<ReplacedRows> writeRows(DbSession& session, const Pending& rows);
 
     LibraryDatabase& database_;
     const Clock& clock_;

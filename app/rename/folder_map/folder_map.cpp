@@ -83,14 +83,29 @@ QString folderKey(const QString& folder) {
     return canonicalLibraryPath(folder);
 }
 
-std::vector<NamingDeviation> currentNameIssues(const ComplianceResult* result, const QSet<QString>& ignoredKeys) {
+namespace {
+
+std::vector<NamingDeviation> nameIssuesOnList(const ComplianceResult* result, const QSet<QString>& ignoredKeys,
+                                              bool onList) {
     if (result == nullptr) return {};
-    if (ignoredKeys.isEmpty()) return result->deviations;
+    if (ignoredKeys.isEmpty()) return onList ? std::vector<NamingDeviation>() : result->deviations;
     std::vector<NamingDeviation> issues;
     for (const NamingDeviation& deviation : result->deviations) {
-        if (!ignoredKeys.contains(FileNameIgnoreStore::pathKey(deviation.filePath))) issues.push_back(deviation);
+        if (ignoredKeys.contains(FileNameIgnoreStore::pathKey(deviation.filePath)) == onList) {
+            issues.push_back(deviation);
+        }
     }
     return issues;
+}
+
+}  // namespace
+
+std::vector<NamingDeviation> currentNameIssues(const ComplianceResult* result, const QSet<QString>& ignoredKeys) {
+    return nameIssuesOnList(result, ignoredKeys, false);
+}
+
+std::vector<NamingDeviation> ignoredNameIssues(const ComplianceResult* result, const QSet<QString>& ignoredKeys) {
+    return nameIssuesOnList(result, ignoredKeys, true);
 }
 
 FolderMap buildFolderMap(const std::vector<FolderFileCount>& counts, const std::vector<NamingDeviation>& nameIssues,

@@ -75,6 +75,8 @@ QString folderKey(const QString& folder);
 // file-name ignore list (keys of FileNameIgnoreStore::pathKey); empty while
 // there is no result.
 std::vector<NamingDeviation> currentNameIssues(const ComplianceResult* result, const QSet<QString>& ignoredKeys);
+// The deviations that the ignore list hides, for the view that shows them on request.
+std::vector<NamingDeviation> ignoredNameIssues(const ComplianceResult* result, const QSet<QString>& ignoredKeys);
 
 // Groups the per-folder counts and the name issues by folder and places each
 // folder under the innermost root that holds it.

@@ -8,6 +8,7 @@
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/media_probe.h"
 #include "app/library/scan/probe_runner.h"
+#include "app/rename/item_facts/capture_tags.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -89,6 +90,8 @@ ItemFacts parseProbedItemFacts(const QByteArray& json) {
     facts.set(ItemFact::albumArtist, firstTag(facts, {u"album_artist", u"albumartist"}));
     facts.set(ItemFact::track, firstTag(facts, {u"track", u"tracknumber"}).section(u'/', 0, 0).trimmed());
     facts.set(ItemFact::title, facts.tag(u"title"));
+    // A video names its camera in its tags, where a photo has Exif.
+    facts.set(ItemFact::cameraModel, captureTagsOf(facts.tags()).model.value_or(QString()));
     addPictureOf(facts, document);
     if (hasFormat) {
         if (const auto size = positiveNumberOf(*format, "size")) facts.set(ItemFact::fileSize, QString::number(*size));

@@ -53,6 +53,8 @@ public:
     // value of a name is kept.
     void addTag(const QString& name, const QString& value);
     QString tag(QStringView name) const;
+    // Every tag, keyed by its lower-case name.
+    const QHash<QString, QString>& tags() const { return tags_; }
 
     // Every fact and tag of `other` that this does not know yet.
     void fillFrom(const ItemFacts& other);

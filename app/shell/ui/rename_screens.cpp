@@ -159,13 +159,15 @@ OrganizationTabChoice& organizationTabChoice(ShellContext& shell) {
 
 QWidget* makeOrganizationPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    auto ignores = std::make_shared<FileNameIgnoreStore>(providers.core().appDataFolder(), providers.core().clock());
+    FileNameIgnoreStore& ignores = providers.rename().fileNameIgnores();
     OrganizationServices services{
         providers.db().database(),
         providers.rename().complianceState(),
         backgroundRunner(providers),
         [&providers] { return providers.rename().namingCompliance().loadCachedComplianceIfEmpty(); },
-        [ignores] { return ignores->load(); },
+        [&ignores] { return ignores.load(); },
+        [&ignores](const QStringList& paths) { ignores.add(paths); },
+        [&ignores](const QStringList& paths) { ignores.remove(paths); },
         [&providers](QWidget* from, const QString& folder, std::function<void()> afterwards) {
             organiseFolder(providers, from, folder, std::move(afterwards));
         },

@@ -4,6 +4,9 @@
 #include "app/rename/ui/organization/organization_services.h"
 
 #include <QObject>
+#include <QStringList>
+
+#include <functional>
 
 #include <vector>
 
@@ -22,12 +25,20 @@ public:
     // False until the first result (or its absence) has been worked out.
     bool isReady() const { return ready_; }
     const std::vector<NamingDeviation>& issues() const { return issues_; }
+    // The deviations the ignore list hides.
+    const std::vector<NamingDeviation>& ignoredIssues() const { return ignored_; }
+
+    // Change the ignore list, then work the issues out again with it, so
+    // that every view of the feed follows the change.
+    void ignore(const QStringList& paths);
+    void stopIgnoring(const QStringList& paths);
 
 Q_SIGNALS:
     void changed();
 
 private:
-    void recompute();
+    // `change` runs on the worker before the ignore list is read.
+    void recompute(std::function<void()> change = {});
 
     const OrganizationServices& services_;
     BackgroundCalls calls_;
@@ -35,6 +46,7 @@ private:
     bool hasResult_ = false;
     bool ready_ = false;
     std::vector<NamingDeviation> issues_;
+    std::vector<NamingDeviation> ignored_;
 };
 
 }  // namespace vlx

@@ -5,6 +5,7 @@
 #include <QFuture>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -25,6 +26,9 @@ struct OrganizationServices {
     std::function<QFuture<void>()> loadCachedComplianceIfEmpty;
     // The path keys of the files whose names are no longer reported. Blocking.
     std::function<QSet<QString>()> ignoredFileKeys;
+    // Puts files on the ignore list, or takes them off it. Blocking.
+    std::function<void(const QStringList& paths)> ignoreFiles;
+    std::function<void(const QStringList& paths)> stopIgnoringFiles;
     // Organises the library files that sit directly in `folder`, or says there
     // are none; `afterwards` runs once that is over and the page may reload.
     std::function<void(QWidget* from, const QString& folder, std::function<void()> afterwards)> organiseFolder;

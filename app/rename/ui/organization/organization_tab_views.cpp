@@ -8,6 +8,9 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/elided_label.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QDebug>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +23,7 @@ namespace vlx {
 
 namespace {
 
-constexpr int kIssueRowHeight = 28;
+constexpr int kIssueRowHeight = 34;
 
 QWidget* noIssuesPanel() {
     auto* panel = new QWidget;
@@ -43,30 +46,74 @@ NamingIssuesView::NamingIssuesView(NameIssuesFeed& issues, QWidget* parent) : QW
     setObjectName(QStringLiteral("naming-issues"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 8, 0, 0);
+    showIgnored_ = new QCheckBox;
+    showIgnored_->setObjectName(QStringLiteral("naming-show-ignored"));
+    column->addWidget(showIgnored_);
     stack_ = new QStackedWidget;
     stack_->addWidget(noIssuesPanel());
     list_ = new LazyRowList([this](int row) -> QWidget* {
-        const bool hint = row == 0;
-        auto* label = new ElidedLabel(hint ? QStringLiteral("To rename these, send them to the Switching Yard from "
-                                                            "the Dashboard's next steps.")
-                                           : nameIssueLine(issues_.issues()[row - 1]),
-                                      1);
-        label->setObjectName(hint ? QStringLiteral("naming-hint") : QStringLiteral("naming-issue-%1").arg(row - 1));
+        if (row > 0) return makeIssueRow(row - 1);
+        auto* label = new ElidedLabel(
+            QStringLiteral("To rename these, send them to the Switching Yard from the Dashboard's next steps."), 1);
+        label->setObjectName(QStringLiteral("naming-hint"));
         return label;
     });
     list_->setObjectName(QStringLiteral("naming-issue-list"));
     stack_->addWidget(list_);
     column->addWidget(stack_, 1);
     connect(&issues_, &NameIssuesFeed::changed, this, [this] { redraw(); });
+    connect(showIgnored_, &QCheckBox::toggled, this, [this] { redraw(); });
     redraw();
 }
 
+// Row `index` counts the current issues first, then the ignored ones.
+QWidget* NamingIssuesView::makeIssueRow(int index) {
+    const int current = static_cast<int>(issues_.issues().size());
+    const bool ignored = index >= current;
+    const int at = ignored ? index - current : index;
+    const NamingDeviation& issue = ignored ? issues_.ignoredIssues()[at] : issues_.issues()[at];
+    auto* row = new QWidget;
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 8, 0);
+    auto* label = new ElidedLabel(ignored ? nameIssueLine(issue) + QStringLiteral("  ·  ignored") : nameIssueLine(issue),
+                                  1);
+    label->setObjectName(ignored ? QStringLiteral("naming-ignored-%1").arg(at) : QStringLiteral("naming-issue-%1").arg(at));
+    line->addWidget(label, 1);
+    auto* button = secondaryButton(ignored ? QStringLiteral("Stop ignoring") : QStringLiteral("Ignore"));
+    button->setObjectName(ignored ? QStringLiteral("naming-unignore-%1").arg(at)
+                                  : QStringLiteral("naming-ignore-%1").arg(at));
+    button->setToolTip(ignored ? QStringLiteral("List this file's name again")
+                               : QStringLiteral("Stop listing this file's name; Show ignored files brings it back"));
+    connect(button, &QPushButton::clicked, this, [this, ignored, path = issue.filePath] {
+        if (ignored) {
+            issues_.stopIgnoring({path});
+        } else {
+            issues_.ignore({path});
+        }
+    });
+    line->addWidget(button);
+    return row;
+}
+
 void NamingIssuesView::redraw() {
-    const int count = static_cast<int>(issues_.issues().size());
+    const int current = static_cast<int>(issues_.issues().size());
+    const int ignored = static_cast<int>(issues_.ignoredIssues().size());
+    showIgnored_->setText(QStringLiteral("Show ignored files (%1)").arg(ignored));
+    const int count = current + (showIgnored_->isChecked() ? ignored : 0);
+    // The keyboard stays in the list when the row that had it goes.
+    QWidget* focused = QApplication::focusWidget();
+    const bool rowHadFocus = focused != nullptr && list_->isAncestorOf(focused);
     // Rows already made show the previous list; an empty pass drops them.
     list_->setRows(0, kIssueRowHeight);
     list_->setRows(count == 0 ? 0 : count + 1, kIssueRowHeight);
     stack_->setCurrentIndex(count == 0 ? 0 : 1);
+    if (rowHadFocus) (count == 0 ? static_cast<QWidget*>(showIgnored_) : list_)->setFocus(Qt::OtherFocusReason);
+    if (issues_.isReady()) {
+        qInfo().noquote() << QStringLiteral("NamingIssuesView: listed %1 name issues, %2 ignored %3")
+                                 .arg(current)
+                                 .arg(ignored)
+                                 .arg(showIgnored_->isChecked() ? QStringLiteral("shown") : QStringLiteral("hidden"));
+    }
 }
 
 QWidget* makeOrganizeByGuide(const OrganizationServices& services, OrganizationTabChoice& tabs) {

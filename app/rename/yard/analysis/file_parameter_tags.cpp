@@ -1,5 +1,6 @@
 #include "app/rename/yard/analysis/file_parameter_tags.h"
 
+#include "app/rename/item_facts/capture_tags.h"
 #include "app/rename/item_facts/file_item_facts.h"
 
 #include <QRegularExpression>
@@ -33,6 +34,10 @@ MediaTags mediaTagsOf(const ItemFacts& facts) {
         if (const QString text = facts.tag(name); !text.isEmpty()) tags.date = parseTagDate(text);
         if (tags.date) break;
     }
+    const CaptureTags capture = captureTagsOf(facts.tags());
+    tags.make = capture.make;
+    tags.model = capture.model;
+    tags.location = capture.location;
     return tags;
 }
 

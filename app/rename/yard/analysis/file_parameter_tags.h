@@ -18,12 +18,16 @@ struct DateStamp {
     bool hasTime = false;
 };
 
-// The tags of an audio (or any media) file that name it: from the container
-// first, then from its streams; none for an absent or blank tag.
+// The tags of an audio (or any media) file that name it, and the camera that
+// recorded a video: from the container first, then from its streams; none
+// for an absent or blank tag.
 struct MediaTags {
     std::optional<QString> artist;
     std::optional<QString> title;
     std::optional<DateStamp> date;
+    std::optional<QString> make;
+    std::optional<QString> model;
+    std::optional<QString> location;
 };
 
 // "2019-05-03", "2019-05-03T10:11:12Z", "2019-05-03 10:11:12": the recording
@@ -31,7 +35,8 @@ struct MediaTags {
 std::optional<DateStamp> parseTagDate(const QString& text);
 
 // The naming tags among a file's own tags (parseProbedItemFacts): artist,
-// title, and the date of "date", else of "creation_time".
+// title, the date of "date", else of "creation_time", and the camera's
+// make, model and location (captureTagsOf).
 MediaTags mediaTagsOf(const ItemFacts& facts);
 
 // Reads the container and stream tags of `ffprobe -show_entries` JSON output.
