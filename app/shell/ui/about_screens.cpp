@@ -296,7 +296,12 @@ QWidget* makeAboutSettingsPage(ShellContext& shell) {
                    11, TextTone::Muted)}));
     column->addWidget(
         aboutSection(QStringLiteral("Bundled tools"),
-                     {new tools::ToolBinariesSection(safety.toolBinaries(), backgroundRunner(providers))}));
+                     {new tools::ToolBinariesSection(safety.toolBinaries(), backgroundRunner(providers),
+                                                     [&providers]() -> AuditLog* {
+                                                         return providers.db().databaseHandle()
+                                                                    ? &providers.db().auditLog()
+                                                                    : nullptr;
+                                                     })}));
     column->addWidget(connectivityCard(providers));
     auto* facts = new support::InstallationFactsLoader(
         [&providers] { return readInstallationFacts(providers); }, backgroundRunner(providers),
