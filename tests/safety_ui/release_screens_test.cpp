@@ -8,6 +8,7 @@
 #include "app/safety/ui/support/diagnostics_section.h"
 #include "app/safety/ui/tools/tool_binaries_section.h"
 #include "app/safety/ui/updates/ready_update_prompt.h"
+#include "app/safety/ui/updates/updates_card.h"
 #include "app/safety/updates/update_service.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
@@ -88,6 +89,30 @@ TEST_F(ReleaseScreensTest, AVerifiedUpdateIsAnnouncedOncePerVersion) {
                                     20'000));
     }
     EXPECT_EQ(noticeTitles(), QStringList{u"Update 2.0.0 ready to install"_s});
+}
+
+TEST_F(ReleaseScreensTest, WithoutAReleaseKeyTheUpdatesCardSaysWhyItChecksNothing) {
+    test::FakeReleaseHost host;
+    ASSERT_TRUE(host.start());
+    SettingsStore settings(folder.filePath(u"settings.json"_s));
+    updates::UpdateServiceConfig config;
+    config.stableFeed = QUrl(host.url(u"/appcast.xml"_s));
+    config.trust = host.trust();
+    config.cacheFolder = folder.filePath(u"cache"_s);
+    config.runningVersion = u"1.0.0"_s;
+    config.settings = &settings;
+    config.runner = threads.runner();
+    updates::UpdateService service(config);
+    auto* card = new updates::UpdatesCard(service);
+    window->layout()->addWidget(card);
+    const auto* check = card->findChild<QPushButton*>();
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->text(), u"Check for updates"_s);
+    EXPECT_FALSE(check->isEnabled());
+    const auto* reason = card->findChild<QLabel*>(u"update-off-reason"_s);
+    ASSERT_NE(reason, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reason->isVisible(); }, 5000));
+    EXPECT_TRUE(reason->text().startsWith(u"Updates are off in this build"_s)) << reason->text().toStdString();
 }
 
 TEST_F(ReleaseScreensTest, ASkippedNewerVersionIsToldOfOnce) {
