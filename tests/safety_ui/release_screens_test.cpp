@@ -286,5 +286,32 @@ TEST_F(ReleaseScreensTest, TheToolsSectionSaysWhyItChecksNothingWithoutAReleaseK
     EXPECT_TRUE(lead->text().contains(u"no release key"_s)) << lead->text().toStdString();
 }
 
+TEST_F(ReleaseScreensTest, UpdateNowOfflineAsksNothingAndSaysSo) {
+    test::FakeReleaseHost host;
+    test::ReleaseSigningKey key;
+    ASSERT_TRUE(host.start());
+    test::publishFfmpegPackage(host, key, "7.1", test::ffmpegScripts("7.1"), {u"ffmpeg"_s, u"ffprobe"_s});
+    tools::ToolServiceConfig config;
+    config.programFolder = folder.filePath(u"program"_s);
+    config.feed = tools::ToolFeed{QUrl(host.baseUrl()), key.publicKeySpki(), host.trust()};
+    config.onlineModeOn = [] { return false; };
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(u"program/ffmpeg"_s)));
+    tools::ToolBinariesService service(config);
+    auto* section = new tools::ToolBinariesSection(service, threads.runner(), [] { return nullptr; });
+    window->layout()->addWidget(section);
+    QPushButton* update = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            update = section->findChild<QPushButton*>(u"tool-update-ffmpeg"_s);
+            return update != nullptr && update->isEnabled();
+        },
+        10'000));
+    update->click();
+    auto* outcome = section->findChild<QLabel*>(u"tool-binaries-outcome"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !outcome->isHidden(); }, 10'000));
+    EXPECT_EQ(outcome->text(), u"Could not check for tool updates: online mode is off, so nothing was asked."_s);
+    EXPECT_EQ(host.requestCount(), 0);
+}
+
 }  // namespace
 }  // namespace vlx
