@@ -51,7 +51,8 @@ ConfirmQuestion switchQuestion(const ToolComponentRow& row) {
 }  // namespace
 
 QString displayToolVersion(const std::optional<QString>& label) {
-    if (!label || *label == QLatin1String(kBundledLabel)) return QStringLiteral("the version that came with this build");
+    if (!label || *label == QLatin1String(kBundledLabel))
+        return QStringLiteral("the version that came with this build");
     return *label;
 }
 
@@ -89,19 +90,19 @@ ToolBinariesSection::ToolBinariesSection(ToolBinariesService& service, Backgroun
 
 void ToolBinariesSection::reload() {
     using Rows = Result<QList<ToolComponentRow>>;
-    continueOnThreadOf(this, resultOnRunner<Rows>(runner_, [&service = service_](std::stop_token) {
-                           return service.listToolComponents();
-                       }),
-                       [this](const Rows& rows) {
-                           if (rows) {
-                               loaded_ = *rows;
-                               loadFailed_ = false;
-                           } else {
-                               qWarning().noquote() << u"[BundledTools] could not read versions: " + rows.error();
-                               loadFailed_ = true;
-                           }
-                           showRows();
-                       });
+    continueOnThreadOf(
+        this,
+        resultOnRunner<Rows>(runner_, [&service = service_](std::stop_token) { return service.listToolComponents(); }),
+        [this](const Rows& rows) {
+            if (rows) {
+                loaded_ = *rows;
+                loadFailed_ = false;
+            } else {
+                qWarning().noquote() << u"[BundledTools] could not read versions: " + rows.error();
+                loadFailed_ = true;
+            }
+            showRows();
+        });
 }
 
 void ToolBinariesSection::showRows() {
@@ -159,15 +160,15 @@ QWidget* ToolBinariesSection::rowFor(const ToolComponentRow& row) {
     } else if (switching_ == row.key) {
         auto* running = new QHBoxLayout;
         running->addWidget(new ProgressRing(14, 2, line));
-        auto* label = toneLabel(u"Switching to " + displayToolVersion(row.keptVersion) + u"…", 12,
-                                TextTone::Secondary, 400, line);
+        auto* label = toneLabel(u"Switching to " + displayToolVersion(row.keptVersion) + u"…", 12, TextTone::Secondary,
+                                400, line);
         label->setObjectName(QStringLiteral("tool-row-line"));
         running->addWidget(label, 1);
         texts->addLayout(running);
     } else {
         const QString to = displayToolVersion(row.keptVersion);
-        auto* button =
-            secondaryButton((goesForward(row) ? QStringLiteral("Go forward to ") : QStringLiteral("Go back to ")) + to, line);
+        auto* button = secondaryButton(
+            (goesForward(row) ? QStringLiteral("Go forward to ") : QStringLiteral("Go back to ")) + to, line);
         button->setObjectName(u"tool-switch-" + row.key);
         button->setEnabled(!anyBusy);
         connect(button, &QPushButton::clicked, this, [this, row] { confirmSwitch(row); });
@@ -194,9 +195,9 @@ void ToolBinariesSection::switchToKept(const ToolComponentRow& row) {
     if (switching_ || updating_) return;
     switching_ = row.key;
     showRows();
-    continueOnThreadOf(this, resultOnRunner<SwitchResult>(runner_, [&service = service_, key = row.key](std::stop_token) {
-                           return service.rollBack(key);
-                       }),
+    continueOnThreadOf(this,
+                       resultOnRunner<SwitchResult>(runner_, [&service = service_, key = row.key](
+                                                                 std::stop_token) { return service.rollBack(key); }),
                        [this, row](const SwitchResult& result) { finishSwitch(row, result); });
 }
 
@@ -205,8 +206,9 @@ void ToolBinariesSection::finishSwitch(const ToolComponentRow& row, const Switch
     const QString name = toolDisplayName(row.key);
     if (!result.ok) {
         showTextNotice(this,
-                       result.title.isEmpty() ? u"Could not switch " + name + u" to " + displayToolVersion(row.keptVersion)
-                                              : result.title,
+                       result.title.isEmpty()
+                           ? u"Could not switch " + name + u" to " + displayToolVersion(row.keptVersion)
+                           : result.title,
                        {.error = result.extra.isEmpty() ? std::nullopt : std::optional<QString>(result.extra),
                         .next = result.detail});
         reload();
@@ -229,10 +231,10 @@ void ToolBinariesSection::finishSwitch(const ToolComponentRow& row, const Switch
         qWarning().noquote() << QStringLiteral("[BundledTools] audit entry not written: the library is not open");
     }
     const QString to = displayToolVersion(result.to);
-    const QString text =
-        result.forward ? QString(name + u" is on " + to + u" again. Automatic updates carry on as usual.")
-                       : QString(name + u" is back to " + to + u". Automatic updates will skip " +
-                                 displayToolVersion(result.from) + u" and take the next newer one.");
+    const QString text = result.forward
+                             ? QString(name + u" is on " + to + u" again. Automatic updates carry on as usual.")
+                             : QString(name + u" is back to " + to + u". Automatic updates will skip " +
+                                       displayToolVersion(result.from) + u" and take the next newer one.");
     NoticeHost::of(this)->show({.title = text, .severity = NoticeSeverity::Success}, kSwitchBarDuration);
     reload();
 }
@@ -245,25 +247,28 @@ void ToolBinariesSection::runUpdate() {
         QStringList installed;
         QString failure;
     };
-    continueOnThreadOf(this, resultOnRunner<Checked>(runner_, [&service = service_](std::stop_token) {
-                           Checked checked;
-                           checked.installed = service.checkAndApplyUpdates(&checked.failure);
-                           return checked;
-                       }),
-                       [this](const Checked& checked) {
-                           updating_ = false;
-                           QStringList names;
-                           for (const QString& key : checked.installed) names.append(toolDisplayName(key));
-                           if (!names.isEmpty()) {
-                               outcome_->setText(u"Updated " + names.join(u", ") + u". It takes effect at the next start.");
-                           } else if (!checked.failure.isEmpty()) {
-                               outcome_->setText(u"Could not check for tool updates: " + checked.failure);
-                           } else {
-                               outcome_->setText(QStringLiteral("No newer signed tool version is available."));
-                           }
-                           outcome_->show();
-                           reload();
-                       });
+    continueOnThreadOf(
+        this,
+        resultOnRunner<Checked>(runner_,
+                                [&service = service_](std::stop_token) {
+                                    Checked checked;
+                                    checked.installed = service.checkAndApplyUpdates(&checked.failure);
+                                    return checked;
+                                }),
+        [this](const Checked& checked) {
+            updating_ = false;
+            QStringList names;
+            for (const QString& key : checked.installed) names.append(toolDisplayName(key));
+            if (!names.isEmpty()) {
+                outcome_->setText(u"Updated " + names.join(u", ") + u". It takes effect at the next start.");
+            } else if (!checked.failure.isEmpty()) {
+                outcome_->setText(u"Could not check for tool updates: " + checked.failure);
+            } else {
+                outcome_->setText(QStringLiteral("No newer signed tool version is available."));
+            }
+            outcome_->show();
+            reload();
+        });
 }
 
 }  // namespace vlx::tools

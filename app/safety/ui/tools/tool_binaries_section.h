@@ -26,8 +26,8 @@ class ToolBinariesSection : public QWidget {
 public:
     // `openAuditLog` gives the open library's audit log, or none when the
     // library is not open (the switch is then only logged).
-    ToolBinariesSection(ToolBinariesService& service, BackgroundRunner runner,
-                        std::function<AuditLog*()> openAuditLog, QWidget* parent = nullptr);
+    ToolBinariesSection(ToolBinariesService& service, BackgroundRunner runner, std::function<AuditLog*()> openAuditLog,
+                        QWidget* parent = nullptr);
 
 private:
     void reload();
