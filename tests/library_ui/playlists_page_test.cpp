@@ -11,6 +11,7 @@
 #include "tests/support/fake_media_browser_server.h"
 
 #include <QLabel>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -83,7 +84,9 @@ TEST_F(PlaylistsPageTest, CreatesAPlaylistInTheDialogAndListsItUnderLocal) {
     ASSERT_TRUE(waitForPlaylists(1));
     EXPECT_EQ(page->playlists()[0].name, QStringLiteral("Beach days"));
     EXPECT_EQ(page->playlists()[0].mediaType, QStringLiteral("Music"));
-    EXPECT_FALSE(page->selectedPlaylist().has_value());
+    // The new playlist is the one the user goes on with.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->selectedPlaylist() == page->playlists()[0].id; }, 5000));
+    EXPECT_EQ(page->playlistList()->currentIndex().data().toString(), QStringLiteral("Beach days\n0 items"));
     QStringList rows;
     const auto* model = page->playlistList()->model();
     for (int i = 0; i < model->rowCount(); ++i) rows << model->index(i, 0).data().toString();
@@ -91,7 +94,31 @@ TEST_F(PlaylistsPageTest, CreatesAPlaylistInTheDialogAndListsItUnderLocal) {
                                  QStringLiteral("SERVER PLAYLISTS  (0)"),
                                  QStringLiteral("None yet — push a playlist to a server"),
                                  QStringLiteral("Or turn on automatic sync in Settings → Server Integrations.")}));
-    EXPECT_TRUE(shownTexts().contains(QStringLiteral("Select a playlist")));
+    EXPECT_FALSE(shownTexts().contains(QStringLiteral("Select a playlist")));
+}
+
+TEST_F(PlaylistsPageTest, TheEmptyTextsWrapWholeInsteadOfBeingCut) {
+    open();
+    const auto* explained = page->findChild<QLabel*>(QStringLiteral("playlistsEmptyText"));
+    ASSERT_NE(explained, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return explained->isVisible(); }, 5000));
+    EXPECT_GE(explained->height(), explained->heightForWidth(explained->width()));
+
+    vlx::test::ModalSteps steps({{QStringLiteral("newPlaylistDialog"), [](QWidget* dialog) {
+                                      auto* made = static_cast<NewPlaylistDialog*>(dialog);
+                                      QTest::keyClicks(made->nameBox(), QStringLiteral("Road trip"));
+                                      made->accept();
+                                  }}});
+    page->createPlaylist();
+    ASSERT_TRUE(waitForPlaylists(1));
+    QListView* list = page->playlistList();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible() && list->model()->rowCount() == 5; }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    const QRect note = list->visualRect(list->model()->index(4, 0));
+    EXPECT_LE(note.right(), list->viewport()->width());
+    // Wrapped, the note takes more than one line.
+    EXPECT_GT(note.height(), 2 * list->fontMetrics().height() - 2);
 }
 
 TEST_F(PlaylistsPageTest, ReordersRemovesPushesAndDeletes) {

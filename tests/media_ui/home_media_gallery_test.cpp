@@ -25,6 +25,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QListView>
@@ -34,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -293,6 +295,55 @@ TEST_F(HomeMediaGalleryTest, AHomeVideoGetsItsPosterAndPlaysOnADoubleClick) {
     EXPECT_TRUE(entries.contains(u"Open folder"_s));
     menus[0][0].value<QMenu*>()->close();
     EXPECT_FALSE(page->model()->index(1).data(HomeMediaModel::isHeaderRole).toBool());  // not folded by it
+}
+
+TEST_F(HomeMediaGalleryTest, AListRowCarriesItsBadgesAndItsMoreActionsOpensTheMenuByMouseOrKey) {
+    LibraryMediaItem clip;
+    clip.filePath = dir.filePath(u"Summer/beach day.mp4"_s);
+    clip.fileName = u"beach day.mp4"_s;
+    clip.extension = u".mp4"_s;
+    clip.mediaType = u"HomeVideo"_s;
+    clip.resolution = u"1920x1080"_s;
+    clip.duration = u"0:03"_s;
+    clip.isMissing = true;
+    ASSERT_TRUE(saveLibraryMediaItem(*database, clip).has_value());
+    using Badge = HomeMediaDelegate::Badge;
+    LibraryMediaItem plain = clip;
+    plain.resolution = u"  "_s;
+    plain.duration.reset();
+    plain.isMissing = false;
+    EXPECT_EQ(HomeMediaDelegate::rowBadges(clip),
+              (std::vector<Badge>{{u"Missing"_s, true}, {u"1920x1080"_s, false}, {u"0:03"_s, false}}));
+    EXPECT_TRUE(HomeMediaDelegate::rowBadges(plain).empty());
+
+    openPage({900, 500});
+    page->chooseGrouping(HomeMediaGrouping::none);
+    ASSERT_FALSE(page->model()->gallery());
+    const QModelIndex first = page->model()->index(0);
+    const QRect more = HomeMediaDelegate::rowMoreRect(view()->visualRect(first));
+    ASSERT_TRUE(view()->viewport()->rect().contains(more));
+    QHelpEvent hover(QEvent::ToolTip, more.center(), view()->viewport()->mapToGlobal(more.center()));
+    QApplication::sendEvent(view()->viewport(), &hover);
+    EXPECT_EQ(QToolTip::text(), u"More actions"_s);
+    QToolTip::hideText();
+
+    qRegisterMetaType<QMenu*>();
+    QSignalSpy menus(page, &HomeMediaPage::itemMenuOpened);
+    QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, more.center());
+    ASSERT_EQ(menus.size(), 1);
+    QStringList entries;
+    for (QAction* action : menus[0][0].value<QMenu*>()->actions()) entries << action->text();
+    EXPECT_TRUE(entries.contains(u"Open folder"_s)) << entries.join(u", "_s).toStdString();
+    EXPECT_TRUE(entries.contains(u"Copy path"_s));
+    menus[0][0].value<QMenu*>()->close();
+
+    // Without a mouse: the row made current, then the menu key.
+    view()->setFocus();
+    view()->setCurrentIndex(first);
+    QTest::keyClick(view(), Qt::Key_Menu);
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[1][0].value<QMenu*>()->objectName(), u"homeMediaItemMenu"_s);
+    menus[1][0].value<QMenu*>()->close();
 }
 
 TEST_F(HomeMediaGalleryTest, HeicAndTiffPhotosOpenInTheViewerWithTheirOwnPixels) {

@@ -134,7 +134,8 @@ TEST_F(HomeMediaDeleteFlowTest, AFileThatCouldBeSmallerCarriesItsBadge) {
     const int entry = 1;  // "Summer", then beach
     ASSERT_EQ(page->model()->itemAt(entry)->filePath, beach);
     const QRect row = view->visualRect(page->model()->index(entry)).adjusted(2, 2, -2, -2);
-    const QRect chips(row.right() - 258 - 2, row.top(), 40, row.height());
+    // The badge follows the name: somewhere between the thumbnail and the date column.
+    const QRect chips(row.left() + 88, row.top(), row.width() - 88 - 34 - 150, row.height());
     const QImage before = view->viewport()->grab(chips).toImage();
     page->setShrinkCandidates({beach});
     EXPECT_EQ(page->model()->attentionOf(beach).compress, 1);

@@ -52,6 +52,16 @@ TEST(SupportScreenRulesTest, FailuresAreWordedByKindWithTheServersMessageAndDeta
     EXPECT_TRUE(odd.text.contains(u"email help@example.org with the details below."_s));
     EXPECT_EQ(odd.detail, u"HTTP 200"_s);
 
+    SupportResult unset;
+    unset.kind = SupportErrorKind::notConfigured;
+    unset.detail = u"The hosted metadata service address is not set."_s;
+    const SupportResultBanner nowhere = supportResultBanner(unset, {}, u"help@example.org"_s);
+    EXPECT_EQ(nowhere.tone, SupportBannerTone::warning);
+    EXPECT_EQ(nowhere.title, u"Tickets cannot be sent from this copy"_s);
+    EXPECT_FALSE(nowhere.text.contains(u"Try again"_s));
+    EXPECT_TRUE(nowhere.text.contains(u"report it on GitHub, or email help@example.org"_s));
+    EXPECT_EQ(nowhere.detail, u"The hosted metadata service address is not set."_s);
+
     SupportResult fine;
     fine.ok = true;
     const SupportResultBanner done = supportResultBanner(fine, u"Ticket submitted"_s, {});

@@ -107,16 +107,30 @@ protected:
     std::unique_ptr<SupportService> service;
 };
 
-TEST_F(SupportServiceTest, OfflineNothingIsSentAskedOrMade) {
-    writeUseOnlineMode(*settings, false);
-    EXPECT_EQ(service->createTicket(u"bug"_s, u"Title"_s, u"Body"_s).kind, SupportErrorKind::offline);
-    EXPECT_EQ(service->replyToTicket(u"C-1"_s, u"More"_s).kind, SupportErrorKind::offline);
-    const SupportStatusResult status = service->checkStatus();
-    EXPECT_FALSE(status.ok);
-    EXPECT_EQ(status.kind, SupportErrorKind::offline);
-    EXPECT_TRUE(seen.empty());
-    EXPECT_TRUE(credentials->asked.isEmpty());
-    EXPECT_EQ(secrets->readSecret(QLatin1String(kSupportAnonIdKey)).value(), std::nullopt);
+TEST_F(SupportServiceTest, OfflineOrWithoutAnAddressNothingIsSentAskedOrMade) {
+    const struct {
+        const char* name;
+        bool online;
+        QString address;
+        SupportErrorKind kind;
+    } cases[] = {
+        {"offline", false, peer.baseUrl(), SupportErrorKind::offline},
+        {"no address", true, QString(), SupportErrorKind::notConfigured},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeUseOnlineMode(*settings, c.online);
+        settings->setString(QLatin1String(kMetadataServiceUrlKey), c.address);
+        EXPECT_EQ(supportErrorKindText(service->createTicket(u"bug"_s, u"Title"_s, u"Body"_s).kind),
+                  supportErrorKindText(c.kind));
+        EXPECT_EQ(supportErrorKindText(service->replyToTicket(u"C-1"_s, u"More"_s).kind), supportErrorKindText(c.kind));
+        const SupportStatusResult status = service->checkStatus();
+        EXPECT_FALSE(status.ok);
+        EXPECT_EQ(supportErrorKindText(status.kind), supportErrorKindText(c.kind));
+        EXPECT_TRUE(seen.empty());
+        EXPECT_TRUE(credentials->asked.isEmpty());
+        EXPECT_EQ(secrets->readSecret(QLatin1String(kSupportAnonIdKey)).value(), std::nullopt);
+    }
 }
 
 TEST_F(SupportServiceTest, EveryExchangeSendsTheOneAnonymousId) {

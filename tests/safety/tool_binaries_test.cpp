@@ -221,7 +221,7 @@ TEST_F(ToolBinariesTest, AnUpdateKeepsThePreviousVersionAndTheSwitchGoesBackAndF
     ASSERT_EQ(service.checkAndApplyUpdates(), QStringList{u"ffmpeg"_s});
     EXPECT_EQ(runTool(u"ffmpeg"_s), "ffmpeg 7.1\n");
 
-    const auto rows = service.listToolComponents();
+    const auto rows = *service.listToolComponents();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].installedVersion, u"7.1"_s);
     EXPECT_EQ(rows[0].keptVersion, u"7.0"_s);
@@ -326,7 +326,8 @@ TEST_F(ToolBinariesTest, InstallsAndSwitchesStartedTogetherLeaveWholeToolsAndOne
     ASSERT_EQ(kept.size(), 1);
     EXPECT_NE(kept[0], *installed);
     const auto rows = service.listToolComponents();
-    EXPECT_TRUE(rows[0].keptIntact);
+    ASSERT_TRUE(rows.has_value());
+    EXPECT_TRUE((*rows)[0].keptIntact);
 }
 
 TEST_F(ToolBinariesTest, OfflineNothingIsAsked) {

@@ -4,12 +4,17 @@
 #include "app/ui_kit/link_button.h"
 #include "app/ui_kit/ui_scope.h"
 #include "tests/media_ui/modal_steps.h"
+#include "app/core/net/http_client.h"
+#include "app/core/settings_store.h"
+#include "app/db/library_database.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/release_fixture/release_fixture.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -55,6 +60,7 @@ protected:
         };
         services.skipRunningVersion = [this] { ++skips; };
         services.onlineModeOn = [this] { return online; };
+        services.updatesOn = [] { return true; };
         services.runner = threads.runner();
         auto* card = new DowngradeCard(std::move(services));
         window->layout()->addWidget(card);
@@ -134,6 +140,31 @@ TEST_F(DowngradeCardTest, AFailedDownloadShowsItsSentenceAndABlockedVersionOffer
     ASSERT_TRUE(test::flushDeferredWork());
     EXPECT_FALSE(offline->offer().has_value());
     EXPECT_FALSE(offline->isVisible());
+}
+
+TEST_F(DowngradeCardTest, TheReleaseHostIsAskedOnlyByABuildThatTakesUpdates) {
+    test::FakeReleaseHost host;
+    ASSERT_TRUE(host.start());
+    QTemporaryDir folder;
+    const SettingsStore settings(folder.filePath(u"settings.json"_s));
+    for (const bool updatesOn : {true, false}) {
+        const int before = host.requestCount();
+        DowngradeCardServices services;
+        services.findOffer = [&](std::stop_token) {
+            const HttpClient client;
+            return findDowngradeOffer(client, QUrl(host.url(u"/appcast.xml"_s)), host.trust(), u"2.0.0"_s, settings,
+                                      kSchemaVersion);
+        };
+        services.download = [](const DowngradeOffer&, std::stop_token) -> Result<QString> { return QString(); };
+        services.skipRunningVersion = [] {};
+        services.onlineModeOn = [] { return true; };
+        services.updatesOn = [updatesOn] { return updatesOn; };
+        services.runner = threads.runner();
+        window->layout()->addWidget(new DowngradeCard(std::move(services)));
+        ASSERT_TRUE(threads.waitForDone());
+        ASSERT_TRUE(test::flushDeferredWork());
+        EXPECT_EQ(host.requestCount() > before, updatesOn) << "updates on: " << updatesOn;
+    }
 }
 
 }  // namespace

@@ -3,16 +3,22 @@
 // test's own, and a diagnostics file written to a temporary folder and read
 // back with libarchive.
 #include "app/core/settings_store.h"
+#include "app/db/audit_log.h"
+#include "app/db/tables/track_record_audit_log.h"
 #include "app/safety/ui/support/diagnostics_section.h"
 #include "app/safety/ui/tools/tool_binaries_section.h"
 #include "app/safety/ui/updates/ready_update_prompt.h"
+#include "app/safety/ui/updates/updates_card.h"
 #include "app/safety/updates/update_service.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
+#include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/release_fixture/release_fixture.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPromise>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -83,6 +89,30 @@ TEST_F(ReleaseScreensTest, AVerifiedUpdateIsAnnouncedOncePerVersion) {
                                     20'000));
     }
     EXPECT_EQ(noticeTitles(), QStringList{u"Update 2.0.0 ready to install"_s});
+}
+
+TEST_F(ReleaseScreensTest, WithoutAReleaseKeyTheUpdatesCardSaysWhyItChecksNothing) {
+    test::FakeReleaseHost host;
+    ASSERT_TRUE(host.start());
+    SettingsStore settings(folder.filePath(u"settings.json"_s));
+    updates::UpdateServiceConfig config;
+    config.stableFeed = QUrl(host.url(u"/appcast.xml"_s));
+    config.trust = host.trust();
+    config.cacheFolder = folder.filePath(u"cache"_s);
+    config.runningVersion = u"1.0.0"_s;
+    config.settings = &settings;
+    config.runner = threads.runner();
+    updates::UpdateService service(config);
+    auto* card = new updates::UpdatesCard(service);
+    window->layout()->addWidget(card);
+    const auto* check = card->findChild<QPushButton*>();
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->text(), u"Check for updates"_s);
+    EXPECT_FALSE(check->isEnabled());
+    const auto* reason = card->findChild<QLabel*>(u"update-off-reason"_s);
+    ASSERT_NE(reason, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reason->isVisible(); }, 5000));
+    EXPECT_TRUE(reason->text().startsWith(u"Updates are off in this build"_s)) << reason->text().toStdString();
 }
 
 TEST_F(ReleaseScreensTest, ASkippedNewerVersionIsToldOfOnce) {
@@ -159,7 +189,7 @@ TEST_F(ReleaseScreensTest, TheDiagnosticsFileGoesWhereTheUserChoseWithoutSecrets
     EXPECT_TRUE(log.contains(u"SupportScreen: diagnostics collect failed: "_s));
 }
 
-TEST_F(ReleaseScreensTest, TheToolsSectionUpdatesAndSwitchesBackToTheKeptVersion) {
+TEST_F(ReleaseScreensTest, TheToolsSwitchAsksFirstAndAuditsWhatItDid) {
     test::FakeReleaseHost host;
     test::ReleaseSigningKey key;
     ASSERT_TRUE(host.start());
@@ -172,8 +202,23 @@ TEST_F(ReleaseScreensTest, TheToolsSectionUpdatesAndSwitchesBackToTheKeptVersion
     test::publishFfmpegPackage(host, key, "7.0", test::ffmpegScripts("7.0"), {u"ffmpeg"_s, u"ffprobe"_s});
     ASSERT_TRUE(service.forceInstall(u"ffmpeg"_s));
     test::publishFfmpegPackage(host, key, "7.1", test::ffmpegScripts("7.1"), {u"ffmpeg"_s, u"ffprobe"_s});
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(u"appdata"_s)));
+    const auto database = test::openTestDatabase(folder.filePath(u"appdata"_s));
+    test::ManualClock clock;
+    AuditLog audit(*database, clock);
+    const auto switches = [&] {
+        auto rows = database->run([](DbSession& session) {
+            return session.select<AuditLogEntries>(
+                "SELECT * FROM audit_log_entries WHERE operation = 'binary_rollback' ORDER BY id");
+        });
+        QStringList details;
+        for (const AuditLogEntry& entry : rows.value_or(std::vector<AuditLogEntry>{})) {
+            details << entry.details.value_or(QString());
+        }
+        return details;
+    };
 
-    auto* section = new tools::ToolBinariesSection(service, threads.runner());
+    auto* section = new tools::ToolBinariesSection(service, threads.runner(), [&audit] { return &audit; });
     window->layout()->addWidget(section);
     const auto button = [&](const QString& text) -> QPushButton* {
         for (auto* found : section->findChildren<QPushButton*>()) {
@@ -181,16 +226,91 @@ TEST_F(ReleaseScreensTest, TheToolsSectionUpdatesAndSwitchesBackToTheKeptVersion
         }
         return nullptr;
     };
+    const auto question = [&] { return section->findChild<QMessageBox*>(u"tool-switch-question"_s); };
     const auto outcome = [&] { return section->findChild<QLabel*>(u"tool-binaries-outcome"_s)->text(); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return button(u"Update now"_s) != nullptr; }, 10'000));
     button(u"Update now"_s)->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return button(u"Switch to 7.0"_s) != nullptr; }, 20'000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button(u"Go back to 7.0"_s) != nullptr; }, 20'000));
     EXPECT_EQ(outcome(), u"Updated FFmpeg. It takes effect at the next start."_s);
 
-    button(u"Switch to 7.0"_s)->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return button(u"Switch to 7.1"_s) != nullptr; }, 20'000));
-    EXPECT_EQ(outcome(), u"Switched FFmpeg to 7.0."_s);
+    // Escape answers no: nothing switches and nothing is audited.
+    button(u"Go back to 7.0"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return question() && question()->isVisible(); }, 5000));
+    EXPECT_EQ(question()->windowTitle(), u"Go back to FFmpeg 7.0?"_s);
+    EXPECT_EQ(question()->text(), u"FFmpeg 7.1 is set aside and 7.0 goes back in its place. Automatic updates will "
+                                  u"skip 7.1 and take the next newer version. You can switch again from this same "
+                                  u"row."_s);
+    QTest::keyClick(question(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !question(); }, 5000));
+    ASSERT_TRUE(test::waitForQueuedDatabaseWork(*database));
+    EXPECT_EQ(test::readFile(folder.filePath(u"program/ffmpeg/ffmpeg"_s)), "#!/bin/sh\necho ffmpeg 7.1\n");
+    EXPECT_TRUE(switches().isEmpty());
+
+    button(u"Go back to 7.0"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return question() && question()->isVisible(); }, 5000));
+    question()->findChild<QPushButton*>(u"tool-switch-confirm"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button(u"Go forward to 7.1"_s) != nullptr; }, 20'000));
     EXPECT_EQ(test::readFile(folder.filePath(u"program/ffmpeg/ffmpeg"_s)), "#!/bin/sh\necho ffmpeg 7.0\n");
+    EXPECT_EQ(noticeTitles(),
+              QStringList{u"FFmpeg is back to 7.0. Automatic updates will skip 7.1 and take the next newer one."_s});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !switches().isEmpty(); }, 5000));
+    EXPECT_EQ(switches(),
+              QStringList{uR"({"component":"ffmpeg","from":"7.1","to":"7.0","direction":"back"})"_s});
+
+    button(u"Go forward to 7.1"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return question() && question()->isVisible(); }, 5000));
+    EXPECT_EQ(question()->windowTitle(), u"Go forward to FFmpeg 7.1?"_s);
+    question()->findChild<QPushButton*>(u"tool-switch-confirm"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return switches().size() == 2; }, 20'000));
+    EXPECT_EQ(switches().last(), uR"({"component":"ffmpeg","from":"7.0","to":"7.1","direction":"forward"})"_s);
+    EXPECT_EQ(test::readFile(folder.filePath(u"program/ffmpeg/ffmpeg"_s)), "#!/bin/sh\necho ffmpeg 7.1\n");
+    section->deleteLater();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->findChild<tools::ToolBinariesSection*>(); }, 5000));
+    (void)closeLibraryDatabase(database);
+}
+
+TEST_F(ReleaseScreensTest, TheToolsSectionSaysWhyItChecksNothingWithoutAReleaseKey) {
+    test::FakeReleaseHost host;
+    ASSERT_TRUE(host.start());
+    tools::ToolServiceConfig config;
+    config.programFolder = folder.filePath(u"program"_s);
+    config.feed = tools::ToolFeed{QUrl(host.baseUrl()), {}, host.trust()};
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(u"program/ffmpeg"_s)));
+    tools::ToolBinariesService service(config);
+    auto* section = new tools::ToolBinariesSection(service, threads.runner(), [] { return nullptr; });
+    window->layout()->addWidget(section);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section->findChild<QPushButton*>(u"tool-update-ffmpeg"_s); }, 10'000));
+    EXPECT_FALSE(section->findChild<QPushButton*>(u"tool-update-ffmpeg"_s)->isEnabled());
+    const auto* lead = section->findChild<QLabel*>(u"tool-binaries-lead"_s);
+    ASSERT_NE(lead, nullptr);
+    EXPECT_TRUE(lead->text().contains(u"no release key"_s)) << lead->text().toStdString();
+}
+
+TEST_F(ReleaseScreensTest, UpdateNowOfflineAsksNothingAndSaysSo) {
+    test::FakeReleaseHost host;
+    test::ReleaseSigningKey key;
+    ASSERT_TRUE(host.start());
+    test::publishFfmpegPackage(host, key, "7.1", test::ffmpegScripts("7.1"), {u"ffmpeg"_s, u"ffprobe"_s});
+    tools::ToolServiceConfig config;
+    config.programFolder = folder.filePath(u"program"_s);
+    config.feed = tools::ToolFeed{QUrl(host.baseUrl()), key.publicKeySpki(), host.trust()};
+    config.onlineModeOn = [] { return false; };
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(u"program/ffmpeg"_s)));
+    tools::ToolBinariesService service(config);
+    auto* section = new tools::ToolBinariesSection(service, threads.runner(), [] { return nullptr; });
+    window->layout()->addWidget(section);
+    QPushButton* update = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            update = section->findChild<QPushButton*>(u"tool-update-ffmpeg"_s);
+            return update != nullptr && update->isEnabled();
+        },
+        10'000));
+    update->click();
+    auto* outcome = section->findChild<QLabel*>(u"tool-binaries-outcome"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !outcome->isHidden(); }, 10'000));
+    EXPECT_EQ(outcome->text(), u"Could not check for tool updates: online mode is off, so nothing was asked."_s);
+    EXPECT_EQ(host.requestCount(), 0);
 }
 
 }  // namespace

@@ -19,6 +19,12 @@ SupportResultBanner failureWording(SupportErrorKind kind, const QString& support
     case SupportErrorKind::offline:
         return {Tone::warning, QStringLiteral("Online mode is off"),
                 QStringLiteral("Support tickets need online mode — enable it in Settings to submit."), {}};
+    case SupportErrorKind::notConfigured:
+        return {Tone::warning, QStringLiteral("Tickets cannot be sent from this copy"),
+                u"This copy of Velmora has no address for the support service, so trying again will not help. "
+                u"Choose \u201cA product bug or a feature idea\u201d to report it on GitHub, or email " +
+                    supportEmail + u" with the details below.",
+                {}};
     case SupportErrorKind::rateLimited:
         return {Tone::warning, QStringLiteral("Limit reached"),
                 QStringLiteral("Too many requests for now — please try again later."), {}};

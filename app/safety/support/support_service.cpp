@@ -80,6 +80,7 @@ QString supportErrorKindText(SupportErrorKind kind) {
     switch (kind) {
         case SupportErrorKind::none: name = "none"; break;
         case SupportErrorKind::offline: name = "offline"; break;
+        case SupportErrorKind::notConfigured: name = "notConfigured"; break;
         case SupportErrorKind::rateLimited: name = "rateLimited"; break;
         case SupportErrorKind::quotaExceeded: name = "quotaExceeded"; break;
         case SupportErrorKind::invalidRequest: name = "invalidRequest"; break;
@@ -111,6 +112,9 @@ Result<QString, SecureStoreError> SupportService::supportAnonymousId() {
 
 Result<QString, SupportService::Failure> SupportService::prepareExchange() {
     if (!readUseOnlineMode(*config_.settings)) return tl::unexpected(Failure{SupportErrorKind::offline, {}});
+    // No retry can mend a missing address, so it is told apart before anything is made or sent.
+    if (const auto endpoint = metadataServiceEndpoint(*config_.settings); !endpoint)
+        return tl::unexpected(Failure{SupportErrorKind::notConfigured, endpoint.error().message});
     const auto id = supportAnonymousId();
     if (!id) {
         // Without the id no exchange can be made; the store's reason is the detail.

@@ -24,6 +24,7 @@ inline constexpr auto kSupportAnonIdKey = "vlx_support_anon_id";
 enum class SupportErrorKind {
     none,
     offline,         // online mode is off; nothing was sent
+    notConfigured,   // this install has no address for the service; nothing was sent
     rateLimited,     // 429 without the quota error
     quotaExceeded,   // 429 "quota_exceeded": too many open tickets
     invalidRequest,  // 400

@@ -53,10 +53,12 @@ QString ToolBinariesService::recordFolder() const {
 std::optional<BinariesManifest> ToolBinariesService::fetchManifest(QString* failure) const {
     if (!online()) {
         qInfo().noquote() << "[BinaryUpdate] online mode is off — the tools manifest is not fetched";
+        if (failure) *failure = QStringLiteral("online mode is off, so nothing was asked.");
         return std::nullopt;
     }
     if (config_.feed.publicKey.isEmpty()) {
         qInfo().noquote() << "[BinaryUpdate] no release key in this build — the tools manifest is not fetched";
+        if (failure) *failure = QString::fromLatin1(kNoToolReleaseKey);
         return std::nullopt;
     }
     return fetchVerifiedManifest(http_, config_.feed, &cancelled_, failure);
@@ -152,10 +154,10 @@ std::vector<std::pair<QString, BundledBinary>> ToolBinariesService::wantedUpdate
     return wanted;
 }
 
-QStringList ToolBinariesService::checkAndApplyUpdates() {
+QStringList ToolBinariesService::checkAndApplyUpdates(QString* failure) {
     const std::lock_guard lock(work_);
     QStringList installed;
-    const auto manifest = fetchManifest();
+    const auto manifest = fetchManifest(failure);
     if (!manifest) return installed;
     for (const auto& [key, entry] : wantedUpdates(*manifest)) {
         if (installEntry(key, entry, true)) installed.append(key);
@@ -206,9 +208,11 @@ FfmpegInstallState ToolBinariesService::ffmpegInstallState() const {
     return ffmpegState_;
 }
 
-QList<ToolComponentRow> ToolBinariesService::listToolComponents() {
+Result<QList<ToolComponentRow>> ToolBinariesService::listToolComponents() {
     const std::lock_guard lock(work_);
-    const InstalledVersions versions = readInstalledToolVersions(recordFolder());
+    const auto loaded = loadInstalledToolVersions(recordFolder());
+    if (!loaded) return tl::make_unexpected(loaded.error());
+    const InstalledVersions& versions = *loaded;
     QStringList keys{QLatin1String(kFfmpegKey)};
     for (const auto& [key, version] : versions) {
         if (key == QLatin1String(kSpeechNativesKey) && !keys.contains(key)) keys.append(key);

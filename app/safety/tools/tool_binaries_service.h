@@ -20,6 +20,9 @@ class SettingsStore;
 
 namespace vlx::tools {
 
+// Why this build checks no tool updates at all.
+inline constexpr auto kNoToolReleaseKey = "this build has no release key, so tool updates are not checked.";
+
 // What the service works with. `programFolder` is the folder of the running
 // executable, where the tool folders live; `bundledVersions` names the
 // versions this build ships, so no older manifest version replaces them.
@@ -91,13 +94,15 @@ public:
     bool forceInstall(const QString& key);
     // Installs every component whose manifest version is newer than the
     // recorded one (or the build's own) and not blocked, keeping the replaced
-    // files; gives the keys installed.
-    QStringList checkAndApplyUpdates();
+    // files; gives the keys installed. `failure`, when given, gets why no
+    // manifest could be taken (left empty when one was, newer or not).
+    QStringList checkAndApplyUpdates(QString* failure = nullptr);
     // What checkAndApplyUpdates would install, without installing it.
     QList<PendingToolUpdate> listPendingUpdates();
     // Swaps the kept version of `key` with the installed one.
     SwitchResult rollBack(const QString& key);
-    QList<ToolComponentRow> listToolComponents();
+    // Fails when the installed-versions record is there but cannot be read.
+    Result<QList<ToolComponentRow>> listToolComponents();
 
     // FFmpeg on demand: 1 when installed, 0 otherwise (also at once, with
     // nothing changed, while an earlier call still runs). Each change of the

@@ -44,11 +44,12 @@ Result<void> keepCurrent(const QString& target, const QString& kept) {
 
 }  // namespace
 
-InstalledVersions readInstalledToolVersions(const QString& recordFolder) {
+Result<InstalledVersions> loadInstalledToolVersions(const QString& recordFolder) {
     InstalledVersions versions;
     if (recordFolder.isEmpty()) return versions;
     const auto bytes = readFileIfPresent(recordPath(recordFolder));
-    if (!bytes || !*bytes) return versions;
+    if (!bytes) return tl::make_unexpected(bytes.error());
+    if (!*bytes) return versions;
     const Json root = parseUntrustedJson<Json>(**bytes);
     if (!root.is_object()) return versions;
     for (const auto& [key, value] : root.items()) {
@@ -57,6 +58,10 @@ InstalledVersions readInstalledToolVersions(const QString& recordFolder) {
         versions.append({QString::fromStdString(key), text});
     }
     return versions;
+}
+
+InstalledVersions readInstalledToolVersions(const QString& recordFolder) {
+    return loadInstalledToolVersions(recordFolder).value_or(InstalledVersions{});
 }
 
 Result<void> writeInstalledToolVersions(const QString& recordFolder, const InstalledVersions& versions) {

@@ -17,6 +17,9 @@ namespace vlx::tools {
 // that came with the build).
 using InstalledVersions = QList<std::pair<QString, QString>>;
 InstalledVersions readInstalledToolVersions(const QString& recordFolder);
+// The same, but a record that is there and cannot be read is an error rather
+// than empty: a screen must not offer a switch over versions it could not read.
+Result<InstalledVersions> loadInstalledToolVersions(const QString& recordFolder);
 Result<void> writeInstalledToolVersions(const QString& recordFolder, const InstalledVersions& versions);
 std::optional<QString> installedVersionOf(const InstalledVersions& versions, const QString& key);
 void setInstalledVersion(InstalledVersions& versions, const QString& key, const QString& version);

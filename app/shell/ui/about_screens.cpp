@@ -145,6 +145,7 @@ QWidget* downgradeCard(AppProviders& providers) {
     services.onlineModeOn = [&providers] {
         return providers.db().databaseHandle() && readUseOnlineMode(providers.core().settings());
     };
+    services.updatesOn = [&service] { return service.enabled(); };
     services.runner = backgroundRunner(providers);
     return new updates::DowngradeCard(std::move(services));
 }
@@ -286,17 +287,28 @@ QWidget* makeAboutSettingsPage(ShellContext& shell) {
     column->addWidget(aboutSection(
         QStringLiteral("Updates"),
         {factRow(QStringLiteral("Auto-update"),
-                 QStringLiteral("Velmora looks for a new version 15 seconds after it starts and once a day, and "
-                                "takes only a download signed with the Velmora release key. It never installs "
-                                "itself: a verified download is yours to install."),
+                 safety.updates().enabled()
+                     ? QStringLiteral("Velmora looks for a new version 15 seconds after it starts and once a day, "
+                                      "and takes only a download signed with the Velmora release key. It never "
+                                      "installs itself: a verified download is yours to install.")
+                     : QStringLiteral("Off in this build: it carries no release key, so Velmora never looks for a "
+                                      "new version."),
                  false),
          new updates::UpdatesCard(safety.updates()), downgradeCard(providers),
-         toneLabel(QStringLiteral("FFmpeg and the AI engines update on their own when a fix is published, so a "
-                                  "security patch never waits for an app release."),
+         toneLabel(safety.toolBinaries().canFetchSignedTools()
+                       ? QStringLiteral("FFmpeg and the AI engines update on their own when a fix is published, so "
+                                        "a security patch never waits for an app release.")
+                       : QStringLiteral("FFmpeg and the AI engines stay at the versions that came with this build: "
+                                        "without a release key no tool update is checked."),
                    11, TextTone::Muted)}));
     column->addWidget(
         aboutSection(QStringLiteral("Bundled tools"),
-                     {new tools::ToolBinariesSection(safety.toolBinaries(), backgroundRunner(providers))}));
+                     {new tools::ToolBinariesSection(safety.toolBinaries(), backgroundRunner(providers),
+                                                     [&providers]() -> AuditLog* {
+                                                         return providers.db().databaseHandle()
+                                                                    ? &providers.db().auditLog()
+                                                                    : nullptr;
+                                                     })}));
     column->addWidget(connectivityCard(providers));
     auto* facts = new support::InstallationFactsLoader(
         [&providers] { return readInstallationFacts(providers); }, backgroundRunner(providers),

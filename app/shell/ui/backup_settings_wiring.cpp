@@ -10,6 +10,7 @@
 #include "app/backups/ui/add_cloud_destination_dialog.h"
 #include "app/backups/ui/backup_schedule_section.h"
 #include "app/backups/ui/cloud_destinations_section.h"
+#include "app/backups/ui/export_library_now.h"
 #include "app/backups/ui/recovery_key_dialog.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/guarded_continuation.h"
@@ -177,36 +178,21 @@ void saveChosenBackupSettings(AppProviders& providers, QWidget* page, const QStr
                      NoticeSeverity::Success);
 }
 
-void exportLibraryToChosenFile(AppProviders& providers, QWidget* page) {
-    const QString suggested =
-        QDir(QDir::homePath()).filePath(suggestedExportFileName(providers.core().clock().now().toLocalTime()));
-    const QString path = QFileDialog::getSaveFileName(page, QStringLiteral("Export the library"), suggested,
-                                                      QStringLiteral("Library export (*.json.gz)"));
-    if (path.isEmpty()) return;
-    const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
-    if (!database) {
-        showBackupNotice(page, QStringLiteral("Export failed"), kLibraryNotOpen, NoticeSeverity::Error);
-        return;
-    }
-    const BackgroundRunner runner = backgroundRunner(providers);
-    using Written = Result<void, BackupActionFailure>;
-    continueOnThreadOf(page,
-                       resultOnRunner<Written>(runner,
-                                               [database, &providers, path](std::stop_token) {
-                                                   return writeLibraryExportFile(*database, providers.db().auditLog(),
-                                                                                 providers.core().clock(), path);
-                                               }),
-                       [page, path](const Written& written) {
-                           if (written) {
-                               showBackupNotice(page, QStringLiteral("Library exported"), path,
-                                                NoticeSeverity::Success);
-                               return;
-                           }
-                           const BackupActionFailure& failure = written.error();
-                           showBackupNotice(page, QStringLiteral("Export failed"),
-                                            failure.busy ? busyMessage(failure.busy->holder) : failure.error,
-                                            NoticeSeverity::Error);
-                       });
+ExportLibraryNowSteps programExportLibraryNowSteps(AppProviders& providers) {
+    return ExportLibraryNowSteps{
+        &confirmProtectedAction,
+        [&providers](QWidget* screen) {
+            const QString suggested = QDir(QDir::homePath())
+                                          .filePath(suggestedExportFileName(providers.core().clock().now().toLocalTime()));
+            return QFileDialog::getSaveFileName(screen, QStringLiteral("Save the library export"), suggested,
+                                                QStringLiteral("Library export (*.json.gz)"));
+        },
+        [&providers](const QString& path) -> Result<void, BackupActionFailure> {
+            const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
+            if (!database) return tl::make_unexpected(BackupActionFailure{std::nullopt, kLibraryNotOpen});
+            return writeLibraryExportFile(*database, providers.db().auditLog(), providers.core().clock(), path);
+        },
+    };
 }
 
 QList<QWidget*> makeBackupSettingsSections(AppProviders& providers) {

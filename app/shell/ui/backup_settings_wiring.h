@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/backups/ui/back_up_now.h"
+#include "app/backups/ui/export_library_now.h"
 #include "app/backups/ui/restore_flow.h"
 #include "app/storage_hub/backup_choices.h"
 
@@ -28,9 +29,9 @@ void collectAllowedFoldersAgain(AppProviders& providers);
 // Storage & Backups page; one notice over `page` says what happened.
 void saveChosenBackupSettings(AppProviders& providers, QWidget* page, const QString& folder, BackupInterval interval);
 
-// "Export database now": the whole library, unencrypted, into a file the
-// user picks; written off the UI thread, one notice over `page` at the end.
-void exportLibraryToChosenFile(AppProviders& providers, QWidget* page);
+// "Export database now" over the open library: the program's lock gate, the
+// save dialog and the export write.
+[[nodiscard]] ExportLibraryNowSteps programExportLibraryNowSteps(AppProviders& providers);
 
 // The backup schedule and cloud destination sections of the page
 // Settings → Storage & Backups.

@@ -151,7 +151,7 @@ CorvantaBackupHooks corvantaBackupHooks(ShellContext& shell) {
     hooks.saveBackupSettings = [&providers](QWidget* page, const QString& folder, BackupInterval interval) {
         saveChosenBackupSettings(providers, page, folder, interval);
     };
-    hooks.exportDatabaseNow = [&providers](QWidget* page) { exportLibraryToChosenFile(providers, page); };
+    hooks.exportDatabaseNow = [&providers](QWidget* page) { exportLibraryNow(page, programExportLibraryNowSteps(providers)); };
     hooks.backUpNow = [&providers](QWidget* page, const QString& folder) {
         backUpNow(page, folder, programBackUpNowSteps(providers));
     };

@@ -18,6 +18,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vlx {
 namespace {
@@ -38,21 +39,49 @@ void paintCheck(QPainter* painter, const QRect& rect, bool checked, const QStyle
     (widget ? widget->style() : QApplication::style())->drawControl(QStyle::CE_CheckBox, &box, painter, widget);
 }
 
-void paintMissingBadge(QPainter* painter, const QRect& at, const QFont& base) {
+QFont badgeFont(const QFont& base, bool warning) {
     QFont font = base;
     font.setPointSizeF(std::max(6.0, base.pointSizeF() * 0.8));
-    font.setBold(true);
-    painter->setFont(font);
-    const QString text = QStringLiteral("Missing");
-    const int width = painter->fontMetrics().horizontalAdvance(text) + 12;
-    const QRect badge(at.right() - width, at.top(), width, painter->fontMetrics().height() + 4);
-    painter->setPen(Qt::NoPen);
-    painter->setBrush(QColor(0xf5, 0x9e, 0x0b, 60));
-    painter->drawRoundedRect(badge, 3, 3);
-    painter->setPen(QColor(0xd9, 0x77, 0x06));
-    painter->drawText(badge, Qt::AlignCenter, text);
-    painter->setFont(base);
+    font.setBold(warning);
+    return font;
 }
+
+int badgeWidth(const HomeMediaDelegate::Badge& badge, const QFont& base) {
+    return QFontMetrics(badgeFont(base, badge.warning)).horizontalAdvance(badge.text) + 12;
+}
+
+// Paints the badge with its left edge at `left`, centred on `middle`; gives its width.
+int paintBadge(QPainter* painter, const HomeMediaDelegate::Badge& badge, int left, int middle, const QFont& base,
+               const QPalette& palette) {
+    const QFont font = badgeFont(base, badge.warning);
+    painter->setFont(font);
+    const int width = painter->fontMetrics().horizontalAdvance(badge.text) + 12;
+    const int height = painter->fontMetrics().height() + 4;
+    const QRect rect(left, middle - height / 2, width, height);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(badge.warning ? QColor(0xf5, 0x9e, 0x0b, 60) : palette.color(QPalette::Button));
+    painter->drawRoundedRect(rect, 3, 3);
+    painter->setPen(badge.warning ? QColor(0xd9, 0x77, 0x06) : palette.color(QPalette::PlaceholderText));
+    painter->drawText(rect, Qt::AlignCenter, badge.text);
+    painter->setFont(base);
+    return width;
+}
+
+void paintMissingBadge(QPainter* painter, const QRect& at, const QFont& base, const QPalette& palette) {
+    const HomeMediaDelegate::Badge missing{QStringLiteral("Missing"), true};
+    paintBadge(painter, missing, at.right() - badgeWidth(missing, base),
+               at.top() + (QFontMetrics(badgeFont(base, true)).height() + 4) / 2, base, palette);
+}
+
+// The width paintAttentionChips takes for `flags`: a side per chip and a
+// quarter of one between them.
+double paintedAttentionWidth(const AttentionFlags& flags, double side, const AppPalette& palette) {
+    const auto count = double(attentionChipLooks(flags, 1, palette).size());
+    return count <= 0 ? 0 : count * side + (count - 1) * side / 4;
+}
+
+// Room for the row's "More" button at its right end.
+constexpr int kRowMoreWidth = 34;
 
 }  // namespace
 
@@ -203,6 +232,20 @@ QRect HomeMediaDelegate::moreRect(const QRect& header) {
     return {header.right() - 34, header.top() + (header.height() - 26) / 2, 26, 26};
 }
 
+QRect HomeMediaDelegate::rowMoreRect(const QRect& row) {
+    return {row.right() - 30, row.top() + (row.height() - 26) / 2, 26, 26};
+}
+
+std::vector<HomeMediaDelegate::Badge> HomeMediaDelegate::rowBadges(const LibraryMediaItem& item) {
+    std::vector<Badge> badges;
+    if (item.isMissing) badges.push_back({QStringLiteral("Missing"), true});
+    for (const std::optional<QString>& known : {item.resolution, item.duration}) {
+        const QString text = known.value_or(QString()).trimmed();
+        if (!text.isEmpty()) badges.push_back({text, false});
+    }
+    return badges;
+}
+
 QSize HomeMediaDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     // As wide as the view's viewport, so nothing scrolls sideways.
     const auto* view = qobject_cast<const QAbstractItemView*>(option.widget);
@@ -226,13 +269,7 @@ void HomeMediaDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                       model->isSelected(items[size_t(column)]->filePath),
                       model->attentionOf(items[size_t(column)]->filePath));
     } else if (const LibraryMediaItem* item = model->itemAt(index.row())) {
-        paintRow(painter, option, *item, model->isSelected(item->filePath));
-        const AttentionFlags flags = model->attentionOf(item->filePath);
-        if (flags.anySet()) {
-            const QRect rect = option.rect.adjusted(2, 2, -2, -2);
-            paintAttentionChips(*painter, QPointF(rect.right() - 150 - 64 - 44, rect.top() + (rect.height() - 14) / 2.0),
-                                14, flags, paletteOf(option.widget));
-        }
+        paintRow(painter, option, *item, model->isSelected(item->filePath), model->attentionOf(item->filePath));
     }
     painter->restore();
 }
@@ -285,7 +322,7 @@ void HomeMediaDelegate::paintThumbnail(QPainter* painter, const QRect& square, i
 }
 
 void HomeMediaDelegate::paintRow(QPainter* painter, const QStyleOptionViewItem& option, const LibraryMediaItem& item,
-                                 bool checked) const {
+                                 bool checked, const AttentionFlags& flags) const {
     const QPalette& palette = option.palette;
     const QRect rect = option.rect.adjusted(2, 2, -2, -2);
     if (checked) {
@@ -301,22 +338,31 @@ void HomeMediaDelegate::paintRow(QPainter* painter, const QStyleOptionViewItem& 
     painter->setPen(palette.color(QPalette::Text));
     const QString detail = item.description.value_or(QString()).trimmed();
     const int textLeft = thumb.right() + 10;
-    const QRect text(textLeft, rect.top(), rect.right() - 150 - 64 - textLeft, detail.isEmpty() ? rect.height() : 26);
-    painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
-                      painter->fontMetrics().elidedText(displayNameOrFileStem(item), Qt::ElideRight, text.width()));
+    const int columnsLeft = rect.right() - kRowMoreWidth - 150;
+    const QRect text(textLeft, rect.top(), columnsLeft - 8 - textLeft, detail.isEmpty() ? rect.height() : 26);
+    // The badges follow the name; the name gives way to them when the row is narrow.
+    const std::vector<Badge> badges = rowBadges(item);
+    int badgesWidth =
+        flags.anySet() ? 6 + int(std::ceil(paintedAttentionWidth(flags, 14, paletteOf(option.widget)))) : 0;
+    for (const Badge& badge : badges) badgesWidth += 6 + badgeWidth(badge, option.font);
+    const QString name = painter->fontMetrics().elidedText(displayNameOrFileStem(item), Qt::ElideRight,
+                                                           std::max(0, text.width() - badgesWidth));
+    painter->drawText(text, Qt::AlignVCenter | Qt::AlignLeft, name);
+    int left = text.left() + painter->fontMetrics().horizontalAdvance(name);
+    const int middle = text.center().y();
+    for (const Badge& badge : badges) left += 6 + paintBadge(painter, badge, left + 6, middle, option.font, palette);
+    if (flags.anySet()) paintAttentionChips(*painter, QPointF(left + 6, middle - 7), 14, flags, paletteOf(option.widget));
     if (!detail.isEmpty()) {
         painter->setPen(palette.color(QPalette::PlaceholderText));
         painter->drawText(QRect(text.left(), text.bottom(), text.width(), rect.height() - 26), Qt::AlignTop,
                           painter->fontMetrics().elidedText(detail, Qt::ElideRight, text.width()));
     }
     painter->setPen(palette.color(QPalette::PlaceholderText));
-    const QRect dateColumn(rect.right() - 150, rect.top(), 78, rect.height());
+    const QRect dateColumn(columnsLeft, rect.top(), 78, rect.height());
     painter->drawText(dateColumn, Qt::AlignVCenter, itemDateText(item));
-    painter->drawText(QRect(rect.right() - 72, rect.top(), 64, rect.height()), Qt::AlignVCenter | Qt::AlignRight,
+    painter->drawText(QRect(columnsLeft + 78, rect.top(), 64, rect.height()), Qt::AlignVCenter | Qt::AlignRight,
                       item.fileSize ? formatByteCount(*item.fileSize) : QString());
-    if (item.isMissing)
-        paintMissingBadge(painter, QRect(dateColumn.left() - 64, rect.top() + (rect.height() - 18) / 2, 60, 18),
-                          option.font);
+    painter->drawText(rowMoreRect(option.rect), Qt::AlignCenter, QStringLiteral("⋯"));
     painter->setPen(palette.color(QPalette::Mid));
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
 }
@@ -346,7 +392,7 @@ void HomeMediaDelegate::paintTile(QPainter* painter, const QStyleOptionViewItem&
     paintThumbnail(painter, square, HomeMediaGalleryMetrics::tileMaxWidth, item, palette.color(QPalette::PlaceholderText));
     painter->restore();
     paintCheck(painter, checkRect(cell, true), checked, option);
-    if (item.isMissing) paintMissingBadge(painter, area.adjusted(0, 6, -6, 0), option.font);
+    if (item.isMissing) paintMissingBadge(painter, area.adjusted(0, 6, -6, 0), option.font, palette);
     if (flags.anySet()) {
         // The badges on a small panel at the picture's lower right.
         const int count = (flags.audio != 0 ? 1 : 0) + (flags.compress != 0 ? 1 : 0);
@@ -376,6 +422,12 @@ bool HomeMediaDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, co
         QToolTip::showText(event->globalPos(), QStringLiteral("Folder actions"), view);
         return true;
     }
+    const auto* media = qobject_cast<const HomeMediaModel*>(index.model());
+    if (media != nullptr && !media->gallery() && media->itemAt(index.row()) != nullptr &&
+        rowMoreRect(option.rect).contains(event->pos())) {
+        QToolTip::showText(event->globalPos(), QStringLiteral("More actions"), view);
+        return true;
+    }
     return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
@@ -402,6 +454,8 @@ bool HomeMediaDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, co
     const QString path = items[size_t(column)]->filePath;
     if (checkRect(cell, media->gallery()).adjusted(-4, -4, 4, 4).contains(at)) {
         Q_EMIT checkToggled(path);
+    } else if (!media->gallery() && rowMoreRect(cell).contains(at)) {
+        Q_EMIT itemMoreClicked(path, rowMoreRect(cell).bottomLeft());
     } else if (cell.contains(at)) {
         Q_EMIT itemClicked(path);
     }

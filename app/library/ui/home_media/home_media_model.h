@@ -91,7 +91,7 @@ private:
 };
 
 // Paints a header (fold chevron, label, count; a folder's also "More"), a list row (check box,
-// thumbnail, name, "Missing" badge, description, date, size) or a row of
+// thumbnail, name with its badges, description, date, size, "More") or a row of
 // gallery tiles (thumbnail, check box, "Missing" badge, name, date or
 // extension). A click on a check box toggles the item's selection, on a
 // header its fold, elsewhere on an item opens its details.
@@ -107,6 +107,16 @@ public:
     static int columnAt(const QRect& entry, int columns, int x);
     // The "More" button of a folder's header (tooltip "Folder actions").
     static QRect moreRect(const QRect& header);
+    // The "More" button of a list row (tooltip "More actions").
+    static QRect rowMoreRect(const QRect& row);
+    // The badges after a list row's name, in order: "Missing" (a warning),
+    // then the resolution and the duration when known.
+    struct Badge {
+        QString text;
+        bool warning = false;
+        bool operator==(const Badge&) const = default;
+    };
+    static std::vector<Badge> rowBadges(const LibraryMediaItem& item);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -122,11 +132,13 @@ Q_SIGNALS:
     // The "More" button of a folder's header: its menu opens at `below`, in the view's viewport.
     void headerMoreClicked(const QString& groupKey, const QPoint& below);
     void itemClicked(const QString& path);
+    // A list row's "More": the item menu opens at `below`, in the view's viewport.
+    void itemMoreClicked(const QString& path, const QPoint& below);
 
 private:
     void paintHeader(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void paintRow(QPainter* painter, const QStyleOptionViewItem& option, const LibraryMediaItem& item,
-                  bool checked) const;
+                  bool checked, const AttentionFlags& flags) const;
     void paintTile(QPainter* painter, const QStyleOptionViewItem& option, const QRect& cell,
                    const LibraryMediaItem& item, bool checked, const AttentionFlags& flags) const;
     // `side`: the size the thumbnail is asked for, drawn into `square`.

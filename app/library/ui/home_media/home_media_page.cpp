@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
@@ -83,6 +84,8 @@ HomeMediaPage::HomeMediaPage(HomeMediaPageServices services, QWidget* parent)
         Q_EMIT folderMenuOpened(menu);
     });
     connect(delegate_, &HomeMediaDelegate::itemClicked, this, &HomeMediaPage::showDetails);
+    connect(delegate_, &HomeMediaDelegate::itemMoreClicked, this, &HomeMediaPage::openItemMenuBelow);
+    view_->installEventFilter(this);
     view_->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view_, &QListView::customContextMenuRequested, this, [this](const QPoint& at) {
         const QString path = pathAt(at);
@@ -142,12 +145,31 @@ bool HomeMediaPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view_->viewport() && event->type() == QEvent::Resize) {
         model_->setColumns(HomeMediaGalleryMetrics::columnsFor(view_->viewport()->width()));
         QTimer::singleShot(0, this, &HomeMediaPage::dropUnseenThumbnails);
+    } else if (watched == view_ && event->type() == QEvent::KeyPress) {
+        // The menu key (or Shift+F10) on the current row opens its menu under
+        // its "More", so the item menu does not need a mouse.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool menuKey =
+            key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
+        const LibraryMediaItem* item = model_->itemAt(view_->currentIndex().row());
+        if (menuKey && !model_->gallery() && view_->currentIndex().isValid() && item != nullptr) {
+            openItemMenuBelow(item->filePath,
+                              HomeMediaDelegate::rowMoreRect(view_->visualRect(view_->currentIndex())).bottomLeft());
+            return true;
+        }
     } else if (watched == view_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const QString path = pathAt(static_cast<QMouseEvent*>(event)->position().toPoint());
         if (!path.isEmpty()) openItem(path);
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void HomeMediaPage::openItemMenuBelow(const QString& path, const QPoint& below) {
+    QMenu* menu = itemMenu(path);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(view_->viewport()->mapToGlobal(below));
+    Q_EMIT itemMenuOpened(menu);
 }
 
 void HomeMediaPage::dropUnseenThumbnails() {

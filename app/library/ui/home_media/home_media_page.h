@@ -111,6 +111,8 @@ public:
     // only), remove or delete, copy path; "Copy selected text" first while
     // some text is selected.
     QMenu* itemMenu(const QString& path);
+    // The item menu with its top-left corner at `below`, in the view's viewport.
+    void openItemMenuBelow(const QString& path, const QPoint& below);
     // The menu of a folder's header: say what its videos are, put them back,
     // open the folder, send them all to the Switching Yard.
     QMenu* folderMenu(const QString& groupKey);
@@ -135,6 +137,8 @@ Q_SIGNALS:
     void comparisonOpened(QDialog* comparison);
     // A folder header's "More" opened its menu (for the page's tests).
     void folderMenuOpened(QMenu* menu);
+    // An item's menu opened from its "More" or the menu key (for the page's tests).
+    void itemMenuOpened(QMenu* menu);
     // Files left Home media for TV Shows or Movies (0 when that failed).
     void movedToLibrary(int count);
 

@@ -74,6 +74,10 @@ PlaylistsPage::PlaylistsPage(PlaylistsPageServices services, QWidget* parent)
     list_->setModel(model_);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setFrameShape(QFrame::NoFrame);
+    // The column is narrow: notes wrap in it rather than scroll sideways.
+    list_->setWordWrap(true);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setResizeMode(QListView::Adjust);
     const auto choose = [this](const QModelIndex& index) {
         const QVariant id = index.data(kPlaylistsPageIdRole);
         if (id.isValid()) select(id.toLongLong());
@@ -99,10 +103,15 @@ PlaylistsPage::PlaylistsPage(PlaylistsPageServices services, QWidget* parent)
                      Qt::AlignHCenter);
     empty->addWidget(toneLabel(QStringLiteral("No playlists yet"), 15, TextTone::Primary, 600, emptyState_), 0,
                      Qt::AlignHCenter);
-    empty->addWidget(toneLabel(QStringLiteral("A playlist is your own running order for episodes or films. Create one "
-                                              "with + above the list, then add items to it from TV Shows or Movies."),
-                               12, TextTone::Secondary, 400, emptyState_),
-                     0, Qt::AlignHCenter);
+    // A wrapping label placed with an alignment gets the height of its
+    // unwrapped hint and is cut; it takes the whole width and centres itself.
+    auto* explained = toneLabel(QStringLiteral("A playlist is your own running order for episodes or films. Create "
+                                               "one with + above the list, then add items to it from TV Shows or "
+                                               "Movies."),
+                                12, TextTone::Secondary, 400, emptyState_);
+    explained->setObjectName(QStringLiteral("playlistsEmptyText"));
+    explained->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    empty->addWidget(explained);
     QPushButton* first = secondaryButton(QStringLiteral("Create a playlist"), emptyState_);
     connect(first, &QPushButton::clicked, this, &PlaylistsPage::createPlaylist);
     empty->addWidget(first, 0, Qt::AlignHCenter);
@@ -132,9 +141,11 @@ void PlaylistsPage::playlistsArrived(const DbResult<std::vector<Playlist>>& rows
     } else {
         loadError_ = rows.error().message;
     }
-    if (selected_ && std::none_of(playlists_.begin(), playlists_.end(),
-                                  [this](const Playlist& playlist) { return playlist.id == *selected_; }))
-        selected_.reset();
+    if (created_ && listed(*created_)) {
+        selected_ = created_;
+        created_.reset();
+    }
+    if (selected_ && !listed(*selected_)) selected_.reset();
     redrawList();
     redrawSide();
     qInfo().noquote() << u"PlaylistsPage: " + QString::number(playlists_.size()) + u" playlists";
@@ -204,6 +215,20 @@ void PlaylistsPage::select(qint64 playlistId) {
     redrawSide();
 }
 
+bool PlaylistsPage::listed(qint64 playlistId) const {
+    return std::any_of(playlists_.begin(), playlists_.end(),
+                       [playlistId](const Playlist& playlist) { return playlist.id == playlistId; });
+}
+
+void PlaylistsPage::showCreated(qint64 playlistId) {
+    // The live list may bring the new playlist before or after this answer.
+    if (listed(playlistId)) {
+        select(playlistId);
+        return;
+    }
+    created_ = playlistId;
+}
+
 void PlaylistsPage::createPlaylist() {
     NewPlaylistDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted) return;
@@ -214,7 +239,10 @@ void PlaylistsPage::createPlaylist() {
             return PlaylistService(database, *clock).createPlaylist(type, name);
         },
         [this](const DbResult<Playlist>& made) {
-            if (made) return;
+            if (made) {
+                showCreated(made->id);
+                return;
+            }
             TextNoticeOptions options;
             options.next = made.error().message;
             showTextNotice(this, QStringLiteral("Could not create the playlist"), options);

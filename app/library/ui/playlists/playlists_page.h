@@ -29,7 +29,7 @@ public:
     const std::vector<Playlist>& playlists() const { return playlists_; }
 
     void select(qint64 playlistId);
-    // Opens "New playlist" and creates the playlist it names.
+    // Opens "New playlist", creates the playlist it names and selects it.
     void createPlaylist();
 
 Q_SIGNALS:
@@ -40,6 +40,9 @@ private:
     void playlistsArrived(const DbResult<std::vector<Playlist>>& rows);
     void redrawList();
     void redrawSide();
+    bool listed(qint64 playlistId) const;
+    // Selects a playlist just made, once the live list holds it.
+    void showCreated(qint64 playlistId);
 
     PlaylistsPageServices services_;
     std::optional<std::vector<Playlist>> loaded_;
@@ -47,6 +50,7 @@ private:
     std::vector<Playlist> playlists_;
     std::vector<ServerConnectionRow> servers_;
     std::optional<qint64> selected_;
+    std::optional<qint64> created_;  // made here, not listed yet
     QListView* list_ = nullptr;
     QStandardItemModel* model_ = nullptr;
     QLabel* listNote_ = nullptr;

@@ -48,7 +48,8 @@ DowngradeCard::DowngradeCard(DowngradeCardServices services, QWidget* parent)
     connect(showFile_, &QPushButton::clicked, this,
             [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(downloaded_).path())); });
     showOffer();
-    // No offer is looked for offline.
+    // No offer is looked for offline, nor in a build that takes no updates.
+    if (!services_.updatesOn || !services_.updatesOn()) return;
     if (!services_.onlineModeOn || !services_.onlineModeOn()) return;
     auto found = resultOnRunner<std::optional<DowngradeOffer>>(services_.runner,
                                                                [find = services_.findOffer](std::stop_token stop) {

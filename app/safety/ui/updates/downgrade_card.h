@@ -25,6 +25,9 @@ struct DowngradeCardServices {
     // Marks the version being left as skipped (UI thread).
     std::function<void()> skipRunningVersion;
     std::function<bool()> onlineModeOn;
+    // Whether this build takes updates at all (it carries a release key):
+    // without one the release host is never asked.
+    std::function<bool()> updatesOn;
     BackgroundRunner runner;
 };
 

@@ -59,6 +59,14 @@ UpdatesCard::UpdatesCard(UpdateService& service, QWidget* parent)
     betaNote_->setVisible(service.readUpdateChannel() == UpdateChannel::beta);
     column->addWidget(betaNote_);
     if (!service.enabled()) {
+        // A greyed-out button alone reads as a fault; the line says it is on purpose.
+        auto* off = toneLabel(QStringLiteral("Updates are off in this build: it carries no release key to verify a "
+                                             "new version with, so Velmora never looks for one. Get new versions "
+                                             "where you got this one."),
+                              12, TextTone::Secondary, 400, this);
+        off->setObjectName(QStringLiteral("update-off-reason"));
+        off->setWordWrap(true);
+        column->insertWidget(column->indexOf(status_), off);
         check_->setEnabled(false);
         check_->setToolTip(QStringLiteral("This build carries no release key, so it takes no updates."));
     }
