@@ -24,6 +24,8 @@ struct BatchGenerateDialogServices {
     LibraryVideoPickerServices picker;
     SpeechPageServices speech;
     RecommendedModel recommendedModel;
+    // Whether the speech engine can run on a graphics card here.
+    bool engineRunsOnGpu = false;
 };
 
 // The title a picked video's job is shown with: a film's label alone, an
