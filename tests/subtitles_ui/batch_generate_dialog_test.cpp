@@ -4,6 +4,7 @@
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
+#include "app/db/tables/library_media_items.h"
 #include "app/library/ui/video_picker/picker_row_delegate.h"
 #include "app/library/ui/video_picker/picker_rows_model.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
@@ -66,6 +67,15 @@ protected:
         row.filePath = u"/films/"_s + row.fileName;
         row.extension = u"mkv"_s;
         ASSERT_TRUE(saveLibraryMovie(*database, row));
+    }
+    void addHomeVideo(const QString& title) {
+        LibraryMediaItem row;
+        row.title = title;
+        row.fileName = title + u".mp4"_s;
+        row.filePath = u"/home videos/"_s + row.fileName;
+        row.extension = u"mp4"_s;
+        row.mediaType = u"HomeVideo"_s;
+        ASSERT_TRUE(saveLibraryMediaItem(*database, row));
     }
     void openBatchDialog() {
         BatchGenerateDialogServices services;
@@ -218,6 +228,19 @@ TEST_F(BatchGenerateDialogTest, OnlyWhatTheEngineCanDoIsOfferedAndTheRestIsSaid)
     ASSERT_EQ(queue->rows().size(), 1u);
     EXPECT_EQ(queue->rows().front().request.languageCode, u"en"_s) << "not French";
     EXPECT_FALSE(queue->rows().front().request.translate);
+}
+
+TEST_F(BatchGenerateDialogTest, AHomeVideoIsListedAndQueuedByItsTitle) {
+    addHomeVideo(u"Beach day"_s);
+    openBatchDialog();
+    ASSERT_TRUE(waitForBatchRow(u"Home videos"_s));
+    ASSERT_TRUE(waitForBatchRow(u"Beach day"_s));
+    clickBatchRow(u"Beach day"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->startButton()->isEnabled(); }, 10000));
+    dialog->startButton()->click();
+    ASSERT_EQ(queue->rows().size(), 1u);
+    EXPECT_EQ(queue->rows().front().request.videoPath, u"/home videos/Beach day.mp4"_s);
+    EXPECT_EQ(queue->rows().front().request.displayTitle, u"Beach day"_s);
 }
 
 TEST(GenerateWithAiButton, IsEnabledOnlyWhileTheMachineCanGenerate) {

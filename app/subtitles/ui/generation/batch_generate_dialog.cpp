@@ -22,7 +22,7 @@
 namespace vlx {
 
 QString batchDisplayTitle(const LibraryPickerItem& item) {
-    if (item.kind == LibraryPickerItemKind::movie) return item.label;
+    if (item.kind != LibraryPickerItemKind::episode) return item.label;
     return item.group + QStringLiteral("  ") + item.label;
 }
 

@@ -28,7 +28,7 @@ struct BatchGenerateDialogServices {
     bool engineRunsOnGpu = false;
 };
 
-// The title a picked video's job is shown with: a film's label alone, an
+// The title a picked video's job is shown with: a film's or a home video's label alone, an
 // episode's show and label two spaces apart.
 QString batchDisplayTitle(const LibraryPickerItem& item);
 // One request per picked video, in the order they were picked.
