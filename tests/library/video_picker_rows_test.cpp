@@ -7,6 +7,7 @@
 namespace {
 
 using vlx::LibraryEpisode;
+using vlx::LibraryMediaItem;
 using vlx::LibraryMovie;
 using vlx::LibraryPickerItem;
 using vlx::LibraryPickerRow;
@@ -35,10 +36,21 @@ LibraryMovie movie(qint64 id, const QString& path, std::optional<QString> title)
     return row;
 }
 
+LibraryMediaItem homeMedia(qint64 id, const QString& path, const QString& type, std::optional<QString> title = {}) {
+    LibraryMediaItem row;
+    row.id = id;
+    row.filePath = path;
+    row.fileName = path.mid(path.lastIndexOf(u'/') + 1);
+    row.mediaType = type;
+    row.title = std::move(title);
+    return row;
+}
+
 std::vector<LibraryPickerItem> collect(LibraryPickerState& state, const std::vector<LibraryEpisode>& episodes,
                                        const std::vector<LibraryMovie>& movies = {},
-                                       QStringList* handedFolders = nullptr) {
-    return vlx::collectPickerItems(state, episodes, movies, [&](const QStringList& folders) {
+                                       QStringList* handedFolders = nullptr,
+                                       const std::vector<LibraryMediaItem>& media = {}) {
+    return vlx::collectPickerItems(state, episodes, movies, media, [&](const QStringList& folders) {
         if (handedFolders != nullptr) handedFolders->append(folders);
     });
 }
@@ -62,8 +74,16 @@ QStringList describe(const std::vector<LibraryPickerRow>& rows) {
     return lines;
 }
 
-TEST(VideoPickerItems, LabelsEpisodesByCodeAndTitleAndFilmsByTitle) {
+// Home videos are listed by title, else file name; photos and missing home
+// videos are not.
+TEST(VideoPickerItems, LabelsEpisodesByCodeAndTitleAndFilmsAndHomeVideosByTitle) {
     LibraryPickerState state;
+    LibraryMediaItem gone = homeMedia(13, QStringLiteral("/home/gone.mp4"), QStringLiteral("HomeVideo"));
+    gone.isMissing = true;
+    const std::vector<LibraryMediaItem> media{
+        homeMedia(11, QStringLiteral("/home/beach.mp4"), QStringLiteral("HomeVideo"), QStringLiteral(" Beach day ")),
+        homeMedia(12, QStringLiteral("/home/party.mp4"), QStringLiteral("HomeVideo")),
+        homeMedia(14, QStringLiteral("/home/photo.jpg"), QStringLiteral("Image")), gone};
     LibraryEpisode noNumbers = episode(4, QStringLiteral("/tv/Show/extras/Making Of.MKV"), QStringLiteral("Show"),
                                        std::nullopt, std::nullopt);
     noNumbers.fileName = QStringLiteral("making of.mkv");  // the stored name differs only in case
@@ -76,7 +96,8 @@ TEST(VideoPickerItems, LabelsEpisodesByCodeAndTitleAndFilmsByTitle) {
                          QStringLiteral("   ")),
                  noNumbers},
                 {movie(7, QStringLiteral("/films/Heat (1995).mkv"), QStringLiteral(" Heat ")),
-                 movie(8, QStringLiteral("/films/untitled.mkv"), std::nullopt)});
+                 movie(8, QStringLiteral("/films/untitled.mkv"), std::nullopt)},
+                nullptr, media);
     QStringList labels;
     for (const LibraryPickerItem& item : items) labels.append(item.key() + u'=' + item.group + u'|' + item.label);
     EXPECT_EQ(labels, (QStringList{
@@ -86,8 +107,10 @@ TEST(VideoPickerItems, LabelsEpisodesByCodeAndTitleAndFilmsByTitle) {
                           QStringLiteral("episode:4=Show|making of.mkv"),
                           QStringLiteral("movie:7=Movies|Heat"),
                           QStringLiteral("movie:8=Movies|untitled.mkv"),
+                          QStringLiteral("home:11=Home videos|Beach day"),
+                          QStringLiteral("home:12=Home videos|party.mp4"),
                       }));
-    EXPECT_EQ(state.itemIndex.size(), 6);
+    EXPECT_EQ(state.itemIndex.size(), 8);
 }
 
 TEST(VideoPickerItems, LeavesOutMissingUnreadableAndSubtitledVideosAndCountsTheUnreadable) {
@@ -170,7 +193,7 @@ TEST(VideoPickerItems, SearchMatchesGroupLabelAndFileNameIgnoringCase) {
     EXPECT_EQ(keysFor(QStringLiteral("bluey")), (QStringList{QStringLiteral("episode:2"), QStringLiteral("movie:4")}));
 }
 
-TEST(VideoPickerRows, OrdersGroupsSeasonsAndEpisodesAndFilmsLast) {
+TEST(VideoPickerRows, OrdersGroupsSeasonsAndEpisodesThenFilmsThenHomeVideos) {
     LibraryPickerState state;
     const std::vector<LibraryPickerItem> items = collect(
         state,
@@ -181,7 +204,10 @@ TEST(VideoPickerRows, OrdersGroupsSeasonsAndEpisodesAndFilmsLast) {
          episode(5, QStringLiteral("/tv/z/loose.mkv"), QStringLiteral("zebra"), std::nullopt, std::nullopt),
          episode(6, QStringLiteral("/tv/b/Season 1/e.mkv"), QStringLiteral("beta"), 1, 1)},
         {movie(7, QStringLiteral("/films/b.mkv"), QStringLiteral("brazil")),
-         movie(8, QStringLiteral("/films/a.mkv"), QStringLiteral("Alien"))});
+         movie(8, QStringLiteral("/films/a.mkv"), QStringLiteral("Alien"))},
+        nullptr,
+        {homeMedia(9, QStringLiteral("/home/z.mp4"), QStringLiteral("HomeVideo"), QStringLiteral("zoo")),
+         homeMedia(10, QStringLiteral("/home/b.mp4"), QStringLiteral("HomeVideo"), QStringLiteral("Birthday"))});
     EXPECT_EQ(describe(vlx::buildPickerRows(state, items)),
               (QStringList{
                   QStringLiteral("G Alpha [1]"),
@@ -200,6 +226,9 @@ TEST(VideoPickerRows, OrdersGroupsSeasonsAndEpisodesAndFilmsLast) {
                   QStringLiteral("G Movies [2]"),
                   QStringLiteral("I movie:8 Alien"),
                   QStringLiteral("I movie:7 brazil"),
+                  QStringLiteral("G Home videos [2]"),
+                  QStringLiteral("I home:10 Birthday"),
+                  QStringLiteral("I home:9 zoo"),
               }));
 }
 

@@ -1,9 +1,12 @@
 #include "app/media/ui/transcode/transcode_analysis_tab.h"
 
+#include "app/core/background_work_gate.h"
+#include "app/db/tables/library_movies.h"
 #include "app/media/transcode/transcode_analysis_cache.h"
 #include "app/media/transcode/transcode_analysis_controller.h"
 #include "app/media/transcode/transcode_analysis_service.h"
 #include "app/media/transcode/transcode_analysis_summary.h"
+#include "app/media/transcode/transcode_sample_cache.h"
 #include "tests/library/test_database.h"
 
 #include <QLineEdit>
@@ -98,6 +101,77 @@ TEST(TranscodeAnalysisTab, ARedrawKeepsTheNameFilterBeingTypedIn) {
     const QList<QPushButton*> states = tab.findChildren<QPushButton*>(u"conversion-candidate-state"_s);
     ASSERT_EQ(states.size(), 1);
     EXPECT_FALSE(states.front()->isEnabled());
+}
+
+// The rows follow the queue as it changes, and a conversion that completes
+// has the library analysed again: the row then shows the file as converted,
+// not the size and state it had while it was converting.
+TEST(TranscodeAnalysisTab, TheRowsFollowTheQueueAndAFinishedConversionIsAnalysedAgain) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::vector<TranscodeEstimate> films{cachedFilm(u"Heat.mkv"_s)};
+    const QString cacheFile = dir.filePath(u"transcode_analysis_cache.json"_s);
+    writeTranscodeAnalysisCache(cacheFile, films, QDateTime::currentDateTime(), summarizeTranscodeEstimates(films),
+                                std::nullopt);
+
+    UnusedProbe probe;
+    TranscodeAnalysisServices services;
+    services.database = test::openTestDatabase(dir.filePath(u"appdata"_s));
+    ASSERT_TRUE(services.database);
+    // The library row as the finished replace leaves it: the converted file's size.
+    LibraryMovie converted;
+    converted.title = u"Heat"_s;
+    converted.filePath = u"/films/Heat.mkv"_s;
+    converted.fileName = u"Heat.mkv"_s;
+    converted.extension = u"mkv"_s;
+    converted.videoCodec = u"hevc"_s;
+    converted.resolution = u"1080p"_s;
+    converted.fileSize = 1'500'000'000;
+    ASSERT_TRUE(saveLibraryMovie(*services.database, converted));
+    TranscodeSampleCache samples{dir.filePath(u"samples.json"_s)};
+    BackgroundWorkGate gate;
+    services.capabilities = [] { return GpuCapabilityReport::empty(); };
+    services.sampleCache = &samples;
+    services.gate = &gate;
+    services.probe = &probe;
+    services.cacheFile = cacheFile;
+    TranscodeAnalysisController controller(services);
+
+    std::vector<TranscodeJob> queue;
+    TranscodeAnalysisTab tab(controller, [](const TranscodeEstimate&) {}, [&] { return queue; });
+    tab.resize(900, 700);
+    tab.show();
+    controller.loadCachedAnalysis();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.findChild<QLineEdit*>(u"conversion-name-filter"_s) != nullptr; }, 10000));
+    auto shownState = [&]() -> QString {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QList<QPushButton*> states = tab.findChildren<QPushButton*>(u"conversion-candidate-state"_s);
+        return states.size() == 1 ? states.front()->text() : QString();
+    };
+
+    TranscodeJob job;
+    job.jobNumber = 1;
+    job.inputPath = u"/films/Heat.mkv"_s;
+    job.status = TranscodeStatus::running;
+    queue = {job};
+    tab.followQueue(queue);
+    EXPECT_EQ(shownState(), u"Converting · 0%"_s);
+    queue.front().progress = 0.5;
+    tab.followQueue(queue);
+    EXPECT_EQ(shownState(), u"Converting · 50%"_s);
+
+    queue.front().status = TranscodeStatus::completed;
+    queue.front().progress = 1;
+    tab.followQueue(queue);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const TranscodeAnalysisState& state = controller.state();
+            return !state.isScanning && state.candidates.size() == 1 &&
+                   state.candidates.front().currentSizeBytes == 1'500'000'000;
+        },
+        10000))
+        << controller.state().candidates.size() << " candidates, scanning " << controller.state().isScanning;
+    EXPECT_EQ(shownState(), QString());
 }
 
 }  // namespace

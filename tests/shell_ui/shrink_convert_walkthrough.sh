@@ -138,6 +138,19 @@ tab_to "Queue"
 press space
 wait_for 240 grep -qF 'TranscodeQueueTab: job 1 shows "Done"' "$work/app.log" ||
   fail "the Queue tab never showed the queued conversion done"
+# The Analysis tab followed the conversion to its end and analysed the library
+# again: after the last line with the job in the queue comes one with none, and
+# its files are no longer those of the first analysis.
+analysed_again() {
+  awk -v before="${estimate%%; * in the queue}" '
+    /TranscodeAnalysisTab: .*; 1 in the queue/ { seen = 1; found = 0; next }
+    seen && /TranscodeAnalysisTab: .*; 0 in the queue/ {
+      line = $0; sub(/.*TranscodeAnalysisTab: /, "", line); sub(/; 0 in the queue.*/, "", line)
+      if (index(before, line) == 0) found = 1
+    }
+    END { exit !found }' "$work/app.log"
+}
+wait_for 120 analysed_again || fail "the Analysis tab did not follow the finished conversion"
 tab_to "transcode-queue-finished-header"
 press space
 await_log "TranscodeQueueTab: the finished section is open" 10

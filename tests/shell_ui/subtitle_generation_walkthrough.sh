@@ -22,7 +22,8 @@ media="$work/TV"
 folder="$media/Harbour Lights/Season 1"
 video="$folder/Harbour.Lights.S01E01.mp4"
 make_spoken_episode "$video" "$work/truth.srt" 0
-generated="$folder/Harbour.Lights.S01E01.srt"
+# The engine hears English only, so the subtitle is named by that language.
+generated="$folder/Harbour.Lights.S01E01.en.srt"
 
 start_program "$program"
 walk_first_run_setup
@@ -75,7 +76,7 @@ press space
 focus_window "How manual alignment works"
 press Return
 await_window_gone "How manual alignment works"
-dialog="Manual subtitle alignment — Harbour.Lights.S01E01.srt"
+dialog="Manual subtitle alignment — Harbour.Lights.S01E01.en.srt"
 focus_window "$dialog"
 await_log "SubtitleManualAlignDialog: shows the confidence of " 30
 picture 3-confidence "$(find_window "$dialog")"

@@ -4,6 +4,7 @@
 #include "app/core/settings_store.h"
 #include "app/db/tables/subtitle_gen_jobs_chunks.h"
 #include "app/subtitles/generation/generation_defaults.h"
+#include "app/subtitles/generation/generation_offer.h"
 #include "app/subtitles/generation/subtitle_gen_settings.h"
 
 #include <QTemporaryDir>
@@ -123,6 +124,51 @@ TEST(GenerationSettings, TheDialogsOfferTheAudioLanguagesByTheirEnglishNames) {
         expected.emplace_back(QString::fromLatin1(code), QString::fromLatin1(name));
     }
     EXPECT_EQ(generationLanguages(), expected);
+}
+
+// The dialogs offer only what the models can do: the shipped English-only
+// model detects nothing and has nothing to translate into English.
+TEST(GenerationSettings, TheDialogsOfferOnlyWhatTheModelsCanDo) {
+    auto profileHearing = [](QStringList validated, QStringList bestEffort) {
+        ModelProfile profile;
+        profile.languageSupport = {std::move(validated), std::move(bestEffort)};
+        return profile;
+    };
+    struct Case {
+        const char* name;
+        std::vector<ModelProfile> profiles;
+        QStringList languages;
+        bool autoDetect;
+        bool translate;
+    };
+    QStringList every;
+    for (const auto& language : generationLanguages()) every << language.first;
+    const std::vector<Case> cases{
+        {"the shipped model", CuratedModels::shipped().asrProfiles(), {u"en"_s}, false, false},
+        {"English and French", {profileHearing({u"en"_s}, {u"FR"_s, u"ru"_s})}, {u"en"_s, u"fr"_s}, true, true},
+        {"Spanish alone", {profileHearing({u"es"_s}, {})}, {u"es"_s}, false, true},
+        {"no language named", {profileHearing({}, {})}, every, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GenerationOffer offer = generationOfferFor(c.profiles);
+        QStringList languages;
+        for (const auto& language : offer.languages) languages << language.first;
+        EXPECT_EQ(languages, c.languages);
+        EXPECT_EQ(offer.autoDetect, c.autoDetect);
+        EXPECT_EQ(offer.translate, c.translate);
+    }
+
+    const GenerationOffer englishOnly = generationOfferFor(CuratedModels::shipped().asrProfiles());
+    EXPECT_EQ(offeredLanguage(std::nullopt, englishOnly), u"en"_s) << "nothing to detect";
+    EXPECT_EQ(offeredLanguage(u"ja"_s, englishOnly), u"en"_s);
+    EXPECT_EQ(languageOfferNote(englishOnly),
+              u"The speech engine of this build understands English only, so the audio has to be in English."_s);
+    const GenerationOffer two = generationOfferFor({profileHearing({u"en"_s, u"fr"_s}, {})});
+    EXPECT_EQ(offeredLanguage(u"fr"_s, two), u"fr"_s);
+    EXPECT_EQ(offeredLanguage(u"ja"_s, two), std::nullopt) << "detected instead";
+    EXPECT_FALSE(filesAtOnceAdvice(false).contains(u"graphics card"_s));
+    EXPECT_TRUE(filesAtOnceAdvice(true).contains(u"graphics card"_s));
 }
 
 TEST(GenerationSettings, TheDefaultsReadTolerantlyAndEachSaveWritesItsOneKey) {

@@ -58,17 +58,23 @@ TEST(SyncActionNotices, VerdictLinesFollowTheResult) {
 }
 
 TEST(SyncActionNotices, TheQuestionsShowTheOffsetWithOneDecimalAndTheCounts) {
+    // A rewrite keeps a backup the Track Record can put back; the questions say so.
+    const QString kKeptOne =
+        u"\n\nThe subtitle file is rewritten. Its current version is kept as a .bak copy beside it, and Undo in "
+        u"Track Record puts it back."_s;
+    const QString kKeptEach =
+        u"\n\nEach file is rewritten. Its current version is kept as a .bak copy beside it, and Undo in Track "
+        u"Record puts any of them back."_s;
     EXPECT_EQ(applyOffsetQuestion(u"E01.en.srt"_s, verdictOf(-0.84, 0.8)),
-              u"Shift \"E01.en.srt\" by -0.8 s?\n\nThe original subtitle file will be overwritten."_s);
+              u"Shift \"E01.en.srt\" by -0.8 s?"_s + kKeptOne);
     EXPECT_EQ(applyOffsetQuestion(u"E01.en.srt"_s, verdictOf(2.0, 0.9)),
-              u"Shift \"E01.en.srt\" by +2.0 s?\n\nThe original subtitle file will be overwritten."_s);
+              u"Shift \"E01.en.srt\" by +2.0 s?"_s + kKeptOne);
     EXPECT_EQ(applyOffsetQuestion(u"E01.en.srt"_s, correctedVerdict()),
-              u"Correct the timing of \"E01.en.srt\"?\n\n"_s + *correctedVerdict().note +
-                  u"\n\nThe original subtitle file will be overwritten."_s);
+              u"Correct the timing of \"E01.en.srt\"?\n\n"_s + *correctedVerdict().note + kKeptOne);
     EXPECT_EQ(applyAllQuestion(1),
-              u"This will adjust timing for 1 subtitle file.\n\nOriginal subtitle files will be overwritten."_s);
+              u"This will adjust timing for 1 subtitle file."_s + kKeptEach);
     EXPECT_EQ(applyAllQuestion(2),
-              u"This will adjust timing for 2 subtitle files.\n\nOriginal subtitle files will be overwritten."_s);
+              u"This will adjust timing for 2 subtitle files."_s + kKeptEach);
     EXPECT_TRUE(groupShiftExplanation(1).startsWith(u"Every subtitle in this group — 1 file — is shifted"_s));
     EXPECT_TRUE(groupShiftExplanation(4).startsWith(u"Every subtitle in this group — 4 files — is shifted"_s));
     EXPECT_EQ(syncGroupCountLine(1, 0, 0), u"1 file"_s);

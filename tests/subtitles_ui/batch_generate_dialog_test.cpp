@@ -4,6 +4,7 @@
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
+#include "app/db/tables/library_media_items.h"
 #include "app/library/ui/video_picker/picker_row_delegate.h"
 #include "app/library/ui/video_picker/picker_rows_model.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
@@ -14,7 +15,9 @@
 #include "tests/subtitles_ui/silent_generation_engine.h"
 #include "tests/support/fixtures.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
@@ -64,6 +67,15 @@ protected:
         row.filePath = u"/films/"_s + row.fileName;
         row.extension = u"mkv"_s;
         ASSERT_TRUE(saveLibraryMovie(*database, row));
+    }
+    void addHomeVideo(const QString& title) {
+        LibraryMediaItem row;
+        row.title = title;
+        row.fileName = title + u".mp4"_s;
+        row.filePath = u"/home videos/"_s + row.fileName;
+        row.extension = u"mp4"_s;
+        row.mediaType = u"HomeVideo"_s;
+        ASSERT_TRUE(saveLibraryMediaItem(*database, row));
     }
     void openBatchDialog() {
         BatchGenerateDialogServices services;
@@ -144,7 +156,7 @@ TEST_F(BatchGenerateDialogTest, PickedEpisodesQueueInPickOrderWithTheChosenRunMo
     EXPECT_EQ(rows[0].request.displayTitle, u"Andor  S01E02"_s);
     EXPECT_EQ(rows[0].request.videoPath, u"/tv/Andor/Season 1/a2.mkv"_s);
     EXPECT_EQ(rows[1].request.displayTitle, u"Andor  S01E01"_s);
-    EXPECT_EQ(rows[0].request.languageCode, u"auto"_s);
+    EXPECT_EQ(rows[0].request.languageCode, u"en"_s) << "the shipped model hears English only";
     EXPECT_EQ(rows[0].request.modelProfileId, profile.profileId);
     EXPECT_EQ(settings->getString(u"lumaquill_last_used_model_profile_id"_s), profile.profileId);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
@@ -183,6 +195,52 @@ TEST_F(BatchGenerateDialogTest, CancelQueuesNothingAndKeepsTheStoredCountAndDefa
     EXPECT_EQ(requests[0].displayTitle, u"Heat"_s) << "a film is shown by its label alone";
     EXPECT_EQ(requests[0].languageLabel, u"French"_s);
     EXPECT_EQ(requests[0].mediaItemId, 4);
+}
+
+// Stored defaults of French and translation meet the shipped English-only
+// model on the processor: the dialog offers English alone, no detection and
+// no translation, says why, and says the text is corrected in review.
+TEST_F(BatchGenerateDialogTest, OnlyWhatTheEngineCanDoIsOfferedAndTheRestIsSaid) {
+    settings->setString(u"lumaquill_default_audio_language"_s, u"fr"_s);
+    settings->setBool(u"lumaquill_translate_to_english"_s, true);
+    addBatchFilm(u"Heat"_s);
+    openBatchDialog();
+    auto* language = dialog->findChild<QComboBox*>(u"generate-language"_s);
+    ASSERT_NE(language, nullptr);
+    QStringList offered;
+    for (int i = 0; i < language->count(); ++i) offered << language->itemText(i);
+    EXPECT_EQ(offered, QStringList{u"English"_s});
+    EXPECT_EQ(dialog->findChild<QCheckBox*>(u"generate-translate"_s), nullptr);
+    auto text = [&](const QString& name) {
+        const QLabel* label = dialog->findChild<QLabel*>(name);
+        return label ? label->text() : QString();
+    };
+    EXPECT_TRUE(text(u"generate-language-note"_s).contains(u"English only"_s));
+    EXPECT_TRUE(text(u"generate-translate-unavailable"_s).contains(u"no translation engine"_s));
+    EXPECT_FALSE(text(u"batch-files-at-once-advice"_s).contains(u"graphics card"_s));
+    EXPECT_TRUE(text(u"generate-review-note"_s).contains(u"Review queue"_s));
+
+    ASSERT_TRUE(waitForBatchRow(u"Heat"_s));
+    clickBatchRow(u"Heat"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->startButton()->isEnabled(); }, 10000))
+        << dialog->picker()->selectedCount()->text().toStdString();
+    dialog->startButton()->click();
+    ASSERT_EQ(queue->rows().size(), 1u);
+    EXPECT_EQ(queue->rows().front().request.languageCode, u"en"_s) << "not French";
+    EXPECT_FALSE(queue->rows().front().request.translate);
+}
+
+TEST_F(BatchGenerateDialogTest, AHomeVideoIsListedAndQueuedByItsTitle) {
+    addHomeVideo(u"Beach day"_s);
+    openBatchDialog();
+    ASSERT_TRUE(waitForBatchRow(u"Home videos"_s));
+    ASSERT_TRUE(waitForBatchRow(u"Beach day"_s));
+    clickBatchRow(u"Beach day"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->startButton()->isEnabled(); }, 10000));
+    dialog->startButton()->click();
+    ASSERT_EQ(queue->rows().size(), 1u);
+    EXPECT_EQ(queue->rows().front().request.videoPath, u"/home videos/Beach day.mp4"_s);
+    EXPECT_EQ(queue->rows().front().request.displayTitle, u"Beach day"_s);
 }
 
 TEST(GenerateWithAiButton, IsEnabledOnlyWhileTheMachineCanGenerate) {

@@ -11,7 +11,9 @@
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/subtitle_review_items.h"
+#include "app/subtitles/files/review/subtitle_review_service.h"
 #include "app/subtitles/sync/apply/subtitle_offset_lane.h"
+#include "app/subtitles/ui/subtitle_review_card.h"
 #include "app/subtitles/ui/verify/sync_debug_report_saver.h"
 #include "app/subtitles/ui/manager/model_missing_banner.h"
 #include "app/subtitles/ui/manager/speech_guard_banner.h"
@@ -271,6 +273,19 @@ TEST_F(SubtitleManagerPageTest, AnApprovedCardLeavesTheQueue) {
     auto stored = database->run([&](DbSession& session) { return subtitleReviewItemById(session, id); });
     ASSERT_TRUE(stored && *stored);
     EXPECT_EQ((*stored)->status, ReviewStatus::Approved);
+}
+
+// The queue's newer row reaches the card that stays: a later action starts
+// from what was saved, not from the text the card was made with.
+TEST_F(SubtitleManagerPageTest, AKeptCardTakesTheNewerRowOfItsItem) {
+    const qint64 id = queueGenerated(u"Harbour"_s);
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->findChildren<SubtitleReviewCard*>().size() == 1; }, 10000));
+    SubtitleReviewCard* card = page->findChildren<SubtitleReviewCard*>().front();
+    const QString edited = u"1\n00:00:01,000 --> 00:00:02,000\nEdited"_s;
+    ASSERT_TRUE(SubtitleReviewService(*database).saveEditedContent(id, edited));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->item().subtitleContent == edited; }, 10000));
+    EXPECT_EQ(page->findChildren<SubtitleReviewCard*>().front(), card);
 }
 
 TEST_F(SubtitleManagerPageTest, RescanFindsASubtitleBesideAVideoAndListsIt) {

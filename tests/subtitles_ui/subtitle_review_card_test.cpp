@@ -9,6 +9,7 @@
 #include "tests/support/fixtures.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,6 +67,13 @@ public:
         ADD_FAILURE() << "no button " << text.toStdString();
         return nullptr;
     }
+    // Opens "View & align" and gives the editor it shows.
+    EditAlignDialog* openEditor() {
+        button(u"View & align"_s)->click();
+        EditAlignDialog* editor = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (editor = card->findChild<EditAlignDialog*>()) != nullptr; }, 5000));
+        return editor;
+    }
     QStringList noticeTitles() {
         QStringList titles;
         for (NoticeBar* bar : NoticeHost::of(card.get())->bars()) titles << bar->title();
@@ -107,6 +115,31 @@ TEST_F(SubtitleReviewCardTest, RejectSendsTheFileToTheTrash) {
     button(u"Reject"_s)->click();
     ASSERT_TRUE(waitForNotice(u"Subtitle rejected"_s));
     EXPECT_FALSE(QFileInfo::exists(sidecar));
+}
+
+TEST_F(SubtitleReviewCardTest, SavedEditsAreWhatTheCardAndTheNextEditorShowAndTheFileWaitsForApproval) {
+    EditAlignDialog* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->findChild<QPlainTextEdit*>(u"cue-text-0"_s)->setPlainText(u"General Kenobi"_s);
+    editor->findChild<QPushButton*>(u"editor-save-changes"_s)->click();
+    ASSERT_TRUE(waitForNotice(u"Edits saved in the review queue"_s)) << noticeTitles().join(u", "_s).toStdString();
+    const QString saved = u"1\n00:00:01,000 --> 00:00:02,000\nGeneral Kenobi"_s;
+    EXPECT_EQ(card->item().subtitleContent, saved);
+    QStringList texts;
+    for (QLabel* label : card->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(saved)) << texts.join(u'\n').toStdString();
+    EXPECT_EQ(test::readFile(sidecar), kGeneratedText);  // written beside the video only on approval
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->findChild<EditAlignDialog*>() == nullptr; }, 5000));
+
+    // Saving the reopened editor unchanged keeps the edit rather than the text the card was made with.
+    editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->findChild<QPlainTextEdit*>(u"cue-text-0"_s)->toPlainText(), u"General Kenobi"_s);
+    editor->findChild<QPushButton*>(u"editor-save-changes"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->findChild<EditAlignDialog*>() == nullptr; }, 5000));
+    auto stored = database->run([&](DbSession& session) { return subtitleReviewItemById(session, card->item().id); });
+    ASSERT_TRUE(stored && *stored);
+    EXPECT_EQ((*stored)->subtitleContent, saved);
 }
 
 TEST_F(SubtitleReviewCardTest, AFailedApprovalSaysWhatToDoNext) {

@@ -14,6 +14,7 @@ namespace vlx {
 namespace {
 
 const QString kMoviesGroup = QStringLiteral("Movies");
+const QString kHomeVideosGroup = QStringLiteral("Home videos");
 const QString kUngrouped = QStringLiteral("Ungrouped");
 
 bool isReadable(const QString& integrityStatus) {
@@ -78,7 +79,15 @@ LibraryPickerRow itemRow(const LibraryPickerItem& item) {
 }  // namespace
 
 QString pickerKindName(LibraryPickerItemKind kind) {
-    return kind == LibraryPickerItemKind::episode ? QStringLiteral("episode") : QStringLiteral("movie");
+    switch (kind) {
+        case LibraryPickerItemKind::episode:
+            return QStringLiteral("episode");
+        case LibraryPickerItemKind::movie:
+            return QStringLiteral("movie");
+        case LibraryPickerItemKind::home:
+            return QStringLiteral("home");
+    }
+    return QStringLiteral("movie");
 }
 
 QString LibraryPickerItem::key() const {
@@ -122,6 +131,7 @@ std::optional<QString> pickerEpisodeCode(const std::optional<int>& season, const
 std::vector<LibraryPickerItem> collectPickerItems(LibraryPickerState& state,
                                                   const std::vector<LibraryEpisode>& episodes,
                                                   const std::vector<LibraryMovie>& movies,
+                                                  const std::vector<LibraryMediaItem>& homeMedia,
                                                   const std::function<void(const QStringList&)>& lookUpFolderNames) {
     std::vector<LibraryPickerItem> items;
     for (const LibraryEpisode& episode : episodes) {
@@ -155,6 +165,18 @@ std::vector<LibraryPickerItem> collectPickerItems(LibraryPickerState& state,
         if (!matchesQuery(state.query, item.label + u' ' + movie.fileName)) continue;
         items.push_back(std::move(item));
     }
+    for (const LibraryMediaItem& media : homeMedia) {
+        if (media.isMissing || media.mediaType != u"HomeVideo") continue;
+        LibraryPickerItem item;
+        item.id = media.id;
+        item.kind = LibraryPickerItemKind::home;
+        item.path = media.filePath;
+        item.group = kHomeVideosGroup;
+        item.label = trimmedOrEmpty(media.title);
+        if (item.label.isEmpty()) item.label = basenameWithPreferredCase(media.filePath, media.fileName);
+        if (!matchesQuery(state.query, item.label + u' ' + media.fileName)) continue;
+        items.push_back(std::move(item));
+    }
     for (const LibraryPickerItem& item : items) state.itemIndex.insert(item.key(), item);
     if (!state.newFolders.isEmpty()) {
         const QStringList folders = std::exchange(state.newFolders, {});
@@ -166,12 +188,17 @@ std::vector<LibraryPickerItem> collectPickerItems(LibraryPickerState& state,
 std::vector<LibraryPickerRow> buildPickerRows(const LibraryPickerState& state,
                                               const std::vector<LibraryPickerItem>& items) {
     std::vector<LibraryPickerItem> films;
+    std::vector<LibraryPickerItem> homeVideos;
     // Groups in the order first met, then sorted by label ignoring case.
     QStringList groupOrder;
     QHash<QString, std::vector<LibraryPickerItem>> groups;
     for (const LibraryPickerItem& item : items) {
         if (item.kind == LibraryPickerItemKind::movie) {
             films.push_back(item);
+            continue;
+        }
+        if (item.kind == LibraryPickerItemKind::home) {
+            homeVideos.push_back(item);
             continue;
         }
         auto found = groups.find(item.group);
@@ -211,6 +238,14 @@ std::vector<LibraryPickerRow> buildPickerRows(const LibraryPickerState& state,
         if (!state.collapsed.contains(kMoviesGroup)) {
             sortByLabel(films);
             for (const LibraryPickerItem& film : films) rows.push_back(itemRow(film));
+        }
+    }
+    if (!homeVideos.empty()) {
+        rows.push_back(
+            headerRow(LibraryPickerRow::Shape::groupHeader, kHomeVideosGroup, kHomeVideosGroup, keysOf(homeVideos)));
+        if (!state.collapsed.contains(kHomeVideosGroup)) {
+            sortByLabel(homeVideos);
+            for (const LibraryPickerItem& video : homeVideos) rows.push_back(itemRow(video));
         }
     }
     return rows;

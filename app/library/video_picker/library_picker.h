@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/tables/library_episodes.h"
+#include "app/db/tables/library_media_items.h"
 #include "app/db/tables/library_movies.h"
 
 #include <QHash>
@@ -15,21 +16,21 @@
 namespace vlx {
 
 // The library's readable videos as a multi-select list grouped by show and
-// season, films in a group of their own: the source picker of subtitle
-// generation. The dialog that holds the picker owns its state.
+// season, films and home videos each in a group of their own: the source
+// picker of subtitle generation. The dialog that holds the picker owns its state.
 
-enum class LibraryPickerItemKind { episode, movie };
+enum class LibraryPickerItemKind { episode, movie, home };
 
-// "episode" or "movie".
+// "episode", "movie" or "home".
 QString pickerKindName(LibraryPickerItemKind kind);
 
 // One selectable video.
 struct LibraryPickerItem {
-    qint64 id = 0;  // row id in library_episodes or library_movies
+    qint64 id = 0;  // row id in library_episodes, library_movies or library_media_items
     LibraryPickerItemKind kind = LibraryPickerItemKind::episode;
     QString label;
     QString path;
-    QString group;  // the show group of an episode, "Movies" for a film
+    QString group;  // the show group of an episode, "Movies" for a film, "Home videos" for a home video
     std::optional<int> season;
     std::optional<int> episode;
 
@@ -92,16 +93,20 @@ std::optional<QString> pickerEpisodeCode(const std::optional<int>& season, const
 
 // The videos that pass the filters (present, readable, without a subtitle
 // when those are hidden, matching the search): episodes in list order, then
-// films. Show folders met for the first time are recorded and, when there
-// are any, handed to `lookUpFolderNames` and forgotten from `newFolders`.
+// films, then the home videos among `homeMedia` (present; their rows record
+// neither a subtitle nor a check of the file, so those filters pass them).
+// Show folders met for the first time are recorded and, when there are any,
+// handed to `lookUpFolderNames` and forgotten from `newFolders`.
 std::vector<LibraryPickerItem> collectPickerItems(LibraryPickerState& state,
                                                   const std::vector<LibraryEpisode>& episodes,
                                                   const std::vector<LibraryMovie>& movies,
+                                                  const std::vector<LibraryMediaItem>& homeMedia,
                                                   const std::function<void(const QStringList&)>& lookUpFolderNames);
 
 // The rows in display order: show groups by label (ignoring case), each with
 // its seasons ascending and their episodes by number, then "Movies" with the
-// films by label. Collapsed groups and seasons keep their header only.
+// films by label, then "Home videos" by label. Collapsed groups and seasons
+// keep their header only.
 std::vector<LibraryPickerRow> buildPickerRows(const LibraryPickerState& state,
                                               const std::vector<LibraryPickerItem>& items);
 

@@ -26,12 +26,15 @@
 #include "app/subtitles/speech/model_catalog.h"
 #include "app/subtitles/speech/model_downloader.h"
 #include "app/subtitles/speech/model_recommendation.h"
+#include "app/subtitles/speech/whisper_backend.h"
 #include "app/core/process_runner.h"
 #include "app/subtitles/ui/speech/ai_models_page.h"
 #include "app/subtitles/ui/speech/lumaquill_page.h"
 #include "app/subtitles/ui/verify/sync_debug_report_saver.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 
 namespace vlx {
 namespace {
@@ -120,6 +123,9 @@ BatchGenerateDialogServices batchGenerationServices(ShellContext& shell, const L
     dialog.picker = LibraryVideoPickerServices{streams, backgroundRunner(providers)};
     dialog.speech = speechPageServices(shell);
     dialog.recommendedModel = recommendedModelForThisComputer();
+    const WhisperBackendSet backends = availableWhisperBackends();
+    dialog.engineRunsOnGpu = std::any_of(backends.begin(), backends.end(),
+                                         [](WhisperBackend backend) { return backend != WhisperBackend::cpu; });
     return dialog;
 }
 

@@ -57,14 +57,18 @@ SyncVerdictLine syncVerdictLine(const AudioSyncResult& result) {
             true};
 }
 
+// The file is rewritten in place, but never without a way back: the question
+// says so rather than suggest the original is lost.
 QString applyOffsetQuestion(const QString& subtitleFileName, const AudioSyncResult& result) {
+    const QString kept = QStringLiteral(
+        "The subtitle file is rewritten. Its current version is kept as a .bak copy beside it, and Undo in Track "
+        "Record puts it back.");
     if (result.timingCorrection) {
-        return QStringLiteral("Correct the timing of \"%1\"?\n\n%2\n\nThe original subtitle file will be overwritten.")
-            .arg(subtitleFileName, result.note.value_or(QString()));
+        return QStringLiteral("Correct the timing of \"%1\"?\n\n%2\n\n%3")
+            .arg(subtitleFileName, result.note.value_or(QString()), kept);
     }
     const double offset = result.suggestedOffset;
-    return QStringLiteral("Shift \"%1\" by %2 s?\n\nThe original subtitle file will be overwritten.")
-        .arg(subtitleFileName, signedOffsetText(offset));
+    return QStringLiteral("Shift \"%1\" by %2 s?\n\n%3").arg(subtitleFileName, signedOffsetText(offset), kept);
 }
 
 SyncActionNotice staleResultNotice(const QString& title) {
@@ -185,7 +189,9 @@ SyncActionNotice groupShiftSummary(const OffsetRunTally& tally, int files, doubl
 }
 
 QString applyAllQuestion(int candidates) {
-    return QStringLiteral("This will adjust timing for %1.\n\nOriginal subtitle files will be overwritten.")
+    return QStringLiteral(
+               "This will adjust timing for %1.\n\nEach file is rewritten. Its current version is kept as a .bak copy "
+               "beside it, and Undo in Track Record puts any of them back.")
         .arg(plural(candidates, QStringLiteral("subtitle file"), QStringLiteral("s")));
 }
 

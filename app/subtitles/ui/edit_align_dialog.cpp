@@ -457,9 +457,12 @@ void EditAlignDialog::save(bool approve) {
             if (!*approved) return tl::make_unexpected(QStringLiteral("That subtitle is no longer in the review queue"));
             return {};
         },
-        [this, approve](const Result<void>& saved) {
+        [this, approve, srt](const Result<void>& saved) {
             if (!isVisible()) return;
             if (saved) {
+                item_.subtitleContent = srt;
+                item_.format = QStringLiteral("srt");
+                item_.timeshiftOffset.reset();
                 // Busy stays on: the dialog is closing.
                 result_ = approve;
                 accept();

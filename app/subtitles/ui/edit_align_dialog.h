@@ -53,6 +53,9 @@ public:
     // True after "Save & approve", false after "Save changes", none after
     // "Cancel" or any other close.
     std::optional<bool> editResult() const { return result_; }
+    // The review item as the dialog last saved it (as opened before a save),
+    // so whoever opens the next dialog on it starts from the saved cues.
+    const SubtitleReviewItem& item() const { return item_; }
 
     const std::vector<EditorCue>& cues() const { return cues_; }
     double alignmentOffset() const { return offset_; }

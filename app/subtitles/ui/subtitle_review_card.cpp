@@ -22,13 +22,12 @@ SubtitleReviewCard::SubtitleReviewCard(const SubtitleReviewItem& item, ReviewCar
     setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(toneLabel(item_.videoFileName, 14, TextTone::Primary, 700, this));
-    layout->addWidget(toneLabel(reviewCardFactsLine(item_), 12, TextTone::Secondary, 400, this));
-    if (const std::optional<QString> preview = reviewCardPreview(item_.subtitleContent)) {
-        auto* shown = new QLabel(*preview, this);
-        shown->setTextFormat(Qt::PlainText);
-        shown->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-        layout->addWidget(shown);
-    }
+    facts_ = toneLabel(QString(), 12, TextTone::Secondary, 400, this);
+    layout->addWidget(facts_);
+    preview_ = new QLabel(this);
+    preview_->setTextFormat(Qt::PlainText);
+    preview_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    layout->addWidget(preview_);
     auto* buttons = new QHBoxLayout;
     approve_ = new PrimaryButton(QStringLiteral("Approve"), this);
     viewAndAlign_ = secondaryButton(literalAmpersands(QStringLiteral("View & align")), this);
@@ -42,6 +41,15 @@ SubtitleReviewCard::SubtitleReviewCard(const SubtitleReviewItem& item, ReviewCar
     connect(approve_, &QPushButton::clicked, this, &SubtitleReviewCard::approve);
     connect(viewAndAlign_, &QPushButton::clicked, this, &SubtitleReviewCard::viewAndAlign);
     connect(reject_, &QPushButton::clicked, this, &SubtitleReviewCard::reject);
+    showItem(item_);
+}
+
+void SubtitleReviewCard::showItem(const SubtitleReviewItem& item) {
+    item_ = item;
+    facts_->setText(reviewCardFactsLine(item_));
+    const std::optional<QString> preview = reviewCardPreview(item_.subtitleContent);
+    preview_->setText(preview.value_or(QString()));
+    preview_->setVisible(preview.has_value());
 }
 
 void SubtitleReviewCard::setRunning(bool running) {
@@ -107,7 +115,11 @@ void SubtitleReviewCard::viewAndAlign() {
     connect(dialog, &QDialog::finished, this, [this, dialog = QPointer<EditAlignDialog>(dialog)] {
         running_ = false;
         Q_EMIT actionFinished();
-        if (dialog && dialog->editResult() == true && isVisible()) showReviewNotice(this, editorApprovalNotice());
+        if (!dialog || !dialog->editResult()) return;
+        // The editor stored its cues in the queue: the next dialog opens on
+        // them, not on the item this card began with.
+        if (*dialog->editResult() == false) showItem(dialog->item());
+        if (isVisible()) showReviewNotice(this, *dialog->editResult() ? editorApprovalNotice() : editorSaveNotice());
     });
     dialog->open();
 }

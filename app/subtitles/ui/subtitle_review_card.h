@@ -6,6 +6,7 @@
 
 #include <QFrame>
 
+class QLabel;
 class QPushButton;
 
 namespace vlx {
@@ -29,6 +30,8 @@ public:
     SubtitleReviewCard(const SubtitleReviewItem& item, ReviewCardServices services, QWidget* parent = nullptr);
 
     const SubtitleReviewItem& item() const { return item_; }
+    // Shows the item as it is stored now; every later action starts from it.
+    void showItem(const SubtitleReviewItem& item);
     // An action of the card is under way.
     bool running() const { return running_; }
 
@@ -44,6 +47,8 @@ private:
 
     SubtitleReviewItem item_;
     ReviewCardServices services_;
+    QLabel* facts_;
+    QLabel* preview_;
     QPushButton* approve_;
     QPushButton* viewAndAlign_;
     QPushButton* reject_;

@@ -58,6 +58,14 @@ LibraryVideoPicker::LibraryVideoPicker(LibraryPickerState& state, LibraryVideoPi
         movies_ = *movies;
         rebuild();
     });
+    libraryMediaItemsStream(this, services_.streams, [this](const DbResult<std::vector<LibraryMediaItem>>& media) {
+        if (!media) {
+            qWarning() << "LibraryVideoPicker: the home media list could not be read:" << media.error().message;
+            return;
+        }
+        homeMedia_ = *media;
+        rebuild();
+    });
 }
 
 LibraryVideoPicker::~LibraryVideoPicker() = default;
@@ -127,7 +135,7 @@ void LibraryVideoPicker::buildLayout() {
 }
 
 void LibraryVideoPicker::rebuild() {
-    items_ = collectPickerItems(state_, episodes_, movies_,
+    items_ = collectPickerItems(state_, episodes_, movies_, homeMedia_,
                                 [this](const QStringList& folders) { folderNames_->lookUp(folders); });
     model_->setRows(buildPickerRows(state_, items_));
     refreshControls();

@@ -21,7 +21,7 @@ class LinkButton;
 class PickerRowDelegate;
 class PickerRowsModel;
 
-// What the picker reads: the library's live episode and film lists, and the
+// What the picker reads: the library's live episode, film and home media lists, and the
 // threads on which show folders are looked up on disk.
 struct LibraryVideoPickerServices {
     LibraryStreamContext streams;
@@ -75,6 +75,7 @@ private:
     LibraryVideoPickerServices services_;
     std::vector<LibraryEpisode> episodes_;
     std::vector<LibraryMovie> movies_;
+    std::vector<LibraryMediaItem> homeMedia_;
     std::vector<LibraryPickerItem> items_;
     std::unique_ptr<PickerFolderNameLookup> folderNames_;
 

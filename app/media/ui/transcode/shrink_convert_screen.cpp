@@ -2,6 +2,7 @@
 
 #include "app/core/guarded_continuation.h"
 #include "app/core/settings_store.h"
+#include "app/media/transcode/queue/transcode_queue_service.h"
 #include "app/media/transcode/queue_transcode_choices.h"
 #include "app/media/transcode/shrink_convert_texts.h"
 #include "app/media/transcode/transcode_profile.h"
@@ -73,6 +74,9 @@ ShrinkConvertScreen::ShrinkConvertScreen(ShrinkConvertServices services, QWidget
         *services_.analysis, [this](const TranscodeEstimate& candidate) { openQueueTranscodeDialog(candidate); },
         services_.queuedJobs, pages_);
     pages_->addWidget(analysisTab_);
+    if (services_.queue) {
+        connect(services_.queue, &TranscodeQueueService::jobsChanged, analysisTab_, &TranscodeAnalysisTab::followQueue);
+    }
     pages_->addWidget(new TranscodeQueueTab(
         {services_.queue, services_.customProfileRows, services_.reveal, services_.runInBackground}, pages_));
     profilesTab_ = new TranscodeProfilesTab({services_.customProfileRows, services_.deleteProfile,

@@ -217,6 +217,26 @@ void TranscodeAnalysisTab::refreshResults(const TranscodeAnalysisState& state) {
     overview_->showCandidates(state.candidates, state.isScanning, queueStateOf());
 }
 
+void TranscodeAnalysisTab::followQueue(const std::vector<TranscodeJob>& jobs) {
+    QSet<QString> analysed;
+    for (const TranscodeEstimate& candidate : analysis_.state().candidates) {
+        analysed.insert(transcodePathKey(candidate.filePath));
+    }
+    QSet<int> unfinished;
+    bool convertedOne = false;
+    for (const TranscodeJob& job : jobs) {
+        if (isActiveTranscodeStatus(job.status)) {
+            unfinished.insert(job.jobNumber);
+        } else if (job.status == TranscodeStatus::completed && unfinishedJobs_.contains(job.jobNumber) &&
+                   analysed.contains(transcodePathKey(job.inputPath))) {
+            convertedOne = true;
+        }
+    }
+    unfinishedJobs_ = std::move(unfinished);
+    if (convertedOne) analysis_.scan(true);
+    redraw();
+}
+
 LibraryConversionOverview::StateOf TranscodeAnalysisTab::queueStateOf() const {
     const std::vector<TranscodeJob> jobs = queuedJobs_ ? queuedJobs_() : std::vector<TranscodeJob>{};
     return [jobs](const QString& path) { return transcodeStateLabel(jobs, {}, path); };

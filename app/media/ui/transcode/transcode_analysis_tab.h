@@ -6,6 +6,7 @@
 #include "app/media/transcode/transcode_estimate.h"
 #include "app/media/ui/transcode/library_conversion_overview.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -37,6 +38,10 @@ public:
     void setReport(std::optional<GpuCapabilityReport> report);
     // Draws again, with the transcode queue's states read afresh.
     void redraw();
+    // Every change of the transcode queue's jobs: the rows' states move with
+    // them, and a conversion of an analysed file that completed starts a new
+    // analysis, so its row shows the converted file, not the one it replaced.
+    void followQueue(const std::vector<TranscodeJob>& jobs);
 
 private:
     // One line per result shown, so that what the user sees can be followed.
@@ -62,6 +67,9 @@ private:
     QWidget* resultsHeader_ = nullptr;
     LibraryConversionOverview* overview_ = nullptr;
     QString lastLogged_;
+    // The job numbers of the jobs that were waiting or running at the queue's
+    // last change: a completed job counts only once, when it ends.
+    QSet<int> unfinishedJobs_;
     ConversionFilter filter_;  // the overview's, kept across redraws
 };
 

@@ -22,7 +22,7 @@
 namespace vlx {
 
 QString batchDisplayTitle(const LibraryPickerItem& item) {
-    if (item.kind == LibraryPickerItemKind::movie) return item.label;
+    if (item.kind != LibraryPickerItemKind::episode) return item.label;
     return item.group + QStringLiteral("  ") + item.label;
 }
 
@@ -57,6 +57,9 @@ BatchGenerateDialog::BatchGenerateDialog(BatchGenerateDialogServices services, Q
         filesAtOnce = std::clamp(defaults.filesAtOnce, 1, 4);
         severalAtOnce_ = defaults.runMode != LumaquillRunMode::sequential;
     }
+    const GenerationOffer offer = generationOfferFor(services_.asrProfiles);
+    choices_.language = offeredLanguage(choices_.language, offer);
+    choices_.translate = choices_.translate && offer.translate;
     pickerState_.hideSubtitled = true;
 
     auto* outer = new QVBoxLayout(this);
@@ -81,9 +84,9 @@ BatchGenerateDialog::BatchGenerateDialog(BatchGenerateDialogServices services, Q
     });
     layout->addWidget(hide);
 
-    addLanguagePicker(layout, choices_.language,
+    addLanguagePicker(layout, offer, choices_.language,
                       [this](std::optional<QString> language) { choices_.language = std::move(language); });
-    addTranslatePicker(layout, choices_.translate, [this](bool on) { choices_.translate = on; });
+    addTranslatePicker(layout, offer, choices_.translate, [this](bool on) { choices_.translate = on; });
 
     layout->addWidget(generationCaptionLabel(QStringLiteral("Run mode"), body));
     auto* several = new QRadioButton(QStringLiteral("Several at a time"), body);
@@ -107,10 +110,8 @@ BatchGenerateDialog::BatchGenerateDialog(BatchGenerateDialogServices services, Q
         if (services_.settings) (void)saveFilesAtOnce(*services_.settings, filesAtOnce_->itemData(index).toInt());
     });
     row->addWidget(filesAtOnce_);
-    QLabel* advice = toneLabel(QStringLiteral("Two keeps the machine busy without the files getting in each other's "
-                                              "way. Raise it if your graphics card is sitting idle; lower it if "
-                                              "everything else slows down."),
-                               11, TextTone::Muted, 400, filesAtOnceRow_);
+    QLabel* advice = toneLabel(filesAtOnceAdvice(services_.engineRunsOnGpu), 11, TextTone::Muted, 400, filesAtOnceRow_);
+    advice->setObjectName(QStringLiteral("batch-files-at-once-advice"));
     advice->setWordWrap(true);
     row->addWidget(advice, 1);
     filesAtOnceRow_->setVisible(severalAtOnce_);
@@ -132,6 +133,7 @@ BatchGenerateDialog::BatchGenerateDialog(BatchGenerateDialogServices services, Q
         });
     }
     layout->addWidget(model_);
+    addReviewNote(layout);
     layout->addStretch();
 
     auto* buttons = new QHBoxLayout;

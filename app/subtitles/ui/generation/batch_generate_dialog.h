@@ -24,9 +24,11 @@ struct BatchGenerateDialogServices {
     LibraryVideoPickerServices picker;
     SpeechPageServices speech;
     RecommendedModel recommendedModel;
+    // Whether the speech engine can run on a graphics card here.
+    bool engineRunsOnGpu = false;
 };
 
-// The title a picked video's job is shown with: a film's label alone, an
+// The title a picked video's job is shown with: a film's or a home video's label alone, an
 // episode's show and label two spaces apart.
 QString batchDisplayTitle(const LibraryPickerItem& item);
 // One request per picked video, in the order they were picked.

@@ -95,6 +95,9 @@ GenerateSubtitlesDialog::GenerateSubtitlesDialog(GenerationTarget target, Genera
     setMaximumWidth(620);
     if (services_.settings)
         choices_ = choicesFromDefaults(loadGenerationDefaults(*services_.settings), services_.asrProfiles);
+    const GenerationOffer offer = generationOfferFor(services_.asrProfiles);
+    choices_.language = offeredLanguage(choices_.language, offer);
+    choices_.translate = choices_.translate && offer.translate;
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(toneLabel(target_.title, 16, TextTone::Primary, 600, this));
@@ -107,15 +110,16 @@ GenerateSubtitlesDialog::GenerateSubtitlesDialog(GenerationTarget target, Genera
     layout->addWidget(existingTitle_);
     layout->addWidget(existingText_);
 
-    addLanguagePicker(layout, choices_.language,
+    addLanguagePicker(layout, offer, choices_.language,
                       [this](std::optional<QString> language) { choices_.language = std::move(language); });
-    addTranslatePicker(layout, choices_.translate, [this](bool on) { choices_.translate = on; });
+    addTranslatePicker(layout, offer, choices_.translate, [this](bool on) { choices_.translate = on; });
 
     layout->addWidget(generationCaptionLabel(QStringLiteral("Profile"), this));
     model_ = new AsrModelPicker(services_.speech, services_.asrProfiles, this);
     model_->setSelected(choices_.modelProfileId);
     connect(model_, &AsrModelPicker::chosen, this, [this](const QString& id) { choices_.modelProfileId = id; });
     layout->addWidget(model_);
+    addReviewNote(layout);
 
     readinessWarning_ = new QFrame(this);
     readinessWarning_->setObjectName(QStringLiteral("generate-readiness-warning"));

@@ -1,6 +1,5 @@
 #include "app/subtitles/ui/generation/generation_choice_pickers.h"
 
-#include "app/subtitles/generation/generation_defaults.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
 
@@ -26,11 +25,12 @@ QLabel* generationCaptionLabel(const QString& text, QWidget* parent) {
     return toneLabel(text, 12, TextTone::Secondary, 600, parent);
 }
 
-void addLanguagePicker(QVBoxLayout* layout, const std::optional<QString>& value,
+void addLanguagePicker(QVBoxLayout* layout, const GenerationOffer& offer, const std::optional<QString>& value,
                        std::function<void(std::optional<QString>)> onChanged) {
     QWidget* parent = layout->parentWidget();
-    std::vector<std::pair<QString, QString>> languages{{QString::fromLatin1(kPickerAutoDetect), QStringLiteral("Auto-detect")}};
-    languages.insert(languages.end(), generationLanguages().begin(), generationLanguages().end());
+    std::vector<std::pair<QString, QString>> languages;
+    if (offer.autoDetect) languages.emplace_back(QString::fromLatin1(kPickerAutoDetect), QStringLiteral("Auto-detect"));
+    languages.insert(languages.end(), offer.languages.begin(), offer.languages.end());
     layout->addWidget(generationCaptionLabel(QStringLiteral("Audio language"), parent));
     AppComboBox* language = comboBox(value.value_or(QString::fromLatin1(kPickerAutoDetect)), comboOptions(languages),
                                      [onChanged = std::move(onChanged)](const QString& picked) {
@@ -42,14 +42,23 @@ void addLanguagePicker(QVBoxLayout* layout, const std::optional<QString>& value,
                                      });
     language->setObjectName(QStringLiteral("generate-language"));
     layout->addWidget(language);
-    layout->addWidget(toneLabel(QStringLiteral("The language spoken in the audio. Auto-detect works well for most "
-                                               "files."),
-                                11, TextTone::Muted, 400, parent));
+    QLabel* note = toneLabel(languageOfferNote(offer), 11, TextTone::Muted, 400, parent);
+    note->setObjectName(QStringLiteral("generate-language-note"));
+    note->setWordWrap(true);
+    layout->addWidget(note);
 }
 
-void addTranslatePicker(QVBoxLayout* layout, bool value, std::function<void(bool)> onChanged) {
+void addTranslatePicker(QVBoxLayout* layout, const GenerationOffer& offer, bool value,
+                        std::function<void(bool)> onChanged) {
     QWidget* parent = layout->parentWidget();
     layout->addWidget(generationCaptionLabel(QStringLiteral("Output"), parent));
+    if (!offer.translate) {
+        QLabel* note = toneLabel(translationUnavailableNote(), 11, TextTone::Muted, 400, parent);
+        note->setObjectName(QStringLiteral("generate-translate-unavailable"));
+        note->setWordWrap(true);
+        layout->addWidget(note);
+        return;
+    }
     auto* translate = new QCheckBox(QStringLiteral("Translate to English"), parent);
     translate->setObjectName(QStringLiteral("generate-translate"));
     translate->setChecked(value);
@@ -61,6 +70,13 @@ void addTranslatePicker(QVBoxLayout* layout, bool value, std::function<void(bool
     });
     layout->addWidget(translate);
     layout->addWidget(hint);
+}
+
+void addReviewNote(QVBoxLayout* layout) {
+    QLabel* note = toneLabel(generatedTextReviewNote(), 11, TextTone::Secondary, 400, layout->parentWidget());
+    note->setObjectName(QStringLiteral("generate-review-note"));
+    note->setWordWrap(true);
+    layout->addWidget(note);
 }
 
 }  // namespace vlx

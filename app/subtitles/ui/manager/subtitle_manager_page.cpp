@@ -251,6 +251,8 @@ void SubtitleManagerPage::showReviewCards() {
             card = new SubtitleReviewCard(item, cardServices_, this);
             cards_[item.id] = card;
         } else {
+            // A card with its editor open takes what that editor saved when it closes.
+            if (!card->running()) card->showItem(item);
             cardColumn_->removeWidget(card);
         }
         cardColumn_->insertWidget(place++, card);
