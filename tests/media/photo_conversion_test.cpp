@@ -402,7 +402,9 @@ public:
         });
         services.database = database;
         services.probe = &probe;
-        services.capabilities = [] { return GpuCapabilityReport::empty(); };
+        services.capabilities = [](std::stop_token) -> std::optional<GpuCapabilityReport> {
+            return GpuCapabilityReport::empty();
+        };
         services.sampleCache = &samples;
         services.sampler = &sampler;
         services.gate = &gate;

@@ -200,7 +200,9 @@ protected:
         TranscodeAnalysisServices services;
         services.database = database;
         services.probe = &probe;
-        services.capabilities = [capabilities] { return capabilities; };
+        services.capabilities = [capabilities](std::stop_token) -> std::optional<GpuCapabilityReport> {
+            return capabilities;
+        };
         services.sampleCache = &samples;
         services.sampler = sampler;
         services.gate = &gate;

@@ -130,7 +130,9 @@ TEST(TranscodeAnalysisTab, TheRowsFollowTheQueueAndAFinishedConversionIsAnalysed
     ASSERT_TRUE(saveLibraryMovie(*services.database, converted));
     TranscodeSampleCache samples{dir.filePath(u"samples.json"_s)};
     BackgroundWorkGate gate;
-    services.capabilities = [] { return GpuCapabilityReport::empty(); };
+    services.capabilities = [](std::stop_token) -> std::optional<GpuCapabilityReport> {
+        return GpuCapabilityReport::empty();
+    };
     services.sampleCache = &samples;
     services.gate = &gate;
     services.probe = &probe;

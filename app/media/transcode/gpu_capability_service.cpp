@@ -6,6 +6,9 @@
 #include <QPromise>
 #include <QThreadPool>
 
+#include <chrono>
+#include <thread>
+
 namespace vlx {
 
 struct GpuCapabilityService::Scan {
@@ -81,6 +84,16 @@ QFuture<GpuCapabilityReport> GpuCapabilityService::getGpuCapabilities(bool force
         if (running_) return running_->future;
     }
     return startScan();
+}
+
+std::optional<GpuCapabilityReport> GpuCapabilityService::gpuCapabilitiesUnlessStopped(std::stop_token stop) {
+    QFuture<GpuCapabilityReport> report = getGpuCapabilities();
+    constexpr auto kLookAgain = std::chrono::milliseconds(20);
+    while (!report.isFinished()) {
+        if (stop.stop_requested()) return std::nullopt;
+        std::this_thread::sleep_for(kLookAgain);
+    }
+    return report.result();
 }
 
 void GpuCapabilityService::promoteGpuCapability(const QString& encoder) {

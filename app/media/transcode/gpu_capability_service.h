@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 class QThreadPool;
@@ -36,6 +37,11 @@ public:
     // The held report at once; else the stored one at once (refreshed behind);
     // else the running scan's, or a new scan's. A forced call always scans.
     QFuture<GpuCapabilityReport> getGpuCapabilities(bool forceRescan = false);
+    // The same for a worker that blocks on it: none once `stop` is requested
+    // before the report is there. A fresh scan runs its encoders for seconds,
+    // longer than the close waits for background work, and a worker still
+    // waiting then would go on with services already gone.
+    std::optional<GpuCapabilityReport> gpuCapabilitiesUnlessStopped(std::stop_token stop);
 
     // After a transcode with the GPU switch on succeeded with this encoder.
     // A scan running meanwhile keeps the promotion in the report it hands out;

@@ -131,7 +131,9 @@ void TranscodeAnalysisController::walk(std::stop_token stop, bool refreshInPlace
             return;
         }
         AnalysisInputs inputs;
-        inputs.capabilities = services_.capabilities();
+        const std::optional<GpuCapabilityReport> capabilities = services_.capabilities(stop);
+        if (!capabilities) return;
+        inputs.capabilities = *capabilities;
         inputs.targetCodec = targetCodec;
         inputs.samples = services_.sampleCache->readSampleCache();
         TranscodeAnalysisService service(*services_.database, *services_.probe);
@@ -254,8 +256,9 @@ void TranscodeAnalysisController::sample(std::stop_token stop, bool all,
                                          const std::optional<QString>& targetCodec,
                                          const std::optional<QDateTime>& lastScanAt) {
     try {
-        const GpuCapabilityReport report = services_.capabilities();
-        const std::vector<PickedFile> picked = pickSampledFiles(candidates, report, all);
+        const std::optional<GpuCapabilityReport> report = services_.capabilities(stop);
+        if (!report) return;
+        const std::vector<PickedFile> picked = pickSampledFiles(candidates, *report, all);
         if (picked.empty() || stop.stop_requested()) return;
         post([total = static_cast<int>(picked.size())](TranscodeAnalysisState& s) {
             s.isSampling = true;
@@ -264,7 +267,7 @@ void TranscodeAnalysisController::sample(std::stop_token stop, bool all,
             s.error.reset();
         });
         services_.gate->runBackgroundJob(
-            [&] { measureSelectedFiles(stop, picked, candidates, report, targetCodec, lastScanAt); },
+            [&] { measureSelectedFiles(stop, picked, candidates, *report, targetCodec, lastScanAt); },
             QStringLiteral("Measuring conversion sizes"), stop);
     } catch (const BackgroundJobCancelled&) {
     } catch (const std::exception& error) {

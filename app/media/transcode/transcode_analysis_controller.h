@@ -48,7 +48,8 @@ struct TranscodeAnalysisState {
 struct TranscodeAnalysisServices {
     std::shared_ptr<LibraryDatabase> database;
     MediaProbe* probe = nullptr;
-    std::function<GpuCapabilityReport()> capabilities;
+    // The GPU report; none when `stop` came first.
+    std::function<std::optional<GpuCapabilityReport>(std::stop_token stop)> capabilities;
     TranscodeSampleCache* sampleCache = nullptr;
     const TranscodeSampleService* sampler = nullptr;
     BackgroundWorkGate* gate = nullptr;

@@ -66,7 +66,9 @@ TranscodeAnalysisController& TranscodeProvider::analysis() {
         TranscodeAnalysisServices services;
         services.database = db_.databaseHandle();
         services.probe = &library_.scannerProbe();
-        services.capabilities = [this] { return gpuCapabilities().getGpuCapabilities().result(); };
+        services.capabilities = [this](std::stop_token stop) {
+            return gpuCapabilities().gpuCapabilitiesUnlessStopped(stop);
+        };
         services.sampleCache = &sampleCache();
         services.sampler = &sampler_.get([this] { return std::make_unique<TranscodeSampleService>(runner_, &findFfmpegHere); });
         services.gate = &core_.gate();

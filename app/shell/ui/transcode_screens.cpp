@@ -136,7 +136,10 @@ QFuture<QuickTranscodeFacts> quickTranscodeFactsOf(AppProviders& providers, cons
     return resultOnRunner<QuickTranscodeFacts>(
         backgroundRunner(providers), [&gpu, &probe, &database, path](std::stop_token stop) {
             QuickTranscodeFacts facts;
-            facts.report = gpu.getGpuCapabilities().result();
+            // At close the probe and the database go once the wait for background work ends.
+            const std::optional<GpuCapabilityReport> report = gpu.gpuCapabilitiesUnlessStopped(stop);
+            if (!report) return facts;
+            facts.report = *report;
             OfferedProfiles offered = offerProfilesForQueue(customProfilesOf(database), facts.report);
             facts.profiles = std::move(offered.profiles);
             facts.hidden = offered.hidden;
