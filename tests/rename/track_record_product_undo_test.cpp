@@ -173,11 +173,10 @@ TEST_F(TrackRecordProductUndoTest, UndoingTheOlderTimingChangeRestoresItsBackupA
     EXPECT_EQ(test::readFile(subtitle), "v0");
     EXPECT_TRUE(undone(first));
     EXPECT_TRUE(undone(second));
-    // The text it had before the undo is kept beside the backups.
-    const QStringList kept =
-        QDir(dir.filePath(u"appdata/subtitle-backups"_s)).entryList({u"heat.srt.before-undo-*"_s}, QDir::Files);
-    ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(test::readFile(dir.filePath(u"appdata/subtitle-backups/"_s + kept.front())), "v2");
+    // The undo writes the backup's bytes and nothing else: no copy of the
+    // undone text is left beside the backups.
+    EXPECT_EQ(QDir(dir.filePath(u"appdata/subtitle-backups"_s)).entryList(QDir::Files),
+              (QStringList{u"heat.srt.0.bak"_s, u"heat.srt.1.bak"_s}));
     EXPECT_EQ(QDir(path(QString())).entryList(QDir::Files), QStringList{u"heat.srt"_s});
 }
 

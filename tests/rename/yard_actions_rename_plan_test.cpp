@@ -80,16 +80,51 @@ TEST_F(YardRenamePlanTest, AConfirmedRenameLeavesOutNamesChangedSinceAndCanClear
 }
 
 TEST(YardRenamePlanCheck, OnlyItemsWhoseNameAndPlaceAreUnchangedStay) {
-    const std::vector<PlannedRename> confirmed = {{1, u"a.mkv"_s, u"A.mkv"_s, u"/m/A.mkv"_s},
-                                                  {2, u"b.mkv"_s, u"B.mkv"_s, u"/m/B.mkv"_s},
-                                                  {3, u"c.mkv"_s, u"C.mkv"_s, u"/m/C.mkv"_s},
-                                                  {4, u"d.mkv"_s, u"D.mkv"_s, u"/m/D.mkv"_s}};
-    const std::vector<PlannedRename> now = {{4, u"d.mkv"_s, u"D.mkv"_s, u"/m/D.mkv"_s},
-                                            {2, u"b.mkv"_s, u"B2.mkv"_s, u"/m/B2.mkv"_s},
-                                            {1, u"a.mkv"_s, u"A.mkv"_s, u"/m/A.mkv"_s},
-                                            {3, u"c.mkv"_s, u"C.mkv"_s, u"/m/Show/C.mkv"_s}};
+    const std::vector<PlannedRename> confirmed = {{1, u"a.mkv"_s, u"A.mkv"_s, u"/m/A.mkv"_s, {}},
+                                                  {2, u"b.mkv"_s, u"B.mkv"_s, u"/m/B.mkv"_s, {}},
+                                                  {3, u"c.mkv"_s, u"C.mkv"_s, u"/m/C.mkv"_s, {}},
+                                                  {4, u"d.mkv"_s, u"D.mkv"_s, u"/m/D.mkv"_s, {}}};
+    const std::vector<PlannedRename> now = {{4, u"d.mkv"_s, u"D.mkv"_s, u"/m/D.mkv"_s, {}},
+                                            {2, u"b.mkv"_s, u"B2.mkv"_s, u"/m/B2.mkv"_s, {}},
+                                            {1, u"a.mkv"_s, u"A.mkv"_s, u"/m/A.mkv"_s, {}},
+                                            {3, u"c.mkv"_s, u"C.mkv"_s, u"/m/Show/C.mkv"_s, {}}};
     EXPECT_EQ(vlx::idsStillPlanned(confirmed, now), (QList<qint64>{1, 4}));
     EXPECT_TRUE(vlx::idsStillPlanned(confirmed, {}).isEmpty());
+}
+
+// A subtitle without a language in its name stays behind when its video is
+// renamed: the confirmation must say so before anything moves, naming
+// exactly the subtitles the run then leaves, and none when subtitles do not
+// follow videos at all.
+TEST_F(YardRenamePlanTest, ThePlanNamesTheSubtitlesTheRunLeavesUnderTheirOldNames) {
+    const QString plain = u"its language is not in the file name, so VLX will not guess one"_s;
+    for (const bool follow : {true, false}) {
+        SCOPED_TRACE(follow);
+        const QString folder = follow ? u"on/"_s : u"off/"_s;
+        makeFile(folder + u"Show.S01E03.en.srt"_s, "english");
+        makeFile(folder + u"Show.S01E03.srt"_s, "plain");
+        MediaItem item = readyItem(folder + u"Show.S01E03.mkv"_s, u"Show - S01E03.mkv"_s, u"TV"_s);
+        item.customNameApplied = true;
+        const qint64 id = save(item);
+        settings.renameSubtitlesWithVideo = follow;
+
+        const auto plan = vlx::planYardRename(*database, settings, {id});
+        ASSERT_TRUE(plan) << plan.error().toStdString();
+        ASSERT_EQ(plan->size(), 1u);
+        const std::vector<vlx::SidecarRenameOutcome> expected =
+            follow ? std::vector<vlx::SidecarRenameOutcome>{{path(folder + u"Show.S01E03.srt"_s), std::nullopt, plain}}
+                   : std::vector<vlx::SidecarRenameOutcome>{};
+        EXPECT_EQ(plan->front().keptSubtitles, expected);
+
+        vlx::RenameRunHooks hooks;
+        hooks.readSettings = [this] { return settings; };
+        vlx::BatchRenameRun run(*database, state, nullptr, hooks);
+        EXPECT_EQ(runAndWait(run, vlx::idsStillPlanned(*plan, *plan)), 1);
+        const auto left = run.lastSidecarIssues();
+        EXPECT_EQ(std::vector<vlx::SidecarRenameOutcome>(left.begin(), left.end()), expected);
+        EXPECT_EQ(contentOf(folder + u"Show.S01E03.srt"_s), "plain");
+        EXPECT_EQ(contentOf(folder + (follow ? u"Show - S01E03.en.srt"_s : u"Show.S01E03.en.srt"_s)), "english");
+    }
 }
 
 }  // namespace

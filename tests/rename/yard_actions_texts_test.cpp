@@ -33,6 +33,32 @@ TEST(YardActionTexts, SubtitleNoticeNamesThreeFilesAtMostTwoReasonsAndTheLanguag
     }
 }
 
+// The confirmation gathers the subtitles every file of the run leaves, and
+// says nothing when all of them follow their videos.
+TEST(YardActionTexts, TheConfirmationNamesTheSubtitlesTheRunWillLeave) {
+    const QString plain = u"its language is not in the file name, so VLX will not guess one"_s;
+    const QString advice = u" Add a language tag such as .en before the extension and it is renamed with its video."_s;
+    const auto entry = [](qint64 id, std::vector<SidecarRenameOutcome> kept) {
+        return vlx::PlannedRename{id, u"f%1.mkv"_s.arg(id), u"F%1.mkv"_s.arg(id), std::nullopt, std::move(kept)};
+    };
+    struct Case {
+        std::vector<vlx::PlannedRename> plan;
+        QString text;
+    };
+    const Case cases[] = {
+        {{entry(1, {}), entry(2, {})}, QString()},
+        {{entry(1, {}), entry(2, {{u"/m/f2.srt"_s, std::nullopt, plain}})},
+         u"1 subtitle file will keep its old name: f2.srt: "_s + plain + u"."_s + advice},
+        {{entry(1, {{u"/m/f1.srt"_s, std::nullopt, plain}}),
+          entry(2, {{u"/m/f2.srt"_s, std::nullopt, plain}, {u"/m/f2.en.srt"_s, std::nullopt, u"taken"_s}})},
+         u"3 subtitle files will keep their old names: f1.srt, f2.srt, f2.en.srt: "_s + plain + u"; taken."_s +
+             advice},
+        {{entry(1, {{u"/m/f1.en.srt"_s, std::nullopt, u"taken"_s}})},
+         u"1 subtitle file will keep its old name: f1.en.srt: taken."_s},
+    };
+    for (const Case& c : cases) EXPECT_EQ(vlx::keptSubtitlesNote(c.plan), c.text);
+}
+
 TEST(YardActionTexts, UntrackedRenamesAreNamedInTheSingularOrThePlural) {
     const vlx::NoticeWords one = vlx::unrecordedRenamesNotice({u"A.mkv"_s});
     EXPECT_EQ(one.title, u"1 rename cannot be undone"_s);

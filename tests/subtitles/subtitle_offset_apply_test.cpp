@@ -199,6 +199,9 @@ TEST_F(SubtitleOffsetApplyTest, AnAppliedOffsetIsBackedUpRecordedAuditedAndUndon
     EXPECT_EQ(undone.undone, 1) << undone.messages.join(u"; "_s).toStdString();
     EXPECT_EQ(test::readFile(subtitle), kOffsetSrt);
     EXPECT_TRUE(entries()[0].revertedAt.has_value());
+    // The undo leaves nothing new beside the film: the subtitle holds its
+    // backup's bytes again, and the backup stays for the subtitle clean-up.
+    EXPECT_EQ(folderNames(), (QStringList{u"Film (2020).en.SRT"_s, u"Film (2020).en.SRT.bak"_s, u"Film (2020).mkv"_s}));
 }
 
 TEST_F(SubtitleOffsetApplyTest, AWindowShiftIsRecordedAsASegmentAndKeepsUtf16) {

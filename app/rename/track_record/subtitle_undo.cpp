@@ -14,7 +14,6 @@
 #include "app/rename/trash/trash_service.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDebug>
 #include <QFileInfo>
 
@@ -62,17 +61,6 @@ std::vector<TrackRecordEntry> changesFrom(const TrackRecordEntry& entry, const Q
     return changes;
 }
 
-// The current bytes are kept beside the backup before they are replaced, so
-// an undo can itself be taken back by hand.
-std::optional<QString> keepCurrentBytes(const QString& backupPath, const QString& subtitle, const QByteArray& bytes) {
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-    const QString kept =
-        QStringLiteral("%1/%2.before-undo-%3").arg(QFileInfo(backupPath).path(), QFileInfo(subtitle).fileName(), stamp);
-    if (existsAtAll(kept)) return QStringLiteral("%1 is already there").arg(kept);
-    if (auto written = writeFileAtomically(kept, bytes); !written) return written.error();
-    return std::nullopt;
-}
-
 }  // namespace
 
 FileProductUndo undoSubtitleChange(const FileProductUndoContext& context, const TrackRecordEntry& entry) {
@@ -116,10 +104,6 @@ FileProductUndo undoSubtitleChange(const FileProductUndoContext& context, const 
                                     "The %1 is as it is now.")
                                     .arg(noun);
     if (sha256Of(*current) != *lastResult) return refused(name, editedSince);
-    if (const std::optional<QString> notKept = keepCurrentBytes(*backupPath, place.path, *current)) {
-        return refused(
-            name, QStringLiteral("its current text could not be kept (%1), so nothing was changed.").arg(*notKept));
-    }
     std::vector<qint64> ids;
     for (const TrackRecordEntry& change : changes) ids.push_back(change.id);
     // The rewrite is the undo's step: its record marks the changes undone, and

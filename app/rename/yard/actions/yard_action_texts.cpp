@@ -18,6 +18,29 @@ QString firstThree(const QStringList& entries) {
     return text;
 }
 
+// "<first three names>[ and <n> more]: <at most two reasons>." and whether a
+// reason is about the language.
+struct SubtitleList {
+    QString text;
+    bool aboutLanguage = false;
+};
+
+template <typename Outcomes>
+SubtitleList subtitleList(const Outcomes& issues) {
+    QStringList names;
+    QStringList reasons;
+    SubtitleList list;
+    for (const SidecarRenameOutcome& issue : issues) {
+        names.push_back(QFileInfo(issue.from).fileName());
+        const QString reason = issue.reason.value_or(QString());
+        if (!reasons.contains(reason)) reasons.push_back(reason);
+        list.aboutLanguage = list.aboutLanguage || reason.contains(QStringLiteral("language"));
+    }
+    list.text =
+        firstThree(names) + QStringLiteral(": ") + reasons.mid(0, kDistinctReasons).join(QStringLiteral("; ")) + u'.';
+    return list;
+}
+
 }  // namespace
 
 QString countedWord(int count, const QString& singular) {
@@ -55,22 +78,27 @@ NoticeWords sidecarIssuesNotice(const QList<SidecarRenameOutcome>& issues) {
     NoticeWords words;
     words.title = count == 1 ? QStringLiteral("1 subtitle file was left as it is")
                              : QStringLiteral("%1 subtitle files were left as they are").arg(count);
-    QStringList names;
-    QStringList reasons;
-    bool aboutLanguage = false;
-    for (const SidecarRenameOutcome& issue : issues) {
-        names.push_back(QFileInfo(issue.from).fileName());
-        const QString reason = issue.reason.value_or(QString());
-        if (!reasons.contains(reason)) reasons.push_back(reason);
-        aboutLanguage = aboutLanguage || reason.contains(QStringLiteral("language"));
-    }
-    words.text =
-        firstThree(names) + QStringLiteral(": ") + reasons.mid(0, kDistinctReasons).join(QStringLiteral("; ")) + u'.';
-    if (aboutLanguage)
+    const SubtitleList list = subtitleList(issues);
+    words.text = list.text;
+    if (list.aboutLanguage)
         words.text += QStringLiteral(
             " Add a language tag such as .en before the extension and VLX will pick it up "
             "next time.");
     return words;
+}
+
+QString keptSubtitlesNote(const std::vector<PlannedRename>& plan) {
+    std::vector<SidecarRenameOutcome> kept;
+    for (const PlannedRename& entry : plan) kept.insert(kept.end(), entry.keptSubtitles.begin(), entry.keptSubtitles.end());
+    if (kept.empty()) return {};
+    const int count = static_cast<int>(kept.size());
+    const SubtitleList list = subtitleList(kept);
+    QString text = count == 1 ? QStringLiteral("1 subtitle file will keep its old name: ")
+                              : QStringLiteral("%1 subtitle files will keep their old names: ").arg(count);
+    text += list.text;
+    if (list.aboutLanguage)
+        text += QStringLiteral(" Add a language tag such as .en before the extension and it is renamed with its video.");
+    return text;
 }
 
 NoticeWords unrecordedRenamesNotice(const QStringList& fileNames) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/rename/sidecars/subtitle_sidecar_rename.h"
+#include "app/rename/yard/actions/yard_rename_plan.h"
 #include "app/rename/yard/switching_yard_state.h"
 
 #include <QList>
@@ -29,6 +30,9 @@ struct NoticeWords {
 };
 // The subtitle files a run left under their old names.
 NoticeWords sidecarIssuesNotice(const QList<SidecarRenameOutcome>& issues);
+// Under the confirmation's list: the subtitles the run will leave under their
+// old names and why; empty when every subtitle follows its video.
+QString keptSubtitlesNote(const std::vector<PlannedRename>& plan);
 // Files renamed on disk whose renames Track Record could not keep.
 NoticeWords unrecordedRenamesNotice(const QStringList& fileNames);
 

@@ -5,6 +5,7 @@
 #include "app/rename/batch/batch_rename_item.h"
 #include "app/rename/batch/rename_run_context.h"
 #include "app/rename/batch/rename_target.h"
+#include "app/rename/sidecars/sidecar_names.h"
 #include "app/rename/yard/actions/yard_item_actions.h"
 
 #include <QFileInfo>
@@ -18,6 +19,22 @@ QString namesUnreadableMessage() {
     return QStringLiteral(
         "VLX could not read the names you chose for shows and films, and renaming now would use the service's names "
         "instead. Try again; if it keeps happening, restart VLX.");
+}
+
+// The subtitles the run's own sidecar plan leaves where they are when the
+// video moves from `from` to `to`. The video has not moved yet: it counts
+// among the folder's videos as the renamed one will when it stays in the
+// folder, and not when it leaves. A folder that cannot be read is the run's
+// to report; here it predicts nothing.
+std::vector<SidecarRenameOutcome> subtitlesLeftBehind(const QString& from, const QString& to) {
+    const bool leavesFolder = videoFolderOf(to) != videoFolderOf(from);
+    auto planned = planSubtitleSidecarRenames(to, from, nullptr, leavesFolder);
+    std::vector<SidecarRenameOutcome> kept;
+    if (!planned) return kept;
+    for (SidecarRenameOutcome& outcome : planned->outcomes) {
+        if (!outcome.to) kept.push_back(std::move(outcome));
+    }
+    return kept;
 }
 
 }  // namespace
@@ -54,7 +71,10 @@ Result<std::vector<PlannedRename>> planYardRename(LibraryDatabase& database,
         MediaItem item = *found;
         byId.erase(found);
         refreshProposalBeforeRename(item, run);
-        plan.push_back({item.id, item.fileName, item.newName, renameTargetPath(item, run.layouts)});
+        PlannedRename entry{item.id, item.fileName, item.newName, renameTargetPath(item, run.layouts), {}};
+        if (settings.renameSubtitlesWithVideo && entry.targetPath && *entry.targetPath != item.originalPath)
+            entry.keptSubtitles = subtitlesLeftBehind(item.originalPath, *entry.targetPath);
+        plan.push_back(std::move(entry));
     }
     return plan;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/rename/batch/rename_run_hooks.h"
+#include "app/rename/sidecars/subtitle_sidecar_rename.h"
 
 #include <QList>
 #include <QString>
@@ -14,13 +15,17 @@ namespace vlx {
 
 class LibraryDatabase;
 
-// One file of a rename the user is asked to confirm: its name now and the
-// name and path the run will give it.
+// One file of a rename the user is asked to confirm: its name now, the name
+// and path the run will give it, and the subtitles beside it that the run
+// will leave under their old names, each with its reason (a subtitle without
+// a language in its name never follows), so the user hears it before
+// anything moves.
 struct PlannedRename {
     qint64 id = 0;
     QString fileName;
     std::optional<QString> finalName;
     std::optional<QString> targetPath;
+    std::vector<SidecarRenameOutcome> keptSubtitles;
     bool operator==(const PlannedRename&) const = default;
 };
 

@@ -86,6 +86,13 @@ YardRenameConfirmation::YardRenameConfirmation(const std::vector<PlannedRename>&
     rows->addStretch(1);
     column->addWidget(scrollingList(list, this, 80));
 
+    if (const QString kept = keptSubtitlesNote(plan); !kept.isEmpty()) {
+        QLabel* note = plainLabel(kept);
+        note->setObjectName(QStringLiteral("rename-kept-subtitles"));
+        note->setWordWrap(true);
+        column->addWidget(note);
+    }
+
     if (noActionCount > 0) {
         alsoRemove_ = new QCheckBox(alsoRemoveText(noActionCount), this);
         alsoRemove_->setObjectName(QStringLiteral("rename-also-remove"));
