@@ -306,8 +306,9 @@ TEST_F(PipelineTriggerRunnerTest, AScheduleOverATreeTheUserCannotWhollyReadRunsN
         runner->requestTriggerCheck(false);
     });
     EXPECT_TRUE(sink.runs.isEmpty());
-    EXPECT_EQ(stored(id).lastResult,
-              QStringLiteral("Skipped: VLX could not read the folder. Check it is reachable and that VLX may open it."));
+    EXPECT_EQ(
+        stored(id).lastResult,
+        QStringLiteral("Skipped: VLX could not read the folder. Check it is reachable and that VLX may open it."));
 }
 
 TEST_F(PipelineTriggerRunnerTest, APipelineKeepsEightTriggersAndLegacySchedulesMoveOnce) {

@@ -72,12 +72,11 @@ std::optional<QStringList> listFolderFiles(const QString& folder, int limit) {
         // readable half of a tree would look like a complete run.
         auto entries = localFileSystem().listFolder(current);
         if (!entries) {
-            qWarning().noquote() << QStringLiteral("PipelineTriggerRunner: cannot list %1: %2")
-                                        .arg(folder, entries.error());
+            qWarning().noquote()
+                << QStringLiteral("PipelineTriggerRunner: cannot list %1: %2").arg(folder, entries.error());
             return std::nullopt;
         }
-        std::sort(entries->begin(), entries->end(),
-                  [](const FsEntry& a, const FsEntry& b) { return a.name < b.name; });
+        std::sort(entries->begin(), entries->end(), [](const FsEntry& a, const FsEntry& b) { return a.name < b.name; });
         // Links are neither files nor folders here: one may lead anywhere, back
         // up the tree or out of it, so none is followed.
         for (const FsEntry& entry : *entries) {
