@@ -1,12 +1,22 @@
 #include "app/automation/processing/live_job_entries.h"
 #include "app/automation/pipelines/pipeline_run_queue.h"
 #include "app/library/scan/library_scan_state.h"
+#include "app/rename/yard/enrichment/enrichment_wiring.h"
+#include "app/rename/yard/enrichment/switching_yard_enrichment.h"
 #include "app/rename/yard/enrichment_progress.h"
 #include "app/rename/yard/switching_yard_state.h"
+#include "tests/rename/yard_enrichment_fixture.h"
+
+#include <QSignalSpy>
 
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <memory>
+#include <thread>
 
 namespace vlx {
 namespace {
@@ -60,6 +70,85 @@ TEST(LiveJobEntries, TheYardShowsItsRenameRunLookUpsAndWaitingQueue) {
     EXPECT_EQ(yardLookupEntries(yard, lookups)[1].step, QStringLiteral("3 waiting"));
     yard.setPrefetchProgress(std::pair{1, 4});
     EXPECT_EQ(yardLookupEntries(yard, lookups)[1].step, QStringLiteral("looking up titles: 1 of 4"));
+}
+
+// Real look-up runs over the Yard's own state, in a real library. The
+// analysis leaves files it does not know "Pending", and holds the first
+// file until the test lets it go, so the run is caught part way.
+class YardLookupsJobTest : public test::YardEnrichmentFixture {
+protected:
+    SwitchingYardState yard;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic_bool holding{false};
+
+    std::unique_ptr<SwitchingYardEnrichment> lookups() {
+        EnrichmentParts made = parts();
+        attachYardState(made, yard);
+        made.analyzeItem = [this](LibraryDatabase&, MediaItem& item, const NamingSettingsSnapshot&,
+                                  const AnalysisProgress&, VlxProxy*) {
+            if (item.fileName.startsWith(QLatin1String("held"))) {
+                holding = true;
+                released.wait_for(std::chrono::seconds(10));
+            }
+            if (item.fileName.startsWith(QLatin1String("unknown"))) return;
+            item.status = YardStatus::Ready;
+            item.newName = QStringLiteral("Harbour Lights - S01E0%1.mkv").arg(item.id);
+        };
+        return std::make_unique<SwitchingYardEnrichment>(std::move(made));
+    }
+    // The count the Yard's list reads from the library.
+    int pendingRows() {
+        auto count = database->run([](DbSession& session) {
+            return session.queryValue("SELECT COUNT(*) FROM media_items WHERE status = 'Pending'");
+        });
+        return count && *count ? static_cast<int>(std::get<qint64>(**count)) : -1;
+    }
+    bool queueListed() {
+        const auto entries = yardLookupEntries(yard, yard.enrichmentProgress());
+        return std::any_of(entries.begin(), entries.end(),
+                           [](const ProcessingJob& job) { return job.id == QStringLiteral("switching_yard"); });
+    }
+};
+
+TEST_F(YardLookupsJobTest, TheQueueLeavesTheListWhenTheRunEndsIsStoppedOrTheYardGoesAway) {
+    enum class Ending { ends, stopped, yardGoesAway };
+    const std::pair<Ending, const char*> endings[] = {
+        {Ending::ends, "ends"}, {Ending::stopped, "stopped"}, {Ending::yardGoesAway, "yard goes away"}};
+    int round = 0;
+    for (const auto& [ending, name] : endings) {
+        SCOPED_TRACE(name);
+        ++round;
+        release = {};
+        released = release.get_future().share();
+        holding = false;
+        add(fileItem(QStringLiteral("%1/held.S01E01.mkv").arg(round)));
+        add(fileItem(QStringLiteral("%1/unknown.one.mkv").arg(round)));
+        add(fileItem(QStringLiteral("%1/Harbour.Lights.S01E02.mkv").arg(round)));
+        yard.setBatchTotal(3);
+        yard.setPendingCount(pendingRows());
+        auto enrichment = lookups();
+        QSignalSpy finished(enrichment.get(), &SwitchingYardEnrichment::runFinished);
+
+        enrichment->enrichQueueItems();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return holding.load(); }, 5000));
+        EXPECT_TRUE(queueListed()) << "items wait while the run is on";
+        if (ending == Ending::stopped) enrichment->stop();
+        if (ending == Ending::yardGoesAway) {
+            // The window closes: the Yard stops its run and waits for it to end.
+            std::thread letGo([this] { release.set_value(); });
+            enrichment.reset();
+            letGo.join();
+        } else {
+            release.set_value();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1 && !enrichment->isRunning(); }, 10000));
+        }
+
+        yard.setPendingCount(pendingRows());
+        ASSERT_GE(yard.pendingCount(), 1) << "the unknown file is left waiting";
+        EXPECT_FALSE(queueListed());
+        EXPECT_TRUE(yardLookupEntries(yard, yard.enrichmentProgress()).empty());
+    }
 }
 
 TEST(LiveJobEntries, ThePipelineRunQueueShowsTheFilesUnderWayOrHowManyWait) {

@@ -14,6 +14,7 @@
 #include "app/automation/pipeline_screens/trigger_card_rules.h"
 #include "app/automation/pipeline_screens/watchfolder_paths.h"
 
+#include "app/rename/routines/profile_as_template.h"
 #include "app/rename/rules/ready_made_rules.h"
 #include "tests/support/refusal_text.h"
 
@@ -217,6 +218,17 @@ TEST(PipelineScreenRulesTest, TheListGroupsAndNamesTemplates) {
     EXPECT_EQ(turnedSteps[1].kind, u"subtitle_generate"_s);
     EXPECT_EQ(decodePipelineSteps(pipelineFromAction(screenTemplate(5, R"([{"kind":"notify_servers"}])")).stepsJson)[1].kind,
               u"lookup"_s);
+    PipelineTemplate described = transcode;
+    described.description = u"Re-encode the file."_s;
+    EXPECT_EQ(pipelineFromAction(described).description, u"Re-encode the file."_s);
+    // A regex profile's action says it is one step; the pipeline made of it keeps only the profile's own words.
+    for (const QString& own : {u"Strips release junk."_s, QString()}) {
+        RenameProfile profile;
+        profile.id = 7;
+        profile.name = u"Junk"_s;
+        profile.description = own;
+        EXPECT_EQ(pipelineFromAction(profileAsTemplate(profile)).description, own);
+    }
     EXPECT_EQ(decodePipelineSteps(newPipelineTemplate(false).stepsJson).size(), 2u);
 
     EXPECT_EQ(refusalText(checkTemplateName(u"   "_s)), u"Name cannot be empty."_s);

@@ -9,10 +9,14 @@
 #include "app/db/tables/table_helpers.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/unprivileged_thread.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +124,34 @@ TEST(PipelineScheduleListing, LinksAreNeverFollowedSoTheWalkStaysInsideAndEnds) 
 
     for (int i = 0; i < 30; ++i) test::writeFile(folder, QStringLiteral("many/%1.mkv").arg(i), "x");
     EXPECT_EQ(listFolderFiles(folder, kMaxTriggeredBatch)->size(), kMaxTriggeredBatch + 1);
+}
+
+// Whether the calling thread is refused a folder's entries.
+bool refusesListingToThisThread(const QString& folder) {
+    DIR* listing = ::opendir(QFile::encodeName(folder).constData());
+    if (listing) ::closedir(listing);
+    return listing == nullptr;
+}
+
+TEST(PipelineScheduleListing, AFolderAnywhereInTheTreeThatTheUserCannotReadGivesNoListing) {
+    for (const char* unreadable : {"", "/Season 2"}) {
+        SCOPED_TRACE(unreadable);
+        QTemporaryDir dir;
+        // Only the folder under test is closed to the user, not the way to it.
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        const QString folder = dir.filePath(QStringLiteral("in"));
+        test::writeFile(folder, QStringLiteral("Season 1/Show.S01E01.mkv"), "x");
+        test::writeFile(folder, QStringLiteral("Season 2/Show.S02E01.mkv"), "x");
+        const QString closed = folder + QString::fromUtf8(unreadable);
+        test::UnreadableFolder refused(closed);
+        test::LogCapture log;
+        test::runAsOrdinaryUser([&] {
+            ASSERT_TRUE(refusesListingToThisThread(closed));
+            EXPECT_EQ(listFolderFiles(folder, kMaxTriggeredBatch), std::nullopt);
+        });
+        EXPECT_TRUE(log.contains(QStringLiteral("PipelineTriggerRunner: cannot list %1: %2: ").arg(folder, closed)))
+            << log.lines().join(u'\n').toStdString();
+    }
 }
 
 class PipelineTriggerRunnerTest : public ::testing::Test {
@@ -255,6 +287,28 @@ TEST_F(PipelineTriggerRunnerTest, ChecksAskedForDuringAPassGiveExactlyOneFullPas
     EXPECT_EQ(runsWhenAsked, 0);
     EXPECT_EQ(sink.runs.size(), 2);
     EXPECT_EQ(stored(schedule).lastResult, QStringLiteral("Nothing to do: the folder had no files."));
+}
+
+TEST_F(PipelineTriggerRunnerTest, AScheduleOverATreeTheUserCannotWhollyReadRunsNothingAndSaysWhy) {
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    const QString folder = folderWith({QStringLiteral("a.mkv"), QStringLiteral("Extras/b.mkv")});
+    PipelineTrigger schedule = makeTrigger(PipelineTriggerKind::Schedule, 5, folder, clock.now());
+    schedule.cadence = ScheduleCadence::IntervalHours;
+    schedule.intervalHours = 1;
+    const qint64 id = save(schedule);
+    // The database's worker and the saved schedules' move start as root.
+    runner->requestTriggerCheck(false);
+    clock.advance(std::chrono::hours(1));
+
+    test::UnreadableFolder refused(folder + QStringLiteral("/Extras"));
+    test::runAsOrdinaryUser([&] {
+        ASSERT_TRUE(refusesListingToThisThread(folder + QStringLiteral("/Extras")));
+        runner->requestTriggerCheck(false);
+    });
+    EXPECT_TRUE(sink.runs.isEmpty());
+    EXPECT_EQ(
+        stored(id).lastResult,
+        QStringLiteral("Skipped: VLX could not read the folder. Check it is reachable and that VLX may open it."));
 }
 
 TEST_F(PipelineTriggerRunnerTest, APipelineKeepsEightTriggersAndLegacySchedulesMoveOnce) {

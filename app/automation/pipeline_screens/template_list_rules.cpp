@@ -2,6 +2,7 @@
 
 #include "app/automation/pipelines/builtin_pipeline_templates.h"
 #include "app/core/counted_noun.h"
+#include "app/rename/routines/profile_as_template.h"
 
 #include <QStringList>
 
@@ -89,7 +90,9 @@ PipelineTemplate pipelineFromAction(const PipelineTemplate& action) {
     std::vector<PipelineStep> steps = decodePipelineSteps(action.stepsJson);
     const QString last = steps.empty() ? QString() : steps.back().kind;
     steps.push_back(newPlainStep(suggestedNextStepKind(last)));
-    return unsavedCopy(action, steps);
+    PipelineTemplate pipeline = unsavedCopy(action, steps);
+    if (isRegexProfileAction(action.id)) pipeline.description = profileOwnDescription(action.description);
+    return pipeline;
 }
 
 Result<void> checkTemplateName(const QString& typed) {

@@ -40,7 +40,8 @@ bool listsTemplate(const std::vector<PipelineTemplate>& templates, qint64 id);
 PipelineTemplate newPipelineTemplate(bool action);
 // An unsaved copy named "<name> (copy)", with the same steps and no triggers.
 PipelineTemplate duplicatedPipelineTemplate(const PipelineTemplate& pipeline);
-// The copy of a one-step template with the step that usually follows added.
+// The copy of a one-step template with the step that usually follows added;
+// a regex profile's copy keeps only the profile's own description.
 PipelineTemplate pipelineFromAction(const PipelineTemplate& action);
 // The step `addStep` appends, and the one "Turn into pipeline" appends.
 PipelineStep newPlainStep(const QString& kind);

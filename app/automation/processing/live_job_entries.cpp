@@ -48,7 +48,8 @@ std::vector<ProcessingJob> renameEntries(const SwitchingYardState& yard) {
 
 std::vector<ProcessingJob> yardLookupEntries(const SwitchingYardState& yard, const EnrichmentProgress& progress) {
     std::vector<ProcessingJob> entries;
-    for (const auto& [id, name, stage] : progress.snapshot().items) {
+    const EnrichmentProgress::Snapshot lookups = progress.snapshot();
+    for (const auto& [id, name, stage] : lookups.items) {
         ProcessingJob job;
         job.id = QStringLiteral("sy:%1").arg(id);
         job.title = QStringLiteral("Switching Yard lookup");
@@ -56,8 +57,10 @@ std::vector<ProcessingJob> yardLookupEntries(const SwitchingYardState& yard, con
         job.step = name + QStringLiteral(" — ") + stage;
         entries.push_back(std::move(job));
     }
+    // Items a finished, stopped or abandoned run left "Pending" wait for no
+    // one: without a run on, the queue is no job of its own.
     const int pending = yard.pendingCount();
-    if (pending < 1) return entries;
+    if (pending < 1 || !lookups.running) return entries;
     ProcessingJob queue;
     queue.id = QStringLiteral("switching_yard");
     queue.title = QStringLiteral("Switching Yard lookups");

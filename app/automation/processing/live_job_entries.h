@@ -20,7 +20,8 @@ std::vector<ProcessingJob> scanEntries(const LibraryScanState& scans);
 // "rename", "Renaming files", while a rename run is part way.
 std::vector<ProcessingJob> renameEntries(const SwitchingYardState& yard);
 // "sy:<item>", "Switching Yard lookup", per look-up in flight, then
-// "switching_yard", "Switching Yard lookups", while items wait for one.
+// "switching_yard", "Switching Yard lookups", while items wait for one and
+// a look-up run is on.
 std::vector<ProcessingJob> yardLookupEntries(const SwitchingYardState& yard, const EnrichmentProgress& progress);
 // "pipeline_run", "Pipeline run", while the pipeline run queue runs a file or
 // holds one waiting: the files under way (or how many wait), and how many of

@@ -7,6 +7,7 @@
 #include "app/core/processing_center.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/path_access_guard.h"
+#include "app/library/scan/scan_file_system.h"
 
 #include <QDebug>
 #include <QDir>
@@ -64,24 +65,27 @@ bool isScheduleDue(const PipelineTrigger& trigger, const QDateTime& now) {
 
 std::optional<QStringList> listFolderFiles(const QString& folder, int limit) {
     QStringList files;
-    QStringList stack{folder};
+    QStringList stack{QDir::cleanPath(folder)};
     while (!stack.isEmpty()) {
         const QString current = stack.takeLast();
-        QDir dir(current);
-        if (!dir.exists()) {
-            qWarning().noquote() << QStringLiteral("PipelineTriggerRunner: cannot list %1: it cannot be read")
-                                        .arg(folder);
+        // Any folder that cannot be read fails the whole listing: running the
+        // readable half of a tree would look like a complete run.
+        auto entries = localFileSystem().listFolder(current);
+        if (!entries) {
+            qWarning().noquote()
+                << QStringLiteral("PipelineTriggerRunner: cannot list %1: %2").arg(folder, entries.error());
             return std::nullopt;
         }
-        const QFileInfoList entries =
-            dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QFileInfo& entry : entries) {
-            // A link may lead anywhere, back up the tree or out of it: never followed.
-            if (isJunkEntryName(entry.fileName()) || entry.isSymLink()) continue;
-            if (entry.isDir()) {
-                stack << entry.filePath();
-            } else if (entry.isFile()) {
-                files << entry.filePath();
+        std::sort(entries->begin(), entries->end(), [](const FsEntry& a, const FsEntry& b) { return a.name < b.name; });
+        // Links are neither files nor folders here: one may lead anywhere, back
+        // up the tree or out of it, so none is followed.
+        for (const FsEntry& entry : *entries) {
+            if (isJunkEntryName(entry.name)) continue;
+            const QString path = current + QLatin1Char('/') + entry.name;
+            if (entry.type == FsEntryType::folder) {
+                stack << path;
+            } else if (entry.type == FsEntryType::file) {
+                files << path;
                 if (files.size() > limit) return files;
             }
         }

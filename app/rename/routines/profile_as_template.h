@@ -11,4 +11,9 @@ namespace vlx {
 // -999 back to its profile.
 PipelineTemplate profileAsTemplate(const RenameProfile& profile);
 
+// The profile's own words in the description of such a template: without the
+// sentence that presents the template as a one-step action, which stops being
+// true once steps are added (empty when the profile has no description).
+QString profileOwnDescription(const QString& templateDescription);
+
 }  // namespace vlx
