@@ -27,6 +27,7 @@
 #include "app/rename/profiles/ready_made_rename_profiles.h"
 #include "app/rename/queue/smart_rename_queue_service.h"
 #include "app/rename/relations/cascade_rename_service.h"
+#include "app/rename/server_rescan_after_moves.h"
 #include "app/rename/track_record/track_record_service.h"
 #include "app/rename/track_record/track_record_upkeep.h"
 #include "app/rename/naming/media_file_name.h"
@@ -146,6 +147,13 @@ BatchRenameRun& RenameProvider::batchRename() {
         };
         return std::make_unique<BatchRenameRun>(db_.database(), switchingYard(), &reviewDismissals(), std::move(hooks));
     });
+}
+
+std::function<void()> RenameProvider::serverRescanAfterMoves() {
+    // The core owns the secure store; the rescan only borrows it.
+    return vlx::serverRescanAfterMoves(
+        core_.settings(), db_.databaseHandle(),
+        std::shared_ptr<VlxSecureStorage>(core_.secrets(), [](VlxSecureStorage*) {}), core_.clock());
 }
 
 FolderSuggestionNotifier& RenameProvider::folderSuggestions() {

@@ -90,6 +90,9 @@ public:
     // The Switching Yard's batch rename, one run at a time on its own thread
     // (any thread may ask, once the Yard's state is made).
     BatchRenameRun& batchRename();
+    // The media servers' rescan the organise and folder-rename runs wait for
+    // once files moved (`serverRescanAfterMoves`); the database must be bound.
+    std::function<void()> serverRescanAfterMoves();
     // The folder-name check and its stored result (it has signals: made on the
     // provider's thread only, once the database is bound; then any thread may
     // start a check).

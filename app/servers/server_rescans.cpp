@@ -47,16 +47,23 @@ int ServerRescans::refreshAllServers() const {
     return accepted;
 }
 
+int rescanAllServersNow(const std::shared_ptr<LibraryDatabase>& database,
+                        const std::shared_ptr<VlxSecureStorage>& secrets, const Clock& clock) {
+    if (!database || !secrets) {
+        qWarning().noquote() << QStringLiteral("[ServerRescans] no rescan: the library or the secure store is not open");
+        return 0;
+    }
+    auto connections = std::make_shared<const SavedServerConnections>(database, secrets, clock);
+    return ServerRescans(database, connections).refreshAllServers();
+}
+
 void startRescanOfAllServers(std::shared_ptr<LibraryDatabase> database, std::shared_ptr<VlxSecureStorage> secrets,
                              const Clock& clock) {
     if (!database || !secrets) {
         qWarning().noquote() << QStringLiteral("[ServerRescans] no rescan: the library or the secure store is not open");
         return;
     }
-    QThreadPool::globalInstance()->start([database, secrets, &clock] {
-        auto connections = std::make_shared<const SavedServerConnections>(database, secrets, clock);
-        ServerRescans(database, connections).refreshAllServers();
-    });
+    QThreadPool::globalInstance()->start([database, secrets, &clock] { rescanAllServersNow(database, secrets, clock); });
 }
 
 }  // namespace vlx::servers

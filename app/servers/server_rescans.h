@@ -35,9 +35,15 @@ private:
     std::shared_ptr<const SavedServerConnections> connections_;
 };
 
-// Starts `refreshAllServers` of the saved servers on the program's shared
-// thread pool and returns at once (the rename runs do not wait for it).
-// Without a library or a secure store nothing is asked.
+// `refreshAllServers` of the saved servers, waited for (the organise and
+// folder-rename runs end only once every server was asked); how many took
+// the request. Without a library or a secure store nothing is asked.
+// Blocking: call it on a worker thread.
+int rescanAllServersNow(const std::shared_ptr<LibraryDatabase>& database,
+                        const std::shared_ptr<VlxSecureStorage>& secrets, const Clock& clock);
+
+// The same on the program's shared thread pool, returning at once (the batch
+// rename does not wait for it).
 void startRescanOfAllServers(std::shared_ptr<LibraryDatabase> database, std::shared_ptr<VlxSecureStorage> secrets,
                              const Clock& clock);
 

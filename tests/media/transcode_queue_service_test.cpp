@@ -25,6 +25,7 @@
 #include "app/media/transcode/queue/transcode_queue_service.h"
 #include "app/media/transcode/queue/transcode_run_inputs.h"
 #include "app/media/transcode/track_surgery_candidates.h"
+#include "app/platform/file_ops/target_path_registry.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 
@@ -398,6 +399,49 @@ TEST_F(TranscodeQueueServiceTest, AReplaceKeepsTheOriginalAsChosenMovesTheRowAnd
         EXPECT_FALSE(QFileInfo::exists(converted));
         EXPECT_TRUE(movieAt(original));
         EXPECT_FALSE(movieAt(converted));
+    }
+}
+
+// A replace into another container never takes a name an unrelated file,
+// a folder or another running operation already holds: it takes the first
+// free "clip (<n>).mp4" and leaves the others as they were.
+TEST_F(TranscodeQueueServiceTest, AReplaceIntoANameAlreadyTakenGoesToTheFirstFreeName) {
+    const TranscodeProfile mp4 = savedMp4Profile(QStringLiteral("Quick MP4"));
+    const struct Case {
+        const char* folder;
+        QStringList files;     // other files already there
+        QStringList folders;   // folders already there
+        QStringList reserved;  // names another operation is writing right now
+        QString expected;
+    } cases[] = {
+        {"One", {QStringLiteral("clip.mp4")}, {}, {}, QStringLiteral("clip (2).mp4")},
+        {"Several", {QStringLiteral("clip.mp4")}, {QStringLiteral("clip (2).mp4")}, {QStringLiteral("clip (3).mp4")},
+         QStringLiteral("clip (4).mp4")},
+    };
+    auto queue = service(systemEngine());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QDir folder(QDir(media).filePath(QString::fromLatin1(c.folder)));
+        ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+        const QString original = generatedClip(QString::fromLatin1(c.folder) + QStringLiteral("/clip.mkv"));
+        for (const QString& name : c.files) test::writeFile(folder.path(), name, "someone else's file");
+        for (const QString& name : c.folders) ASSERT_TRUE(folder.mkpath(name));
+        std::vector<TargetPathReservation> held;
+        for (const QString& name : c.reserved) held.push_back(*reserveTargetPath(folder.filePath(name)));
+        TranscodeEnqueueRequest asked = request(TranscodeOutputMode::replaceOriginal);
+        asked.inputPath = original;
+        asked.profile = mp4;
+        const auto job = added(queue->enqueue(asked));
+        ASSERT_TRUE(job) << job.error().message.toStdString();
+
+        ASSERT_TRUE(QTest::qWaitFor([&] { return hasEnded(*queue, job->jobNumber); }, 60000));
+        const TranscodeJob ended = *jobNumbered(*queue, job->jobNumber);
+        ASSERT_EQ(ended.status, TranscodeStatus::completed) << ended.errorMessage.value_or(QString()).toStdString();
+        EXPECT_EQ(ended.outputPath, folder.filePath(c.expected));
+        EXPECT_EQ(firstCodec(ended.outputPath), QStringLiteral("h264"));
+        for (const QString& name : c.files) EXPECT_EQ(test::readFile(folder.filePath(name)), "someone else's file");
+        for (const QString& name : c.folders) EXPECT_TRUE(QFileInfo(folder.filePath(name)).isDir());
+        EXPECT_TRUE(entryOfType(QStringLiteral("transcode-replace"), ended.outputPath));
     }
 }
 

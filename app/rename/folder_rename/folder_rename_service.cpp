@@ -146,12 +146,16 @@ FolderRenameResult renameFolderNow(LibraryDatabase& database, const QString& old
     return result;
 }
 
-FolderRenameService::FolderRenameService(std::shared_ptr<LibraryDatabase> database) : database_(std::move(database)) {}
+FolderRenameService::FolderRenameService(std::shared_ptr<LibraryDatabase> database, std::function<void()> afterRename)
+    : database_(std::move(database)), afterRename_(std::move(afterRename)) {}
 
 QFuture<FolderRenameResult> FolderRenameService::renameFolder(const QString& oldPath, const QString& newName,
                                                               bool recordTrackRecord) const {
-    return QtConcurrent::run([database = database_, oldPath, newName, recordTrackRecord] {
-        return renameFolderNow(*database, oldPath, newName, FolderRenameOptions{recordTrackRecord, std::nullopt});
+    return QtConcurrent::run([database = database_, afterRename = afterRename_, oldPath, newName, recordTrackRecord] {
+        FolderRenameResult result =
+            renameFolderNow(*database, oldPath, newName, FolderRenameOptions{recordTrackRecord, std::nullopt});
+        if (result.ok && afterRename) afterRename();
+        return result;
     });
 }
 

@@ -5,6 +5,7 @@
 #include <QFuture>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -41,11 +42,14 @@ struct FolderRenameOptions {
 FolderRenameResult renameFolderNow(LibraryDatabase& database, const QString& oldPath, const QString& newName,
                                    const FolderRenameOptions& options = {});
 
-// Gives folders new names and puts them back, on worker threads; holds only
-// the open database.
+// Gives folders new names and puts them back, on worker threads; holds the
+// open database and what a rename is followed by.
 class FolderRenameService {
 public:
-    explicit FolderRenameService(std::shared_ptr<LibraryDatabase> database);
+    // `afterRename` (the media servers' rescan) runs on the worker once a
+    // folder took its new name, and `renameFolder`'s future finishes only
+    // after it.
+    explicit FolderRenameService(std::shared_ptr<LibraryDatabase> database, std::function<void()> afterRename = {});
 
     QFuture<FolderRenameResult> renameFolder(const QString& oldPath, const QString& newName,
                                              bool recordTrackRecord = true) const;
@@ -57,6 +61,7 @@ public:
 
 private:
     std::shared_ptr<LibraryDatabase> database_;
+    std::function<void()> afterRename_;
 };
 
 // Puts the folder of a successful rename back under its old on-disk name,

@@ -225,16 +225,18 @@ OrganiseRunResult runOrganisePlan(LibraryDatabase& database, const OrganisePlan&
 }
 
 QFuture<OrganiseRunResult> runOrganise(std::shared_ptr<LibraryDatabase> database, OrganisePlan plan,
-                                       std::stop_token stop) {
-    return QtConcurrent::run([database = std::move(database), plan = std::move(plan),
-                              stop = std::move(stop)](QPromise<OrganiseRunResult>& promise) {
+                                       std::stop_token stop, std::function<void()> afterMoves) {
+    return QtConcurrent::run([database = std::move(database), plan = std::move(plan), stop = std::move(stop),
+                              afterMoves = std::move(afterMoves)](QPromise<OrganiseRunResult>& promise) {
         OrganiseRunControls controls;
         controls.stop = stop;
         controls.progress = [&promise](int index, int total, const QString& fileName) {
             if (index == 0) promise.setProgressRange(0, total);
             promise.setProgressValueAndText(index, fileName);
         };
-        promise.addResult(runOrganisePlan(*database, plan, -1, controls));
+        OrganiseRunResult result = runOrganisePlan(*database, plan, -1, controls);
+        if (result.moved > 0 && afterMoves) afterMoves();
+        promise.addResult(std::move(result));
     });
 }
 

@@ -59,7 +59,9 @@ OrganiseRunResult runOrganisePlan(LibraryDatabase& database, const OrganisePlan&
 // files, its value the index of the file being moved and its text that
 // file's name (empty while emptied folders are tidied). Stop the run through
 // `stop`, not by cancelling the future (a cancelled future loses its result).
+// `afterMoves` (the media servers' rescan) runs on that worker once a file
+// moved, and the future finishes only after it.
 QFuture<OrganiseRunResult> runOrganise(std::shared_ptr<LibraryDatabase> database, OrganisePlan plan,
-                                       std::stop_token stop = {});
+                                       std::stop_token stop = {}, std::function<void()> afterMoves = {});
 
 }  // namespace vlx

@@ -109,9 +109,11 @@ QWidget* makeCleanupPage(ShellContext& shell) {
     auto* cleanup = new CleanupPage(
         services, cleanupTabChoice(shell), [&providers] { return makeUnreadableFilesView(providers); },
         [&providers] {
-            return new FolderNamesView({providers.rename().folderSuggestions(), providers.db().databaseHandle(),
-                                        [](const QString& path) { return platform::revealInFileManager(path); },
-                                        askToRenameFolder});
+            FolderNamesViewServices services{providers.rename().folderSuggestions(), providers.db().databaseHandle(),
+                                             [](const QString& path) { return platform::revealInFileManager(path); },
+                                             askToRenameFolder};
+            services.afterRename = providers.rename().serverRescanAfterMoves();
+            return new FolderNamesView(std::move(services));
         },
         [&providers] { return new MissingEntriesView(missingViewServices(providers)); });
     *page = cleanup;

@@ -255,7 +255,8 @@ std::function<void(QWidget*, std::vector<Row>)> organiseRows(AppProviders& provi
     return [&providers](QWidget* view, std::vector<Row> rows) {
         QList<OrganiseSelectionItem> selection;
         for (const Row& row : rows) selection << organiseSelectionOf(row);
-        organiseItems(view, {providers.db().databaseHandle(), providers.rename().organiseChoices(), {}}, selection);
+        organiseItems(view, {providers.db().databaseHandle(), providers.rename().organiseChoices(), {},
+                              providers.rename().serverRescanAfterMoves()}, selection);
     };
 }
 

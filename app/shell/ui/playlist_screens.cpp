@@ -44,7 +44,8 @@ QWidget* makePlaylistsPage(ShellContext& shell) {
                                        NoticeSeverity::Warning);
                     return;
                 }
-                organiseItems(page, {providers.db().databaseHandle(), providers.rename().organiseChoices(), {}},
+                organiseItems(page, {providers.db().databaseHandle(), providers.rename().organiseChoices(), {},
+                              providers.rename().serverRescanAfterMoves()},
                               *selection);
             });
         });

@@ -133,7 +133,8 @@ void organiseFolder(AppProviders& providers, QWidget* from, const QString& folde
                 return;
             }
             new OrganiseDialogWatch(screen, afterwards);
-            organiseItems(screen, {providers.db().databaseHandle(), providers.rename().organiseChoices(), {}},
+            organiseItems(screen, {providers.db().databaseHandle(), providers.rename().organiseChoices(), {},
+                              providers.rename().serverRescanAfterMoves()},
                           *selection);
         });
 }

@@ -314,16 +314,39 @@ bool JobRun::outputPassesChecks(const TranscodeProfile& profile, const std::opti
     return true;
 }
 
+// The first name from `target` on ("<name> (2).<ext>", "(3)", ...) that no
+// file or folder has and no other operation is writing; `target` becomes it.
+std::optional<TargetPathReservation> reserveFreeName(QString& target) {
+    const QFileInfo wanted(target);
+    for (int n = 1;; ++n) {
+        const QString candidate =
+            n == 1 ? target
+                   : wanted.dir().filePath(QStringLiteral("%1 (%2).%3").arg(wanted.completeBaseName()).arg(n).arg(
+                         wanted.suffix()));
+        std::optional<TargetPathReservation> held = reserveTargetPath(candidate);
+        if (!held) continue;
+        const QFileInfo onDisk(candidate);
+        if (onDisk.exists() || onDisk.isSymLink()) continue;  // the reservation goes back as `held` ends
+        target = candidate;
+        return held;
+    }
+}
+
 // The final name is reserved while the converted file moves into it, so no
 // other job or rename of this program writes it at the same moment.
 bool JobRun::placeOutput(const TranscodeProfile& profile) {
     QString target = job_.outputPath;
+    std::optional<TargetPathReservation> reservation;
     if (job_.outputMode == TranscodeOutputMode::replaceOriginal) {
         const QFileInfo original(original_);
         target = QFileInfo(job_.inputPath).dir().filePath(original.completeBaseName() + QLatin1Char('.') +
                                                            profile.outputContainer);
+        // Only the original's own name is freed by the swap; a new container's
+        // name may belong to an unrelated file, which is never replaced.
+        if (TargetPathRegistry::keyOf(target) != TargetPathRegistry::keyOf(original_)) {
+            reservation = reserveFreeName(target);
+        }
     }
-    std::optional<TargetPathReservation> reservation;
     for (int attempt = 0; attempt < 50 && !reservation; ++attempt) {
         reservation = reserveTargetPath(target);
         if (!reservation) QThread::msleep(100);

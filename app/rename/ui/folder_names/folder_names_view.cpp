@@ -249,7 +249,7 @@ void FolderNamesView::renameSuggested(const FolderSuggestion& suggestion) {
     const QString newName = suggestion.suggestedName;
     renaming_.insert(folder);
     rebuildList();
-    const FolderRenameService service(services_.database);
+    const FolderRenameService service(services_.database, services_.afterRename);
     continueOnThreadOf(this, service.renameFolder(folder, newName),
                        [this, folder, newName](const FolderRenameResult& done) {
                            // The row leaves its renaming state even when the view is hidden, so

@@ -30,6 +30,8 @@ struct FolderNamesViewServices {
     // Asks "Rename this folder?" with the given text; true for "Rename".
     std::function<bool(QWidget* parent, const QString& text)> confirmRename;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    // The media servers' rescan a rename waits for; none when empty.
+    std::function<void()> afterRename = {};
 };
 
 // The "Folder names" tab of the Cleanup page: the folders a media server

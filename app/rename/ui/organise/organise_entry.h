@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <functional>
+
 #include <memory>
 
 class QWidget;
@@ -19,6 +21,8 @@ struct OrganiseEntryServices {
     OrganiseChoicesStore& choices;
     // The system folder picker when left empty.
     OrganiseFolderPicker pickFolder;
+    // The media servers' rescan the run waits for once files moved; none when empty.
+    std::function<void()> afterMoves = {};
 };
 
 // Opens the Organise dialog over `context` for library files of one kind:
