@@ -391,6 +391,8 @@ const std::vector<TableContract>& schemaContract() {
           "kind TEXT NOT NULL DEFAULT 'transcode'",
           "surgery_json TEXT",
           "hdr_lost INTEGER NOT NULL DEFAULT 0 CHECK IN (0, 1)",
+          "work_file_device INTEGER",
+          "work_file_inode INTEGER",
           "INDEX idx_transcode_queue_items_status (status)",
           "INDEX idx_transcode_queue_status_time (status, queued_at)"}},
         {"offline_reports",

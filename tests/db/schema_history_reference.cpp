@@ -90,6 +90,8 @@ const std::vector<SchemaAppearance>& schemaHistoryColumns() {
         {"pipeline_runs", "started_by", 53},
         {"cached_series", "imdb_id", 54},
         {"cached_series", "remote_ids_checked_at", 54},
+        {"transcode_queue_items", "work_file_device", 56},
+        {"transcode_queue_items", "work_file_inode", 56},
     };
     return history;
 }

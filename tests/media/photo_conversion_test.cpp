@@ -10,6 +10,7 @@
 #include "app/db/tables/library_media_items.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/rename/journalled/left_file_stamp.h"
 #include "app/library/roots/library_removal.h"
 #include "app/library/roots/scan_exclusions.h"
 #include "app/core/processing_center.h"
@@ -140,6 +141,9 @@ TEST_F(PhotoConversionTest, AWebCopyIsUprightSmallerAndKeepsOnlyDateAndCamera) {
     EXPECT_EQ(recorded[0].sourcePath, source);
     EXPECT_EQ(recorded[0].targetPath, *result.outputPath);
     EXPECT_EQ(nlohmann::json::parse(recorded[0].details->toStdString()).at("format"), "jpeg");
+    const std::optional<FileStamp> copyStamp = leftFileStampOf(recorded[0].details);
+    ASSERT_TRUE(copyStamp);
+    EXPECT_EQ(std::optional(copyStamp->identity), fileIdentity(*result.outputPath));
 
     const PhotoConvertResult second = convert(source, builtInPhotoSpec(u"web"_s));
     EXPECT_EQ(second.outputPath, std::optional(photo(u"Converted/photo (web) (2).jpg"_s)));
@@ -281,6 +285,9 @@ TEST_F(PhotoReplaceTest, AShrunkPhotoKeepsItsNameAndItsOriginalWaitsInTheTrashFo
     const auto details = nlohmann::json::parse(recorded[0].details->toStdString());
     EXPECT_EQ(QString::fromStdString(details.at("trashPath").get<std::string>()), trashed[0]);
     EXPECT_EQ(details.at("itemId"), row.id);
+    const std::optional<FileStamp> smallerStamp = leftFileStampOf(recorded[0].details);
+    ASSERT_TRUE(smallerStamp);
+    EXPECT_EQ(std::optional(smallerStamp->identity), fileIdentity(source));
     auto rows = database->run([](DbSession& s) { return allLibraryMediaItems(s); });
     ASSERT_TRUE(rows && rows->size() == 1);
     EXPECT_EQ(rows->front().fileSize, std::optional<qint64>(smaller.size()));

@@ -3,6 +3,8 @@
 #include "app/media/transcode/queue/transcode_job_store.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/file_op_journal.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/platform/file_ops/file_identity.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 
@@ -190,6 +192,7 @@ TEST_F(TranscodeJobStoreTest, AnInterruptedRunComesBackQueuedAndOnlyItsWorkFileI
     // A replace whose in-progress output is the transcoder's own work file.
     TranscodeJob replace = job(QStringLiteral("Film.mkv"));
     replace.outputPath = test::writeFile(dir.path(), QStringLiteral("Film_transcoding.mkv"), "half");
+    replace.workFileIdentity = fileIdentity(replace.outputPath);
     replace.status = TranscodeStatus::running;
     replace.progress = 0.4;
     persist(replace);
@@ -216,6 +219,40 @@ TEST_F(TranscodeJobStoreTest, AnInterruptedRunComesBackQueuedAndOnlyItsWorkFileI
     EXPECT_EQ(steps->front().phase, QStringLiteral("done"));
     EXPECT_TRUE(steps->front().sourceInode.has_value());
     EXPECT_EQ(rows()[0].status, QStringLiteral("running")) << "the row changes only when the job is next written";
+}
+
+TEST_F(TranscodeJobStoreTest, AWorkNameThatNowHoldsAnotherFileIsLeftAlone) {
+    // The run made its work file and recorded it; since then someone removed
+    // it and saved another file under that name. A run cut off before its row
+    // held the identity recorded nothing.
+    struct Case {
+        const char* name;
+        bool recorded;
+    };
+    for (const Case& c : {Case{"Replaced_transcoding.mkv", true}, Case{"Unrecorded_transcoding.mkv", false}}) {
+        const QString workName = QString::fromLatin1(c.name);
+        TranscodeJob replace = job(workName);
+        replace.outputPath = test::writeFile(dir.path(), workName, "half");
+        if (c.recorded) {
+            replace.workFileIdentity = fileIdentity(replace.outputPath);
+            const QString other = test::writeFile(dir.path(), QStringLiteral("other.mkv"), "someone else's film");
+            ASSERT_TRUE(QFile::remove(replace.outputPath));
+            ASSERT_TRUE(QFile::rename(other, replace.outputPath));
+            ASSERT_NE(fileIdentity(replace.outputPath), replace.workFileIdentity);
+        }
+        replace.status = TranscodeStatus::running;
+        persist(replace);
+    }
+
+    test::LogCapture log;
+    EXPECT_EQ(loadAfterRestart().size(), 2u);
+    EXPECT_EQ(test::readFile(dir.filePath(QStringLiteral("Replaced_transcoding.mkv"))),
+              QByteArray("someone else's film"));
+    EXPECT_EQ(test::readFile(dir.filePath(QStringLiteral("Unrecorded_transcoding.mkv"))), QByteArray("half"));
+    EXPECT_TRUE(log.contains(QStringLiteral("it is not the work file the interrupted run made")));
+    const auto steps = database->run([](DbSession& session) { return selectWhere<FileOpJournal>(session, ""); });
+    ASSERT_TRUE(steps);
+    EXPECT_TRUE(steps->empty()) << "no delete was even begun";
 }
 
 TEST_F(TranscodeJobStoreTest, AdoptionTakesOnlyNewQueuedRowsAsFreshQueuedJobs) {

@@ -4,6 +4,7 @@
 // Record's undo gives the original back byte for byte. Real files in a
 // temporary folder and a real encrypted library.
 #include "tests/media/transcode_originals_fixture.h"
+#include "app/rename/journalled/left_file_stamp.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,10 @@ TEST_F(TranscodeOriginalsTest, TheSetAsideNameNeverTakesAFileLeftFromAnEarlierRu
     EXPECT_EQ(all[0].sourcePath, files.original);
     EXPECT_EQ(all[0].targetPath, files.original);
     EXPECT_EQ(all[1].changeType, kTranscodeReplace);
+    // Rewritten once the original was deleted, it still tells the converted file.
+    const std::optional<FileStamp> stamp = leftFileStampOf(all[1].details);
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(std::optional(stamp->identity), fileIdentity(files.target));
 }
 
 // A kept original the user deleted by hand still has its row; the next

@@ -15,6 +15,7 @@
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/roots/library_removal.h"
 #include "app/library/roots/scan_exclusions.h"
+#include "app/platform/file_ops/file_identity.h"
 #include "app/rename/track_record/undo_dispatcher.h"
 #include "app/rename/trash_settings.h"
 #include "app/db/tables/transcode_profiles.h"
@@ -588,10 +589,17 @@ TEST_F(TranscodeQueueServiceTest, ClosingMidConversionStopsFfmpegAndTheNextStart
 }
 
 TEST_F(TranscodeQueueServiceTest, AJobLeftRunningIsRepairedAtStartAndResumedAfterTheDelay) {
-    const auto row = [&](const QString& status, const QDateTime& queuedAt) {
+    const auto outputAt = [&](const QDateTime& queuedAt) {
+        return QDir(media).filePath(QStringLiteral("clip [v%1].mkv").arg(queuedAt.toSecsSinceEpoch()));
+    };
+    const auto row = [&](const QString& status, const QDateTime& queuedAt, std::optional<FileIdentity> work = {}) {
         TranscodeQueueItem item;
         item.inputPath = clip;
-        item.outputPath = QDir(media).filePath(QStringLiteral("clip [v%1].mkv").arg(queuedAt.toSecsSinceEpoch()));
+        item.outputPath = outputAt(queuedAt);
+        if (work) {
+            item.workFileDevice = static_cast<qint64>(work->device);
+            item.workFileInode = static_cast<qint64>(work->inode);
+        }
         item.profileId = profile.id;
         item.profileName = profile.name;
         item.status = status;
@@ -602,9 +610,9 @@ TEST_F(TranscodeQueueServiceTest, AJobLeftRunningIsRepairedAtStartAndResumedAfte
         return item;
     };
     const QDateTime now = QDateTime::currentDateTime();
-    const TranscodeQueueItem interrupted = row(QStringLiteral("running"), now.addSecs(-3600));
-    const QString leftover = test::writeFile(media, QFileInfo(transcodeWorkPathFor(interrupted.outputPath)).fileName(),
-                                             "what the killed run wrote");
+    const QString leftover = test::writeFile(
+        media, QFileInfo(transcodeWorkPathFor(outputAt(now.addSecs(-3600)))).fileName(), "what the killed run wrote");
+    (void)row(QStringLiteral("running"), now.addSecs(-3600), fileIdentity(leftover));
     (void)row(QStringLiteral("queued"), now.addDays(-4));  // too old to begin the queue, picked once it runs
 
     auto queue = service(systemEngine(), 300ms);

@@ -18,6 +18,7 @@
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/rename/batch/rename_records.h"
+#include "app/rename/journalled/left_file_stamp.h"
 #include "app/rename/track_record/undo_dispatcher.h"
 #include "app/rename/track_record/undo_step.h"
 #include "app/rename/trash/trash_service.h"
@@ -76,7 +77,7 @@ public:
 
     // An entry as the tool that made the change records it.
     qint64 record(const QString& type, const QString& from, const QString& to, int when, const Json& details = {},
-                  const QString& source = u"Transcode"_s) {
+                  const QString& source = u"Transcode"_s, bool stamped = false) {
         TrackRecordEntry entry;
         entry.sourcePath = from;
         entry.targetPath = to;
@@ -87,6 +88,7 @@ public:
         entry.source = source;
         entry.changeType = type;
         if (!details.is_null()) entry.details = QString::fromStdString(details.dump());
+        if (stamped) stampLeftFile(entry);
         EXPECT_TRUE(saveTrackRecordEntry(*database, entry));
         return entry.id;
     }
@@ -407,6 +409,59 @@ TEST_F(TrackRecordProductUndoTest, AConversionIsNotUndoneWhenItsPlacesSayOtherwi
         EXPECT_EQ(test::readFile(archived), c.archivedThere ? QByteArray("original") : QByteArray());
         EXPECT_TRUE(trashed().isEmpty());
         EXPECT_FALSE(undone(conversion));
+    }
+}
+
+// The user saved another file under the name the change left its file at:
+// whatever the undo would take away is that other file, so it refuses.
+TEST_F(TrackRecordProductUndoTest, AFileSavedUnderTheNameAConversionLeftIsNeverTakenByItsUndo) {
+    const struct Case {
+        const char* type;
+        const char* original;
+        const char* made;
+        const char* source;
+    } cases[] = {
+        {"transcode-replace", "heat.mkv", "heat.mp4", "Transcode"},
+        {"metadata_embed", "heat.mkv", "heat.mkv", "Transcode"},
+        {"transcode-create", "heat.mkv", "heat [small].mp4", "Transcode"},
+        {"photo_convert", "Photos/beach.heic", "Photos/beach.jpg", "Photo Convert"},
+        {"photo_shrink", "Photos/beach.jpg", "Photos/beach-small.jpg", "Photo Convert"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        ASSERT_TRUE(QDir(path(QString())).removeRecursively());
+        ASSERT_TRUE(database->run([](DbSession& session) { return clearTrackRecordEntries(session); }));
+        const QString made = put(QString::fromLatin1(c.made), "what the change made");
+        const QString original = path(QString::fromLatin1(c.original));
+        Json details = Json::object();
+        const QString type = QString::fromLatin1(c.type);
+        if (type == u"transcode-replace"_s || type == u"metadata_embed"_s) {
+            const QString archived = put(u"_originals/heat.mkv"_s, "original");
+            details = {{"keptIn", "archive"}, {"kept", archived.toStdString()}};
+        } else if (type == u"photo_shrink"_s) {
+            const auto inTrash =
+                writeTrashSidecar(*database, put(u"Photos/beach.jpg"_s, "original"), {path(QString())});
+            ASSERT_TRUE(inTrash && *inTrash);
+            details = {{"trashPath", (*inTrash)->toStdString()}};
+        } else {
+            put(QString::fromLatin1(c.original), "original");
+        }
+        const qint64 entry = record(type, original, made, 0, details, QString::fromLatin1(c.source), true);
+        // Another file takes the name: it exists beside the made one before
+        // that goes, so it is never the same file.
+        const QString other = put(u"other.bin"_s, "the user's other file");
+        ASSERT_EQ(removeFile(made).outcome, RemovalOutcome::Removed);
+        ASSERT_EQ(renameNoReplace(other, made).outcome, RenameOutcome::Done);
+
+        const TrackRecordUndoResult result = undo({entry});
+
+        ASSERT_EQ(result.messages.size(), 1);
+        EXPECT_TRUE(result.messages.front().contains(u"is another file than the one this change left there"_s))
+            << result.messages.front().toStdString();
+        EXPECT_EQ(test::readFile(made), "the user's other file");
+        // Only the shrunk photo's original was in the trash before.
+        EXPECT_EQ(trashed(), type == u"photo_shrink"_s ? QList<QByteArray>{"original"} : QList<QByteArray>{});
+        EXPECT_FALSE(undone(entry));
     }
 }
 

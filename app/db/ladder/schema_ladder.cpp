@@ -316,6 +316,9 @@ std::vector<LadderStep> buildSteps() {
     steps.push_back(
         {54, {declaredColumn("cached_series", "imdb_id"), declaredColumn("cached_series", "remote_ids_checked_at")}});
     steps.push_back({55, standardIndexRange(67, 68)});
+    steps.push_back({56,
+                     {declaredColumn("transcode_queue_items", "work_file_device"),
+                      declaredColumn("transcode_queue_items", "work_file_inode")}});
     return steps;
 }
 

@@ -14,8 +14,11 @@ namespace vlx {
 
 // The persistent side of the transcode queue: one row per job the queue has
 // taken (re-encodes, track surgery, speech boosts). Finished rows stay.
-// The record lists `kind`, `surgeryJson` and `hdrLost` right after
-// `audioPreset`, ahead of the source facts, unlike the columns.
+// The record lists `kind`, `surgeryJson`, `hdrLost` and the work file's
+// identity right after `audioPreset`, ahead of the source facts, unlike the
+// columns. The identity (device and inode) is that of the work file the last
+// run made, so that a start deletes the file the run left and never another
+// one that took its name since.
 // clang-format off
 #define VLX_TRANSCODE_QUEUE_HEAD_COLUMNS(COL) \
     COL(id,                 "id",                   Integer,  NotNull,  AutoId,                         0,                                 NoExtra) \
@@ -45,7 +48,9 @@ namespace vlx {
 #define VLX_TRANSCODE_QUEUE_KIND_COLUMNS(COL) \
     COL(kind,               "kind",                 Text,     NotNull,  DefaultText("transcode"),       QStringLiteral("transcode"),       NoExtra) \
     COL(surgeryJson,        "surgery_json",         Text,     Nullable, NoDefault,                      {},                                NoExtra) \
-    COL(hdrLost,            "hdr_lost",             Boolean,  NotNull,  DefaultBool(false),             false,                             NoExtra)
+    COL(hdrLost,            "hdr_lost",             Boolean,  NotNull,  DefaultBool(false),             false,                             NoExtra) \
+    COL(workFileDevice,     "work_file_device",     Integer,  Nullable, NoDefault,                      {},                                NoExtra) \
+    COL(workFileInode,      "work_file_inode",      Integer,  Nullable, NoDefault,                      {},                                NoExtra)
 #define VLX_TRANSCODE_QUEUE_ITEMS_COLUMNS(COL) \
     VLX_TRANSCODE_QUEUE_HEAD_COLUMNS(COL) VLX_TRANSCODE_QUEUE_SOURCE_COLUMNS(COL) VLX_TRANSCODE_QUEUE_KIND_COLUMNS(COL)
 // clang-format on

@@ -11,6 +11,7 @@
 #include "app/rename/journalled/carried_entry.h"
 #include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/journalled/journalled_partial_file.h"
+#include "app/rename/journalled/left_file_stamp.h"
 #include "app/rename/journalled/new_sidecar_file.h"
 #include "app/rename/originals/preserved_originals_service.h"
 #include "app/rename/track_record/file_product_steps.h"
@@ -121,6 +122,7 @@ Result<QString> placeConvertedCopy(const PhotoConvertItem& item, const QString& 
     }
     if (!placed) return tl::make_unexpected(QStringLiteral("The picture could not be saved."));
     TrackRecordEntry entry = photoEntry(item, QStringLiteral("photo_convert"), *placed, details);
+    stampLeftFile(entry);
     auto recorded = copy.record([&](DbSession& session, std::vector<TrackRecordEntry>&) -> DbResult<void> {
         if (auto saved = saveTrackRecordEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
         return {};
@@ -184,6 +186,7 @@ PhotoConvertResult replaceOriginalWithSmaller(const PhotoConvertItem& item, cons
         itemId = *row;
         TrackRecordEntry entry = photoEntry(item, QStringLiteral("photo_shrink"), swapped.placed,
                                             shrinkDetails(swapped.aside, itemId, item.originalBytes, bytes.size()));
+        stampLeftFile(entry);
         if (auto saved = saveTrackRecordEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
         entryId = entry.id;
         return {};

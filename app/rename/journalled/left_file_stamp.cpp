@@ -15,28 +15,39 @@ std::optional<qint64> integerIn(const nlohmann::ordered_json& object, const char
     return found->get<qint64>();
 }
 
+// The conversions whose undo takes their result away (to the trash).
+bool takesAwayWhatItMade(const QString& changeType) {
+    static const QStringList kinds = {QStringLiteral("transcode-replace"), QStringLiteral("transcode-create"),
+                                      QStringLiteral("metadata_embed"), QStringLiteral("photo_convert"),
+                                      QStringLiteral("photo_shrink")};
+    return kinds.contains(changeType);
+}
+
 }  // namespace
 
-void stampLeftFiles(std::vector<TrackRecordEntry>& entries) {
+void stampLeftFile(TrackRecordEntry& entry) {
     const QString key = QLatin1Char('"') + QLatin1String(kLeftFileDetailsKey) + QLatin1Char('"');
+    // A run records tens of thousands of entries in the database's
+    // transaction: the member joins the details' text, which is only
+    // checked to be an object, instead of a parse and a new dump each.
+    const QString details = entry.details.value_or(QStringLiteral("{}")).trimmed();
+    if (!details.startsWith(u'{') || !details.endsWith(u'}') || details.contains(key)) return;
+    const std::optional<FileStamp> stamp = fileStamp(entry.targetPath);
+    if (!stamp) return;
+    const QString member = QStringLiteral("%1:{\"device\":%2,\"inode\":%3,\"size\":%4,\"modifiedNs\":%5}")
+                               .arg(key)
+                               .arg(static_cast<qint64>(stamp->identity.device))
+                               .arg(static_cast<qint64>(stamp->identity.inode))
+                               .arg(stamp->size)
+                               .arg(stamp->modifiedNs);
+    const bool empty = QStringView(details).sliced(1, details.size() - 2).trimmed().isEmpty();
+    entry.details = details.first(details.size() - 1) + (empty ? QString() : QStringLiteral(",")) + member + u'}';
+}
+
+void stampLeftFiles(std::vector<TrackRecordEntry>& entries) {
     for (TrackRecordEntry& entry : entries) {
-        // Only an undo that moves the file back looks for it again by the stamp.
-        if (!movesAFile(entry.changeType)) continue;
-        // A run records tens of thousands of entries in the database's
-        // transaction: the member joins the details' text, which is only
-        // checked to be an object, instead of a parse and a new dump each.
-        const QString details = entry.details.value_or(QStringLiteral("{}")).trimmed();
-        if (!details.startsWith(u'{') || !details.endsWith(u'}') || details.contains(key)) continue;
-        const std::optional<FileStamp> stamp = fileStamp(entry.targetPath);
-        if (!stamp) continue;
-        const QString member = QStringLiteral("%1:{\"device\":%2,\"inode\":%3,\"size\":%4,\"modifiedNs\":%5}")
-                                   .arg(key)
-                                   .arg(static_cast<qint64>(stamp->identity.device))
-                                   .arg(static_cast<qint64>(stamp->identity.inode))
-                                   .arg(stamp->size)
-                                   .arg(stamp->modifiedNs);
-        const bool empty = QStringView(details).sliced(1, details.size() - 2).trimmed().isEmpty();
-        entry.details = details.first(details.size() - 1) + (empty ? QString() : QStringLiteral(",")) + member + u'}';
+        // Only an undo that finds the file again by its name reads the stamp.
+        if (movesAFile(entry.changeType) || takesAwayWhatItMade(entry.changeType)) stampLeftFile(entry);
     }
 }
 

@@ -18,10 +18,13 @@ namespace vlx {
 inline constexpr char kLeftFileDetailsKey[] = "leftFile";
 
 // Adds to the details of each entry whose undo moves its file back (a rename,
-// a move, a trash move...) the stamp of what is at its target now. An entry
+// a move, a trash move...) or takes away the file it made (a conversion's
+// result, a photo's copy) the stamp of what is at its target now. An entry
 // already stamped, whose details are not a JSON object, or whose target holds
 // nothing, is left as it is.
 void stampLeftFiles(std::vector<TrackRecordEntry>& entries);
+// The same for one entry a writer saves itself, whatever its type.
+void stampLeftFile(TrackRecordEntry& entry);
 
 // The stamp an entry's details hold; none for an entry written before stamps
 // were kept, or one whose stamp is spoilt.

@@ -117,6 +117,7 @@ FileProductUndo undoReplacingConversion(const FileProductUndoContext& context, c
         return refusedUndo(
             asked, QStringLiteral("The converted file is no longer at \"%1\"").arg(converted) + kNothingChanged);
     }
+    if (const std::optional<QString> other = notTheFileItMade(conversion)) return refusedUndo(asked, *other);
     if (!isPlainFileAt(kept)) {
         if (keptIn == u"trash") return refusedUndo(asked, originalGoneFromTrash(context) + kNothingChanged);
         return refusedUndo(asked, QStringLiteral("The original is no longer at \"%1\"").arg(kept) + kNothingChanged);
@@ -196,6 +197,7 @@ FileProductUndo undoConversionCopy(const FileProductUndoContext& context, const 
     const QString gone = QStringLiteral("The converted copy is no longer at \"%1\"").arg(copy) + kNothingChanged;
     if (!checkFileOperationAccess(copy)) return refusedUndo(entry, kConversionOutsideLibrary);
     if (!isPlainFileAt(copy)) return refusedUndo(entry, gone);
+    if (const std::optional<QString> other = notTheFileItMade(entry)) return refusedUndo(entry, *other);
     // The copy must never be the last one of the film: it stays unless its
     // original is still there.
     if (canonicalPathOf(copy) == canonicalPathOf(entry.sourcePath)) {

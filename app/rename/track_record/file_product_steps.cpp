@@ -12,6 +12,7 @@
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/batch/rename_records.h"
 #include "app/rename/journalled/journalled_file_op.h"
+#include "app/rename/journalled/left_file_stamp.h"
 #include "app/rename/track_record/entry_details.h"
 #include "app/rename/track_record/undo_step.h"
 #include "app/rename/trash/trash_service.h"
@@ -81,6 +82,14 @@ bool existsAtAll(const QString& path) {
 bool isPlainFileAt(const QString& path) {
     const QFileInfo info(path);
     return !path.isEmpty() && !info.isSymLink() && info.isFile();
+}
+
+std::optional<QString> notTheFileItMade(const TrackRecordEntry& entry) {
+    const std::optional<FileStamp> stamp = leftFileStampOf(entry.details);
+    if (!stamp) return std::nullopt;
+    const std::optional<QString> why = unlikeLeftFile(entry.targetPath, *stamp);
+    if (!why) return std::nullopt;
+    return QStringLiteral("Undo left the file alone: %1, so nothing was changed.").arg(*why);
 }
 
 Result<std::optional<QString>> moveProductToTrash(LibraryDatabase& database, const QString& path,

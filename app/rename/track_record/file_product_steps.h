@@ -30,6 +30,11 @@ QStringList libraryRootPathsOf(LibraryDatabase& database);
 bool existsAtAll(const QString& path);
 // Whether a regular file (not a link) is at the path.
 bool isPlainFileAt(const QString& path);
+// Why the file at the entry's target is not the one its change made there
+// (another file saved under its name since), as the sentence of the refusal;
+// none when it is, or when the entry was written before entries kept what
+// their file is.
+std::optional<QString> notTheFileItMade(const TrackRecordEntry& entry);
 
 // Moves the file into its root's trash beside a trash note as a journalled
 // step without a Track Record entry: the undo that calls it records the

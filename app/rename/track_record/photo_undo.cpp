@@ -47,6 +47,9 @@ FileProductUndo undoPhotoConvert(const FileProductUndoContext& context, const Tr
             entry,
             QStringLiteral("The original is no longer at \"%1\", so the converted copy was kept.").arg(original));
     }
+    if (!hasList) {
+        if (const std::optional<QString> other = notTheFileItMade(entry)) return refusedUndo(entry, *other);
+    }
     QStringList rootPaths = libraryRootPathsOf(context.database);
     if (hasList && !heldByARoot(entry.targetPath, rootPaths)) rootPaths = {QFileInfo(entry.targetPath).path()};
 
@@ -114,6 +117,7 @@ FileProductUndo undoPhotoShrink(const FileProductUndoContext& context, const Tra
 
     std::optional<QString> trashedCopy;
     if (isPlainFileAt(smaller)) {
+        if (const std::optional<QString> other = notTheFileItMade(entry)) return refusedUndo(entry, *other);
         const auto trashed =
             moveProductToTrash(context.database, smaller, libraryRootPathsOf(context.database), itemId);
         if (!trashed) {

@@ -5,6 +5,7 @@
 #include "app/platform/crash_points.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/rename/journalled/journalled_file_op.h"
+#include "app/rename/journalled/left_file_stamp.h"
 #include "app/rename/originals/originals_restore_step.h"
 #include "app/rename/originals/preserved_originals_service.h"
 #include "app/media/transcode/originals/archive_place.h"
@@ -83,6 +84,7 @@ DbResult<void> recordSwapIn(DbSession& session, OriginalSwap& swap, const SwapRe
     recorded.rows = *rows;
     TrackRecordEntry replace = transcodeRecordEntry(kTranscodeReplace, label, original, swap.files.target,
                                                     transcodeReplaceDetails(swap.job, what.replaced), now);
+    stampLeftFile(replace);
     if (auto saved = saveTrackRecordEntry(session, replace); !saved) return tl::make_unexpected(saved.error());
     recorded.replaceEntry = replace;
     return {};
@@ -119,6 +121,7 @@ DbResult<void> rewriteReplaceEntry(LibraryDatabase& database, TrackRecordEntry& 
                 return dropped;
             entry.id = 0;
             entry.details = details;
+            stampLeftFile(entry);
             if (auto saved = saveTrackRecordEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
             return {};
         });

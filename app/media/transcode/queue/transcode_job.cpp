@@ -85,6 +85,10 @@ TranscodeQueueItem transcodeQueueRowOf(const TranscodeJob& job) {
     row.estimatedSizeBytes = std::nullopt;
     row.startedAt = job.startedAt;
     row.completedAt = job.completedAt;
+    if (job.workFileIdentity) {
+        row.workFileDevice = static_cast<qint64>(job.workFileIdentity->device);
+        row.workFileInode = static_cast<qint64>(job.workFileIdentity->inode);
+    }
     return row;
 }
 
@@ -98,6 +102,10 @@ TranscodeJob transcodeJobFromRow(const TranscodeQueueItem& row) {
     job.outputMode = parseTranscodeOutputMode(row.outputMode);
     job.kind = parseTranscodeJobKind(row.kind);
     job.inputSizeBytes = row.inputSizeBytes.value_or(0);
+    if (row.workFileDevice && row.workFileInode) {
+        job.workFileIdentity =
+            FileIdentity{static_cast<dev_t>(*row.workFileDevice), static_cast<ino_t>(*row.workFileInode)};
+    }
     return job;
 }
 

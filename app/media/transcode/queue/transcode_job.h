@@ -2,6 +2,7 @@
 
 #include "app/db/tables/transcode_queue_items.h"
 #include "app/media/transcode/transcode_handling.h"
+#include "app/platform/file_ops/file_identity.h"
 #include "app/rename/originals/original_handling.h"
 
 #include <QDateTime>
@@ -47,7 +48,7 @@ QString transcodeJobKindName(TranscodeJobKind kind);
 TranscodeJobKind parseTranscodeJobKind(const QString& stored);
 
 // One queued conversion of one media file. The queue service owns its jobs;
-// everyone else sees copies. The fields from `dbId` to `hdrLost` are stored
+// everyone else sees copies. The fields from `dbId` to `workFileIdentity` are stored
 // in the job's row of transcode_queue_items; the rest live in memory only.
 struct AddedSourceTracks;
 
@@ -78,6 +79,9 @@ struct TranscodeJob {
     TranscodeJobKind kind = TranscodeJobKind::transcode;
     std::optional<QString> surgeryJson;  // the track plan, for track surgery
     bool hdrLost = false;                // the result is SDR from an HDR source
+    // The work file the last run made, as it made it: a start deletes what an
+    // interrupted run left only while it is still this very file.
+    std::optional<FileIdentity> workFileIdentity;
 
     // What a successful replace does with the original. Not stored: a job
     // read back from its row keeps the original where it was.

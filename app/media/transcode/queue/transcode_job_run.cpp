@@ -16,6 +16,7 @@
 #include "app/media/transcode/surgery/track_surgery_plan.h"
 #include "app/media/transcode/transcode_args.h"
 #include "app/platform/crash_points.h"
+#include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/rename/trash/trash_service.h"
@@ -162,6 +163,10 @@ bool JobRun::claimWorkFile() {
         fail(QStringLiteral("The converted file could not be started beside the original: %1").arg(work.errorString()));
         return false;
     }
+    // ffmpeg truncates this file rather than making another, so the identity
+    // read here is the one an interrupted run leaves for the next start.
+    job_.workFileIdentity = fileIdentity(workPath_);
+    tell();
     return true;
 }
 

@@ -86,12 +86,26 @@ DbResult<std::vector<RestartedTranscodeJob>> restartableJobsIn(DbSession& sessio
 
 // The work files interrupted runs left go for good, each as a journalled
 // delete: the step holds the file's identity, so the next start settles a
-// kill by it, never by the name alone.
+// kill by it, never by the name alone. Only a file that is still the one the
+// run made goes: whatever else has the work name now (the user's, another
+// program's, or a file the run was cut off before recording) stays, and the
+// job's next run moves it to the trash before it starts.
 void removeInterruptedWorkFiles(LibraryDatabase& database, const std::vector<RestartedTranscodeJob>& jobs) {
     for (const RestartedTranscodeJob& job : jobs) {
-        if (!job.interruptedWorkFile || !fileIdentity(*job.interruptedWorkFile)) continue;
+        if (!job.interruptedWorkFile) continue;
         const QString& path = *job.interruptedWorkFile;
-        const FileChangeOrigin origin{jobSourceLabel(transcodeJobFromRow(job.item)), std::nullopt, std::nullopt};
+        const std::optional<FileIdentity> there = fileIdentity(path);
+        if (!there) continue;
+        const TranscodeJob stored = transcodeJobFromRow(job.item);
+        if (stored.workFileIdentity != there) {
+            qWarning().noquote()
+                << QStringLiteral(
+                       "TranscodeQueueService: left %1 alone: it is not the work file the interrupted run "
+                       "made.")
+                       .arg(path);
+            continue;
+        }
+        const FileChangeOrigin origin{jobSourceLabel(stored), std::nullopt, std::nullopt};
         const PermanentDeleteResult deleted = deleteForGood(database, path, DeleteStepFacts{}, origin);
         switch (deleted.removal.outcome) {
             case RemovalOutcome::Absent:
