@@ -118,7 +118,7 @@ QWidget* buildStatCard(const DashboardCard& card, DashboardSectionContext& conte
         context.states.get<ComplianceRedraw>(QStringLiteral("customCards.compliance"), context.view)
             .watch(compliance, context.redraw);
     }
-    const StatFigure figure = statFigure(kind, context.figures.summary,
+    const StatFigure figure = statFigure(kind, context.figures,
                                          compliance ? compliance->overview() : std::nullopt, dashboardByteText());
 
     auto* body = new QWidget();
