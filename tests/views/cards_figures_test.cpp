@@ -67,7 +67,8 @@ TEST(StatCardFigure, EachKindShowsItsValueSubtitleAndTone) {
         {"TotalFiles", std::nullopt, fig("—", "Unknown stat", FigureTone::Muted)},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(statFigure(QString::fromUtf8(c.kind), figuresOf(librarySummary()), c.compliance, spelledByteText), c.expected)
+        EXPECT_EQ(statFigure(QString::fromUtf8(c.kind), figuresOf(librarySummary()), c.compliance, spelledByteText),
+                  c.expected)
             << c.kind;
     }
 }

@@ -42,9 +42,8 @@ TEST_F(EpisodeCountAgreement, DashboardAndTvShowsCountTheEpisodesAMultiEpisodeFi
     auto dashboardRows = database->run([](DbSession& session) { return dashboardEpisodeRows(session); });
     ASSERT_TRUE(dashboardRows.has_value());
     DashboardMemo memo;
-    const DashboardFigures figures =
-        dashboardFigures(*summary, std::make_shared<const std::vector<DashboardEpisode>>(std::move(*dashboardRows)),
-                         nullptr, {}, memo);
+    const DashboardFigures figures = dashboardFigures(
+        *summary, std::make_shared<const std::vector<DashboardEpisode>>(std::move(*dashboardRows)), nullptr, {}, memo);
 
     auto libraryRows = database->run(
         [](DbSession& session) { return session.select<LibraryEpisodes>("SELECT * FROM library_episodes"); });

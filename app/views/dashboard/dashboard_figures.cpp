@@ -1,8 +1,8 @@
 #include "app/views/dashboard/dashboard_figures.h"
 
+#include "app/library/identify/multi_episode_files.h"
 #include "app/views/dashboard/dashboard_format.h"
 #include "app/views/dashboard/dashboard_memo.h"
-#include "app/library/identify/multi_episode_files.h"
 
 #include <algorithm>
 #include <iterator>
@@ -90,9 +90,9 @@ DashboardFigures dashboardFigures(const std::optional<StatsSummary>& summary, Ep
     figures.integrityScanned = figures.integrityOk + figures.integrityIssues;
     if (episodes) figures.episodes = std::move(episodes);
     if (films) figures.films = std::move(films);
-    const EpisodesBeyondRows beyond = memo.memoByLists<EpisodesBeyondRows>(
-        QStringLiteral("episodesBeyondRows"), figures.episodes, figures.films,
-        [&figures] { return episodesBeyondRows(*figures.episodes); });
+    const EpisodesBeyondRows beyond =
+        memo.memoByLists<EpisodesBeyondRows>(QStringLiteral("episodesBeyondRows"), figures.episodes, figures.films,
+                                             [&figures] { return episodesBeyondRows(*figures.episodes); });
     figures.episodeCount = s.episodeCount + beyond.all;
     figures.episodeSubtitleCount = s.episodeSubCount + beyond.withSubtitles;
     figures.oversizedEpisodes =
