@@ -13,7 +13,7 @@ namespace {
 const char* const kSeverityNames[] = {"none", "mild", "strong", "severe"};
 const char* const kSensitivityNames[] = {"lenient", "standard", "strict"};
 constexpr auto kSchema = "vlx-audio-balance-report";
-constexpr int kVersion = 3;
+constexpr qint64 kVersion = kAudioBalanceReportVersion;
 
 std::optional<double> lastNumber(const QString& text, const QRegularExpression& pattern) {
     std::optional<double> found;
@@ -79,6 +79,7 @@ std::optional<AudioBalanceReportDocument> readDocument(const Json& object) {
     if (!measuredAt.isValid()) return std::nullopt;
 
     AudioBalanceReportDocument document;
+    document.version = versionNumber;
     document.integratedLufs = *integrated;
     document.loudnessRange = *range;
     document.truePeakDb = *peak;
@@ -132,7 +133,12 @@ const AudioBalanceThresholds& audioBalanceThresholdsFor(AudioBalanceSensitivity 
 }
 
 double AudioBalanceReportDocument::dialogueGapDb() const {
-    return speechBandVolumeDb < overallVolumeDb ? overallVolumeDb - speechBandVolumeDb : 0.0;
+    // The rest of the mix is what the voice band leaves of the whole: a file
+    // that is all voice (a tone, speech alone) has next to nothing beside it.
+    const double rest = std::pow(10.0, overallVolumeDb / 10.0) - std::pow(10.0, speechBandVolumeDb / 10.0);
+    if (!(rest > 0)) return 0.0;
+    const double restDb = 10.0 * std::log10(rest);
+    return restDb > speechBandVolumeDb ? restDb - speechBandVolumeDb : 0.0;
 }
 
 AudioBalanceSeverity classifyAudioBalance(const AudioBalanceThresholds& t, double range, double speechMinusOverall) {
@@ -167,7 +173,7 @@ std::optional<AudioBalanceReportDocument> parseLoudnessOutput(const QString& err
     document.truePeakDb = *peak;
     document.overallVolumeDb = *overall;
     document.speechBandVolumeDb = *speech;
-    document.severity = classifyAudioBalance(thresholds, *range, *speech - *overall);
+    document.severity = classifyAudioBalance(thresholds, *range, -document.dialogueGapDb());
     document.measuredAt = measuredAt.toUTC();
     document.sourceSize = sourceSize;
     document.sourceMtimeMs = sourceMtimeMs;
