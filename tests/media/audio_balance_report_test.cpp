@@ -25,7 +25,7 @@ const AudioBalanceThresholds& standardLimits() {
 
 // What this FFmpeg prints for the pass: the speech branch's summary first.
 const char* const kSpeechFirstOutput =
-    "[Parsed_ebur128_1 @ 0x55] t: 2.9  TARGET:-23 LUFS    M: -21.8 S: -21.8     I: -30.0 LUFS       LRA:  20.0 LU\n"
+    "[Parsed_ebur128_1 @ 0x55] t: 29.9  TARGET:-23 LUFS    M: -21.8 S: -21.8     I: -30.0 LUFS       LRA:  20.0 LU\n"
     "[volumedetect@speech @ 0x55ea77657400] mean_volume: -37.2 dB\n"
     "[volumedetect@speech @ 0x55ea77657400] max_volume: -20.0 dB\n"
     "[volumedetect@mix @ 0x55ea775d5840] mean_volume: -21.1 dB\n"
@@ -177,7 +177,8 @@ protected:
 
 // Sources of known loudness: a steady tone has no swing and, being all in the
 // voice band, no gap; a tone that steps by 15 dB swings by 15; voice-band noise
-// alone (what speech alone looks like to the meter) has nothing beside it.
+// alone (what speech alone looks like to the meter) has nothing beside it; a
+// clip too short for a range has no swing.
 TEST_F(AudioBalanceMeasurementTest, SteadyTonesAndVoiceAloneAreNotFlaggedAndAStepSwingsByItsSize) {
     struct Case {
         const char* name;
@@ -193,6 +194,8 @@ TEST_F(AudioBalanceMeasurementTest, SteadyTonesAndVoiceAloneAreNotFlaggedAndASte
          AudioBalanceSeverity::mild},
         {"voice.flac", "anoisesrc=d=20:c=pink:a=0.3:r=48000", "highpass=f=400,lowpass=f=3000", 0.0,
          AudioBalanceSeverity::none},
+        // Just over one short-term window, where the meter's range reads 20 LU.
+        {"short.flac", "sine=f=1000:d=3.2:sample_rate=48000", "volume=-6dB", 0.0, AudioBalanceSeverity::none},
     };
     for (const Case& c : cases) {
         const QString clip =

@@ -14,6 +14,8 @@ const char* const kSeverityNames[] = {"none", "mild", "strong", "severe"};
 const char* const kSensitivityNames[] = {"lenient", "standard", "strict"};
 constexpr auto kSchema = "vlx-audio-balance-report";
 constexpr qint64 kVersion = kAudioBalanceReportVersion;
+// Two short-term windows of the loudness meter.
+constexpr double kShortestLoudnessRangeSeconds = 6.0;
 
 std::optional<double> lastNumber(const QString& text, const QRegularExpression& pattern) {
     std::optional<double> found;
@@ -166,14 +168,20 @@ std::optional<AudioBalanceReportDocument> parseLoudnessOutput(const QString& err
     const auto speech = branchVolume(errorOutput, QStringLiteral("speech"));
     if (!integrated || !range || !peak || !overall || !speech) return std::nullopt;
     if (*integrated <= -70.0) return std::nullopt;
+    // The range spreads the 3 s short-term readings; with barely one of them
+    // the meter reports 20 LU whatever the audio, and a clip that short has
+    // no swing to tell.
+    static const QRegularExpression meterTimePattern(QStringLiteral("\\bt:\\s*(\\d+(?:\\.\\d+)?)"));
+    const auto measuredSeconds = lastNumber(errorOutput, meterTimePattern);
+    const double loudnessRange = measuredSeconds && *measuredSeconds < kShortestLoudnessRangeSeconds ? 0.0 : *range;
 
     AudioBalanceReportDocument document;
     document.integratedLufs = *integrated;
-    document.loudnessRange = *range;
+    document.loudnessRange = loudnessRange;
     document.truePeakDb = *peak;
     document.overallVolumeDb = *overall;
     document.speechBandVolumeDb = *speech;
-    document.severity = classifyAudioBalance(thresholds, *range, -document.dialogueGapDb());
+    document.severity = classifyAudioBalance(thresholds, loudnessRange, -document.dialogueGapDb());
     document.measuredAt = measuredAt.toUTC();
     document.sourceSize = sourceSize;
     document.sourceMtimeMs = sourceMtimeMs;
