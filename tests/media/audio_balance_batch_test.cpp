@@ -171,6 +171,24 @@ TEST_F(AudioBalanceBatchTest, ScanNowSkipsUnchangedFilesWhileAfterAScanOnlyNewOn
     ASSERT_TRUE(runUntilEnded(*batch));
     EXPECT_EQ(askedPaths(), QStringList{second});
     for (const AudioBalanceReport& row : storedRows()) EXPECT_EQ(row.suppressed, row.audioPath == second);
+
+    // A report stored before the voice band was measured as now is not
+    // current: even the pass after a scan measures its file again.
+    {
+        AudioBalanceReportDocument document = batchFakeReport(AudioBalanceSeverity::mild);
+        const auto facts = readAudioSourceFacts(first);
+        document.sourceSize = facts->sizeBytes;
+        document.sourceMtimeMs = facts->mtimeMs;
+        QString older = encodeAudioBalanceReport(document);
+        older.replace(QStringLiteral("\"version\":4"), QStringLiteral("\"version\":3"));
+        ASSERT_TRUE(database->run([&](DbSession& session) {
+            return storeAudioBalanceReport(session, first, older, QStringLiteral("mild"), document.measuredAt);
+        }));
+        std::lock_guard lock(askedMutex);
+        asked.clear();
+    }
+    ASSERT_TRUE(runUntilEnded(*batch, true));
+    EXPECT_EQ(askedPaths(), QStringList{first});
 }
 
 TEST_F(AudioBalanceBatchTest, RootsAreComparedWithTheirTrailingSeparator) {

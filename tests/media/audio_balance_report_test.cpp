@@ -25,7 +25,7 @@ const AudioBalanceThresholds& standardLimits() {
 
 // What this FFmpeg prints for the pass: the speech branch's summary first.
 const char* const kSpeechFirstOutput =
-    "[Parsed_ebur128_1 @ 0x55] t: 2.9  TARGET:-23 LUFS    M: -21.8 S: -21.8     I: -30.0 LUFS       LRA:  20.0 LU\n"
+    "[Parsed_ebur128_1 @ 0x55] t: 29.9  TARGET:-23 LUFS    M: -21.8 S: -21.8     I: -30.0 LUFS       LRA:  20.0 LU\n"
     "[volumedetect@speech @ 0x55ea77657400] mean_volume: -37.2 dB\n"
     "[volumedetect@speech @ 0x55ea77657400] max_volume: -20.0 dB\n"
     "[volumedetect@mix @ 0x55ea775d5840] mean_volume: -21.1 dB\n"
@@ -70,7 +70,7 @@ TEST(AudioBalanceOutput, EachVolumeIsReadByItsBranchNameWhateverThePrintOrder) {
     EXPECT_DOUBLE_EQ(document->integratedLufs, -21.8);  // the summary, not the running meter
     EXPECT_DOUBLE_EQ(document->loudnessRange, 5.0);
     EXPECT_DOUBLE_EQ(document->truePeakDb, -18.1);
-    EXPECT_NEAR(document->dialogueGapDb(), 16.1, 1e-9);
+    EXPECT_NEAR(document->dialogueGapDb(), 16.0, 0.05);  // under the mix less the band
     EXPECT_EQ(document->severity, AudioBalanceSeverity::strong);
     EXPECT_EQ(document->sampleOffsetSeconds, 120);
     EXPECT_EQ(document->sampleSeconds, 180);
@@ -92,7 +92,7 @@ TEST(AudioBalanceDocument, RoundTripsAndRefusesWhatIsNotAReport) {
     auto document = parsedAt(QString::fromLatin1(kSpeechFirstOutput));
     ASSERT_TRUE(document);
     const QString text = encodeAudioBalanceReport(*document);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("{\"schema\":\"vlx-audio-balance-report\",\"version\":3,")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("{\"schema\":\"vlx-audio-balance-report\",\"version\":4,")));
     EXPECT_TRUE(text.contains(QStringLiteral("\"measured_at\":\"2023-11-14T22:13:20.123Z\""))) << text.toStdString();
     EXPECT_EQ(decodeAudioBalanceReport(text), document);
 
@@ -107,7 +107,7 @@ TEST(AudioBalanceDocument, RoundTripsAndRefusesWhatIsNotAReport) {
     EXPECT_FALSE(read->sampleSeconds);  // fractional counts as absent
 
     const std::pair<QString, QString> broken[] = {
-        {QStringLiteral("\"version\":2"), QStringLiteral("\"version\":4")},
+        {QStringLiteral("\"version\":2"), QStringLiteral("\"version\":5")},
         {QStringLiteral("\"version\":2"), QStringLiteral("\"version\":\"3\"")},
         {QStringLiteral("\"mild\""), QStringLiteral("\"awful\"")},
         {QStringLiteral("\"measured_at\":\"2024-01-02T03:04:05.000Z\","), QString()},
@@ -159,9 +159,54 @@ protected:
         return path;
     }
 
+    // `seconds` of the lavfi `source`, shaped by `filter`, as FLAC.
+    QString generated(const QString& name, const QString& source, const QString& filter) {
+        const QString path = dir.filePath(name);
+        ProcessRequest request(QStringLiteral("/usr/bin/ffmpeg"),
+                               {QStringLiteral("-hide_banner"), QStringLiteral("-y"), QStringLiteral("-f"),
+                                QStringLiteral("lavfi"), QStringLiteral("-i"), source, QStringLiteral("-af"), filter,
+                                QStringLiteral("-c:a"), QStringLiteral("flac"), path},
+                               60s);
+        EXPECT_TRUE(ProcessRunner().run(request).succeeded());
+        return path;
+    }
+
     QTemporaryDir dir;
     FfmpegLocator locator{std::nullopt, QStringLiteral("/usr/bin")};
 };
+
+// Sources of known loudness: a steady tone has no swing and, being all in the
+// voice band, no gap; a tone that steps by 15 dB swings by 15; voice-band noise
+// alone (what speech alone looks like to the meter) has nothing beside it; a
+// clip too short for a range has no swing.
+TEST_F(AudioBalanceMeasurementTest, SteadyTonesAndVoiceAloneAreNotFlaggedAndAStepSwingsByItsSize) {
+    struct Case {
+        const char* name;
+        const char* source;
+        const char* filter;
+        double swing;
+        AudioBalanceSeverity severity;
+    };
+    const Case cases[] = {
+        {"tone440.flac", "sine=f=440:d=20:sample_rate=48000", "volume=-6dB", 0.0, AudioBalanceSeverity::none},
+        {"tone1k.flac", "sine=f=1000:d=20:sample_rate=48000", "volume=-20dB", 0.0, AudioBalanceSeverity::none},
+        {"step.flac", "sine=f=1000:d=40:sample_rate=48000", "volume='if(lt(t,20),0.178,1)':eval=frame", 15.0,
+         AudioBalanceSeverity::mild},
+        {"voice.flac", "anoisesrc=d=20:c=pink:a=0.3:r=48000", "highpass=f=400,lowpass=f=3000", 0.0,
+         AudioBalanceSeverity::none},
+        // Just over one short-term window, where the meter's range reads 20 LU.
+        {"short.flac", "sine=f=1000:d=3.2:sample_rate=48000", "volume=-6dB", 0.0, AudioBalanceSeverity::none},
+    };
+    for (const Case& c : cases) {
+        const QString clip =
+            generated(QString::fromUtf8(c.name), QString::fromUtf8(c.source), QString::fromUtf8(c.filter));
+        const auto document = analyzeAudioBalanceFile(locator, ProcessRunner(), clip, standardLimits());
+        ASSERT_TRUE(document) << c.name;
+        EXPECT_NEAR(document->loudnessRange, c.swing, 1.0) << c.name;
+        EXPECT_LT(document->dialogueGapDb(), 1.0) << c.name;
+        EXPECT_EQ(document->severity, c.severity) << c.name;
+    }
+}
 
 TEST_F(AudioBalanceMeasurementTest, AClipWhoseSpeechBandSitsTenDecibelsUnderIsFlaggedByItsGap) {
     const QString clip = generatedMix(QStringLiteral("buried.flac"), 10.0, 20);

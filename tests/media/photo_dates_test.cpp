@@ -63,7 +63,8 @@ TEST(PhotoTakenDates, ExifDatesAreReadAsLocalTimesOnlyWhenTheDayExists) {
         {"1826:01:01 00:00:00", at(1826, 1, 1)},
         {"2023-05-10 08:00:00", std::nullopt},
     };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(parseExifDateTime(QString::fromLatin1(text)), expected) << text;
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(parseExifDateTime(QString::fromLatin1(text)), expected) << text;
 }
 
 TEST(PhotoTakenDates, ThePhotoSaysFirstThenItsNameThenItsFileTime) {
@@ -75,6 +76,30 @@ TEST(PhotoTakenDates, ThePhotoSaysFirstThenItsNameThenItsFileTime) {
     const QString plain = datedJpeg(dir.filePath(u"holiday.jpg"_s), nullptr);
     EXPECT_EQ(takenDateOfPhoto(plain), std::optional(QFileInfo(plain).lastModified()));
     EXPECT_EQ(takenDateOfPhoto(dir.filePath(u"gone.jpg"_s)), std::nullopt);
+}
+
+// What this process has read through system calls so far ("rchar").
+qint64 bytesReadSoFar() {
+    QFile io(u"/proc/self/io"_s);
+    if (!io.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar: ")) return line.mid(7).toLongLong();
+    return -1;
+}
+
+// A photo of RAW size (its EXIF first, then a sparse tail) is dated from the
+// segments before its picture data: the rest of the file is never read.
+TEST(PhotoTakenDates, ALargePhotoIsDatedWithoutReadingThePictureData) {
+    QTemporaryDir dir;
+    for (const qint64 tail : {64LL << 20, 300LL << 20}) {
+        const QString path = datedJpeg(dir.filePath(u"large-%1.jpg"_s.arg(tail)), "2019:08:03 17:20:05");
+        QFile file(path);
+        ASSERT_TRUE(file.resize(file.size() + tail));
+        const qint64 before = bytesReadSoFar();
+        ASSERT_GE(before, 0);
+        EXPECT_EQ(exifTakenDate(path), std::optional(at(2019, 8, 3, 17, 20, 5))) << tail;
+        EXPECT_LT(bytesReadSoFar() - before, 4LL << 20) << tail;
+    }
 }
 
 TEST(PhotoTakenDates, HeicPhotosAreDatedFromTheirExif) {
@@ -151,8 +176,8 @@ TEST_F(PhotoDateBackfillTest, TheHeicPassRedatesOnceEveryHeicWasReadable) {
     ASSERT_TRUE(ProcessRunner().run(encode).succeeded());
     const qint64 id = addRow(heic, u"Image"_s);
     ASSERT_TRUE(database->run([&](DbSession& s) {
-        return s.write("UPDATE library_media_items SET date_taken = ? WHERE id = ?",
-                       {toSqlValue(at(2026, 1, 1)), id}, {TableChange{u"library_media_items"_s}});
+        return s.write("UPDATE library_media_items SET date_taken = ? WHERE id = ?", {toSqlValue(at(2026, 1, 1)), id},
+                       {TableChange{u"library_media_items"_s}});
     }));
     const qint64 unreadable = addRow(dir.filePath(u"lost.heic"_s), u"Image"_s);
 
@@ -198,7 +223,8 @@ TEST(PhotoShrinkEstimate, SaysWhatReSavingWouldSaveOrWhyItIsLeftAlone) {
     EXPECT_EQ(flat.estimatedTargetSizeBytes, 3300000);
     EXPECT_EQ(flat.estimateBasis, std::optional(u"a quality-85 JPEG of 12 MP"_s));
     png.hasAlpha = true;
-    EXPECT_TRUE(estimatePhotoShrink(u".png"_s, u"/p/b.png"_s, 20000000, png).recommendation.startsWith(u"Has transparency"_s));
+    EXPECT_TRUE(
+        estimatePhotoShrink(u".png"_s, u"/p/b.png"_s, 20000000, png).recommendation.startsWith(u"Has transparency"_s));
     PictureFacts webp;
     webp.format = u"webp"_s;
     EXPECT_EQ(estimatePhotoShrink(u".jpg"_s, u"/p/c.jpg"_s, 1000, webp).recommendation, u"Already a compact format"_s);

@@ -3,17 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace vlx;
 
-AudioBalanceReportDocument tuneReport(double speechMinusOverall, std::optional<qint64> offset) {
+// The rest of the mix at -20 dB with the voice band `speechMinusRest` dB off it.
+AudioBalanceReportDocument tuneReport(double speechMinusRest, std::optional<qint64> offset) {
     AudioBalanceReportDocument report;
     report.integratedLufs = -23.04;
     report.loudnessRange = 14.24;
     report.truePeakDb = -1.0;
-    report.overallVolumeDb = -20;
-    report.speechBandVolumeDb = -20 + speechMinusOverall;
+    report.speechBandVolumeDb = -20 + speechMinusRest;
+    report.overallVolumeDb = 10 * std::log10(std::pow(10.0, -2.0) + std::pow(10.0, report.speechBandVolumeDb / 10));
     report.sampleOffsetSeconds = offset;
     return report;
 }

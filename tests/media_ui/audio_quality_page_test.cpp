@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace vlx {
 namespace {
 
@@ -45,8 +47,10 @@ protected:
         AudioBalanceReportDocument document;
         document.integratedLufs = -20;
         document.loudnessRange = range;
-        document.overallVolumeDb = -20;
+        // The rest of the mix at -20 dB with the voice band `gap` dB under it.
         document.speechBandVolumeDb = -20 - gap;
+        document.overallVolumeDb =
+            10 * std::log10(std::pow(10.0, -2.0) + std::pow(10.0, document.speechBandVolumeDb / 10));
         document.severity = *audioBalanceSeverityFromName(QString::fromLatin1(severity));
         document.measuredAt = QDateTime::currentDateTimeUtc();
         ASSERT_TRUE(database->run([&](DbSession& session) {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace vlx {
 namespace {
 
@@ -31,8 +33,9 @@ protected:
              QStringLiteral("-c:v"), QStringLiteral("mpeg4"), QStringLiteral("-c:a"), QStringLiteral("aac"), clip},
             60s);
         ASSERT_TRUE(ProcessRunner().run(request).succeeded());
-        report.overallVolumeDb = -20;
+        // The voice band 9.5 dB under a rest of the mix at -20 dB.
         report.speechBandVolumeDb = -29.5;
+        report.overallVolumeDb = 10 * std::log10(std::pow(10.0, -2.0) + std::pow(10.0, -2.95));
         report.integratedLufs = -22;
         report.loudnessRange = 9;
         report.truePeakDb = -3;

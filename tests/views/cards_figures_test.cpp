@@ -1,5 +1,6 @@
 #include "app/rename/compliance/compliance_result.h"
 #include "app/views/dashboard/cards/card_figures.h"
+#include "app/views/dashboard/dashboard_memo.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,11 @@ Breakdown breakdownOf(std::initializer_list<std::pair<const char*, qint64>> entr
 
 StatFigure fig(const char* value, const char* subtitle, FigureTone tone) {
     return {QString::fromUtf8(value), QString::fromUtf8(subtitle), tone};
+}
+
+DashboardFigures figuresOf(const StatsSummary& summary) {
+    DashboardMemo memo;
+    return dashboardFigures(summary, nullptr, nullptr, {}, memo);
 }
 
 StatsSummary librarySummary() {
@@ -61,20 +67,21 @@ TEST(StatCardFigure, EachKindShowsItsValueSubtitleAndTone) {
         {"TotalFiles", std::nullopt, fig("—", "Unknown stat", FigureTone::Muted)},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(statFigure(QString::fromUtf8(c.kind), librarySummary(), c.compliance, spelledByteText), c.expected)
+        EXPECT_EQ(statFigure(QString::fromUtf8(c.kind), figuresOf(librarySummary()), c.compliance, spelledByteText),
+                  c.expected)
             << c.kind;
     }
 }
 
 TEST(StatCardFigure, AnEmptyLibraryShowsZerosAndAsksForAnIntegrityScan) {
     const StatsSummary empty;
-    EXPECT_EQ(statFigure(QStringLiteral("totalFiles"), empty, std::nullopt, spelledByteText).value,
+    EXPECT_EQ(statFigure(QStringLiteral("totalFiles"), figuresOf(empty), std::nullopt, spelledByteText).value,
               QStringLiteral("0"));
-    EXPECT_EQ(statFigure(QStringLiteral("integrityPct"), empty, std::nullopt, spelledByteText),
+    EXPECT_EQ(statFigure(QStringLiteral("integrityPct"), figuresOf(empty), std::nullopt, spelledByteText),
               fig("—", "Run integrity scan first", FigureTone::Muted));
-    EXPECT_EQ(statFigure(QStringLiteral("flaggedFiles"), empty, std::nullopt, spelledByteText),
+    EXPECT_EQ(statFigure(QStringLiteral("flaggedFiles"), figuresOf(empty), std::nullopt, spelledByteText),
               fig("0", "Library is clean", FigureTone::Success));
-    EXPECT_EQ(statFigure(QStringLiteral("matchIssues"), empty, std::nullopt, spelledByteText),
+    EXPECT_EQ(statFigure(QStringLiteral("matchIssues"), figuresOf(empty), std::nullopt, spelledByteText),
               fig("0", "No server mismatches", FigureTone::Success));
     EXPECT_TRUE(chartCardBars(QStringLiteral("resolution"), empty).empty());
     EXPECT_TRUE(chipCloudChips(QStringLiteral("resolution"), empty).empty());

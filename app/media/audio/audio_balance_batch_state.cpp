@@ -8,7 +8,7 @@ namespace vlx {
 namespace {
 
 bool windowIsCurrent(const AudioBalanceReportDocument& document) {
-    return document.sampleSeconds == 180 &&
+    return document.version == kAudioBalanceReportVersion && document.sampleSeconds == 180 &&
            (document.sampleOffsetSeconds == kAudioBalanceFirstOffsetSeconds || document.sampleOffsetSeconds == 0);
 }
 

@@ -28,7 +28,7 @@ QStringList audioBalanceArguments(const QString& sourcePath, qint64 offsetSecond
               << QStringLiteral(
                      "[0:a]asplit=3[a1][a2][a3]; [a1]ebur128=peak=sample,anullsink; "
                      "[a2]volumedetect@mix,anullsink; "
-                     "[a3]bandpass=f=2500:width_type=h:w=2200,volumedetect@speech")
+                     "[a3]highpass=f=300,highpass=f=300,lowpass=f=5000,lowpass=f=5000,volumedetect@speech")
               << QStringLiteral("-f") << QStringLiteral("null") << QStringLiteral("-");
     return arguments;
 }

@@ -13,7 +13,9 @@ namespace {
 const char* const kSeverityNames[] = {"none", "mild", "strong", "severe"};
 const char* const kSensitivityNames[] = {"lenient", "standard", "strict"};
 constexpr auto kSchema = "vlx-audio-balance-report";
-constexpr int kVersion = 3;
+constexpr qint64 kVersion = kAudioBalanceReportVersion;
+// Two short-term windows of the loudness meter.
+constexpr double kShortestLoudnessRangeSeconds = 6.0;
 
 std::optional<double> lastNumber(const QString& text, const QRegularExpression& pattern) {
     std::optional<double> found;
@@ -79,6 +81,7 @@ std::optional<AudioBalanceReportDocument> readDocument(const Json& object) {
     if (!measuredAt.isValid()) return std::nullopt;
 
     AudioBalanceReportDocument document;
+    document.version = versionNumber;
     document.integratedLufs = *integrated;
     document.loudnessRange = *range;
     document.truePeakDb = *peak;
@@ -132,7 +135,12 @@ const AudioBalanceThresholds& audioBalanceThresholdsFor(AudioBalanceSensitivity 
 }
 
 double AudioBalanceReportDocument::dialogueGapDb() const {
-    return speechBandVolumeDb < overallVolumeDb ? overallVolumeDb - speechBandVolumeDb : 0.0;
+    // The rest of the mix is what the voice band leaves of the whole: a file
+    // that is all voice (a tone, speech alone) has next to nothing beside it.
+    const double rest = std::pow(10.0, overallVolumeDb / 10.0) - std::pow(10.0, speechBandVolumeDb / 10.0);
+    if (!(rest > 0)) return 0.0;
+    const double restDb = 10.0 * std::log10(rest);
+    return restDb > speechBandVolumeDb ? restDb - speechBandVolumeDb : 0.0;
 }
 
 AudioBalanceSeverity classifyAudioBalance(const AudioBalanceThresholds& t, double range, double speechMinusOverall) {
@@ -160,14 +168,20 @@ std::optional<AudioBalanceReportDocument> parseLoudnessOutput(const QString& err
     const auto speech = branchVolume(errorOutput, QStringLiteral("speech"));
     if (!integrated || !range || !peak || !overall || !speech) return std::nullopt;
     if (*integrated <= -70.0) return std::nullopt;
+    // The range spreads the 3 s short-term readings; with barely one of them
+    // the meter reports 20 LU whatever the audio, and a clip that short has
+    // no swing to tell.
+    static const QRegularExpression meterTimePattern(QStringLiteral("\\bt:\\s*(\\d+(?:\\.\\d+)?)"));
+    const auto measuredSeconds = lastNumber(errorOutput, meterTimePattern);
+    const double loudnessRange = measuredSeconds && *measuredSeconds < kShortestLoudnessRangeSeconds ? 0.0 : *range;
 
     AudioBalanceReportDocument document;
     document.integratedLufs = *integrated;
-    document.loudnessRange = *range;
+    document.loudnessRange = loudnessRange;
     document.truePeakDb = *peak;
     document.overallVolumeDb = *overall;
     document.speechBandVolumeDb = *speech;
-    document.severity = classifyAudioBalance(thresholds, *range, *speech - *overall);
+    document.severity = classifyAudioBalance(thresholds, loudnessRange, -document.dialogueGapDb());
     document.measuredAt = measuredAt.toUTC();
     document.sourceSize = sourceSize;
     document.sourceMtimeMs = sourceMtimeMs;

@@ -30,8 +30,13 @@ struct AudioBalanceThresholds {
 
 const AudioBalanceThresholds& audioBalanceThresholdsFor(AudioBalanceSensitivity sensitivity);
 
+// The stored form's version; reports of older versions measured the voice
+// band differently, so the batch measures their files again.
+inline constexpr qint64 kAudioBalanceReportVersion = 4;
+
 // One file's measurement over a sample window.
 struct AudioBalanceReportDocument {
+    qint64 version = kAudioBalanceReportVersion;  // of the stored form it was read from
     double integratedLufs = 0;
     double loudnessRange = 0;
     double truePeakDb = 0;
@@ -44,7 +49,8 @@ struct AudioBalanceReportDocument {
     std::optional<qint64> sampleOffsetSeconds;
     std::optional<qint64> sampleSeconds;
 
-    // How far the speech band sits under the whole mix; 0 when it does not.
+    // How far the voice band sits under the rest of the mix (the whole less
+    // the voice band); 0 when it does not.
     double dialogueGapDb() const;
 
     friend bool operator==(const AudioBalanceReportDocument&, const AudioBalanceReportDocument&) = default;
@@ -67,9 +73,9 @@ std::optional<AudioBalanceReportDocument> parseLoudnessOutput(const QString& err
 // A short reason for the failure list of a run.
 QString classifyAudioBalanceError(const QString& error);
 
-// The stored form: "vlx-audio-balance-report", version 3, compact JSON.
+// The stored form: "vlx-audio-balance-report", version 4, compact JSON.
 QString encodeAudioBalanceReport(const AudioBalanceReportDocument& document);
-// Nothing for any text that is not a readable report of versions 1 to 3.
+// Nothing for any text that is not a readable report of versions 1 to 4.
 std::optional<AudioBalanceReportDocument> decodeAudioBalanceReport(const QString& text);
 
 }  // namespace vlx

@@ -38,10 +38,10 @@ QString tuneMeasurementLine(const std::optional<AudioBalanceReportDocument>& rep
             "stands. The controls below still work, and the preview is the honest way to judge them "
             "here.");
     }
-    const double difference = report->speechBandVolumeDb - report->overallVolumeDb;
-    const QString dialogue =
-        difference >= 0 ? QStringLiteral("dialogue sits level with the rest of the mix")
-                        : QStringLiteral("dialogue sits %1 dB under the rest of the mix").arg(oneDecimal(-difference));
+    const double gap = report->dialogueGapDb();
+    const QString dialogue = gap <= 0
+                                 ? QStringLiteral("dialogue sits level with the rest of the mix")
+                                 : QStringLiteral("dialogue sits %1 dB under the rest of the mix").arg(oneDecimal(gap));
     return QStringLiteral("Measured: ") +
            QStringList{dialogue, QStringLiteral("overall loudness %1 LUFS").arg(oneDecimal(report->integratedLufs)),
                        QStringLiteral("it swings %1 dB across the part that was measured")

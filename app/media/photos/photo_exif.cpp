@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <exiv2/exiv2.hpp>
@@ -15,8 +16,6 @@
 namespace vlx {
 namespace {
 
-// Pictures larger than this are not read for their details.
-constexpr qint64 kLargestPictureRead = 256LL * 1024 * 1024;
 // An APP1 segment holds at most 65,535 bytes, 8 of them its length and "Exif".
 constexpr qsizetype kLargestJpegBlock = 65527;
 
@@ -28,7 +27,9 @@ void prepareExiv2() {
     });
 }
 
-const Exiv2::byte* bytesOf(const QByteArray& bytes) { return reinterpret_cast<const Exiv2::byte*>(bytes.constData()); }
+const Exiv2::byte* bytesOf(const QByteArray& bytes) {
+    return reinterpret_cast<const Exiv2::byte*>(bytes.constData());
+}
 
 std::optional<Exiv2::ExifData> decodeBlock(const QByteArray& block) {
     if (block.size() < 8 || !(block.startsWith("II") || block.startsWith("MM"))) return std::nullopt;
@@ -101,12 +102,6 @@ void keepOnlyDateAndCamera(Exiv2::ExifData& data) {
     }
 }
 
-QByteArray pictureBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kLargestPictureRead) return {};
-    return file.readAll();
-}
-
 quint32 pngCrc(const QByteArray& bytes) {
     static const std::array<quint32, 256> table = [] {
         std::array<quint32, 256> t{};
@@ -158,16 +153,18 @@ std::optional<QByteArray> readExif(const QString& path, const QString& format) {
                                       QStringLiteral("heif")};
     if (!carriers.contains(format)) return std::nullopt;
     if (format == QStringLiteral("heif")) return readHeifExifBlock(path);
-    const QByteArray bytes = pictureBytes(path);
-    if (bytes.isEmpty()) return std::nullopt;
+    const QFileInfo file(path);
+    if (!file.isFile()) return std::nullopt;
     prepareExiv2();
     try {
-        auto image = Exiv2::ImageFactory::open(bytesOf(bytes), long(bytes.size()));
+        // Exiv2's file access reads only what the format's parser asks for
+        // (the segments before the picture data), whatever the file's size.
+        // An absolute path never reads as a web address to Exiv2's opener.
+        auto image = Exiv2::ImageFactory::open(QFile::encodeName(file.absoluteFilePath()).toStdString());
         image->readMetadata();
         const Exiv2::ExifData& data = image->exifData();
         if (data.empty()) return std::nullopt;
-        const Exiv2::ByteOrder order =
-            image->byteOrder() == Exiv2::bigEndian ? Exiv2::bigEndian : Exiv2::littleEndian;
+        const Exiv2::ByteOrder order = image->byteOrder() == Exiv2::bigEndian ? Exiv2::bigEndian : Exiv2::littleEndian;
         return encodeBlock(data, order);
     } catch (const std::exception& error) {
         qWarning().noquote() << QStringLiteral("PhotoExif: %1: %2").arg(path, QString::fromLocal8Bit(error.what()));
@@ -212,7 +209,8 @@ int readTiffOrientation(const QString& path) {
 }
 
 std::optional<QDateTime> parseExifDateTime(const QString& text) {
-    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{4}):(\\d{2}):(\\d{2})[ T](\\d{2}):(\\d{2}):(\\d{2})"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*(\\d{4}):(\\d{2}):(\\d{2})[ T](\\d{2}):(\\d{2}):(\\d{2})"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch()) return std::nullopt;
     const int year = match.captured(1).toInt();

@@ -1,5 +1,6 @@
 #include "app/views/dashboard/dashboard_figures.h"
 
+#include "app/library/identify/multi_episode_files.h"
 #include "app/views/dashboard/dashboard_format.h"
 #include "app/views/dashboard/dashboard_memo.h"
 
@@ -15,6 +16,27 @@ std::shared_ptr<const std::vector<Row>> oversizedRows(const std::vector<Row>& ro
     std::copy_if(rows.begin(), rows.end(), std::back_inserter(kept),
                  [](const Row& row) { return isOversizedFile(row.fileSize); });
     return std::make_shared<const std::vector<Row>>(std::move(kept));
+}
+
+// What the multi-episode files add to the row counts: a file that holds
+// episodes 1 to 3 is one row but three episodes, as TV Shows counts them.
+struct EpisodesBeyondRows {
+    qint64 all = 0;
+    qint64 withSubtitles = 0;
+};
+
+EpisodesBeyondRows episodesBeyondRows(const std::vector<DashboardEpisode>& rows) {
+    EpisodesBeyondRows beyond;
+    for (const DashboardEpisode& row : rows) {
+        if (!row.season || !row.episode) continue;
+        const std::optional<int> end =
+            multiEpisodeEnd(row.fileName, static_cast<int>(*row.season), static_cast<int>(*row.episode));
+        if (!end) continue;
+        const qint64 further = *end - *row.episode;
+        beyond.all += further;
+        if (row.hasSubtitle) beyond.withSubtitles += further;
+    }
+    return beyond;
 }
 
 }  // namespace
@@ -43,13 +65,11 @@ DashboardFigures dashboardFigures(const std::optional<StatsSummary>& summary, Ep
     DashboardFigures figures;
     if (summary) figures.summary = *summary;
     const StatsSummary& s = figures.summary;
-    figures.episodeCount = s.episodeCount;
     figures.filmCount = s.movieCount;
     figures.fileCount = s.episodeCount + s.movieCount;
     figures.episodeBytes = s.episodeTotalBytes;
     figures.filmBytes = s.movieTotalBytes;
     figures.totalBytes = s.episodeTotalBytes + s.movieTotalBytes;
-    figures.episodeSubtitleCount = s.episodeSubCount;
     figures.filmSubtitleCount = s.movieSubCount;
     figures.filesWithoutSubtitles = figures.fileCount - s.episodeSubCount - s.movieSubCount;
     figures.hdrFileCount = s.episodeHdrCount + s.movieHdrCount;
@@ -70,6 +90,11 @@ DashboardFigures dashboardFigures(const std::optional<StatsSummary>& summary, Ep
     figures.integrityScanned = figures.integrityOk + figures.integrityIssues;
     if (episodes) figures.episodes = std::move(episodes);
     if (films) figures.films = std::move(films);
+    const EpisodesBeyondRows beyond =
+        memo.memoByLists<EpisodesBeyondRows>(QStringLiteral("episodesBeyondRows"), figures.episodes, figures.films,
+                                             [&figures] { return episodesBeyondRows(*figures.episodes); });
+    figures.episodeCount = s.episodeCount + beyond.all;
+    figures.episodeSubtitleCount = s.episodeSubCount + beyond.withSubtitles;
     figures.oversizedEpisodes =
         memo.memoByLists<EpisodeRows>(QStringLiteral("oversizedEps"), figures.episodes, figures.films,
                                       [&figures] { return oversizedRows(*figures.episodes); });

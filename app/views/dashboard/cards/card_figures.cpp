@@ -82,14 +82,15 @@ qint64 openMatchIssues(const StatsSummary& summary) {
     return summary.matchIssuesSummary.value(QStringLiteral("open"));
 }
 
-StatFigure statFigure(const QString& kind, const StatsSummary& summary,
+StatFigure statFigure(const QString& kind, const DashboardFigures& figures,
                       const std::optional<ComplianceOverview>& compliance, const ByteSizeText& byteText) {
+    const StatsSummary& summary = figures.summary;
     if (kind == QLatin1String("totalFiles")) {
         return {wholeNumber(summary.episodeCount + summary.movieCount), QStringLiteral("Indexed episodes + movies"),
                 FigureTone::Accent};
     }
     if (kind == QLatin1String("totalEpisodes")) {
-        return {wholeNumber(summary.episodeCount), QStringLiteral("Episodes across all series"), FigureTone::Accent};
+        return {wholeNumber(figures.episodeCount), QStringLiteral("Episodes across all series"), FigureTone::Accent};
     }
     if (kind == QLatin1String("totalMovies")) {
         return {wholeNumber(summary.movieCount), QStringLiteral("Movie files"), FigureTone::Accent};

@@ -29,10 +29,10 @@ struct StatFigure {
     bool operator==(const StatFigure&) const = default;
 };
 
-// The stat of `kind` ("totalFiles", "compliancePct", …) over the summary and
-// the last naming-check result's overview (none while no check has been held); an
-// unknown kind gives "—" and "Unknown stat".
-StatFigure statFigure(const QString& kind, const StatsSummary& summary,
+// The stat of `kind` ("totalFiles", "compliancePct", …) over the dashboard's
+// figures and the last naming-check result's overview (none while no check has
+// been held); an unknown kind gives "—" and "Unknown stat".
+StatFigure statFigure(const QString& kind, const DashboardFigures& figures,
                       const std::optional<ComplianceOverview>& compliance, const ByteSizeText& byteText);
 
 // Files the integrity check flagged: "HashMismatch", "StructuralError" and

@@ -118,8 +118,8 @@ QWidget* buildStatCard(const DashboardCard& card, DashboardSectionContext& conte
         context.states.get<ComplianceRedraw>(QStringLiteral("customCards.compliance"), context.view)
             .watch(compliance, context.redraw);
     }
-    const StatFigure figure = statFigure(kind, context.figures.summary,
-                                         compliance ? compliance->overview() : std::nullopt, dashboardByteText());
+    const StatFigure figure =
+        statFigure(kind, context.figures, compliance ? compliance->overview() : std::nullopt, dashboardByteText());
 
     auto* body = new QWidget();
     auto* row = new QHBoxLayout(body);
