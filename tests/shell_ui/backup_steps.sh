@@ -46,9 +46,11 @@ back_up_encrypted() {
   # "Back up now" into the chosen folder. The schedule, on since setup, may
   # be making its own backup right then: the program says to wait a moment,
   # and once the schedule has recorded its run the button is pressed again.
-  focus_window "Settings"
   local tries=0
   while :; do
+    # Each try gives the window the keyboard again: the notice of a try
+    # before may have taken it.
+    focus_window "Settings"
     tab_to "backup-now"
     press space
     wait_for 60 backup_answered || fail "\"Back up now\" gave no answer"
