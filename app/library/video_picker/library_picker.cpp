@@ -153,29 +153,26 @@ std::vector<LibraryPickerItem> collectPickerItems(LibraryPickerState& state,
         if (!matchesQuery(state.query, item.group + u' ' + item.label + u' ' + episode.fileName)) continue;
         items.push_back(std::move(item));
     }
+    // A film or a home video is listed by its title, or its file's name without one.
+    const auto addTitled = [&](LibraryPickerItemKind kind, qint64 id, const QString& path, const QString& group,
+                               const std::optional<QString>& title, const QString& fileName) {
+        LibraryPickerItem item;
+        item.id = id;
+        item.kind = kind;
+        item.path = path;
+        item.group = group;
+        item.label = trimmedOrEmpty(title);
+        if (item.label.isEmpty()) item.label = basenameWithPreferredCase(path, fileName);
+        if (matchesQuery(state.query, item.label + u' ' + fileName)) items.push_back(std::move(item));
+    };
     for (const LibraryMovie& movie : movies) {
         if (!isListable(movie, state.hideSubtitled)) continue;
-        LibraryPickerItem item;
-        item.id = movie.id;
-        item.kind = LibraryPickerItemKind::movie;
-        item.path = movie.filePath;
-        item.group = kMoviesGroup;
-        item.label = trimmedOrEmpty(movie.title);
-        if (item.label.isEmpty()) item.label = basenameWithPreferredCase(movie.filePath, movie.fileName);
-        if (!matchesQuery(state.query, item.label + u' ' + movie.fileName)) continue;
-        items.push_back(std::move(item));
+        addTitled(LibraryPickerItemKind::movie, movie.id, movie.filePath, kMoviesGroup, movie.title, movie.fileName);
     }
     for (const LibraryMediaItem& media : homeMedia) {
         if (media.isMissing || media.mediaType != u"HomeVideo") continue;
-        LibraryPickerItem item;
-        item.id = media.id;
-        item.kind = LibraryPickerItemKind::home;
-        item.path = media.filePath;
-        item.group = kHomeVideosGroup;
-        item.label = trimmedOrEmpty(media.title);
-        if (item.label.isEmpty()) item.label = basenameWithPreferredCase(media.filePath, media.fileName);
-        if (!matchesQuery(state.query, item.label + u' ' + media.fileName)) continue;
-        items.push_back(std::move(item));
+        addTitled(LibraryPickerItemKind::home, media.id, media.filePath, kHomeVideosGroup, media.title,
+                  media.fileName);
     }
     for (const LibraryPickerItem& item : items) state.itemIndex.insert(item.key(), item);
     if (!state.newFolders.isEmpty()) {
