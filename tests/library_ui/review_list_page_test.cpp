@@ -11,12 +11,15 @@
 #include "tests/library_ui/roots_screens_fixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <mutex>
 #include <utility>
@@ -387,11 +390,24 @@ TEST_F(ReviewListPageTest, ARowIsSelectedByAClickAndItsButtonsOpenTheDetailsAndT
     const QFontMetrics metrics = page->list()->fontMetrics();
     const int folderWidth = metrics.horizontalAdvance(u"Open folder"_s) + 20;
     const int top = rect.top() + 12;
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(rect.right() - 12, top));
+    const QPoint folderButton(rect.right() - 12, top);
+    const QPoint openButton(rect.right() - folderWidth - 20, top);
+    auto tooltipAt = [&](QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &help);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(tooltipAt(openButton),
+              u"Open: the file, why it is here and what you can do with it. Double-clicking "
+              u"the row does the same."_s);
+    EXPECT_EQ(tooltipAt(folderButton), u"Open the folder this is in"_s);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, folderButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return revealed == QStringList{heat}; }, 5000));
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(rect.right() - folderWidth - 20, top));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, openButton);
     ASSERT_NE(page->detailsPanel(), nullptr);
     EXPECT_EQ(page->detailsPanel()->path(), heat);
+    EXPECT_EQ(page->detailsPanel()->findChild<QAbstractButton*>(u"reviewDetailsClose"_s)->toolTip(),
+              u"Close the details"_s);
     // A film has one Fix match, with no choice between the show and the file.
     EXPECT_NE(page->detailsPanel()->findChild<QAbstractButton*>(u"reviewDetailsFixMatch"_s), nullptr);
     EXPECT_EQ(page->detailsPanel()->findChild<QAbstractButton*>(u"reviewDetailsFixFile"_s), nullptr);

@@ -54,18 +54,32 @@ void ReviewListPage::foldAll(bool open) {
     rebuild();
 }
 
+std::optional<QString> ReviewListPage::spotTooltip(const ReviewRow& row, const QModelIndex& index, QPoint at) const {
+    const ReviewRowSpot spot = delegate_->spotAt(index.row(), list_->visualRect(index), at);
+    if (row.kind == ReviewRow::Kind::header) {
+        if (spot != ReviewRowSpot::checkBox) return std::nullopt;
+        const int count = static_cast<int>(row.group.items.size());
+        return row.check == Qt::Checked ? QStringLiteral("Unselect all %1").arg(count)
+                                        : QStringLiteral("Select all %1, folded or not").arg(count);
+    }
+    if (spot == ReviewRowSpot::openButton) {
+        return QStringLiteral(
+            "Open: the file, why it is here and what you can do with it. Double-clicking the row "
+            "does the same.");
+    }
+    if (spot == ReviewRowSpot::folderButton) return QStringLiteral("Open the folder this is in");
+    return std::nullopt;
+}
+
 bool ReviewListPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == list_->viewport() && event->type() == QEvent::ToolTip) {
         // A group's check box speaks of its items, the rest of the header of its fold.
         auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = list_->indexAt(help->pos());
         const ReviewRow* row = rows_->rowAt(index.row());
-        if (row != nullptr && row->kind == ReviewRow::Kind::header &&
-            delegate_->spotAt(index.row(), list_->visualRect(index), help->pos()) == ReviewRowSpot::checkBox) {
-            const int count = static_cast<int>(row->group.items.size());
-            QToolTip::showText(help->globalPos(), row->check == Qt::Checked
-                                                      ? QStringLiteral("Unselect all %1").arg(count)
-                                                      : QStringLiteral("Select all %1, folded or not").arg(count));
+        const std::optional<QString> tip = row == nullptr ? std::nullopt : spotTooltip(*row, index, help->pos());
+        if (tip) {
+            QToolTip::showText(help->globalPos(), *tip);
             return true;
         }
     }
