@@ -12,6 +12,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -401,6 +403,12 @@ TEST_F(ReviewListPageTest, ARowIsSelectedByAClickAndItsButtonsOpenTheDetailsAndT
               u"Open: the file, why it is here and what you can do with it. Double-clicking "
               u"the row does the same."_s);
     EXPECT_EQ(tooltipAt(folderButton), u"Open the folder this is in"_s);
+    // The path line's copy button, at its right end.
+    const QPoint copyButton(rect.right() - 12, rect.bottom() - 6 - metrics.height() / 2);
+    EXPECT_EQ(tooltipAt(copyButton), u"Copy path"_s);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, copyButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), heat);
+    EXPECT_TRUE(waitForNotice(u"Copied path"_s));
     QTest::mouseClick(viewport, Qt::LeftButton, {}, folderButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return revealed == QStringList{heat}; }, 5000));
     QTest::mouseClick(viewport, Qt::LeftButton, {}, openButton);

@@ -4,6 +4,7 @@
 #include "app/library/ui/review/review_list_page.h"
 
 #include "app/library/ui/review/review_rows_model.h"
+#include "app/ui_kit/clipboard_copy.h"
 
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -68,6 +69,7 @@ std::optional<QString> ReviewListPage::spotTooltip(const ReviewRow& row, const Q
             "does the same.");
     }
     if (spot == ReviewRowSpot::folderButton) return QStringLiteral("Open the folder this is in");
+    if (spot == ReviewRowSpot::copyPathButton) return QStringLiteral("Copy path");
     return std::nullopt;
 }
 
@@ -135,6 +137,9 @@ void ReviewListPage::pressRow(int rowIndex, Qt::MouseButton button, Qt::Keyboard
             break;
         case ReviewRowSpot::folderButton:
             openFolders({item}, false);
+            return;
+        case ReviewRowSpot::copyPathButton:
+            copyToClipboardWithNotice(this, item.path, QStringLiteral("path"));
             return;
         case ReviewRowSpot::body: {
             const bool toggle = modifiers.testFlag(Qt::ControlModifier) || modifiers.testFlag(Qt::MetaModifier);

@@ -125,14 +125,20 @@ QVariant ReviewRowsModel::data(const QModelIndex& index, int role) const {
 ReviewRowDelegate::ReviewRowDelegate(const ReviewRowsModel& rows, QWidget* view)
     : QStyledItemDelegate(view), rows_(rows), view_(view) {}
 
-ReviewRowDelegate::Buttons ReviewRowDelegate::buttonsIn(const QRect& rect, const QFontMetrics& metrics) const {
+ReviewRowDelegate::Buttons ReviewRowDelegate::buttonsIn(const ReviewRow& row, const QRect& rect,
+                                                        const QFontMetrics& metrics) const {
     const int height = metrics.height() + 8;
     const int folderWidth = metrics.horizontalAdvance(QStringLiteral("Open folder")) + 20;
     const int openWidth = metrics.horizontalAdvance(QStringLiteral("Open")) + 20;
+    const int copyWidth = metrics.horizontalAdvance(QStringLiteral("Copy path")) + 12;
     const int top = rect.top() + kPadding;
     Buttons buttons;
     buttons.folder = QRect(rect.right() - kPadding - folderWidth, top, folderWidth, height);
     buttons.open = QRect(buttons.folder.left() - 6 - openWidth, top, openWidth, height);
+    // The path is the last line, below the buttons above: every item has a reason line.
+    const int pathLine = static_cast<int>(itemLines(row).size());
+    buttons.copyPath =
+        QRect(rect.right() - kPadding - copyWidth, top + pathLine * metrics.height(), copyWidth, metrics.height());
     return buttons;
 }
 
@@ -142,9 +148,10 @@ ReviewRowSpot ReviewRowDelegate::spotAt(int row, const QRect& rect, const QPoint
     const int checkEnd = rect.left() + (each->inGroup ? ReviewRowsModel::kIndent : 0) + ReviewRowsModel::kCheckZone;
     if (point.x() < checkEnd) return ReviewRowSpot::checkBox;
     if (each->kind == ReviewRow::Kind::item) {
-        const Buttons buttons = buttonsIn(rect, view_->fontMetrics());
+        const Buttons buttons = buttonsIn(*each, rect, view_->fontMetrics());
         if (buttons.open.contains(point)) return ReviewRowSpot::openButton;
         if (buttons.folder.contains(point)) return ReviewRowSpot::folderButton;
+        if (buttons.copyPath.contains(point)) return ReviewRowSpot::copyPathButton;
     }
     return ReviewRowSpot::body;
 }
@@ -183,9 +190,10 @@ void ReviewRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const int left = option.rect.left() + (row->inGroup ? ReviewRowsModel::kIndent : 0) + ReviewRowsModel::kCheckZone;
     int right = option.rect.right() - kPadding;
     if (row->kind == ReviewRow::Kind::item) {
-        const Buttons buttons = buttonsIn(option.rect, metrics);
-        for (const auto& [rect, label] : {std::pair{buttons.open, QStringLiteral("Open")},
-                                          std::pair{buttons.folder, QStringLiteral("Open folder")}}) {
+        const Buttons buttons = buttonsIn(*row, option.rect, metrics);
+        for (const auto& [rect, label] :
+             {std::pair{buttons.open, QStringLiteral("Open")}, std::pair{buttons.folder, QStringLiteral("Open folder")},
+              std::pair{buttons.copyPath, QStringLiteral("Copy path")}}) {
             QStyleOptionButton button;
             button.initFrom(view_);
             button.rect = rect;
