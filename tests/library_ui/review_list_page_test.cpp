@@ -8,6 +8,7 @@
 #include "app/library/ui/review/review_details_panel.h"
 #include "app/library/ui/review/review_rows_model.h"
 #include "app/library/ui/selection_bar.h"
+#include "app/ui_kit/basic_controls.h"
 #include "tests/library_ui/roots_screens_fixture.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -183,6 +185,13 @@ TEST_F(ReviewListPageTest, ListsWhatNeedsADecisionGroupedByShowWithCountsPerTab)
     EXPECT_EQ(page->visiblePaths(), QStringList{heat});
     press(u"group:tv|quiet marsh"_s);
     EXPECT_EQ(page->visiblePaths(), (QStringList{heat, e1, e2}));
+    // A header and a row outside a group show by their icon whether they are TV or film; a row in a group has none.
+    const auto iconOf = [&](const QString& identity) {
+        return page->rows().index(rowOf(identity)).data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage();
+    };
+    EXPECT_EQ(iconOf(u"group:tv|quiet marsh"_s), appIcon(u"tv"_s).pixmap(16).toImage());
+    EXPECT_EQ(iconOf(u"item:movies:"_s + heat), appIcon(u"movie"_s).pixmap(16).toImage());
+    EXPECT_TRUE(iconOf(tvItem(e1)).isNull());
 
     button(u"reviewTab-Films"_s)->click();
     EXPECT_EQ(page->visiblePaths(), QStringList{heat});
