@@ -241,8 +241,9 @@ NameChooserServices nameChooserServices(ShellContext& shell) {
     services.chosenNamesChanged = [&providers] { (void)providers.rename().yardEnrichment().overlayChosenNames(); };
     auto removal = std::make_shared<LibraryRemoval>(providers.db().databaseHandle(),
                                                     providers.library().scanExclusions(), providers.core().clock());
-    services.undoEntry = [database = providers.db().databaseHandle(), removal](qint64 id) {
-        return undoTrackRecordEntries(database, removal, {id}).then([](const TrackRecordUndoResult& result) {
+    services.undoEntry = [&providers, database = providers.db().databaseHandle(), removal](qint64 id) {
+        return undoTrackRecordEntries(database, removal, {id}).then([&providers](const TrackRecordUndoResult& result) {
+            if (result.chosenNamesChanged) (void)providers.rename().yardEnrichment().overlayChosenNames();
             return NameUndoOutcome{result.undone, result.messages};
         });
     };
