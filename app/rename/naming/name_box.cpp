@@ -33,8 +33,7 @@ TypedName typedName(const QString& text, const QString& extension) {
     if (isKnownExtension(suffix) && suffix.compare(ext, Qt::CaseInsensitive) != 0) {
         return {cleanTypedName(name, suffix), suffix};
     }
-    if (ext.isEmpty()) return {cleanTypedName(name, ext), std::nullopt};
-    return {cleanTypedName(name + ext, ext), std::nullopt};
+    return {cleanTypedName(name, ext), std::nullopt};
 }
 
 NameBoxView nameBoxView(const MediaItem& item, const QString& text, bool moviesIncludeYear) {
