@@ -222,6 +222,22 @@ TEST_F(RenameBoxTest, TickingARuleStoresItOnceAndReproposesUntilTheUserTypesANam
     EXPECT_EQ(box->nameBox()->text(), QStringLiteral("Mine.jpg"));
 }
 
+TEST_F(RenameBoxTest, WithoutRulesThePanelPointsToTheRulesPage) {
+    const MediaItem item = addItem(QStringLiteral("song.flac"), QStringLiteral(".flac"), QStringLiteral("Other"));
+    vlx::RenameBox* box = open(item);
+    box->rulesPanel()->setUnfolded(true);
+    auto* state = find<QLabel>(QStringLiteral("rename-rules-profiles-state"));
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return state->text() == QStringLiteral("No rules yet. Create one in Settings → Rules & profiles."); },
+        5000))
+        << state->text().toStdString();
+    // A button doubles "&" so that it is not read as a mnemonic.
+    EXPECT_EQ(
+        button(QStringLiteral("rename-rules-open-profiles"))->text().replace(QStringLiteral("&&"), QStringLiteral("&")),
+        QStringLiteral("Edit the rules in Settings → Rules & profiles"));
+}
+
 TEST_F(RenameBoxTest, RulesThatCannotBeReadSaySo) {
     const MediaItem item = addItem(QStringLiteral("song.flac"), QStringLiteral(".flac"), QStringLiteral("Other"));
     database()->close();
