@@ -6,6 +6,7 @@
 #include "app/rename/ui/assist/pattern_assist_settings_page.h"
 #include "app/rename/ui/naming_page/naming_settings_page.h"
 #include "app/safety/ui/security_page_section.h"
+#include "app/shell/app_controller.h"
 #include "app/shell/coach_tip_controller.h"
 #include "app/shell/page_navigation.h"
 #include "app/shell/shell_page_provider.h"
@@ -16,6 +17,7 @@
 #include "app/shell/ui/first_screen_gate.h"
 #include "app/shell/ui/general_settings_page.h"
 #include "app/shell/ui/help_screen.h"
+#include "app/shell/ui/online_status_chip.h"
 #include "app/shell/ui/settings_shell.h"
 #include "app/shell/ui/whats_new_dialog.h"
 #include "app/shell/whats_new.h"
@@ -148,6 +150,46 @@ TEST_F(ShellScreensTest, HomeShellListsOnlyRegisteredPagesAndFollowsTheSelection
     QTest::keyClick(entries[0], Qt::Key_Down);
     EXPECT_TRUE(entries[1]->hasFocus());
     EXPECT_EQ(shell->pages().selectedPage(), vlx::ShellPageProvider::kHome);
+}
+
+// The title bar's amber pill tells the user that look-ups will find nothing:
+// nothing before the settings are read or with everything on.
+TEST_F(ShellScreensTest, TheTitleBarPillSaysWhenTheAppIsOfflineOrItsLookupsAreOff) {
+    completeOnboarding();
+    const vlx::ShellScreens registered;
+    auto* home = new vlx::AppShell(*shell, registered.pages);
+    showInWindow(home);
+    auto* chip = home->findChild<vlx::OnlineStatusChip*>();
+    ASSERT_NE(chip, nullptr);
+    settings->setBool(QStringLiteral("use_online_mode"), false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(chip->isVisible()) << "the settings are not read yet";
+
+    struct Case {
+        bool online;
+        bool tvdb;
+        QString label;  // empty: no pill
+        QString tooltipStart;
+    };
+    for (const Case& c : {Case{false, true, QStringLiteral("Offline"), QStringLiteral("Offline mode is on")},
+                          Case{true, false, QStringLiteral("Lookups off"),
+                               QStringLiteral("Online, but TheTVDB lookups are off")},
+                          Case{true, true, QString(), QString()}}) {
+        SCOPED_TRACE(c.label.toStdString());
+        settings->setBool(QStringLiteral("use_online_mode"), c.online);
+        settings->setBool(QStringLiteral("use_tvdb"), c.tvdb);
+        providers->shell().appController().start();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(chip->isVisible(), !c.label.isEmpty());
+        if (c.label.isEmpty()) continue;
+        EXPECT_EQ(chip->label()->text(), c.label);
+        EXPECT_TRUE(chip->toolTip().startsWith(c.tooltipStart)) << chip->toolTip().toStdString();
+    }
+    // Switching look-ups off on the General page shows the pill at once.
+    ASSERT_TRUE(providers->shell().appController().setTvdbLookups(false));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(chip->isVisible());
+    EXPECT_EQ(chip->label()->text(), QStringLiteral("Lookups off"));
 }
 
 // The home screen's tool cards: the arrows move between them, Space opens the
