@@ -11,6 +11,7 @@
 #include "app/shell/page_navigation.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/app_shell.h"
+#include "app/shell/ui/appearance_controls.h"
 #include "app/shell/ui/coach_tip_host.h"
 #include "app/shell/ui/connectivity_self_test_card.h"
 #include "app/shell/ui/feature_tips_card.h"
@@ -23,6 +24,7 @@
 #include "app/shell/whats_new.h"
 #include "app/storage_hub/ui/corvanta_hub.h"
 #include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/keyboard_shortcuts_dialog.h"
 #include "app/ui_kit/markdown_views.h"
@@ -190,6 +192,28 @@ TEST_F(ShellScreensTest, TheTitleBarPillSaysWhenTheAppIsOfflineOrItsLookupsAreOf
     QCoreApplication::processEvents();
     EXPECT_TRUE(chip->isVisible());
     EXPECT_EQ(chip->label()->text(), QStringLiteral("Lookups off"));
+}
+
+// The appearance settings offer the palette generated from the accent first,
+// and its experimental second hue, both stored as they change.
+TEST_F(ShellScreensTest, AppearanceOffersTheDynamicPaletteFirstAndItsComplementaryAccents) {
+    vlx::ThemeState theme(*settings);
+    vlx::AppearanceDialog dialog(theme);
+    auto* palettes = dialog.findChild<vlx::AppComboBox*>(QStringLiteral("colorPaletteChoice"));
+    ASSERT_NE(palettes, nullptr);
+    ASSERT_GE(palettes->count(), 2);
+    EXPECT_EQ(palettes->itemText(0), QStringLiteral("Dynamic (from accent)"));
+    EXPECT_EQ(palettes->itemText(1), QStringLiteral("Default (accent only)"));
+    Q_EMIT palettes->activated(0);
+    EXPECT_EQ(theme.settings().colorPalette, QStringLiteral("seed"));
+    EXPECT_EQ(settings->getString(QStringLiteral("color_palette")), QStringLiteral("seed"));
+
+    auto* complementary = dialog.findChild<QCheckBox*>(QStringLiteral("complementaryAccents"));
+    ASSERT_NE(complementary, nullptr);
+    EXPECT_FALSE(complementary->isChecked());
+    complementary->click();
+    EXPECT_TRUE(theme.settings().complementaryAccents);
+    EXPECT_EQ(settings->getBool(QStringLiteral("experimental_complementary_accents")), true);
 }
 
 // The home screen's tool cards: the arrows move between them, Space opens the
