@@ -37,6 +37,7 @@
 #include "app/library/scan/file_enrichment.h"
 #include "app/library/scan/library_rescan.h"
 #include "app/library/scan/library_scanner.h"
+#include "app/library/scan/probe_backlog_drain.h"
 #include "app/library/scan/scan_file_system.h"
 #include "app/library/scan/scan_storage.h"
 #include "app/library/storage/storage_destination_quick_add.h"
@@ -131,6 +132,24 @@ CodecBackfill& LibraryProvider::codecBackfill() {
         return std::make_unique<CodecBackfill>(CodecBackfill::Services{db_.databaseHandle(), scannerProbe(),
                                                                        localFileSystem(), core_.settings(),
                                                                        [this] { laterAreas_.refreshStatsCache(); }});
+    });
+}
+
+ProbeBacklogDrain& LibraryProvider::probeBacklogDrain() {
+    return probeDrain_.get([this] {
+        return std::make_unique<ProbeBacklogDrain>(
+            core_.settings(),
+            [this] {
+                auto pending = db_.database().run([](DbSession& session) { return countRowsNeedingCodecData(session); });
+                if (!pending) throw std::runtime_error(pending.error().message.toStdString());
+                return *pending;
+            },
+            [this] {
+                Result<int> handled = codecBackfill().backfillCodecData();
+                if (!handled) throw std::runtime_error(handled.error().toStdString());
+                return qint64(*handled);
+            },
+            [this] { return core_.onboardingCompleted(); });
     });
 }
 

@@ -30,6 +30,7 @@ class LibraryScanner;
 class MediaProbe;
 class MissingEpisodeService;
 class MovieTmdbIdCache;
+class ProbeBacklogDrain;
 class PosterArtLookups;
 class ProxyHealthState;
 class RootOperationQueue;
@@ -106,6 +107,9 @@ public:
     // Fills in the media facts that library rows still lack, with the
     // scanner's probe; the daily "codec_backfill" job runs it.
     CodecBackfill& codecBackfill();
+    // Probes the codec backlog batch by batch until nothing is left; a drain a
+    // quit interrupted resumes at the next start (blocking: use it on a worker).
+    ProbeBacklogDrain& probeBacklogDrain();
     ScanExclusions& scanExclusions();
     // The integrity scan and the readability sweep, with the scanner's
     // storage health (blocking: use them on a worker; made once the
@@ -196,6 +200,7 @@ private:
     // Uses the scanner's probe, so it ends before the scanner.
     Lazy<FileEnrichment> enrichment_;
     Lazy<CodecBackfill> codecBackfill_;
+    Lazy<ProbeBacklogDrain> probeDrain_;
     Lazy<LibraryBackfills> backfills_;
     Lazy<StorageDestinationQuickAdd> storageDestinations_;
     // Uses the scanner's storage health, so it ends before the scanner.

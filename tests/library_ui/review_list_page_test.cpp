@@ -10,6 +10,7 @@
 #include "app/library/ui/selection_bar.h"
 #include "app/ui_kit/basic_controls.h"
 #include "tests/library_ui/roots_screens_fixture.h"
+#include "tests/support/selected_text_on_screen.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -361,6 +362,24 @@ TEST_F(ReviewListPageTest, FixingAFileWhoseRowIsGoneSaysSoAndOpensNothing) {
     page->detailsPanel()->findChild<QAbstractButton*>(u"reviewDetailsFixMatch"_s)->click();
     ASSERT_TRUE(waitForNotice(u"This item is no longer in the library."_s));
     EXPECT_TRUE(fixRuns.empty());
+}
+
+TEST_F(ReviewListPageTest, TextSelectedOnTheScreenIsOfferedFirstInTheRowMenu) {
+    addLibrary();
+    open();
+    ASSERT_TRUE(waitForItems(3));
+    const std::unique_ptr<QWidget> other = selectFirstWordOnScreen(u"Lieutenant Hanna"_s);
+    ASSERT_NE(other, nullptr);
+    press(u"item:movies:"_s + heat, false, {}, 0, Qt::RightButton);
+    QMenu* menu = page->contextMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_GE(menu->actions().size(), 3);
+    EXPECT_EQ(menu->actions().at(0)->text(), u"Copy selected text"_s);
+    EXPECT_TRUE(menu->actions().at(1)->isSeparator());
+    EXPECT_EQ(menu->actions().at(2)->text(), u"Open"_s);
+    menu->actions().at(0)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), u"Lieutenant"_s);
+    menu->close();
 }
 
 TEST_F(ReviewListPageTest, ARightClickOnAnUnselectedRowMakesItTheSelection) {

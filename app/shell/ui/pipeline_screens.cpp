@@ -29,6 +29,7 @@
 #include "app/library/scan/path_access_guard.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_provider.h"
+#include "app/subtitles/generation/generation_request_run.h"
 #include "app/subtitles/ui/generation/subtitle_step_editors.h"
 #include "app/rename/ui/yard/entry/yard_entry_frame.h"
 #include "app/shell/shell_context.h"
