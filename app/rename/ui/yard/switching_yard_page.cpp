@@ -167,6 +167,7 @@ void SwitchingYardPage::showDetails() {
             [this](qint64 id) { actions_->showRelatedFiles(id); },
             [this] { actions_->confirmRemoveSelected(); },
             [this] { actions_->renameSelected(); },
+            [this] { actions_->customRenameSelected(); },
             [this](qint64 id) { actions_->revealItemFolder(id); },
             [this](const MediaItem& item, QWidget* parent) { return actions_->makeVersionConflictPanel(item, parent); },
         };

@@ -33,6 +33,7 @@ struct ItemDetailsActions {
     std::function<void(qint64)> showRelatedFiles;
     std::function<void()> removeSelected;
     std::function<void()> renameSelected;
+    std::function<void()> customRename;
     std::function<void(qint64)> openFolder;
     // The comparison of a "Version Conflict" item's file with the file at its destination.
     std::function<QWidget*(const MediaItem& item, QWidget* parent)> versionConflictPanel;
