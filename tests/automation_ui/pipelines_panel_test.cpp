@@ -4,6 +4,7 @@
 // its overrides, refused moves say why, and files queued from a folder run
 // through the template shown.
 #include "app/automation/ui/pipelines/pipelines_panel.h"
+#include "app/automation/ui/pipelines/step_settings_dialogs.h"
 #include "app/automation/pipeline_screens/template_list_rules.h"
 #include "app/automation/pipelines/builtin_pipeline_templates.h"
 #include "app/automation/pipelines/pipeline_executor.h"
@@ -272,6 +273,24 @@ TEST_F(PipelinesPanelTest, TheLookupDialogSavesOnlyWhatItKnows) {
     dialog->findChild<QAbstractButton*>(u"dialog-save"_s)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[0].settings == Json{{"skipIfNotVideo", false}}; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-summary-0"_s) == u"Includes non-video"_s; }, 5000));
+}
+
+TEST_F(PipelinesPanelTest, TheMoveDialogSaysWhyItListsNoRootsWhenTheyCouldNotBeRead) {
+    const auto openedLabels = [&](std::optional<QString> rootsError) {
+        editMoveStepSettings(panel.get(), Json::object(), {}, std::move(rootsError), {}, [](std::optional<Json>) {});
+        QDialog* dialog = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (dialog = panel->findChild<QDialog*>(u"move-step-settings"_s)); }, 5000));
+        QStringList texts;
+        if (!dialog) return texts;
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) texts << label->text();
+        dialog->reject();
+        delete dialog;
+        return texts;
+    };
+    const QStringList failed = openedLabels(u"database is locked"_s);
+    EXPECT_TRUE(failed.contains(u"Could not load library roots: database is locked"_s)) << failed.join(u'|').toStdString();
+    EXPECT_FALSE(failed.join(u'|').contains(u"No library roots configured"_s));
+    EXPECT_TRUE(openedLabels(std::nullopt).join(u'|').contains(u"No library roots configured"_s));
 }
 
 TEST_F(PipelinesPanelTest, APickedRegexProfileBecomesTheStepsOnlySetting) {
