@@ -10,6 +10,7 @@
 #include "app/library/ui/library_settings_page.h"
 #include "app/library/ui/remove_or_delete_dialog.h"
 #include "app/library/ui/root_question_dialog.h"
+#include "app/media/ui/audio/audio_quality_settings_section.h"
 #include "app/rename/ui/cleanup/delete_credential.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/app_shell.h"
@@ -18,6 +19,7 @@
 #include "app/storage_hub/ui/corvanta_backups_section.h"
 #include "app/storage_hub/ui/corvanta_hub.h"
 #include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/settings_blocks.h"
 #include "tests/shell_ui/shell_ui_fixture.h"
 #include "tests/support/fixtures.h"
 
@@ -257,6 +259,21 @@ TEST_F(LibraryScreensTest, SettingsListTheLibraryCategory) {
     vlx::SettingsShell settingsWindow(*shell, gate->screens().settingsPages, vlx::SettingsCategory::Library,
                                       window.get());
     EXPECT_NE(qobject_cast<vlx::LibrarySettingsPage*>(settingsWindow.currentPage()), nullptr);
+}
+
+TEST_F(LibraryScreensTest, TheLibraryPageHoldsTheAudioQualitySettingsBetweenTheViewAndTheWatchfolders) {
+    const std::unique_ptr<QWidget> page(vlx::makeLibrarySettingsPage(*shell));
+    page->resize(900, 4000);
+    page->show();
+    QCoreApplication::processEvents();
+    const auto top = [&](const QWidget* widget) { return widget->mapTo(page.get(), QPoint()).y(); };
+    std::map<QString, int> cards;
+    for (const auto* card : page->findChildren<vlx::SettingsSectionCard*>()) cards[card->titleLabel()->text()] = top(card);
+    const auto* audio = page->findChild<vlx::AudioQualitySettingsSection*>();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_TRUE(cards.count(QStringLiteral("Library view")) && cards.count(QStringLiteral("Watchfolders")));
+    EXPECT_GT(top(audio), cards[QStringLiteral("Library view")]);
+    EXPECT_LT(top(audio), cards[QStringLiteral("Watchfolders")]);
 }
 
 }  // namespace

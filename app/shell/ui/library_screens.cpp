@@ -296,6 +296,7 @@ DuplicateLinks duplicateLinks(ShellContext& shell) {
 QWidget* makeLibrarySettingsPage(ShellContext& shell) {
     auto* page = new LibrarySettingsPage(libraryRootsServices(shell), libraryRootQuestions(),
                                          shell.providers().core().settings());
+    page->addSection(makeAudioQualitySettingsSection(shell.providers()));
     // The watch folder service is made when the dialog is first asked for.
     page->addWatchfoldersSection([&shell](QWidget* from) {
         AppProviders& providers = shell.providers();
