@@ -14,6 +14,7 @@
 #include "app/rename/ui/cleanup/delete_credential.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/app_shell.h"
+#include "app/shell/ui/coach_tip_host.h"
 #include "app/shell/ui/first_screen_gate.h"
 #include "app/shell/ui/settings_shell.h"
 #include "app/storage_hub/ui/corvanta_backups_section.h"
@@ -68,6 +69,20 @@ TEST_F(LibraryScreensTest, LibraryRootsButtonOpensTheCorvantaPageUntilBack) {
     QTest::mouseClick(page->backButton(), Qt::LeftButton);
     EXPECT_EQ(home->corvantaSettingsPage(), nullptr);
     EXPECT_EQ(home->currentPage(), homeView);
+}
+
+// The rescan tip points at "Scan all", which works as before inside it.
+TEST_F(LibraryScreensTest, TheCorvantaPagesScanAllIsWhereTheRescanTipPoints) {
+    vlx::AppShell* home = showHomeShell();
+    ASSERT_NE(home, nullptr);
+    QTest::mouseClick(home->libraryRootsButton(), Qt::LeftButton);
+    vlx::CorvantaSettingsPage* page = home->corvantaSettingsPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isLoaded(); }, 10000));
+    QWidget* anchor = vlx::CoachTipAnchor::find(QStringLiteral("library.scan-shortcut"));
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_TRUE(anchor->isAncestorOf(page->rootsSection()->scanAllButton()));
+    EXPECT_TRUE(page->isAncestorOf(anchor));
 }
 
 // The home card opens the hub; its "Library roots" opens the settings page
