@@ -4,13 +4,13 @@
 // its overrides, refused moves say why, and files queued from a folder run
 // through the template shown.
 #include "app/automation/ui/pipelines/pipelines_panel.h"
-#include "app/automation/ui/pipelines/step_settings_dialogs.h"
 #include "app/automation/pipeline_screens/template_list_rules.h"
 #include "app/automation/pipelines/builtin_pipeline_templates.h"
 #include "app/automation/pipelines/pipeline_executor.h"
 #include "app/automation/pipelines/pipeline_lanes.h"
 #include "app/automation/pipelines/pipeline_run_queue.h"
 #include "app/automation/pipelines/pipeline_template_store.h"
+#include "app/automation/ui/pipelines/step_settings_dialogs.h"
 #include "app/core/settings_store.h"
 #include "app/db/tables/pipeline_step.h"
 #include "app/ui_kit/notices.h"
@@ -279,7 +279,8 @@ TEST_F(PipelinesPanelTest, TheMoveDialogSaysWhyItListsNoRootsWhenTheyCouldNotBeR
     const auto openedLabels = [&](std::optional<QString> rootsError) {
         editMoveStepSettings(panel.get(), Json::object(), {}, std::move(rootsError), {}, [](std::optional<Json>) {});
         QDialog* dialog = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (dialog = panel->findChild<QDialog*>(u"move-step-settings"_s)); }, 5000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return (dialog = panel->findChild<QDialog*>(u"move-step-settings"_s)); }, 5000));
         QStringList texts;
         if (!dialog) return texts;
         for (const QLabel* label : dialog->findChildren<QLabel*>()) texts << label->text();
@@ -288,7 +289,8 @@ TEST_F(PipelinesPanelTest, TheMoveDialogSaysWhyItListsNoRootsWhenTheyCouldNotBeR
         return texts;
     };
     const QStringList failed = openedLabels(u"database is locked"_s);
-    EXPECT_TRUE(failed.contains(u"Could not load library roots: database is locked"_s)) << failed.join(u'|').toStdString();
+    EXPECT_TRUE(failed.contains(u"Could not load library roots: database is locked"_s))
+        << failed.join(u'|').toStdString();
     EXPECT_FALSE(failed.join(u'|').contains(u"No library roots configured"_s));
     EXPECT_TRUE(openedLabels(std::nullopt).join(u'|').contains(u"No library roots configured"_s));
 }

@@ -283,7 +283,8 @@ TEST_F(LibraryScreensTest, TheLibraryPageHoldsTheAudioQualitySettingsBetweenTheV
     QCoreApplication::processEvents();
     const auto top = [&](const QWidget* widget) { return widget->mapTo(page.get(), QPoint()).y(); };
     std::map<QString, int> cards;
-    for (const auto* card : page->findChildren<vlx::SettingsSectionCard*>()) cards[card->titleLabel()->text()] = top(card);
+    for (const auto* card : page->findChildren<vlx::SettingsSectionCard*>())
+        cards[card->titleLabel()->text()] = top(card);
     const auto* audio = page->findChild<vlx::AudioQualitySettingsSection*>();
     ASSERT_NE(audio, nullptr);
     ASSERT_TRUE(cards.count(QStringLiteral("Library view")) && cards.count(QStringLiteral("Watchfolders")));

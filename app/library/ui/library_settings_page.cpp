@@ -183,8 +183,8 @@ void LibrarySettingsPage::addWatchfoldersSection(std::function<void(QWidget* pag
     open->setObjectName(QStringLiteral("manage-watchfolders"));
     open->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     connect(open, &QPushButton::clicked, this, [this, manage = std::move(manage)] { manage(this); });
-    addSection(new SettingsSectionCard(SettingsSectionCard::Variant::A, QStringLiteral("Watchfolders"),
-                                       {description, open}));
+    addSection(
+        new SettingsSectionCard(SettingsSectionCard::Variant::A, QStringLiteral("Watchfolders"), {description, open}));
 }
 
 QWidget* LibrarySettingsPage::libraryViewSection() {

@@ -75,7 +75,8 @@ StepSummarySources readSummarySources(LibraryDatabase& database) {
         return {};
     });
     if (!read) {
-        qWarning().noquote() << QStringLiteral("PipelinesPanel: could not read the step names: ") + read.error().message;
+        qWarning().noquote() << QStringLiteral("PipelinesPanel: could not read the step names: ") +
+                                    read.error().message;
         sources.libraryRootsError = read.error().message;
     }
     return sources;

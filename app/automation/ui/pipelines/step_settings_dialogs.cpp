@@ -161,8 +161,8 @@ void editRenameStepSettings(QWidget* parent, const Json& settings, SettingsAnswe
                {QStringLiteral("manual"), QStringLiteral("Send to Switching Yard for manual handling")}});
 }
 
-void editMoveStepSettings(QWidget* parent, const Json& settings, std::vector<StepSummarySources::LibraryRootFacts> roots,
-                          std::optional<QString> rootsError,
+void editMoveStepSettings(QWidget* parent, const Json& settings,
+                          std::vector<StepSummarySources::LibraryRootFacts> roots, std::optional<QString> rootsError,
                           std::function<void(QWidget*, const QString&, std::function<void(const QString&)>)> pickFolder,
                           SettingsAnswer done) {
     auto choices = std::make_shared<MoveStepChoices>(readMoveStepSettings(settings));
