@@ -237,10 +237,13 @@ VlxProxy& LibraryProvider::metadataClient() {
         .get([this] {
             if (!db_.databaseHandle()) throw DatabaseNotBound();
             auto client = std::make_unique<ApplicationMetadataClient>(db_.databaseHandle(), core_.settings(),
-                                                                      core_.secrets(), core_.clock());
+                                                                      core_.secrets(), core_.clock(),
+                                                                      [this] { laterAreas_.refreshServiceStatus(); });
             // Screens watch the client's health: it lives on the provider's
             // thread whichever thread made it.
-            client->transport().breaker().healthState().moveToThread(thread());
+            ProxyHealthState& health = client->transport().breaker().healthState();
+            health.moveToThread(thread());
+            health.setServiceNoticeSource([this] { return laterAreas_.metadataServiceNotice(); });
             return client;
         })
         .proxy();
@@ -249,6 +252,11 @@ VlxProxy& LibraryProvider::metadataClient() {
 ProxyHealthState& LibraryProvider::metadataHealth() {
     (void)metadataClient();
     return metadata_.ifMade()->transport().breaker().healthState();
+}
+
+void LibraryProvider::metadataServiceNoticeChanged() {
+    if (ApplicationMetadataClient* client = metadata_.ifMade())
+        client->transport().breaker().healthState().serviceNoticeChanged();
 }
 
 std::shared_ptr<PosterArtLookups> LibraryProvider::posterArtLookups() {

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vlx {
 
@@ -77,6 +78,13 @@ public:
         // its sidecars, library row, Track Record entry and audit line
         // following (blocking: call it on a worker).
         AreaHook<match_audit::FileRenameOutcome(const QString& oldPath, const QString& newPath)> renameMatchedFile;
+        // The safety area: a request of the hosted metadata service failed
+        // on the network, so the vendor's service status may say why (called
+        // from the request's thread, returns at once); and what that status
+        // says about metadata look-ups now (on the UI thread), which their
+        // banner shows first while they are degraded.
+        AreaHook<void()> refreshServiceStatus;
+        AreaHook<std::optional<QString>()> metadataServiceNotice;
     };
 
     LibraryProvider(CoreProvider& core, DbProvider& db, QObject* parent = nullptr);
@@ -141,6 +149,9 @@ public:
     VlxProxy& metadataClient();
     // The health of that client, which the screens' look-up banner watches.
     ProxyHealthState& metadataHealth();
+    // The service status changed: the screens that show the health read its
+    // notice again (nothing while the client is not made). UI thread.
+    void metadataServiceNoticeChanged();
     // The answers of "movie_tmdb_ids.json" in the application-data folder.
     MovieTmdbIdCache& movieTmdbIds();
     // Refreshes one series of the series cache from the hosted service;

@@ -65,6 +65,8 @@ StepSummarySources readSummarySources(LibraryDatabase& database) {
         }
         if (const auto roots = selectWhere<LibraryRoots>(session)) {
             for (const LibraryRoot& root : *roots) sources.libraryRoots.push_back({root.id, root.path, root.type});
+        } else {
+            sources.libraryRootsError = roots.error().message;
         }
         if (const auto transcodes = allTranscodeProfiles(session)) {
             std::vector<StepSummarySources::TranscodeProfileFacts> names;
@@ -73,7 +75,11 @@ StepSummarySources readSummarySources(LibraryDatabase& database) {
         }
         return {};
     });
-    if (!read) qWarning().noquote() << QStringLiteral("PipelinesPanel: could not read the step names: ") + read.error().message;
+    if (!read) {
+        qWarning().noquote() << QStringLiteral("PipelinesPanel: could not read the step names: ") +
+                                    read.error().message;
+        sources.libraryRootsError = read.error().message;
+    }
     return sources;
 }
 
