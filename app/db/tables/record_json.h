@@ -147,8 +147,14 @@ private:
 template <class R, std::size_t N>
 RecordJson exportObject(const R& record, const ExportMember<R> (&members)[N]) {
     RecordJson json = RecordJson::object();
+    // A member list names each key once, so the members are appended in order
+    // without the look-up for an existing key that `json[key]` makes each time.
+    auto& entries = static_cast<std::vector<std::pair<const std::string, RecordJson>>&>(
+        json.get_ref<RecordJson::object_t&>());
+    entries.reserve(N);
     for (const ExportMember<R>& member : members) {
-        std::visit([&](auto field) { json[member.key] = exportJsonValue(record.*field); }, member.field);
+        std::visit([&](auto field) { entries.emplace_back(member.key, exportJsonValue(record.*field)); },
+                   member.field);
     }
     return json;
 }
