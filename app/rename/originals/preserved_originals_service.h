@@ -6,9 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/core/maintenance_scheduler.h"
 #include "app/core/result.h"
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <stop_token>
@@ -103,6 +105,12 @@ private:
 // Never fails; failures and a stopped run are logged and the next start tries
 // again. Blocking.
 void runRetroactiveScanOnce(PreservedOriginals& originals, SettingsStore& settings, std::stop_token stop = {});
+
+// The work of the daily "preserved_originals_purge": purges the expired copies
+// and, when any went, tells the user how many and whether they went to the
+// trash or for good ("backgroundJobFinished"). The number purged.
+MaintenanceJob::Body preservedOriginalsPurgeJobBody(std::function<PreservedOriginals&()> originals,
+                                                    const SettingsStore& settings);
 
 // `path` when nothing (a file, a folder, a link even to nowhere) is there,
 // else the first of "<stem> (2)<ext>", "<stem> (3)<ext>", … that is free,

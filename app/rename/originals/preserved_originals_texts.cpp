@@ -239,4 +239,12 @@ QString retentionRowLabel(const QString& feature) {
     return feature;
 }
 
+QString purgedOriginalsSummary(int count, bool trashOn) {
+    return QStringLiteral("%1 original%2 past the retention set in Settings → Storage & Backups ")
+               .arg(count)
+               .arg(count == 1 ? QString() : QStringLiteral("s")) +
+           (trashOn ? QStringLiteral("moved to the trash. Undo in Track Record puts one back.")
+                    : QStringLiteral("deleted, because the trash is turned off."));
+}
+
 }  // namespace vlx

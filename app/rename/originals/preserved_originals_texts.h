@@ -98,4 +98,9 @@ CredentialPrompt retentionChangeCredential(int days);
 // "Transcoder originals", "Audio normalization originals", "Manual rename undo originals".
 QString retentionRowLabel(const QString& feature);
 
+// What the daily clean-up tells the user once `count` expired copies went:
+// "<n> original(s) past the retention set in Settings → Storage & Backups "
+// and where they went.
+QString purgedOriginalsSummary(int count, bool trashOn);
+
 }  // namespace vlx
