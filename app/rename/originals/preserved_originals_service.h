@@ -42,6 +42,14 @@ bool anyRetentionPromptAnswered(const SettingsStore& settings);
 // Forgets every feature's retention and answered question.
 void clearRetentionPreferences(SettingsStore& settings);
 
+// A copy back at its original place.
+struct RestoredOriginal {
+    QString path;
+    // False when the copy is back but its Track Record entry could not be
+    // written, so the restore cannot be undone from the Track Record.
+    bool recorded = true;
+};
+
 // The actions on registered preserved originals. Every removal of a file goes
 // through the trash (or a permanent delete when the trash is off). A restore
 // and a delete of one row never run at the same time: the second is refused.
@@ -55,8 +63,8 @@ public:
 
     // Each returns a sentence for the user on failure.
     // Puts the copy back at its original path; the file that is there now goes
-    // to the trash only once the copy has taken its place. The restored path.
-    Result<QString> restore(qint64 id);
+    // to the trash only once the copy has taken its place.
+    Result<RestoredOriginal> restore(qint64 id);
     // Removes the copy and its row. None when no file was there any more.
     Result<std::optional<TrashedFile>> remove(qint64 id);
     // Keeping for good also clears the expiry; clearing the mark leaves it.
@@ -86,7 +94,7 @@ private:
     // Holds a row id in the busy set for one action; false when it was busy.
     bool claim(qint64 id);
     void release(qint64 id);
-    Result<QString> restoreClaimed(qint64 id);
+    Result<RestoredOriginal> restoreClaimed(qint64 id);
     Result<std::optional<TrashedFile>> removeClaimed(qint64 id);
     // Removes one expired copy; false when it stays for the next run.
     bool purgeOne(const PreservedOriginal& row);

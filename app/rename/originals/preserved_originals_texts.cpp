@@ -161,6 +161,12 @@ QString keptAsideTitle(int count) {
     return QStringLiteral("%1 that a restore replaced could not go to the trash").arg(fileCountText(count));
 }
 
+QString restoresNotSavedTitle(int count) {
+    return QStringLiteral("%1 restore%2 not saved to Track Record")
+        .arg(count)
+        .arg(count == 1 ? QString() : QStringLiteral("s"));
+}
+
 QString scanCompleteText(int registered, bool inList) {
     if (registered <= 0) return QStringLiteral("No new preserved originals found. The list is up to date.");
     QString text = QStringLiteral("Registered %1 file(s) found in _originals/ folders.").arg(registered);

@@ -62,6 +62,9 @@ BatchResultNotice batchResultNotice(int done, int failed, const QString& verb, c
 QString notRecordedTitle(int count);
 // Files a restore replaced that could not go to the trash and stayed aside.
 QString keptAsideTitle(int count);
+// "<n> restore(s) not saved to Track Record": copies back in place whose
+// Track Record entry could not be written.
+QString restoresNotSavedTitle(int count);
 
 // "Scan complete" after a scan of the _originals folders; the Preserved
 // originals tab adds that the files appear in its list.
