@@ -22,9 +22,7 @@ void registerMaintenanceJobs(BackgroundMaintenanceScheduler& scheduler, Settings
                                  database ? subtitleSweepJobBody(database, settings) : MaintenanceJob::Body{});
     RenameJobBodies rename;
     if (preservedOriginals)
-        rename.preservedOriginalsPurge = [preservedOriginals](std::stop_token) -> std::optional<qint64> {
-            return preservedOriginals().purgeExpired();
-        };
+        rename.preservedOriginalsPurge = preservedOriginalsPurgeJobBody(std::move(preservedOriginals), settings);
     if (database) rename.trashCleanup = trashCleanupJobBody(std::move(database), settings);
     offerRenameMaintenanceJobs(registry, settings, rename);
     offerBackupMaintenanceJobs(registry, backups ? scheduledBackupJobBody(std::move(backups)) : MaintenanceJob::Body{});

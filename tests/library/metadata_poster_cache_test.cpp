@@ -165,7 +165,7 @@ TEST_F(PosterArtCacheTest, TheDailyPurgeDeletesWhatIsPastTheAgeLimitAndCountsIt)
     // A cache folder that cannot be made purges nothing.
     const QString blocked = test::writeFile(dir.path(), QStringLiteral("blocked"), "a file, not a folder");
     PosterArtCache nowhere(PosterArtCache::Options{blocked});
-    EXPECT_EQ(purgeStaleArt(nowhere), 0);
+    EXPECT_EQ(purgeAgedArtwork(nowhere), 0);
 }
 
 TEST_F(PosterArtCacheTest, ThePurgeKeepsAPictureExactlyAtTheLimitAndDeletesOneAMillisecondOlder) {
@@ -181,7 +181,7 @@ TEST_F(PosterArtCacheTest, ThePurgeKeepsAPictureExactlyAtTheLimitAndDeletesOneAM
     test::ManualClock clock(written.addSecs(kArtStaleSeconds));
     PosterArtCache cache(PosterArtCache::Options{dir.path(), &clock});
 
-    EXPECT_EQ(purgeStaleArt(cache), 1);
+    EXPECT_EQ(purgeAgedArtwork(cache), 1);
     EXPECT_TRUE(QFileInfo::exists(atLimit));
     EXPECT_FALSE(QFileInfo::exists(past));
 }
@@ -192,7 +192,7 @@ TEST_F(PosterArtCacheTest, OnlyFilesTheCacheWroteAreEverDeleted) {
     ASSERT_TRUE(ageFile(someoneElses, 400));
     PosterArtCache cache = makeCache();
 
-    EXPECT_EQ(purgeStaleArt(cache), 1);
+    EXPECT_EQ(purgeAgedArtwork(cache), 1);
     EXPECT_TRUE(cache.makeRoomInArtCache(kArtCacheCapacityBytes));
     EXPECT_FALSE(QFileInfo::exists(stale));
     EXPECT_TRUE(QFileInfo::exists(someoneElses));
@@ -208,7 +208,7 @@ TEST_F(PosterArtCacheTest, ALinkUnderACacheNameIsNeitherServedNorFollowed) {
 
     EXPECT_FALSE(cache.cachedArtFile(address).has_value());
     ASSERT_TRUE(ageFile(users, 400));
-    EXPECT_EQ(purgeStaleArt(cache), 0);
+    EXPECT_EQ(purgeAgedArtwork(cache), 0);
     EXPECT_TRUE(QFileInfo::exists(users));
 }
 
@@ -221,7 +221,7 @@ TEST_F(PosterArtCacheTest, ACacheFolderLinkedElsewhereIsNeitherFilledNorPurged) 
     ASSERT_TRUE(QFile::link(elsewhere.path(), folder()));
     PosterArtCache cache = makeCache();
 
-    EXPECT_EQ(purgeStaleArt(cache), 0);
+    EXPECT_EQ(purgeAgedArtwork(cache), 0);
     EXPECT_FALSE(cache.storeArt(QStringLiteral("https://a.example/1"), pictureBytes()).file.has_value());
     EXPECT_TRUE(QFileInfo::exists(picture));
     EXPECT_EQ(filesIn(elsewhere.path()).size(), 1);

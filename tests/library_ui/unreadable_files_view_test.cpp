@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <future>
 
 namespace vlx::test {
@@ -72,17 +74,21 @@ protected:
                 return ReadabilityBatch{3, 1, std::nullopt};
             },
             [] { return BacklogFilter{}; },
-            [] { return true; },
+            [this] { return trashOn; },
             [this](const std::vector<UnreadableRow>& rows, const QString& title, std::stop_token) {
                 deleted = rows;
                 deleteTitle = title;
                 return LibraryDeleteResult{int(rows.size()), {}};
             },
-            [](const QString&) { return false; },
+            [this](const QString& path) {
+                revealed << path;
+                return false;
+            },
         };
         UnreadableViewQuestions questions{
-            [this](QWidget*, const QString& title, const QString& body, const QString&) {
-                asked << title + u'|' + body;
+            [this](QWidget*, const QString& title, const QString& body, const QString& confirmLabel) {
+                asked << title + u'|' + body + u'|' + confirmLabel;
+                if (whileAsked) whileAsked();
                 return true;
             },
             [](QWidget*, const QString&) -> std::optional<bool> { return true; },
@@ -112,6 +118,10 @@ protected:
     std::unique_ptr<UnreadableRecheckJob> recheck;
     QStringList readable;
     QStringList asked;
+    // Runs while a delete question is open.
+    std::function<void()> whileAsked;
+    bool trashOn = true;
+    QStringList revealed;
     std::vector<UnreadableRow> deleted;
     QString deleteTitle;
     std::atomic_bool batchStarted = false;
@@ -185,6 +195,45 @@ TEST_F(UnreadableFilesViewTest, DeletingSevenFilesNamesFiveAndNeverDeletesAFileT
     EXPECT_TRUE(std::none_of(deleted.begin(), deleted.end(), [](const UnreadableRow& row) { return row.id == 8; }));
     EXPECT_EQ(deleteTitle, u"Deleting 7 unreadable files"_s);
     EXPECT_NE(waitForNotice(u"Moved 7 files to the trash"_s), nullptr);
+}
+
+TEST_F(UnreadableFilesViewTest, ARowsOwnDeleteAsksThenRemovesOnlyThatRowAndWaitsForItsReCheck) {
+    damagedFilms(3);
+    trashOn = false;
+    UnreadableFilesView* view = openView();
+
+    // A re-check started while the question was open keeps the file.
+    whileAsked = [this] { find<QPushButton>(u"unreadable-recheck-m2"_s)->click(); };
+    find<QPushButton>(u"unreadable-delete-m2"_s)->click();
+    ASSERT_NE(waitForNotice(u"Still unreadable"_s), nullptr);
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_TRUE(deleted.empty());
+    EXPECT_EQ(view->rows().size(), 3u);
+
+    whileAsked = nullptr;
+    asked.clear();
+    find<QPushButton>(u"unreadable-delete-m1"_s)->click();
+    NoticeBar* done = waitForNotice(u"Deleted for good"_s);
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(noticeText(done), u"F1.mkv"_s);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.front().startsWith(u"Delete file permanently?|F1.mkv\n\n"_s)) << asked.front().toStdString();
+    EXPECT_TRUE(asked.front().endsWith(u" Nothing else is deleted.|Delete permanently"_s));
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(deleted.front().id, 1);
+    EXPECT_EQ(deleteTitle, u"Deleting 1 unreadable file"_s);
+    EXPECT_EQ(view->rows().size(), 2u);
+    EXPECT_EQ(find<QWidget>(u"unreadable-row-m1"_s), nullptr);
+
+    find<QPushButton>(u"unreadable-open-folder-m3"_s)->click();
+    NoticeBar* folder = waitForNotice(u"Could not open the folder for this file"_s);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(revealed, QStringList{u"/m/F3.mkv"_s});
+    EXPECT_EQ(folder->severity(), NoticeSeverity::Error);
+    const QList<QLabel*> lines = folder->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QLabel* line) {
+        return line->text() == u"Open it yourself from the path shown on the row."_s;
+    }));
 }
 
 TEST_F(UnreadableFilesViewTest, CheckNowHoldsTheBulkActionsUntilItsBatchEnds) {

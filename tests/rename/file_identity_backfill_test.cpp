@@ -92,13 +92,15 @@ TEST_F(FileIdentityBackfillTest, HardLinksGetOneIdentityAndUnreadableOrUnreachab
     const QString offlineFolder = dir.filePath(u"lib/offline/"_s);
     bool offlineReachable = false;
     int scansStarted = 0;
+    int statsRefreshed = 0;
     const MaintenanceJob::Body job = fileIdentityBackfillJobBody(
         [this]() -> LibraryDatabase& { return *database; },
         [&](const QString& path) { return offlineReachable || !path.startsWith(offlineFolder); },
-        [&] { ++scansStarted; });
+        {[&] { ++scansStarted; }, [&] { ++statsRefreshed; }});
 
     EXPECT_EQ(job(std::stop_token()), 3);
     EXPECT_EQ(scansStarted, 1);
+    EXPECT_EQ(statsRefreshed, 1);
     const auto [originalIdentity, originalLinks] = identityOf<LibraryEpisodes>(originalId);
     EXPECT_FALSE(originalIdentity.isEmpty());
     EXPECT_EQ(originalLinks, 2);
@@ -110,6 +112,7 @@ TEST_F(FileIdentityBackfillTest, HardLinksGetOneIdentityAndUnreadableOrUnreachab
 
     EXPECT_EQ(job(std::stop_token()), 0);
     EXPECT_EQ(scansStarted, 1);
+    EXPECT_EQ(statsRefreshed, 1);
 
     offlineReachable = true;
     EXPECT_EQ(job(std::stop_token()), 1);

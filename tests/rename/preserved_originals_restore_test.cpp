@@ -70,7 +70,8 @@ TEST_P(PreservedOriginalRestoreTest, PutsTheCopyBackOrRefusesWithoutLosingAFile)
 
     if (c.refusal.isEmpty()) {
         ASSERT_TRUE(restored.has_value()) << restored.error().toStdString();
-        EXPECT_EQ(*restored, path(c.original));
+        EXPECT_EQ(restored->path, path(c.original));
+        EXPECT_TRUE(restored->recorded);
     } else {
         ASSERT_FALSE(restored.has_value());
         EXPECT_TRUE(restored.error().startsWith(c.refusal)) << restored.error().toStdString();
@@ -194,6 +195,22 @@ INSTANTIATE_TEST_SUITE_P(
                                   {},
                                   true}),
     [](const ::testing::TestParamInfo<RestoreCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PreservedOriginalsFixture, ARestoreWhoseRecordCannotBeWrittenSaysSoAndLeavesTheList) {
+    const PreservedOriginal row = registerCopy(QStringLiteral("Film/Film.mkv"), kCopy);
+    ASSERT_TRUE(database->run([](DbSession& session) {
+        return session.execute(
+            "CREATE TRIGGER refuse_record BEFORE INSERT ON track_record_entries "
+            "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    }));
+
+    const auto restored = originals.restore(row.id);
+
+    ASSERT_TRUE(restored.has_value()) << restored.error().toStdString();
+    EXPECT_FALSE(restored->recorded);
+    EXPECT_EQ(tree(), (Tree{{QStringLiteral("Film/Film.mkv"), kCopy.toUtf8()}}));
+    EXPECT_TRUE(rows().empty()) << "the copy is no longer where its row says";
+}
 
 TEST_F(PreservedOriginalsFixture, ARestoreRecordsTheMoveRefreshesTheLibraryRowAndAudits) {
     make(QStringLiteral("Film/Film.mkv"), "the conversion");

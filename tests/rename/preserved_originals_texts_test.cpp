@@ -144,6 +144,15 @@ TEST(PreservedOriginalsTexts, BatchResultSaysHowManyFailedOutOfAll) {
               u"Registered 2 file(s) found in _originals/ folders. They will appear in the list above."_s);
 }
 
+TEST(PreservedOriginalsTexts, PurgeSummaryCountsTheCopiesAndSaysWhereTheyWent) {
+    EXPECT_EQ(purgedOriginalsSummary(3, true),
+              u"3 originals past the retention set in Settings → Storage & Backups moved to the trash. Undo in "
+              u"Track Record puts one back."_s);
+    EXPECT_EQ(purgedOriginalsSummary(1, false),
+              u"1 original past the retention set in Settings → Storage & Backups deleted, because the trash is "
+              u"turned off."_s);
+}
+
 TEST(PreservedOriginalsTexts, PromptNamesTheFeatureAndAsksTheLockOnlyForDays) {
     struct Case {
         const char* feature;

@@ -92,6 +92,8 @@ TEST_F(YardItemActionsTest, RemovingDeletesTheRowsWithAnAuditEntryAndLeavesTheFi
         EXPECT_EQ(details["count"], c.removed);
         EXPECT_EQ(details["source"], "Switching Yard");
         EXPECT_EQ(details.contains("paths"), c.listsPaths);
+        // One item is named by its file.
+        EXPECT_EQ(details.value("fileName", ""), c.listsPaths ? "" : "0.mkv");
         if (c.listsPaths) {
             EXPECT_EQ(details["paths"].size(), static_cast<std::size_t>(c.removed));
         }

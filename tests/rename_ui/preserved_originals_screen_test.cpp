@@ -306,6 +306,44 @@ TEST_F(PreservedOriginalsScreenTest, CopiesTrashedWithoutATrackRecordEntrySaySo)
     EXPECT_EQ(trashed, (QStringList{u"One.mkv"_s, u"Three.mkv"_s, u"Two.mkv"_s}));
 }
 
+TEST_F(PreservedOriginalsScreenTest, RestoresWithoutATrackRecordEntrySaySo) {
+    ASSERT_TRUE(database()->run([](DbSession& session) {
+        return session.execute(
+            "CREATE TRIGGER refuse_records BEFORE INSERT ON track_record_entries "
+            "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    }));
+    const PreservedOriginal single = preserve(u"One.mkv"_s, u"transcoder"_s, 3);
+    const PreservedOriginal second = preserve(u"Two.mkv"_s, u"transcoder"_s, 2);
+    preserve(u"Three.mkv"_s, u"transcoder"_s, 1);
+    auto* screen = open();
+    const auto noticeSays = [&](const QString& title, const QString& text) {
+        for (NoticeBar* bar : NoticeHost::of(window.get())->bars()) {
+            if (bar->title() != title) continue;
+            for (const QLabel* label : bar->findChildren<QLabel*>())
+                if (label->text() == text) return true;
+        }
+        return false;
+    };
+
+    rowButton(u"restore"_s, single)->click();
+    ASSERT_TRUE(waitForNotice(u"Restored One.mkv"_s));
+    EXPECT_TRUE(noticeSays(u"Restored One.mkv"_s,
+                           u"The change could not be saved to Track Record, so it cannot be "
+                           u"undone from inside the app."_s));
+    EXPECT_FALSE(noticeTitles().contains(u"Could not restore One.mkv"_s));
+    ASSERT_TRUE(waitForRows(screen, 2));
+
+    find<SelectionBar>(u"preserved-selection-bar"_s)->selectAllBox()->click();
+    barButton(u"preserved-restore-selected"_s)->click();
+    ASSERT_TRUE(waitForNotice(u"2 restores not saved to Track Record"_s));
+    EXPECT_TRUE(
+        noticeSays(u"2 restores not saved to Track Record"_s, u"Those cannot be undone from inside the app."_s));
+    EXPECT_TRUE(noticeTitles().contains(u"Restored 2 files"_s));
+    ASSERT_TRUE(waitForRows(screen, 0));
+    EXPECT_EQ(readFile(single.originalPath), QByteArray("original One.mkv"));
+    EXPECT_EQ(readFile(second.originalPath), QByteArray("original Two.mkv"));
+}
+
 TEST_F(PreservedOriginalsScreenTest, ScanNowRegistersCopiesLyingInOriginalsFolders) {
     auto* screen = open();
     writeFile(root, u"_originals/Before.mkv"_s, "kept before the register");

@@ -2,6 +2,7 @@
 // counts and says, restoring, deleting for good and emptying, the selection
 // keys, and that a refused question changes nothing.
 #include "app/rename/ui/cleanup/trash_view.h"
+#include "app/db/db_session.h"
 #include "app/library/ui/lazy_row_list.h"
 #include "app/library/ui/selection_bar.h"
 #include "app/rename/trash_settings.h"
@@ -88,6 +89,19 @@ TEST_F(TrashViewTest, AnEmptyTrashAndOneFileAreCountedInTheirOwnWords) {
     EXPECT_TRUE(find<QWidget>(u"trash-selection-bar"_s)->isVisibleTo(window.get()));
     EXPECT_TRUE(find<QPushButton>(u"trash-empty"_s)->isEnabled());
     EXPECT_TRUE(find<QWidget>(u"trash-list"_s)->isVisibleTo(window.get()));
+}
+
+TEST_F(TrashViewTest, ATrashThatCannotBeReadSaysWhyAndShowsNothing) {
+    const QString root = addRoot(u"TV"_s);
+    trashFile(root, u"Show/S01E01.mkv"_s, "episode one");
+    ASSERT_TRUE(database()->run([](DbSession& session) { return session.execute("DROP TABLE library_roots"); }));
+    TrashView* view = openView();
+
+    EXPECT_TRUE(banner().startsWith(u"Could not read the trash: "_s)) << banner().toStdString();
+    EXPECT_TRUE(view->statusIsError());
+    EXPECT_TRUE(view->entries().empty());
+    EXPECT_EQ(text(u"trash-count-line"_s), u"Empty"_s);
+    EXPECT_TRUE(find<QWidget>(u"trash-empty-state"_s)->isVisibleTo(window.get()));
 }
 
 TEST_F(TrashViewTest, RestorePutsTheFileBackOrSaysWhereToFindIt) {

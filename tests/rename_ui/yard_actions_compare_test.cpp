@@ -1,5 +1,6 @@
 #include "tests/rename_ui/yard_actions_fixture.h"
 
+#include "app/db/db_session.h"
 #include "app/rename/trash_settings.h"
 #include "app/rename/ui/cleanup/delete_credential.h"
 #include "app/rename/ui/yard/actions/yard_compare_dialogs.h"
@@ -113,6 +114,15 @@ TEST_F(YardCompareActionsTest, DeletingOneOfTwoComparedItemsTakesOnlyThatFileAnd
         EXPECT_EQ(contentOf(folder + u'/' + kept), (folder + u'/' + kept).toUtf8());
         EXPECT_FALSE(row(deleteA ? first : second).has_value());
         EXPECT_TRUE(row(deleteA ? second : first).has_value());
+        // A move to the trash has its "trash" entry; a delete for good its own.
+        const auto deletes = database()->run([&](DbSession& session) {
+            return session.queryValue(
+                "SELECT COUNT(*) FROM track_record_entries WHERE change_type = 'delete' AND "
+                "source = 'Switching Yard' AND source_path = ? AND target_path = ? AND new_file_name = ?",
+                {toSqlValue(path(folder + u'/' + gone)), toSqlValue(path(folder + u'/' + gone)), toSqlValue(gone)});
+        });
+        ASSERT_TRUE(deletes && *deletes);
+        EXPECT_EQ(std::get<qint64>(**deletes), test.trashOn ? 0 : 1);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "app/shell/maintenance_job_registration.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/recorded_notifications.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,7 @@
 
 namespace {
 
-TEST(PreservedOriginalsPurgeJob, TheScheduledCleanUpRemovesExpiredCopiesThroughTheService) {
+TEST(PreservedOriginalsPurgeJob, TheScheduledCleanUpRemovesExpiredCopiesThroughTheServiceAndSaysSo) {
     QTemporaryDir dir;
     vlx::test::ManualClock clock;
     vlx::SettingsStore settings{dir.filePath(QStringLiteral("settings.json")), &clock};
@@ -36,6 +37,7 @@ TEST(PreservedOriginalsPurgeJob, TheScheduledCleanUpRemovesExpiredCopiesThroughT
     row.retentionUntil = clock.now().addDays(-1);
     ASSERT_TRUE(vlx::registerPreservedOriginal(*database, row).has_value());
 
+    const vlx::test::RecordedNotifications notifications;
     vlx::registerMaintenanceJobs(
         scheduler, settings, [] { return true; }, {}, [&]() -> vlx::PreservedOriginals& { return originals; });
     ASSERT_TRUE(scheduler.jobIds().contains(QStringLiteral("preserved_originals_purge")));
@@ -43,6 +45,16 @@ TEST(PreservedOriginalsPurgeJob, TheScheduledCleanUpRemovesExpiredCopiesThroughT
 
     EXPECT_FALSE(QFile::exists(copy));
     EXPECT_TRUE(database->run([](vlx::DbSession& session) { return vlx::allPreservedOriginals(session); })->empty());
+    const auto told = notifications.events();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told.front().first, QStringLiteral("backgroundJobFinished"));
+    EXPECT_EQ(told.front().second.dump(),
+              R"({"title":"Preserved originals cleaned up","summary":"1 original past the retention set in )"
+              R"(Settings → Storage & Backups deleted, because the trash is turned off."})");
+
+    // A run with nothing expired tells nothing.
+    scheduler.runMaintenanceJob(QStringLiteral("preserved_originals_purge"));
+    EXPECT_EQ(notifications.events().size(), 1u);
 }
 
 }  // namespace

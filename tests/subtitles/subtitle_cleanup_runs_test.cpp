@@ -3,6 +3,8 @@
 #include "app/subtitles/files/retained_language_chips.h"
 
 #include "app/core/settings_store.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/db/tables/track_record_audit_log.h"
 #include "app/subtitles/files/subtitle_cleanup_settings.h"
 #include "tests/library/library_database_fixture.h"
 #include "tests/support/fixtures.h"
@@ -72,6 +74,38 @@ TEST_F(SubtitleAutoCleanupTest, EachStepRunsOnlyWhileItsSwitchIsOn) {
                                                                    {AutoCleanupStep::languageMismatches, 1}}));
     EXPECT_FALSE(there(QStringLiteral("Film/Film.de.srt")) || there(QStringLiteral("Film/Gone.en.srt")) ||
                  there(QStringLiteral("Film/Film.en.srt.bak")));
+}
+
+TEST_F(SubtitleAutoCleanupTest, RemovedExpiredOriginalsAreAuditedAndTold) {
+    const auto autoCleanupAudits = [&] {
+        auto rows = database->run([](DbSession& s) {
+            return selectWhere<AuditLogEntries>(s, "WHERE operation = 'auto_cleanup' ORDER BY id");
+        });
+        EXPECT_TRUE(rows.has_value());
+        return rows ? *rows : std::vector<AuditLogEntry>{};
+    };
+    for (const int removed : {0, 2}) {
+        SCOPED_TRACE(removed);
+        std::vector<std::pair<AutoCleanupStep, int>> heard;
+        SubtitleAutoCleanup cleanup(
+            *database, *settings, [removed]() -> Result<int> { return removed; }, clock);
+        ASSERT_TRUE(cleanup.runAutoCleanup([&](AutoCleanupStep step, int count) { heard.emplace_back(step, count); })
+                        .has_value());
+        const std::vector<AuditLogEntry> audits = autoCleanupAudits();
+        if (removed == 0) {
+            EXPECT_TRUE(heard.empty());
+            EXPECT_TRUE(audits.empty());
+            continue;
+        }
+        EXPECT_EQ(heard, (std::vector<std::pair<AutoCleanupStep, int>>{{AutoCleanupStep::expiredOriginals, 2}}));
+        ASSERT_EQ(audits.size(), 1u);
+        EXPECT_EQ(audits[0].details, std::optional(QStringLiteral("{\"count\":2,\"reason\":\"retention_policy\"}")));
+    }
+    const SubtitleCleanupMessage one = autoCleanupNotice(AutoCleanupStep::expiredOriginals, 1);
+    EXPECT_EQ(one.title, QStringLiteral("Auto-cleanup removed 1 expired original"));
+    EXPECT_EQ(one.text, QStringLiteral("Files exceeded retention policy age limit."));
+    EXPECT_EQ(autoCleanupNotice(AutoCleanupStep::expiredOriginals, 3).title,
+              QStringLiteral("Auto-cleanup removed 3 expired originals"));
 }
 
 TEST_F(SubtitleAutoCleanupTest, TheBackupStepRunsAtMostOnceInADay) {

@@ -140,7 +140,7 @@ LibraryNoticeText deleteSelectedErrorNotice(const QString& error) {
     return text;
 }
 
-LibraryNoticeText deleteOneNotice(const std::optional<QString>& failure, bool trashOn) {
+LibraryNoticeText deleteOneNotice(const std::optional<QString>& failure, bool trashOn, const QString& fileName) {
     if (failure) {
         LibraryNoticeText text =
             libraryNotice(LibraryNoticeLevel::error, QStringLiteral("Could not delete the file"), *failure);
@@ -152,11 +152,11 @@ LibraryNoticeText deleteOneNotice(const std::optional<QString>& failure, bool tr
             QStringLiteral("It is in the trash folder beside your library, and in Track Record if you want "
                            "it back."));
     }
-    return libraryNotice(LibraryNoticeLevel::success, QStringLiteral("Deleted for good"), std::nullopt);
+    return libraryNotice(LibraryNoticeLevel::success, QStringLiteral("Deleted for good"), fileName);
 }
 
 LibraryNoticeText nothingDeletedNotice() {
-    return libraryNotice(LibraryNoticeLevel::warning, QStringLiteral("Nothing was deleted"),
+    return libraryNotice(LibraryNoticeLevel::error, QStringLiteral("Nothing was deleted"),
                          QStringLiteral("That PIN or password is not right."));
 }
 

@@ -49,8 +49,9 @@ UnreadableDeleteQuestion deleteOneQuestion(const UnreadableRow& row, bool trashO
 LibraryNoticeText deleteSelectedNotice(const std::optional<LibraryDeleteResult>& result, int total, bool trashOn);
 // After "Delete selected" failed half way with `error`.
 LibraryNoticeText deleteSelectedErrorNotice(const QString& error);
-// After a row's own delete: its failure text, or none for success.
-LibraryNoticeText deleteOneNotice(const std::optional<QString>& failure, bool trashOn);
+// After a row's own delete of `fileName`: its failure text, or none for
+// success.
+LibraryNoticeText deleteOneNotice(const std::optional<QString>& failure, bool trashOn, const QString& fileName);
 // The delete was refused because the PIN or password is not right.
 LibraryNoticeText nothingDeletedNotice();
 

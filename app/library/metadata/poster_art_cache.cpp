@@ -80,8 +80,8 @@ std::optional<QString> PosterArtCache::posterArtDirectory() {
     const QString baseFolder = QFileInfo(base).canonicalFilePath();
     const QString resolved = QFileInfo(folder).canonicalFilePath();
     if (baseFolder.isEmpty() || !resolved.startsWith(baseFolder + QLatin1Char('/'))) {
-        qWarning().noquote() << QStringLiteral("[PosterArtCache] %1 leads outside %2; artwork is not cached")
-                                    .arg(folder, base);
+        qWarning().noquote()
+            << QStringLiteral("[PosterArtCache] %1 leads outside %2; artwork is not cached").arg(folder, base);
         return std::nullopt;
     }
     folder_ = QDir::cleanPath(folder);
@@ -177,7 +177,7 @@ bool PosterArtCache::makeRoomLocked(qint64 size) {
     return size + total <= kArtCacheCapacityBytes;
 }
 
-int purgeStaleArt(PosterArtCache& cache) {
+int purgeAgedArtwork(PosterArtCache& cache) {
     const auto folder = cache.posterArtDirectory();
     if (!folder || !QFileInfo(*folder).isReadable()) return 0;
     const QDateTime now = cache.clock().now();
@@ -191,7 +191,7 @@ int purgeStaleArt(PosterArtCache& cache) {
 MaintenanceJob::Body artCachePurgeJobBody(std::optional<QString> baseFolder) {
     return [baseFolder = std::move(baseFolder)](std::stop_token) -> std::optional<qint64> {
         PosterArtCache cache(PosterArtCache::Options{baseFolder});
-        const int purged = purgeStaleArt(cache);
+        const int purged = purgeAgedArtwork(cache);
         if (purged > 0)
             qInfo().noquote() << QStringLiteral("Artwork cache: purged %1 image(s) past the 150-day limit").arg(purged);
         return purged;

@@ -85,7 +85,7 @@ private:
 
 // Deletes every plain file of the cache folder older than 150 days; yields
 // how many went (0 when the folder cannot be listed).
-int purgeStaleArt(PosterArtCache& cache);
+int purgeAgedArtwork(PosterArtCache& cache);
 
 // The body of the daily "art_cache_purge" job: purges the cache of the
 // application-data folder (or of `baseFolder`) and yields the number purged.

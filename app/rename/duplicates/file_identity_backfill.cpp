@@ -83,11 +83,14 @@ QList<std::optional<ScannedFileIdentity>> computeFileIdentities(const QStringLis
 }
 
 MaintenanceJob::Body fileIdentityBackfillJobBody(std::function<LibraryDatabase&()> database, PathReachable reachable,
-                                                 std::function<void()> whenFilled) {
+                                                 IdentityBackfillFollowUps followUps) {
     return [database = std::move(database), reachable = std::move(reachable),
-            whenFilled = std::move(whenFilled)](std::stop_token) -> std::optional<qint64> {
+            followUps = std::move(followUps)](std::stop_token) -> std::optional<qint64> {
         const int filled = valueOrThrow(backfillFileIdentities(database(), reachable));
-        if (filled > 0 && whenFilled) whenFilled();
+        if (filled > 0) {
+            if (followUps.startDuplicateScan) followUps.startDuplicateScan();
+            if (followUps.refreshStatsCache) followUps.refreshStatsCache();
+        }
         return filled;
     };
 }

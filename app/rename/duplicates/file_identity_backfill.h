@@ -37,10 +37,18 @@ DbResult<int> backfillFileIdentities(LibraryDatabase& database, const PathReacha
 // on a one-off worker thread.
 QList<std::optional<ScannedFileIdentity>> computeFileIdentities(const QStringList& paths);
 
+// What the identity backfill sets going once it filled any identity; neither
+// is waited for.
+struct IdentityBackfillFollowUps {
+    // Starts the duplicate scan, which folds the new hard links.
+    std::function<void()> startDuplicateScan;
+    // Refreshes the statistics, whose figures count hard links once.
+    std::function<void()> refreshStatsCache;
+};
+
 // The "file identity backfill" job: fills identities and, when it filled any,
-// calls `whenFilled` (which starts the duplicate scan and refreshes the
-// statistics). A database failure fails the run.
+// runs both follow-ups. A database failure fails the run.
 MaintenanceJob::Body fileIdentityBackfillJobBody(std::function<LibraryDatabase&()> database, PathReachable reachable,
-                                                 std::function<void()> whenFilled);
+                                                 IdentityBackfillFollowUps followUps);
 
 }  // namespace vlx

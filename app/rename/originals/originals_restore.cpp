@@ -65,13 +65,13 @@ std::optional<QString> moveCopyIn(JournalledFileOp& change, const QString& prese
 
 }  // namespace
 
-Result<QString> PreservedOriginals::restore(qint64 id) {
+Result<RestoredOriginal> PreservedOriginals::restore(qint64 id) {
     if (!claim(id)) return tl::make_unexpected(QStringLiteral("This original is already being restored or deleted."));
     const auto releaseLater = qScopeGuard([&] { release(id); });
     return restoreClaimed(id);
 }
 
-Result<QString> PreservedOriginals::restoreClaimed(qint64 id) {
+Result<RestoredOriginal> PreservedOriginals::restoreClaimed(qint64 id) {
     auto found = database_.run([&](DbSession& session) { return preservedOriginalById(session, id); });
     if (!found) return tl::make_unexpected(registerFailure(found.error()));
     if (!*found)
@@ -162,10 +162,17 @@ Result<QString> PreservedOriginals::restoreClaimed(qint64 id) {
             return tl::make_unexpected(dropped.error());
         return {};
     };
-    // Unrecorded, the steps stay open and the next start records them.
-    if (auto saved = change.record(record); !saved)
+    // Unrecorded, the steps stay open and the next start records them; the
+    // copy is no longer where its row says, so the row goes now.
+    const auto saved = change.record(record);
+    if (!saved) {
         qWarning().noquote() << QStringLiteral("PreservedOriginals: Track Record write failed for %1: %2")
                                     .arg(row.originalPath, saved.error().message);
+        if (auto dropped = database_.run([&](DbSession& session) { return deletePreservedOriginalRow(session, id); });
+            !dropped)
+            qWarning().noquote() << QStringLiteral("PreservedOriginals: could not drop the row of %1: %2")
+                                        .arg(row.preservedPath, dropped.error().message);
+    }
     refreshRestoredLibraryRows(database_, row.originalPath);
     recordOriginalsAudit(database_, clock_, QStringLiteral("preserved_original_restore"), row.originalPath,
                          nlohmann::ordered_json{{"id", id},
@@ -175,7 +182,7 @@ Result<QString> PreservedOriginals::restoreClaimed(qint64 id) {
         return tl::make_unexpected(QStringLiteral("The original is back at \"%1\", but the file that was there could "
                                                   "not be removed (%2); it is kept as \"%3\".")
                                        .arg(row.originalPath, leftAside, *aside));
-    return row.originalPath;
+    return RestoredOriginal{row.originalPath, saved.has_value()};
 }
 
 }  // namespace vlx

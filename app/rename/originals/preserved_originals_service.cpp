@@ -1,9 +1,11 @@
 #include "app/rename/originals/preserved_originals_service.h"
 
 #include "app/core/clock.h"
+#include "app/core/notification_hook.h"
 #include "app/db/library_database.h"
 #include "app/rename/originals/originals_audit.h"
 #include "app/rename/originals/originals_disk.h"
+#include "app/rename/originals/preserved_originals_texts.h"
 #include "app/rename/trash/trash_service.h"
 
 #include <nlohmann/json.hpp>
@@ -137,6 +139,19 @@ int PreservedOriginals::purgeExpired() {
                               nlohmann::ordered_json{{"count", count}}))
         throw std::runtime_error("the audit entry of the clean-up could not be written");
     return count;
+}
+
+MaintenanceJob::Body preservedOriginalsPurgeJobBody(std::function<PreservedOriginals&()> originals,
+                                                    const SettingsStore& settings) {
+    return [originals = std::move(originals), &settings](std::stop_token) -> std::optional<qint64> {
+        const int purged = originals().purgeExpired();
+        if (purged > 0)
+            raiseNotification(QStringLiteral("backgroundJobFinished"),
+                              nlohmann::ordered_json{{"title", "Preserved originals cleaned up"},
+                                                     {"summary", purgedOriginalsSummary(purged, isTrashEnabled(settings))
+                                                                     .toStdString()}});
+        return purged;
+    };
 }
 
 }  // namespace vlx

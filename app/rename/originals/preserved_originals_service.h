@@ -6,9 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/core/maintenance_scheduler.h"
 #include "app/core/result.h"
 
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <stop_token>
@@ -40,6 +42,14 @@ bool anyRetentionPromptAnswered(const SettingsStore& settings);
 // Forgets every feature's retention and answered question.
 void clearRetentionPreferences(SettingsStore& settings);
 
+// A copy back at its original place.
+struct RestoredOriginal {
+    QString path;
+    // False when the copy is back but its Track Record entry could not be
+    // written, so the restore cannot be undone from the Track Record.
+    bool recorded = true;
+};
+
 // The actions on registered preserved originals. Every removal of a file goes
 // through the trash (or a permanent delete when the trash is off). A restore
 // and a delete of one row never run at the same time: the second is refused.
@@ -53,8 +63,8 @@ public:
 
     // Each returns a sentence for the user on failure.
     // Puts the copy back at its original path; the file that is there now goes
-    // to the trash only once the copy has taken its place. The restored path.
-    Result<QString> restore(qint64 id);
+    // to the trash only once the copy has taken its place.
+    Result<RestoredOriginal> restore(qint64 id);
     // Removes the copy and its row. None when no file was there any more.
     Result<std::optional<TrashedFile>> remove(qint64 id);
     // Keeping for good also clears the expiry; clearing the mark leaves it.
@@ -84,7 +94,7 @@ private:
     // Holds a row id in the busy set for one action; false when it was busy.
     bool claim(qint64 id);
     void release(qint64 id);
-    Result<QString> restoreClaimed(qint64 id);
+    Result<RestoredOriginal> restoreClaimed(qint64 id);
     Result<std::optional<TrashedFile>> removeClaimed(qint64 id);
     // Removes one expired copy; false when it stays for the next run.
     bool purgeOne(const PreservedOriginal& row);
@@ -103,6 +113,12 @@ private:
 // Never fails; failures and a stopped run are logged and the next start tries
 // again. Blocking.
 void runRetroactiveScanOnce(PreservedOriginals& originals, SettingsStore& settings, std::stop_token stop = {});
+
+// The work of the daily "preserved_originals_purge": purges the expired copies
+// and, when any went, tells the user how many and whether they went to the
+// trash or for good ("backgroundJobFinished"). The number purged.
+MaintenanceJob::Body preservedOriginalsPurgeJobBody(std::function<PreservedOriginals&()> originals,
+                                                    const SettingsStore& settings);
 
 // `path` when nothing (a file, a folder, a link even to nowhere) is there,
 // else the first of "<stem> (2)<ext>", "<stem> (3)<ext>", … that is free,

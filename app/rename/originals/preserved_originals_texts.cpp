@@ -161,6 +161,12 @@ QString keptAsideTitle(int count) {
     return QStringLiteral("%1 that a restore replaced could not go to the trash").arg(fileCountText(count));
 }
 
+QString restoresNotSavedTitle(int count) {
+    return QStringLiteral("%1 restore%2 not saved to Track Record")
+        .arg(count)
+        .arg(count == 1 ? QString() : QStringLiteral("s"));
+}
+
 QString scanCompleteText(int registered, bool inList) {
     if (registered <= 0) return QStringLiteral("No new preserved originals found. The list is up to date.");
     QString text = QStringLiteral("Registered %1 file(s) found in _originals/ folders.").arg(registered);
@@ -237,6 +243,14 @@ QString retentionRowLabel(const QString& feature) {
     if (feature == QLatin1String("audio_normalization")) return QStringLiteral("Audio normalization originals");
     if (feature == QLatin1String("manual_rename")) return QStringLiteral("Manual rename undo originals");
     return feature;
+}
+
+QString purgedOriginalsSummary(int count, bool trashOn) {
+    return QStringLiteral("%1 original%2 past the retention set in Settings → Storage & Backups ")
+               .arg(count)
+               .arg(count == 1 ? QString() : QStringLiteral("s")) +
+           (trashOn ? QStringLiteral("moved to the trash. Undo in Track Record puts one back.")
+                    : QStringLiteral("deleted, because the trash is turned off."));
 }
 
 }  // namespace vlx

@@ -62,6 +62,9 @@ BatchResultNotice batchResultNotice(int done, int failed, const QString& verb, c
 QString notRecordedTitle(int count);
 // Files a restore replaced that could not go to the trash and stayed aside.
 QString keptAsideTitle(int count);
+// "<n> restore(s) not saved to Track Record": copies back in place whose
+// Track Record entry could not be written.
+QString restoresNotSavedTitle(int count);
 
 // "Scan complete" after a scan of the _originals folders; the Preserved
 // originals tab adds that the files appear in its list.
@@ -97,5 +100,10 @@ bool retentionChangeNeedsCredential(int currentDays, int newDays);
 CredentialPrompt retentionChangeCredential(int days);
 // "Transcoder originals", "Audio normalization originals", "Manual rename undo originals".
 QString retentionRowLabel(const QString& feature);
+
+// What the daily clean-up tells the user once `count` expired copies went:
+// "<n> original(s) past the retention set in Settings → Storage & Backups "
+// and where they went.
+QString purgedOriginalsSummary(int count, bool trashOn);
 
 }  // namespace vlx

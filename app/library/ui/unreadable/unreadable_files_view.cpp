@@ -293,9 +293,13 @@ void UnreadableFilesView::deleteSelectedUnreadable() {
         });
 }
 
+bool UnreadableFilesView::rowWorking(const QString& key) const {
+    return recheckingNow_.contains(key) || deletingNow_.contains(key);
+}
+
 void UnreadableFilesView::recheckRow(const UnreadableRow& row) {
     const QString key = unreadableRowKey(row);
-    if (recheckingNow_.contains(key)) return;
+    if (rowWorking(key)) return;
     recheckingNow_.insert(key);
     redraw();
     continueOnThreadOf(this, services_.recheck.recheckOne(recheckItemOf(row)),
@@ -332,7 +336,7 @@ void UnreadableFilesView::showRowRecheck(const QString& key, const IntegrityResu
 
 void UnreadableFilesView::deleteRow(const UnreadableRow& row) {
     const QString key = unreadableRowKey(row);
-    if (deletingNow_.contains(key) || isUnjudgedStamp(row)) return;
+    if (rowWorking(key) || isUnjudgedStamp(row)) return;
     const bool trashOn = services_.trashEnabled();
     const UnreadableDeleteQuestion question = deleteOneQuestion(row, trashOn);
     QPointer<UnreadableFilesView> alive(this);
@@ -344,6 +348,8 @@ void UnreadableFilesView::deleteRow(const UnreadableRow& row) {
         showLibraryNotice(this, nothingDeletedNotice());
         return;
     }
+    // A re-check may have started on the row while the questions were open.
+    if (rowWorking(key)) return;
     deletingNow_.insert(key);
     redraw();
     calls_.run<Result<LibraryDeleteResult>>(
@@ -351,7 +357,7 @@ void UnreadableFilesView::deleteRow(const UnreadableRow& row) {
             auto work = [&] { return remove({row}, QStringLiteral("Deleting 1 unreadable file"), stop); };
             return caught<LibraryDeleteResult>(work);
         },
-        [this, key, trashOn](const Result<LibraryDeleteResult>& result) {
+        [this, key, trashOn, fileName = row.fileName](const Result<LibraryDeleteResult>& result) {
             deletingNow_.remove(key);
             std::optional<QString> failure;
             if (!result) {
@@ -366,14 +372,14 @@ void UnreadableFilesView::deleteRow(const UnreadableRow& row) {
             } else {
                 redraw();
             }
-            showLibraryNotice(this, deleteOneNotice(failure, trashOn));
+            showLibraryNotice(this, deleteOneNotice(failure, trashOn, fileName));
         });
 }
 
 void UnreadableFilesView::openFolder(const UnreadableRow& row) {
     if (services_.reveal && services_.reveal(row.path)) return;
     LibraryNoticeText notice;
-    notice.level = LibraryNoticeLevel::warning;
+    notice.level = LibraryNoticeLevel::error;
     notice.title = QStringLiteral("Could not open the folder for this file");
     notice.body = QStringLiteral("Open it yourself from the path shown on the row.");
     showLibraryNotice(this, notice);

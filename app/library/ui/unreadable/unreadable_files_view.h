@@ -102,6 +102,8 @@ private:
     UnreadableRowMarks marksFor(const UnreadableRow& row) const;
     bool batchRunning() const;
 
+    // A row with its own re-check or delete running takes no other action.
+    bool rowWorking(const QString& key) const;
     void recheckRow(const UnreadableRow& row);
     void showRowRecheck(const QString& key, const IntegrityResult& result);
     void deleteRow(const UnreadableRow& row);

@@ -18,13 +18,18 @@
 namespace vlx {
 namespace {
 
-using RestoreResult = Result<QString>;
+using RestoreResult = Result<RestoredOriginal>;
 struct RestoreOutcome {
     RestoreResult result;
     bool stillListed = true;  // the register still lists the copy
 };
 using RemoveResult = Result<std::optional<TrashedFile>>;
-using BatchOutcome = Result<CleanupBatchResult>;
+// A batch's result and, per caveat of the batch, how many rows set it.
+struct BatchRun {
+    CleanupBatchResult result;
+    std::vector<int> caveatCounts;
+};
+using BatchOutcome = Result<BatchRun>;
 using ScanOutcome = Result<int>;
 
 QString fileName(const QString& path) {
@@ -38,6 +43,9 @@ void showSuccess(QWidget* context, const QString& title) {
 const QString kNotRecordedText =
     QStringLiteral("Track Record could not note it, so it cannot be undone from inside the app.");
 const QString kKeptAsideText = QStringLiteral("Each was kept under another name in its folder.");
+const QString kRestoreNotSavedText =
+    QStringLiteral("The change could not be saved to Track Record, so it cannot be undone from inside the app.");
+const QString kRestoresNotSavedText = QStringLiteral("Those cannot be undone from inside the app.");
 
 // A change that stands, with something the user must still be told.
 void showCaveat(QWidget* context, const QString& title, const QString& text) {
@@ -58,14 +66,13 @@ void PreservedOriginalsScreen::toggleKeep(const PreservedOriginal& row) {
     PreservedOriginals& originals = services_.originals;
     const qint64 id = row.id;
     const bool keep = !row.userMarkedKeep;
-    calls_->run<Result<void>>(
-        [&originals, id, keep](std::stop_token) { return originals.setKeepForever(id, keep); },
-        [this](const Result<void>& done) {
-            if (!done) {
-                showTextNotice(this, QStringLiteral("The keep-forever mark was not changed"),
-                               {done.error(), std::chrono::seconds(8), {}});
-            }
-        });
+    calls_->run<Result<void>>([&originals, id, keep](std::stop_token) { return originals.setKeepForever(id, keep); },
+                              [this](const Result<void>& done) {
+                                  if (!done) {
+                                      showTextNotice(this, QStringLiteral("The keep-forever mark was not changed"),
+                                                     {done.error(), std::chrono::seconds(8), {}});
+                                  }
+                              });
 }
 
 void PreservedOriginalsScreen::restoreOne(const PreservedOriginal& row) {
@@ -89,6 +96,8 @@ void PreservedOriginalsScreen::restoreOne(const PreservedOriginal& row) {
             const QString name = fileName(row.originalPath);
             if (outcome.result) {
                 release(row.id);
+                if (!outcome.result->recorded)
+                    showCaveat(this, QStringLiteral("Restored %1").arg(name), kRestoreNotSavedText);
             } else if (!outcome.stillListed) {
                 release(row.id);
                 showCaveat(this, QStringLiteral("Restored %1").arg(name), outcome.result.error());
@@ -140,7 +149,7 @@ void PreservedOriginalsScreen::keepSelected() {
     const bool keep = keepFlagForSelection(chosen);
     PreservedOriginals& originals = services_.originals;
     runBatch(keepBatchLabel(static_cast<int>(chosen.size()), keep), QStringLiteral("changed"),
-             QStringLiteral("Changed"), chosen, [&originals, keep](const PreservedOriginal& row, bool&) {
+             QStringLiteral("Changed"), chosen, [&originals, keep](const PreservedOriginal& row, int&) {
                  const auto done = originals.setKeepForever(row.id, keep);
                  return done ? QString() : failureReasonText(done.error());
              });
@@ -154,14 +163,18 @@ void PreservedOriginalsScreen::restoreSelected() {
     LibraryDatabase& database = services_.database;
     askThenRunBatch(restoreSelectedConfirmation(count, isTrashEnabled(services_.settings)), restoreSelectedCredential(),
                     restoreBatchLabel(count), QStringLiteral("restored"), QStringLiteral("Restored"), chosen,
-                    [&originals, &database](const PreservedOriginal& row, bool& keptAside) {
+                    [&originals, &database](const PreservedOriginal& row, int& caveat) {
                         const RestoreResult restored = originals.restore(row.id);
-                        if (restored) return QString();
+                        if (restored) {
+                            if (!restored->recorded) caveat = 1;
+                            return QString();
+                        }
                         // The copy is back; only the file it replaced stayed beside it.
-                        keptAside = !isStillListed(database, row.id);
-                        return keptAside ? QString() : failureReasonText(restored.error());
+                        if (isStillListed(database, row.id)) return failureReasonText(restored.error());
+                        caveat = 2;
+                        return QString();
                     },
-                    {&keptAsideTitle, kKeptAsideText});
+                    {{&restoresNotSavedTitle, kRestoresNotSavedText}, {&keptAsideTitle, kKeptAsideText}});
 }
 
 void PreservedOriginalsScreen::deleteSelected() {
@@ -172,51 +185,52 @@ void PreservedOriginalsScreen::deleteSelected() {
     askThenRunBatch(deleteSelectedConfirmation(count, isTrashEnabled(services_.settings)),
                     deleteSelectedCredential(count), deleteBatchLabel(count), QStringLiteral("deleted"),
                     QStringLiteral("Deleted"), chosen,
-                    [&originals](const PreservedOriginal& row, bool& notRecorded) {
+                    [&originals](const PreservedOriginal& row, int& caveat) {
                         const RemoveResult removed = originals.remove(row.id);
                         if (!removed) return failureReasonText(removed.error());
-                        notRecorded = *removed && !(*removed)->recorded;
+                        if (*removed && !(*removed)->recorded) caveat = 1;
                         return QString();
                     },
-                    {&notRecordedTitle, kNotRecordedText});
+                    {{&notRecordedTitle, kNotRecordedText}});
 }
 
 void PreservedOriginalsScreen::askThenRunBatch(const ConfirmationText& question, const CredentialPrompt& check,
                                                const QString& label, const QString& verb, const QString& past,
                                                const std::vector<PreservedOriginal>& rows, RowAction action,
-                                               BatchCaveat caveat) {
+                                               BatchCaveats caveats) {
     const QPointer<PreservedOriginalsScreen> self(this);
     if (!dialogs_.confirm(this, question) || !self) return;
     if (!dialogs_.credential(this, check, {}) || !self) return;
-    runBatch(label, verb, past, rows, std::move(action), std::move(caveat));
+    runBatch(label, verb, past, rows, std::move(action), std::move(caveats));
 }
 
 void PreservedOriginalsScreen::runBatch(const QString& label, const QString& verb, const QString& past,
                                         const std::vector<PreservedOriginal>& rows, RowAction action,
-                                        BatchCaveat caveat) {
+                                        BatchCaveats caveats) {
     busy_ = true;
     showBar();
     ProcessingCenter& center = services_.processing;
+    const std::size_t kinds = caveats.size();
     calls_->run<BatchOutcome>(
-        [&center, label, verb, rows, action = std::move(action)](std::stop_token stop) -> BatchOutcome {
+        [&center, label, verb, rows, action = std::move(action), kinds](std::stop_token stop) -> BatchOutcome {
             try {
-                int caveats = 0;
+                std::vector<int> counts(kinds, 0);
                 CleanupBatchResult result = runCleanupBatch(
                     center, label, verb, static_cast<int>(rows.size()),
                     [&](int index) {
-                        bool caveat = false;
+                        int caveat = 0;
                         QString reason = action(rows[static_cast<std::size_t>(index)], caveat);
-                        if (caveat) ++caveats;
+                        if (caveat > 0 && static_cast<std::size_t>(caveat) <= counts.size())
+                            ++counts[static_cast<std::size_t>(caveat - 1)];
                         return reason;
                     },
                     stop);
-                result.notSavedCount = caveats;
-                return result;
+                return BatchRun{std::move(result), std::move(counts)};
             } catch (const std::exception& error) {
                 return tl::make_unexpected(QString::fromUtf8(error.what()));
             }
         },
-        [this, verb, past, caveat = std::move(caveat)](const BatchOutcome& outcome) {
+        [this, verb, past, caveats = std::move(caveats)](const BatchOutcome& outcome) {
             if (!outcome) {
                 QPointer<NoticeBar> notice = showTextNotice(this, QStringLiteral("The batch stopped part of the way"),
                                                             {outcome.error(), std::chrono::seconds(8), {}});
@@ -233,12 +247,12 @@ void PreservedOriginalsScreen::runBatch(const QString& label, const QString& ver
             }
             busy_ = false;
             showBar();
-            showBatchResult(*outcome, verb, past, caveat);
+            showBatchResult(outcome->result, outcome->caveatCounts, verb, past, caveats);
         });
 }
 
-void PreservedOriginalsScreen::showBatchResult(const CleanupBatchResult& result, const QString& verb,
-                                               const QString& past, const BatchCaveat& caveat) {
+void PreservedOriginalsScreen::showBatchResult(const CleanupBatchResult& result, const std::vector<int>& caveatCounts,
+                                               const QString& verb, const QString& past, const BatchCaveats& caveats) {
     const BatchResultNotice notice =
         batchResultNotice(result.done, static_cast<int>(result.failureReasons.size()), verb, past);
     if (notice.success) {
@@ -247,7 +261,9 @@ void PreservedOriginalsScreen::showBatchResult(const CleanupBatchResult& result,
         showTextNotice(this, notice.title,
                        {summarizeReasons(result.failureReasons), std::chrono::seconds(8), notice.followUp});
     }
-    if (result.notSavedCount > 0 && caveat.title) showCaveat(this, caveat.title(result.notSavedCount), caveat.text);
+    for (std::size_t i = 0; i < caveats.size() && i < caveatCounts.size(); ++i)
+        if (caveatCounts[i] > 0 && caveats[i].title)
+            showCaveat(this, caveats[i].title(caveatCounts[i]), caveats[i].text);
 }
 
 void PreservedOriginalsScreen::scanNow() {

@@ -43,14 +43,16 @@ public:
 
 private:
     // An action on one row, run on a worker: empty on success, else the
-    // reason. It sets `caveat` when its change stands with something the user
-    // must still be told.
-    using RowAction = std::function<QString(const PreservedOriginal& row, bool& caveat)>;
-    // The notice for the rows of a batch that set their caveat.
+    // reason. When its change stands with something the user must still be
+    // told, it sets `caveat` to the place of that caveat in the batch's list,
+    // counted from 1.
+    using RowAction = std::function<QString(const PreservedOriginal& row, int& caveat)>;
+    // The notice for the rows of a batch that set one caveat.
     struct BatchCaveat {
         std::function<QString(int count)> title;
         QString text;
     };
+    using BatchCaveats = std::vector<BatchCaveat>;
 
     void reload();
     void showRows();
@@ -72,11 +74,11 @@ private:
     // Asks `question`, then the app-lock check, then runs the batch.
     void askThenRunBatch(const ConfirmationText& question, const CredentialPrompt& check, const QString& label,
                          const QString& verb, const QString& past, const std::vector<PreservedOriginal>& rows,
-                         RowAction action, BatchCaveat caveat);
+                         RowAction action, BatchCaveats caveats);
     void runBatch(const QString& label, const QString& verb, const QString& past,
-                  const std::vector<PreservedOriginal>& rows, RowAction action, BatchCaveat caveat = {});
-    void showBatchResult(const CleanupBatchResult& result, const QString& verb, const QString& past,
-                         const BatchCaveat& caveat);
+                  const std::vector<PreservedOriginal>& rows, RowAction action, BatchCaveats caveats = {});
+    void showBatchResult(const CleanupBatchResult& result, const std::vector<int>& caveatCounts, const QString& verb,
+                         const QString& past, const BatchCaveats& caveats);
     // Keeps the row busy until the error notice has closed.
     void releaseAfterNotice(qint64 id, QWidget* notice);
     void release(qint64 id);

@@ -1,9 +1,34 @@
 #include "app/rename/yard/actions/yard_file_delete.h"
 
 #include "app/db/library_database.h"
+#include "app/db/tables/track_record_audit_log.h"
 #include "app/rename/yard/actions/yard_item_actions.h"
 
+#include <QDebug>
+#include <QFileInfo>
+
 namespace vlx {
+namespace {
+
+// A file deleted for good, or already gone, has no trash entry to tell the
+// Track Record what became of it; this "delete" entry does (it cannot be
+// undone).
+void recordPermanentDelete(LibraryDatabase& database, const MediaItem& item, const QDateTime& now) {
+    TrackRecordEntry entry;
+    entry.sourcePath = item.originalPath;
+    entry.targetPath = item.originalPath;
+    entry.originalFileName = item.fileName;
+    entry.newFileName = item.fileName;
+    entry.sourceDirectory = QFileInfo(item.originalPath).path();
+    entry.changedAt = now;
+    entry.source = QStringLiteral("Switching Yard");
+    entry.changeType = QStringLiteral("delete");
+    if (const auto saved = saveTrackRecordEntry(database, entry); !saved)
+        qWarning().noquote()
+            << QStringLiteral("deleteYardItemFile: track-record insert failed: %1").arg(saved.error().message);
+}
+
+}  // namespace
 
 Result<FileDeleteMode, YardFileDeleteFailure> deleteYardItemFile(LibraryDatabase& database,
                                                                  const SettingsStore& settings, const MediaItem& item,
@@ -16,10 +41,11 @@ Result<FileDeleteMode, YardFileDeleteFailure> deleteYardItemFile(LibraryDatabase
     const FileDeleteMode mode = *removed ? (*removed)->mode : fileDeleteMode(settings);
     // The file left first: a failure here keeps an item whose file is gone,
     // which the Yard shows as missing, never a file without its item.
-    const DbResult<void> gone = database.run([&](DbSession& session) {
-        return removeYardItems(session, {item.id}, {item.originalPath}, now);
-    });
+    const DbResult<void> gone =
+        database.run([&](DbSession& session) { return removeYardItems(session, {item.id}, {item.originalPath}, now); });
     if (!gone) return tl::make_unexpected(YardFileDeleteFailure{gone.error().message, false});
+    const bool trashed = *removed && (*removed)->mode == FileDeleteMode::trash;
+    if (!trashed) recordPermanentDelete(database, item, now);
     return mode;
 }
 

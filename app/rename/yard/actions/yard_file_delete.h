@@ -23,8 +23,10 @@ struct YardFileDeleteFailure {
 
 // Deletes the item's file as the trash setting says: one journalled trash
 // move with its "trash" Track Record entry, or one journalled permanent
-// delete. Then the item leaves the Yard with an audit entry. A file already
-// gone counts as deleted. Blocking: call it off the UI thread.
+// delete. Then the item leaves the Yard with an audit entry; a delete for
+// good (or of a file already gone) is then noted as a "delete" Track Record
+// entry. A file already gone counts as deleted. Blocking: call it off the UI
+// thread.
 Result<FileDeleteMode, YardFileDeleteFailure> deleteYardItemFile(LibraryDatabase& database,
                                                                  const SettingsStore& settings, const MediaItem& item,
                                                                  const QDateTime& now);

@@ -5,6 +5,7 @@
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/rename/yard/media_item_status.h"
 
+#include <QFileInfo>
 #include <QSet>
 
 #include <algorithm>
@@ -66,6 +67,7 @@ DbResult<void> removeYardItems(DbSession& session, const QList<qint64>& ids, con
         entry.operation = QStringLiteral("delete");
         if (!shownPaths.isEmpty()) entry.targetPath = shownPaths.first();
         Json details{{"count", ids.size()}, {"source", "Switching Yard"}};
+        if (shownPaths.size() == 1) details["fileName"] = QFileInfo(shownPaths.first()).fileName().toStdString();
         if (shownPaths.size() >= 2) {
             Json paths = Json::array();
             for (const QString& path : shownPaths.mid(0, kAuditedPaths)) paths.push_back(path.toStdString());

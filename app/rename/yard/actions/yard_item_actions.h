@@ -29,9 +29,10 @@ DbResult<int> approveYardItems(DbSession& session, const QList<qint64>& ids);
 // name), in id order; nothing is read for no ids.
 DbResult<std::vector<MediaItem>> readyItemsByIds(DbSession& session, const QList<qint64>& ids);
 
-// Deletes the rows of `ids` after an audit entry naming how many and, for two
-// or more, the first 50 of `shownPaths` (the removed items' paths in the
-// order the list shows them), in one transaction.
+// Deletes the rows of `ids` after an audit entry naming how many and, for one,
+// its file name ("fileName"), for two or more the first 50 of `shownPaths`
+// (the removed items' paths in the order the list shows them), in one
+// transaction.
 DbResult<void> removeYardItems(DbSession& session, const QList<qint64>& ids, const QStringList& shownPaths,
                                const QDateTime& now);
 
