@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <cerrno>
 #include <mutex>
 
@@ -441,6 +442,25 @@ TEST_F(OrganiseRunTest, EmptiedFoldersGoButALibraryRootNeverDoes) {
     EXPECT_TRUE(QFileInfo(otherRoot).isDir());
     EXPECT_TRUE(QFileInfo(root).isDir());
     EXPECT_TRUE(QFileInfo::exists(at(u"Quiet Marsh/Season 01/Quiet.Marsh.S01E02.mkv"_s)));
+}
+
+TEST_F(OrganiseRunTest, AnEmptiedFolderThatCannotBeDeletedIsLoggedAndStays) {
+    const OrganiseItem item = episode(u"Incoming/Quiet.Marsh.S01E01.mkv"_s, u"Quiet Marsh"_s, 1, 1);
+    test::ScriptedFileCalls calls;
+    calls.onUnlinkAt = [&](const QByteArray& name, int flags) -> std::optional<int> {
+        if ((flags & AT_REMOVEDIR) != 0 && QFile::decodeName(name) == at(u"Incoming"_s)) return EIO;
+        return std::nullopt;
+    };
+    const ScopedFileSystemCalls installed(calls);
+    const test::LogCapture log;
+
+    const OrganiseRunResult result = runOrganisePlan(*database, plan({item}));
+
+    EXPECT_EQ(result.moved, 1) << result.failures.join(u"; "_s).toStdString();
+    EXPECT_EQ(result.removedFolders, 0);
+    EXPECT_TRUE(QFileInfo(at(u"Incoming"_s)).isDir());
+    EXPECT_TRUE(log.contains(u"LibraryCleanupService: failed to delete folder "_s + at(u"Incoming"_s) + u": "_s))
+        << log.lines().join(u"\n"_s).toStdString();
 }
 
 // A film that loses its own folder takes the folder's NFO and poster along

@@ -10,10 +10,10 @@
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/scan_rows.h"
 #include "app/platform/crash_points.h"
-#include "app/platform/file_ops/empty_folder_removal.h"
 #include "app/rename/batch/rename_records.h"
 #include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/organise/organise_dialog_texts.h"
+#include "app/rename/originals/library_cleanup_service.h"
 #include "app/rename/path_parts.h"
 #include "app/rename/track_record/file_reversal.h"
 #include "app/rename/trash/cleanup_paths.h"
@@ -138,8 +138,7 @@ bool moveRow(LibraryDatabase& database, const OrganisePlanRow& row, const RunRec
     return true;
 }
 
-// The library roots as written and as the file system resolves them; none
-// when they cannot be read.
+// The library roots' paths; none when they cannot be read.
 std::optional<QStringList> libraryRootPaths(LibraryDatabase& database) {
     auto roots = database.run([](DbSession& session) { return loadLibraryRoots(session); });
     if (!roots) {
@@ -148,7 +147,7 @@ std::optional<QStringList> libraryRootPaths(LibraryDatabase& database) {
         return std::nullopt;
     }
     QStringList paths;
-    for (const LibraryRoot& root : *roots) paths << canonicalLibraryPath(root.path) << canonicalPath(root.path);
+    for (const LibraryRoot& root : *roots) paths << root.path;
     return paths;
 }
 
@@ -156,7 +155,7 @@ std::optional<QStringList> libraryRootPaths(LibraryDatabase& database) {
 // three of its ancestors, deepest first, the climb stopping at the plan's
 // destination, its root, a base folder or a folder a planned file sits in.
 // A library root, a folder holding one, the destination and the base folders
-// are never deleted.
+// are never deleted (`deleteEmptyFoldersOutsideRoots` of the library clean-up).
 int removeEmptiedFolders(LibraryDatabase& database, const QSet<QString>& movedFrom, const OrganisePlan& plan) {
     if (movedFrom.isEmpty()) return 0;
     const std::optional<QStringList> roots = libraryRootPaths(database);
@@ -169,10 +168,6 @@ int removeEmptiedFolders(LibraryDatabase& database, const QSet<QString>& movedFr
     for (const OrganisePlanRow& row : plan.rows) stops.insert(organisePathKey(folderOf(row.item.path)));
     kept.remove(QString());
     stops.remove(QString());
-    const auto holdsRoot = [&](const QString& folder) {
-        return std::any_of(roots->cbegin(), roots->cend(),
-                           [&](const QString& root) { return root == folder || isInsideFolder(root, folder); });
-    };
 
     QSet<QString> candidates;
     for (const QString& from : movedFrom) {
@@ -186,20 +181,7 @@ int removeEmptiedFolders(LibraryDatabase& database, const QSet<QString>& movedFr
             folder = parent;
         }
     }
-    QStringList deepestFirst(candidates.cbegin(), candidates.cend());
-    std::sort(deepestFirst.begin(), deepestFirst.end(),
-              [](const QString& a, const QString& b) { return a.size() != b.size() ? a.size() > b.size() : a < b; });
-    int removed = 0;
-    for (const QString& folder : deepestFirst) {
-        if (holdsRoot(folder) || holdsRoot(canonicalPath(folder))) continue;
-        const EmptyFolderRemovalResult outcome = removeEmptyFolder(folder);
-        if (outcome.outcome == EmptyFolderOutcome::Removed) {
-            ++removed;
-        } else if (outcome.outcome == EmptyFolderOutcome::Failed) {
-            qWarning().noquote() << "Organise: could not delete folder" << folder << ':' << outcome.message;
-        }
-    }
-    return removed;
+    return deleteEmptyFoldersOutsideRoots(QStringList(candidates.cbegin(), candidates.cend()), *roots);
 }
 
 // What the Processing Center keeps of a finished run: a file that did not

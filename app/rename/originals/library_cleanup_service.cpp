@@ -235,18 +235,13 @@ void LibraryCleanupService::reportKeptOriginals(const CleanupFailures& failures)
                        kept == 1 ? QStringLiteral("it was") : QStringLiteral("they were")));
 }
 
-int LibraryCleanupService::deleteEmptyFolders(const QStringList& folders) {
-    const auto roots = rootPaths();
-    // Without the roots nothing tells a root from an emptied folder.
-    if (!roots) {
-        warnLine(QStringLiteral("no folder removed, the library roots could not be read: ") + roots.error());
-        return 0;
-    }
+int deleteEmptyFoldersOutsideRoots(const QStringList& folders, const QStringList& roots) {
     // Each root as written and as the file system resolves it, so a folder
     // reached either way is seen holding it.
     QStringList protectedPaths;
-    for (const QString& root : *roots) protectedPaths << QDir::cleanPath(root) << canonicalPath(root);
+    for (const QString& root : roots) protectedPaths << QDir::cleanPath(root) << canonicalPath(root);
     QStringList deepestFirst = folders;
+    deepestFirst.removeDuplicates();
     std::stable_sort(deepestFirst.begin(), deepestFirst.end(),
                      [](const QString& a, const QString& b) { return a.size() > b.size(); });
     int removed = 0;
@@ -265,6 +260,16 @@ int LibraryCleanupService::deleteEmptyFolders(const QStringList& folders) {
         }
     }
     return removed;
+}
+
+int LibraryCleanupService::deleteEmptyFolders(const QStringList& folders) {
+    const auto roots = rootPaths();
+    // Without the roots nothing tells a root from an emptied folder.
+    if (!roots) {
+        warnLine(QStringLiteral("no folder removed, the library roots could not be read: ") + roots.error());
+        return 0;
+    }
+    return deleteEmptyFoldersOutsideRoots(folders, *roots);
 }
 
 std::optional<QString> LibraryCleanupService::trashForCleanup(const QString& path) {

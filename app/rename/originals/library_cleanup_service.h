@@ -46,6 +46,14 @@ using CleanupFailures = QStringList;
 // changed: the notice's title and its error text.
 using KeptOriginalsNotifier = std::function<void(const QString& title, const QString& error)>;
 
+// Removes each listed folder that is empty, deepest first, so a parent emptied
+// meanwhile goes too when listed. Never a folder that is or holds one of
+// `roots` (compared as written and as resolved), nor one another file system
+// is mounted on. A folder that cannot be removed is logged
+// ("LibraryCleanupService: failed to delete folder <path>: <error>") and
+// skipped. The number removed. Blocking.
+int deleteEmptyFoldersOutsideRoots(const QStringList& folders, const QStringList& roots);
+
 // The clean-up work other features hand over: the automatic clean-up of old
 // files in `_originals` folders, the removal of folders a move left empty,
 // and the trash moves of the subtitle clean-ups. Every function blocks on the
