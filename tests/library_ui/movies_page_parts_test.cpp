@@ -59,7 +59,8 @@ void keepLoggedLine(QtMsgType, const QMessageLogContext&, const QString& message
 class MoviesPagePartsTest : public MoviesPageFixture {
 protected:
     void open(std::function<void(QWidget*, QStringList)> sendToSwitchingYard = {},
-              std::function<void(QWidget*, std::vector<LibraryMovie>)> organiseFilms = {}) {
+              std::function<void(QWidget*, std::vector<LibraryMovie>)> organiseFilms = {},
+              std::function<void(QWidget*, const LibraryMovie&)> chooseFilmName = {}) {
         exclusions = std::make_unique<ScanExclusions>(*settings, clock);
         openWith(moviesPageParts(MoviesPartsServices{database,
                                                      background.runner(),
@@ -69,7 +70,7 @@ protected:
                                                      std::make_shared<LibraryRemoval>(database, *exclusions, clock),
                                                      std::move(sendToSwitchingYard),
                                                      {},
-                                                     {},
+                                                     std::move(chooseFilmName),
                                                      std::move(organiseFilms),
                                                      appLockAnswering(),
                                                      fixInTurn}));
@@ -375,6 +376,38 @@ TEST_F(MoviesPagePartsTest, DetailsPageShowsTheFilmWithItsActionBarAndGoesBack) 
 
     details->backButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return cards()->isVisible(); }, 5000));
+}
+
+TEST_F(MoviesPagePartsTest, DetailsOfAMatchedFilmOfferNameAndHandTheFilmToTheChooser) {
+    LibraryMovie matched = addFilm(QStringLiteral("Heat"));
+    matched.matchStatus = QStringLiteral("Matched");
+    matched.tmdbId = 949;
+    ASSERT_TRUE(saveLibraryMovie(*database, matched));
+    const LibraryMovie unmatched = addFilm(QStringLiteral("Alien"));
+    QList<qint64> chosen;
+    open({}, {}, [&](QWidget*, const LibraryMovie& movie) { chosen << movie.id; });
+    ASSERT_TRUE(waitForFilms(2));
+    const auto nameButtonOf = [&](qint64 film) {
+        page->state().openMovie(film);
+        FilmDetailsPage* details = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return (details = page->findChild<FilmDetailsPage*>()) && details->isVisible() &&
+                       details->filmId() == film;
+            },
+            5000));
+        return details != nullptr ? details->findChild<QPushButton*>(QStringLiteral("movie-name-button")) : nullptr;
+    };
+
+    EXPECT_EQ(nameButtonOf(unmatched.id), nullptr) << "a film without a match cannot be named";
+    QPushButton* name = nameButtonOf(matched.id);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("Name…"));
+    EXPECT_EQ(name->toolTip(),
+              QStringLiteral("Choose the name VLX uses for this film: another of its titles, or one you type."));
+    ASSERT_TRUE(name->isEnabled());
+    name->click();
+    EXPECT_EQ(chosen, QList<qint64>{matched.id});
 }
 
 TEST_F(MoviesPagePartsTest, ReturnOnAFilmCardOpensItsDetails) {

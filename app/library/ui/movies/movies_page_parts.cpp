@@ -9,6 +9,7 @@
 #include "app/library/movies/playlist_entries.h"
 #include "app/library/ui/file_action_bar.h"
 #include "app/library/ui/library_entry_removal.h"
+#include "app/library/ui/library_page_setup.h"
 #include "app/library/ui/library_shortcuts.h"
 #include "app/library/ui/movies/film_actions.h"
 #include "app/library/ui/movies/film_context_menu.h"
@@ -17,9 +18,11 @@
 #include "app/library/ui/movies/films_to_tv_mover.h"
 #include "app/library/ui/movies/playlist_picker.h"
 #include "app/library/ui/selection_bar.h"
+#include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/keyboard_shortcuts_dialog.h"
 
 #include <QPointer>
+#include <QPushButton>
 
 namespace vlx {
 
@@ -131,6 +134,24 @@ FilmMenuContext menuContextOn(MoviesPage& page, const LibraryMovie& movie, const
         };
     }
     return context;
+}
+
+// The details page's "Name…", for a film that can be named; offered disabled
+// when the application has no name chooser.
+QPushButton* filmNameButton(MoviesPage& page, const LibraryMovie& movie, const MoviesPartsServices& services) {
+    if (!movieNamingTarget(movie)) return nullptr;
+    const QString tooltip =
+        QStringLiteral("Choose the name VLX uses for this film: another of its titles, or one you type.");
+    const QString key = QStringLiteral("movie-name-button");
+    if (!services.chooseFilmName) return unavailablePageButton(QStringLiteral("Name…"), tooltip, key);
+    QPushButton* button = secondaryButton(QStringLiteral("Name…"));
+    button->setObjectName(key);
+    button->setToolTip(tooltip);
+    QObject::connect(button, &QPushButton::clicked, &page,
+                     [view = QPointer<MoviesPage>(&page), movie, choose = services.chooseFilmName] {
+                         if (view) choose(view, movie);
+                     });
+    return button;
 }
 
 // What the selection bar's actions do; an empty one is offered disabled.
@@ -381,9 +402,11 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
         }
         if (page != nullptr) {
             const PageTools tools = toolsOf(*page, *shared);
-            details->setActions({new FileActionBar(movieFileActionTarget(movie, title),
-                                                   fileActionCallbacksOn(*page, movie, title, *shared),
-                                                   *tools.dispatcher)});
+            QList<QWidget*> actions{new FileActionBar(movieFileActionTarget(movie, title),
+                                                      fileActionCallbacksOn(*page, movie, title, *shared),
+                                                      *tools.dispatcher)};
+            if (QPushButton* name = filmNameButton(*page, movie, *shared)) actions << name;
+            details->setActions(actions);
         }
         return details;
     };
