@@ -21,6 +21,7 @@
 #include "app/library/ui/root_question_dialog.h"
 #include "app/library/ui/selection_bar.h"
 #include "app/ui_kit/keyboard_shortcuts_dialog.h"
+#include "tests/library/show_rows.h"
 #include "tests/library_ui/app_lock_answer.h"
 #include "tests/library_ui/film_views_fixture.h"
 #include "tests/library_ui/movies_page_fixture.h"
@@ -408,6 +409,52 @@ TEST_F(MoviesPagePartsTest, DetailsOfAMatchedFilmOfferNameAndHandTheFilmToTheCho
     ASSERT_TRUE(name->isEnabled());
     name->click();
     EXPECT_EQ(chosen, QList<qint64>{matched.id});
+}
+
+TEST_F(MoviesPagePartsTest, DetailsTellAHeldBackNameAndFollowTheAudioAndConversionFindings) {
+    LibraryMovie signal = addFilm(QStringLiteral("Northern Signal"));
+    signal.year = QStringLiteral("2011");
+    signal.matchStatus = QStringLiteral("Matched");
+    signal.tmdbId = 5001;
+    ASSERT_TRUE(saveLibraryMovie(*database, signal));
+    LibraryMovie harbour = addFilm(QStringLiteral("Cold Harbour"));
+    harbour.year = QStringLiteral("2011");
+    harbour.matchStatus = QStringLiteral("Matched");
+    harbour.tmdbId = 5002;
+    ASSERT_TRUE(saveLibraryMovie(*database, harbour));
+    // The chosen name is the other film's of the same year: it is held back.
+    ASSERT_TRUE(addChosenNameRow(*database, QStringLiteral("movie"), std::nullopt, 5002,
+                                 QStringLiteral("Northern Signal"), clock.now()));
+    open();
+    ASSERT_TRUE(waitForFilms(2));
+    const auto detailsOf = [&](qint64 film) {
+        page->state().openMovie(film);
+        FilmDetailsPage* details = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return (details = page->findChild<FilmDetailsPage*>()) && details->isVisible() &&
+                       details->filmId() == film;
+            },
+            5000));
+        return details;
+    };
+
+    FilmDetailsPage* held = detailsOf(harbour.id);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->titleText(), QStringLiteral("Cold Harbour (2011)"));
+    EXPECT_EQ(held->notice(), QStringLiteral("This name now matches another film, so the service's name is used. "
+                                             "Choose another with Name…"));
+    FilmDetailsPage* free = detailsOf(signal.id);
+    ASSERT_NE(free, nullptr);
+    EXPECT_EQ(free->notice(), std::nullopt);
+
+    EXPECT_EQ(free->attentionFlags().audio, 0);
+    page->films().setAudioFlagged({signal.filePath});
+    page->films().setShrinkCandidates({signal.filePath, harbour.filePath});
+    EXPECT_EQ(free->attentionFlags().audio, 1);
+    EXPECT_EQ(free->attentionFlags().compress, 1);
+    page->films().setAudioFlagged({});
+    EXPECT_EQ(free->attentionFlags().audio, 0);
 }
 
 TEST_F(MoviesPagePartsTest, ReturnOnAFilmCardOpensItsDetails) {

@@ -16,6 +16,7 @@
 #include "app/library/ui/movies/film_details_page.h"
 #include "app/library/ui/movies/film_row_delegate.h"
 #include "app/library/ui/movies/films_to_tv_mover.h"
+#include "app/library/ui/movies/movies_list_model.h"
 #include "app/library/ui/movies/playlist_picker.h"
 #include "app/library/ui/selection_bar.h"
 #include "app/ui_kit/basic_controls.h"
@@ -23,6 +24,8 @@
 
 #include <QPointer>
 #include <QPushButton>
+
+#include <memory>
 
 namespace vlx {
 
@@ -387,17 +390,36 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
         QObject::connect(details, &FilmDetailsPage::closeRequested, details, std::move(back));
         MoviesPage* page = pageOf(parent);
         const QString title = page != nullptr ? displayTitleOn(*page, movie) : movieDisplayTitle(movie);
-        FilmDetailsInputs inputs;
-        inputs.film = movie;
-        inputs.titleOverride = titleOverrideIn(title, movie);
-        details->showFilm(inputs);
+        auto inputs = std::make_shared<FilmDetailsInputs>();
+        inputs->film = movie;
+        inputs->titleOverride = titleOverrideIn(title, movie);
+        // The flags and the name clash are read from the page each time, so the
+        // details follow the audio and conversion findings as they come.
+        const auto show = [details, inputs, held = QPointer<MoviesPage>(page)] {
+            if (held) {
+                const MovieListEntry* entry = held->state().entryOf(inputs->film.id);
+                inputs->nameConflict = entry != nullptr && entry->nameConflict;
+                inputs->audioFlagged = held->films().audioFlagged(inputs->film.filePath);
+                inputs->shrinkCandidate = held->films().shrinkCandidate(inputs->film.filePath);
+            }
+            details->showFilm(*inputs);
+        };
+        show();
+        if (page != nullptr) {
+            QObject::connect(
+                &page->films(), &QAbstractItemModel::dataChanged, details,
+                [show](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                    if (roles.contains(movie_roles::AudioFlagged) || roles.contains(movie_roles::ShrinkCandidate))
+                        show();
+                });
+        }
         if (page != nullptr && movie.posterUrl) {
             // The poster file is looked up off the UI thread; the details show it once found.
             continueOnThreadOf(details, page->posterLookups().posterFileFor(*movie.posterUrl),
-                               [details, inputs](const std::optional<QString>& file) mutable {
+                               [inputs, show](const std::optional<QString>& file) {
                                    if (!file) return;
-                                   inputs.poster.file = *file;
-                                   details->showFilm(inputs);
+                                   inputs->poster.file = *file;
+                                   show();
                                });
         }
         if (page != nullptr) {
