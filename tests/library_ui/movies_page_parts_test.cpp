@@ -16,6 +16,7 @@
 #include "app/library/ui/movies/film_card_grid.h"
 #include "app/library/ui/movies/film_details_page.h"
 #include "app/library/ui/movies/film_row_delegate.h"
+#include "app/library/ui/movies/genre_sections.h"
 #include "app/library/ui/movies/playlist_picker.h"
 #include "app/library/ui/remove_or_delete_dialog.h"
 #include "app/library/ui/root_question_dialog.h"
@@ -61,7 +62,8 @@ class MoviesPagePartsTest : public MoviesPageFixture {
 protected:
     void open(std::function<void(QWidget*, QStringList)> sendToSwitchingYard = {},
               std::function<void(QWidget*, std::vector<LibraryMovie>)> organiseFilms = {},
-              std::function<void(QWidget*, const LibraryMovie&)> chooseFilmName = {}) {
+              std::function<void(QWidget*, const LibraryMovie&)> chooseFilmName = {},
+              std::function<void(QWidget*, const LibraryMovie&)> fixMatch = {}) {
         exclusions = std::make_unique<ScanExclusions>(*settings, clock);
         openWith(moviesPageParts(MoviesPartsServices{database,
                                                      background.runner(),
@@ -70,7 +72,7 @@ protected:
                                                      {},
                                                      std::make_shared<LibraryRemoval>(database, *exclusions, clock),
                                                      std::move(sendToSwitchingYard),
-                                                     {},
+                                                     std::move(fixMatch),
                                                      std::move(chooseFilmName),
                                                      std::move(organiseFilms),
                                                      appLockAnswering(),
@@ -185,6 +187,30 @@ TEST_F(MoviesPagePartsTest, CardsArePaintedByTheCardDelegateAndTheirCheckBoxSele
               QStringLiteral("Select every movie the filters show (Ctrl+A)"));
     // The check box selects; it does not open the film.
     EXPECT_EQ(page->findChild<FilmDetailsPage*>(), nullptr);
+}
+
+TEST_F(MoviesPagePartsTest, TheMatchBadgeOfACardOpensFixMatchForItsFilm) {
+    LibraryMovie unmatched = addFilm(QStringLiteral("Alien"), QStringLiteral("[\"Horror\"]"));
+    unmatched.matchStatus = QStringLiteral("Unmatched");
+    ASSERT_TRUE(saveLibraryMovie(*database, unmatched));
+    addFilm(QStringLiteral("Heat"), QStringLiteral("[\"Crime\"]"));
+    QList<qint64> fixing;
+    open({}, {}, {}, [&](QWidget*, const LibraryMovie& movie) { fixing << movie.id; });
+    ASSERT_TRUE(waitForFilms(2));
+    ASSERT_FALSE(cardRegions(0).badge.isEmpty());
+    ASSERT_TRUE(cardRegions(1).badge.isEmpty()) << "a film without a decision has no badge";
+
+    QTest::mouseClick(cards()->viewport(), Qt::LeftButton, {}, cardRegions(0).badge.center().toPoint());
+    EXPECT_EQ(fixing, QList<qint64>{unmatched.id});
+    EXPECT_EQ(page->findChild<FilmDetailsPage*>(), nullptr) << "the badge does not open the film";
+
+    // The cards grouped by genre do the same.
+    page->state().chooseFilter(QStringLiteral("group by"), QStringLiteral("Genre"));
+    auto* sections = page->findChild<FilmGenreSections*>(QStringLiteral("movies-cards-by-genre"));
+    ASSERT_NE(sections, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sections->isVisible(); }, 5000));
+    Q_EMIT sections->decisionRequested(page->films().index(0));
+    EXPECT_EQ(fixing, (QList<qint64>{unmatched.id, unmatched.id}));
 }
 
 TEST_F(MoviesPagePartsTest, SelectionBarAddsTheSelectionToAPlaylistAndLetsItGo) {

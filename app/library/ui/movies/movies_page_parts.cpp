@@ -341,6 +341,10 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
             });
     };
 
+    if (shared->fixMatch) {
+        parts.fixMatch = [shared](QWidget* page, const LibraryMovie& movie) { shared->fixMatch(page, movie); };
+    }
+
     parts.selectionBar = [shared](QWidget* parent, MoviesPageState& state) -> QWidget* {
         auto* bar = new SelectionBar({}, parent);
         bar->setObjectName(QStringLiteral("movies-selection-bar"));
