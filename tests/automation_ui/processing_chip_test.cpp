@@ -40,6 +40,10 @@ TEST(ProcessingChipWidget, TheChipFollowsTheJobsAndItsPanelPausesTheGate) {
     ProcessingPanel* panel = chip.panel();
     const QStringList texts = panelTexts(*panel);
     EXPECT_TRUE(texts.contains(QStringLiteral("RUNNING")));
+    QStringList headings;
+    for (const QLabel* heading : panel->findChildren<QLabel*>(QStringLiteral("processingSectionHeading")))
+        headings << heading->text();
+    EXPECT_TRUE(headings.contains(QStringLiteral("RUNNING"))) << headings.join(u',').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("5 of 20")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Worker slots: 0 of 2 busy")));
     ASSERT_TRUE(panel->pauseButton()->isVisible());

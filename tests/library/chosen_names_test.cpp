@@ -260,6 +260,10 @@ TEST_F(ChosenNamesTest, TheShowAndFilmListsUseTheServiceNameWhileAChosenNameIsHe
     EXPECT_EQ(movieTitleOverride(*films, 5002, std::nullopt), u"Northern Signal"_s);
     EXPECT_EQ(movieTitleOverride(*films, 5004, std::nullopt), std::nullopt);
     EXPECT_EQ(movieTitleOverride(*films, 5001, std::nullopt), u"Signals"_s);
+    // Only the film whose name is held back is told of the clash.
+    EXPECT_TRUE(movieNameConflict(*films, 5004, std::nullopt));
+    EXPECT_FALSE(movieNameConflict(*films, 5002, std::nullopt));
+    EXPECT_FALSE(movieNameConflict(*films, 5003, std::nullopt));
 }
 
 TEST_F(ChosenNamesTest, ARematchDropsOnlyTheNamesNoLibraryRowStillUses) {

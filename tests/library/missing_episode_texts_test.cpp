@@ -30,7 +30,9 @@ TEST(MissingEpisodeTexts, CodesSeasonsAndCountLines) {
 }
 
 TEST(MissingEpisodeTexts, SeriesNamesComeFromTheMapOnlyForAKnownTvdbId) {
-    const SeriesNamesByTvdbId names{{81189, QStringLiteral("Harbour Lights (2004)")}, {7, QStringLiteral("   ")}};
+    const SeriesNamesByTvdbId names{{81189, QStringLiteral("Harbour Lights (2004)")},
+                                    {7, QStringLiteral("   ")},
+                                    {42, QStringLiteral("  The Expanse \n")}};
     struct Case {
         QString key;
         QString expected;
@@ -41,6 +43,13 @@ TEST(MissingEpisodeTexts, SeriesNamesComeFromTheMapOnlyForAKnownTvdbId) {
         {QStringLiteral("tvdb:12x"), QStringLiteral("fallback")},    // not a whole number
         {QStringLiteral("tvdb:404"), QStringLiteral("fallback")},    // not in the map
         {QStringLiteral("tmdb:81189"), QStringLiteral("fallback")},  // another kind of key
+        {QStringLiteral("tvdb:"), QStringLiteral("fallback")},
+        {QStringLiteral("tvdb:42"), QStringLiteral("The Expanse")},   // trimmed
+        {QStringLiteral("tvdb:+81189"), QStringLiteral("fallback")},  // digits only
+        {QStringLiteral("tvdb:-42"), QStringLiteral("fallback")},
+        {QStringLiteral("tvdb: 81189"), QStringLiteral("fallback")},
+        {QStringLiteral("TVDB:81189"), QStringLiteral("fallback")},
+        {QStringLiteral("81189"), QStringLiteral("fallback")},
     };
     for (const Case& c : keys)
         EXPECT_EQ(displayNameForSeriesKey(c.key, QStringLiteral("fallback"), names), c.expected) << c.key.toStdString();

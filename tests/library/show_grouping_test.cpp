@@ -196,17 +196,6 @@ TEST(ShowGrouping, AnEmptyListHasNoShowsAndTheFixedHdrValues) {
     EXPECT_TRUE(empty.codecValues.isEmpty());
 }
 
-TEST(ShowGrouping, SeriesNameForGroupKeyNeedsANumericIdWithANonBlankName) {
-    const QHash<qint64, QString> names{{42, u"  The Expanse \n"_s}, {7, u"   "_s}};
-    const std::tuple<const char*, const char*> cases[] = {
-        {"tvdb:42", "The Expanse"}, {"tvdb:7", "fallback"},  {"tvdb:8", "fallback"},   {"tvdb:4x2", "fallback"},
-        {"tvdb:abc", "fallback"},   {"tvdb:", "fallback"},   {"tvdb:-42", "fallback"}, {"name:42", "fallback"},
-        {"42", "fallback"},         {"TVDB:42", "fallback"},
-    };
-    for (const auto& [key, name] : cases)
-        EXPECT_EQ(seriesNameForGroupKey(QString::fromUtf8(key), u"fallback"_s, names), QString::fromUtf8(name)) << key;
-}
-
 TEST(ShowGrouping, DisplayNamesTakeTheCachedSeriesNameOfIdKeysOnly) {
     auto list = std::make_shared<std::vector<LibraryEpisode>>();
     list->push_back(episode(u"/tv/Expanse/Season 1/a.mkv"_s, u"Expanse"_s, 42));

@@ -16,11 +16,13 @@
 #include "app/library/ui/movies/film_card_grid.h"
 #include "app/library/ui/movies/film_details_page.h"
 #include "app/library/ui/movies/film_row_delegate.h"
+#include "app/library/ui/movies/genre_sections.h"
 #include "app/library/ui/movies/playlist_picker.h"
 #include "app/library/ui/remove_or_delete_dialog.h"
 #include "app/library/ui/root_question_dialog.h"
 #include "app/library/ui/selection_bar.h"
 #include "app/ui_kit/keyboard_shortcuts_dialog.h"
+#include "tests/library/show_rows.h"
 #include "tests/library_ui/app_lock_answer.h"
 #include "tests/library_ui/film_views_fixture.h"
 #include "tests/library_ui/movies_page_fixture.h"
@@ -59,7 +61,9 @@ void keepLoggedLine(QtMsgType, const QMessageLogContext&, const QString& message
 class MoviesPagePartsTest : public MoviesPageFixture {
 protected:
     void open(std::function<void(QWidget*, QStringList)> sendToSwitchingYard = {},
-              std::function<void(QWidget*, std::vector<LibraryMovie>)> organiseFilms = {}) {
+              std::function<void(QWidget*, std::vector<LibraryMovie>)> organiseFilms = {},
+              std::function<void(QWidget*, const LibraryMovie&)> chooseFilmName = {},
+              std::function<void(QWidget*, const LibraryMovie&)> fixMatch = {}) {
         exclusions = std::make_unique<ScanExclusions>(*settings, clock);
         openWith(moviesPageParts(MoviesPartsServices{database,
                                                      background.runner(),
@@ -68,8 +72,8 @@ protected:
                                                      {},
                                                      std::make_shared<LibraryRemoval>(database, *exclusions, clock),
                                                      std::move(sendToSwitchingYard),
-                                                     {},
-                                                     {},
+                                                     std::move(fixMatch),
+                                                     std::move(chooseFilmName),
                                                      std::move(organiseFilms),
                                                      appLockAnswering(),
                                                      fixInTurn}));
@@ -183,6 +187,30 @@ TEST_F(MoviesPagePartsTest, CardsArePaintedByTheCardDelegateAndTheirCheckBoxSele
               QStringLiteral("Select every movie the filters show (Ctrl+A)"));
     // The check box selects; it does not open the film.
     EXPECT_EQ(page->findChild<FilmDetailsPage*>(), nullptr);
+}
+
+TEST_F(MoviesPagePartsTest, TheMatchBadgeOfACardOpensFixMatchForItsFilm) {
+    LibraryMovie unmatched = addFilm(QStringLiteral("Alien"), QStringLiteral("[\"Horror\"]"));
+    unmatched.matchStatus = QStringLiteral("Unmatched");
+    ASSERT_TRUE(saveLibraryMovie(*database, unmatched));
+    addFilm(QStringLiteral("Heat"), QStringLiteral("[\"Crime\"]"));
+    QList<qint64> fixing;
+    open({}, {}, {}, [&](QWidget*, const LibraryMovie& movie) { fixing << movie.id; });
+    ASSERT_TRUE(waitForFilms(2));
+    ASSERT_FALSE(cardRegions(0).badge.isEmpty());
+    ASSERT_TRUE(cardRegions(1).badge.isEmpty()) << "a film without a decision has no badge";
+
+    QTest::mouseClick(cards()->viewport(), Qt::LeftButton, {}, cardRegions(0).badge.center().toPoint());
+    EXPECT_EQ(fixing, QList<qint64>{unmatched.id});
+    EXPECT_EQ(page->findChild<FilmDetailsPage*>(), nullptr) << "the badge does not open the film";
+
+    // The cards grouped by genre do the same.
+    page->state().chooseFilter(QStringLiteral("group by"), QStringLiteral("Genre"));
+    auto* sections = page->findChild<FilmGenreSections*>(QStringLiteral("movies-cards-by-genre"));
+    ASSERT_NE(sections, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sections->isVisible(); }, 5000));
+    Q_EMIT sections->decisionRequested(page->films().index(0));
+    EXPECT_EQ(fixing, (QList<qint64>{unmatched.id, unmatched.id}));
 }
 
 TEST_F(MoviesPagePartsTest, SelectionBarAddsTheSelectionToAPlaylistAndLetsItGo) {
@@ -375,6 +403,84 @@ TEST_F(MoviesPagePartsTest, DetailsPageShowsTheFilmWithItsActionBarAndGoesBack) 
 
     details->backButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return cards()->isVisible(); }, 5000));
+}
+
+TEST_F(MoviesPagePartsTest, DetailsOfAMatchedFilmOfferNameAndHandTheFilmToTheChooser) {
+    LibraryMovie matched = addFilm(QStringLiteral("Heat"));
+    matched.matchStatus = QStringLiteral("Matched");
+    matched.tmdbId = 949;
+    ASSERT_TRUE(saveLibraryMovie(*database, matched));
+    const LibraryMovie unmatched = addFilm(QStringLiteral("Alien"));
+    QList<qint64> chosen;
+    open({}, {}, [&](QWidget*, const LibraryMovie& movie) { chosen << movie.id; });
+    ASSERT_TRUE(waitForFilms(2));
+    const auto nameButtonOf = [&](qint64 film) {
+        page->state().openMovie(film);
+        FilmDetailsPage* details = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return (details = page->findChild<FilmDetailsPage*>()) && details->isVisible() &&
+                       details->filmId() == film;
+            },
+            5000));
+        return details != nullptr ? details->findChild<QPushButton*>(QStringLiteral("movie-name-button")) : nullptr;
+    };
+
+    EXPECT_EQ(nameButtonOf(unmatched.id), nullptr) << "a film without a match cannot be named";
+    QPushButton* name = nameButtonOf(matched.id);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("Name…"));
+    EXPECT_EQ(name->toolTip(),
+              QStringLiteral("Choose the name VLX uses for this film: another of its titles, or one you type."));
+    ASSERT_TRUE(name->isEnabled());
+    name->click();
+    EXPECT_EQ(chosen, QList<qint64>{matched.id});
+}
+
+TEST_F(MoviesPagePartsTest, DetailsTellAHeldBackNameAndFollowTheAudioAndConversionFindings) {
+    LibraryMovie signal = addFilm(QStringLiteral("Northern Signal"));
+    signal.year = QStringLiteral("2011");
+    signal.matchStatus = QStringLiteral("Matched");
+    signal.tmdbId = 5001;
+    ASSERT_TRUE(saveLibraryMovie(*database, signal));
+    LibraryMovie harbour = addFilm(QStringLiteral("Cold Harbour"));
+    harbour.year = QStringLiteral("2011");
+    harbour.matchStatus = QStringLiteral("Matched");
+    harbour.tmdbId = 5002;
+    ASSERT_TRUE(saveLibraryMovie(*database, harbour));
+    // The chosen name is the other film's of the same year: it is held back.
+    ASSERT_TRUE(addChosenNameRow(*database, QStringLiteral("movie"), std::nullopt, 5002,
+                                 QStringLiteral("Northern Signal"), clock.now()));
+    open();
+    ASSERT_TRUE(waitForFilms(2));
+    const auto detailsOf = [&](qint64 film) {
+        page->state().openMovie(film);
+        FilmDetailsPage* details = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return (details = page->findChild<FilmDetailsPage*>()) && details->isVisible() &&
+                       details->filmId() == film;
+            },
+            5000));
+        return details;
+    };
+
+    FilmDetailsPage* held = detailsOf(harbour.id);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->titleText(), QStringLiteral("Cold Harbour (2011)"));
+    EXPECT_EQ(held->notice(), QStringLiteral("This name now matches another film, so the service's name is used. "
+                                             "Choose another with Name…"));
+    FilmDetailsPage* free = detailsOf(signal.id);
+    ASSERT_NE(free, nullptr);
+    EXPECT_EQ(free->notice(), std::nullopt);
+
+    EXPECT_EQ(free->attentionFlags().audio, 0);
+    page->films().setAudioFlagged({signal.filePath});
+    page->films().setShrinkCandidates({signal.filePath, harbour.filePath});
+    EXPECT_EQ(free->attentionFlags().audio, 1);
+    EXPECT_EQ(free->attentionFlags().compress, 1);
+    page->films().setAudioFlagged({});
+    EXPECT_EQ(free->attentionFlags().audio, 0);
 }
 
 TEST_F(MoviesPagePartsTest, ReturnOnAFilmCardOpensItsDetails) {

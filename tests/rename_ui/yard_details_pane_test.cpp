@@ -4,6 +4,7 @@
 #include "app/rename/batch/batch_rename_run.h"
 #include "app/rename/ui/yard/details/item_details_pane.h"
 #include "app/rename/ui/yard/find_episode_dialog.h"
+#include "app/rename/ui/yard/related_files_dialog.h"
 #include "app/rename/yard/details/match_tab_state.h"
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
 #include "app/rename/yard/intake/switching_yard_intake.h"
@@ -15,6 +16,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/stored_words.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -304,6 +306,43 @@ TEST_F(ItemDetailsPaneTest, ApplyingTheShowToRelatedFilesOfALoneFileSaysThereAre
     ASSERT_TRUE(waitForNotice(QStringLiteral("No related files")));
     EXPECT_EQ(row(id).newName, QStringLiteral("Wrong Show - S01E07.mkv"));
     EXPECT_TRUE(find<QPushButton>(QStringLiteral("details-apply-related"))->isEnabled());
+}
+
+// With look-ups on, the versions of a show that the service knows as one
+// series are offered as one group, ticked with the file's own show.
+TEST_F(ItemDetailsPaneTest, ApplyingTheShowToRelatedFilesOffersVersionsOfOneSeriesAsOneGroup) {
+    vlx::test::MetadataStack stack;
+    settings->setBool(QStringLiteral("use_tvdb"), true);
+    for (int search = 0; search < 2; ++search) {
+        const vlx::test::FakeMetadataService::Json body{{"ok", true},
+                                                        {"results", {{{"tvdb_id", 500}, {"name", "Example Show"}}}}};
+        stack.service.queueReply({200, body.dump()}, "search_series");
+    }
+    vlx::EnrichmentParts parts;
+    parts.database = database();
+    parts.settings = settings.get();
+    parts.client = stack.proxy.get();
+    enrichment = std::make_unique<vlx::SwitchingYardEnrichment>(parts);
+    services = std::make_unique<vlx::YardScreenServices>(vlx::YardScreenServices{
+        state, *intake, *enrichment, *rename, *dismissals, *database(), *settings, scale, threads.runner()});
+    const qint64 id = addItem(QStringLiteral("Example Show S01E01.mkv"), QStringLiteral("Ready"));
+    const qint64 sameShow = addItem(QStringLiteral("Example Show S01E02.mkv"), QStringLiteral("Review"));
+    const qint64 otherVersion = addItem(QStringLiteral("Example Show (UK) S01E01.mkv"), QStringLiteral("Review"));
+    refreshItems();
+    openOnDetails(id);
+    find<QPushButton>(QStringLiteral("details-apply-related"))->click();
+
+    vlx::RelatedFilesDialog* dialog = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (dialog = window->findChild<vlx::RelatedFilesDialog*>()) != nullptr; }, 5000));
+    EXPECT_EQ(dialog->findChildren<QPushButton*>(QStringLiteral("related-group-toggle")).size(), 1);
+    for (const qint64 sibling : {sameShow, otherVersion}) {
+        auto* box = dialog->findChild<QCheckBox*>(QStringLiteral("related-file-%1").arg(sibling));
+        ASSERT_TRUE(box) << sibling;
+        EXPECT_TRUE(box->isChecked()) << sibling;
+    }
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("related-only-this")), Qt::LeftButton);
+    ASSERT_TRUE(waitForNotice(QStringLiteral("No related files")));
 }
 
 TEST_F(ItemDetailsPaneTest, VersionTagIsStoredTrimmedAndClearedToNone) {

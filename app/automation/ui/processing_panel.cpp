@@ -5,6 +5,7 @@
 #include "app/core/app_paths.h"
 #include "app/core/background_work_gate.h"
 #include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/processing_section_heading.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QCoreApplication>
@@ -35,14 +36,6 @@ QLabel* panelText(const QString& text, double size, PanelTone tone, int weight =
                                                             : palette.textMutedColor());
     });
     return label;
-}
-
-QLabel* sectionHeader(const QString& text) {
-    QLabel* header = panelText(text.toUpper(), 10, PanelTone::muted, QFont::DemiBold);
-    QFont font = header->font();
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
-    header->setFont(font);
-    return header;
 }
 
 }  // namespace
@@ -131,8 +124,7 @@ void ProcessingPanel::rebuild() {
         {"Running", &content.running}, {"Queued", &content.queued}, {"Recent", &content.recent}};
     for (const auto& [title, list] : sections) {
         if (list->empty()) continue;
-        rows_->addSpacing(8);
-        rows_->addWidget(sectionHeader(QString::fromLatin1(title)));
+        rows_->addWidget(processingSectionHeading(QString::fromLatin1(title)));
         for (const ProcessingJob& job : *list) {
             auto* row = new ProcessingJobRow(job, sources_.clock);
             row->setObjectName(QStringLiteral("ProcessingJobRow"));
@@ -143,8 +135,7 @@ void ProcessingPanel::rebuild() {
         }
     }
     if (!content.slowReasons.isEmpty()) {
-        rows_->addSpacing(8);
-        rows_->addWidget(sectionHeader(QStringLiteral("Why it may be slow")));
+        rows_->addWidget(processingSectionHeading(QStringLiteral("Why it may be slow")));
         for (const QString& reason : content.slowReasons) rows_->addWidget(panelText(reason, 10, PanelTone::secondary));
     }
     rows_->addSpacing(10);

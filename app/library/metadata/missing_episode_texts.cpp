@@ -3,6 +3,8 @@
 #include "app/core/two_digits.h"
 #include "app/db/library_database.h"
 
+#include <algorithm>
+
 namespace vlx {
 namespace {
 
@@ -25,9 +27,13 @@ DbResult<SeriesNamesByTvdbId> readSeriesNamesByTvdbId(DbSession& session) {
 }
 
 QString displayNameForSeriesKey(const QString& key, const QString& fallback, const SeriesNamesByTvdbId& names) {
-    if (!key.startsWith(u"tvdb:")) return fallback;
+    static const QLatin1String prefix("tvdb:");
+    if (!key.startsWith(prefix)) return fallback;
+    const QStringView digits = QStringView(key).mid(prefix.size());
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return fallback;
     bool whole = false;
-    const qint64 id = key.mid(5).toLongLong(&whole);
+    const qint64 id = digits.toLongLong(&whole);
     if (!whole) return fallback;
     const QString name = names.value(id).trimmed();
     return name.isEmpty() ? fallback : name;

@@ -19,8 +19,9 @@ class DbSession;
 using SeriesNamesByTvdbId = QHash<qint64, QString>;
 DbResult<SeriesNamesByTvdbId> readSeriesNamesByTvdbId(DbSession& session);
 
-// The map's name for a key "tvdb:<id>" when it holds a non-empty one; the
-// fallback for any other key or id.
+// The map's name for a key "tvdb:<id>" (the id in digits only) when it holds a
+// non-empty one; the fallback for any other key or id. The TV Shows page names
+// its show groups with it too.
 QString displayNameForSeriesKey(const QString& key, const QString& fallback, const SeriesNamesByTvdbId& names);
 // The name a series is shown under: the cached name of its series when it has
 // one (and the map is loaded), else the library's name.

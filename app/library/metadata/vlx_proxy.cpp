@@ -36,15 +36,8 @@ Json searchResultObject(const Json& hit) {
 }
 
 QStringList triedLanguagesOf(const Json& reply) {
-    QStringList languages;
     const Json* tried = fieldOf(reply, "tried_languages");
-    if (!tried || !tried->is_array()) return languages;
-    for (const Json& entry : *tried) {
-        if (!entry.is_string()) continue;
-        const auto code = metadataLanguageParam(textOf(&entry));
-        if (code && !languages.contains(*code)) languages << *code;
-    }
-    return languages;
+    return tried ? triedLanguageList(*tried) : QStringList();
 }
 
 }  // namespace

@@ -80,8 +80,7 @@ std::vector<Json> parseCachedEpisodes(const QString& text) {
 
 Lookup<QString> VlxProxy::seasonLanguage(qint64 seriesId, const std::optional<QString>& language) {
     const NamingSettings settings = naming();
-    QString lang = metadataLanguageParam(language).value_or(
-        metadataLanguageParam(settings.language).value_or(QStringLiteral("eng")));
+    QString lang = firstLanguageParam(language, settings.language).value_or(QStringLiteral("eng"));
     if (!settings.originalLanguageTitles) return lang;
     const auto series = seriesDetails(seriesId);
     if (!series) return tl::unexpected(series.error());

@@ -4,48 +4,60 @@
 
 namespace vlx {
 
-MovieTitleOverrides::MovieTitleOverrides(const std::vector<TitleOverrideRow>& rows) {
+namespace {
+
+void addFilmRows(MovieTitleOverrides::ByIds& into, const std::vector<TitleOverrideRow>& rows) {
     for (const TitleOverrideRow& row : rows) {
         if (row.kind != u"movie") continue;
-        if (row.tvdbId && *row.tvdbId > 0) byTvdb_.insert(*row.tvdbId, row);
-        if (row.tmdbId && *row.tmdbId > 0) byTmdb_.insert(*row.tmdbId, row);
+        if (row.tvdbId && *row.tvdbId > 0) into.byTvdb.insert(*row.tvdbId, row);
+        if (row.tmdbId && *row.tmdbId > 0) into.byTmdb.insert(*row.tmdbId, row);
     }
 }
 
-const TitleOverrideRow* MovieTitleOverrides::byTvdbId(qint64 id) const {
-    const auto found = byTvdb_.constFind(id);
-    return found == byTvdb_.constEnd() ? nullptr : &*found;
+const TitleOverrideRow* filmRowOf(const MovieTitleOverrides::ByIds& rows, std::optional<qint64> tmdbId,
+                                  std::optional<qint64> tvdbId) {
+    const qint64 filmTvdb = tvdbId.value_or(0);
+    if (filmTvdb > 0) {
+        if (const auto found = rows.byTvdb.constFind(filmTvdb); found != rows.byTvdb.constEnd()) return &*found;
+    }
+    if (tmdbId.value_or(0) > 0) {
+        if (const auto found = rows.byTmdb.constFind(*tmdbId); found != rows.byTmdb.constEnd()) {
+            const qint64 entryTvdb = found->tvdbId.value_or(0);
+            if (entryTvdb <= 0 || filmTvdb <= 0 || entryTvdb == filmTvdb) return &*found;
+        }
+    }
+    return nullptr;
 }
 
-const TitleOverrideRow* MovieTitleOverrides::byTmdbId(qint64 id) const {
-    const auto found = byTmdb_.constFind(id);
-    return found == byTmdb_.constEnd() ? nullptr : &*found;
+}  // namespace
+
+MovieTitleOverrides::MovieTitleOverrides(const std::vector<TitleOverrideRow>& rows,
+                                         const std::vector<TitleOverrideRow>& heldBack) {
+    addFilmRows(inForce_, rows);
+    addFilmRows(heldBack_, heldBack);
 }
 
 std::optional<QString> movieTitleOverride(const MovieTitleOverrides& overrides, std::optional<qint64> tmdbId,
                                           std::optional<qint64> tvdbId) {
-    const qint64 filmTvdb = tvdbId.value_or(0);
-    if (filmTvdb > 0) {
-        if (const TitleOverrideRow* row = overrides.byTvdbId(filmTvdb)) return row->name;
-    }
-    if (tmdbId.value_or(0) > 0) {
-        if (const TitleOverrideRow* row = overrides.byTmdbId(*tmdbId)) {
-            const qint64 entryTvdb = row->tvdbId.value_or(0);
-            if (entryTvdb <= 0 || filmTvdb <= 0 || entryTvdb == filmTvdb) return row->name;
-        }
-    }
+    if (const TitleOverrideRow* row = filmRowOf(overrides.inForce(), tmdbId, tvdbId)) return row->name;
     return std::nullopt;
+}
+
+bool movieNameConflict(const MovieTitleOverrides& overrides, std::optional<qint64> tmdbId,
+                       std::optional<qint64> tvdbId) {
+    return !movieTitleOverride(overrides, tmdbId, tvdbId) && filmRowOf(overrides.heldBack(), tmdbId, tvdbId);
 }
 
 DbResult<MovieTitleOverrides> loadMovieTitleOverrides(DbSession& session) {
     // A chosen name held back for a clash is not shown: the film goes by the
-    // service's name, as renames do.
+    // service's name, as renames do, and its details say why.
     auto index = loadChosenNameIndex(session);
     if (!index) return tl::unexpected(index.error());
     std::vector<TitleOverrideRow> inEffect;
+    std::vector<TitleOverrideRow> heldBack;
     for (const TitleOverrideRow& row : index->rows())
-        if (!index->heldBack().contains(row.id)) inEffect.push_back(row);
-    return MovieTitleOverrides(inEffect);
+        (index->heldBack().contains(row.id) ? heldBack : inEffect).push_back(row);
+    return MovieTitleOverrides(inEffect, heldBack);
 }
 
 }  // namespace vlx

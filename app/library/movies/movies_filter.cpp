@@ -13,6 +13,7 @@ MovieListEntry movieListEntry(const LibraryMovie& movie, const MovieTitleOverrid
     entry.genres = parseGenres(movie.genresJson);
     entry.decisionLabel = matchStatusLabel(matchFactsOf(movie));
     entry.matched = effectiveMovieStatus(movie) == u"Matched" && !entry.decisionLabel;
+    entry.nameConflict = movieNameConflict(overrides, movie.tmdbId, movie.tvdbId);
     return entry;
 }
 

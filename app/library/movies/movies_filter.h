@@ -22,6 +22,8 @@ struct MovieListEntry {
     std::optional<QString> decisionLabel;  // `matchStatusLabel`
     // "Matched", or "Unknown" with a TMDB id other than 0, and no decision label.
     bool matched = false;
+    // The chosen name is held back for a clash (`movieNameConflict`).
+    bool nameConflict = false;
 };
 MovieListEntry movieListEntry(const LibraryMovie& movie, const MovieTitleOverrides& overrides);
 

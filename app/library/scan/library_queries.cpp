@@ -29,11 +29,10 @@ DbResult<std::vector<std::pair<QString, qint64>>> pathsAndIds(DbSession& session
 }
 
 template <class Table>
-DbResult<std::vector<typename Table::Row>> rowsByIds(DbSession& session, const std::vector<qint64>& ids,
-                                                     const QByteArray& condition = {}) {
+DbResult<std::vector<typename Table::Row>> rowsByIds(DbSession& session, const std::vector<qint64>& ids) {
     return queryInChunks<qint64, typename Table::Row>(ids, [&](const std::vector<qint64>& chunk) {
         return session.select<Table>("SELECT * FROM " + Table::definition().sqlName().toUtf8() + " WHERE id IN (" +
-                                         placeholders(static_cast<int>(chunk.size())) + ')' + condition,
+                                         placeholders(static_cast<int>(chunk.size())) + ')',
                                      SqlParams(chunk.begin(), chunk.end()));
     });
 }
@@ -146,37 +145,6 @@ DbResult<std::vector<LibraryMovie>> moviesByIds(DbSession& session, const std::v
 
 DbResult<std::vector<LibraryEpisode>> episodesByIds(DbSession& session, const std::vector<qint64>& ids) {
     return rowsByIds<LibraryEpisodes>(session, ids);
-}
-
-DbResult<std::vector<LibraryMovie>> unmatchedMoviesByIds(DbSession& session, const std::vector<qint64>& ids) {
-    return rowsByIds<LibraryMovies>(session, ids, " AND tmdb_id IS NULL AND tvdb_id IS NULL");
-}
-
-DbResult<std::vector<LibraryEpisode>> unmatchedEpisodesOfShow(DbSession& session, const QString& showName) {
-    return session.select<LibraryEpisodes>(
-        "SELECT * FROM library_episodes WHERE show_name = ? AND series_tvdb_id IS NULL AND series_tmdb_id IS NULL",
-        {showName});
-}
-
-DbResult<QSet<QString>> foldersHoldingIdentifiedFiles(DbSession& session) {
-    QSet<QString> folders;
-    const auto add = [&](const ResultRow& row) {
-        const QString folder = QFileInfo(row.text(0)).path();
-        folders.insert(folder.toLower());
-        // A season folder's show folder holds the identified show too.
-        if (pathHasSeasonFolder(QStringLiteral("/") + QFileInfo(folder).fileName() + QStringLiteral("/x"))) {
-            folders.insert(QFileInfo(folder).path().toLower());
-        }
-        return true;
-    };
-    auto episodes = session.query(
-        "SELECT file_path FROM library_episodes WHERE series_tvdb_id IS NOT NULL OR series_tmdb_id IS NOT NULL", {},
-        add);
-    if (!episodes) return tl::make_unexpected(episodes.error());
-    auto films =
-        session.query("SELECT file_path FROM library_movies WHERE tmdb_id IS NOT NULL OR tvdb_id IS NOT NULL", {}, add);
-    if (!films) return tl::make_unexpected(films.error());
-    return folders;
 }
 
 }  // namespace vlx

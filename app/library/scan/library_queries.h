@@ -57,12 +57,5 @@ DbResult<QSet<QString>> buriedDialoguePaths(DbSession& session);
 // Rows of the identification side's moves to Home media.
 DbResult<std::vector<LibraryMovie>> moviesByIds(DbSession& session, const std::vector<qint64>& ids);
 DbResult<std::vector<LibraryEpisode>> episodesByIds(DbSession& session, const std::vector<qint64>& ids);
-// Films among the ids with neither a TMDB nor a service id.
-DbResult<std::vector<LibraryMovie>> unmatchedMoviesByIds(DbSession& session, const std::vector<qint64>& ids);
-// Episodes of a show name with neither series id.
-DbResult<std::vector<LibraryEpisode>> unmatchedEpisodesOfShow(DbSession& session, const QString& showName);
-// The lower-case folders of identified files, and the folder above each that
-// is named like a season.
-DbResult<QSet<QString>> foldersHoldingIdentifiedFiles(DbSession& session);
 
 }  // namespace vlx

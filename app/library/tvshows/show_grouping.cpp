@@ -2,6 +2,7 @@
 
 #include "app/library/identify/show_folders.h"
 #include "app/library/metadata/missing_episode_report.h"
+#include "app/library/metadata/missing_episode_texts.h"
 #include "app/library/tvshows/episode_span.h"
 
 #include <algorithm>
@@ -86,20 +87,6 @@ void countEpisodesHeld(ShowGrouping& grouping) {
     }
 }
 
-QString seriesNameForGroupKey(const QString& groupKey, const QString& fallback,
-                              const QHash<qint64, QString>& seriesNames) {
-    static const QLatin1String prefix("tvdb:");
-    if (!groupKey.startsWith(prefix)) return fallback;
-    const QStringView digits = QStringView(groupKey).mid(prefix.size());
-    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return fallback;
-    bool ok = false;
-    const qint64 id = digits.toLongLong(&ok);
-    if (!ok) return fallback;
-    const QString name = seriesNames.value(id).trimmed();
-    return name.isEmpty() ? fallback : name;
-}
-
 QHash<QString, QString> showDisplayNames(const ShowGrouping& grouping, const QHash<qint64, QString>& seriesNames) {
     QHash<QString, QString> names;
     if (seriesNames.isEmpty() || !grouping.episodes) return names;
@@ -110,7 +97,7 @@ QHash<QString, QString> showDisplayNames(const ShowGrouping& grouping, const QHa
         settledKeys.insert(key);
         const QString show = groupNameOf(grouping.groups, key);
         if (names.contains(show)) continue;
-        const QString name = seriesNameForGroupKey(key, show, seriesNames);
+        const QString name = displayNameForSeriesKey(key, show, seriesNames);
         if (name != show) names.insert(show, name);
     }
     return names;

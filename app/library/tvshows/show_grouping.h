@@ -76,11 +76,6 @@ ShowGrouping groupEpisodesByShow(EpisodeList episodes);
 // Fills `episodeTotal` and `multiEpisodeFiles` from the grouping's list.
 void countEpisodesHeld(ShowGrouping& grouping);
 
-// The name a group key is shown under when its TheTVDB id has a series name;
-// otherwise `fallback`.
-QString seriesNameForGroupKey(const QString& groupKey, const QString& fallback,
-                              const QHash<qint64, QString>& seriesNames);
-
 // Show key -> display name, holding only names that differ from the key.
 QHash<QString, QString> showDisplayNames(const ShowGrouping& grouping, const QHash<qint64, QString>& seriesNames);
 

@@ -37,6 +37,8 @@ public:
     void setDuplicates(DuplicatesIndex duplicates);
     void setAudioFlagged(QSet<QString> paths);
     void setShrinkCandidates(QSet<QString> paths);
+    bool audioFlagged(const QString& path) const { return audioFlagged_.contains(path); }
+    bool shrinkCandidate(const QString& path) const { return shrinkCandidates_.contains(path); }
 
     // Posters held and still loading (for the measurements and tests).
     int postersHeld() const { return posters_.count(); }

@@ -232,6 +232,7 @@ QListView* MoviesPage::filmView(bool cards, const QString& key) {
         connect(delegate, &FilmCardDelegate::openRequested, this, open);
         connect(delegate, &FilmCardDelegate::duplicatesRequested, this, duplicates);
         connect(delegate, &FilmCardDelegate::selectionToggled, this, toggle);
+        connect(delegate, &FilmCardDelegate::decisionRequested, this, &MoviesPage::fixMatchOf);
     } else {
         view = new QListView(this);
         auto* delegate = new FilmRowDelegate(&filmMatchReading, view);
@@ -269,6 +270,7 @@ void MoviesPage::buildContent(QVBoxLayout* layout) {
             [this](const QModelIndex& index) { state_.openMovie(movieAt(index).id); });
     connect(genreSections_, &FilmGenreSections::duplicatesRequested, this,
             [this](const QModelIndex& index) { showInDuplicates(movieAt(index)); });
+    connect(genreSections_, &FilmGenreSections::decisionRequested, this, &MoviesPage::fixMatchOf);
     connect(genreSections_, &FilmGenreSections::selectionToggled, this,
             [this](const QModelIndex& index) { state_.toggleSelected(movieAt(index).filePath); });
     connect(genreSections_, &FilmGenreSections::genreFoldRequested, this,
@@ -345,6 +347,10 @@ void MoviesPage::refreshContent() {
     } else {
         content_->setCurrentWidget(cardsView_);
     }
+}
+
+void MoviesPage::fixMatchOf(const QModelIndex& index) {
+    if (parts_.fixMatch) parts_.fixMatch(this, movieAt(index));
 }
 
 void MoviesPage::showInDuplicates(const LibraryMovie& movie) {

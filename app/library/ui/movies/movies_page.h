@@ -43,6 +43,8 @@ class SearchFilterBar;
 struct MoviesPageParts {
     // Carries out the row buttons' actions (and says which this build lacks).
     std::function<void(FilmRowDelegate& rows)> rowActions;
+    // Fix match for the film whose card's match badge was clicked.
+    std::function<void(QWidget* page, const LibraryMovie& movie)> fixMatch;
     std::function<QWidget*(QWidget* parent, MoviesPageState& state)> selectionBar;
     std::function<QWidget*(QWidget* parent, const LibraryMovie& movie, std::function<void()> back)> details;
     std::function<void(QWidget* page, const LibraryMovie& movie, const QPoint& globalPosition)> contextMenu;
@@ -92,6 +94,8 @@ private:
     void refreshStatus();
     void refreshContent();
     void showContextMenu(QListView* view, const QPoint& position);
+    // A card's match badge asks for the film's fix match.
+    void fixMatchOf(const QModelIndex& index);
 
     MoviesPageServices services_;
     MoviesPageParts parts_;

@@ -9,17 +9,23 @@
 #include "app/library/movies/playlist_entries.h"
 #include "app/library/ui/file_action_bar.h"
 #include "app/library/ui/library_entry_removal.h"
+#include "app/library/ui/library_page_setup.h"
 #include "app/library/ui/library_shortcuts.h"
 #include "app/library/ui/movies/film_actions.h"
 #include "app/library/ui/movies/film_context_menu.h"
 #include "app/library/ui/movies/film_details_page.h"
 #include "app/library/ui/movies/film_row_delegate.h"
 #include "app/library/ui/movies/films_to_tv_mover.h"
+#include "app/library/ui/movies/movies_list_model.h"
 #include "app/library/ui/movies/playlist_picker.h"
 #include "app/library/ui/selection_bar.h"
+#include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/keyboard_shortcuts_dialog.h"
 
 #include <QPointer>
+#include <QPushButton>
+
+#include <memory>
 
 namespace vlx {
 
@@ -131,6 +137,24 @@ FilmMenuContext menuContextOn(MoviesPage& page, const LibraryMovie& movie, const
         };
     }
     return context;
+}
+
+// The details page's "Name…", for a film that can be named; offered disabled
+// when the application has no name chooser.
+QPushButton* filmNameButton(MoviesPage& page, const LibraryMovie& movie, const MoviesPartsServices& services) {
+    if (!movieNamingTarget(movie)) return nullptr;
+    const QString tooltip =
+        QStringLiteral("Choose the name VLX uses for this film: another of its titles, or one you type.");
+    const QString key = QStringLiteral("movie-name-button");
+    if (!services.chooseFilmName) return unavailablePageButton(QStringLiteral("Name…"), tooltip, key);
+    QPushButton* button = secondaryButton(QStringLiteral("Name…"));
+    button->setObjectName(key);
+    button->setToolTip(tooltip);
+    QObject::connect(button, &QPushButton::clicked, &page,
+                     [view = QPointer<MoviesPage>(&page), movie, choose = services.chooseFilmName] {
+                         if (view) choose(view, movie);
+                     });
+    return button;
 }
 
 // What the selection bar's actions do; an empty one is offered disabled.
@@ -317,6 +341,10 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
             });
     };
 
+    if (shared->fixMatch) {
+        parts.fixMatch = [shared](QWidget* page, const LibraryMovie& movie) { shared->fixMatch(page, movie); };
+    }
+
     parts.selectionBar = [shared](QWidget* parent, MoviesPageState& state) -> QWidget* {
         auto* bar = new SelectionBar({}, parent);
         bar->setObjectName(QStringLiteral("movies-selection-bar"));
@@ -366,24 +394,45 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
         QObject::connect(details, &FilmDetailsPage::closeRequested, details, std::move(back));
         MoviesPage* page = pageOf(parent);
         const QString title = page != nullptr ? displayTitleOn(*page, movie) : movieDisplayTitle(movie);
-        FilmDetailsInputs inputs;
-        inputs.film = movie;
-        inputs.titleOverride = titleOverrideIn(title, movie);
-        details->showFilm(inputs);
+        auto inputs = std::make_shared<FilmDetailsInputs>();
+        inputs->film = movie;
+        inputs->titleOverride = titleOverrideIn(title, movie);
+        // The flags and the name clash are read from the page each time, so the
+        // details follow the audio and conversion findings as they come.
+        const auto show = [details, inputs, held = QPointer<MoviesPage>(page)] {
+            if (held) {
+                const MovieListEntry* entry = held->state().entryOf(inputs->film.id);
+                inputs->nameConflict = entry != nullptr && entry->nameConflict;
+                inputs->audioFlagged = held->films().audioFlagged(inputs->film.filePath);
+                inputs->shrinkCandidate = held->films().shrinkCandidate(inputs->film.filePath);
+            }
+            details->showFilm(*inputs);
+        };
+        show();
+        if (page != nullptr) {
+            QObject::connect(
+                &page->films(), &QAbstractItemModel::dataChanged, details,
+                [show](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+                    if (roles.contains(movie_roles::AudioFlagged) || roles.contains(movie_roles::ShrinkCandidate))
+                        show();
+                });
+        }
         if (page != nullptr && movie.posterUrl) {
             // The poster file is looked up off the UI thread; the details show it once found.
             continueOnThreadOf(details, page->posterLookups().posterFileFor(*movie.posterUrl),
-                               [details, inputs](const std::optional<QString>& file) mutable {
+                               [inputs, show](const std::optional<QString>& file) {
                                    if (!file) return;
-                                   inputs.poster.file = *file;
-                                   details->showFilm(inputs);
+                                   inputs->poster.file = *file;
+                                   show();
                                });
         }
         if (page != nullptr) {
             const PageTools tools = toolsOf(*page, *shared);
-            details->setActions({new FileActionBar(movieFileActionTarget(movie, title),
-                                                   fileActionCallbacksOn(*page, movie, title, *shared),
-                                                   *tools.dispatcher)});
+            QList<QWidget*> actions{new FileActionBar(movieFileActionTarget(movie, title),
+                                                      fileActionCallbacksOn(*page, movie, title, *shared),
+                                                      *tools.dispatcher)};
+            if (QPushButton* name = filmNameButton(*page, movie, *shared)) actions << name;
+            details->setActions(actions);
         }
         return details;
     };

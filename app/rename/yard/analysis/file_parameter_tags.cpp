@@ -41,10 +41,6 @@ MediaTags mediaTagsOf(const ItemFacts& facts) {
     return tags;
 }
 
-MediaTags parseFfprobeTags(const QByteArray& json) {
-    return mediaTagsOf(parseProbedItemFacts(json));
-}
-
 MediaTags readMediaTags(const ProcessRunner& runner, const QString& path, const QString& program) {
     return mediaTagsOf(probeItemFacts(runner, path, program));
 }

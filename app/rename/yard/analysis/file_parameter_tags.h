@@ -39,9 +39,6 @@ std::optional<DateStamp> parseTagDate(const QString& text);
 // make, model and location (captureTagsOf).
 MediaTags mediaTagsOf(const ItemFacts& facts);
 
-// Reads the container and stream tags of `ffprobe -show_entries` JSON output.
-MediaTags parseFfprobeTags(const QByteArray& json);
-
 // Runs ffprobe (blocking, within the probe limit) for the file's tags; an
 // empty `program` means the located ffprobe. A file of a blocked type, a
 // missing ffprobe, or a file it cannot read yields no tags; the reason is logged.

@@ -430,7 +430,11 @@ void ItemDetailsPane::applyEpisode(const Json& candidate, int season, int episod
     const QString name = candidateDisplayName(candidate);
     LibraryDatabase& database = services_.database;
     pickRelatedFiles(
-        this, &pool_, [&database, id = item.id, name] { return relatedSiblingGroups(database, id, name, {}); }, name,
+        this, &pool_,
+        [&database, id = item.id, name, search = relatedSeriesSearch()] {
+            return relatedSiblingGroups(database, id, name, search);
+        },
+        name,
         [this, id = item.id, candidate, season, episode](std::optional<QList<qint64>> related) {
             applyMatch(id, candidate, YardItemType::Tv, season, episode, related.value_or(QList<qint64>()));
         });
@@ -444,6 +448,12 @@ void ItemDetailsPane::chooseType(YardItemType type) {
     continueOnThreadOf(this, future, [this](ManualMatchOutcome outcome) {
         reportManualMatch(outcome, QStringLiteral("Could not set the type"));
     });
+}
+
+SeriesSearch ItemDetailsPane::relatedSeriesSearch() const {
+    const EnrichmentParts& parts = services_.enrichment.parts();
+    if (parts.client == nullptr || parts.settings == nullptr) return {};
+    return seriesSearchOf(*parts.client, *parts.settings);
 }
 
 ManualMatchParts ItemDetailsPane::manualMatchParts() {
@@ -551,7 +561,11 @@ void ItemDetailsPane::applyShowToRelated() {
     showCurrentTab();
     LibraryDatabase& database = services_.database;
     pickRelatedFiles(
-        this, &pool_, [&database, id = item.id, show] { return relatedSiblingGroups(database, id, show, {}); }, show,
+        this, &pool_,
+        [&database, id = item.id, show, search = relatedSeriesSearch()] {
+            return relatedSiblingGroups(database, id, show, search);
+        },
+        show,
         [this, item, candidate](std::optional<QList<qint64>> related) {
             applyingToRelated_ = false;
             dropTabs();

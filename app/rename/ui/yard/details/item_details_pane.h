@@ -5,6 +5,7 @@
 #include "app/rename/yard/details/item_details_rules.h"
 #include "app/rename/yard/enrichment/enrichment_parts.h"
 #include "app/rename/yard/manual_match.h"
+#include "app/rename/yard/views/related_sibling_groups.h"
 
 #include <QList>
 #include <QMap>
@@ -85,6 +86,9 @@ private:
     void findEpisode();
     void applyShowToRelated();
     ManualMatchParts manualMatchParts();
+    // The series search that lets the related-files dialog offer the
+    // versions of one show as one group; none while look-ups are off.
+    SeriesSearch relatedSeriesSearch() const;
     void reportManualMatch(ManualMatchOutcome outcome, const QString& failureTitle);
     void showFailure(const QString& title, const QString& error);
 

@@ -1,4 +1,4 @@
-#include "app/library/ui/panel_pieces.h"
+#include "app/ui_kit/processing_section_heading.h"
 
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
