@@ -1,5 +1,5 @@
-#include "app/backups/library/backup_container.h"
 #include "app/backups/library/backup_payload.h"
+#include "app/backups/library/backup_container.h"
 #include "app/backups/library/gzip_stream.h"
 #include "tests/support/fixtures.h"
 
@@ -95,7 +95,9 @@ TEST(BackupPayload, BrokenAndForeignBytesGetTheirSentence) {
         {"bytes after the member", gzip + "x", {}, BackupOpenProblem::Damaged},
         {"nesting past the limit", gzipOf(deep), {}, BackupOpenProblem::Damaged},
         {"malformed UTF-8", gzipOf(badUtf8), {}, BackupOpenProblem::Damaged},
-        {"one text of 17 MiB", gzipOf("{\"libraryRoots\":\"" + QByteArray(17 * 1024 * 1024, 'a') + "\"}"), {},
+        {"one text of 17 MiB",
+         gzipOf("{\"libraryRoots\":\"" + QByteArray(17 * 1024 * 1024, 'a') + "\"}"),
+         {},
          BackupOpenProblem::TooLarge},
         {"malformed UTF-8, uncompressed", badUtf8, {}, BackupOpenProblem::NotABackup},
         {"random bytes", QByteArray("\x01\x99\x42 not json at all"), {}, BackupOpenProblem::NotABackup},
@@ -109,8 +111,10 @@ TEST(BackupPayload, ValidationNamesWhatTheDocumentIs) {
     const auto document = [](std::initializer_list<std::pair<const char*, Json>> changes) {
         Json json = smallDocument();
         for (const auto& [key, value] : changes) {
-            if (value.is_discarded()) json.erase(key);
-            else json[key] = value;
+            if (value.is_discarded())
+                json.erase(key);
+            else
+                json[key] = value;
         }
         return QByteArray::fromStdString(json.dump());
     };
@@ -183,11 +187,8 @@ TEST(BackupPayload, PickedMembersComeEntryByEntryFromACheckedDocument) {
         const auto collect = [&seen](std::size_t pick, const Json& value) { seen.emplace_back(pick, value); };
         auto read = pickBackupMembers(encodeBackupPayload(document, key)->bytes, key, picks, collect);
         ASSERT_TRUE(read) << read.error().message.toStdString();
-        EXPECT_EQ(seen, (std::vector<std::pair<std::size_t, Json>>{{0, "/a"},
-                                                                   {0, nullptr},
-                                                                   {0, Json{{"nested", Json::array({1})}}},
-                                                                   {1, "/m"},
-                                                                   {2, 100}}));
+        EXPECT_EQ(seen, (std::vector<std::pair<std::size_t, Json>>{
+                            {0, "/a"}, {0, nullptr}, {0, Json{{"nested", Json::array({1})}}}, {1, "/m"}, {2, 100}}));
     }
 
     Json newer = document;
@@ -262,6 +263,32 @@ TEST(BackupPayload, ADecompressionBombIsRefusedWithinBoundedMemory) {
     EXPECT_EQ(answer[0], static_cast<long>(GzipReadBuffer::State::TooLarge));
     EXPECT_EQ(answer[1], 1);
     EXPECT_LT(answer[2] - before, 64 * 1024) << "peak KiB " << answer[2] << " from " << before;
+}
+
+// Several slices of text, some pieces small and one larger than a slice:
+// the member holds all of it in order.
+TEST(BackupPayload, ALongTextAppendedInPiecesComesBackWhole) {
+    std::string text;
+    for (int line = 0; text.size() < 3'500'000; ++line)
+        text += "{\"id\":" + std::to_string(line) + ",\"path\":\"/media/TV/Show " + std::to_string(line % 97) + "\"}\n";
+    GzipWriter writer;
+    std::size_t at = 0;
+    for (std::size_t piece = 1; at < text.size(); piece = piece * 7 % 5003 + 1) {
+        const std::size_t size = at == 100'000 ? 1'500'000 : piece;
+        const std::string_view part = std::string_view(text).substr(at, size);
+        writer.append(part);
+        at += part.size();
+    }
+    EXPECT_EQ(writer.originalBytes(), static_cast<qint64>(text.size()));
+    const QByteArray gzip = writer.finish();
+
+    GzipReadBuffer reader(gzip);
+    std::string back;
+    std::vector<char> slice(kGzipSliceBytes);
+    for (std::streamsize got; (got = reader.sgetn(slice.data(), static_cast<std::streamsize>(slice.size()))) > 0;)
+        back.append(slice.data(), static_cast<std::size_t>(got));
+    EXPECT_EQ(reader.state(), GzipReadBuffer::State::Complete);
+    EXPECT_TRUE(back == text) << back.size() << " of " << text.size() << " bytes came back";
 }
 
 TEST(BackupPayload, EncryptedFilesAreToldByNameOrFirstByte) {

@@ -3,7 +3,13 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 namespace vlx {
 
@@ -23,7 +29,20 @@ bool hasGzipSignature(const QByteArray& bytes) {
 
 struct GzipWriter::Stream {
     z_stream z{};
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<std::string> waiting;
+    bool ending = false;
+    std::exception_ptr failure;
+    std::thread compressor;
 };
+
+namespace {
+
+constexpr std::size_t kGzipGatherBytes = std::size_t{1} << 20;
+constexpr std::size_t kGzipWaitingSlices = 4;
+
+}  // namespace
 
 GzipWriter::GzipWriter() : stream_(std::make_unique<Stream>()) {
     if (deflateInit2(&stream_->z, kDeflateLevel, Z_DEFLATED, kGzipWindowBits, kDeflateMemoryLevel,
@@ -33,36 +52,90 @@ GzipWriter::GzipWriter() : stream_(std::make_unique<Stream>()) {
 }
 
 GzipWriter::~GzipWriter() {
+    if (stream_->compressor.joinable()) {
+        {
+            const std::lock_guard guard(stream_->lock);
+            stream_->ending = true;
+            stream_->waiting.clear();
+        }
+        stream_->changed.notify_all();
+        stream_->compressor.join();
+    }
     deflateEnd(&stream_->z);
 }
 
-void GzipWriter::deflateInput(int flush) {
+void GzipWriter::deflateInput(std::string_view text, int flush) {
     char buffer[kGzipSliceBytes];
-    int status = Z_OK;
     do {
-        stream_->z.next_out = reinterpret_cast<Bytef*>(buffer);
-        stream_->z.avail_out = sizeof buffer;
-        status = deflate(&stream_->z, flush);
-        if (status == Z_STREAM_ERROR) throw std::runtime_error("the gzip compressor failed");
-        out_.append(buffer, static_cast<qsizetype>(sizeof buffer - stream_->z.avail_out));
-    } while (stream_->z.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END));
+        const auto piece = std::min<std::size_t>(text.size(), std::size_t{1} << 30);
+        stream_->z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+        stream_->z.avail_in = static_cast<uInt>(piece);
+        const int pieceFlush = piece == text.size() ? flush : Z_NO_FLUSH;
+        int status = Z_OK;
+        do {
+            stream_->z.next_out = reinterpret_cast<Bytef*>(buffer);
+            stream_->z.avail_out = sizeof buffer;
+            status = deflate(&stream_->z, pieceFlush);
+            if (status == Z_STREAM_ERROR) throw std::runtime_error("the gzip compressor failed");
+            out_.append(buffer, static_cast<qsizetype>(sizeof buffer - stream_->z.avail_out));
+        } while (stream_->z.avail_out == 0 || (pieceFlush == Z_FINISH && status != Z_STREAM_END));
+        text.remove_prefix(piece);
+    } while (!text.empty());
+}
+
+void GzipWriter::compressSlices() {
+    for (;;) {
+        std::string slice;
+        {
+            std::unique_lock guard(stream_->lock);
+            stream_->changed.wait(guard, [&] { return stream_->ending || !stream_->waiting.empty(); });
+            if (stream_->waiting.empty()) return;
+            slice = std::move(stream_->waiting.front());
+            stream_->waiting.pop_front();
+        }
+        stream_->changed.notify_all();
+        try {
+            deflateInput(slice, Z_NO_FLUSH);
+        } catch (...) {
+            const std::lock_guard guard(stream_->lock);
+            stream_->failure = std::current_exception();
+            stream_->waiting.clear();
+            return;
+        }
+    }
+}
+
+void GzipWriter::handOver(std::string slice) {
+    if (!stream_->compressor.joinable()) stream_->compressor = std::thread([this] { compressSlices(); });
+    {
+        std::unique_lock guard(stream_->lock);
+        stream_->changed.wait(
+            guard, [&] { return stream_->waiting.size() < kGzipWaitingSlices || stream_->failure != nullptr; });
+        if (stream_->failure) std::rethrow_exception(stream_->failure);
+        stream_->waiting.push_back(std::move(slice));
+    }
+    stream_->changed.notify_all();
 }
 
 void GzipWriter::append(std::string_view text) {
     original_ += static_cast<qint64>(text.size());
-    while (!text.empty()) {
-        const auto piece = std::min<std::size_t>(text.size(), std::size_t{1} << 30);
-        stream_->z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-        stream_->z.avail_in = static_cast<uInt>(piece);
-        deflateInput(Z_NO_FLUSH);
-        text.remove_prefix(piece);
-    }
+    gathered_.append(text);
+    if (gathered_.size() < kGzipGatherBytes) return;
+    handOver(std::exchange(gathered_, {}));
 }
 
 QByteArray GzipWriter::finish() {
-    stream_->z.next_in = nullptr;
-    stream_->z.avail_in = 0;
-    deflateInput(Z_FINISH);
+    if (stream_->compressor.joinable()) {
+        {
+            const std::lock_guard guard(stream_->lock);
+            stream_->ending = true;
+        }
+        stream_->changed.notify_all();
+        stream_->compressor.join();
+        if (stream_->failure) std::rethrow_exception(stream_->failure);
+    }
+    deflateInput(gathered_, Z_FINISH);
+    gathered_.clear();
     return std::move(out_);
 }
 

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <memory>
 #include <streambuf>
+#include <string>
 #include <string_view>
 
 namespace vlx {
@@ -23,7 +24,10 @@ inline constexpr int kGzipSliceBytes = 64 * 1024;
 [[nodiscard]] bool hasGzipSignature(const QByteArray& bytes);
 
 // Compresses text as one gzip member (deflate level 6, 15-bit window, memory
-// level 8, default strategy) while it is appended piece by piece.
+// level 8, default strategy) while it is appended piece by piece. Appended
+// text is gathered into slices of 1 MiB that a thread of the writer's own
+// compresses while the caller goes on writing; at most four slices wait, so
+// the memory stays bounded however long the text.
 class GzipWriter {
 public:
     GzipWriter();
@@ -38,10 +42,13 @@ public:
     qint64 originalBytes() const { return original_; }
 
 private:
-    void deflateInput(int flush);
+    void handOver(std::string slice);
+    void compressSlices();
+    void deflateInput(std::string_view text, int flush);
 
     struct Stream;
     std::unique_ptr<Stream> stream_;
+    std::string gathered_;
     QByteArray out_;
     qint64 original_ = 0;
 };
