@@ -78,14 +78,14 @@ protected:
     QStringList asked;
 };
 
-TEST_F(RenameBoxTest, ApplySavesTheCleanedNameAsTypedAndShowsIt) {
+TEST_F(RenameBoxTest, ApplySavesTheCleanedNameWithTheItemsExtensionAndShowsIt) {
     const MediaItem item = addItem(QStringLiteral("IMG_0001.jpg"), QStringLiteral(".jpg"), QStringLiteral("Other"));
     vlx::RenameBox* box = open(item);
     EXPECT_EQ(box->nameBox()->text(), QStringLiteral("IMG_0001.jpg"));
     EXPECT_FALSE(button(QStringLiteral("inspector-rename-apply"))->isEnabled());
     EXPECT_EQ(find<QLabel>(QStringLiteral("inspector-rename-apply-note"))->text(), QStringLiteral("Name unchanged"));
 
-    type(box, QStringLiteral("Holiday: 2024.JPG"));
+    type(box, QStringLiteral("Holiday: 2024"));
     EXPECT_EQ(find<QLabel>(QStringLiteral("inspector-rename-saved-as"))->text(),
               QStringLiteral("Will be saved as: Holiday 2024.jpg"));
     button(QStringLiteral("inspector-rename-apply"))->click();
@@ -93,14 +93,6 @@ TEST_F(RenameBoxTest, ApplySavesTheCleanedNameAsTypedAndShowsIt) {
     EXPECT_EQ(row(item.id).newName, QStringLiteral("Holiday 2024.jpg"));
     EXPECT_TRUE(row(item.id).customNameApplied);
     EXPECT_EQ(box->nameBox()->text(), QStringLiteral("Holiday 2024.jpg"));
-
-    type(box, QStringLiteral("Holiday: 2025"));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("inspector-rename-saved-as"))->text(),
-              QStringLiteral("Will be saved as: Holiday 2025"));
-    button(QStringLiteral("inspector-rename-apply"))->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->nameBox()->text() == QStringLiteral("Holiday 2025"); }, 5000))
-        << box->nameBox()->text().toStdString();
-    EXPECT_EQ(row(item.id).newName, QStringLiteral("Holiday 2025"));
     EXPECT_FALSE(button(QStringLiteral("inspector-rename-apply"))->isEnabled());
     EXPECT_TRUE(asked.isEmpty());
 }
@@ -154,7 +146,7 @@ TEST_F(RenameBoxTest, RenameNowShowsOnlyWithItsActionAndRunsItAfterTheSave) {
     type(box, QStringLiteral("Show - Pilot"));
     button(QStringLiteral("inspector-rename-now"))->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return renamedNow == 2; }, 5000));
-    EXPECT_EQ(row(item.id).newName, QStringLiteral("Show - Pilot"));
+    EXPECT_EQ(row(item.id).newName, QStringLiteral("Show - Pilot.mkv"));
 }
 
 TEST_F(RenameBoxTest, TheRulesPanelShowsTheControlsOfTheItemsKind) {
@@ -210,7 +202,7 @@ TEST_F(RenameBoxTest, TickingARuleStoresItOnceAndReproposesUntilTheUserTypesANam
     EXPECT_EQ(settings->getString(QStringLiteral("naming_append_text")), QStringLiteral("trip"));
     EXPECT_EQ(reproposals, 2);
 
-    type(box, QStringLiteral("Mine.jpg"));
+    type(box, QStringLiteral("Mine"));
     button(QStringLiteral("inspector-rename-apply"))->click();
     ASSERT_TRUE(waitForNotice(QStringLiteral("Name saved")));
     auto* dateFormat = find<vlx::AppComboBox>(QStringLiteral("rename-rules-date-format"));

@@ -33,7 +33,8 @@ TypedName typedName(const QString& text, const QString& extension) {
     if (isKnownExtension(suffix) && suffix.compare(ext, Qt::CaseInsensitive) != 0) {
         return {itemSaveName(name, suffix), suffix};
     }
-    return {itemSaveName(name, ext), std::nullopt};
+    if (ext.isEmpty()) return {itemSaveName(name, ext), std::nullopt};
+    return {itemSaveName(name + ext, ext), std::nullopt};
 }
 
 NameBoxView nameBoxView(const MediaItem& item, const QString& text, bool moviesIncludeYear) {
