@@ -9,13 +9,6 @@
 namespace vlx {
 namespace {
 
-std::optional<MaintenanceRunRecord> latestRun(const std::vector<MaintenanceRunRecord>& runs) {
-    const auto newest = std::max_element(runs.begin(), runs.end(),
-                                         [](const auto& a, const auto& b) { return a.finishedMs < b.finishedMs; });
-    if (newest == runs.end()) return std::nullopt;
-    return *newest;
-}
-
 QString finishedAgo(const MaintenanceJobEntry& job, const QDateTime& now) {
     return formatRelativeTime(QDateTime::fromMSecsSinceEpoch(job.lastRun->finishedMs), now);
 }
@@ -26,8 +19,7 @@ MaintenanceJobs readMaintenanceJobs(const BackgroundMaintenanceScheduler& schedu
     MaintenanceJobs jobs;
     for (const QString& id : scheduler.jobIds()) {
         const std::optional<MaintenanceJob> job = scheduler.job(id);
-        jobs.push_back(
-            {id, job ? job->title : id, latestRun(readMaintenanceRuns(settings, id)), scheduler.isRunning(id)});
+        jobs.push_back({id, job ? job->title : id, lastMaintenanceRun(settings, id), scheduler.isRunning(id)});
     }
     return jobs;
 }
