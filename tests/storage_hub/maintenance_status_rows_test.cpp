@@ -58,6 +58,27 @@ TEST(MaintenanceStatusRows, JobsWhoseLastRunFailedNeedAttentionEvenWhileTheyRunA
     EXPECT_EQ(nextRunText(job("x"), at), u"at the next check"_s);
 }
 
+TEST(MaintenanceStatusRows, AGoodRunSaysWhatItsCountCountsAndHowLongItTook) {
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(1'000'000'000);
+    const qint64 end = at.toMSecsSinceEpoch() - 3 * 3'600'000;
+    auto counted = [end](const char* id, std::optional<qint64> count, qint64 tookMs) {
+        return job(id, MaintenanceRunRecord{end - tookMs, end, true, count, std::nullopt});
+    };
+    const std::pair<MaintenanceJobStatus, const char*> cases[] = {
+        {counted("library_rescan", 12, 245'000), "Ran 3 hours ago · 12 new items found · took 4m 5s"},
+        {counted("library_rescan", 1, 1'000), "Ran 3 hours ago · 1 new item found · took 1s"},
+        {counted("library_rescan", 0, 1'000), "Ran 3 hours ago · 0 new items found · took 1s"},
+        {counted("preserved_originals_purge", 1, 500), "Ran 3 hours ago · 1 original removed · took under a second"},
+        {counted("art_cache_purge", 4, 1'000), "Ran 3 hours ago · 4 cached images removed · took 1s"},
+        {counted("integrity_sweep", 2, 3'725'000), "Ran 3 hours ago · 2 files checked · took 1h 2m"},
+        {counted("duplicate_scan", 1, 1'000), "Ran 3 hours ago · 1 item · took 1s"},
+        {counted("move_detection", std::nullopt, 1'000), "Ran 3 hours ago · took 1s"},
+    };
+    for (const auto& [status, expected] : cases) {
+        EXPECT_EQ(maintenanceJobStatusText(status, at), QString::fromUtf8(expected)) << status.id.toStdString();
+    }
+}
+
 TEST(MaintenanceStatusRows, StatusesComeFromTheSchedulerAndItsSettings) {
     QTemporaryDir dir;
     SettingsStore settings(dir.filePath(u"settings.json"_s));
