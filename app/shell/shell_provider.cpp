@@ -32,6 +32,7 @@
 #include "app/library/metadata/vlx_proxy.h"
 #include "app/library/missing/library_backfills.h"
 #include "app/library/scan/library_rescan.h"
+#include "app/library/scan/path_access_guard.h"
 #include "app/library/scan/scan_storage.h"
 #include "app/media/metadata_writer/metadata_writer_jobs.h"
 #include "app/rename/compliance/naming_compliance_service.h"
@@ -39,17 +40,16 @@
 #include "app/rename/duplicates/file_identity_backfill.h"
 #include "app/rename/regeneration/name_regeneration.h"
 #include "app/rename/rename_provider.h"
-#include "app/safety/safety_provider.h"
-#include "app/shell/subtitle_generation_wiring.h"
-#include "app/subtitles/generation/subtitle_generation_queue.h"
 #include "app/rename/settings/naming_settings.h"
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
+#include "app/safety/safety_provider.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/application_identification.h"
 #include "app/shell/maintenance_job_registration.h"
+#include "app/shell/subtitle_generation_wiring.h"
 #include "app/shell/watchfolder_wiring.h"
-#include "app/library/scan/path_access_guard.h"
 #include "app/subtitles/files/duplicate_subtitle_rescue_hook.h"
+#include "app/subtitles/generation/subtitle_generation_queue.h"
 #include "app/subtitles/sync/batch/subtitle_sync_batch.h"
 
 #include <QDebug>
@@ -57,8 +57,7 @@
 namespace vlx {
 
 ShellProvider::ShellProvider(CoreProvider& core, DbProvider& db, LibraryProvider& library, RenameProvider& rename,
-                             SafetyProvider& safety, ViewsProvider& views, PipelineProvider& pipelines,
-                             QObject* parent)
+                             SafetyProvider& safety, ViewsProvider& views, PipelineProvider& pipelines, QObject* parent)
     : QObject(parent),
       core_(core),
       db_(db),
@@ -71,10 +70,9 @@ ShellProvider::ShellProvider(CoreProvider& core, DbProvider& db, LibraryProvider
     fillDuplicateSubtitleRescue(rename_, [this]() -> LibraryDatabase& { return db_.database(); });
     fillRenameMetadataHooks(
         rename_, [this] { return db_.databaseHandle(); }, core_.settings());
-    pipelines_.setSubtitleGenerator(
-        [this](const SubtitleGenerationAsk& ask, const std::function<bool()>& cancelled) {
-            return generateForPipeline(generationContext(), ask, cancelled);
-        });
+    pipelines_.setSubtitleGenerator([this](const SubtitleGenerationAsk& ask, const std::function<bool()>& cancelled) {
+        return generateForPipeline(generationContext(), ask, cancelled);
+    });
 }
 
 ShellProvider::~ShellProvider() {
@@ -104,10 +102,14 @@ const GenerationContext& ShellProvider::generationContext() {
 }
 
 SubtitleGenerationQueue& ShellProvider::subtitleGeneration() {
-    return subtitleGeneration_.get([this] {
+    bool made = false;
+    SubtitleGenerationQueue& queue = subtitleGeneration_.get([this, &made] {
         (void)modelDownloader();
+        made = true;
         return makeSubtitleGenerationQueue(generationContext());
     });
+    if (made) Q_EMIT subtitleGenerationMade(&queue);
+    return queue;
 }
 
 ModelDownloader& ShellProvider::modelDownloader() {
@@ -136,7 +138,8 @@ WatchfolderService& ShellProvider::watchfolders() {
 
 PipelineTriggerStore& ShellProvider::pipelineTriggerStore() {
     if (!db_.databaseHandle()) throw DatabaseNotBound();
-    return triggerStore_.get([this] { return std::make_unique<PipelineTriggerStore>(db_.databaseHandle(), core_.clock()); });
+    return triggerStore_.get(
+        [this] { return std::make_unique<PipelineTriggerStore>(db_.databaseHandle(), core_.clock()); });
 }
 
 PipelineTriggerRunner& ShellProvider::pipelineTriggers() {
