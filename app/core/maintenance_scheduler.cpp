@@ -51,6 +51,12 @@ std::vector<MaintenanceRunRecord> readMaintenanceRuns(const SettingsStore& setti
     return runs;
 }
 
+std::optional<MaintenanceRunRecord> lastMaintenanceRun(const SettingsStore& settings, const QString& jobId) {
+    const std::vector<MaintenanceRunRecord> runs = readMaintenanceRuns(settings, jobId);
+    if (runs.empty()) return std::nullopt;
+    return runs.back();
+}
+
 BackgroundMaintenanceScheduler::BackgroundMaintenanceScheduler(SettingsStore& settings, BackgroundWorkGate& gate,
                                                                const Clock& clock, RunHook hook, QObject* parent)
     : QObject(parent),
@@ -117,7 +123,9 @@ void BackgroundMaintenanceScheduler::stopScheduler() {
     started_ = false;
 }
 
-bool BackgroundMaintenanceScheduler::isStarted() const { return started_; }
+bool BackgroundMaintenanceScheduler::isStarted() const {
+    return started_;
+}
 
 void BackgroundMaintenanceScheduler::tick() {
     workers_->start([this] { runTick(); });
@@ -218,8 +226,8 @@ void BackgroundMaintenanceScheduler::runReserved(const MaintenanceJob& job, std:
     record.finishedMs = clock_.now().toMSecsSinceEpoch();
 
     if (!record.ok) {
-        qWarning().noquote() << QStringLiteral("BackgroundMaintenanceScheduler: job %1 failed: %2")
-                                    .arg(job.id, *record.error);
+        qWarning().noquote()
+            << QStringLiteral("BackgroundMaintenanceScheduler: job %1 failed: %2").arg(job.id, *record.error);
     }
     recordRun(job.id, record);
     if (hook_) {

@@ -46,6 +46,10 @@ struct MaintenanceRunRecord {
 };
 
 std::vector<MaintenanceRunRecord> readMaintenanceRuns(const SettingsStore& settings, const QString& jobId);
+// How the job last ran: the record appended last, whatever the times it holds
+// (two runs may end in the same millisecond, or the clock may have been set
+// back); none when it never ran.
+std::optional<MaintenanceRunRecord> lastMaintenanceRun(const SettingsStore& settings, const QString& jobId);
 
 // Runs the registered housekeeping jobs on their intervals while the program
 // is open: 20 s after start and then every 15 minutes it looks at which jobs
@@ -58,8 +62,8 @@ class BackgroundMaintenanceScheduler : public QObject {
 public:
     // Called with (id, title, "start"), (id, title, "done") or
     // (id, title, "failed", error).
-    using RunHook = std::function<void(const QString& id, const QString& title, const QString& event,
-                                       const QString& error)>;
+    using RunHook =
+        std::function<void(const QString& id, const QString& title, const QString& event, const QString& error)>;
 
     static constexpr std::chrono::seconds kFirstDelay{20};
     static constexpr std::chrono::minutes kTickInterval{15};

@@ -21,10 +21,7 @@ MaintenanceStatus summarizeMaintenanceStatus(const std::vector<std::optional<Mai
 MaintenanceStatus readMaintenanceStatus(const SettingsStore& settings, const QStringList& jobIds) {
     std::vector<std::optional<MaintenanceRunRecord>> latest;
     for (const QString& id : jobIds) {
-        const std::vector<MaintenanceRunRecord> runs = readMaintenanceRuns(settings, id);
-        const auto newest = std::max_element(runs.begin(), runs.end(),
-                                             [](const auto& a, const auto& b) { return a.finishedMs < b.finishedMs; });
-        latest.push_back(newest == runs.end() ? std::nullopt : std::optional<MaintenanceRunRecord>(*newest));
+        latest.push_back(lastMaintenanceRun(settings, id));
     }
     return summarizeMaintenanceStatus(latest);
 }

@@ -13,8 +13,11 @@
 #include "app/rename/yard/enrichment_progress.h"
 #include "app/rename/yard/switching_yard_state.h"
 #include "app/shell/app_providers.h"
+#include "app/shell/shell_provider.h"
+#include "app/subtitles/generation/subtitle_generation_queue.h"
 
 #include <QFileInfo>
+#include <QPointer>
 
 #include <algorithm>
 #include <atomic>
@@ -27,7 +30,8 @@ namespace {
 std::vector<ProcessingJob> transcodeEntries(const TranscodeQueueService& queue) {
     std::vector<ProcessingJob> entries;
     for (const TranscodeJob& transcode : queue.snapshot()) {
-        const bool waiting = transcode.status == TranscodeStatus::queued || transcode.status == TranscodeStatus::pending ||
+        const bool waiting = transcode.status == TranscodeStatus::queued ||
+                             transcode.status == TranscodeStatus::pending ||
                              transcode.status == TranscodeStatus::analyzing;
         if (!waiting && transcode.status != TranscodeStatus::running) continue;
         ProcessingJob job;
@@ -62,6 +66,33 @@ void addPipelineRunSource(ProcessingJobsState& jobs, PipelineRunQueue& queue) {
     });
 }
 
+std::vector<SubtitleGenerationFacts> generationFacts(const std::vector<SubtitleGenQueueRow>& rows) {
+    std::vector<SubtitleGenerationFacts> facts;
+    for (const SubtitleGenQueueRow& row : rows) {
+        SubtitleGenerationFacts generation;
+        generation.id = row.jobId ? QString::number(*row.jobId) : row.key;
+        generation.running = row.status == SubtitleGenJobStatus::running;
+        generation.stage = row.phaseText.value_or(QString());
+        generation.videoName =
+            row.request.displayTitle.isEmpty() ? QFileInfo(row.request.videoPath).fileName() : row.request.displayTitle;
+        generation.cancelling = row.cancelRequested;
+        generation.chunksDone = row.chunksDone;
+        generation.chunks = row.totalChunks;
+        facts.push_back(std::move(generation));
+    }
+    return facts;
+}
+
+// The queue is made on first use and ended with its provider: the source
+// reads it only while it is there.
+void addSubtitleGenerationSource(ProcessingJobsState& jobs, SubtitleGenerationQueue& queue) {
+    jobs.addLiveSource(
+        [queue = QPointer(&queue)] {
+            return queue ? subtitleGenerationEntries(generationFacts(queue->rows())) : std::vector<ProcessingJob>();
+        },
+        &queue, &SubtitleGenerationQueue::rowsChanged);
+}
+
 }  // namespace
 
 void addLiveProcessingSources(ProcessingJobsState& jobs, AppProviders& providers) {
@@ -76,11 +107,19 @@ void addLiveProcessingSources(ProcessingJobsState& jobs, AppProviders& providers
     jobs.recomputeOn(&yard, &SwitchingYardState::itemsChanged);
     TranscodeQueueService& transcodes = providers.transcode().transcodeQueue();
     jobs.addLiveSource([&transcodes] { return transcodeEntries(transcodes); }, &transcodes,
-                       &TranscodeQueueService::jobsChanged, [&transcodes](const QString& id) {
-                           return transcodes.cancelJob(id.section(u':', 1).toInt());
-                       });
+                       &TranscodeQueueService::jobsChanged,
+                       [&transcodes](const QString& id) { return transcodes.cancelJob(id.section(u':', 1).toInt()); });
     // Without a library there is no pipeline engine.
     if (providers.db().databaseHandle()) addPipelineRunSource(jobs, providers.pipelines().runQueue());
+    ShellProvider& shell = providers.shell();
+    if (SubtitleGenerationQueue* queue = shell.subtitleGenerationIfMade()) {
+        addSubtitleGenerationSource(jobs, *queue);
+    } else {
+        QObject::connect(
+            &shell, &ShellProvider::subtitleGenerationMade, &jobs,
+            [&jobs](SubtitleGenerationQueue* made) { addSubtitleGenerationSource(jobs, *made); },
+            Qt::SingleShotConnection);
+    }
 }
 
 }  // namespace vlx

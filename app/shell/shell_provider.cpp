@@ -103,10 +103,14 @@ const GenerationContext& ShellProvider::generationContext() {
 }
 
 SubtitleGenerationQueue& ShellProvider::subtitleGeneration() {
-    return subtitleGeneration_.get([this] {
+    bool made = false;
+    SubtitleGenerationQueue& queue = subtitleGeneration_.get([this, &made] {
         (void)modelDownloader();
+        made = true;
         return makeSubtitleGenerationQueue(generationContext());
     });
+    if (made) Q_EMIT subtitleGenerationMade(&queue);
+    return queue;
 }
 
 ModelDownloader& ShellProvider::modelDownloader() {

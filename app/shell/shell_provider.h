@@ -40,8 +40,7 @@ class ShellProvider : public QObject {
     Q_OBJECT
 public:
     ShellProvider(CoreProvider& core, DbProvider& db, LibraryProvider& library, RenameProvider& rename,
-                  SafetyProvider& safety, ViewsProvider& views, PipelineProvider& pipelines,
-                  QObject* parent = nullptr);
+                  SafetyProvider& safety, ViewsProvider& views, PipelineProvider& pipelines, QObject* parent = nullptr);
     ~ShellProvider() override;
 
     // Hooks that later layers (theme, Switching Yard) give the settings facade;
@@ -69,6 +68,8 @@ public:
     const GenerationContext& generationContext();
     // The one subtitle generation queue (made with the open database).
     SubtitleGenerationQueue& subtitleGeneration();
+    // The queue when it has been made, without making it.
+    SubtitleGenerationQueue* subtitleGenerationIfMade() const { return subtitleGeneration_.ifMade(); }
     // The application's one model downloader, so a download outlives the
     // page that started it (made on this provider's thread).
     ModelDownloader& modelDownloader();
@@ -77,6 +78,10 @@ public:
 
     // The scheduler's jobs use the services of every area; they stop first.
     void aboutToShutdown();
+
+Q_SIGNALS:
+    // The subtitle generation queue was just made (on this provider's thread).
+    void subtitleGenerationMade(SubtitleGenerationQueue* queue);
 
 private:
     // Sends doubtful "OK" stamps back to the readability check once per

@@ -11,13 +11,6 @@
 namespace vlx {
 namespace {
 
-std::optional<MaintenanceRunRecord> latestRun(const std::vector<MaintenanceRunRecord>& runs) {
-    const auto newest = std::max_element(runs.begin(), runs.end(),
-                                         [](const auto& a, const auto& b) { return a.finishedMs < b.finishedMs; });
-    if (newest == runs.end()) return std::nullopt;
-    return *newest;
-}
-
 template <class Keep>
 std::vector<MaintenanceJobStatus> keep(const std::vector<MaintenanceJobStatus>& jobs, Keep wanted) {
     std::vector<MaintenanceJobStatus> kept;
@@ -41,7 +34,7 @@ std::vector<MaintenanceJobStatus> readMaintenanceJobStatuses(const BackgroundMai
         if (!job) continue;
         MaintenanceJobStatus status{id,
                                     job->title,
-                                    latestRun(readMaintenanceRuns(settings, id)),
+                                    lastMaintenanceRun(settings, id),
                                     std::nullopt,
                                     scheduler.isMaintenanceJobEnabled(id),
                                     scheduler.isRunning(id),
@@ -57,28 +50,6 @@ std::vector<MaintenanceJobStatus> readMaintenanceJobStatuses(const BackgroundMai
 
 std::vector<MaintenanceJobStatus> failingJobs(const std::vector<MaintenanceJobStatus>& jobs) {
     return keep(jobs, [](const MaintenanceJobStatus& job) { return job.lastRun && !job.lastRun->ok; });
-}
-
-std::vector<MaintenanceJobStatus> runningJobs(const std::vector<MaintenanceJobStatus>& jobs) {
-    return keep(jobs, [](const MaintenanceJobStatus& job) { return job.running; });
-}
-
-std::optional<MaintenanceJobStatus> lastFinishedJob(const std::vector<MaintenanceJobStatus>& jobs) {
-    std::optional<MaintenanceJobStatus> latest;
-    for (const MaintenanceJobStatus& job : jobs) {
-        if (job.lastRun && (!latest || job.lastRun->finishedMs > latest->lastRun->finishedMs)) latest = job;
-    }
-    return latest;
-}
-
-std::optional<MaintenanceJobStatus> nextScheduledJob(const std::vector<MaintenanceJobStatus>& jobs) {
-    std::optional<MaintenanceJobStatus> soonest;
-    for (const MaintenanceJobStatus& job : jobs) {
-        if (!job.enabled || job.blocked || job.running) continue;
-        if (!job.nextDueMs) return job;
-        if (!soonest || *job.nextDueMs < *soonest->nextDueMs) soonest = job;
-    }
-    return soonest;
 }
 
 QString maintenanceJobStatusText(const MaintenanceJobStatus& job, const QDateTime& now) {

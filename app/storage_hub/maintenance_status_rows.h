@@ -15,7 +15,7 @@ class SettingsStore;
 struct MaintenanceJobStatus {
     QString id;
     QString label;
-    std::optional<MaintenanceRunRecord> lastRun;  // the run that ended latest; none when it never ran
+    std::optional<MaintenanceRunRecord> lastRun;  // the run recorded last; none when it never ran
     // The last successful run plus the job's interval; none when it never ran.
     std::optional<qint64> nextDueMs;
     bool enabled = true;
@@ -31,14 +31,8 @@ struct MaintenanceJobStatus {
 std::vector<MaintenanceJobStatus> readMaintenanceJobStatuses(const BackgroundMaintenanceScheduler& scheduler,
                                                              const SettingsStore& settings);
 
-// The jobs whose last run failed, and the jobs running now, in order.
+// The jobs whose last run failed, in order, whether or not they run again now.
 std::vector<MaintenanceJobStatus> failingJobs(const std::vector<MaintenanceJobStatus>& jobs);
-std::vector<MaintenanceJobStatus> runningJobs(const std::vector<MaintenanceJobStatus>& jobs);
-// The job whose last run ended latest, the earlier registered on a tie.
-std::optional<MaintenanceJobStatus> lastFinishedJob(const std::vector<MaintenanceJobStatus>& jobs);
-// Among the jobs that are on, not blocked and not running: the first that
-// never ran, else the one due soonest (the earlier registered on a tie).
-std::optional<MaintenanceJobStatus> nextScheduledJob(const std::vector<MaintenanceJobStatus>& jobs);
 
 // "Running now", "Has not run yet", "Failed <when>" or "Ran <when>" with the
 // run's count and duration, as the dashboard words a job.

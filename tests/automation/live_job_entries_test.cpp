@@ -189,5 +189,43 @@ TEST(LiveJobEntries, ThePipelineRunQueueShowsTheFilesUnderWayOrHowManyWait) {
     EXPECT_EQ(entriesOf(queue)[0].step, QStringLiteral("a.mkv and 2 more"));
 }
 
+TEST(LiveJobEntries, EachRunningSubtitleGenerationShowsItsStageAndChunks) {
+    const auto generation = [](const char* id, bool running, const char* stage, bool cancelling, int done, int chunks) {
+        return SubtitleGenerationFacts{QString::fromUtf8(id),
+                                       running,
+                                       QString::fromUtf8(stage),
+                                       QStringLiteral("Film.mkv"),
+                                       cancelling,
+                                       done,
+                                       chunks};
+    };
+    struct Case {
+        const char* name;
+        SubtitleGenerationFacts facts;
+        const char* step;
+        std::optional<qint64> total;
+    };
+    const Case cases[] = {
+        {"a stage said", generation("12", true, "Transcribing", false, 3, 10), "Transcribing", 10},
+        {"no stage yet: the video", generation("12", true, "", false, 0, 10), "Film.mkv", 10},
+        {"a stop asked for", generation("12", true, "Transcribing", true, 3, 10), "Cancelling Film.mkv…", 10},
+        {"no chunks planned", generation("12", true, "Loading the model", false, 0, 0), "Loading the model",
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto entries = subtitleGenerationEntries({c.facts});
+        ASSERT_EQ(entries.size(), 1u);
+        EXPECT_EQ(entries[0].id, QStringLiteral("subtitle_gen:12"));
+        EXPECT_EQ(entries[0].title, QStringLiteral("Subtitle generation"));
+        EXPECT_EQ(entries[0].state, ProcessingState::Running);
+        EXPECT_EQ(entries[0].step, QString::fromUtf8(c.step));
+        EXPECT_EQ(entries[0].done, c.facts.chunksDone);
+        EXPECT_EQ(entries[0].total, c.total);
+    }
+    // Waiting, downloading or finished generations are not listed.
+    EXPECT_TRUE(subtitleGenerationEntries({generation("r3", false, "", false, 0, 0)}).empty());
+}
+
 }  // namespace
 }  // namespace vlx

@@ -1,6 +1,7 @@
+#include "app/core/maintenance_scheduler.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/maintenance_jobs.h"
-#include "app/core/maintenance_scheduler.h"
+#include "app/core/maintenance_status.h"
 #include "app/core/settings_store.h"
 #include "tests/support/fixtures.h"
 
@@ -28,13 +29,11 @@ protected:
     vlx::test::ManualClock clock;
     QStringList events;
     std::mutex eventsMutex;
-    BackgroundMaintenanceScheduler scheduler{settings, gate, clock,
-                                             [this](const QString& id, const QString&, const QString& event,
-                                                    const QString& error) {
-                                                 std::lock_guard lock(eventsMutex);
-                                                 events << id + QLatin1Char(':') + event +
-                                                               (error.isEmpty() ? QString() : QLatin1Char(':') + error);
-                                             }};
+    BackgroundMaintenanceScheduler scheduler{
+        settings, gate, clock, [this](const QString& id, const QString&, const QString& event, const QString& error) {
+            std::lock_guard lock(eventsMutex);
+            events << id + QLatin1Char(':') + event + (error.isEmpty() ? QString() : QLatin1Char(':') + error);
+        }};
     QStringList ran;
     std::mutex ranMutex;
 
@@ -47,8 +46,8 @@ protected:
     }
     void add(const char* id, std::chrono::minutes interval, bool needsOnline = false, bool skipsSlot = false) {
         const QString name = QString::fromLatin1(id);
-        scheduler.registerMaintenanceJob({name, name + QStringLiteral(" title"), interval, needsOnline, skipsSlot,
-                                          recordingBody(name)});
+        scheduler.registerMaintenanceJob(
+            {name, name + QStringLiteral(" title"), interval, needsOnline, skipsSlot, recordingBody(name)});
     }
     QStringList ranJobs() {
         std::lock_guard lock(ranMutex);
@@ -97,8 +96,9 @@ TEST_P(DueRule, HalfATickOfGrace) {
     EXPECT_EQ(ranJobs().contains(QStringLiteral("hourly")), GetParam().due);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DueRule, ::testing::Values(DueCase{53, true}, DueCase{52, false}, DueCase{0, false},
-                                                           DueCase{600, true}));
+INSTANTIATE_TEST_SUITE_P(Cases, DueRule,
+                         ::testing::Values(DueCase{53, true}, DueCase{52, false}, DueCase{0, false},
+                                           DueCase{600, true}));
 
 TEST_F(SchedulerTest, StoredIntervalAndEnabledFlagsRule) {
     add("a", 60min);
@@ -126,10 +126,9 @@ TEST_F(SchedulerTest, DisabledSchedulerRunsNothingButRunJobNowStillRuns) {
 TEST_F(SchedulerTest, FailingJobKeepsItsLastRunAndIsRecorded) {
     vlx::test::LogCapture log;
     settings.setInt(QStringLiteral("vlx_bg_job_bad_last_run_ms"), 1234);
-    scheduler.registerMaintenanceJob({QStringLiteral("bad"), QStringLiteral("Bad"), 1min, false, false,
-                                      [](std::stop_token) -> std::optional<qint64> {
-                                          throw std::runtime_error("disk gone");
-                                      }});
+    scheduler.registerMaintenanceJob(
+        {QStringLiteral("bad"), QStringLiteral("Bad"), 1min, false, false,
+         [](std::stop_token) -> std::optional<qint64> { throw std::runtime_error("disk gone"); }});
     scheduler.runTick();
     ASSERT_TRUE(scheduler.waitForIdle(10s));
     EXPECT_EQ(settings.getInt(QStringLiteral("vlx_bg_job_bad_last_run_ms")), 1234);
@@ -163,6 +162,13 @@ TEST_F(SchedulerTest, StoredRunsCountOnlyAsTheyWereWritten) {
     EXPECT_EQ(runs[0].error, QStringLiteral("late"));
     EXPECT_TRUE(runs[1].ok);
     EXPECT_EQ(runs[1].count, 3);
+    // How it last ran is the record written last, even when its end time is
+    // not later than an earlier one's (same millisecond, clock set back).
+    settings.setString(key, QStringLiteral(R"([{"s":1,"f":9,"ok":false,"e":"gone"},{"s":3,"f":9,"ok":true}])"));
+    ASSERT_TRUE(vlx::lastMaintenanceRun(settings, QStringLiteral("odd")));
+    EXPECT_TRUE(vlx::lastMaintenanceRun(settings, QStringLiteral("odd"))->ok);
+    EXPECT_EQ(vlx::readMaintenanceStatus(settings, {QStringLiteral("odd")}).jobsNeedingAttention, 0);
+    EXPECT_FALSE(vlx::lastMaintenanceRun(settings, QStringLiteral("never")).has_value());
 
     // A damaged history reads as none, and the next run starts a new one.
     settings.setString(key, QStringLiteral(R"([{"s":1,)"));
@@ -231,12 +237,11 @@ TEST_F(SchedulerTest, RegistryRegistersOfferedJobsThatHaveWorkInOrder) {
     vlx::MaintenanceJobRegistry registry([&] { return setupDone; });
     registry.offer({QStringLiteral("later"), QStringLiteral("Later"), 60min, false, false,
                     registry.afterSetup(recordingBody(QStringLiteral("later")))});
-    registry.offer({QStringLiteral("absent"), QStringLiteral("Absent"), 60min, false, false,
-                    registry.afterSetup({})});
+    registry.offer({QStringLiteral("absent"), QStringLiteral("Absent"), 60min, false, false, registry.afterSetup({})});
     registry.offer({QStringLiteral("guarded"), QStringLiteral("Guarded"), 60min, false, false,
                     vlx::runOnlyWhen([&] { return enabled; }, recordingBody(QStringLiteral("guarded")))});
-    registry.offer({QStringLiteral("plain"), QStringLiteral("Plain"), 60min, false, true,
-                    recordingBody(QStringLiteral("plain"))});
+    registry.offer(
+        {QStringLiteral("plain"), QStringLiteral("Plain"), 60min, false, true, recordingBody(QStringLiteral("plain"))});
     registry.registerWith(scheduler);
     EXPECT_EQ(scheduler.jobIds(),
               (QStringList{QStringLiteral("later"), QStringLiteral("guarded"), QStringLiteral("plain")}));

@@ -1,5 +1,5 @@
-// The hub's summary of the housekeeping jobs: what needs attention, what ran
-// last and what comes next, from a real scheduler and settings store.
+// The hub's summary of the housekeeping jobs: what needs attention and when
+// each runs next, from a real scheduler and settings store.
 #include "app/storage_hub/maintenance_status_rows.h"
 
 #include "app/core/background_work_gate.h"
@@ -24,14 +24,12 @@ MaintenanceRunRecord ran(qint64 finishedMs, bool ok = true) {
     return {finishedMs - 1000, finishedMs, ok, std::nullopt, ok ? std::nullopt : std::optional(u"disk full"_s)};
 }
 
-TEST(MaintenanceStatusRows, WhatNeedsAttentionRanLastAndComesNext) {
+TEST(MaintenanceStatusRows, JobsWhoseLastRunFailedNeedAttentionEvenWhileTheyRunAgain) {
     const qint64 now = 1'000'000'000;
     struct Case {
         const char* name;
         std::vector<MaintenanceJobStatus> jobs;
         QStringList failing;
-        std::optional<QString> last;
-        std::optional<QString> next;
     };
     auto blocked = job("online", ran(now - 10), now + 1);
     blocked.blocked = true;
@@ -40,33 +38,17 @@ TEST(MaintenanceStatusRows, WhatNeedsAttentionRanLastAndComesNext) {
     auto again = job("again", ran(now - 50, false), now + 600'000);
     again.running = true;
     const Case cases[] = {
-        {"nothing ran yet", {job("a"), job("b")}, {}, std::nullopt, u"a"_s},
-        {"equal end times name the earlier job",
-         {job("a", ran(now), now + 60'000), job("b", ran(now), now + 30'000)},
-         {},
-         u"a"_s,
-         u"b"_s},
-        {"a job that never ran comes before one due in five minutes",
-         {job("soon", ran(now - 100), now + 300'000), job("never")},
-         {},
-         u"soon"_s,
-         u"never"_s},
-        {"blocked, switched off and running jobs are never next",
-         {blocked, off, again, job("later", ran(now - 20), now + 900'000)},
-         {u"again"_s},
-         u"online"_s,
-         u"later"_s},
-        {"a failed run", {job("a", ran(now - 5, false), now + 1)}, {u"a"_s}, u"a"_s, u"a"_s},
+        {"nothing ran yet", {job("a"), job("b")}, {}},
+        {"good runs", {job("a", ran(now), now + 60'000), job("b", ran(now), now + 30'000)}, {}},
+        {"a failed job running again, in table order",
+         {blocked, job("first", ran(now - 5, false)), off, again, job("later", ran(now - 20), now + 900'000)},
+         {u"first"_s, u"again"_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QStringList failing;
         for (const MaintenanceJobStatus& j : failingJobs(c.jobs)) failing << j.id;
         EXPECT_EQ(failing, c.failing);
-        const auto last = lastFinishedJob(c.jobs);
-        EXPECT_EQ(last ? std::optional(last->id) : std::nullopt, c.last);
-        const auto next = nextScheduledJob(c.jobs);
-        EXPECT_EQ(next ? std::optional(next->id) : std::nullopt, c.next);
     }
 
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(now);
@@ -74,6 +56,27 @@ TEST(MaintenanceStatusRows, WhatNeedsAttentionRanLastAndComesNext) {
     EXPECT_EQ(nextRunText(job("x", ran(now), now + 5 * 60'000), at), u"in 5 minutes"_s);
     EXPECT_EQ(nextRunText(job("x", ran(now), now - 1), at), u"at the next check"_s);
     EXPECT_EQ(nextRunText(job("x"), at), u"at the next check"_s);
+}
+
+TEST(MaintenanceStatusRows, AGoodRunSaysWhatItsCountCountsAndHowLongItTook) {
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(1'000'000'000);
+    const qint64 end = at.toMSecsSinceEpoch() - 3 * 3'600'000;
+    auto counted = [end](const char* id, std::optional<qint64> count, qint64 tookMs) {
+        return job(id, MaintenanceRunRecord{end - tookMs, end, true, count, std::nullopt});
+    };
+    const std::pair<MaintenanceJobStatus, const char*> cases[] = {
+        {counted("library_rescan", 12, 245'000), "Ran 3 hours ago · 12 new items found · took 4m 5s"},
+        {counted("library_rescan", 1, 1'000), "Ran 3 hours ago · 1 new item found · took 1s"},
+        {counted("library_rescan", 0, 1'000), "Ran 3 hours ago · 0 new items found · took 1s"},
+        {counted("preserved_originals_purge", 1, 500), "Ran 3 hours ago · 1 original removed · took under a second"},
+        {counted("art_cache_purge", 4, 1'000), "Ran 3 hours ago · 4 cached images removed · took 1s"},
+        {counted("integrity_sweep", 2, 3'725'000), "Ran 3 hours ago · 2 files checked · took 1h 2m"},
+        {counted("duplicate_scan", 1, 1'000), "Ran 3 hours ago · 1 item · took 1s"},
+        {counted("move_detection", std::nullopt, 1'000), "Ran 3 hours ago · took 1s"},
+    };
+    for (const auto& [status, expected] : cases) {
+        EXPECT_EQ(maintenanceJobStatusText(status, at), QString::fromUtf8(expected)) << status.id.toStdString();
+    }
 }
 
 TEST(MaintenanceStatusRows, StatusesComeFromTheSchedulerAndItsSettings) {
@@ -130,7 +133,8 @@ TEST(MaintenanceScheduleTexts, TheScheduleLineSaysWhyAJobWaitsOrWhenItRuns) {
     for (const auto& [status, expected] : cases) {
         EXPECT_EQ(maintenanceJobScheduleText(status, at), QString::fromUtf8(expected)) << status.id.toStdString();
     }
-    EXPECT_EQ(maintenanceJobDescription(u"pipeline_schedules"_s), u"Runs your scheduled pipelines when they are due."_s);
+    EXPECT_EQ(maintenanceJobDescription(u"pipeline_schedules"_s),
+              u"Runs your scheduled pipelines when they are due."_s);
     EXPECT_FALSE(maintenanceJobDescription(u"match_confidence_backfill"_s).has_value());
 }
 

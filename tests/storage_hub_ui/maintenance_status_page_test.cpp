@@ -1,13 +1,15 @@
-// The hub's Maintenance page over a real scheduler: a job that failed shows
-// its error and "Run again", and once it runs again the error goes and its
-// button waits disabled until the run ends.
+// The hub's Maintenance page over a real scheduler: a job that failed is
+// listed once, first, with its error and "Run again", and once it runs again
+// the error goes and its button waits disabled until the run ends.
 #include "app/storage_hub/ui/maintenance_status_page.h"
 
 #include "app/core/background_work_gate.h"
 #include "app/core/settings_store.h"
+#include "app/ui_kit/notices.h"
 #include "tests/support/fixtures.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +32,23 @@ bool showsText(const QWidget& page, const QString& text) {
     return false;
 }
 
+// The object names of the job rows shown, top to bottom: the rows join the
+// page's one column in the order they are laid out.
+QStringList jobRowsShown(const QWidget& page) {
+    QStringList names;
+    for (const QWidget* row : page.findChildren<QWidget*>()) {
+        if (row->objectName().startsWith(u"job-"_s) && row->isVisibleTo(&page)) names << row->objectName();
+    }
+    return names;
+}
+
+bool showsCopyableError(const QWidget& page, const QString& text) {
+    for (const ErrorDetailsRow* row : page.findChildren<ErrorDetailsRow*>()) {
+        if (row->isVisibleTo(&page) && row->errorText() == text && row->copyButton()->isVisibleTo(&page)) return true;
+    }
+    return false;
+}
+
 TEST(MaintenanceStatusPageTest, AFailedJobRunningAgainLosesItsErrorAndWaits) {
     QTemporaryDir dir;
     SettingsStore settings(dir.filePath(u"settings.json"_s));
@@ -38,12 +57,14 @@ TEST(MaintenanceStatusPageTest, AFailedJobRunningAgainLosesItsErrorAndWaits) {
     BackgroundMaintenanceScheduler scheduler(settings, gate, clock);
     std::atomic_bool fail = true;
     std::atomic_bool release = false;
-    scheduler.registerMaintenanceJob({u"sweep"_s, u"Subtitle sidecar sweep"_s, 6h, false, false,
-                                      [&](std::stop_token) -> std::optional<qint64> {
-                                          if (fail) throw std::runtime_error("the share went away");
-                                          while (!release) std::this_thread::sleep_for(5ms);
-                                          return 0;
-                                      }});
+    scheduler.registerMaintenanceJob({u"trash"_s, u"Trash cleanup"_s, 24h, false, false,
+                                      [](std::stop_token) -> std::optional<qint64> { return std::nullopt; }});
+    scheduler.registerMaintenanceJob(
+        {u"sweep"_s, u"Subtitle sidecar sweep"_s, 6h, false, false, [&](std::stop_token) -> std::optional<qint64> {
+             if (fail) throw std::runtime_error("the share went away");
+             while (!release) std::this_thread::sleep_for(5ms);
+             return 0;
+         }});
     // A failed check must not leave the run waiting for the scheduler to go.
     struct Release {
         std::atomic_bool& flag;
@@ -51,14 +72,17 @@ TEST(MaintenanceStatusPageTest, AFailedJobRunningAgainLosesItsErrorAndWaits) {
     } releaseAtEnd{release};
     MaintenanceStatusPage page(scheduler, settings, clock);
     page.show();
-    EXPECT_TRUE(showsText(page, u"Nothing has run yet"_s));
+    EXPECT_TRUE(showsText(page, u"Has not run yet"_s));
+    EXPECT_EQ(jobRowsShown(page), QStringList({u"job-trash"_s, u"job-sweep"_s})) << "in registration order";
 
     ASSERT_EQ(scheduler.runJobNow(u"sweep"_s), BackgroundMaintenanceScheduler::JobStart::started);
     ASSERT_TRUE(QTest::qWaitFor([&] { return showsText(page, u"the share went away"_s); }, 5000));
     auto* button = page.findChild<QPushButton*>(u"run-sweep"_s);
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), u"Run again"_s);
-    EXPECT_TRUE(showsText(page, u"Subtitle sidecar sweep · Failed"_s));
+    EXPECT_TRUE(showsText(page, u"Failed just now"_s));
+    EXPECT_TRUE(showsCopyableError(page, u"the share went away"_s));
+    EXPECT_EQ(jobRowsShown(page), QStringList({u"job-sweep"_s, u"job-trash"_s})) << "the failed job first, once";
 
     fail = false;
     QTest::mouseClick(button, Qt::LeftButton);
@@ -73,6 +97,24 @@ TEST(MaintenanceStatusPageTest, AFailedJobRunningAgainLosesItsErrorAndWaits) {
     ASSERT_TRUE(scheduler.waitForIdle(5s));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !showsText(page, u"Running now"_s); }, 5000));
     EXPECT_FALSE(showsText(page, u"Run again"_s));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return jobRowsShown(page) == QStringList({u"job-trash"_s, u"job-sweep"_s});
+        },
+        5000))
+        << jobRowsShown(page).join(u", "_s).toStdString();
+}
+
+TEST(MaintenanceStatusPageTest, ABuildWithoutJobsSaysSoAndShowsNoSummary) {
+    QTemporaryDir dir;
+    SettingsStore settings(dir.filePath(u"settings.json"_s));
+    BackgroundWorkGate gate;
+    test::ManualClock clock;
+    BackgroundMaintenanceScheduler scheduler(settings, gate, clock);
+    MaintenanceStatusPage page(scheduler, settings, clock);
+    page.show();
+    EXPECT_TRUE(showsText(page, u"No scheduled jobs are registered on this build."_s));
+    EXPECT_FALSE(page.findChild<QLabel*>(u"maintenance-summary"_s)->isVisibleTo(&page));
 }
 
 }  // namespace

@@ -101,4 +101,24 @@ std::vector<ProcessingJob> pipelineRunEntries(const RunQueueSummary& queue) {
     return {job};
 }
 
+std::vector<ProcessingJob> subtitleGenerationEntries(const std::vector<SubtitleGenerationFacts>& generations) {
+    std::vector<ProcessingJob> entries;
+    for (const SubtitleGenerationFacts& generation : generations) {
+        if (!generation.running) continue;
+        ProcessingJob job;
+        job.id = QStringLiteral("subtitle_gen:") + generation.id;
+        job.title = QStringLiteral("Subtitle generation");
+        job.state = ProcessingState::Running;
+        if (generation.cancelling) {
+            job.step = QStringLiteral("Cancelling %1…").arg(generation.videoName);
+        } else {
+            job.step = generation.stage.isEmpty() ? generation.videoName : generation.stage;
+        }
+        job.done = generation.chunksDone;
+        if (generation.chunks >= 1) job.total = generation.chunks;
+        entries.push_back(std::move(job));
+    }
+    return entries;
+}
+
 }  // namespace vlx

@@ -28,4 +28,19 @@ std::vector<ProcessingJob> yardLookupEntries(const SwitchingYardState& yard, con
 // the listed files have ended.
 std::vector<ProcessingJob> pipelineRunEntries(const RunQueueSummary& queue);
 
+// One subtitle generation as the Processing Center shows it.
+struct SubtitleGenerationFacts {
+    QString id;  // the stored job's id, else the queue row's key
+    bool running = false;
+    QString stage;      // what the job does now; empty before it says
+    QString videoName;  // the video's title or file name
+    bool cancelling = false;
+    int chunksDone = 0;
+    int chunks = 0;
+};
+// "subtitle_gen:<job id>", "Subtitle generation", per generation that runs:
+// its stage (else the video), "Cancelling <name>…" once a stop was asked for,
+// and the chunks done of its chunks.
+std::vector<ProcessingJob> subtitleGenerationEntries(const std::vector<SubtitleGenerationFacts>& generations);
+
 }  // namespace vlx

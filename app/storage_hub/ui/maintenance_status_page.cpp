@@ -6,6 +6,7 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/ui_scope.h"
 
@@ -13,24 +14,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace vlx {
 namespace {
-
-// A label in a fixed column beside its value.
-QWidget* statusLine(const QString& label, const QString& value) {
-    auto* line = new QWidget;
-    auto* row = new QHBoxLayout(line);
-    row->setContentsMargins(0, 0, 0, 0);
-    QLabel* caption = toneLabel(label, 12, TextTone::Secondary);
-    caption->setFixedWidth(90);
-    row->addWidget(caption);
-    QLabel* text = toneLabel(value, 12, TextTone::Primary);
-    text->setWordWrap(true);
-    row->addWidget(text, 1);
-    return line;
-}
 
 void clear(QVBoxLayout* layout) {
     while (QLayoutItem* item = layout->takeAt(0)) {
@@ -42,17 +32,72 @@ void clear(QVBoxLayout* layout) {
     }
 }
 
+enum class JobLook { running, neverRan, failed, ranFine };
+
+JobLook lookOf(const MaintenanceJobStatus& job) {
+    if (job.running) return JobLook::running;
+    if (!job.lastRun) return JobLook::neverRan;
+    return job.lastRun->ok ? JobLook::ranFine : JobLook::failed;
+}
+
+TextTone statusToneOf(JobLook look) {
+    switch (look) {
+        case JobLook::running:
+            return TextTone::Warning;
+        case JobLook::neverRan:
+            return TextTone::Muted;
+        case JobLook::failed:
+            return TextTone::Error;
+        case JobLook::ranFine:
+            break;
+    }
+    return TextTone::Secondary;
+}
+
+// The row's symbol: amber while it runs, red after a failed run, green after a
+// good one and muted before the first.
+QLabel* statusSymbol(JobLook look) {
+    auto* symbol = new QLabel;
+    symbol->setObjectName(QStringLiteral("maintenance-status-symbol"));
+    // The symbol follows the theme on its own: a redraw of the page would
+    // restyle every row again.
+    new RestyleHook(symbol, [symbol, look] {
+        const AppPalette palette = paletteOf(symbol);
+        const qreal ratio = symbol->devicePixelRatioF();
+        switch (look) {
+            case JobLook::running:
+                symbol->setPixmap(tintedPixmap(appIcon(QStringLiteral("sync")), palette.cautionIconColor(), 13, ratio));
+                return;
+            case JobLook::neverRan:
+                symbol->setPixmap(glyphPixmap(Glyph::Success, palette.textMutedColor(), 13, ratio));
+                return;
+            case JobLook::failed:
+                symbol->setPixmap(glyphPixmap(Glyph::Error, palette.errorTextColor(), 13, ratio));
+                return;
+            case JobLook::ranFine:
+                symbol->setPixmap(glyphPixmap(Glyph::Success, palette.successColor(), 13, ratio));
+                return;
+        }
+    });
+    return symbol;
+}
+
 }  // namespace
 
 MaintenanceStatusPage::MaintenanceStatusPage(BackgroundMaintenanceScheduler& scheduler, const SettingsStore& settings,
                                              const Clock& clock, QWidget* parent)
-    : QWidget(parent), scheduler_(scheduler), settings_(settings), clock_(clock), rows_(new QVBoxLayout) {
+    : QWidget(parent),
+      scheduler_(scheduler),
+      settings_(settings),
+      clock_(clock),
+      rows_(new QVBoxLayout),
+      poll_(new QTimer(this)) {
     setObjectName(QStringLiteral("MaintenanceStatusPage"));
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 16, 24, 16);
+    column->setContentsMargins(24, 12, 24, 12);
     column->setSpacing(12);
-    column->addWidget(toneLabel(QStringLiteral("Maintenance"), 24, TextTone::Primary, 700));
+    column->addWidget(toneLabel(QStringLiteral("Maintenance"), 20, TextTone::Primary, 700));
     summary_ = toneLabel(QString(), 12, TextTone::Muted);
     summary_->setObjectName(QStringLiteral("maintenance-summary"));
     column->addWidget(summary_);
@@ -63,12 +108,17 @@ MaintenanceStatusPage::MaintenanceStatusPage(BackgroundMaintenanceScheduler& sch
         12, TextTone::Secondary);
     intro->setWordWrap(true);
     column->addWidget(intro);
-    rows_->setSpacing(6);
+    column->addSpacing(2);
+    rows_->setSpacing(10);
     column->addLayout(rows_);
     column->addStretch(1);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(new ScrollPane(content));
+    // While a job runs its row is read again every few seconds, so the
+    // times beside the other rows move on too.
+    poll_->setInterval(std::chrono::seconds(5));
+    connect(poll_, &QTimer::timeout, this, &MaintenanceStatusPage::refresh);
     connect(&scheduler_, &BackgroundMaintenanceScheduler::revisionChanged, this, &MaintenanceStatusPage::refresh);
     refresh();
 }
@@ -86,40 +136,14 @@ QWidget* MaintenanceStatusPage::runButton(const MaintenanceJobStatus& job) {
     return button;
 }
 
-QWidget* MaintenanceStatusPage::failingRow(const MaintenanceJobStatus& job) {
-    const QDateTime now = clock_.now();
-    auto* frame = new QWidget;
-    auto* row = new QHBoxLayout(frame);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* symbol = new QLabel;
-    // The symbol follows the theme on its own: a redraw of the page would
-    // restyle every row again.
-    new RestyleHook(symbol, [symbol, running = job.running] {
-        const AppPalette palette = paletteOf(symbol);
-        symbol->setPixmap(running
-                              ? tintedPixmap(appIcon(QStringLiteral("sync")), palette.cautionIconColor(), 16,
-                                             symbol->devicePixelRatioF())
-                              : glyphPixmap(Glyph::Error, palette.errorTextColor(), 16, symbol->devicePixelRatioF()));
-    });
-    row->addWidget(symbol, 0, Qt::AlignTop);
-    auto* texts = new QVBoxLayout;
-    texts->addWidget(
-        toneLabel(job.label + QStringLiteral(" · ") + maintenanceJobStatusText(job, now), 13, TextTone::Primary, 600));
-    if (!job.running && job.lastRun && job.lastRun->error) {
-        QLabel* error = toneLabel(*job.lastRun->error, 11, TextTone::Secondary);
-        error->setWordWrap(true);
-        texts->addWidget(error);
-    }
-    row->addLayout(texts, 1);
-    row->addWidget(runButton(job), 0, Qt::AlignTop);
-    return frame;
-}
-
 QWidget* MaintenanceStatusPage::jobRow(const MaintenanceJobStatus& job) {
     const QDateTime now = clock_.now();
+    const JobLook look = lookOf(job);
     auto* frame = new QWidget;
+    frame->setObjectName(QStringLiteral("job-") + job.id);
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(statusSymbol(look), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     texts->addWidget(toneLabel(job.label, 12, TextTone::Primary, 600));
@@ -128,12 +152,13 @@ QWidget* MaintenanceStatusPage::jobRow(const MaintenanceJobStatus& job) {
         about->setWordWrap(true);
         texts->addWidget(about);
     }
-    texts->addWidget(toneLabel(maintenanceJobStatusText(job, now), 11, TextTone::Secondary));
+    texts->addWidget(toneLabel(maintenanceJobStatusText(job, now), 11, statusToneOf(look)));
+    if (look == JobLook::failed && job.lastRun->error) texts->addWidget(new ErrorDetailsRow(*job.lastRun->error, 10));
     row->addLayout(texts, 3);
     QLabel* schedule = toneLabel(maintenanceJobScheduleText(job, now), 11, TextTone::Muted);
     schedule->setWordWrap(true);
-    row->addWidget(schedule, 2);
-    row->addWidget(runButton(job));
+    row->addWidget(schedule, 2, Qt::AlignTop);
+    row->addWidget(runButton(job), 0, Qt::AlignTop);
     return frame;
 }
 
@@ -142,27 +167,21 @@ void MaintenanceStatusPage::refresh() {
     const std::vector<MaintenanceJobStatus> jobs = readMaintenanceJobStatuses(scheduler_, settings_);
     const MaintenanceStatus summary = readMaintenanceStatus(settings_, scheduler_.jobIds());
     summary_->setText(summary.text);
+    summary_->setVisible(!jobs.empty());
     const bool attention = summary.jobsNeedingAttention > 0;
     setLabelTone(summary_, attention ? TextTone::Error : TextTone::Muted, attention ? QFont::DemiBold : QFont::Normal);
-    const QDateTime now = clock_.now();
-    const std::vector<MaintenanceJobStatus> failing = failingJobs(jobs);
-    for (const MaintenanceJobStatus& job : failing) rows_->addWidget(failingRow(job));
-    const auto last = lastFinishedJob(jobs);
-    rows_->addWidget(statusLine(QStringLiteral("Last run"),
-                                last ? last->label + QStringLiteral(" · ") + maintenanceJobStatusText(*last, now)
-                                     : QStringLiteral("Nothing has run yet")));
-    if (const auto running = runningJobs(jobs); !running.empty()) {
-        QStringList labels;
-        for (const MaintenanceJobStatus& job : running) labels << job.label;
-        rows_->addWidget(statusLine(QStringLiteral("Running now"), labels.join(QStringLiteral(", "))));
-    }
-    if (const auto next = nextScheduledJob(jobs)) {
+    if (jobs.empty()) {
         rows_->addWidget(
-            statusLine(QStringLiteral("Next"), next->label + QStringLiteral(" · ") + nextRunText(*next, now)));
+            toneLabel(QStringLiteral("No scheduled jobs are registered on this build."), 12, TextTone::Secondary));
     }
-    rows_->addSpacing(8);
-    rows_->addWidget(toneLabel(QStringLiteral("All %1 jobs").arg(jobs.size()), 15, TextTone::Primary, 600));
-    for (const MaintenanceJobStatus& job : jobs) rows_->addWidget(jobRow(job));
+    const std::vector<MaintenanceJobStatus> failing = failingJobs(jobs);
+    for (const MaintenanceJobStatus& job : failing) rows_->addWidget(jobRow(job));
+    for (const MaintenanceJobStatus& job : jobs) {
+        if (!job.lastRun || job.lastRun->ok) rows_->addWidget(jobRow(job));
+    }
+    const bool anyRunning = std::any_of(jobs.begin(), jobs.end(), [](const auto& job) { return job.running; });
+    if (anyRunning && !poll_->isActive()) poll_->start();
+    if (!anyRunning) poll_->stop();
     qInfo().noquote()
         << QStringLiteral("MaintenanceStatusPage: %1 jobs, %2 failing").arg(jobs.size()).arg(failing.size());
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLabel;
+class QTimer;
 class QVBoxLayout;
 
 namespace vlx {
@@ -12,10 +13,10 @@ namespace vlx {
 class Clock;
 class SettingsStore;
 
-// "Maintenance" of the Corvanta hub: the housekeeping jobs that need
-// attention (each failed one with its error and "Run again"), what ran last,
-// what runs now and what comes next, then every job with what it last did and
-// "Run now". Redrawn whenever a job starts or ends.
+// "Maintenance" of the Corvanta hub: one row per housekeeping job, those
+// whose last run failed first (with the error and "Run again"), each with what
+// it is for, what it last did, when it runs next and "Run now". Redrawn
+// whenever a job starts or ends, and every 5 seconds while one runs.
 class MaintenanceStatusPage : public QWidget {
     Q_OBJECT
 public:
@@ -25,7 +26,6 @@ public:
     void refresh();
 
 private:
-    QWidget* failingRow(const MaintenanceJobStatus& job);
     QWidget* jobRow(const MaintenanceJobStatus& job);
     QWidget* runButton(const MaintenanceJobStatus& job);
 
@@ -34,6 +34,7 @@ private:
     const Clock& clock_;
     QLabel* summary_ = nullptr;
     QVBoxLayout* rows_;
+    QTimer* poll_;
 };
 
 }  // namespace vlx

@@ -9,11 +9,19 @@
 namespace vlx {
 namespace {
 
-std::optional<MaintenanceRunRecord> latestRun(const std::vector<MaintenanceRunRecord>& runs) {
-    const auto newest = std::max_element(runs.begin(), runs.end(),
-                                         [](const auto& a, const auto& b) { return a.finishedMs < b.finishedMs; });
-    if (newest == runs.end()) return std::nullopt;
-    return *newest;
+// What a job's count counts, in the singular and the plural: "item"/"items"
+// for the jobs that say nothing more.
+QString resultWords(const QString& id, qint64 count) {
+    static const std::pair<const char*, std::pair<const char*, const char*>> kNouns[] = {
+        {"library_rescan", {"new item found", "new items found"}},
+        {"preserved_originals_purge", {"original removed", "originals removed"}},
+        {"art_cache_purge", {"cached image removed", "cached images removed"}},
+        {"integrity_sweep", {"file checked", "files checked"}},
+    };
+    for (const auto& [job, nouns] : kNouns) {
+        if (id == QLatin1StringView(job)) return QString::fromLatin1(count == 1 ? nouns.first : nouns.second);
+    }
+    return count == 1 ? QStringLiteral("item") : QStringLiteral("items");
 }
 
 QString finishedAgo(const MaintenanceJobEntry& job, const QDateTime& now) {
@@ -26,8 +34,7 @@ MaintenanceJobs readMaintenanceJobs(const BackgroundMaintenanceScheduler& schedu
     MaintenanceJobs jobs;
     for (const QString& id : scheduler.jobIds()) {
         const std::optional<MaintenanceJob> job = scheduler.job(id);
-        jobs.push_back(
-            {id, job ? job->title : id, latestRun(readMaintenanceRuns(settings, id)), scheduler.isRunning(id)});
+        jobs.push_back({id, job ? job->title : id, lastMaintenanceRun(settings, id), scheduler.isRunning(id)});
     }
     return jobs;
 }
@@ -60,8 +67,8 @@ QString maintenanceJobStatusText(const MaintenanceJobEntry& job, const QDateTime
     if (!job.lastRun) return QStringLiteral("Has not run yet");
     if (!job.lastRun->ok) return QStringLiteral("Failed ") + finishedAgo(job, now);
     QString text = QStringLiteral("Ran ") + finishedAgo(job, now);
-    if (job.lastRun->count)
-        text += QStringLiteral(" · ") + QString::number(*job.lastRun->count) + QStringLiteral(" items");
+    if (const auto count = job.lastRun->count)
+        text += QStringLiteral(" · %1 ").arg(*count) + resultWords(job.id, *count);
     const qint64 tookMs = std::max<qint64>(0, job.lastRun->finishedMs - job.lastRun->startedMs);
     text += QStringLiteral(" · took ") + formatShortDuration(std::chrono::milliseconds(tookMs));
     return text;
