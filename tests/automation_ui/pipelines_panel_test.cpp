@@ -12,6 +12,7 @@
 #include "app/automation/pipelines/pipeline_template_store.h"
 #include "app/core/settings_store.h"
 #include "app/db/tables/pipeline_step.h"
+#include "app/db/tables/rename_profiles.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scope.h"
@@ -56,7 +57,8 @@ protected:
         deps.settings = &settings;
         deps.findTemplate = [this](qint64 id) { return store.getPipelineTemplate(id).value_or(std::nullopt); };
         queue = std::make_unique<PipelineRunQueue>(std::move(deps));
-        PipelinesPanelServices services{{store, *queue, settings, threads.runner(), {}}, {}, {}, {}, {}, {}};
+        PipelinesPanelServices services{
+            {store, *queue, settings, threads.runner(), {}, database->changes()}, {}, {}, {}, {}, {}};
         panel = std::make_unique<PipelinesPanel>(std::move(services));
         installUiScope(panel.get(), &theme, nullptr);
         panel->resize(1100, 800);
@@ -186,6 +188,25 @@ TEST_F(PipelinesPanelTest, RenamingChecksTheNameAndDeletingForgetsTheSelection) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !stored(id).has_value(); }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return selectedId() == -1; }, 5000)) << "the first built-in again";
     EXPECT_FALSE(settings.getInt(QString::fromLatin1(kSelectedTemplateKey)));
+}
+
+TEST_F(PipelinesPanelTest, TheListFollowsTemplatesAndProfilesSavedElsewhere) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(u"pipeline-tile--1"_s) != nullptr; }, 5000));
+    PipelineTemplate evening = newPipelineTemplate(false);
+    evening.name = u"Evening"_s;
+    const auto saved = store.savePipelineTemplate(evening);
+    ASSERT_TRUE(saved) << saved.error().message.toStdString();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return find(u"pipeline-tile-"_s + QString::number(saved->id)) != nullptr; }, 5000))
+        << "a template saved outside the panel";
+
+    RenameProfile profile;
+    profile.name = u"Dots to spaces"_s;
+    ASSERT_TRUE(saveRenameProfile(*database, profile));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return find(u"action-tile-"_s + QString::number(kProfileTemplateIdBase - profile.id)) != nullptr; },
+        5000))
+        << "a regex profile made in the rename screen";
 }
 
 TEST_F(PipelinesPanelTest, ABuiltInKeepsItsShapeAndItsEditsBecomeOverrides) {
