@@ -295,6 +295,32 @@ TEST_F(PipelinesPanelTest, TheLookupDialogSavesOnlyWhatItKnows) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-summary-0"_s) == u"Includes non-video"_s; }, 5000));
 }
 
+TEST_F(PipelinesPanelTest, TheMoveDialogSaysWhyTheRootsAreMissing) {
+    panel.reset();
+    const auto rootsFail = [] {
+        StepSummarySources sources;
+        sources.libraryRootsError = u"database disk image is malformed"_s;
+        return sources;
+    };
+    PipelinesPanelServices services{{store, *queue, settings, threads.runner(), rootsFail}, {}, {}, {}, {}, {}};
+    panel = std::make_unique<PipelinesPanel>(std::move(services));
+    installUiScope(panel.get(), &theme, nullptr);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->model().loading(); }, 10000));
+    const qint64 id = addAction();
+    ASSERT_NE(id, 0);
+    panel->model().changeStepKind(*stored(id), 0, u"move_to_library"_s);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return panel->model().selectedTemplate()->stepsJson.contains(u"move_to_library"_s); }, 5000));
+    QCoreApplication::sendPostedEvents();
+    press(u"step-edit-0"_s);
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = panel->findChild<QDialog*>(u"move-step-settings"_s)); }, 5000));
+    auto* error = dialog->findChild<QLabel*>(u"move-step-roots-error"_s);
+    ASSERT_NE(error, nullptr) << "not \"No library roots configured\"";
+    EXPECT_EQ(error->text(), u"Could not load library roots: database disk image is malformed"_s);
+}
+
 TEST_F(PipelinesPanelTest, APickedRegexProfileBecomesTheStepsOnlySetting) {
     const qint64 id = addAction();
     ASSERT_NE(id, 0);

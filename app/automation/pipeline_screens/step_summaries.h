@@ -33,6 +33,8 @@ struct StepSummarySources {
     };
     std::vector<RenameProfileFacts> renameProfiles;
     std::vector<LibraryRootFacts> libraryRoots;
+    // Why the roots could not be read; none when they were.
+    std::optional<QString> libraryRootsError;
     std::optional<std::vector<TranscodeProfileFacts>> transcodeProfiles;  // none: still loading
     // The shown name of a language code; none shows the code.
     std::function<QString(const QString& code)> languageLabel;

@@ -65,6 +65,8 @@ StepSummarySources readSummarySources(LibraryDatabase& database) {
         }
         if (const auto roots = selectWhere<LibraryRoots>(session)) {
             for (const LibraryRoot& root : *roots) sources.libraryRoots.push_back({root.id, root.path, root.type});
+        } else {
+            sources.libraryRootsError = roots.error().message;
         }
         if (const auto transcodes = allTranscodeProfiles(session)) {
             std::vector<StepSummarySources::TranscodeProfileFacts> names;

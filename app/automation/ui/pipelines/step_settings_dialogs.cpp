@@ -161,7 +161,8 @@ void editRenameStepSettings(QWidget* parent, const Json& settings, SettingsAnswe
                {QStringLiteral("manual"), QStringLiteral("Send to Switching Yard for manual handling")}});
 }
 
-void editMoveStepSettings(QWidget* parent, const Json& settings, std::vector<StepSummarySources::LibraryRootFacts> roots,
+void editMoveStepSettings(QWidget* parent, const Json& settings,
+                          std::vector<StepSummarySources::LibraryRootFacts> roots, std::optional<QString> rootsError,
                           std::function<void(QWidget*, const QString&, std::function<void(const QString&)>)> pickFolder,
                           SettingsAnswer done) {
     auto choices = std::make_shared<MoveStepChoices>(readMoveStepSettings(settings));
@@ -187,7 +188,11 @@ void editMoveStepSettings(QWidget* parent, const Json& settings, std::vector<Ste
     auto* libraryColumn = new QVBoxLayout(libraryPart);
     libraryColumn->setContentsMargins(0, 0, 0, 0);
     auto* rootChoices = new QButtonGroup(libraryPart);
-    if (roots.empty()) {
+    if (rootsError) {
+        QLabel* failed = toneLabel(QStringLiteral("Could not load library roots: ") + *rootsError, 12, TextTone::Error);
+        failed->setObjectName(QStringLiteral("move-step-roots-error"));
+        libraryColumn->addWidget(failed);
+    } else if (roots.empty()) {
         libraryColumn->addWidget(helpCard(QString(), QStringLiteral("No library roots configured. Add one in Settings → "
                                                                     "Library before using this step.")));
     }
