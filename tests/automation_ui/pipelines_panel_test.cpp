@@ -13,6 +13,7 @@
 #include "app/core/settings_store.h"
 #include "app/db/tables/pipeline_step.h"
 #include "app/db/tables/rename_profiles.h"
+#include "app/db/tables/transcode_profiles.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scope.h"
@@ -207,6 +208,38 @@ TEST_F(PipelinesPanelTest, TheListFollowsTemplatesAndProfilesSavedElsewhere) {
         [&] { return find(u"action-tile-"_s + QString::number(kProfileTemplateIdBase - profile.id)) != nullptr; },
         5000))
         << "a regex profile made in the rename screen";
+}
+
+TEST_F(PipelinesPanelTest, AStepNamesItsTranscodeProfileAsLastSaved) {
+    panel.reset();
+    const auto profileNames = [this] {
+        StepSummarySources sources;
+        std::vector<StepSummarySources::TranscodeProfileFacts> names;
+        const auto rows = database->run([](DbSession& session) { return allTranscodeProfiles(session); });
+        for (const TranscodeProfileRow& row : rows.value_or(std::vector<TranscodeProfileRow>{}))
+            names.push_back({row.id, row.name});
+        sources.transcodeProfiles = std::move(names);
+        return sources;
+    };
+    PipelinesPanelServices services{
+        {store, *queue, settings, threads.runner(), profileNames, database->changes()}, {}, {}, {}, {}, {}};
+    panel = std::make_unique<PipelinesPanel>(std::move(services));
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->model().loading(); }, 10000));
+    TranscodeProfileRow profile;
+    profile.name = u"Film 720p"_s;
+    ASSERT_TRUE(saveTranscodeProfile(*database, profile));
+    const qint64 id = addAction();
+    ASSERT_NE(id, 0);
+    panel->model().changeStepKind(*stored(id), 0, u"transcode"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[0].kind == u"transcode"_s; }, 5000));
+    panel->model().saveStepSettings(*stored(id), 0, Json{{"profileId", profile.id}, {"originalAfter", "keep"}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-summary-0"_s).startsWith(u"Film 720p"_s); }, 5000));
+
+    profile.name = u"Film 1080p"_s;
+    ASSERT_TRUE(saveTranscodeProfile(*database, profile));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-summary-0"_s).startsWith(u"Film 1080p"_s); }, 5000))
+        << labelText(u"step-summary-0"_s).toStdString();
 }
 
 TEST_F(PipelinesPanelTest, ABuiltInKeepsItsShapeAndItsEditsBecomeOverrides) {

@@ -41,11 +41,13 @@ PipelinesPanelModel::PipelinesPanelModel(Services services, QObject* parent)
             readQueue();
         });
     });
-    // A template saved elsewhere or a regex profile made in the rename screen
-    // shows at once; before the first read, start() reads everything.
+    // A template saved elsewhere, a regex profile made in the rename screen or
+    // a transcode profile a step names shows at once; before the first read,
+    // start() reads everything.
     if (services_.changes) {
         connect(services_.changes, &DatabaseChangeFeed::tablesChanged, this, [this](const QStringList& tables) {
-            if (started_ && templateListFollows(tables)) reload();
+            if (started_ && (templateListFollows(tables) || tables.contains(QStringLiteral("transcode_profiles"))))
+                reload();
         });
     }
 }
