@@ -11,8 +11,10 @@
 #include "app/automation/pipelines/pipeline_run_queue.h"
 #include "app/automation/pipelines/pipeline_template_store.h"
 #include "app/core/settings_store.h"
+#include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/pipeline_step.h"
 #include "app/db/tables/rename_profiles.h"
+#include "app/db/tables/table_helpers.h"
 #include "app/db/tables/transcode_profiles.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/theme_state.h"
@@ -210,19 +212,22 @@ TEST_F(PipelinesPanelTest, TheListFollowsTemplatesAndProfilesSavedElsewhere) {
         << "a regex profile made in the rename screen";
 }
 
-TEST_F(PipelinesPanelTest, AStepNamesItsTranscodeProfileAsLastSaved) {
+TEST_F(PipelinesPanelTest, StepsNameTheProfilesAndRootsAsLastSaved) {
     panel.reset();
-    const auto profileNames = [this] {
+    const auto namesAndRoots = [this] {
         StepSummarySources sources;
         std::vector<StepSummarySources::TranscodeProfileFacts> names;
         const auto rows = database->run([](DbSession& session) { return allTranscodeProfiles(session); });
         for (const TranscodeProfileRow& row : rows.value_or(std::vector<TranscodeProfileRow>{}))
             names.push_back({row.id, row.name});
         sources.transcodeProfiles = std::move(names);
+        const auto roots = database->run([](DbSession& session) { return selectWhere<LibraryRoots>(session); });
+        for (const LibraryRoot& root : roots.value_or(std::vector<LibraryRoot>{}))
+            sources.libraryRoots.push_back({root.id, root.path, root.type});
         return sources;
     };
     PipelinesPanelServices services{
-        {store, *queue, settings, threads.runner(), profileNames, database->changes()}, {}, {}, {}, {}, {}};
+        {store, *queue, settings, threads.runner(), namesAndRoots, database->changes()}, {}, {}, {}, {}, {}};
     panel = std::make_unique<PipelinesPanel>(std::move(services));
     panel->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->model().loading(); }, 10000));
@@ -239,7 +244,23 @@ TEST_F(PipelinesPanelTest, AStepNamesItsTranscodeProfileAsLastSaved) {
     profile.name = u"Film 1080p"_s;
     ASSERT_TRUE(saveTranscodeProfile(*database, profile));
     EXPECT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-summary-0"_s).startsWith(u"Film 1080p"_s); }, 5000))
-        << labelText(u"step-summary-0"_s).toStdString();
+        << "a transcode profile renamed while the panel is open";
+
+    // A root added while the panel is open is offered by the move step's dialog.
+    panel->model().changeStepKind(*stored(id), 0, u"move_to_library"_s);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return panel->model().selectedTemplate()->stepsJson.contains(u"move_to_library"_s); }, 5000));
+    LibraryRoot root;
+    root.path = dir.filePath(u"Films"_s);
+    root.type = u"Movie"_s;
+    ASSERT_TRUE(saveLibraryRoot(*database, root));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->model().summarySources().libraryRoots.size() == 1; }, 5000))
+        << "a library root added while the panel is open";
+    QCoreApplication::sendPostedEvents();
+    press(u"step-edit-0"_s);
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = panel->findChild<QDialog*>(u"move-step-settings"_s)); }, 5000));
+    EXPECT_NE(dialog->findChild<QAbstractButton*>(u"move-step-root-"_s + QString::number(root.id)), nullptr);
 }
 
 TEST_F(PipelinesPanelTest, ABuiltInKeepsItsShapeAndItsEditsBecomeOverrides) {

@@ -41,12 +41,13 @@ PipelinesPanelModel::PipelinesPanelModel(Services services, QObject* parent)
             readQueue();
         });
     });
-    // A template saved elsewhere, a regex profile made in the rename screen or
-    // a transcode profile a step names shows at once; before the first read,
-    // start() reads everything.
+    // A template saved elsewhere, a regex profile made in the rename screen, a
+    // transcode profile or a library root a step names shows at once; before
+    // the first read, start() reads everything.
     if (services_.changes) {
         connect(services_.changes, &DatabaseChangeFeed::tablesChanged, this, [this](const QStringList& tables) {
-            if (started_ && (templateListFollows(tables) || tables.contains(QStringLiteral("transcode_profiles"))))
+            if (started_ && (templateListFollows(tables) || tables.contains(QStringLiteral("transcode_profiles")) ||
+                             tables.contains(QStringLiteral("library_roots"))))
                 reload();
         });
     }

@@ -23,14 +23,14 @@ class SettingsStore;
 enum class PanelNoticeTone : quint8 { Info, Warning, Error, Success };
 
 // The state and the operations of the Pipelines panel, over the pipeline
-// engine: the template list and the names its step summaries use (read
-// again after every save and whenever the saved templates, the rename or the
-// transcode profiles change), the run queue's snapshot, which template is
-// selected and remembered, the folded groups, and every edit of a template,
-// each saved whole through the template store (a built-in's edits as its
-// overrides). The panel's widgets only show this and call it. Lives on the
-// UI thread; the store's blocking calls run on the background runner and come
-// back only while the model exists.
+// engine: the template list and the names its step summaries use (read again
+// after every save and whenever the saved templates, the rename or transcode
+// profiles or the library roots change), the run queue's snapshot, which
+// template is selected and remembered, the folded groups, and every edit of a
+// template, each saved whole through the template store (a built-in's edits
+// as its overrides). The panel's widgets only show this and call it. Lives on
+// the UI thread; the store's blocking calls run on the background runner and
+// come back only while the model exists.
 class PipelinesPanelModel : public QObject {
     Q_OBJECT
 public:
