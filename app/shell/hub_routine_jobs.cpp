@@ -2,6 +2,7 @@
 
 #include "app/core/core_provider.h"
 #include "app/core/error_journal.h"
+#include "app/core/notification_hook.h"
 #include "app/db/db_provider.h"
 #include "app/library/integrity/application_integrity_passes.h"
 #include "app/library/integrity/integrity_schedule.h"
@@ -30,7 +31,12 @@ void logFailure(const QString& source, const QString& error) {
 // the job's failure.
 void runHubAutoCleanup(AppProviders& providers, CoreProvider& core, const HubWarning& warn) {
     LibraryDatabase& database = providers.db().database();
-    LibraryCleanupService originals(database, core.settings(), {}, core.clock());
+    LibraryCleanupService originals(
+        database, core.settings(),
+        [](const nlohmann::ordered_json& details) {
+            raiseNotification(QStringLiteral("backgroundJobFinished"), details);
+        },
+        core.clock());
     SubtitleAutoCleanup cleanup(
         database, core.settings(), [&originals] { return originals.autoCleanupExpiredOriginals(); }, core.clock());
     const auto ran = cleanup.runAutoCleanup([&warn](AutoCleanupStep step, int count) {

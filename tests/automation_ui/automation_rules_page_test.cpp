@@ -52,7 +52,14 @@ protected:
 };
 
 TEST_F(AutomationRulesPageTest, ARuleSwitchIsStoredAndTheCountNamesTheTemplates) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QLabel>(u"pipeline-count"_s)->text().startsWith(u"You have 3 pipelines"_s); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return find<QLabel>(u"pipeline-count"_s)->text().startsWith(u"You have 3 pipelines"_s); }, 5000));
+    PipelineTemplate evening;
+    evening.name = u"Evening"_s;
+    ASSERT_TRUE(store.savePipelineTemplate(evening));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return find<QLabel>(u"pipeline-count"_s)->text().startsWith(u"You have 4 pipelines"_s); }, 5000))
+        << "the count follows a template saved while the page is open";
     const auto rules = database->run([](DbSession& session) { return allWorkflowRules(session); });
     ASSERT_TRUE(rules && !rules->empty());
     const WorkflowRule first = rules->front();
@@ -64,6 +71,19 @@ TEST_F(AutomationRulesPageTest, ARuleSwitchIsStoredAndTheCountNamesTheTemplates)
         const auto now = database->run([](DbSession& session) { return allWorkflowRules(session); });
         return now && now->front().enabled != first.enabled;
     }, 5000));
+}
+
+TEST_F(AutomationRulesPageTest, RulesThatCannotBeReadSayWhyInPlaceOfTheList) {
+    ASSERT_TRUE(database->run([](DbSession& session) { return session.execute("DROP TABLE workflow_rules"); }));
+    AutomationRulesPage broken(AutomationRulesServices{
+        database, lanes, settings, clock, threads.runner(), [this] { return store.listTemplates(); }, {}});
+    QLabel* error = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (error = broken.findChild<QLabel*>(u"workflow-rules-error"_s)); }, 5000));
+    EXPECT_TRUE(error->text().startsWith(u"Could not load your rules: "_s)) << error->text().toStdString();
+    EXPECT_GT(error->text().size(), 27) << "the reason follows";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return broken.findChild<QLabel*>(u"pipeline-count"_s)->text().startsWith(u"You have"_s); }, 5000))
+        << "the count line stays usable";
 }
 
 TEST_F(AutomationRulesPageTest, ARunLimitIsStoredAndAppliedToTheLiveLanes) {

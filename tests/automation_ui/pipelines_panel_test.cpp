@@ -12,7 +12,11 @@
 #include "app/automation/pipelines/pipeline_template_store.h"
 #include "app/automation/ui/pipelines/step_settings_dialogs.h"
 #include "app/core/settings_store.h"
+#include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/pipeline_step.h"
+#include "app/db/tables/rename_profiles.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/db/tables/transcode_profiles.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scope.h"
@@ -57,7 +61,8 @@ protected:
         deps.settings = &settings;
         deps.findTemplate = [this](qint64 id) { return store.getPipelineTemplate(id).value_or(std::nullopt); };
         queue = std::make_unique<PipelineRunQueue>(std::move(deps));
-        PipelinesPanelServices services{{store, *queue, settings, threads.runner(), {}}, {}, {}, {}, {}, {}};
+        PipelinesPanelServices services{
+            {store, *queue, settings, threads.runner(), {}, database->changes()}, {}, {}, {}, {}, {}};
         panel = std::make_unique<PipelinesPanel>(std::move(services));
         installUiScope(panel.get(), &theme, nullptr);
         panel->resize(1100, 800);
@@ -189,6 +194,76 @@ TEST_F(PipelinesPanelTest, RenamingChecksTheNameAndDeletingForgetsTheSelection) 
     EXPECT_FALSE(settings.getInt(QString::fromLatin1(kSelectedTemplateKey)));
 }
 
+TEST_F(PipelinesPanelTest, TheListFollowsTemplatesAndProfilesSavedElsewhere) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(u"pipeline-tile--1"_s) != nullptr; }, 5000));
+    PipelineTemplate evening = newPipelineTemplate(false);
+    evening.name = u"Evening"_s;
+    const auto saved = store.savePipelineTemplate(evening);
+    ASSERT_TRUE(saved) << saved.error().message.toStdString();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return find(u"pipeline-tile-"_s + QString::number(saved->id)) != nullptr; }, 5000))
+        << "a template saved outside the panel";
+
+    RenameProfile profile;
+    profile.name = u"Dots to spaces"_s;
+    ASSERT_TRUE(saveRenameProfile(*database, profile));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return find(u"action-tile-"_s + QString::number(kProfileTemplateIdBase - profile.id)) != nullptr; },
+        5000))
+        << "a regex profile made in the rename screen";
+}
+
+TEST_F(PipelinesPanelTest, StepsNameTheProfilesAndRootsAsLastSaved) {
+    panel.reset();
+    const auto namesAndRoots = [this] {
+        StepSummarySources sources;
+        std::vector<StepSummarySources::TranscodeProfileFacts> names;
+        const auto rows = database->run([](DbSession& session) { return allTranscodeProfiles(session); });
+        for (const TranscodeProfileRow& row : rows.value_or(std::vector<TranscodeProfileRow>{}))
+            names.push_back({row.id, row.name});
+        sources.transcodeProfiles = std::move(names);
+        const auto roots = database->run([](DbSession& session) { return selectWhere<LibraryRoots>(session); });
+        for (const LibraryRoot& root : roots.value_or(std::vector<LibraryRoot>{}))
+            sources.libraryRoots.push_back({root.id, root.path, root.type});
+        return sources;
+    };
+    PipelinesPanelServices services{
+        {store, *queue, settings, threads.runner(), namesAndRoots, database->changes()}, {}, {}, {}, {}, {}};
+    panel = std::make_unique<PipelinesPanel>(std::move(services));
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->model().loading(); }, 10000));
+    TranscodeProfileRow profile;
+    profile.name = u"Film 720p"_s;
+    ASSERT_TRUE(saveTranscodeProfile(*database, profile));
+    const qint64 id = addAction();
+    ASSERT_NE(id, 0);
+    panel->model().changeStepKind(*stored(id), 0, u"transcode"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[0].kind == u"transcode"_s; }, 5000));
+    panel->model().saveStepSettings(*stored(id), 0, Json{{"profileId", profile.id}, {"originalAfter", "keep"}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-summary-0"_s).startsWith(u"Film 720p"_s); }, 5000));
+
+    profile.name = u"Film 1080p"_s;
+    ASSERT_TRUE(saveTranscodeProfile(*database, profile));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-summary-0"_s).startsWith(u"Film 1080p"_s); }, 5000))
+        << "a transcode profile renamed while the panel is open";
+
+    // A root added while the panel is open is offered by the move step's dialog.
+    panel->model().changeStepKind(*stored(id), 0, u"move_to_library"_s);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return panel->model().selectedTemplate()->stepsJson.contains(u"move_to_library"_s); }, 5000));
+    LibraryRoot root;
+    root.path = dir.filePath(u"Films"_s);
+    root.type = u"Movie"_s;
+    ASSERT_TRUE(saveLibraryRoot(*database, root));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->model().summarySources().libraryRoots.size() == 1; }, 5000))
+        << "a library root added while the panel is open";
+    QCoreApplication::sendPostedEvents();
+    press(u"step-edit-0"_s);
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = panel->findChild<QDialog*>(u"move-step-settings"_s)); }, 5000));
+    EXPECT_NE(dialog->findChild<QAbstractButton*>(u"move-step-root-"_s + QString::number(root.id)), nullptr);
+}
+
 TEST_F(PipelinesPanelTest, ABuiltInKeepsItsShapeAndItsEditsBecomeOverrides) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return find(u"step-switch-1"_s) != nullptr; }, 5000));
     EXPECT_EQ(find(u"step-remove-0"_s), nullptr);
@@ -293,6 +368,32 @@ TEST_F(PipelinesPanelTest, TheMoveDialogSaysWhyItListsNoRootsWhenTheyCouldNotBeR
         << failed.join(u'|').toStdString();
     EXPECT_FALSE(failed.join(u'|').contains(u"No library roots configured"_s));
     EXPECT_TRUE(openedLabels(std::nullopt).join(u'|').contains(u"No library roots configured"_s));
+}
+
+TEST_F(PipelinesPanelTest, TheMoveDialogSaysWhyTheRootsAreMissing) {
+    panel.reset();
+    const auto rootsFail = [] {
+        StepSummarySources sources;
+        sources.libraryRootsError = u"database disk image is malformed"_s;
+        return sources;
+    };
+    PipelinesPanelServices services{{store, *queue, settings, threads.runner(), rootsFail}, {}, {}, {}, {}, {}};
+    panel = std::make_unique<PipelinesPanel>(std::move(services));
+    installUiScope(panel.get(), &theme, nullptr);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->model().loading(); }, 10000));
+    const qint64 id = addAction();
+    ASSERT_NE(id, 0);
+    panel->model().changeStepKind(*stored(id), 0, u"move_to_library"_s);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return panel->model().selectedTemplate()->stepsJson.contains(u"move_to_library"_s); }, 5000));
+    QCoreApplication::sendPostedEvents();
+    press(u"step-edit-0"_s);
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = panel->findChild<QDialog*>(u"move-step-settings"_s)); }, 5000));
+    auto* error = dialog->findChild<QLabel*>(u"move-step-roots-error"_s);
+    ASSERT_NE(error, nullptr) << "not \"No library roots configured\"";
+    EXPECT_EQ(error->text(), u"Could not load library roots: database disk image is malformed"_s);
 }
 
 TEST_F(PipelinesPanelTest, APickedRegexProfileBecomesTheStepsOnlySetting) {

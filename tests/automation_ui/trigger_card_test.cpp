@@ -7,6 +7,7 @@
 #include "app/automation/triggers/pipeline_trigger_store.h"
 #include "app/core/settings_store.h"
 #include "app/db/tables/pipeline_step.h"
+#include "app/db/tables/watchfolder_configs.h"
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scope.h"
 #include "tests/library/test_database.h"
@@ -97,6 +98,21 @@ TEST_F(TriggerCardTest, ANewScheduleRunsAtThreeTheNextDayUntilSwitchedOff) {
     find<QAbstractButton>(u"trigger-delete-"_s + key)->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return listed() == 0; }, 5000));
     EXPECT_TRUE(store.loadTriggers()->empty());
+}
+
+TEST_F(TriggerCardTest, TheCardFollowsTriggersAndWatchFoldersStoredElsewhere) {
+    ASSERT_EQ(listed(), 0u);
+    const auto id = store.saveTrigger(newScheduleTrigger(saved.id, clock.now()));
+    ASSERT_TRUE(id);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return find(u"trigger-"_s + QString::number(*id)) != nullptr; }, 5000))
+        << "a trigger stored by another screen";
+
+    WatchfolderConfig folder;
+    folder.sourcePath = dir.filePath(u"Incoming"_s);
+    folder.pipelineTemplateId = saved.id;
+    ASSERT_TRUE(saveWatchfolderConfig(*database, folder));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return anyLabel(watchfolderDescription(folder.sourcePath)); }, 5000))
+        << "a watch folder routed here in the settings";
 }
 
 // A trigger's frame takes the border colour of the theme in use, also after a switch.

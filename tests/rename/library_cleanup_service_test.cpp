@@ -59,7 +59,11 @@ protected:
         addRoot(root);
         service = std::make_unique<LibraryCleanupService>(
             *database, *settings,
-            [this](const QString& title, const QString& error) { notices << title + u" | "_s + error; }, clock, &disk);
+            [this](const nlohmann::ordered_json& details) {
+                const std::string text = details.contains("error") ? details["error"] : details["summary"];
+                notices << QString::fromStdString(details["title"].get<std::string>() + " | " + text);
+            },
+            clock, &disk);
     }
     void TearDown() override {
         service.reset();
@@ -143,6 +147,7 @@ TEST_F(LibraryCleanupTest, TheAutomaticCleanUpRunsOnlyWhenSwitchedOnAndAtMostOnc
     EXPECT_EQ(service->autoCleanupExpiredOriginals(), 1);
     EXPECT_FALSE(present(first));
     EXPECT_EQ(trashed(), QStringList{u"first.mkv"_s});
+    EXPECT_EQ(notices, QStringList{u"Preserved originals cleaned up | 1 expired original moved to the trash."_s});
     EXPECT_EQ(
         QDateTime::fromString(settings->getString(u"cleanup_last_auto_run"_s).value_or(QString()), Qt::ISODateWithMs),
         clock.now());

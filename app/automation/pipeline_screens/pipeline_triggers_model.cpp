@@ -25,13 +25,26 @@ struct TriggerCardLists {
 }  // namespace
 
 PipelineTriggersModel::PipelineTriggersModel(Services services, qint64 templateId, QObject* parent)
-    : QObject(parent), services_(std::move(services)), templateId_(templateId), calls_(this, services_.runInBackground) {}
+    : QObject(parent),
+      services_(std::move(services)),
+      templateId_(templateId),
+      calls_(this, services_.runInBackground) {
+    connect(services_.database.changes(), &DatabaseChangeFeed::tablesChanged, this, [this](const QStringList& tables) {
+        for (const char* table : {"pipeline_triggers", "watchfolder_configs", "library_roots"}) {
+            if (tables.contains(QLatin1StringView(table))) {
+                reload();
+                return;
+            }
+        }
+    });
+}
 
 QDateTime PipelineTriggersModel::now() const {
     return services_.clock.now();
 }
 
 void PipelineTriggersModel::reload() {
+    const int generation = ++generation_;
     calls_.run<TriggerCardLists>(
         [&store = services_.store, &database = services_.database, listDrives = services_.listDrives,
          templateId = templateId_](std::stop_token) {
@@ -48,10 +61,13 @@ void PipelineTriggersModel::reload() {
                 }
                 return {};
             });
-            if (!read) qWarning().noquote() << QStringLiteral("PipelinesPanel: could not read the watch folders: ") + read.error().message;
+            if (!read)
+                qWarning().noquote() << QStringLiteral("PipelinesPanel: could not read the watch folders: ") +
+                                            read.error().message;
             return lists;
         },
-        [this](const TriggerCardLists& lists) {
+        [this, generation](const TriggerCardLists& lists) {
+            if (generation != generation_) return;
             loaded_ = true;
             triggers_.clear();
             if (lists.triggers) {

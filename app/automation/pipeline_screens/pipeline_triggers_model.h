@@ -21,9 +21,10 @@ class PipelineTriggerStore;
 
 // What starts one pipeline, for the card under its run card: the watch
 // folders that route to it, its triggers, the library roots and the drives
-// attached now, read again
-// after every change. Each change is one store call on the runner; a refused
-// one is told through `failed`. Lives on the UI thread.
+// attached now, read again after every change and whenever those tables
+// change (a trigger that fired, a watch folder routed here in the settings).
+// Each change is one store call on the runner; a refused one is told through
+// `failed`. Lives on the UI thread.
 class PipelineTriggersModel : public QObject {
     Q_OBJECT
 public:
@@ -67,6 +68,8 @@ private:
     qint64 templateId_;
     BackgroundCalls calls_;
     bool loaded_ = false;
+    // Only the latest read is shown: an earlier one may come back later.
+    int generation_ = 0;
     std::vector<PipelineTrigger> triggers_;
     std::vector<WatchfolderConfig> watchfolders_;
     QStringList rootPaths_;

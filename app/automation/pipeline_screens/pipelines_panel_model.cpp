@@ -8,6 +8,7 @@
 #include "app/automation/pipelines/pipeline_template_store.h"
 #include "app/automation/pipelines/steps/step_settings.h"
 #include "app/core/settings_store.h"
+#include "app/db/library_database.h"
 
 #include <QDebug>
 
@@ -40,6 +41,16 @@ PipelinesPanelModel::PipelinesPanelModel(Services services, QObject* parent)
             readQueue();
         });
     });
+    // A template saved elsewhere, a regex profile made in the rename screen, a
+    // transcode profile or a library root a step names shows at once; before
+    // the first read, start() reads everything.
+    if (services_.changes) {
+        connect(services_.changes, &DatabaseChangeFeed::tablesChanged, this, [this](const QStringList& tables) {
+            if (started_ && (templateListFollows(tables) || tables.contains(QStringLiteral("transcode_profiles")) ||
+                             tables.contains(QStringLiteral("library_roots"))))
+                reload();
+        });
+    }
 }
 
 PipelinesPanelModel::~PipelinesPanelModel() {
@@ -56,16 +67,19 @@ void PipelinesPanelModel::start() {
         Q_EMIT walkthroughDue();
     }
     stored_ = services_.settings.getInt(QString::fromLatin1(kSelectedTemplateKey));
+    started_ = true;
     readQueue();
     reload();
 }
 
 void PipelinesPanelModel::reload() {
+    const int generation = ++generation_;
     calls_.run<LoadedLists>(
         [&store = services_.templates, load = services_.loadSummarySources](std::stop_token) {
             return LoadedLists{store.listTemplates(), load ? load() : StepSummarySources{}};
         },
-        [this](const LoadedLists& loaded) {
+        [this, generation](const LoadedLists& loaded) {
+            if (generation != generation_) return;
             loading_ = false;
             if (!loaded.templates) {
                 loadError_ = loaded.templates.error().message;

@@ -16,18 +16,21 @@
 
 namespace vlx {
 
+class DatabaseChangeFeed;
 class PipelineTemplateStore;
 class SettingsStore;
 
 enum class PanelNoticeTone : quint8 { Info, Warning, Error, Success };
 
 // The state and the operations of the Pipelines panel, over the pipeline
-// engine: the template list (read again after every save), the run queue's
-// snapshot, which template is selected and remembered, the folded groups,
-// and every edit of a template, each saved whole through the template store
-// (a built-in's edits as its overrides). The panel's widgets only show this
-// and call it. Lives on the UI thread; the store's blocking calls run on the
-// background runner and come back only while the model exists.
+// engine: the template list and the names its step summaries use (read again
+// after every save and whenever the saved templates, the rename or transcode
+// profiles or the library roots change), the run queue's snapshot, which
+// template is selected and remembered, the folded groups, and every edit of a
+// template, each saved whole through the template store (a built-in's edits
+// as its overrides). The panel's widgets only show this and call it. Lives on
+// the UI thread; the store's blocking calls run on the background runner and
+// come back only while the model exists.
 class PipelinesPanelModel : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +45,9 @@ public:
         BackgroundRunner runInBackground;
         // What the step summaries look up (blocking, on the runner).
         std::function<StepSummarySources()> loadSummarySources = {};
+        // The table-change notices the list follows; none: it is read only
+        // at the start and after the panel's own saves.
+        DatabaseChangeFeed* changes = nullptr;
     };
     struct ClearedContinue {
         int fallbackIndex = 0;
@@ -138,6 +144,9 @@ private:
     int queueListener_ = 0;
     bool loading_ = true;
     std::optional<QString> loadError_;
+    // Only the latest read is shown: an earlier one may come back later.
+    int generation_ = 0;
+    bool started_ = false;
     std::vector<PipelineTemplate> templates_;
     RunQueueSnapshot snapshot_;
     StepSummarySources sources_;

@@ -104,6 +104,10 @@ DbResult<std::vector<PipelineTemplate>> PipelineTemplateStore::listTemplates() c
     return list;
 }
 
+bool templateListFollows(const QStringList& tables) {
+    return tables.contains(QStringLiteral("pipeline_templates")) || tables.contains(QStringLiteral("rename_profiles"));
+}
+
 std::optional<qint64> builtInTemplateNamed(const PipelineTemplateStore& store, const QString& name) {
     const auto listed = store.listTemplates();
     if (!listed) {

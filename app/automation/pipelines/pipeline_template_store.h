@@ -4,6 +4,7 @@
 #include "app/db/tables/pipeline_templates_triggers.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -37,6 +38,10 @@ private:
     LibraryDatabase& database_;
     SettingsStore& settings_;
 };
+
+// Whether a write to `tables` can change what listTemplates() gives: the
+// saved templates and the rename profiles (each one an action).
+bool templateListFollows(const QStringList& tables);
 
 // The id of the built-in template (id below 1: the catalogue's and the rename
 // profiles' actions) of a name; none when none has it or the list cannot be

@@ -26,8 +26,11 @@ void WorkflowRuleList::reload() {
                            if (!read) {
                                qWarning().noquote()
                                    << QStringLiteral("WorkflowRuleList: read failed: ") + read.error().message;
+                               loadError_ = read.error().message;
+                               Q_EMIT changed();
                                return;
                            }
+                           loadError_.reset();
                            rules_ = *read;
                            loaded_ = true;
                            Q_EMIT changed();

@@ -104,7 +104,7 @@ void saveOriginalsCleanupSettings(SettingsStore& settings, const OriginalsCleanu
 }
 
 LibraryCleanupService::LibraryCleanupService(LibraryDatabase& database, SettingsStore& settings,
-                                             KeptOriginalsNotifier notifier, const Clock& clock,
+                                             OriginalsCleanupNotifier notifier, const Clock& clock,
                                              const ScanFileSystem* disk)
     : database_(database),
       settings_(settings),
@@ -124,7 +124,14 @@ Result<int> LibraryCleanupService::autoCleanupExpiredOriginals() {
     const auto removed = cleanupExpiredOriginals(rules.days, failures);
     if (!removed) return removed;
     settings_.setString(kLastRunKey, clock_.now().toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")));
-    if (*removed > 0) logLine(QStringLiteral("auto-cleanup removed %1 expired originals").arg(*removed));
+    if (*removed > 0) {
+        logLine(QStringLiteral("auto-cleanup removed %1 expired originals").arg(*removed));
+        if (notifier_) {
+            const QString summary =
+                countedNoun(*removed, QStringLiteral("expired original")) + QStringLiteral(" moved to the trash.");
+            notifier_({{"title", "Preserved originals cleaned up"}, {"summary", summary.toStdString()}});
+        }
+    }
     reportKeptOriginals(failures);
     return removed;
 }
@@ -228,11 +235,12 @@ void LibraryCleanupService::reportKeptOriginals(const CleanupFailures& failures)
     if (kept == settings_.getInt(kKeptCountKey).value_or(0)) return;
     settings_.setInt(kKeptCountKey, kept);
     if (kept == 0 || !notifier_) return;
-    notifier_(QStringLiteral("Expired originals kept"),
-              QStringLiteral("%1 could not be moved to the trash, so %2 kept. They are listed under Cleanup → "
-                             "Preserved originals, and VLX tries again each day.")
-                  .arg(countedNoun(kept, QStringLiteral("expired original")),
-                       kept == 1 ? QStringLiteral("it was") : QStringLiteral("they were")));
+    const QString error = QStringLiteral(
+                              "%1 could not be moved to the trash, so %2 kept. They are listed under "
+                              "Cleanup → Preserved originals, and VLX tries again each day.")
+                              .arg(countedNoun(kept, QStringLiteral("expired original")),
+                                   kept == 1 ? QStringLiteral("it was") : QStringLiteral("they were"));
+    notifier_({{"title", "Expired originals kept"}, {"error", error.toStdString()}});
 }
 
 int deleteEmptyFoldersOutsideRoots(const QStringList& folders, const QStringList& roots) {

@@ -2,6 +2,8 @@
 
 #include "app/core/clock.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -42,9 +44,10 @@ struct AgedOriginalFile {
 // One "<file name>: <error>" per file a clean-up could not remove.
 using CleanupFailures = QStringList;
 
-// Tells the user that the number of originals the clean-up could not remove
-// changed: the notice's title and its error text.
-using KeptOriginalsNotifier = std::function<void(const QString& title, const QString& error)>;
+// Tells the user what the automatic clean-up did: the details of a
+// "backgroundJobFinished" event ("title" with "summary" when originals went,
+// with "error" when the number it could not remove changed).
+using OriginalsCleanupNotifier = std::function<void(const nlohmann::ordered_json& details)>;
 
 // Removes each listed folder that is empty, deepest first, so a parent emptied
 // meanwhile goes too when listed. Never a folder that is or holds one of
@@ -62,14 +65,14 @@ int deleteEmptyFoldersOutsideRoots(const QStringList& folders, const QStringList
 class LibraryCleanupService {
 public:
     // `disk` lists the folders (the machine's own when null).
-    LibraryCleanupService(LibraryDatabase& database, SettingsStore& settings, KeptOriginalsNotifier notifier,
+    LibraryCleanupService(LibraryDatabase& database, SettingsStore& settings, OriginalsCleanupNotifier notifier,
                           const Clock& clock = SystemClock::instance(), const ScanFileSystem* disk = nullptr);
 
     // At most once per 24 hours, and only while switched on: removes the old
-    // originals (cleanupExpiredOriginals), stamps "cleanup_last_auto_run" and
-    // reports the files it had to keep. The number removed; 0 when it did not
-    // run. A root that cannot be listed fails the run before anything is
-    // removed, and the stamp is not written.
+    // originals (cleanupExpiredOriginals), stamps "cleanup_last_auto_run",
+    // says how many went and reports the files it had to keep. The number
+    // removed; 0 when it did not run. A root that cannot be listed fails the
+    // run before anything is removed, and the stamp is not written.
     Result<int> autoCleanupExpiredOriginals();
 
     // Removes the video files of `_originals` folders that are at least `days`
@@ -110,7 +113,7 @@ private:
 
     LibraryDatabase& database_;
     SettingsStore& settings_;
-    KeptOriginalsNotifier notifier_;
+    OriginalsCleanupNotifier notifier_;
     const Clock& clock_;
     const ScanFileSystem& disk_;
 };

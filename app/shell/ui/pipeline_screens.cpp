@@ -245,8 +245,9 @@ QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<
         {},
         std::move(showSmart),
     };
-    const auto gate = std::make_shared<ProtectedActionGate>(providers.safety().pinService(),
-                                                            providers.safety().unlockSession(), providers.core().secrets());
+    services.model.changes = database.changes();
+    const auto gate = std::make_shared<ProtectedActionGate>(
+        providers.safety().pinService(), providers.safety().unlockSession(), providers.core().secrets());
     services.makeTriggersModel = [&providers, &database, &settings](qint64 templateId) {
         const QString appData = providers.core().appDataFolder();
         PipelineTriggersModel::Services triggers{

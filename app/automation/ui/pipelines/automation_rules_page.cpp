@@ -1,6 +1,7 @@
 #include "app/automation/ui/pipelines/automation_rules_page.h"
 
 #include "app/automation/pipeline_screens/template_list_rules.h"
+#include "app/automation/pipelines/pipeline_template_store.h"
 #include "app/automation/pipelines/workflow_rule_list.h"
 #include "app/automation/ui/pipelines/run_limits_card.h"
 #include "app/core/clock.h"
@@ -92,6 +93,12 @@ AutomationRulesPage::AutomationRulesPage(AutomationRulesServices services, QWidg
     connect(rules_.get(), &WorkflowRuleList::changed, this, &AutomationRulesPage::showRules);
     showRules();
     rules_->reload();
+    if (services_.database) {
+        connect(services_.database->changes(), &DatabaseChangeFeed::tablesChanged, this,
+                [this](const QStringList& tables) {
+                    if (templateListFollows(tables)) countTemplates();
+                });
+    }
     countTemplates();
 }
 
@@ -99,10 +106,13 @@ AutomationRulesPage::~AutomationRulesPage() = default;
 
 void AutomationRulesPage::countTemplates() {
     if (!services_.listTemplates) return;
+    const int generation = ++countGeneration_;
     calls_.run<DbResult<std::vector<PipelineTemplate>>>(
         [list = services_.listTemplates](std::stop_token) { return list(); },
-        [this](const DbResult<std::vector<PipelineTemplate>>& templates) {
-            count_->setText(templates ? pipelineCountSummary(*templates) : QStringLiteral("Pipeline count unavailable."));
+        [this, generation](const DbResult<std::vector<PipelineTemplate>>& templates) {
+            if (generation != countGeneration_) return;
+            count_->setText(templates ? pipelineCountSummary(*templates)
+                                      : QStringLiteral("Pipeline count unavailable."));
         });
 }
 
@@ -110,6 +120,12 @@ void AutomationRulesPage::showRules() {
     while (QLayoutItem* item = ruleCards_->takeAt(0)) {
         if (QWidget* widget = item->widget()) widget->deleteLater();
         delete item;
+    }
+    if (const auto& error = rules_->loadError()) {
+        auto* line = toneLabel(QStringLiteral("Could not load your rules: ") + *error, 12, TextTone::Error, 400, this);
+        line->setObjectName(QStringLiteral("workflow-rules-error"));
+        ruleCards_->addWidget(line);
+        return;
     }
     if (!rules_->loaded()) {
         ruleCards_->addWidget(toneLabel(QStringLiteral("Loading your rules…"), 12, TextTone::Muted, 400, this));

@@ -50,6 +50,8 @@ private:
     BackgroundCalls calls_;
     std::unique_ptr<WorkflowRuleList> rules_;
     QLabel* count_;
+    // Only the latest count is shown: an earlier one may come back later.
+    int countGeneration_ = 0;
     QVBoxLayout* ruleCards_;
 };
 
