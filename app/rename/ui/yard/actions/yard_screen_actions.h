@@ -61,6 +61,10 @@ public:
 public Q_SLOTS:
     // Sends the shown selection back to be looked up afresh ("Rescan selected").
     void reprocessSelected();
+    // "Pick episode…": the episodes of the item's show to choose from, the
+    // choice kept with `setItemEpisode`; without a TheTVDB show there is
+    // nothing to list, and the user is told so.
+    void pickEpisodeForItem(qint64 id);
     // Keeps the episode the user picked for an item and has it named again.
     void setItemEpisode(qint64 id, const PickedEpisode& picked);
     // Shows the item's file in the file manager ("Open containing folder").
