@@ -22,7 +22,7 @@
 #include "app/storage_hub/ui/corvanta_hub.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
-#include "app/ui_kit/keyboard_shortcuts_dialog.h"
+#include "app/ui_kit/shortcut_reference_dialog.h"
 #include "app/ui_kit/markdown_views.h"
 #include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/settings_blocks.h"
@@ -151,7 +151,7 @@ TEST_F(ShellScreensTest, HomeShellListsOnlyRegisteredPagesAndFollowsTheSelection
 }
 
 // The home screen's tool cards: the arrows move between them, Space opens the
-// one reached, and "?" opens the shortcut reference at the home screen's group.
+// one reached, and "?" opens the whole shortcut reference in its own order.
 TEST_F(ShellScreensTest, TheHomeCardsTakeTheArrowsAndQuestionMarkOpensTheirShortcuts) {
     completeOnboarding();
     // The shell keeps the registry it is given, so it must outlive the shell.
@@ -180,9 +180,14 @@ TEST_F(ShellScreensTest, TheHomeCardsTakeTheArrowsAndQuestionMarkOpensTheirShort
 
     yard->setFocus();
     QTest::keyClick(yard, Qt::Key_Question);
-    auto* reference = home->findChild<vlx::KeyboardShortcutsDialog*>();
+    auto* reference = home->findChild<vlx::ShortcutReferenceDialog*>();
     ASSERT_NE(reference, nullptr);
-    EXPECT_EQ(reference->sections().front().title, QStringLiteral("Dashboard"));
+    // The home screen names no section: the table keeps its own order.
+    QStringList shown;
+    for (const vlx::KeyboardShortcutSection& section : reference->sections()) shown << section.title;
+    QStringList table;
+    for (const vlx::KeyboardShortcutSection& section : vlx::applicationShortcutSections()) table << section.title;
+    EXPECT_EQ(shown, table);
     reference->reject();
 }
 

@@ -11,7 +11,6 @@
 #include "app/shell/ui/about_screens.h"
 #include "app/shell/ui/server_screens.h"
 #include "app/library/ui/library_roots_section.h"
-#include "app/rename/ui/yard/shortcuts/yard_shortcut_reference.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/processing_live_sources.h"
 #include "app/shell/shell_context.h"
@@ -36,6 +35,7 @@
 #include "app/ui_kit/navigation_entry.h"
 #include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/scroll_pane.h"
+#include "app/ui_kit/shortcut_reference_dialog.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/views/dashboard/home_cards/home_card_layout_state.h"
 #include "app/views/views_provider.h"
@@ -179,11 +179,11 @@ QWidget* AppShell::homeView() {
     column->addSpacing(8);
     column->addWidget(homeToolCards());
     column->addStretch(1);
-    // "?" opens the shortcut reference at the home screen's own group.
+    // "?" opens the whole shortcut reference in its own order: the home
+    // screen has no section of its own.
     auto* help = new QShortcut(QKeySequence(Qt::Key_Question), view);
     help->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(help, &QShortcut::activated, view,
-            [view] { showKeyboardShortcuts(view, applicationShortcutSections(), QStringLiteral("Dashboard")); });
+    connect(help, &QShortcut::activated, view, [view] { showShortcutReference(view); });
     // A short window scrolls the home screen rather than squeezing its texts.
     return new ScrollPane(view);
 }

@@ -9,7 +9,6 @@
 #include "app/library/movies/playlist_entries.h"
 #include "app/library/ui/file_action_bar.h"
 #include "app/library/ui/library_entry_removal.h"
-#include "app/library/ui/library_shortcuts.h"
 #include "app/library/ui/movies/film_actions.h"
 #include "app/library/ui/movies/film_context_menu.h"
 #include "app/library/ui/movies/film_details_page.h"
@@ -17,7 +16,7 @@
 #include "app/library/ui/movies/films_to_tv_mover.h"
 #include "app/library/ui/movies/playlist_picker.h"
 #include "app/library/ui/selection_bar.h"
-#include "app/ui_kit/keyboard_shortcuts_dialog.h"
+#include "app/ui_kit/shortcut_reference_dialog.h"
 
 #include <QPointer>
 
@@ -393,9 +392,7 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
         if (page == nullptr) return;
         openFilmContextMenu(page, movie, menuContextOn(*page, movie, *shared), globalPosition);
     };
-    parts.showShortcuts = [](QWidget* page) {
-        showKeyboardShortcuts(page, libraryShortcutSections(), kMoviesShortcutsTitle);
-    };
+    parts.showShortcuts = [](QWidget* page) { showShortcutReference(page, QStringLiteral("Corvanta — Movies")); };
     return parts;
 }
 
