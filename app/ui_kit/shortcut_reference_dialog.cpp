@@ -122,28 +122,27 @@ ShortcutReferenceDialog::ShortcutReferenceDialog(std::vector<KeyboardShortcutSec
     titleRow->addWidget(toneLabel(QStringLiteral("Keyboard shortcuts"), 16, TextTone::Primary, 600, this), 1);
     column->addLayout(titleRow);
 
+    // One grid for every section, so that the descriptions line up.
     auto* body = new QWidget;
-    auto* bodyColumn = new QVBoxLayout(body);
-    bodyColumn->setContentsMargins(0, 0, 8, 0);
-    bodyColumn->setSpacing(10);
+    auto* grid = new QGridLayout(body);
+    grid->setContentsMargins(0, 0, 8, 0);
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(6);
+    grid->setColumnStretch(1, 1);
+    int row = 0;
     for (const KeyboardShortcutSection& section : sections_) {
+        if (row > 0) grid->setRowMinimumHeight(row++, 6);
         QLabel* heading =
             toneLabel(section.title, 13, isChosen(section) ? TextTone::Accent : TextTone::Secondary, 600, body);
         heading->setObjectName(QStringLiteral("shortcutSectionTitle"));
-        bodyColumn->addWidget(heading);
-        auto* grid = new QGridLayout;
-        grid->setHorizontalSpacing(16);
-        grid->setVerticalSpacing(6);
-        grid->setColumnStretch(1, 1);
-        int row = 0;
+        grid->addWidget(heading, row++, 0, 1, 2);
         for (const KeyboardShortcut& shortcut : section.shortcuts) {
             grid->addWidget(keyCapRow(shortcut.keys, body), row, 0, Qt::AlignLeft | Qt::AlignTop);
             grid->addWidget(toneLabel(shortcut.action, 12, TextTone::Primary, 400, body), row, 1);
             ++row;
         }
-        bodyColumn->addLayout(grid);
     }
-    bodyColumn->addStretch(1);
+    grid->setRowStretch(row, 1);
     auto* scroll = new ScrollPane(body, this);
     scroll->setObjectName(QStringLiteral("shortcutReferenceBody"));
     column->addWidget(scroll, 1);
