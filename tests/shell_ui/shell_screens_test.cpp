@@ -163,6 +163,13 @@ TEST_F(ShellScreensTest, TheHomeCardsTakeTheArrowsAndQuestionMarkOpensTheirShort
     auto* storage = home->findChild<QPushButton*>(QStringLiteral("home-corvanta"));
     auto* record = home->findChild<QPushButton*>(QStringLiteral("home-track-record"));
     ASSERT_TRUE(yard && storage && record);
+    EXPECT_EQ(yard->toolTip(), QStringLiteral("Drop in new downloads and organize them before they reach your "
+                                              "library. Match filenames to TVDB, fix duplicates, compare versions, "
+                                              "and rename in bulk."));
+    EXPECT_EQ(storage->toolTip(), QStringLiteral("Your central hub for existing media. Scan folder roots, browse by "
+                                                 "show or movie, inspect metadata, and manage your entire library."));
+    EXPECT_EQ(record->toolTip(), QStringLiteral("Revision history for renames and moves. View source directory, "
+                                                "original name, date changed, and bulk undo renames or moves."));
 
     yard->setFocus();
     QTest::keyClick(yard, Qt::Key_Right);

@@ -193,16 +193,22 @@ QWidget* AppShell::homeToolCards() {
     auto* layout = new HomeCardLayoutState(shell_.providers().core().settings(), this);
     std::map<QString, HomeToolCard> cards;
     cards[QStringLiteral("switching_yard")] = {
-        shellIcon(QStringLiteral("rename")), QStringLiteral("Rename and sort new files before they join the library"),
+        shellIcon(QStringLiteral("rename")),
+        QStringLiteral("Drop in new downloads and organize them before they reach your library. Match filenames to "
+                       "TVDB, fix duplicates, compare versions, and rename in bulk."),
         QStringLiteral("home-switching-yard"),
         [this] { shell_.pages().selectPageNamed(QStringLiteral("Switching Yard")); }};
-    cards[QStringLiteral("corvanta")] = {shellIcon(QStringLiteral("folder-list")),
-                                         QStringLiteral("The library folders and the storage they are on"),
-                                         QStringLiteral("home-corvanta"), [this] { openCorvantaHub(); }};
+    cards[QStringLiteral("corvanta")] = {
+        shellIcon(QStringLiteral("folder-list")),
+        QStringLiteral("Your central hub for existing media. Scan folder roots, browse by show or movie, inspect "
+                       "metadata, and manage your entire library."),
+        QStringLiteral("home-corvanta"), [this] { openCorvantaHub(); }};
     // Every change the program made to files and the library, with its undo.
-    cards[QStringLiteral("track_record")] = {shellIcon(QStringLiteral("book")),
-                                             QStringLiteral("What was renamed, moved or removed, and undo"),
-                                             QStringLiteral("home-track-record"), [this] { shell_.openTrackRecord(); }};
+    cards[QStringLiteral("track_record")] = {
+        shellIcon(QStringLiteral("book")),
+        QStringLiteral("Revision history for renames and moves. View source directory, original name, date changed, "
+                       "and bulk undo renames or moves."),
+        QStringLiteral("home-track-record"), [this] { shell_.openTrackRecord(); }};
     return new HomeToolCards(*layout, std::move(cards));
 }
 
