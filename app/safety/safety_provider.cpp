@@ -8,6 +8,8 @@
 #include "app/safety/lock/unlock_session.h"
 #include "app/safety/lock/wrong_attempt_erase.h"
 #include "app/core/net/http_client.h"
+#include "app/library/library_provider.h"
+#include "app/library/media/codec_backfill.h"
 #include "app/library/metadata/metadata_transport.h"
 #include "app/library/metadata/secure_store_session_tokens.h"
 #include "app/safety/support/about_links.h"
@@ -26,6 +28,7 @@
 #include "app/rename/settings/naming_settings.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -33,9 +36,10 @@
 
 namespace vlx {
 
-SafetyProvider::SafetyProvider(CoreProvider& core, RenameProvider& rename)
+SafetyProvider::SafetyProvider(CoreProvider& core, RenameProvider& rename, LibraryProvider& library)
     : core_(core),
       rename_(rename),
+      library_(library),
       updates_(core, "The update service"),
       toolUpdates_(core, "The tool update checks"),
       serviceStatus_(core, "The service status"),
@@ -121,6 +125,15 @@ tools::ToolBinariesService& SafetyProvider::toolBinaries() {
         config.settings = &core_.settings();
         config.onlineModeOn = [this] { return readUseOnlineMode(core_.settings()); };
         config.stop = core_.backgroundStopToken();
+        // Files indexed while ffprobe was missing lack their codec and track
+        // facts: probe them as soon as it has arrived, not at the next daily pass.
+        config.ffmpegInstalled = [this] {
+            CodecBackfill& backfill = library_.codecBackfill();
+            core_.runInBackground([&backfill](std::stop_token stop) {
+                if (const Result<int> updated = backfill.backfillCodecData(stop); !updated)
+                    qWarning().noquote() << QStringLiteral("FFprobe post-install backfill failed: ") + updated.error();
+            });
+        };
         return std::make_unique<tools::ToolBinariesService>(config);
     });
 }

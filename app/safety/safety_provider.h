@@ -8,6 +8,7 @@
 namespace vlx {
 
 class CoreProvider;
+class LibraryProvider;
 class LibraryDatabase;
 class PinService;
 class RenameProvider;
@@ -34,7 +35,7 @@ class UpdateService;
 // telemetry opt-ins.
 class SafetyProvider {
 public:
-    SafetyProvider(CoreProvider& core, RenameProvider& rename);
+    SafetyProvider(CoreProvider& core, RenameProvider& rename, LibraryProvider& library);
     ~SafetyProvider();
     SafetyProvider(const SafetyProvider&) = delete;
     SafetyProvider& operator=(const SafetyProvider&) = delete;
@@ -83,6 +84,7 @@ private:
 
     CoreProvider& core_;
     RenameProvider& rename_;
+    LibraryProvider& library_;
     Lazy<updates::ReleaseTrust> releaseTrust_;
     Lazy<TelemetryService> telemetry_;
     Lazy<PinService> pins_;

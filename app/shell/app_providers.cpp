@@ -9,7 +9,7 @@ AppProviders::AppProviders(Services services)
       transcode_(std::make_unique<TranscodeProvider>(*core_, *db_, *library_)),
       rename_(std::make_unique<RenameProvider>(*core_, *db_, *library_)),
       pipelines_(std::make_unique<PipelineProvider>(*core_, *db_, *library_, *transcode_)),
-      safety_(std::make_unique<SafetyProvider>(*core_, *rename_)),
+      safety_(std::make_unique<SafetyProvider>(*core_, *rename_, *library_)),
       views_(std::make_unique<ViewsProvider>(*core_, *db_, *library_)),
       shell_(std::make_unique<ShellProvider>(*core_, *db_, *library_, *rename_, *safety_, *views_, *pipelines_)) {}
 

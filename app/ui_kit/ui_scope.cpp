@@ -65,19 +65,37 @@ bool RestyleHook::eventFilter(QObject* watched, QEvent* event) {
     if (watched == owner_ && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)) {
         rebind();
     } else if (watched == window_ && event->type() == QEvent::Resize) {
-        restyle_();
+        restyleIfLookChanged();
     }
     return false;
+}
+
+RestyleHook::LookInputs RestyleHook::currentLookInputs() const {
+    const UiScaleState* scale = uiScaleStateOf(owner_);
+    return {themeStateOf(owner_), scale, scale != nullptr ? scale->factor() : 1.0,
+            window_ ? window_->size() : QSize()};
+}
+
+void RestyleHook::restyleNow() {
+    lastRestyled_ = currentLookInputs();
+    restyle_();
+}
+
+// Showing a page again, or moving a widget within the same scope, changes
+// nothing the look is made of; restyling then only lays out its labels again.
+void RestyleHook::restyleIfLookChanged() {
+    if (lastRestyled_ && *lastRestyled_ == currentLookInputs()) return;
+    restyleNow();
 }
 
 void RestyleHook::rebind() {
     disconnect(themeConnection_);
     disconnect(scaleConnection_);
     if (ThemeState* theme = themeStateOf(owner_)) {
-        themeConnection_ = connect(theme, &ThemeState::changed, this, [this] { restyle_(); });
+        themeConnection_ = connect(theme, &ThemeState::changed, this, [this] { restyleNow(); });
     }
     if (UiScaleState* scale = uiScaleStateOf(owner_)) {
-        scaleConnection_ = connect(scale, &UiScaleState::changed, this, [this] { restyle_(); });
+        scaleConnection_ = connect(scale, &UiScaleState::changed, this, [this] { restyleNow(); });
     }
     QWidget* window = owner_->window();
     if (window != window_) {
@@ -87,7 +105,7 @@ void RestyleHook::rebind() {
         window_ = window;
         if (window_ != owner_) window_->installEventFilter(this);
     }
-    restyle_();
+    restyleIfLookChanged();
 }
 
 }  // namespace vlx

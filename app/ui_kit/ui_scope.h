@@ -6,8 +6,10 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -34,8 +36,10 @@ ResponsiveScale responsiveScaleOf(const QWidget* widget);
 
 // Calls `restyle` whenever what the owner's look depends on changes: the
 // theme or UI scale of its scope, the size of its window, or the scope itself
-// (the owner was shown or moved under another parent). Kit widgets read
-// palette and scale in `restyle` and hold no copies of their own.
+// (the owner was shown or moved under another parent). Showing, re-parenting
+// and resizing call it only when the scope, the scale factor or the window's
+// size differ from the last restyle's. Kit widgets read palette and scale in
+// `restyle` and hold no copies of their own.
 class RestyleHook : public QObject {
     Q_OBJECT
 public:
@@ -45,10 +49,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What a restyle reads: a theme change is restyled at once, so the theme
+    // itself stands for its palette here.
+    struct LookInputs {
+        const ThemeState* theme = nullptr;
+        const UiScaleState* scale = nullptr;
+        double factor = 1.0;
+        QSize windowSize;
+        bool operator==(const LookInputs&) const = default;
+    };
+
     void rebind();
+    LookInputs currentLookInputs() const;
+    void restyleNow();
+    void restyleIfLookChanged();
 
     QWidget* owner_;
     std::function<void()> restyle_;
+    std::optional<LookInputs> lastRestyled_;
     QPointer<QWidget> window_;
     QMetaObject::Connection themeConnection_;
     QMetaObject::Connection scaleConnection_;

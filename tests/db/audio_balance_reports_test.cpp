@@ -56,6 +56,7 @@ TEST_F(AudioBalanceTable, TheListsHoldFindingsByTheirSuppressionInSeverityAndTim
                 {"/b.mkv", "severe", 1},
                 {"/c.mkv", "none", 1},
                 {"/d.mkv", "mild", 3},
+                {"/e.mkv", "strong", 4},
                 {"/A.mkv", "strong", 2}};
     for (const auto& row : rows) {
         ASSERT_TRUE(storeAudioBalanceReport(*session, QLatin1String(row.path), QStringLiteral("{}"),
@@ -65,7 +66,8 @@ TEST_F(AudioBalanceTable, TheListsHoldFindingsByTheirSuppressionInSeverityAndTim
     ASSERT_EQ(valueOf(setAudioBalanceSuppressed(*session, {QStringLiteral("/A.mkv")}, true)), 1);
     QStringList issues;
     for (const auto& row : valueOf(audioBalanceIssues(*session))) issues << row.audioPath;
-    EXPECT_EQ(issues, (QStringList{QStringLiteral("/b.mkv"), QStringLiteral("/d.mkv"), QStringLiteral("/a.mkv")}));
+    EXPECT_EQ(issues, (QStringList{QStringLiteral("/b.mkv"), QStringLiteral("/e.mkv"), QStringLiteral("/d.mkv"),
+                                   QStringLiteral("/a.mkv")}));
     const auto suppressed = valueOf(suppressedAudioBalanceReports(*session));
     ASSERT_EQ(suppressed.size(), 1u);
     EXPECT_EQ(suppressed[0].audioPath, QStringLiteral("/A.mkv"));

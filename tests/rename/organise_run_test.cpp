@@ -4,6 +4,7 @@
 // files, nothing is ever put over a file, and a move whose record could not
 // be written says so.
 #include "app/core/json.h"
+#include "app/core/processing_center.h"
 #include "app/rename/organise/organise_run.h"
 #include "app/rename/organise/organise_dialog_texts.h"
 
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <mutex>
 
 namespace vlx {
 namespace {
@@ -235,6 +237,40 @@ TEST_F(OrganiseRunTest, ATargetTakenAfterThePlanIsLeftAloneAndTheFileStays) {
     EXPECT_TRUE(QFileInfo(root).isDir());  // files sat in the root itself: it is never removed
     EXPECT_EQ(trackRecord().size(), 1u);
     EXPECT_TRUE(journalSettled());
+}
+
+TEST_F(OrganiseRunTest, TheRunIsAProcessingJobThatFollowsEachFileAndEndsWithWhatItDid) {
+    const OrganiseItem taken = episode(u"Quiet.Marsh.S01E01.mkv"_s, u"Quiet Marsh"_s, 1, 1);
+    const OrganiseItem free = episode(u"Quiet.Marsh.S01E02.mkv"_s, u"Quiet Marsh"_s, 1, 2);
+    const OrganisePlan confirmed = plan({taken, free});
+    put(u"Quiet Marsh/Season 01/Quiet.Marsh.S01E01.mkv"_s, "arrived meanwhile");
+
+    ProcessingCenter processing{QString()};
+    std::mutex seenLock;
+    QStringList steps;
+    QObject::connect(
+        &processing, &ProcessingCenter::changed, &processing,
+        [&] {
+            const std::vector<ProcessingJob> jobs = processing.jobs();
+            if (jobs.empty()) return;
+            const std::lock_guard lock(seenLock);
+            if (steps.isEmpty() || steps.last() != jobs.front().step) steps << jobs.front().step;
+        },
+        Qt::DirectConnection);
+    QFuture<OrganiseRunResult> run = runOrganise(database, confirmed, {}, {}, &processing);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 10000));
+
+    const std::vector<ProcessingJob> jobs = processing.jobs();
+    ASSERT_EQ(jobs.size(), 1u);
+    const ProcessingJob& job = jobs.front();
+    EXPECT_TRUE(job.id.startsWith(u"organize-"_s)) << job.id.toStdString();
+    EXPECT_EQ(job.title, u"Organize 2 files"_s);
+    EXPECT_EQ(job.state, ProcessingState::Failed);
+    EXPECT_EQ(job.step, u"Moved 1 file"_s);
+    EXPECT_EQ(job.error, u"1 could not be moved"_s);
+    const std::lock_guard lock(seenLock);
+    EXPECT_EQ(steps, QStringList({u"Starting"_s, u"Moving Quiet.Marsh.S01E01.mkv"_s, u"Moving Quiet.Marsh.S01E02.mkv"_s,
+                                  u"Tidying folders"_s, u"Moved 1 file"_s}));
 }
 
 TEST_F(OrganiseRunTest, AMoveWhoseRecordFailsSaysMovedNotRecordedAndLeavesItsJournalForRecovery) {

@@ -74,8 +74,12 @@ protected:
 
 TEST_F(ToolBinariesTest, AnInstalledToolLandsExecutableAndRuns) {
     publish("7.1", tools("7.1"));
-    ToolBinariesService service(config());
+    ToolServiceConfig told = config();
+    int announced = 0;
+    told.ffmpegInstalled = [&] { ++announced; };
+    ToolBinariesService service(told);
     ASSERT_EQ(service.installFfmpegTools(), 1);
+    EXPECT_EQ(announced, 1);  // the library then probes the files indexed without it
     EXPECT_EQ(runTool(u"ffmpeg"_s), "ffmpeg 7.1\n");
     EXPECT_EQ(QFileInfo(tool(u"ffprobe"_s)).permissions() & QFileDevice::ExeOwner, QFileDevice::ExeOwner);
     EXPECT_EQ(installedVersionOf(readInstalledToolVersions(service.recordFolder()), u"ffmpeg"_s), u"7.1"_s);
@@ -167,9 +171,13 @@ TEST_F(ToolBinariesTest, AManifestOlderThanWhatRunsIsRefused) {
 TEST_F(ToolBinariesTest, APackageWhoseHashDiffersTouchesNothing) {
     publish("7.1", tools("7.1"));
     host.put(u"/packages/ffmpeg-7.1.zip"_s, test::makeZip(tools("evil")));
-    ToolBinariesService service(config());
+    ToolServiceConfig told = config();
+    int announced = 0;
+    told.ffmpegInstalled = [&] { ++announced; };
+    ToolBinariesService service(told);
     EXPECT_EQ(service.installFfmpegTools(), 0);
     EXPECT_FALSE(QDir(program.filePath(u"ffmpeg"_s)).exists(u"ffmpeg"_s));
+    EXPECT_EQ(announced, 0);
 }
 
 TEST_F(ToolBinariesTest, APackageOverTheDownloadCapTouchesNothing) {

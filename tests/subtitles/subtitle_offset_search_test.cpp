@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <random>
@@ -311,5 +312,34 @@ TEST(SubtitleTimingCorrection, HoldsWithMissedAndSpuriousOnsets) {
             EXPECT_GE(within100, 0.9 * speech.size()) << c.name << "\n" << out.log.toStdString();
         }
         EXPECT_LE(after, before + 1e-9) << c.name;
+    }
+}
+
+// Speech onsets two to five seconds apart leave most offsets with a cue within
+// the match window of nearly every onset, so a wrong offset can collect one
+// more loose match than the true one; the close matches must decide. A fifth
+// of the lines have no onset heard and fifteen onsets belong to no line.
+TEST(SubtitleOffsetSearch, ALateSubtitleOverCloseOnsetsWithStrayOnesIsFound) {
+    for (const double late : {0.6, 0.8, 1.0}) {
+        for (unsigned seed = 10; seed < 16; ++seed) {
+            std::mt19937 random(seed);
+            std::uniform_real_distribution<double> gap(2.0, 5.0);
+            std::uniform_real_distribution<double> jitter(-0.05, 0.05);
+            std::uniform_real_distribution<double> heard(0.0, 1.0);
+            std::vector<double> cues;
+            std::vector<double> onsets;
+            double t = 8.0;
+            for (int i = 0; i < 45; ++i) {
+                t += gap(random);
+                cues.push_back(t);
+                if (heard(random) < 0.8) onsets.push_back(t - late + jitter(random));
+            }
+            std::uniform_real_distribution<double> anywhere(8.0, t);
+            for (int i = 0; i < 15; ++i) onsets.push_back(anywhere(random));
+            std::sort(onsets.begin(), onsets.end());
+            const SyncSearchOutcome out = searchSubtitleOffset(onsets, cues);
+            EXPECT_NEAR(out.offset, -late, 0.06) << late << " s late, seed " << seed << "\n" << out.log.toStdString();
+            EXPECT_GT(out.confidence, 0.0) << late << " s late, seed " << seed;
+        }
     }
 }

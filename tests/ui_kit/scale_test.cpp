@@ -169,6 +169,22 @@ TEST(UiScope, PaletteAndScaleComeFromTheNearestScopeAndRestyleOnChange) {
     EXPECT_NEAR(vlx::responsiveScaleOf(child).widthScale(), 1000.0 / 1280.0 * 1.5, 1e-9);
     window.resize(1200, 700);
     EXPECT_EQ(restyles, afterShow + 3);
+
+    // Nothing the look reads has changed: no restyle, so showing a page again
+    // does not lay out its labels again.
+    window.hide();
+    window.show();
+    window.resize(1200, 700);
+    auto* other = new QWidget(&window);
+    child->setParent(other);
+    child->show();
+    EXPECT_EQ(restyles, afterShow + 3);
+
+    // Moved under a window without the scope: its look changes.
+    QWidget bare;
+    bare.resize(1200, 700);
+    child->setParent(&bare);
+    EXPECT_EQ(restyles, afterShow + 4);
 }
 
 }  // namespace

@@ -22,7 +22,9 @@ VLX_GENERATED_RECORD_CODEC(AudioBalanceReports, AudioBalanceReport, VLX_AUDIO_BA
 namespace {
 
 const QByteArray kFindings = "severity IN ('mild', 'strong', 'severe')";
-const QByteArray kFindingOrder = " ORDER BY severity DESC, measured_at DESC";
+// Worst first by rank: the words themselves sort "strong" above "severe".
+const QByteArray kFindingOrder =
+    " ORDER BY CASE severity WHEN 'severe' THEN 3 WHEN 'strong' THEN 2 ELSE 1 END DESC, measured_at DESC";
 
 }  // namespace
 

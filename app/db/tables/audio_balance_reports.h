@@ -45,8 +45,8 @@ DbResult<qint64> storeAudioBalanceReport(DbSession& session, const QString& audi
                                          const QString& severity, const QDateTime& measuredAt);
 // Sets `suppressed` on the rows of these paths; yields the rows changed.
 DbResult<int> setAudioBalanceSuppressed(DbSession& session, const QStringList& audioPaths, bool suppressed);
-// The findings: severity "mild", "strong" or "severe", not suppressed, by
-// severity and then measurement time, both descending.
+// The findings: severity "mild", "strong" or "severe", not suppressed, worst
+// severity first ("severe", "strong", "mild"), then newest measurement first.
 DbResult<std::vector<AudioBalanceReport>> audioBalanceIssues(DbSession& session);
 // The same findings among the suppressed rows.
 DbResult<std::vector<AudioBalanceReport>> suppressedAudioBalanceReports(DbSession& session);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace vlx {
 
@@ -71,10 +72,7 @@ std::optional<QString> nameKeyOf(const DuplicateGroupMember& m) {
 
 class Grouper {
 public:
-    explicit Grouper(const std::vector<DuplicateGroupMember>& members) : members_(members) {
-        titles_.reserve(members.size());
-        for (const DuplicateGroupMember& m : members) titles_.push_back(duplicateFileTitle(m.fileName));
-    }
+    explicit Grouper(const std::vector<DuplicateGroupMember>& members) : members_(members), titles_(members.size()) {}
 
     std::vector<DuplicateGroup> run() {
         buildContentGroups();
@@ -186,17 +184,23 @@ private:
         return tags.size() > 1;
     }
 
+    const QString& titleAt(int i) const {
+        std::optional<QString>& title = titles_[i];
+        if (!title) title = duplicateFileTitle(members_[i].fileName);
+        return *title;
+    }
+
     bool anyTitleEmpty(const Indices& positions) const {
-        return std::any_of(positions.begin(), positions.end(), [&](int i) { return titles_[i].isEmpty(); });
+        return std::any_of(positions.begin(), positions.end(), [&](int i) { return titleAt(i).isEmpty(); });
     }
     bool largeGroupLacksTitles(const Indices& positions) const {
         return positions.size() > 5 && anyTitleEmpty(positions);
     }
     bool fileTitlesDiverge(const Indices& positions) const {
         if (positions.size() < 2 || anyTitleEmpty(positions)) return false;
-        const QString& first = titles_[positions.front()];
+        const QString& first = titleAt(positions.front());
         return std::any_of(positions.begin(), positions.end(),
-                           [&](int i) { return !fileTitlesSimilar(first, titles_[i]); });
+                           [&](int i) { return !fileTitlesSimilar(first, titleAt(i)); });
     }
 
     std::vector<Indices> splitByFileTitle(const Indices& positions) const {
@@ -204,7 +208,7 @@ private:
         std::vector<Indices> clusters;
         for (const int i : positions) {
             auto home = std::find_if(clusters.begin(), clusters.end(), [&](const Indices& cluster) {
-                return fileTitlesSimilar(titles_[cluster.front()], titles_[i]);
+                return fileTitlesSimilar(titleAt(cluster.front()), titleAt(i));
             });
             if (home == clusters.end())
                 clusters.push_back({i});
@@ -217,8 +221,8 @@ private:
     // "|t:" and the cluster's smallest file title when the members were split.
     QString titleSuffix(std::size_t clusterCount, const Indices& cluster) const {
         if (clusterCount == 1) return {};
-        QString smallest = titles_[cluster.front()];
-        for (const int i : cluster) smallest = std::min(smallest, titles_[i]);
+        QString smallest = titleAt(cluster.front());
+        for (const int i : cluster) smallest = std::min(smallest, titleAt(i));
         return QStringLiteral("|t:") + smallest;
     }
 
@@ -267,7 +271,9 @@ private:
     };
 
     const std::vector<DuplicateGroupMember>& members_;
-    std::vector<QString> titles_;
+    // A file's title is worked out only when a group it is in needs it: most
+    // rows share no name or match with another and never do.
+    mutable std::vector<std::optional<QString>> titles_;
     QHash<QString, QString> hashOfGroupedPath_;
     std::vector<QSet<QString>> rejected_;
     std::vector<DuplicateGroup> content_;

@@ -1,6 +1,7 @@
 #include "app/rename/organise/organise_run.h"
 
 #include "app/core/json.h"
+#include "app/core/processing_center.h"
 #include "app/core/small_helpers.h"
 #include "app/db/db_session.h"
 #include "app/db/file_op_journal.h"
@@ -12,6 +13,7 @@
 #include "app/platform/file_ops/empty_folder_removal.h"
 #include "app/rename/batch/rename_records.h"
 #include "app/rename/journalled/journalled_file_op.h"
+#include "app/rename/organise/organise_dialog_texts.h"
 #include "app/rename/path_parts.h"
 #include "app/rename/track_record/file_reversal.h"
 #include "app/rename/trash/cleanup_paths.h"
@@ -200,6 +202,21 @@ int removeEmptiedFolders(LibraryDatabase& database, const QSet<QString>& movedFr
     return removed;
 }
 
+// What the Processing Center keeps of a finished run: a file that did not
+// move, or moved without its record, makes the job a failed one.
+void finishOrganiseJob(ProcessingCenter& processing, const QString& jobId, const OrganiseRunResult& result) {
+    const QString moved = organiseFileCountText(result.moved);
+    QStringList problems;
+    if (!result.failures.isEmpty()) problems << QStringLiteral("%1 could not be moved").arg(result.failures.size());
+    if (!result.notRecorded.isEmpty())
+        problems << QStringLiteral("%1 moved, not recorded").arg(result.notRecorded.size());
+    const std::optional<QString> error =
+        problems.isEmpty() ? std::nullopt : std::optional<QString>(problems.join(QStringLiteral("; ")));
+    processing.finishProcessingJob(jobId, error, result.stopped && !error,
+                                   result.stopped ? QStringLiteral("Stopped after moving ") + moved
+                                                  : QStringLiteral("Moved ") + moved);
+}
+
 }  // namespace
 
 OrganiseRunResult runOrganisePlan(LibraryDatabase& database, const OrganisePlan& plan, qsizetype count,
@@ -225,17 +242,30 @@ OrganiseRunResult runOrganisePlan(LibraryDatabase& database, const OrganisePlan&
 }
 
 QFuture<OrganiseRunResult> runOrganise(std::shared_ptr<LibraryDatabase> database, OrganisePlan plan,
-                                       std::stop_token stop, std::function<void()> afterMoves) {
+                                       std::stop_token stop, std::function<void()> afterMoves,
+                                       ProcessingCenter* processing) {
     return QtConcurrent::run([database = std::move(database), plan = std::move(plan), stop = std::move(stop),
-                              afterMoves = std::move(afterMoves)](QPromise<OrganiseRunResult>& promise) {
+                              afterMoves = std::move(afterMoves),
+                              processing](QPromise<OrganiseRunResult>& promise) {
+        const QString jobId = QStringLiteral("organize-%1").arg(QDateTime::currentMSecsSinceEpoch());
+        if (processing != nullptr) {
+            processing->startProcessingJob(
+                jobId, QStringLiteral("Organize ") + organiseFileCountText(plan.moveCount()), QStringLiteral("Starting"));
+        }
         OrganiseRunControls controls;
         controls.stop = stop;
-        controls.progress = [&promise](int index, int total, const QString& fileName) {
+        controls.progress = [&promise, processing, &jobId](int index, int total, const QString& fileName) {
             if (index == 0) promise.setProgressRange(0, total);
             promise.setProgressValueAndText(index, fileName);
+            if (processing != nullptr) {
+                processing->updateProcessingJob(
+                    jobId, fileName.isEmpty() ? QStringLiteral("Tidying folders") : QStringLiteral("Moving ") + fileName,
+                    index, total);
+            }
         };
         OrganiseRunResult result = runOrganisePlan(*database, plan, -1, controls);
         if (result.moved > 0 && afterMoves) afterMoves();
+        if (processing != nullptr) finishOrganiseJob(*processing, jobId, result);
         promise.addResult(std::move(result));
     });
 }

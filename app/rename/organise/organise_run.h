@@ -13,6 +13,7 @@
 namespace vlx {
 
 class LibraryDatabase;
+class ProcessingCenter;
 
 // The Track Record source of an organise move; its entries are of kind "move".
 inline constexpr QLatin1StringView kOrganiseRecordSource{"Organise"};
@@ -60,8 +61,12 @@ OrganiseRunResult runOrganisePlan(LibraryDatabase& database, const OrganisePlan&
 // file's name (empty while emptied folders are tidied). Stop the run through
 // `stop`, not by cancelling the future (a cancelled future loses its result).
 // `afterMoves` (the media servers' rescan) runs on that worker once a file
-// moved, and the future finishes only after it.
+// moved, and the future finishes only after it. With `processing` the run is
+// also the Processing Center job "organize-<epoch ms>", titled "Organize <n
+// files>", whose step follows the file being moved and which ends failed when
+// a file could not move or moved without its record, cancelled when stopped.
 QFuture<OrganiseRunResult> runOrganise(std::shared_ptr<LibraryDatabase> database, OrganisePlan plan,
-                                       std::stop_token stop = {}, std::function<void()> afterMoves = {});
+                                       std::stop_token stop = {}, std::function<void()> afterMoves = {},
+                                       ProcessingCenter* processing = nullptr);
 
 }  // namespace vlx

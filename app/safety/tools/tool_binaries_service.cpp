@@ -120,6 +120,7 @@ bool ToolBinariesService::installEntry(const QString& key, const BundledBinary& 
     if (const auto written = writeInstalledToolVersions(recordFolder(), versions); !written) {
         qWarning().noquote() << u"[BinaryUpdate] could not record installed versions: " + written.error();
     }
+    if (key == QLatin1String(kFfmpegKey) && config_.ffmpegInstalled) config_.ffmpegInstalled();
     return true;
 }
 

@@ -37,6 +37,10 @@ struct ToolServiceConfig {
     // Fires when the program closes: a download under way is abandoned, so
     // the close never waits for it.
     std::stop_token stop;
+    // Called on the installing thread each time a new FFmpeg has landed, so
+    // the library can fill in the facts of files that were indexed without it.
+    // It must only start that work, never wait for it.
+    std::function<void()> ffmpegInstalled;
 };
 
 // A newer version of a component that waits for the user (automatic tool

@@ -256,7 +256,7 @@ std::function<void(QWidget*, std::vector<Row>)> organiseRows(AppProviders& provi
         QList<OrganiseSelectionItem> selection;
         for (const Row& row : rows) selection << organiseSelectionOf(row);
         organiseItems(view, {providers.db().databaseHandle(), providers.rename().organiseChoices(), {},
-                              providers.rename().serverRescanAfterMoves()}, selection);
+                              providers.rename().serverRescanAfterMoves(), &providers.core().processingCenter()}, selection);
     };
 }
 

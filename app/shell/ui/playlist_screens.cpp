@@ -45,7 +45,7 @@ QWidget* makePlaylistsPage(ShellContext& shell) {
                     return;
                 }
                 organiseItems(page, {providers.db().databaseHandle(), providers.rename().organiseChoices(), {},
-                              providers.rename().serverRescanAfterMoves()},
+                              providers.rename().serverRescanAfterMoves(), &providers.core().processingCenter()},
                               *selection);
             });
         });

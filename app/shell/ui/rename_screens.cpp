@@ -134,7 +134,7 @@ void organiseFolder(AppProviders& providers, QWidget* from, const QString& folde
             }
             new OrganiseDialogWatch(screen, afterwards);
             organiseItems(screen, {providers.db().databaseHandle(), providers.rename().organiseChoices(), {},
-                              providers.rename().serverRescanAfterMoves()},
+                              providers.rename().serverRescanAfterMoves(), &providers.core().processingCenter()},
                           *selection);
         });
 }

@@ -51,13 +51,22 @@ struct SearchGridWinner {
     OffsetScore score{0, kSearchInfinity};
 };
 
+// Each match counts by how close it is: a match at the edge of the window is
+// worth almost nothing. Counting matches alone lets a wrong offset win by one
+// loose match when onsets come every few seconds, because then nearly any
+// offset finds some cue within the window of most onsets.
+double closenessWeight(const OffsetScore& score) { return score.matches - score.residual / kMatchWindow; }
+
 SearchGridWinner bestOnSearchGrid(const std::vector<double>& onsets, const std::vector<double>& sortedCues) {
     SearchGridWinner best;
+    double bestWeight = -kSearchInfinity;
     for (int j = 0; j <= kGridSteps; ++j) {
         const double x = j * kOffsetStep + kOffsetMin;
         const OffsetScore s = scoreOffset(onsets, sortedCues, x);
-        if (s.matches > best.score.matches || (s.matches == best.score.matches && s.residual < best.score.residual)) {
+        const double weight = closenessWeight(s);
+        if (weight > bestWeight) {
             best = {x, s};
+            bestWeight = weight;
         }
     }
     return best;

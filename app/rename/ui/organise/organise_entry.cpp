@@ -61,9 +61,10 @@ void organiseItems(QWidget* context, const OrganiseEntryServices& services,
             OrganiseRootPaths roots(rootPaths, opening->items.first().path);
             auto* dialog = new OrganiseDialog(
                 OrganiseDialogSetup{opening->items, std::move(roots), services.choices, services.pickFolder,
-                                    [database = services.database, afterMoves = services.afterMoves](
-                                        const OrganisePlan& plan, std::stop_token stop) {
-                                        return runOrganise(database, plan, std::move(stop), afterMoves);
+                                    [database = services.database, afterMoves = services.afterMoves,
+                                     processing = services.processing](const OrganisePlan& plan,
+                                                                       std::stop_token stop) {
+                                        return runOrganise(database, plan, std::move(stop), afterMoves, processing);
                                     }},
                 screen);
             dialog->setAttribute(Qt::WA_DeleteOnClose);

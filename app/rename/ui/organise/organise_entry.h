@@ -15,6 +15,7 @@ namespace vlx {
 
 class LibraryDatabase;
 class OrganiseChoicesStore;
+class ProcessingCenter;
 
 struct OrganiseEntryServices {
     std::shared_ptr<LibraryDatabase> database;
@@ -23,6 +24,8 @@ struct OrganiseEntryServices {
     OrganiseFolderPicker pickFolder;
     // The media servers' rescan the run waits for once files moved; none when empty.
     std::function<void()> afterMoves = {};
+    // Where the run shows as a job while it moves files; none when empty.
+    ProcessingCenter* processing = nullptr;
 };
 
 // Opens the Organise dialog over `context` for library files of one kind:
