@@ -134,10 +134,21 @@ void YardScreenActions::approveAll() {
 void YardScreenActions::confirmRemoveSelected() {
     const QSet<qint64> selected = services_.state.visibleSelection();
     if (selected.isEmpty()) return;
-    if (!askToConfirm(dialogParent_, QStringLiteral("Remove from Switching Yard?"),
-                      removeQuestionText(static_cast<int>(selected.size())), QStringLiteral("Cancel"),
+    removeSelectionIfConfirmed(removeQuestionText(static_cast<int>(selected.size())));
+}
+
+void YardScreenActions::confirmRemoveShownItem() {
+    if (services_.state.visibleSelection().size() != 1) return;
+    removeSelectionIfConfirmed(
+        QStringLiteral("This item will be removed from The Switching Yard. The file is not deleted."));
+}
+
+void YardScreenActions::removeSelectionIfConfirmed(const QString& question) {
+    if (!askToConfirm(dialogParent_, QStringLiteral("Remove from Switching Yard?"), question, QStringLiteral("Cancel"),
                       QStringLiteral("Remove")))
         return;
+    const QSet<qint64> selected = services_.state.visibleSelection();
+    if (selected.isEmpty()) return;
     const QStringList paths = shownPathsOf(services_.state.shownItems(), selected);
     const QList<qint64> ids = listOf(selected);
     LibraryDatabase& database = services_.database;

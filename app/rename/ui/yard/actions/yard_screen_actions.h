@@ -37,6 +37,9 @@ public:
     // The shown items only; says how many.
     void approveAll();
     void confirmRemoveSelected();
+    // The details pane's "Remove from Switching Yard": the one item it shows,
+    // which is the whole selection, asked about in its own words.
+    void confirmRemoveShownItem();
     void confirmClearList();
     // Approves the shown selection, then renames it.
     void renameSelected();
@@ -71,6 +74,7 @@ public Q_SLOTS:
     void revealItemFolder(qint64 id);
 
 private:
+    void removeSelectionIfConfirmed(const QString& question);
     bool screenShown() const;
     void showError(const QString& title, const QString& message);
     void approve(const QList<qint64>& ids, std::function<void(int approved)> then);
