@@ -22,19 +22,21 @@
 #include "app/storage_hub/ui/corvanta_hub.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
-#include "app/ui_kit/shortcut_reference_dialog.h"
 #include "app/ui_kit/markdown_views.h"
 #include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/settings_blocks.h"
+#include "app/ui_kit/shortcut_reference_dialog.h"
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scope.h"
 #include "tests/shell_ui/shell_ui_fixture.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -320,6 +322,17 @@ TEST_F(ShellScreensTest, HelpListsTheTopicsItHasArticlesFor) {
     EXPECT_EQ(help.viewer()->topic(), vlx::HelpTopic::PrivacyDataFlow);
     const auto topics = vlx::availableHelpTopics();
     EXPECT_EQ(std::find(topics.begin(), topics.end(), vlx::HelpTopic::ApiMcp), topics.end());
+    // Every row shows its topic's own icon, one the application carries.
+    QSet<QString> icons;
+    const vlx::HelpScreen fresh;
+    const auto rows = fresh.findChildren<vlx::HelpTopicRow*>();
+    EXPECT_EQ(rows.size(), static_cast<qsizetype>(topics.size()));
+    for (const vlx::HelpTopicRow* row : rows) {
+        EXPECT_TRUE(QFile::exists(QStringLiteral(":/assets/icons/%1.svg").arg(row->iconName())))
+            << row->iconName().toStdString();
+        icons.insert(row->iconName());
+    }
+    EXPECT_EQ(icons.size(), rows.size());
 }
 
 // "This install" lists where this very program keeps its files: the real
