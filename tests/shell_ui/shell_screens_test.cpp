@@ -5,11 +5,13 @@
 #include "app/library/ui/corvanta_settings_page.h"
 #include "app/rename/ui/assist/pattern_assist_settings_page.h"
 #include "app/rename/ui/naming_page/naming_settings_page.h"
+#include "app/rename/ui/yard/list/yard_status_samples.h"
 #include "app/safety/ui/security_page_section.h"
 #include "app/shell/coach_tip_controller.h"
 #include "app/shell/page_navigation.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/app_shell.h"
+#include "app/shell/ui/appearance_controls.h"
 #include "app/shell/ui/coach_tip_host.h"
 #include "app/shell/ui/connectivity_self_test_card.h"
 #include "app/shell/ui/feature_tips_card.h"
@@ -308,6 +310,15 @@ TEST_F(ShellScreensTest, WhatsNewShowsTheNotesOrSaysTheyCouldNotBeLoaded) {
     for (QLabel* label : missing.findChildren<QLabel*>())
         saysSo |= label->text() == QStringLiteral("Could not load changelog.");
     EXPECT_TRUE(saysSo);
+}
+
+// The appearance dialog shows what its choices do to the Yard's status colours.
+TEST_F(ShellScreensTest, TheAppearanceDialogPreviewsTheYardStatusColours) {
+    vlx::ThemeState theme(*settings);
+    vlx::AppearanceDialog dialog(theme);
+    const auto* preview = dialog.findChild<QWidget*>(QStringLiteral("yard-status-preview"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->findChildren<vlx::YardStatusTile*>().size(), 3);
 }
 
 TEST_F(ShellScreensTest, HelpListsTheTopicsItHasArticlesFor) {

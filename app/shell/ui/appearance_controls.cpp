@@ -1,5 +1,6 @@
 #include "app/shell/ui/appearance_controls.h"
 
+#include "app/rename/ui/yard/list/yard_status_samples.h"
 #include "app/shell/ui/shell_widgets.h"
 #include "app/ui_kit/accessibility_palettes.h"
 #include "app/ui_kit/choice_controls.h"
@@ -106,6 +107,8 @@ AppearanceDialog::AppearanceDialog(ThemeState& theme, QWidget* parent) : QDialog
     column->addWidget(toneLabel(QStringLiteral("Customize appearance"), 16, TextTone::Primary, 600));
     column->addWidget(new AppearanceControls(
         selection, [&theme](const ThemeSelection& chosen) { applyThemeSelection(theme, chosen); }));
+    // What the choices do to the Switching Yard's status colours.
+    column->addWidget(yardStatusPreview());
     auto* close = new PrimaryButton(QStringLiteral("Close"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     column->addWidget(close, 0, Qt::AlignRight);
