@@ -223,7 +223,7 @@ QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<
     SettingsStore& settings = providers.core().settings();
     PipelinesPanelServices services{
         {pipelines.templates(), pipelines.runQueue(), settings, backgroundRunner(providers),
-         [&database] { return readSummarySources(database); }},
+         [&database] { return readSummarySources(database); }, database.changes()},
         {{QStringLiteral("notify_servers"), notifyServersEditor(providers)},
          {QStringLiteral("regex_rename"), regexProfileEditor(shell)},
          {QStringLiteral("transcode"), transcodeStepEditor(providers)},
