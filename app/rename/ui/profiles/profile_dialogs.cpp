@@ -125,17 +125,24 @@ void ProfileImportDialog::pasteFromClipboard() {
     if (!pasted.isEmpty()) text_->setPlainText(pasted);
 }
 
-ProfileDeleteDialog::ProfileDeleteDialog(const QString& profileName, QWidget* parent)
+ProfileDeleteDialog::ProfileDeleteDialog(const QString& profileName, QWidget* parent, ProfileDeleteWording wording)
     : QDialog(parent),
-      keep_(secondaryButton(QStringLiteral("Keep"))),
+      keep_(secondaryButton(wording == ProfileDeleteWording::ProfileList ? QStringLiteral("Cancel")
+                                                                         : QStringLiteral("Keep"))),
       delete_(new PrimaryButton(QStringLiteral("Delete"))) {
     setWindowTitle(QStringLiteral("Delete profile?"));
     auto* column = dialogColumn(this);
     column->addWidget(toneLabel(QStringLiteral("Delete profile?"), 16, TextTone::Primary, 600));
-    QLabel* text = toneLabel(QStringLiteral("Delete \"%1\"? This removes the profile from the database. Files renamed "
-                                            "with it stay renamed; only the rule definitions are removed.")
-                                 .arg(profileName),
-                             13, TextTone::Secondary);
+    const QString question =
+        wording == ProfileDeleteWording::ProfileList
+            ? QStringLiteral(
+                  "Delete \"%1\"? Any pipeline step that references this profile will fail at run time. "
+                  "This cannot be undone.")
+            : QStringLiteral(
+                  "Delete \"%1\"? This removes the profile from the database. Files renamed with it stay "
+                  "renamed; only the rule definitions are removed.");
+    QLabel* text = toneLabel(question.arg(profileName), 13, TextTone::Secondary);
+    text->setObjectName(QStringLiteral("profile-delete-question"));
     text->setMaximumWidth(480);
     column->addWidget(text);
     column->addLayout(buttonRow({keep_, delete_}));

@@ -113,8 +113,9 @@ QFuture<DbResult<std::optional<QString>>> RenameProfilesController::exportDocume
 }
 
 void RenameProfilesController::deleteRenameProfileConfirmed(QWidget* page, qint64 id, const QString& name,
-                                                            std::function<void()> deleted) {
-    if (!services_.questions.confirmDelete(page, name)) return;
+                                                            std::function<void()> deleted,
+                                                            ProfileDeleteWording wording) {
+    if (!services_.questions.confirmDelete(page, name, wording)) return;
     QPointer<QWidget> shown(page);
     continueOnThreadOf(this, deleteProfile(id), [shown, deleted = std::move(deleted)](const DbResult<int>& done) {
         if (!pageStillShown(shown)) return;
