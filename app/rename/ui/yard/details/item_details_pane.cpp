@@ -246,7 +246,8 @@ void ItemDetailsPane::updateHeader(const MediaItem& item) {
     analyze_->setVisible(item.type == YardItemType::Tv && lookedUp && unsettled);
     const bool analyzing = analyzingId_ == item.id;
     analyze_->setText(analyzing ? QStringLiteral("Analyzing…") : QStringLiteral("Analyze content"));
-    analyze_->setEnabled(!analyzing);
+    // One analysis at a time: its files may be read for minutes.
+    analyze_->setEnabled(!analyzingId_);
     findEpisode_->setVisible(item.type == YardItemType::Tv && item.tvdbId.has_value());
     more_->setVisible(webPage_->isVisible() || analyze_->isVisible() || findEpisode_->isVisible());
 }
