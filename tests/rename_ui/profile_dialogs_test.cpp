@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -79,21 +78,6 @@ TEST(ProfileDeleteDialog, OnlyDeleteConfirms) {
     ProfileDeleteDialog confirm(u"Tidy"_s);
     QTest::mouseClick(confirm.deleteButton(), Qt::LeftButton);
     EXPECT_TRUE(confirm.confirmed());
-
-    // Asked from the profile list, it warns about the pipelines that use it.
-    const auto question = [](const ProfileDeleteDialog& dialog) {
-        return dialog.findChild<QLabel*>(u"profile-delete-question"_s)->text();
-    };
-    EXPECT_EQ(question(keep),
-              u"Delete \"Tidy\"? This removes the profile from the database. Files renamed with it "
-              u"stay renamed; only the rule definitions are removed."_s);
-    EXPECT_EQ(keep.keepButton()->text(), u"Keep"_s);
-    ProfileDeleteDialog fromList(u"Tidy"_s, nullptr, ProfileDeleteWording::ProfileList);
-    EXPECT_EQ(question(fromList),
-              u"Delete \"Tidy\"? Any pipeline step that references this profile will fail at "
-              u"run time. This cannot be undone."_s);
-    EXPECT_EQ(fromList.keepButton()->text(), u"Cancel"_s);
-    EXPECT_TRUE(fromList.keepButton()->isDefault());
 }
 
 }  // namespace

@@ -43,9 +43,8 @@ RenameProfilesServices ProfilesScreenTest::services(bool seeds) {
         EXPECT_EQ(title, QStringLiteral("Import profiles"));
         return takeFirst(openPaths, std::optional<QString>());
     };
-    questions.confirmDelete = [this](QWidget*, const QString& name, ProfileDeleteWording wording) {
+    questions.confirmDelete = [this](QWidget*, const QString& name) {
         askedDeletes << name;
-        deleteWordings.push_back(wording);
         return takeFirst(deleteAnswers, false);
     };
     questions.askExport = [this](QWidget*, const QString&, const QString& document) {

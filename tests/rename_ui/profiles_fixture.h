@@ -60,7 +60,6 @@ protected:
     std::deque<std::optional<RenameProfile>> editorAnswers;
     std::vector<AskedFile> askedSaves;
     QStringList askedDeletes;
-    std::vector<ProfileDeleteWording> deleteWordings;
     QStringList exportedDocuments;  // what the export dialog was shown
     QStringList copied;
     std::vector<std::optional<RenameProfile>> edited;  // what the editor was opened on

@@ -166,7 +166,6 @@ TEST_F(RenameProfilePickerTest, DeletingTheSelectedProfileLeavesNoSelection) {
     deleteAnswers = {false, true};
     rowButton(second, u"profile-delete"_s)->click();
     ASSERT_EQ(askedDeletes, QStringList{u"Second"_s});
-    EXPECT_EQ(deleteWordings, std::vector<ProfileDeleteWording>{ProfileDeleteWording::ProfileList});
     ASSERT_TRUE(flushDeferredWork());
     EXPECT_EQ(stored().size(), 2u) << "Cancel deletes nothing";
 

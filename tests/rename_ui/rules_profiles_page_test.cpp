@@ -115,7 +115,6 @@ TEST_F(RulesProfilesPageTest, RowsCountTheirRulesAndOnlyDeleteRemovesAProfile) {
     click(rowOf(page, scene), u"profile-delete"_s);
     ASSERT_TRUE(flushDeferredWork());
     EXPECT_EQ(askedDeletes, QStringList{u"Scene tidy"_s});
-    EXPECT_EQ(deleteWordings, std::vector<ProfileDeleteWording>{ProfileDeleteWording::SettingsPage});
     EXPECT_EQ(stored().size(), 2u);
 
     deleteAnswers = {true};

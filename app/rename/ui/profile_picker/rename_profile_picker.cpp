@@ -286,14 +286,11 @@ QWidget* RenameProfilePicker::rowActions(const RenameProfile& profile) {
         auto* remove = new DangerButton(
             QStringLiteral("Delete"),
             [this, self, id = profile.id, name = profile.name] {
-                services_.controller->deleteRenameProfileConfirmed(
-                    this, id, name,
-                    [self, id] {
-                        if (!self) return;
-                        self->selection_.forget(id);
-                        self->showList();
-                    },
-                    ProfileDeleteWording::ProfileList);
+                services_.controller->deleteRenameProfileConfirmed(this, id, name, [self, id] {
+                    if (!self) return;
+                    self->selection_.forget(id);
+                    self->showList();
+                });
             },
             bar);
         remove->setObjectName(QStringLiteral("profile-delete"));

@@ -125,24 +125,17 @@ void ProfileImportDialog::pasteFromClipboard() {
     if (!pasted.isEmpty()) text_->setPlainText(pasted);
 }
 
-ProfileDeleteDialog::ProfileDeleteDialog(const QString& profileName, QWidget* parent, ProfileDeleteWording wording)
+ProfileDeleteDialog::ProfileDeleteDialog(const QString& profileName, QWidget* parent)
     : QDialog(parent),
-      keep_(secondaryButton(wording == ProfileDeleteWording::ProfileList ? QStringLiteral("Cancel")
-                                                                         : QStringLiteral("Keep"))),
+      keep_(secondaryButton(QStringLiteral("Keep"))),
       delete_(new PrimaryButton(QStringLiteral("Delete"))) {
     setWindowTitle(QStringLiteral("Delete profile?"));
     auto* column = dialogColumn(this);
     column->addWidget(toneLabel(QStringLiteral("Delete profile?"), 16, TextTone::Primary, 600));
-    const QString question =
-        wording == ProfileDeleteWording::ProfileList
-            ? QStringLiteral(
-                  "Delete \"%1\"? Any pipeline step that references this profile will fail at run time. "
-                  "This cannot be undone.")
-            : QStringLiteral(
-                  "Delete \"%1\"? This removes the profile from the database. Files renamed with it stay "
-                  "renamed; only the rule definitions are removed.");
-    QLabel* text = toneLabel(question.arg(profileName), 13, TextTone::Secondary);
-    text->setObjectName(QStringLiteral("profile-delete-question"));
+    QLabel* text = toneLabel(QStringLiteral("Delete \"%1\"? This removes the profile from the database. Files renamed "
+                                            "with it stay renamed; only the rule definitions are removed.")
+                                 .arg(profileName),
+                             13, TextTone::Secondary);
     text->setMaximumWidth(480);
     column->addWidget(text);
     column->addLayout(buttonRow({keep_, delete_}));

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/rename/ui/profiles/rename_profile_questions.h"
-
 #include <QDialog>
 #include <QString>
 
@@ -74,12 +72,11 @@ private:
     QPushButton* import_;
 };
 
-// "Delete profile?" with "Keep" (the list: "Cancel") and the primary "Delete".
+// "Delete profile?" with "Keep" and the primary "Delete".
 class ProfileDeleteDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ProfileDeleteDialog(const QString& profileName, QWidget* parent = nullptr,
-                                 ProfileDeleteWording wording = ProfileDeleteWording::SettingsPage);
+    explicit ProfileDeleteDialog(const QString& profileName, QWidget* parent = nullptr);
 
     // True only when closed with "Delete".
     bool confirmed() const { return confirmed_; }

@@ -16,11 +16,6 @@ namespace vlx {
 using RenameProfileEditorOpener =
     std::function<std::optional<RenameProfile>(QWidget* parent, const std::optional<RenameProfile>& profile)>;
 
-// Which screen asks before a profile is deleted: the settings page says the
-// files renamed with it stay renamed; the profile list warns that pipeline
-// steps using it will fail.
-enum class ProfileDeleteWording { SettingsPage, ProfileList };
-
 // Everything the rename profile flows ask the user or hand to the system.
 // Tests hand in their own answers.
 struct RenameProfileQuestions {
@@ -29,9 +24,8 @@ struct RenameProfileQuestions {
     std::function<std::optional<QString>(QWidget* parent, const QString& title, const QString& suggestedName)> saveFile;
     // An open dialog for a JSON file with its title; the chosen path or nothing.
     std::function<std::optional<QString>(QWidget* parent, const QString& title)> openFile;
-    // "Delete profile?" for the named profile, in the asking screen's words:
-    // true only for "Delete".
-    std::function<bool(QWidget* parent, const QString& profileName, ProfileDeleteWording wording)> confirmDelete;
+    // "Delete profile?" for the named profile: true only for "Delete".
+    std::function<bool(QWidget* parent, const QString& profileName)> confirmDelete;
     // The export dialog over a profile's name and document: nothing (Cancel),
     // `kCopiedToClipboard`, or the file name box's trimmed text.
     std::function<std::optional<QString>(QWidget* parent, const QString& profileName, const QString& document)>

@@ -113,9 +113,8 @@ QFuture<DbResult<std::optional<QString>>> RenameProfilesController::exportDocume
 }
 
 void RenameProfilesController::deleteRenameProfileConfirmed(QWidget* page, qint64 id, const QString& name,
-                                                            std::function<void()> deleted,
-                                                            ProfileDeleteWording wording) {
-    if (!services_.questions.confirmDelete(page, name, wording)) return;
+                                                            std::function<void()> deleted) {
+    if (!services_.questions.confirmDelete(page, name)) return;
     QPointer<QWidget> shown(page);
     continueOnThreadOf(this, deleteProfile(id), [shown, deleted = std::move(deleted)](const DbResult<int>& done) {
         if (!pageStillShown(shown)) return;

@@ -58,11 +58,10 @@ public:
     // The export document of one profile; none when no row has the id.
     QFuture<DbResult<std::optional<QString>>> exportDocument(qint64 id);
 
-    // Asks "Delete profile?" in the words of the asking screen and, on
-    // "Delete", deletes the profile unless it is built-in; notices "Profile
-    // deleted" and then calls `deleted`.
-    void deleteRenameProfileConfirmed(QWidget* page, qint64 id, const QString& name, std::function<void()> deleted = {},
-                                      ProfileDeleteWording wording = ProfileDeleteWording::SettingsPage);
+    // Asks "Delete profile?" and, on "Delete", deletes the profile unless it
+    // is built-in; notices "Profile deleted" and then calls `deleted`.
+    void deleteRenameProfileConfirmed(QWidget* page, qint64 id, const QString& name,
+                                      std::function<void()> deleted = {});
     // Saves one profile's document where the user picks in a save dialog.
     void exportRenameProfileFile(QWidget* page, qint64 id);
     // Saves the document of every user profile where the user picks.
