@@ -1,5 +1,6 @@
 #include "app/app_main.h"
 
+#include "app/core/local_time_zone.h"
 #include "app/shell/ui/application_startup.h"
 
 #include <QMainWindow>
@@ -7,6 +8,7 @@
 namespace vlx {
 
 std::unique_ptr<QApplication> createApplication(int& argc, char** argv) {
+    readLocalTimeZoneOnce();
     auto application = std::make_unique<VelmoraApplication>(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));

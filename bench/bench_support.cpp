@@ -1,5 +1,6 @@
 #include "bench/bench_support.h"
 
+#include "app/core/local_time_zone.h"
 #include "app/db/database_opener.h"
 #include "app/db/library_database.h"
 
@@ -26,6 +27,9 @@ std::shared_ptr<LibraryDatabase> openBenchDatabase(const QString& appDataFolder,
 }
 
 namespace {
+
+// As the program does when it starts, before any benchmark converts a time.
+[[maybe_unused]] const bool kTimeZoneRead = (readLocalTimeZoneOnce(), true);
 
 double statusFigureMiB(const std::string& field) {
     std::ifstream status("/proc/self/status");

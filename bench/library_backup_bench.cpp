@@ -6,6 +6,7 @@
 #include "app/backups/library/backup_creation.h"
 #include "app/backups/library/backup_manifest.h"
 #include "app/backups/library/backup_payload.h"
+#include "app/backups/library/gzip_stream.h"
 #include "app/backups/library/library_export_writer.h"
 #include "app/backups/library/library_restore.h"
 #include "app/backups/library/recovery_key.h"
@@ -18,6 +19,8 @@
 #include "tests/backups/plain_secure_store.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -155,6 +158,129 @@ void BM_RestoreLibrary(benchmark::State& state) {
     state.counters["peak_rss_MiB"] = peakMemoryMiB();
 }
 BENCHMARK(BM_RestoreLibrary)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The floor both are measured against: the same document as plain text,
+// archived and compressed by `tar | zstd`, then unpacked by `zstd -d | tar -x`.
+struct FloorDocument {
+    QTemporaryDir dir;
+    QString text = dir.filePath(QStringLiteral("library.json"));
+    QString packed = dir.filePath(QStringLiteral("library.tar.zst"));
+    bool written = false;
+
+    static FloorDocument& shared() {
+        static FloorDocument document;
+        return document;
+    }
+
+    FloorDocument() {
+        QFile out(text);
+        if (!out.open(QIODevice::WriteOnly)) return;
+        const auto exported = BackupBench::shared().source->run([&](DbSession& session) {
+            return writeLibraryExport(session, kBenchAt, [&](std::string_view part) {
+                out.write(part.data(), static_cast<qint64>(part.size()));
+            });
+        });
+        written = exported.has_value() && out.flush();
+    }
+};
+
+// Runs `first | second` and says whether both ended well.
+bool runPipe(const QString& first, const QStringList& firstArguments, const QString& second,
+             const QStringList& secondArguments) {
+    QProcess producer;
+    QProcess consumer;
+    producer.setStandardOutputProcess(&consumer);
+    consumer.setStandardOutputFile(QProcess::nullDevice());
+    producer.start(first, firstArguments);
+    consumer.start(second, secondArguments);
+    const bool producerDone = producer.waitForFinished(60000) && producer.exitCode() == 0;
+    const bool consumerDone = consumer.waitForFinished(60000) && consumer.exitCode() == 0;
+    return producerDone && consumerDone;
+}
+
+void BM_BackupFloorTarZstd(benchmark::State& state) {
+    FloorDocument& document = FloorDocument::shared();
+    if (!document.written) {
+        state.SkipWithError("the document could not be written");
+        return;
+    }
+    const QFileInfo text(document.text);
+    for (auto _ : state) {
+        if (!runPipe(QStringLiteral("tar"),
+                     {QStringLiteral("-cf"), QStringLiteral("-"), QStringLiteral("-C"), text.absolutePath(),
+                      text.fileName()},
+                     QStringLiteral("zstd"),
+                     {QStringLiteral("-q"), QStringLiteral("-f"), QStringLiteral("-o"), document.packed})) {
+            state.SkipWithError("tar | zstd failed");
+            return;
+        }
+    }
+    state.counters["text_MiB"] = static_cast<double>(text.size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_BackupFloorTarZstd)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_RestoreFloorZstdTar(benchmark::State& state) {
+    FloorDocument& document = FloorDocument::shared();
+    if (!QFileInfo::exists(document.packed)) {
+        state.SkipWithError("run BM_BackupFloorTarZstd first");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir target;
+        state.ResumeTiming();
+        if (!runPipe(QStringLiteral("zstd"),
+                     {QStringLiteral("-q"), QStringLiteral("-d"), QStringLiteral("-c"), document.packed},
+                     QStringLiteral("tar"),
+                     {QStringLiteral("-xf"), QStringLiteral("-"), QStringLiteral("-C"), target.path()})) {
+            state.SkipWithError("zstd -d | tar -x failed");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_RestoreFloorZstdTar)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// What any backup in the stored format pays whatever its own work: every
+// episode row stepped and each of its columns read, and the document's text
+// through the one gzip member at level 6 the format names.
+void BM_BackupFloorRowsRead(benchmark::State& state) {
+    BackupBench& bench = BackupBench::shared();
+    qint64 rows = 0;
+    for (auto _ : state) {
+        rows = 0;
+        const auto read = bench.source->run([&](DbSession& session) {
+            return session.query("SELECT * FROM library_episodes", {}, [&](const ResultRow& row) {
+                for (int column = 0; column < row.columnCount(); ++column) benchmark::DoNotOptimize(row.value(column));
+                ++rows;
+                return true;
+            });
+        });
+        if (!read) {
+            state.SkipWithError(read.error().message.toStdString().c_str());
+            return;
+        }
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_BackupFloorRowsRead)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_BackupFloorGzipLevel6(benchmark::State& state) {
+    FloorDocument& document = FloorDocument::shared();
+    QFile in(document.text);
+    if (!document.written || !in.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("the document could not be written");
+        return;
+    }
+    const QByteArray text = in.readAll();
+    qint64 packed = 0;
+    for (auto _ : state) {
+        GzipWriter writer;
+        writer.append(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+        packed = writer.finish().size();
+    }
+    state.counters["packed_MiB"] = static_cast<double>(packed) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_BackupFloorGzipLevel6)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 }  // namespace vlx::bench

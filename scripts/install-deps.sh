@@ -19,6 +19,8 @@ PACKAGES=(
   xvfb xauth dbus xdotool x11-apps locales
   # the desktop entry's validator; `make package` (dpkg-shlibdeps, file) and its check
   desktop-file-utils dpkg-dev file lintian
+  # the peers the duplicate search is timed against (bench/duplicates_peers.py)
+  fdupes rdfind
 )
 
 missing=()

@@ -37,6 +37,7 @@
 #include "app/library/scan/file_enrichment.h"
 #include "app/library/scan/library_rescan.h"
 #include "app/library/scan/library_scanner.h"
+#include "app/library/scan/probe_backlog_drain.h"
 #include "app/library/scan/scan_file_system.h"
 #include "app/library/scan/scan_storage.h"
 #include "app/library/storage/storage_destination_quick_add.h"
@@ -134,6 +135,24 @@ CodecBackfill& LibraryProvider::codecBackfill() {
     });
 }
 
+ProbeBacklogDrain& LibraryProvider::probeBacklogDrain() {
+    return probeDrain_.get([this] {
+        return std::make_unique<ProbeBacklogDrain>(
+            core_.settings(),
+            [this] {
+                auto pending = db_.database().run([](DbSession& session) { return countRowsNeedingCodecData(session); });
+                if (!pending) throw std::runtime_error(pending.error().message.toStdString());
+                return *pending;
+            },
+            [this] {
+                Result<int> handled = codecBackfill().backfillCodecData();
+                if (!handled) throw std::runtime_error(handled.error().toStdString());
+                return qint64(*handled);
+            },
+            [this] { return core_.onboardingCompleted(); });
+    });
+}
+
 ApplicationIntegrityPasses& LibraryProvider::integrityPasses() {
     return integrity_.get([this] {
         ScanStorageHealth& storage = scanStorage();
@@ -218,10 +237,13 @@ VlxProxy& LibraryProvider::metadataClient() {
         .get([this] {
             if (!db_.databaseHandle()) throw DatabaseNotBound();
             auto client = std::make_unique<ApplicationMetadataClient>(db_.databaseHandle(), core_.settings(),
-                                                                      core_.secrets(), core_.clock());
+                                                                      core_.secrets(), core_.clock(),
+                                                                      [this] { laterAreas_.refreshServiceStatus(); });
             // Screens watch the client's health: it lives on the provider's
             // thread whichever thread made it.
-            client->transport().breaker().healthState().moveToThread(thread());
+            ProxyHealthState& health = client->transport().breaker().healthState();
+            health.moveToThread(thread());
+            health.setServiceNoticeSource([this] { return laterAreas_.metadataServiceNotice(); });
             return client;
         })
         .proxy();
@@ -230,6 +252,11 @@ VlxProxy& LibraryProvider::metadataClient() {
 ProxyHealthState& LibraryProvider::metadataHealth() {
     (void)metadataClient();
     return metadata_.ifMade()->transport().breaker().healthState();
+}
+
+void LibraryProvider::metadataServiceNoticeChanged() {
+    if (ApplicationMetadataClient* client = metadata_.ifMade())
+        client->transport().breaker().healthState().serviceNoticeChanged();
 }
 
 std::shared_ptr<PosterArtLookups> LibraryProvider::posterArtLookups() {

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vlx {
 
@@ -30,6 +31,7 @@ class LibraryScanner;
 class MediaProbe;
 class MissingEpisodeService;
 class MovieTmdbIdCache;
+class ProbeBacklogDrain;
 class PosterArtLookups;
 class ProxyHealthState;
 class RootOperationQueue;
@@ -76,6 +78,13 @@ public:
         // its sidecars, library row, Track Record entry and audit line
         // following (blocking: call it on a worker).
         AreaHook<match_audit::FileRenameOutcome(const QString& oldPath, const QString& newPath)> renameMatchedFile;
+        // The safety area: a request of the hosted metadata service failed
+        // on the network, so the vendor's service status may say why (called
+        // from the request's thread, returns at once); and what that status
+        // says about metadata look-ups now (on the UI thread), which their
+        // banner shows first while they are degraded.
+        AreaHook<void()> refreshServiceStatus;
+        AreaHook<std::optional<QString>()> metadataServiceNotice;
     };
 
     LibraryProvider(CoreProvider& core, DbProvider& db, QObject* parent = nullptr);
@@ -106,6 +115,9 @@ public:
     // Fills in the media facts that library rows still lack, with the
     // scanner's probe; the daily "codec_backfill" job runs it.
     CodecBackfill& codecBackfill();
+    // Probes the codec backlog batch by batch until nothing is left; a drain a
+    // quit interrupted resumes at the next start (blocking: use it on a worker).
+    ProbeBacklogDrain& probeBacklogDrain();
     ScanExclusions& scanExclusions();
     // The integrity scan and the readability sweep, with the scanner's
     // storage health (blocking: use them on a worker; made once the
@@ -137,6 +149,9 @@ public:
     VlxProxy& metadataClient();
     // The health of that client, which the screens' look-up banner watches.
     ProxyHealthState& metadataHealth();
+    // The service status changed: the screens that show the health read its
+    // notice again (nothing while the client is not made). UI thread.
+    void metadataServiceNoticeChanged();
     // The answers of "movie_tmdb_ids.json" in the application-data folder.
     MovieTmdbIdCache& movieTmdbIds();
     // Refreshes one series of the series cache from the hosted service;
@@ -196,6 +211,7 @@ private:
     // Uses the scanner's probe, so it ends before the scanner.
     Lazy<FileEnrichment> enrichment_;
     Lazy<CodecBackfill> codecBackfill_;
+    Lazy<ProbeBacklogDrain> probeDrain_;
     Lazy<LibraryBackfills> backfills_;
     Lazy<StorageDestinationQuickAdd> storageDestinations_;
     // Uses the scanner's storage health, so it ends before the scanner.

@@ -16,6 +16,7 @@
 #include "app/safety/support/api_latency.h"
 #include "app/safety/support/bug_reports.h"
 #include "app/safety/support/offline_report_schedule.h"
+#include "app/safety/support/service_notices.h"
 #include "app/safety/support/service_status.h"
 #include "app/safety/support/support_service.h"
 #include "app/safety/support/usage_snapshot.h"
@@ -56,6 +57,18 @@ SafetyProvider::SafetyProvider(CoreProvider& core, RenameProvider& rename, Libra
     });
     rename_.laterAreas().countRenameForUsage.fill(
         [this](const QString& kind) { telemetry().countRenameForUsage(kind); });
+    // The service status is made on the UI thread by the release checks;
+    // until then there is nothing to ask and nothing it says.
+    library_.laterAreas().refreshServiceStatus.fill([this] {
+        if (support::ServiceStatus* status = serviceStatus_.ifMade())
+            callOnThreadOf(status, [status] { status->refreshSoon(); });
+    });
+    library_.laterAreas().metadataServiceNotice.fill([this]() -> std::optional<QString> {
+        const support::ServiceStatus* status = serviceStatus_.ifMade();
+        if (status == nullptr) return std::nullopt;
+        return support::lookupPauseText(status->lastDocument(), QStringLiteral("metadata"),
+                                        QDateTime::currentDateTime());
+    });
 }
 
 SafetyProvider::~SafetyProvider() {
@@ -64,6 +77,8 @@ SafetyProvider::~SafetyProvider() {
     if (TelemetryService* choices = telemetry_.ifMade()) choices->followCrashReporting({});
     rename_.laterAreas().deleteCredentialAccepted.clear();
     rename_.laterAreas().countRenameForUsage.clear();
+    library_.laterAreas().refreshServiceStatus.clear();
+    library_.laterAreas().metadataServiceNotice.clear();
 }
 
 TelemetryService& SafetyProvider::telemetry() {
@@ -191,7 +206,11 @@ support::ServiceStatus& SafetyProvider::serviceStatus() {
         config.appVersion = QCoreApplication::applicationVersion();
         config.onlineModeOn = [this] { return readUseOnlineMode(core_.settings()); };
         config.runner = [this](std::function<void(std::stop_token)> work) { core_.runInBackground(std::move(work)); };
-        return std::make_unique<support::ServiceStatus>(config);
+        auto status = std::make_unique<support::ServiceStatus>(config);
+        // What it says about metadata look-ups leads their banner.
+        QObject::connect(status.get(), &support::ServiceStatus::documentUpdated, status.get(),
+                         [&library = library_] { library.metadataServiceNoticeChanged(); });
+        return status;
     });
 }
 

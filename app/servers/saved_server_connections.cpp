@@ -97,15 +97,28 @@ Result<std::unique_ptr<MediaServerConnection>> SavedServerConnections::connectio
 
 Result<std::unique_ptr<MediaServerConnection>> SavedServerConnections::connectionForIssueServer(
     const QString& name, const QString& serverType) const {
+    auto connection = issueServerConnection(name, serverType);
+    if (!connection) return tl::make_unexpected(connection.error().message);
+    return std::move(*connection);
+}
+
+Result<std::unique_ptr<MediaServerConnection>, IssueServerFailure> SavedServerConnections::issueServerConnection(
+    const QString& name, const QString& serverType) const {
+    const auto fail = [](IssueServerRefusal refusal, const QString& message) {
+        return tl::make_unexpected(IssueServerFailure{refusal, message});
+    };
     const auto rows = database_->run([](DbSession& session) { return allServerConnections(session); });
-    if (!rows) return tl::make_unexpected(rows.error().message);
+    if (!rows) return fail(IssueServerRefusal::other, rows.error().message);
     const std::vector<ServerConnectionRow> named = rowsNamed(*rows, name, serverType);
     const QString refusal = u"No active " + serverLabel(serverType) + u" connection found";
-    if (named.size() > 1) return tl::make_unexpected(name + u" names two saved servers");
-    if (named.empty()) return tl::make_unexpected(refusal);
-    auto connection = connectionForRow(named.front());
-    if (!connection) return tl::make_unexpected(connection.error());
-    if (!*connection) return tl::make_unexpected(refusal);
+    if (named.size() > 1) return fail(IssueServerRefusal::other, name + u" names two saved servers");
+    if (named.empty()) return fail(IssueServerRefusal::noServer, refusal);
+    const ServerConnectionRow& row = named.front();
+    auto token = tokenOf(row);
+    if (!token) return fail(IssueServerRefusal::other, token.error());
+    if (!*token) return fail(IssueServerRefusal::noToken, refusal);
+    auto connection = connectionOfType(row.serverType, row.url, **token, certificateOptionsFor(row));
+    if (!connection) return fail(IssueServerRefusal::unsupportedType, refusal);
     return connection;
 }
 

@@ -34,6 +34,19 @@ struct PlaylistPushTarget {
     std::optional<QString> pinnedCertSha256;
 };
 
+// Why no connection was made for the server an issue or change names.
+enum class IssueServerRefusal {
+    noServer,         // no saved server has that name and type
+    noToken,          // the server has no stored token
+    unsupportedType,  // no connection is made for the type word
+    other,            // the pair names two servers, or a store failed
+};
+
+struct IssueServerFailure {
+    IssueServerRefusal refusal = IssueServerRefusal::other;
+    QString message;
+};
+
 // Turns saved rows into connections. Every connection of a saved server is
 // made here, so each carries its row's certificate options: self-signed
 // certificates only when the row allows them, its pin compared in the TLS
@@ -58,6 +71,10 @@ public:
     // servers" when the pair is not unique.
     Result<std::unique_ptr<MediaServerConnection>> connectionForIssueServer(const QString& name,
                                                                             const QString& serverType) const;
+    // The same server, with the reason when there is no connection for it; the
+    // message is the one `connectionForIssueServer` gives.
+    Result<std::unique_ptr<MediaServerConnection>, IssueServerFailure> issueServerConnection(
+        const QString& name, const QString& serverType) const;
 
     // One target per saved Plex, Jellyfin or Emby server with a stored token,
     // in row order. Jellyfin and Emby ask "/Users" for the user (the first

@@ -133,6 +133,7 @@ void AppController::start() {
     // A failure is logged there; the items stay "Processing" and the next
     // start tries again.
     (void)recoverOrphanedProcessing();
+    settingsLoaded_ = true;
     Q_EMIT changed();
 }
 

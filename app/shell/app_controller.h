@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -126,6 +127,9 @@ public:
     // removed once, the metadata client configured, and items a previous run
     // left "Processing..." put back to "Pending".
     void start();
+    // Whether start() has read the settings in; until then the getters give
+    // the values of an earlier read, or the defaults.
+    bool settingsLoaded() const { return settingsLoaded_.load(); }
     // start() on a worker thread; the controller waits for it when it goes away.
     void startInBackground();
 
@@ -190,6 +194,7 @@ private:
     std::shared_ptr<LibraryDatabase> database_;
     AppControllerHooks hooks_;
     QFuture<void> starting_;
+    std::atomic<bool> settingsLoaded_{false};
 };
 
 }  // namespace vlx

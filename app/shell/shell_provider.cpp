@@ -21,6 +21,7 @@
 #include "app/library/integrity/integrity_schedule.h"
 #include "app/library/integrity/readability_sweep.h"
 #include "app/library/library_provider.h"
+#include "app/library/scan/probe_backlog_drain.h"
 #include "app/library/maintenance/automatic_purges.h"
 #include "app/library/match_audit/match_checker_parts.h"
 #include "app/library/match_audit/server_audit_job.h"
@@ -261,6 +262,7 @@ BackgroundMaintenanceScheduler& ShellProvider::maintenanceScheduler() {
         if (db_.databaseHandle()) scheduler.registerMaintenanceJob(pipelineTriggers().maintenanceJob());
         scheduler.startScheduler();
         startReadabilityStampRepair(scheduler);
+        startProbeBacklogResume();
         return made;
     });
 }
@@ -279,6 +281,13 @@ void ShellProvider::startReadabilityStampRepair(BackgroundMaintenanceScheduler& 
         [&scheduler, guard = schedulerDisposal_, job] { guard->runUnlessDisposed([&] { scheduler.runJobNow(job); }); }};
     core_.runInBackground([this, followUp](std::stop_token stop) {
         runReadabilityStampRepair(db_.database(), core_.settings(), followUp, stop);
+    });
+}
+
+void ShellProvider::startProbeBacklogResume() {
+    if (!db_.databaseHandle()) return;
+    core_.runInBackground([this](std::stop_token stop) {
+        library_.probeBacklogDrain().resumeIfPending(BackgroundMaintenanceScheduler::kFirstDelay, stop);
     });
 }
 

@@ -82,6 +82,8 @@ private:
     // Sends doubtful "OK" stamps back to the readability check once per
     // installation, on a worker, when the scheduler is made.
     void startReadabilityStampRepair(BackgroundMaintenanceScheduler& scheduler);
+    // A probe backlog drain that a quit interrupted goes on 20 s after start.
+    void startProbeBacklogResume();
 
     CoreProvider& core_;
     DbProvider& db_;

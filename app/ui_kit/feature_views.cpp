@@ -308,15 +308,4 @@ void ProgressRing::paintEvent(QPaintEvent*) {
     painter.drawArc(ring, -angle_ * 16, 270 * 16);
 }
 
-CoachTipsLoadingRow::CoachTipsLoadingRow(QWidget* parent) : QWidget(parent) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addWidget(new ProgressRing(16, 2));
-    QLabel* text = plainLabel(QStringLiteral("Loading…"));
-    text->setFont(fontOfSize(12));
-    row->addWidget(text);
-    row->addStretch();
-}
-
 }  // namespace vlx

@@ -176,11 +176,4 @@ private:
     void timerEvent(QTimerEvent* event) override;
 };
 
-// The row shown while coach tips load: a 16 x 16 ring and "Loading…".
-class CoachTipsLoadingRow : public QWidget {
-    Q_OBJECT
-public:
-    explicit CoachTipsLoadingRow(QWidget* parent = nullptr);
-};
-
 }  // namespace vlx

@@ -57,9 +57,15 @@ ColorPalette buildSeedPalette(const QColor& seed, bool complementary) {
     PaletteColors darkColours;
     for (const ToneRole& r : light) lightColours.set(r.role, r.palette->tone(r.tone));
     for (const ToneRole& r : dark) darkColours.set(r.role, r.palette->tone(r.tone));
-    return {QStringLiteral("seed"), QStringLiteral("Dynamic"),
-            QStringLiteral("Generated from your accent color — surfaces, borders, and depth all key off one seed."),
-            lightColours, darkColours};
+    return {QStringLiteral("seed"), QStringLiteral("Dynamic"), dynamicPaletteDescription(), lightColours, darkColours};
+}
+
+QString dynamicPalettePickerLabel() {
+    return QStringLiteral("Dynamic (from accent)");
+}
+
+QString dynamicPaletteDescription() {
+    return QStringLiteral("Generated from your accent color — surfaces, borders, and depth all key off one seed.");
 }
 
 }  // namespace vlx

@@ -10,6 +10,7 @@
 #include "app/automation/pipelines/pipeline_lanes.h"
 #include "app/automation/pipelines/pipeline_run_queue.h"
 #include "app/automation/pipelines/pipeline_template_store.h"
+#include "app/automation/ui/pipelines/step_settings_dialogs.h"
 #include "app/core/settings_store.h"
 #include "app/db/tables/pipeline_step.h"
 #include "app/db/tables/rename_profiles.h"
@@ -286,6 +287,26 @@ TEST_F(PipelinesPanelTest, TheLookupDialogSavesOnlyWhatItKnows) {
     dialog->findChild<QAbstractButton*>(u"dialog-save"_s)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[0].settings == Json{{"skipIfNotVideo", false}}; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-summary-0"_s) == u"Includes non-video"_s; }, 5000));
+}
+
+TEST_F(PipelinesPanelTest, TheMoveDialogSaysWhyItListsNoRootsWhenTheyCouldNotBeRead) {
+    const auto openedLabels = [&](std::optional<QString> rootsError) {
+        editMoveStepSettings(panel.get(), Json::object(), {}, std::move(rootsError), {}, [](std::optional<Json>) {});
+        QDialog* dialog = nullptr;
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return (dialog = panel->findChild<QDialog*>(u"move-step-settings"_s)); }, 5000));
+        QStringList texts;
+        if (!dialog) return texts;
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) texts << label->text();
+        dialog->reject();
+        delete dialog;
+        return texts;
+    };
+    const QStringList failed = openedLabels(u"database is locked"_s);
+    EXPECT_TRUE(failed.contains(u"Could not load library roots: database is locked"_s))
+        << failed.join(u'|').toStdString();
+    EXPECT_FALSE(failed.join(u'|').contains(u"No library roots configured"_s));
+    EXPECT_TRUE(openedLabels(std::nullopt).join(u'|').contains(u"No library roots configured"_s));
 }
 
 TEST_F(PipelinesPanelTest, APickedRegexProfileBecomesTheStepsOnlySetting) {

@@ -189,5 +189,33 @@ TEST(RestoreJob, AFailedSafetyBackupLeavesTheLibraryUntouchedAndOnlyTheOwnFolder
               QStringLiteral("/mnt/b/Before restore"));
 }
 
+// Only a committed restore has rows to probe: the drain starts after what
+// follows it, and a rolled-back one starts nothing.
+TEST(RestoreJob, OnlyACommittedRestoreStartsTheProbeBacklogDrain) {
+    QTemporaryDir dir;
+    writeFlowBackup(dir.path(), 1);
+    const auto location = resolveRestoreLocation(dir.path());
+    ASSERT_TRUE(location);
+    const auto document = openBackupFile(*location, std::nullopt);
+    ASSERT_TRUE(document);
+
+    QStringList order;
+    bool rollBack = true;
+    RestoreJobSteps steps;
+    steps.makeSafetyBackup = [](const QString& parent) -> Result<QString> { return parent + QStringLiteral("/b"); };
+    steps.replaceLibrary = [&](const LibraryExportDocument&) -> Result<RestoreSummary> {
+        if (rollBack) return tl::make_unexpected(QStringLiteral("constraint failed"));
+        return RestoreSummary{};
+    };
+    steps.afterRestore = [&](const QString&, const QString&) { order << QStringLiteral("after"); };
+    steps.startProbeBacklogDrain = [&] { order << QStringLiteral("drain"); };
+
+    EXPECT_FALSE(runRestoreJob(steps, *document, location->path, QStringLiteral("/mnt/b"), QStringLiteral("/data")));
+    EXPECT_TRUE(order.isEmpty());
+    rollBack = false;
+    EXPECT_TRUE(runRestoreJob(steps, *document, location->path, QStringLiteral("/mnt/b"), QStringLiteral("/data")));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("after"), QStringLiteral("drain")}));
+}
+
 }  // namespace
 }  // namespace vlx

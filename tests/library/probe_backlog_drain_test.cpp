@@ -4,6 +4,9 @@
 
 #include <QTemporaryDir>
 
+#include <stop_token>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -50,6 +53,45 @@ TEST(ProbeBacklogDrain, AnErrorLeavesTheDrainPendingForTheNextStart) {
     EXPECT_FALSE(drain.shouldResume());
     setupDone = true;
     EXPECT_TRUE(drain.shouldResume());
+}
+
+// A drain that a quit interrupted resumes at the next start, after the wait
+// and once first-run setup is complete; a scheduler gone during the wait
+// drains nothing.
+TEST(ProbeBacklogDrain, AnInterruptedDrainResumesAfterTheWaitOnceSetupIsComplete) {
+    using namespace std::chrono_literals;
+    QTemporaryDir dir;
+    vlx::SettingsStore settings(dir.filePath(QStringLiteral("settings.json")));
+    vlx::test::LogCapture log;
+    bool setupDone = false;
+    qint64 pending = 2;
+    int batches = 0;
+    vlx::ProbeBacklogDrain drain(
+        settings, [&] { return pending; },
+        [&] {
+            ++batches;
+            return std::exchange(pending, 0);
+        },
+        [&] { return setupDone; });
+
+    drain.resumeIfPending(1ms, {});
+    EXPECT_EQ(batches, 0) << "nothing was pending";
+    settings.setBool(QStringLiteral("probe_drain_pending"), true);
+    drain.resumeIfPending(1ms, {});
+    EXPECT_EQ(batches, 0) << "first-run setup is not complete";
+
+    setupDone = true;
+    std::stop_source gone;
+    gone.request_stop();
+    drain.resumeIfPending(1ms, gone.get_token());
+    EXPECT_EQ(batches, 0) << "the scheduler went away during the wait";
+    EXPECT_FALSE(log.contains(QStringLiteral("Resuming the probe backlog")));
+
+    drain.resumeIfPending(1ms, {});
+    EXPECT_EQ(batches, 2) << "the second batch found nothing left";
+    EXPECT_EQ(pending, 0);
+    EXPECT_TRUE(log.contains(QStringLiteral("Resuming the probe backlog a restore started")));
+    EXPECT_FALSE(settings.contains(QStringLiteral("probe_drain_pending")));
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 // submenu putting each value on the clipboard with its confirmation.
 #include "app/library/ui/tvshows/episode_context_menu.h"
 #include "app/library/ui/movies/film_actions.h"
+#include "app/library/ui/tvshows/show_card_menu.h"
 #include "tests/library_ui/show_page_fixture.h"
 
 #include "app/ui_kit/basic_controls.h"
 #include "tests/library_ui/menu_entries.h"
+#include "tests/support/selected_text_on_screen.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -53,6 +55,25 @@ TEST_F(EpisodeContextMenuTest, TheMenuOffersTheFileActionsAndSaysWhatThisBuildCa
     EXPECT_NE(waitForNotice(u"Copied full path"_s), nullptr);
     entryNamed(copy, u"Show name"_s)->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), u"Lost (2004)"_s) << "the show key, not the name shown";
+    delete menu;
+}
+
+// A show's card menu, like the episode rows', starts with text the user
+// selected elsewhere on the screen.
+TEST_F(EpisodeContextMenuTest, TheShowCardMenuOffersTextSelectedOnTheScreenFirst) {
+    auto* page = new QWidget;
+    show(page);
+    const std::unique_ptr<QWidget> other = selectFirstWordOnScreen(u"Lieutenant Hanna"_s);
+    ASSERT_NE(other, nullptr);
+    ShowCardMenuContext context;
+    context.onOpenFolder = [] {};
+    QMenu* menu = showCardMenu(page, context);
+    ASSERT_GE(menu->actions().size(), 3);
+    EXPECT_EQ(menu->actions().at(0)->text(), u"Copy selected text"_s);
+    EXPECT_TRUE(menu->actions().at(1)->isSeparator());
+    EXPECT_EQ(menu->actions().at(2)->text(), u"Open folder"_s);
+    menu->actions().at(0)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), u"Lieutenant"_s);
     delete menu;
 }
 

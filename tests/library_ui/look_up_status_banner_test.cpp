@@ -56,5 +56,36 @@ TEST(LookUpStatusBannerTest, FollowsHealthPublishedFromAWorkerThreadOnTheUiThrea
     breaker.dispose();
 }
 
+// What the service status says about metadata look-ups (a maintenance
+// window) is the banner's text while they are degraded, and is read again
+// whenever the status changes.
+TEST(LookUpStatusBannerTest, TheServiceStatusNoticeLeadsWhileDegradedAndIsReadAgainWhenItChanges) {
+    QTemporaryDir dir;
+    ManualClock clock;
+    SettingsStore settings(dir.filePath(QStringLiteral("settings.json")), &clock);
+    settings.setString(QString::fromLatin1(kMetadataServiceUrlKey), QStringLiteral("https://metadata.example"));
+    MetadataCircuitBreaker breaker(clock, [] { return 0.5; }, std::make_unique<ManualTimer>());
+    const QString maintenance = QStringLiteral("Lookups are paused for maintenance until 10:00 PM.");
+    std::optional<QString> notice = maintenance;
+    breaker.healthState().setServiceNoticeSource([&] { return notice; });
+
+    QWidget page;
+    auto* banner = new LookUpStatusBanner(settings, &breaker.healthState(), &page);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page, 5000));
+    EXPECT_FALSE(banner->isVisible());
+
+    breaker.recordFailure(QStringLiteral("Connection error"), unreachable());
+    breaker.recordFailure(QStringLiteral("Connection error"), unreachable());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->isVisible(); }, 5000));
+    EXPECT_EQ(banner->textLabel()->text(), maintenance);
+
+    notice.reset();
+    breaker.healthState().serviceNoticeChanged();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->textLabel()->text() != maintenance; }, 5000));
+    EXPECT_TRUE(banner->textLabel()->text().startsWith(QStringLiteral("Metadata lookups degraded — ")));
+    breaker.dispose();
+}
+
 }  // namespace
 }  // namespace vlx::test

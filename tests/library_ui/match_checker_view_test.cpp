@@ -489,11 +489,15 @@ TEST_F(MatchCheckerDisagreeTest, TheDisagreeModeScansListsFixesOnTheServerAndIgn
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return shownTexts().contains(u"Jellyfin said \"Lost\", VLX said \"Dark\""_s); }, 5000));
     EXPECT_EQ(toggle->text(), u"Back to the list"_s);
+    EXPECT_TRUE(
+        shownTexts().contains(u"These stay off the list through later scans. Stop ignoring one and it comes "
+                              u"back the next time a scan finds it."_s));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto* reopen = view->findChild<QPushButton*>(u"stopIgnoring-"_s + QString::number(dark));
     ASSERT_NE(reopen, nullptr);
     reopen->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->disagreements()->openIssues().size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownTexts().contains(u"Nothing is ignored."_s); }, 5000));
     toggle->click();
     EXPECT_FALSE(toggle->isVisible());
     EXPECT_FALSE(checker->state().scanning);

@@ -8,15 +8,23 @@
 #include "app/library/ui/review/review_details_panel.h"
 #include "app/library/ui/review/review_rows_model.h"
 #include "app/library/ui/selection_bar.h"
+#include "app/ui_kit/basic_controls.h"
 #include "tests/library_ui/roots_screens_fixture.h"
+#include "tests/support/selected_text_on_screen.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 #include <mutex>
 #include <utility>
@@ -178,6 +186,13 @@ TEST_F(ReviewListPageTest, ListsWhatNeedsADecisionGroupedByShowWithCountsPerTab)
     EXPECT_EQ(page->visiblePaths(), QStringList{heat});
     press(u"group:tv|quiet marsh"_s);
     EXPECT_EQ(page->visiblePaths(), (QStringList{heat, e1, e2}));
+    // A header and a row outside a group show by their icon whether they are TV or film; a row in a group has none.
+    const auto iconOf = [&](const QString& identity) {
+        return page->rows().index(rowOf(identity)).data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage();
+    };
+    EXPECT_EQ(iconOf(u"group:tv|quiet marsh"_s), appIcon(u"tv"_s).pixmap(16).toImage());
+    EXPECT_EQ(iconOf(u"item:movies:"_s + heat), appIcon(u"movie"_s).pixmap(16).toImage());
+    EXPECT_TRUE(iconOf(tvItem(e1)).isNull());
 
     button(u"reviewTab-Films"_s)->click();
     EXPECT_EQ(page->visiblePaths(), QStringList{heat});
@@ -349,6 +364,24 @@ TEST_F(ReviewListPageTest, FixingAFileWhoseRowIsGoneSaysSoAndOpensNothing) {
     EXPECT_TRUE(fixRuns.empty());
 }
 
+TEST_F(ReviewListPageTest, TextSelectedOnTheScreenIsOfferedFirstInTheRowMenu) {
+    addLibrary();
+    open();
+    ASSERT_TRUE(waitForItems(3));
+    const std::unique_ptr<QWidget> other = selectFirstWordOnScreen(u"Lieutenant Hanna"_s);
+    ASSERT_NE(other, nullptr);
+    press(u"item:movies:"_s + heat, false, {}, 0, Qt::RightButton);
+    QMenu* menu = page->contextMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_GE(menu->actions().size(), 3);
+    EXPECT_EQ(menu->actions().at(0)->text(), u"Copy selected text"_s);
+    EXPECT_TRUE(menu->actions().at(1)->isSeparator());
+    EXPECT_EQ(menu->actions().at(2)->text(), u"Open"_s);
+    menu->actions().at(0)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), u"Lieutenant"_s);
+    menu->close();
+}
+
 TEST_F(ReviewListPageTest, ARightClickOnAnUnselectedRowMakesItTheSelection) {
     addLibrary();
     open();
@@ -387,11 +420,30 @@ TEST_F(ReviewListPageTest, ARowIsSelectedByAClickAndItsButtonsOpenTheDetailsAndT
     const QFontMetrics metrics = page->list()->fontMetrics();
     const int folderWidth = metrics.horizontalAdvance(u"Open folder"_s) + 20;
     const int top = rect.top() + 12;
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(rect.right() - 12, top));
+    const QPoint folderButton(rect.right() - 12, top);
+    const QPoint openButton(rect.right() - folderWidth - 20, top);
+    auto tooltipAt = [&](QPoint at) {
+        QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &help);
+        return QToolTip::text();
+    };
+    EXPECT_EQ(tooltipAt(openButton),
+              u"Open: the file, why it is here and what you can do with it. Double-clicking "
+              u"the row does the same."_s);
+    EXPECT_EQ(tooltipAt(folderButton), u"Open the folder this is in"_s);
+    // The path line's copy button, at its right end.
+    const QPoint copyButton(rect.right() - 12, rect.bottom() - 6 - metrics.height() / 2);
+    EXPECT_EQ(tooltipAt(copyButton), u"Copy path"_s);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, copyButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), heat);
+    EXPECT_TRUE(waitForNotice(u"Copied path"_s));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, folderButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return revealed == QStringList{heat}; }, 5000));
-    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(rect.right() - folderWidth - 20, top));
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, openButton);
     ASSERT_NE(page->detailsPanel(), nullptr);
     EXPECT_EQ(page->detailsPanel()->path(), heat);
+    EXPECT_EQ(page->detailsPanel()->findChild<QAbstractButton*>(u"reviewDetailsClose"_s)->toolTip(),
+              u"Close the details"_s);
     // A film has one Fix match, with no choice between the show and the file.
     EXPECT_NE(page->detailsPanel()->findChild<QAbstractButton*>(u"reviewDetailsFixMatch"_s), nullptr);
     EXPECT_EQ(page->detailsPanel()->findChild<QAbstractButton*>(u"reviewDetailsFixFile"_s), nullptr);

@@ -6,11 +6,13 @@
 #include "app/library/ui/root_question_dialog.h"
 #include "app/library/ui/selection_bar.h"
 #include "app/library/ui/tvshows/show_card_delegate.h"
+#include "app/library/ui/tvshows/show_page_binding.h"
 #include "app/library/ui/tvshows/tv_shows_list_model.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/filter_menu.h"
 #include "app/ui_kit/shortcut_reference_dialog.h"
 #include "app/ui_kit/search_filter_bar.h"
+#include "tests/library/show_rows.h"
 #include "tests/library_ui/tv_shows_page_fixture.h"
 
 #include <QAbstractButton>
@@ -329,6 +331,36 @@ TEST_F(TvShowsPageTest, AMatchedShowsCardMenuOffersNameWithItsReason) {
     const QStringList texts = entries(menu);
     ASSERT_GE(texts.size(), 3);
     EXPECT_EQ(texts[2], QStringLiteral("Name… — Not part of this build yet"));
+}
+
+TEST_F(TvShowsPageTest, AShowWhoseChosenNameBelongsToAnotherShowSaysTheServicesNameIsUsed) {
+    for (const auto& [show, tvdb] :
+         {std::pair{QStringLiteral("Harbour Lights"), 81189}, std::pair{QStringLiteral("Quiet Marsh"), 72001}}) {
+        LibraryEpisode episode = addEpisode(show, 1, 1, QStringLiteral("Matched"));
+        episode.seriesTvdbId = tvdb;
+        ASSERT_TRUE(saveLibraryEpisode(*database, episode));
+    }
+    ASSERT_TRUE(addChosenNameRow(*database, QStringLiteral("show"), 81189, std::nullopt, QStringLiteral("Quiet Marsh"),
+                                 QDateTime::currentDateTimeUtc()));
+    TvShowsPageParts parts;
+    parts.openViews = [this](QWidget* parent, TvShowsPageState& state) {
+        ShowPageServices services;
+        services.database = database;
+        services.runInBackground = background.runner();
+        const ShowPageParts views = createShowPageParts(parent, state, services);
+        return TvShowsOpenViews{views.showPage, views.details};
+    };
+    open(std::move(parts));
+    ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 2 of 2 shows")));
+    page->state().openShow(QStringLiteral("Harbour Lights"));
+    QLabel* note = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (note = page->findChild<QLabel*>(QStringLiteral("show-name-clash"))) != nullptr; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return note->isVisibleTo(page); }, 5000));
+    EXPECT_EQ(note->text(), QStringLiteral("This name now matches another show, so the service's name is used. "
+                                           "Choose another with Name…"));
+    page->state().openShow(QStringLiteral("Quiet Marsh"));
+    EXPECT_FALSE(note->isVisibleTo(page));
 }
 
 TEST_F(TvShowsPageTest, OpenFolderOfAShowWhoseFolderWentSaysSo) {

@@ -1,10 +1,12 @@
 #include "app/db/library_database.h"
 #include "app/media/ui/transcode/transcode_profiles_tab.h"
 #include "tests/library/test_database.h"
+#include "app/ui_kit/basic_controls.h"
 #include "tests/media_ui/modal_steps.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -18,6 +20,7 @@
 
 #include <atomic>
 #include <deque>
+#include <future>
 
 namespace vlx {
 namespace {
@@ -137,6 +140,40 @@ TEST(TranscodeProfilesTab, CreateEditAndDeleteGoThroughTheStoreOffTheUiThread) {
     QTRY_VERIFY_WITH_TIMEOUT(!tab.findChild<QWidget*>(u"custom-profile-%1"_s.arg(id)), 10000);
     pool.waitForDone();
     EXPECT_EQ(callsOnUiThread.load(), 0);
+}
+
+// Until the custom profiles are read the tab shows a ring, not the text that
+// says there are none; "Create custom profile" is the tab's primary button.
+TEST(TranscodeProfilesTab, ARingStandsForTheCustomProfilesUntilTheyAreRead) {
+    QThreadPool pool;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    TranscodeProfilesServices services;
+    services.customRows = [released]() -> std::optional<std::vector<TranscodeProfileRow>> {
+        released.wait();
+        return std::vector<TranscodeProfileRow>{};
+    };
+    services.gpuReport = [] { return QtFuture::makeReadyFuture(GpuCapabilityReport{}); };
+    services.runner = [&pool](std::function<void(std::stop_token)> work) {
+        pool.start([work = std::move(work)] { work({}); });
+    };
+    TranscodeProfilesTab tab(services);
+    tab.show();
+    const auto saysNone = [&] {
+        for (const QLabel* label : tab.findChildren<QLabel*>()) {
+            if (label->text().startsWith(u"No custom profiles yet."_s)) return true;
+        }
+        return false;
+    };
+    EXPECT_NE(tab.findChild<PrimaryButton*>(u"create-custom-profile"_s), nullptr);
+    EXPECT_NE(tab.findChild<QWidget*>(u"custom-profiles-loading"_s), nullptr);
+    EXPECT_FALSE(saysNone());
+
+    release.set_value();
+    QTRY_VERIFY_WITH_TIMEOUT(saysNone(), 10000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(tab.findChild<QWidget*>(u"custom-profiles-loading"_s), nullptr);
+    pool.waitForDone();
 }
 
 }  // namespace

@@ -29,6 +29,11 @@ TEST(DuplicateNameKey, TitlesDifferingInCasePunctuationOrSpacingShareAKey) {
         {u"Amélie"_s, {}, {}, {}, u"amélie"_s},
         {u"Дом 2"_s, 1, 1, {}, u"дом 2|s1e1"_s},
         {u"Мир 2"_s, 1, 1, {}, u"мир 2|s1e1"_s},
+        {u"Cafe\u0301 Noir"_s, {}, {}, {}, u"cafe noir"_s},  // a combining mark is neither letter nor digit
+        {u"Tab\tand\u00a0space"_s, {}, {}, {}, u"tab and space"_s},
+        {u"Line\u0085Next"_s, {}, {}, {}, u"line next"_s},  // the next-line control is a space
+        {u"Bell\u0007Rings"_s, {}, {}, {}, u"bellrings"_s},  // another control character goes
+        {u"\U00020000 Story"_s, {}, {}, {}, u"\U00020000 story"_s},  // a letter beyond the first plane stays
         {u"!!!"_s, {}, {}, u"2001"_s, std::nullopt},
         {u""_s, 1, 1, {}, std::nullopt},
     };

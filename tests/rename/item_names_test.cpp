@@ -10,7 +10,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-TEST(CleanTypedName, CleansTheStemAndKeepsTheStoredExtension) {
+TEST(ItemSaveName, CleansTheStemAndKeepsTheStoredExtension) {
     struct Case {
         QString typed;
         QString extension;
@@ -26,25 +26,25 @@ TEST(CleanTypedName, CleansTheStemAndKeepsTheStoredExtension) {
         {u"con.mkv"_s, u""_s, u"con.mkv"_s},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(cleanTypedName(c.typed, c.extension), c.expected) << c.typed.toStdString();
+        EXPECT_EQ(itemSaveName(c.typed, c.extension), c.expected) << c.typed.toStdString();
     }
     const QString longStem = QString(u"\u6F22"_s).repeated(100);  // 300 bytes
-    const QString capped = cleanTypedName(longStem + u".mkv"_s, u".mkv"_s);
+    const QString capped = itemSaveName(longStem + u".mkv"_s, u".mkv"_s);
     EXPECT_LE(capped.toUtf8().size(), kMaxNameBytes);
     EXPECT_TRUE(capped.endsWith(u"\u6F22.mkv"_s)) << capped.toStdString();
 }
 
-TEST(RenameSeed, TakesTheProposalElseTheCleanedFileName) {
+TEST(ItemDisplayName, TakesTheProposalElseTheCleanedFileName) {
     MediaItem item;
     item.fileName = u"holiday?.MKV"_s;
     item.extension = u".mkv"_s;
     item.newName = u"  Holiday (2024).mkv  "_s;
-    EXPECT_EQ(renameSeed(item), u"Holiday (2024).mkv"_s);
+    EXPECT_EQ(itemDisplayName(item), u"Holiday (2024).mkv"_s);
     item.newName = u"   "_s;
-    EXPECT_EQ(renameSeed(item), u"holiday.mkv"_s);
+    EXPECT_EQ(itemDisplayName(item), u"holiday.mkv"_s);
     item.newName.reset();
     item.fileName = u"notes:txt"_s;
-    EXPECT_EQ(renameSeed(item), u"notestxt"_s);
+    EXPECT_EQ(itemDisplayName(item), u"notestxt"_s);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ struct TypedCase {
 
 class TypedNameForm : public ::testing::TestWithParam<TypedCase> {};
 
-TEST_P(TypedNameForm, KeepsTheItemsExtensionUnlessAnotherIsTyped) {
+TEST_P(TypedNameForm, CleansTheNameAsTypedAndAddsNoExtension) {
     const TypedCase& c = GetParam();
     const vlx::TypedName typed = vlx::typedName(QString::fromUtf8(c.typed), QString::fromUtf8(c.extension));
     EXPECT_EQ(typed.saved, QString::fromUtf8(c.saved));
@@ -37,10 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The item's spelling of its extension wins.
         TypedCase{"Holiday 2024.JPG", ".jpg", "Holiday 2024.jpg", nullptr},
-        // No extension typed: the file keeps its own rather than losing it.
-        TypedCase{"Holiday 2024", ".jpg", "Holiday 2024.jpg", nullptr},
-        TypedCase{"  Mr. Robot S01E01  ", ".mkv", "Mr. Robot S01E01.mkv", nullptr},
-        TypedCase{"example.show.S01E02.episode.title", ".mkv", "example.show.S01E02.episode.title.mkv", nullptr},
+        // No extension typed: the whole name is cleaned and nothing is added.
+        TypedCase{"Holiday 2024", ".jpg", "Holiday 2024", nullptr},
+        TypedCase{"  Mr. Robot S01E01  ", ".mkv", "Mr. Robot S01E01", nullptr},
+        TypedCase{"example.show.S01E02.episode.title", ".mkv", "example.show.S01E02.episode.title", nullptr},
+        TypedCase{"Holiday: 2024", ".jpg", "Holiday 2024", nullptr},
         // Another known extension is the user's choice, to be confirmed.
         TypedCase{"clip.mp4", ".mkv", "clip.mp4", ".mp4"}, TypedCase{"notes.TXT", "", "notes.TXT", ".TXT"},
         // Characters a name cannot hold go; nothing usable left gives nothing.
@@ -87,8 +88,9 @@ TEST(NameBoxView, FilmsPointToTheYearSetting) {
         vlx::nameBoxView(film, QStringLiteral("Heat"), true).movieYearHint->startsWith(QStringLiteral("Turn off")));
     EXPECT_TRUE(
         vlx::nameBoxView(film, QStringLiteral("Heat"), false).movieYearHint->startsWith(QStringLiteral("Turn on")));
-    EXPECT_EQ(vlx::nameBoxView(film, QStringLiteral("Heat"), true).savedAsLine,
-              QStringLiteral("Will be saved as: Heat.mkv"));
+    EXPECT_EQ(vlx::nameBoxView(film, QStringLiteral("Heat?"), true).savedAsLine,
+              QStringLiteral("Will be saved as: Heat"));
+    EXPECT_FALSE(vlx::nameBoxView(film, QStringLiteral("Heat"), true).savedAsLine.has_value());
 }
 
 TEST(LocalNamingKind, FollowsTheFileNameThenThePath) {

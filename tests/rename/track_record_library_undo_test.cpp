@@ -298,6 +298,7 @@ TEST_F(TrackRecordLibraryUndoTest, AChosenTitleGoesBackToWhatItWas) {
         const TrackRecordUndoResult result = undo({id});
         EXPECT_EQ(result.messages, QStringList());
         EXPECT_EQ(result.undone, 1);
+        EXPECT_TRUE(result.chosenNamesChanged);
         EXPECT_EQ(chosenNames(), c.namesAfter);
         EXPECT_EQ(auditOperations().last(), u"title_override_undo "_s + QString::fromLatin1(c.audit));
 
@@ -338,6 +339,7 @@ TEST_F(TrackRecordLibraryUndoTest, AChosenTitleStaysWhenPuttingItBackWouldBeWron
         const TrackRecordUndoResult result = undo({id});
         EXPECT_EQ(result.messages, QStringList{c.message});
         EXPECT_EQ(result.undone, 0);
+        EXPECT_FALSE(result.chosenNamesChanged);
         EXPECT_EQ(chosenNames(), before);
         EXPECT_FALSE(entriesOfType(u"title_override"_s).back().revertedAt.has_value());
     }

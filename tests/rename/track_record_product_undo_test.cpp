@@ -16,6 +16,7 @@
 #include "app/library/roots/library_removal.h"
 #include "app/library/roots/scan_exclusions.h"
 #include "app/platform/file_ops/file_removal.h"
+#include "app/platform/file_ops/path_access_check.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/rename/batch/rename_records.h"
 #include "app/rename/journalled/left_file_stamp.h"
@@ -582,6 +583,14 @@ TEST_F(TrackRecordProductUndoTest, AShrunkPhotoGetsItsOriginalBackFromTheTrashAn
         [&](DbSession& session) { return reinsertLibraryRow(session, LibraryMediaItems::definition(), row); }));
     const Json details = {{"trashPath", (*inTrash)->toStdString()}};
     const qint64 shrink = record(u"photo_shrink"_s, original, smaller, 0, details, u"Photo Convert"_s);
+
+    // A folder VLX may no longer change: nothing moves.
+    installPathAccessCheck([](const QString&) -> Result<void> { return tl::make_unexpected(u"not in the library"_s); });
+    const TrackRecordUndoResult outside = undo({shrink});
+    removePathAccessCheck();
+    EXPECT_EQ(outside.messages, QStringList{u"beach.jpg: This folder is no longer part of the library."_s});
+    EXPECT_EQ(test::readFile(smaller), "small");
+    EXPECT_EQ(test::readFile(**inTrash), "the large original");
 
     // The original's name taken: the smaller copy stays where it is.
     put(u"Photos/beach.jpg"_s, "someone else");

@@ -2,8 +2,8 @@
 // renames of the same file and of its folder, nothing is ever put over a file
 // that holds a name, the library rows follow, and runs never overlap; over real
 // files and a real encrypted database.
-#include "app/core/json.h"
 #include "app/core/clock.h"
+#include "app/core/json.h"
 #include "app/core/settings_store.h"
 #include "app/db/file_op_journal.h"
 #include "app/db/queries/library_finders.h"
@@ -13,10 +13,11 @@
 #include "app/library/roots/library_removal.h"
 #include "app/library/roots/library_row_operations.h"
 #include "app/library/roots/scan_exclusions.h"
+#include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_removal.h"
+#include "app/platform/file_ops/path_access_check.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/rename/batch/rename_records.h"
-#include "app/platform/file_ops/file_identity.h"
 #include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/recovery/file_op_recovery.h"
 #include "app/rename/track_record/undo_dispatcher.h"
@@ -28,11 +29,11 @@
 
 #include <QDir>
 
-#include <functional>
 #include <QFileInfo>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -116,11 +117,11 @@ public:
     }
     void addMovie(const QString& file, Json facts = Json::object()) {
         Json row = {{"file_path", file.toStdString()},
-                          {"display_path", file.toStdString()},
-                          {"file_name", QFileInfo(file).fileName().toStdString()},
-                          {"extension", ".mkv"},
-                          {"title", "Heat"},
-                          {"match_status", "Matched"}};
+                    {"display_path", file.toStdString()},
+                    {"file_name", QFileInfo(file).fileName().toStdString()},
+                    {"extension", ".mkv"},
+                    {"title", "Heat"},
+                    {"match_status", "Matched"}};
         row.update(facts);
         auto added = database->run(
             [&](DbSession& session) { return reinsertLibraryRow(session, LibraryMovies::definition(), row); });
@@ -324,6 +325,12 @@ TEST_F(TrackRecordUndoTest, ARefusedUndoTouchesNoFileAndSaysWhy) {
              t.record(converted);
          },
          u"b.mkv was converted or replaced after this change, so it was not put back."_s},
+        {"the folder is no longer one VLX may change", "b.mkv",
+         [](TrackRecordUndoTest&) {
+             installPathAccessCheck(
+                 [](const QString&) -> Result<void> { return tl::make_unexpected(u"not in the library"_s); });
+         },
+         u"Path outside sandbox: a.mkv"_s},
     };
     for (const Case& item : cases) {
         SCOPED_TRACE(item.name);
@@ -335,6 +342,7 @@ TEST_F(TrackRecordUndoTest, ARefusedUndoTouchesNoFileAndSaysWhy) {
         for (const QString& name : QDir(path({})).entryList(QDir::Files)) before[name] = test::readFile(path(name));
 
         const TrackRecordUndoResult result = undo({id});
+        removePathAccessCheck();
 
         EXPECT_EQ(result.undone, 0);
         const QString expected = item.message.contains(u"%1"_s) ? item.message.arg(path({}).chopped(1)) : item.message;
@@ -363,8 +371,7 @@ TEST_F(TrackRecordUndoTest, AnUndoMovesOnlyTheFileItsChangeLeft) {
              test.put(u"A (2001).mkv"_s, "film two");
          },
          u"a.mkv: \"A (2001).mkv\" is another file than the one this change left there, so nothing was moved."_s},
-        {"rewritten in place",
-         [](TrackRecordUndoTest& test) { test.put(u"A (2001).mkv"_s, "another film, longer"); },
+        {"rewritten in place", [](TrackRecordUndoTest& test) { test.put(u"A (2001).mkv"_s, "another film, longer"); },
          u"a.mkv: \"A (2001).mkv\" is not as this change left it: its size or modification time differ, and it "
          u"may be another file, so nothing was moved."_s},
     };
@@ -401,8 +408,8 @@ TEST_F(TrackRecordUndoTest, AnUndoMovesOnlyTheFileItsChangeLeft) {
 TEST_F(TrackRecordUndoTest, AFileWithoutItsIdentityIsToldBySizeAndTime) {
     const struct Case {
         const char* name;
-        bool stamped;           // the entry holds a stamp from another volume
-        bool sizeAsRecorded;    // the stamp or the library row has the file's size
+        bool stamped;         // the entry holds a stamp from another volume
+        bool sizeAsRecorded;  // the stamp or the library row has the file's size
         QString says;
     } cases[] = {
         {"stamp from another volume, same size and time", true, true, {}},
@@ -434,8 +441,7 @@ TEST_F(TrackRecordUndoTest, AFileWithoutItsIdentityIsToldBySizeAndTime) {
                                   {"modifiedNs", now->modifiedNs}}}};
             entry.details = QString::fromStdString(stamp.dump());
         } else {
-            addMovie(renamed, {{"file_size", size},
-                               {"file_modified_at", now->modifiedNs / 1'000'000'000}});
+            addMovie(renamed, {{"file_size", size}, {"file_modified_at", now->modifiedNs / 1'000'000'000}});
         }
         const qint64 id = record(entry);
 

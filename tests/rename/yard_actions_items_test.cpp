@@ -127,6 +127,51 @@ TEST_F(YardItemActionsTest, ResettingForALookUpClearsTheNameTheErrorAndTheUsersN
     EXPECT_EQ(statusOf(other), u"Ready"_s);
 }
 
+// The custom rename: answered names are taken and renamed; an item whose
+// rename did not happen (here: a run stopped before it) gets its earlier state
+// back; a renamed one has left the Yard.
+TEST_F(YardItemActionsTest, CustomNamesAreTakenAndAnItemLeftUnrenamedGetsItsEarlierStateBack) {
+    MediaItem proposed = readyItem(u"in/a.mkv"_s, u"Proposed A.mkv"_s);
+    proposed.customNameApplied = false;
+    proposed.destinationPath = path(u"films"_s);
+    const qint64 renamed = save(proposed);
+    MediaItem failed = readyItem(u"in/b.mkv"_s, u"Proposed B.mkv"_s);
+    failed.status = vlx::YardStatus::Error;
+    failed.errorLog = u"Not found earlier"_s;
+    failed.customNameApplied = false;
+    failed.destinationPath = path(u"films"_s);
+    const qint64 unrenamed = save(failed);
+    const qint64 blank = item(u"in/c.mkv"_s, u"Review"_s, u"Kept C.mkv"_s);
+
+    const QMap<qint64, QString> answered{
+        {renamed, u"  Mine A.mkv "_s}, {unrenamed, u"Mine B.mkv"_s}, {blank, u"   "_s}, {9999, u"Gone.mkv"_s}};
+    const auto changes = onWorker([&](DbSession& s) { return vlx::applyCustomNames(s, answered); });
+    ASSERT_EQ(changes.size(), 2u);
+    const auto named = row(unrenamed);
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->newName, u"Mine B.mkv"_s);
+    EXPECT_TRUE(named->customNameApplied);
+    EXPECT_FALSE(named->destinationPath);
+    EXPECT_FALSE(named->errorLog);
+    EXPECT_EQ(named->status, u"Ready"_s);
+    EXPECT_EQ(row(blank)->newName, u"Kept C.mkv"_s);
+    EXPECT_EQ(statusOf(blank), u"Review"_s);
+
+    vlx::BatchRenameRun run(*database, state, nullptr);
+    runAndWait(run, {renamed});
+    EXPECT_EQ(onWorker([&](DbSession& s) { return vlx::putBackUnrenamedCustomNames(s, changes); }), 1);
+    EXPECT_EQ(contentOf(u"in/Mine A.mkv"_s), QByteArray("in/a.mkv"));
+    EXPECT_FALSE(row(renamed).has_value());  // a renamed item leaves the Yard
+    EXPECT_EQ(contentOf(u"in/b.mkv"_s), QByteArray("in/b.mkv"));
+    const auto back = row(unrenamed);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->newName, u"Proposed B.mkv"_s);
+    EXPECT_FALSE(back->customNameApplied);
+    EXPECT_EQ(back->destinationPath, path(u"films"_s));
+    EXPECT_EQ(back->status, u"Error"_s);
+    EXPECT_EQ(back->errorLog, u"Not found earlier"_s);
+}
+
 TEST_F(YardItemActionsTest, APickedEpisodeIsKeptAsTheUsersChoiceAndTheItemWaitsToBeNamedAgain) {
     MediaItem episode = readyItem(u"in/Show - 07.mkv"_s, u"Show - S01E07.mkv"_s, u"TV"_s);
     episode.status = vlx::YardStatus::Review;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -78,6 +79,25 @@ TEST(ProfileDeleteDialog, OnlyDeleteConfirms) {
     ProfileDeleteDialog confirm(u"Tidy"_s);
     QTest::mouseClick(confirm.deleteButton(), Qt::LeftButton);
     EXPECT_TRUE(confirm.confirmed());
+
+    ProfileDeleteDialog picker(u"Tidy"_s, ProfileDeletePlace::picker);
+    EXPECT_EQ(picker.keepButton()->text(), u"Cancel"_s);
+    QTest::mouseClick(picker.deleteButton(), Qt::LeftButton);
+    EXPECT_TRUE(picker.confirmed());
+}
+
+TEST(ProfileDeleteDialog, SaysWhatTheDeleteMeansWhereItIsAsked) {
+    const auto shownText = [](const ProfileDeleteDialog& dialog) {
+        QStringList texts;
+        for (const QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
+        return texts;
+    };
+    EXPECT_TRUE(shownText(ProfileDeleteDialog(u"Tidy"_s))
+                    .contains(u"Delete \"Tidy\"? This removes the profile from the database. Files renamed with it "
+                              "stay renamed; only the rule definitions are removed."_s));
+    EXPECT_TRUE(shownText(ProfileDeleteDialog(u"Tidy"_s, ProfileDeletePlace::picker))
+                    .contains(u"Delete \"Tidy\"? Any pipeline step that references this profile will fail at run "
+                              "time. This cannot be undone."_s));
 }
 
 }  // namespace

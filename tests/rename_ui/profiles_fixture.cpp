@@ -43,8 +43,9 @@ RenameProfilesServices ProfilesScreenTest::services(bool seeds) {
         EXPECT_EQ(title, QStringLiteral("Import profiles"));
         return takeFirst(openPaths, std::optional<QString>());
     };
-    questions.confirmDelete = [this](QWidget*, const QString& name) {
+    questions.confirmDelete = [this](QWidget*, const QString& name, ProfileDeletePlace place) {
         askedDeletes << name;
+        askedDeletePlaces.push_back(place);
         return takeFirst(deleteAnswers, false);
     };
     questions.askExport = [this](QWidget*, const QString&, const QString& document) {

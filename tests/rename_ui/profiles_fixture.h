@@ -60,6 +60,7 @@ protected:
     std::deque<std::optional<RenameProfile>> editorAnswers;
     std::vector<AskedFile> askedSaves;
     QStringList askedDeletes;
+    std::vector<ProfileDeletePlace> askedDeletePlaces;
     QStringList exportedDocuments;  // what the export dialog was shown
     QStringList copied;
     std::vector<std::optional<RenameProfile>> edited;  // what the editor was opened on

@@ -78,14 +78,14 @@ protected:
     QStringList asked;
 };
 
-TEST_F(RenameBoxTest, ApplySavesTheCleanedNameWithTheItemsExtensionAndShowsIt) {
+TEST_F(RenameBoxTest, ApplySavesTheCleanedNameAsTypedAndShowsIt) {
     const MediaItem item = addItem(QStringLiteral("IMG_0001.jpg"), QStringLiteral(".jpg"), QStringLiteral("Other"));
     vlx::RenameBox* box = open(item);
     EXPECT_EQ(box->nameBox()->text(), QStringLiteral("IMG_0001.jpg"));
     EXPECT_FALSE(button(QStringLiteral("inspector-rename-apply"))->isEnabled());
     EXPECT_EQ(find<QLabel>(QStringLiteral("inspector-rename-apply-note"))->text(), QStringLiteral("Name unchanged"));
 
-    type(box, QStringLiteral("Holiday: 2024"));
+    type(box, QStringLiteral("Holiday: 2024.JPG"));
     EXPECT_EQ(find<QLabel>(QStringLiteral("inspector-rename-saved-as"))->text(),
               QStringLiteral("Will be saved as: Holiday 2024.jpg"));
     button(QStringLiteral("inspector-rename-apply"))->click();
@@ -93,6 +93,14 @@ TEST_F(RenameBoxTest, ApplySavesTheCleanedNameWithTheItemsExtensionAndShowsIt) {
     EXPECT_EQ(row(item.id).newName, QStringLiteral("Holiday 2024.jpg"));
     EXPECT_TRUE(row(item.id).customNameApplied);
     EXPECT_EQ(box->nameBox()->text(), QStringLiteral("Holiday 2024.jpg"));
+
+    type(box, QStringLiteral("Holiday: 2025"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("inspector-rename-saved-as"))->text(),
+              QStringLiteral("Will be saved as: Holiday 2025"));
+    button(QStringLiteral("inspector-rename-apply"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->nameBox()->text() == QStringLiteral("Holiday 2025"); }, 5000))
+        << box->nameBox()->text().toStdString();
+    EXPECT_EQ(row(item.id).newName, QStringLiteral("Holiday 2025"));
     EXPECT_FALSE(button(QStringLiteral("inspector-rename-apply"))->isEnabled());
     EXPECT_TRUE(asked.isEmpty());
 }
@@ -146,7 +154,7 @@ TEST_F(RenameBoxTest, RenameNowShowsOnlyWithItsActionAndRunsItAfterTheSave) {
     type(box, QStringLiteral("Show - Pilot"));
     button(QStringLiteral("inspector-rename-now"))->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return renamedNow == 2; }, 5000));
-    EXPECT_EQ(row(item.id).newName, QStringLiteral("Show - Pilot.mkv"));
+    EXPECT_EQ(row(item.id).newName, QStringLiteral("Show - Pilot"));
 }
 
 TEST_F(RenameBoxTest, TheRulesPanelShowsTheControlsOfTheItemsKind) {
@@ -202,7 +210,7 @@ TEST_F(RenameBoxTest, TickingARuleStoresItOnceAndReproposesUntilTheUserTypesANam
     EXPECT_EQ(settings->getString(QStringLiteral("naming_append_text")), QStringLiteral("trip"));
     EXPECT_EQ(reproposals, 2);
 
-    type(box, QStringLiteral("Mine"));
+    type(box, QStringLiteral("Mine.jpg"));
     button(QStringLiteral("inspector-rename-apply"))->click();
     ASSERT_TRUE(waitForNotice(QStringLiteral("Name saved")));
     auto* dateFormat = find<vlx::AppComboBox>(QStringLiteral("rename-rules-date-format"));
@@ -212,6 +220,22 @@ TEST_F(RenameBoxTest, TickingARuleStoresItOnceAndReproposesUntilTheUserTypesANam
     ASSERT_TRUE(vlx::test::flushDeferredWork()) << "past the answer a new proposal would hand back";
     EXPECT_EQ(reproposals, 2);
     EXPECT_EQ(box->nameBox()->text(), QStringLiteral("Mine.jpg"));
+}
+
+TEST_F(RenameBoxTest, WithoutRulesThePanelPointsToTheRulesPage) {
+    const MediaItem item = addItem(QStringLiteral("song.flac"), QStringLiteral(".flac"), QStringLiteral("Other"));
+    vlx::RenameBox* box = open(item);
+    box->rulesPanel()->setUnfolded(true);
+    auto* state = find<QLabel>(QStringLiteral("rename-rules-profiles-state"));
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return state->text() == QStringLiteral("No rules yet. Create one in Settings → Rules & profiles."); },
+        5000))
+        << state->text().toStdString();
+    // A button doubles "&" so that it is not read as a mnemonic.
+    EXPECT_EQ(
+        button(QStringLiteral("rename-rules-open-profiles"))->text().replace(QStringLiteral("&&"), QStringLiteral("&")),
+        QStringLiteral("Edit the rules in Settings → Rules & profiles"));
 }
 
 TEST_F(RenameBoxTest, RulesThatCannotBeReadSaySo) {

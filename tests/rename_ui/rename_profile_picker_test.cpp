@@ -166,6 +166,7 @@ TEST_F(RenameProfilePickerTest, DeletingTheSelectedProfileLeavesNoSelection) {
     deleteAnswers = {false, true};
     rowButton(second, u"profile-delete"_s)->click();
     ASSERT_EQ(askedDeletes, QStringList{u"Second"_s});
+    EXPECT_EQ(askedDeletePlaces, std::vector{ProfileDeletePlace::picker}) << "the question warns of pipeline steps";
     ASSERT_TRUE(flushDeferredWork());
     EXPECT_EQ(stored().size(), 2u) << "Cancel deletes nothing";
 

@@ -19,6 +19,7 @@
 #include "app/rename/ui/track_record/track_record_dialogs.h"
 #include "app/rename/ui/track_record/track_record_undo_activity.h"
 #include "app/ui_kit/notices.h"
+#include "tests/library/show_rows.h"
 #include "tests/rename_ui/rename_ui_fixture.h"
 #include "tests/support/fixtures.h"
 
@@ -231,6 +232,39 @@ TEST_F(TrackRecordActionsTest, UndoOfOneRenamePutsTheFileBackAfterItsQuestion) {
     EXPECT_EQ(driver.texts, (QStringList{u"Put \"Alien (1979).mkv\" back to \"alien.mkv\"?"_s,
                                          u"Put \"Alien (1979).mkv\" back to \"alien.mkv\"?"_s}));
     EXPECT_TRUE(driver.unexpected.isEmpty()) << driver.unexpected.join(u", "_s).toStdString();
+}
+
+TEST_F(TrackRecordActionsTest, UndoOfANameChangeLaysTheChosenNamesOverTheProposalsAgain) {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    ASSERT_TRUE(test::addChosenNameRow(*database(), u"show"_s, 70, std::nullopt, u"Pick"_s, now));
+    TrackRecordEntry named;
+    named.sourcePath = named.targetPath = u"/tv/Named"_s;
+    named.originalFileName = u"Service Name"_s;
+    named.newFileName = u"Pick"_s;
+    named.sourceDirectory = u"/tv"_s;
+    named.changedAt = now.addSecs(-60);
+    named.source = u"Corvanta"_s;
+    named.changeType = u"title_override"_s;
+    named.details =
+        uR"({"schemaVersion":1,"kind":"show","tvdbId":70,"tmdbId":null,"serviceName":"Service Name",)"
+        uR"("before":null,"after":{"name":"Pick","origin":"typed"},"reason":"user"})"_s;
+    const qint64 nameChange = save(named);
+    put(u"alien.mkv"_s);
+    const qint64 fileRename = rename(u"alien.mkv"_s, u"Alien (1979).mkv"_s);
+    reload();
+    int relabelled = 0;
+    TrackRecordScreenServices counted = services();
+    counted.chosenNamesChanged = [&relabelled] { ++relabelled; };
+
+    driver.expect({u"track-record-undo-question"_s, kConfirm});
+    undoOneEntry(screen, counted, *entry(fileRename));
+    ASSERT_TRUE(waitForNotice(u"Change reverted"_s));
+    EXPECT_EQ(relabelled, 0) << "a file's rename leaves the chosen names as they are";
+
+    driver.expect({u"track-record-undo-question"_s, kConfirm});
+    undoOneEntry(screen, counted, *entry(nameChange));
+    ASSERT_TRUE(waitForNotice(u"Called \"Service Name\" again"_s));
+    EXPECT_EQ(relabelled, 1);
 }
 
 TEST_F(TrackRecordActionsTest, UndoOfOneEntryThatCannotGoBackSaysWhy) {

@@ -1,5 +1,6 @@
 #include "tests/rename_ui/yard_actions_fixture.h"
 
+#include "app/rename/ui/recipes/custom_rename_dialog.h"
 #include "app/rename/ui/yard/actions/yard_rename_dialogs.h"
 #include "app/ui_kit/elided_label.h"
 #include "tests/support/journal_faults.h"
@@ -52,6 +53,34 @@ TEST_F(YardRenameFlowTest, ConfirmedRenamesReachTheDiskAndIssuesAreListed) {
     EXPECT_EQ(contentOf(u"in/clash.mkv"_s), "in/clash.mkv");
     EXPECT_EQ(row(clash)->status, u"Conflict"_s);
     EXPECT_EQ(contentOf(u"in/named.mkv"_s), "in/named.mkv");
+}
+
+// "Custom rename…" opens the recipe dialog over the selection; the names it
+// gives are the user's and are renamed at once, without the confirmation.
+TEST_F(YardRenameFlowTest, ACustomRenameRenamesTheSelectionToTheRecipesNamesAtOnce) {
+    const qint64 film = item(u"in/film.mkv"_s, u"Review"_s, u"Proposed.mkv"_s);
+    const qint64 other = item(u"in/other.mkv"_s, u"Ready"_s, u"Other (2001).mkv"_s);
+    followTable();
+    state.setSelectedIds({film});
+
+    actions->customRenameSelected();
+    auto* dialog = waitFor<CustomRenameDialog>(u"custom-rename-dialog"_s);
+    ASSERT_NE(dialog, nullptr);
+    dialog->controller().clearPieces();
+    dialog->controller().addPiece(RecipeTextPiece{u"Best "_s});
+    dialog->controller().addPiece(RecipeOriginalNamePiece{});
+    auto* apply = find<QPushButton>(u"custom-rename-apply"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return apply->isEnabled(); }, 10'000));
+    EXPECT_EQ(apply->text(), u"Rename 1 file"_s);
+    apply->click();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !contentOf(u"in/Best film.mkv"_s).isEmpty(); }, 10'000));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(contentOf(u"in/Best film.mkv"_s), "in/film.mkv");
+    EXPECT_FALSE(row(film).has_value());
+    EXPECT_EQ(window->findChild<YardRenameConfirmation*>(u"yard-rename-confirmation"_s), nullptr);
+    EXPECT_EQ(contentOf(u"in/other.mkv"_s), "in/other.mkv");
+    EXPECT_EQ(row(other)->newName, u"Other (2001).mkv"_s);
 }
 
 TEST_F(YardRenameFlowTest, CancellingTheConfirmationRenamesNothingAndRemovesNothing) {

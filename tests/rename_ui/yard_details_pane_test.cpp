@@ -89,6 +89,7 @@ protected:
         actions.showRelatedFiles = [this](qint64 id) { asked << QStringLiteral("related %1").arg(id); };
         actions.removeSelected = [this] { asked << QStringLiteral("remove"); };
         actions.renameSelected = [this] { asked << QStringLiteral("rename"); };
+        actions.customRename = [this] { asked << QStringLiteral("custom rename"); };
         actions.versionConflictPanel = [this](const vlx::MediaItem& item, QWidget* parent) {
             asked << QStringLiteral("versions %1").arg(item.id);
             auto* panel = new QLabel(QStringLiteral("versions"), parent);
@@ -156,6 +157,25 @@ TEST_F(ItemDetailsPaneTest, ShowsNothingOneItemSeveralOrAGoneItem) {
 
     pane->setSelection({4040});
     EXPECT_TRUE(shown(find<QLabel>(QStringLiteral("details-not-found"))));
+}
+
+TEST_F(ItemDetailsPaneTest, CustomRenameIsOfferedForSeveralItemsAndOnTheRenameTabOfOne) {
+    const qint64 first = addItem(QStringLiteral("a.mkv"), QStringLiteral("Ready"));
+    const qint64 second = addItem(QStringLiteral("b.mkv"), QStringLiteral("Review"));
+    refreshItems();
+    vlx::ItemDetailsPane* pane = openPane();
+    pane->setSelection({first, second});
+    auto* several = find<QPushButton>(QStringLiteral("details-custom-rename-selection"));
+    ASSERT_TRUE(shown(several));
+    several->click();
+    EXPECT_EQ(asked, QStringList{QStringLiteral("custom rename")});
+
+    pane->setSelection({first});
+    find<QToolButton>(QStringLiteral("inspector-tab-rename"))->click();
+    auto* one = find<QPushButton>(QStringLiteral("inspector-rename-custom"));
+    ASSERT_TRUE(shown(one));
+    one->click();
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("custom rename"), QStringLiteral("custom rename")}));
 }
 
 TEST_F(ItemDetailsPaneTest, TypedBoxesOutliveRefreshesUntilTheSelectionCountChanges) {

@@ -3,6 +3,10 @@
 #include "app/rename/ui/yard/list/yard_list_model.h"
 #include "app/rename/yard/details/match_tab_state.h"
 #include "tests/rename_ui/yard_page_fixture.h"
+#include "tests/support/selected_text_on_screen.h"
+
+#include <QApplication>
+#include <QClipboard>
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -103,6 +107,22 @@ TEST_F(YardListPointer, RightClickOnAnUnselectedRowSelectsItAloneAndOpensItsMenu
                                     QStringLiteral("Compare with…"), QStringLiteral("Open containing folder"),
                                     QStringLiteral("Copy"), QStringLiteral("Rescan selected"),
                                     QStringLiteral("Remove selected from list")}));
+    menu->close();
+}
+
+TEST_F(YardListPointer, TextSelectedOnTheScreenIsOfferedFirstInTheRowMenu) {
+    const std::unique_ptr<QWidget> other = selectFirstWordOnScreen(QStringLiteral("Lieutenant Hanna"));
+    ASSERT_NE(other, nullptr);
+    press(onRow(1), {}, Qt::RightButton);
+    release(onRow(1), Qt::RightButton);
+    QMenu* menu = rows()->findChild<QMenu*>(QStringLiteral("yardRowMenu"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_GE(menu->actions().size(), 3);
+    EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("Copy selected text"));
+    EXPECT_TRUE(menu->actions().at(1)->isSeparator());
+    EXPECT_EQ(menu->actions().at(2)->text(), QStringLiteral("Preview"));
+    menu->actions().at(0)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Lieutenant"));
     menu->close();
 }
 

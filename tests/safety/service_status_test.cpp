@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 namespace vlx::support {
@@ -78,7 +79,8 @@ protected:
     void SetUp() override {
         peer.create(&certificate).Get("/status.json", [this](const httplib::Request&, httplib::Response& response) {
             ++requests;
-            const std::lock_guard lock(mutex);
+            std::unique_lock lock(mutex);
+            released.wait_for(lock, std::chrono::seconds(20), [this] { return !holding; });
             response.status = status;
             response.set_content(body, "application/json");
         });
@@ -91,12 +93,28 @@ protected:
         config.runner = threads.runner();
         config.now = [this] { return now; };
     }
-    void TearDown() override { threads.close(); }
+    void TearDown() override {
+        release();
+        threads.close();
+    }
 
     void serve(int answer, std::string text) {
         const std::lock_guard lock(mutex);
         status = answer;
         body = std::move(text);
+    }
+
+    // Requests wait for release() from now on.
+    void hold() {
+        const std::lock_guard lock(mutex);
+        holding = true;
+    }
+    void release() {
+        {
+            const std::lock_guard lock(mutex);
+            holding = false;
+        }
+        released.notify_all();
     }
 
     // One fetch of `status` to its end.
@@ -113,6 +131,8 @@ protected:
     test::BackgroundThreads threads;
     ServiceStatusConfig config;
     std::mutex mutex;
+    std::condition_variable released;
+    bool holding = false;
     int status = 200;
     std::string body = statusDocument().dump();
     std::atomic_int requests = 0;
@@ -154,6 +174,31 @@ TEST_F(ServiceStatusFetching, AFailedOrUnreadableFetchKeepsTheLastGoodDocument) 
     service.fetch();
     ASSERT_TRUE(test::flushDeferredWork());
     EXPECT_EQ(requests, before);
+}
+
+TEST_F(ServiceStatusFetching, CallsWhileAFetchRunsShareItAndACallAfterAFailureAsksAgain) {
+    ServiceStatus service(config);
+    int ended = 0;
+    QObject::connect(&service, &ServiceStatus::fetchEnded, [&ended] { ++ended; });
+    serve(503, "down");
+    hold();
+    service.fetch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return requests == 1; }, 20'000));
+    service.fetch();
+    service.fetch();
+    release();
+    ASSERT_TRUE(threads.waitForDone());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended == 1; }, 20'000));
+    ASSERT_TRUE(test::flushDeferredWork());
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(service.lastDocument().has_value());
+
+    serve(200, statusDocument().dump());
+    service.fetch();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ended == 2; }, 20'000));
+    EXPECT_EQ(requests, 2);
+    EXPECT_TRUE(service.lastDocument().has_value());
 }
 
 TEST_F(ServiceStatusFetching, AStatusAddressWithoutHttpsIsNeverAsked) {

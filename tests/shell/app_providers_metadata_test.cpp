@@ -6,6 +6,7 @@
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
 #include "app/library/identify/library_identify.h"
+#include "app/library/library_provider.h"
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/series_episode_caches.h"
 #include "app/library/metadata/metadata_transport.h"
@@ -21,6 +22,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <atomic>
 
 namespace {
 
@@ -156,6 +159,28 @@ TEST_F(MetadataProvidersTest, TheIdentificationRunMatchesAScannedLibraryThroughT
     ASSERT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 60000));
     EXPECT_EQ(count("SELECT count(*) FROM library_movies WHERE tvdb_id = 5002 AND match_status = 'Matched'"), 1);
     EXPECT_EQ(count("SELECT count(*) FROM library_episodes WHERE series_tvdb_id = 81189"), 1);
+}
+
+// A network failure of the hosted service asks the service status to look
+// again (an error reply does not), and what that status says about metadata
+// look-ups reaches the health that the look-up banner reads.
+TEST_F(MetadataProvidersTest, ANetworkFailureAsksTheServiceStatusAgainAndItsNoticeReachesTheHealth) {
+    std::atomic<int> asked = 0;
+    const auto providers = makeProviders();
+    vlx::LibraryProvider::LaterAreaHooks& hooks = providers->library().laterAreas();
+    hooks.refreshServiceStatus.fill([&asked] { ++asked; });
+    hooks.metadataServiceNotice.fill(
+        [] { return std::optional<QString>(QStringLiteral("Lookups are paused for maintenance until 10:00 PM.")); });
+    vlx::VlxProxy& client = providers->library().metadataClient();
+
+    service.queueServiceError(404, "not_found", "No such series", "get_series");
+    (void)client.seriesDetails(81189);
+    EXPECT_EQ(asked, 0);
+    service.queueServiceError(503, "unavailable", "Down for a moment", "get_series");
+    (void)client.seriesDetails(81190);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(providers->library().metadataHealth().serviceNotice(),
+              QStringLiteral("Lookups are paused for maintenance until 10:00 PM."));
 }
 
 TEST_F(MetadataProvidersTest, TheFilmIdentifierCacheKeepsItsFileInTheApplicationFolder) {

@@ -10,14 +10,17 @@
 #include "app/library/ui/library_settings_page.h"
 #include "app/library/ui/remove_or_delete_dialog.h"
 #include "app/library/ui/root_question_dialog.h"
+#include "app/media/ui/audio/audio_quality_settings_section.h"
 #include "app/rename/ui/cleanup/delete_credential.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/app_shell.h"
+#include "app/shell/ui/coach_tip_host.h"
 #include "app/shell/ui/first_screen_gate.h"
 #include "app/shell/ui/settings_shell.h"
 #include "app/storage_hub/ui/corvanta_backups_section.h"
 #include "app/storage_hub/ui/corvanta_hub.h"
 #include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/settings_blocks.h"
 #include "tests/shell_ui/shell_ui_fixture.h"
 #include "tests/support/fixtures.h"
 
@@ -66,6 +69,20 @@ TEST_F(LibraryScreensTest, LibraryRootsButtonOpensTheCorvantaPageUntilBack) {
     QTest::mouseClick(page->backButton(), Qt::LeftButton);
     EXPECT_EQ(home->corvantaSettingsPage(), nullptr);
     EXPECT_EQ(home->currentPage(), homeView);
+}
+
+// The rescan tip points at "Scan all", which works as before inside it.
+TEST_F(LibraryScreensTest, TheCorvantaPagesScanAllIsWhereTheRescanTipPoints) {
+    vlx::AppShell* home = showHomeShell();
+    ASSERT_NE(home, nullptr);
+    QTest::mouseClick(home->libraryRootsButton(), Qt::LeftButton);
+    vlx::CorvantaSettingsPage* page = home->corvantaSettingsPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->isLoaded(); }, 10000));
+    QWidget* anchor = vlx::CoachTipAnchor::find(QStringLiteral("library.scan-shortcut"));
+    ASSERT_NE(anchor, nullptr);
+    EXPECT_TRUE(anchor->isAncestorOf(page->rootsSection()->scanAllButton()));
+    EXPECT_TRUE(page->isAncestorOf(anchor));
 }
 
 // The home card opens the hub; its "Library roots" opens the settings page
@@ -257,6 +274,22 @@ TEST_F(LibraryScreensTest, SettingsListTheLibraryCategory) {
     vlx::SettingsShell settingsWindow(*shell, gate->screens().settingsPages, vlx::SettingsCategory::Library,
                                       window.get());
     EXPECT_NE(qobject_cast<vlx::LibrarySettingsPage*>(settingsWindow.currentPage()), nullptr);
+}
+
+TEST_F(LibraryScreensTest, TheLibraryPageHoldsTheAudioQualitySettingsBetweenTheViewAndTheWatchfolders) {
+    const std::unique_ptr<QWidget> page(vlx::makeLibrarySettingsPage(*shell));
+    page->resize(900, 4000);
+    page->show();
+    QCoreApplication::processEvents();
+    const auto top = [&](const QWidget* widget) { return widget->mapTo(page.get(), QPoint()).y(); };
+    std::map<QString, int> cards;
+    for (const auto* card : page->findChildren<vlx::SettingsSectionCard*>())
+        cards[card->titleLabel()->text()] = top(card);
+    const auto* audio = page->findChild<vlx::AudioQualitySettingsSection*>();
+    ASSERT_NE(audio, nullptr);
+    ASSERT_TRUE(cards.count(QStringLiteral("Library view")) && cards.count(QStringLiteral("Watchfolders")));
+    EXPECT_GT(top(audio), cards[QStringLiteral("Library view")]);
+    EXPECT_LT(top(audio), cards[QStringLiteral("Watchfolders")]);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/rename/ui/naming_page/naming_settings_page.h"
 #include "app/rename/ui/yard/list/yard_status_samples.h"
 #include "app/safety/ui/security_page_section.h"
+#include "app/shell/app_controller.h"
 #include "app/shell/coach_tip_controller.h"
 #include "app/shell/page_navigation.h"
 #include "app/shell/shell_page_provider.h"
@@ -18,11 +19,13 @@
 #include "app/shell/ui/first_screen_gate.h"
 #include "app/shell/ui/general_settings_page.h"
 #include "app/shell/ui/help_screen.h"
+#include "app/shell/ui/online_status_chip.h"
 #include "app/shell/ui/settings_shell.h"
 #include "app/shell/ui/whats_new_dialog.h"
 #include "app/shell/whats_new.h"
 #include "app/storage_hub/ui/corvanta_hub.h"
 #include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/markdown_views.h"
 #include "app/ui_kit/painted_panel.h"
@@ -152,6 +155,68 @@ TEST_F(ShellScreensTest, HomeShellListsOnlyRegisteredPagesAndFollowsTheSelection
     QTest::keyClick(entries[0], Qt::Key_Down);
     EXPECT_TRUE(entries[1]->hasFocus());
     EXPECT_EQ(shell->pages().selectedPage(), vlx::ShellPageProvider::kHome);
+}
+
+// The title bar's amber pill tells the user that look-ups will find nothing:
+// nothing before the settings are read or with everything on.
+TEST_F(ShellScreensTest, TheTitleBarPillSaysWhenTheAppIsOfflineOrItsLookupsAreOff) {
+    completeOnboarding();
+    const vlx::ShellScreens registered;
+    auto* home = new vlx::AppShell(*shell, registered.pages);
+    showInWindow(home);
+    auto* chip = home->findChild<vlx::OnlineStatusChip*>();
+    ASSERT_NE(chip, nullptr);
+    settings->setBool(QStringLiteral("use_online_mode"), false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(chip->isVisible()) << "the settings are not read yet";
+
+    struct Case {
+        bool online;
+        bool tvdb;
+        QString label;  // empty: no pill
+        QString tooltipStart;
+    };
+    for (const Case& c : {Case{false, true, QStringLiteral("Offline"), QStringLiteral("Offline mode is on")},
+                          Case{true, false, QStringLiteral("Lookups off"),
+                               QStringLiteral("Online, but TheTVDB lookups are off")},
+                          Case{true, true, QString(), QString()}}) {
+        SCOPED_TRACE(c.label.toStdString());
+        settings->setBool(QStringLiteral("use_online_mode"), c.online);
+        settings->setBool(QStringLiteral("use_tvdb"), c.tvdb);
+        providers->shell().appController().start();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(chip->isVisible(), !c.label.isEmpty());
+        if (c.label.isEmpty()) continue;
+        EXPECT_EQ(chip->label()->text(), c.label);
+        EXPECT_TRUE(chip->toolTip().startsWith(c.tooltipStart)) << chip->toolTip().toStdString();
+    }
+    // Switching look-ups off on the General page shows the pill at once.
+    ASSERT_TRUE(providers->shell().appController().setTvdbLookups(false));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(chip->isVisible());
+    EXPECT_EQ(chip->label()->text(), QStringLiteral("Lookups off"));
+}
+
+// The appearance settings offer the palette generated from the accent first,
+// and its experimental second hue, both stored as they change.
+TEST_F(ShellScreensTest, AppearanceOffersTheDynamicPaletteFirstAndItsComplementaryAccents) {
+    vlx::ThemeState theme(*settings);
+    vlx::AppearanceDialog dialog(theme);
+    auto* palettes = dialog.findChild<vlx::AppComboBox*>(QStringLiteral("colorPaletteChoice"));
+    ASSERT_NE(palettes, nullptr);
+    ASSERT_GE(palettes->count(), 2);
+    EXPECT_EQ(palettes->itemText(0), QStringLiteral("Dynamic (from accent)"));
+    EXPECT_EQ(palettes->itemText(1), QStringLiteral("Default (accent only)"));
+    Q_EMIT palettes->activated(0);
+    EXPECT_EQ(theme.settings().colorPalette, QStringLiteral("seed"));
+    EXPECT_EQ(settings->getString(QStringLiteral("color_palette")), QStringLiteral("seed"));
+
+    auto* complementary = dialog.findChild<QCheckBox*>(QStringLiteral("complementaryAccents"));
+    ASSERT_NE(complementary, nullptr);
+    EXPECT_FALSE(complementary->isChecked());
+    complementary->click();
+    EXPECT_TRUE(theme.settings().complementaryAccents);
+    EXPECT_EQ(settings->getBool(QStringLiteral("experimental_complementary_accents")), true);
 }
 
 // The home screen's tool cards: the arrows move between them, Space opens the

@@ -33,6 +33,7 @@ struct StepSummarySources {
     };
     std::vector<RenameProfileFacts> renameProfiles;
     std::vector<LibraryRootFacts> libraryRoots;
+    std::optional<QString> libraryRootsError;                             // why the roots could not be read
     std::optional<std::vector<TranscodeProfileFacts>> transcodeProfiles;  // none: still loading
     // The shown name of a language code; none shows the code.
     std::function<QString(const QString& code)> languageLabel;

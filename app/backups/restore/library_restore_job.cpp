@@ -40,6 +40,8 @@ Result<QString> runRestoreJob(const RestoreJobSteps& steps, const LibraryExportD
     qInfo().noquote() << QStringLiteral("Restore completed (backup version %1)").arg(restored->version);
     for (const QString& left : restored->leftOut) qWarning().noquote() << QStringLiteral("Restore: %1").arg(left);
     if (steps.afterRestore) steps.afterRestore(openedPath, *safety);
+    // The backup's rows carry no media facts of files probed since: probe them.
+    if (steps.startProbeBacklogDrain) steps.startProbeBacklogDrain();
     return *safety;
 }
 

@@ -22,9 +22,12 @@ struct RestoreJobSteps {
     // Replaces the library with the document in one database transaction.
     std::function<Result<RestoreSummary>(const LibraryExportDocument& document)> replaceLibrary;
     // What follows a committed restore: the path guard's allowed folders read
-    // again, the audit entry, the statistics and probes started. None of
-    // these undoes the restore when it fails.
+    // again, the audit entry and the statistics. None of these undoes the
+    // restore when it fails.
     std::function<void(const QString& openedPath, const QString& safetyFolder)> afterRestore;
+    // Starts probing, in the background, the restored rows that lack media
+    // facts (the probe backlog drain); only after a committed restore.
+    std::function<void()> startProbeBacklogDrain;
 };
 
 // The folder safety backups go to: "Before restore" in the backup folder, or
@@ -33,7 +36,7 @@ struct RestoreJobSteps {
 
 // The restore proper, once confirmed: the safety backup first (its failure
 // stops everything; without a backup folder it goes into the program's own), then the replacement, then what follows
-// it. Gives the safety backup's folder.
+// it and the probe backlog drain. Gives the safety backup's folder.
 [[nodiscard]] Result<QString> runRestoreJob(const RestoreJobSteps& steps, const LibraryExportDocument& document,
                                             const QString& openedPath, const QString& backupFolder,
                                             const QString& appDataFolder);

@@ -20,6 +20,27 @@ namespace vlx::match_audit {
 
 using servers::ServerMediaItem;
 
+namespace {
+
+// What the user can do about a re-check that found no connection to ask.
+QString recheckRefusalText(const servers::IssueServerFailure& failure, const ServerMatchIssue& issue) {
+    switch (failure.refusal) {
+        case servers::IssueServerRefusal::noServer:
+            return u"No \"" + issue.serverName + u"\" server (or " + issue.serverType +
+                   u") is configured. Reconnect it in Settings \u2192 Server Integrations.";
+        case servers::IssueServerRefusal::noToken:
+            return u"No saved token for " + issue.serverName +
+                   u". Reconnect the server in Settings \u2192 Server Integrations.";
+        case servers::IssueServerRefusal::unsupportedType:
+            return u"Unsupported server type \"" + issue.serverType + u"\".";
+        case servers::IssueServerRefusal::other:
+            break;
+    }
+    return failure.message;
+}
+
+}  // namespace
+
 IdentificationLookup MatchChecker::lookupFor(const LocalLookup& local, bool online) const {
     return [&local, online, this](const ServerMediaItem& item) -> Result<std::optional<FileIdentification>> {
         if (auto known = local.identify(item)) return known;
@@ -51,8 +72,8 @@ bool MatchChecker::startServerLibraryScan(const QString& serverName, const QStri
 }
 
 Result<bool> MatchChecker::recheckIssue(const ServerMatchIssue& issue) {
-    auto connection = services_.connections->connectionForIssueServer(issue.serverName, issue.serverType);
-    if (!connection) return tl::make_unexpected(connection.error());
+    auto connection = services_.connections->issueServerConnection(issue.serverName, issue.serverType);
+    if (!connection) return tl::make_unexpected(recheckRefusalText(connection.error(), issue));
     auto local = buildLocalLookup(*services_.database);
     if (!local) return tl::make_unexpected(local.error());
     auto items = readAllServerItems(**connection);

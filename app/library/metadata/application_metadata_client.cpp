@@ -5,18 +5,13 @@
 namespace vlx {
 
 ApplicationMetadataClient::ApplicationMetadataClient(std::shared_ptr<LibraryDatabase> database, SettingsStore& settings,
-                                                     VlxSecureStorage* secrets, const Clock& clock)
+                                                     VlxSecureStorage* secrets, const Clock& clock,
+                                                     std::function<void()> refreshServiceStatus)
     : tokens_(secrets),
       seasons_(std::move(database)),
-      transport_(MetadataTransport::Collaborators{settings,
-                                                  http_,
-                                                  clock,
-                                                  tokens_,
-                                                  sleeper_,
-                                                  systemUnitRandom(),
-                                                  errorJournalReporter(),
-                                                  std::make_unique<ThreadOneShotTimer>(),
-                                                  {}}),
+      transport_(MetadataTransport::Collaborators{settings, http_, clock, tokens_, sleeper_, systemUnitRandom(),
+                                                  errorJournalReporter(), std::make_unique<ThreadOneShotTimer>(),
+                                                  std::move(refreshServiceStatus)}),
       proxy_(transport_, seasons_, clock) {}
 
 }  // namespace vlx

@@ -7,6 +7,7 @@
 #include "app/library/metadata/secure_store_session_tokens.h"
 #include "app/library/metadata/vlx_proxy.h"
 
+#include <functional>
 #include <memory>
 
 namespace vlx {
@@ -22,11 +23,14 @@ class VlxSecureStorage;
 // and circuit breaker, which read the online-mode switch and the service's
 // address from the settings. Every hosted look-up of the program goes
 // through its proxy, so the pacing and the breaker see them all. Its
-// failures go to the error journal.
+// failures go to the error journal, and each network failure calls
+// `refreshServiceStatus` (from the thread of the request), since the
+// vendor's service status may say why.
 class ApplicationMetadataClient {
 public:
     ApplicationMetadataClient(std::shared_ptr<LibraryDatabase> database, SettingsStore& settings,
-                              VlxSecureStorage* secrets, const Clock& clock);
+                              VlxSecureStorage* secrets, const Clock& clock,
+                              std::function<void()> refreshServiceStatus = {});
     ApplicationMetadataClient(const ApplicationMetadataClient&) = delete;
     ApplicationMetadataClient& operator=(const ApplicationMetadataClient&) = delete;
 

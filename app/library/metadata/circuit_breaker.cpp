@@ -16,6 +16,24 @@ ProxyHealth ProxyHealthState::current() const {
     return current_;
 }
 
+std::optional<QString> ProxyHealthState::serviceNotice() const {
+    std::function<std::optional<QString>()> source;
+    {
+        std::lock_guard lock(mutex_);
+        source = serviceNotice_;
+    }
+    return source ? source() : std::nullopt;
+}
+
+void ProxyHealthState::setServiceNoticeSource(std::function<std::optional<QString>()> source) {
+    std::lock_guard lock(mutex_);
+    serviceNotice_ = std::move(source);
+}
+
+void ProxyHealthState::serviceNoticeChanged() {
+    Q_EMIT changed(current());
+}
+
 void ProxyHealthState::publish(const ProxyHealth& health) {
     {
         std::lock_guard lock(mutex_);

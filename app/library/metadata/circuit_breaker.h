@@ -8,8 +8,10 @@
 #include <QDateTime>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace vlx {
 
@@ -29,10 +31,21 @@ struct ProxyHealth {
 // The observable health: the current value, and a signal for every change in
 // the order the changes happened. Signals come from the thread that recorded
 // the failure or success; connect with a receiver context to get them queued.
+// It also passes on what the vendor's service status says about metadata
+// look-ups (maintenance, trouble on the service's side), which the area that
+// keeps that status gives it.
 class ProxyHealthState : public QObject {
     Q_OBJECT
 public:
     ProxyHealth current() const;
+
+    // What the service status says about metadata look-ups now; none while
+    // it says nothing or no source is set. Read on the UI thread.
+    std::optional<QString> serviceNotice() const;
+    void setServiceNoticeSource(std::function<std::optional<QString>()> source);
+    // The service status changed: `changed` goes out again with the current
+    // health, so that its readers read the notice again.
+    void serviceNoticeChanged();
 
 Q_SIGNALS:
     void changed(const vlx::ProxyHealth& health);
@@ -43,6 +56,7 @@ private:
 
     mutable std::mutex mutex_;
     ProxyHealth current_;
+    std::function<std::optional<QString>()> serviceNotice_;
 };
 
 // Counts consecutive network failures of the hosted metadata client. Two make

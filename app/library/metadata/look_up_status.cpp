@@ -15,8 +15,9 @@ LookUpStatus lookUpStatusOf(const std::optional<QString>& cannotRunBecause, cons
     return {LookUpStatusKind::degraded, degraded};
 }
 
-LookUpStatus currentLookUpStatus(const SettingsStore& settings, const ProxyHealth& health) {
-    return lookUpStatusOf(hostedLookUpsUnavailable(settings), health);
+LookUpStatus currentLookUpStatus(const SettingsStore& settings, const ProxyHealth& health,
+                                 const std::optional<QString>& serviceStatusNotice) {
+    return lookUpStatusOf(hostedLookUpsUnavailable(settings), health, serviceStatusNotice);
 }
 
 }  // namespace vlx

@@ -27,7 +27,9 @@ struct LookUpStatus {
 LookUpStatus lookUpStatusOf(const std::optional<QString>& cannotRunBecause, const ProxyHealth& health,
                             const std::optional<QString>& serviceStatusNotice = std::nullopt);
 
-// The status as the settings and the health say it now.
-LookUpStatus currentLookUpStatus(const SettingsStore& settings, const ProxyHealth& health);
+// The status as the settings, the health and the service status's notice
+// about metadata look-ups say it now.
+LookUpStatus currentLookUpStatus(const SettingsStore& settings, const ProxyHealth& health,
+                                 const std::optional<QString>& serviceStatusNotice = std::nullopt);
 
 }  // namespace vlx

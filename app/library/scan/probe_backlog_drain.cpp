@@ -4,6 +4,9 @@
 
 #include <QDebug>
 
+#include <condition_variable>
+#include <mutex>
+
 namespace vlx {
 namespace {
 
@@ -17,6 +20,17 @@ ProbeBacklogDrain::ProbeBacklogDrain(SettingsStore& settings, CountPending count
       countPending_(std::move(countPending)),
       runBatch_(std::move(runBatch)),
       setupComplete_(std::move(setupComplete)) {}
+
+void ProbeBacklogDrain::resumeIfPending(std::chrono::milliseconds delay, std::stop_token stop) {
+    if (!shouldResume()) return;
+    std::mutex mutex;
+    std::condition_variable_any woken;
+    std::unique_lock lock(mutex);
+    woken.wait_for(lock, stop, delay, [] { return false; });
+    if (stop.stop_requested()) return;
+    qInfo().noquote() << QStringLiteral("Resuming the probe backlog a restore started");
+    drainProbeBacklog(stop);
+}
 
 bool ProbeBacklogDrain::shouldResume() const {
     return settings_.getBool(kProbeDrainPending).value_or(false) && setupComplete_();

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <stop_token>
 
@@ -27,6 +28,10 @@ public:
     // Whether an interrupted drain should resume: a drain was pending and
     // first-run setup is complete.
     bool shouldResume() const;
+    // The check the maintenance scheduler starts once, on a worker: when a
+    // drain should resume, waits `delay` and then drains, unless `stop` fires
+    // first (the scheduler went away).
+    void resumeIfPending(std::chrono::milliseconds delay, std::stop_token stop);
 
 private:
     SettingsStore& settings_;

@@ -173,12 +173,6 @@ qint64 groupTvdbId(const FileGroup& group, const std::vector<ShowGroupInput>& fi
     return best;
 }
 
-// Whether `a` comes before `b` in alphabetical order: letter case only breaks ties.
-bool alphabeticallyBefore(const QString& a, const QString& b) {
-    const int folded = QString::compare(a, b, Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : a < b;
-}
-
 // The weights of the names under one key.
 struct KeyNames {
     QHash<QString, int> weightOfName;
@@ -230,7 +224,8 @@ ShowGroups resolveShowGroups(const std::vector<ShowGroupInput>& files) {
         QString best;
         int bestWeight = -1;
         for (auto name = it->weightOfName.constBegin(); name != it->weightOfName.constEnd(); ++name) {
-            if (name.value() > bestWeight || (name.value() == bestWeight && alphabeticallyBefore(name.key(), best))) {
+            // Between equal weights the smaller name in code-unit order, as in a folder's tally.
+            if (name.value() > bestWeight || (name.value() == bestWeight && name.key() < best)) {
                 best = name.key();
                 bestWeight = name.value();
             }

@@ -107,6 +107,11 @@ void TvShowsPageState::setAttentionPaths(QSet<QString> audioFlagged, QSet<QStrin
     Q_EMIT showsChanged();
 }
 
+void TvShowsPageState::setChosenNames(ChosenNameIndex chosenNames) {
+    chosenNames_ = std::move(chosenNames);
+    Q_EMIT showPageChanged();
+}
+
 void TvShowsPageState::pruneSelections() {
     const EpisodeList& list = grouping_.episodes;
     if (!list || list->empty() || list == lastEpisodeList_) return;

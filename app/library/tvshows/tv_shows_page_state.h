@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/library/chosen_names/chosen_name_index.h"
 #include "app/library/movies/attention_flags.h"
 #include "app/library/movies/movies_filter.h"
 #include "app/library/tvshows/show_grouping.h"
@@ -82,6 +83,10 @@ public:
     // The files flagged by the audio check and those that could be smaller;
     // the same sets again change nothing.
     void setAttentionPaths(QSet<QString> audioFlagged, QSet<QString> compressCandidates);
+    // The user's chosen names, with those held back because another item of
+    // the library goes by the same name.
+    void setChosenNames(ChosenNameIndex chosenNames);
+    const ChosenNameIndex& chosenNames() const { return chosenNames_; }
 
     // --- The list of shows -------------------------------------------------
     void setSearchText(const QString& text);
@@ -226,6 +231,7 @@ private:
     QSet<QString> compressCandidatePaths_;
     QHash<qint64, int> missingPerSeries_;
     bool missingLoaded_ = false;
+    ChosenNameIndex chosenNames_;
 
     QString searchText_;
     QString resolutionFilter_ = kAllChoice;

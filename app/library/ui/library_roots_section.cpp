@@ -48,6 +48,7 @@ LibraryRootsSection::LibraryRootsSection(LibraryRootsServices services, LibraryR
       state_(new LibraryRootsState(std::move(services), this)),
       add_(new PrimaryButton(QStringLiteral("Add folder"))),
       scanAll_(secondaryButton(QStringLiteral("Scan all"))),
+      scanAllPlace_(scanAll_),
       scanAllRing_(new ProgressRing(14, 2)),
       count_(toneLabel(QString(), 11, TextTone::Muted, 400, nullptr, false)),
       empty_(noFoldersYetPanel()),
@@ -59,13 +60,13 @@ LibraryRootsSection::LibraryRootsSection(LibraryRootsServices services, LibraryR
     column->addWidget(toneLabel(QStringLiteral("Add folders containing your media. Files are auto-discovered on scan."),
                                 13, TextTone::Secondary));
 
-    auto* controls = new QHBoxLayout;
-    controls->addWidget(add_);
-    controls->addWidget(scanAllRing_);
-    controls->addWidget(scanAll_);
-    controls->addStretch(1);
-    controls->addWidget(count_);
-    column->addLayout(controls);
+    controls_ = new QHBoxLayout;
+    controls_->addWidget(add_);
+    controls_->addWidget(scanAllRing_);
+    controls_->addWidget(scanAll_);
+    controls_->addStretch(1);
+    controls_->addWidget(count_);
+    column->addLayout(controls_);
     column->addWidget(empty_);
     rowsColumn_->setSpacing(6);
     column->addLayout(rowsColumn_);
@@ -96,6 +97,15 @@ QList<LibraryRootRow*> LibraryRootsSection::rows() const {
 LibraryRootRow* LibraryRootsSection::rowFor(qint64 rootId) const {
     const auto found = rows_.find(rootId);
     return found == rows_.end() ? nullptr : found->second;
+}
+
+void LibraryRootsSection::wrapScanAll(const std::function<QWidget*(QWidget* button)>& wrap) {
+    const int at = controls_->indexOf(scanAll_);
+    if (at < 0 || !wrap) return;
+    controls_->removeWidget(scanAll_);
+    scanAllPlace_ = wrap(scanAll_);
+    controls_->insertWidget(at, scanAllPlace_);
+    refresh();
 }
 
 void LibraryRootsSection::showRoots() {
@@ -138,6 +148,7 @@ void LibraryRootsSection::refresh() {
     empty_->setVisible(!any);
     count_->setVisible(any);
     count_->setText(managedFolderCountText(static_cast<int>(state_->roots().size())));
+    scanAllPlace_->setVisible(any);
     scanAll_->setVisible(any);
     scanAll_->setEnabled(!scanning);
     scanAll_->setText(scanning ? QStringLiteral("Scanning...") : QStringLiteral("Scan all"));

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QPushButton;
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace vlx {
@@ -34,6 +35,9 @@ public:
     // The rows in list order.
     QList<LibraryRootRow*> rows() const;
     LibraryRootRow* rowFor(qint64 rootId) const;
+    // Puts "Scan all", in its place, inside the widget `wrap` makes of it (the
+    // shell's coach-tip anchor, which lives above this area).
+    void wrapScanAll(const std::function<QWidget*(QWidget* button)>& wrap);
 
 private:
     void refresh();
@@ -43,9 +47,11 @@ private:
     LibraryRootsState* state_;
     QPushButton* add_;
     QPushButton* scanAll_;
+    QWidget* scanAllPlace_;  // the button, or what wraps it in the row
     ProgressRing* scanAllRing_;
     QLabel* count_;
     QWidget* empty_;
+    QHBoxLayout* controls_;
     QVBoxLayout* rowsColumn_;
     std::vector<LibraryRoot> shown_;
     std::map<qint64, LibraryRootRow*> rows_;

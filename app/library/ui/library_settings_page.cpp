@@ -167,6 +167,11 @@ QWidget* LibrarySettingsPage::rootsSection() {
                                    {description, loading_, loadError_, empty_, cards, divider(), add_});
 }
 
+void LibrarySettingsPage::addSection(QWidget* section) {
+    // Before the stretch that keeps the sections at the top.
+    sections_->insertWidget(sections_->count() - 1, section);
+}
+
 void LibrarySettingsPage::addWatchfoldersSection(std::function<void(QWidget* page)> manage) {
     QLabel* description = toneLabel(
         QStringLiteral("Watchfolders auto-import files dropped into a configured directory. Each watchfolder has its "
@@ -178,10 +183,8 @@ void LibrarySettingsPage::addWatchfoldersSection(std::function<void(QWidget* pag
     open->setObjectName(QStringLiteral("manage-watchfolders"));
     open->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     connect(open, &QPushButton::clicked, this, [this, manage = std::move(manage)] { manage(this); });
-    // Before the stretch that keeps the sections at the top.
-    sections_->insertWidget(sections_->count() - 1, new SettingsSectionCard(SettingsSectionCard::Variant::A,
-                                                                            QStringLiteral("Watchfolders"),
-                                                                            {description, open}));
+    addSection(
+        new SettingsSectionCard(SettingsSectionCard::Variant::A, QStringLiteral("Watchfolders"), {description, open}));
 }
 
 QWidget* LibrarySettingsPage::libraryViewSection() {

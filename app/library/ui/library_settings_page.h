@@ -66,6 +66,9 @@ public:
     LibraryPageRootCard* cardFor(qint64 rootId) const;
     QCheckBox* foldedSeasonsSwitch() const { return folded_; }
 
+    // A section of another area (the audio-quality settings), below those
+    // already there.
+    void addSection(QWidget* section);
     // The "Watchfolders" section, whose "Manage watchfolders" calls `manage`
     // with this page.
     void addWatchfoldersSection(std::function<void(QWidget* page)> manage);

@@ -33,8 +33,9 @@ LookUpStatusBanner::LookUpStatusBanner(const SettingsStore& settings, ProxyHealt
 }
 
 void LookUpStatusBanner::refresh() {
-    const LookUpStatus status =
-        currentLookUpStatus(settings_, health_ != nullptr ? health_->current() : ProxyHealth::healthy());
+    const LookUpStatus status = health_ != nullptr
+                                    ? currentLookUpStatus(settings_, health_->current(), health_->serviceNotice())
+                                    : currentLookUpStatus(settings_, ProxyHealth::healthy());
     const bool changed = status.text != status_.text;
     status_ = status;
     text_->setText(status_.text);

@@ -14,7 +14,8 @@ class SettingsStore;
 // run (and why) or keep failing; takes no space while they work. Read again
 // when its parent is shown, whenever another window takes or gives back the
 // keyboard (a settings window closing) and at every change of the service's
-// health, since the settings announce no changes.
+// health or of what the service status says about metadata look-ups (which
+// leads while they are degraded), since the settings announce no changes.
 class LookUpStatusBanner : public PaintedPanel {
     Q_OBJECT
 public:

@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <QRegularExpression>
 #include <QSet>
 
 #include <cmath>
@@ -192,15 +191,32 @@ Result<DuplicateGroup> duplicateGroupFromJson(const Json& value) {
     return group;
 }
 
+namespace {
+
+// What "[^\p{L}\p{N}\s]" removes under Unicode properties, written out: a
+// regular expression per row was most of the duplicate search's time.
+bool keptInNameKey(char32_t c) {
+    if (QChar::isLetterOrNumber(c)) return true;
+    switch (QChar::category(c)) {
+        case QChar::Separator_Space:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph: return true;
+        default: return (c >= u'\t' && c <= u'\r') || c == u'\u0085';
+    }
+}
+
+}  // namespace
+
 std::optional<QString> duplicateNameKey(const QString& title, std::optional<int> season, std::optional<int> episode,
                                         const std::optional<QString>& year) {
-    static const QRegularExpression notWordOrSpace(QStringLiteral("[^\\p{L}\\p{N}\\s]"),
-                                                   QRegularExpression::UseUnicodePropertiesOption);
-    QString key = title.toLower();
-    key.remove(notWordOrSpace);
+    const QString lower = title.toLower();
+    QString key;
+    key.reserve(lower.size() + 12);
+    for (const char32_t c : QStringView(lower).toUcs4())
+        if (keptInNameKey(c)) key.append(QChar::fromUcs4(c));
     key = key.simplified();
     if (key.isEmpty()) return std::nullopt;
-    if (season && episode) return key + QStringLiteral("|s%1e%2").arg(*season).arg(*episode);
+    if (season && episode) return key + QStringLiteral("|s") + QString::number(*season) + u'e' + QString::number(*episode);
     if (year && !year->isEmpty()) return key + u'|' + *year;
     return key;
 }

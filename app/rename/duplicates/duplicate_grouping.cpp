@@ -19,6 +19,10 @@ using Indices = std::vector<int>;
 // Keys in order of first appearance, each with the positions that carry it.
 class KeyedPositions {
 public:
+    explicit KeyedPositions(std::size_t expected) {
+        positions_.reserve(static_cast<qsizetype>(expected));
+        order_.reserve(static_cast<qsizetype>(expected));
+    }
     void add(const QString& key, int position) {
         auto found = positions_.find(key);
         if (found == positions_.end()) {
@@ -85,7 +89,7 @@ public:
 
 private:
     void buildContentGroups() {
-        KeyedPositions byHash;
+        KeyedPositions byHash(members_.size());
         for (int i = 0; i < static_cast<int>(members_.size()); ++i)
             if (members_[i].contentHash && !members_[i].contentHash->isEmpty()) byHash.add(*members_[i].contentHash, i);
         for (const QString& hash : byHash.keys()) {
@@ -98,7 +102,7 @@ private:
     }
 
     void buildNamingGroups() {
-        KeyedPositions byName;
+        KeyedPositions byName(members_.size());
         for (int i = 0; i < static_cast<int>(members_.size()); ++i)
             if (const auto key = nameKeyOf(members_[i])) byName.add(*key, i);
         for (const QString& nameKey : byName.keys()) {
@@ -133,7 +137,7 @@ private:
             for (const DuplicateGroup& group : *list) covered.add(pathsOfGroup(group));
         for (const QSet<QString>& paths : rejected_) covered.add(paths);
 
-        KeyedPositions byMatch;
+        KeyedPositions byMatch(members_.size());
         for (int i = 0; i < static_cast<int>(members_.size()); ++i)
             if (members_[i].matchKey && !members_[i].matchKey->isEmpty()) byMatch.add(*members_[i].matchKey, i);
         for (const QString& matchKey : byMatch.keys()) {

@@ -4,7 +4,7 @@
 
 namespace vlx {
 
-QString cleanTypedName(const QString& typed, const QString& extension) {
+QString itemSaveName(const QString& typed, const QString& extension) {
     const QString name = typed.trimmed();
     const QString ext = extension.trimmed();
     if (!ext.isEmpty() && ext.size() < name.size() && name.endsWith(ext, Qt::CaseInsensitive)) {
@@ -14,9 +14,9 @@ QString cleanTypedName(const QString& typed, const QString& extension) {
     return sanitizeFileName(name);
 }
 
-QString renameSeed(const MediaItem& item) {
+QString itemDisplayName(const MediaItem& item) {
     if (const QString proposed = item.newName.value_or(QString()).trimmed(); !proposed.isEmpty()) return proposed;
-    return cleanTypedName(item.fileName, item.extension);
+    return itemSaveName(item.fileName, item.extension);
 }
 
 }  // namespace vlx

@@ -27,14 +27,13 @@ TypedName typedName(const QString& text, const QString& extension) {
     // The extension alone names nothing.
     if (name.isEmpty() || name.compare(ext, Qt::CaseInsensitive) == 0) return {};
     if (!ext.isEmpty() && name.size() > ext.size() && name.endsWith(ext, Qt::CaseInsensitive)) {
-        return {cleanTypedName(name, ext), std::nullopt};
+        return {itemSaveName(name, ext), std::nullopt};
     }
     const QString suffix = fileExtension(name);
     if (isKnownExtension(suffix) && suffix.compare(ext, Qt::CaseInsensitive) != 0) {
-        return {cleanTypedName(name, suffix), suffix};
+        return {itemSaveName(name, suffix), suffix};
     }
-    if (ext.isEmpty()) return {cleanTypedName(name, ext), std::nullopt};
-    return {cleanTypedName(name + ext, ext), std::nullopt};
+    return {itemSaveName(name, ext), std::nullopt};
 }
 
 NameBoxView nameBoxView(const MediaItem& item, const QString& text, bool moviesIncludeYear) {
@@ -44,7 +43,7 @@ NameBoxView nameBoxView(const MediaItem& item, const QString& text, bool moviesI
         const QString saved = typedName(trimmed, item.extension).saved;
         if (saved != trimmed) view.savedAsLine = QStringLiteral("Will be saved as: ") + saved;
     }
-    view.useProposedEnabled = text != renameSeed(item);
+    view.useProposedEnabled = text != itemDisplayName(item);
     view.applyEnabled = !trimmed.isEmpty() && trimmed != boxBaseline(item);
     view.renameNowEnabled = !trimmed.isEmpty();
     if (!view.applyEnabled) {

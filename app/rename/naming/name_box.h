@@ -16,11 +16,11 @@ namespace vlx {
 // (trimmed), else its file name.
 QString boxBaseline(const MediaItem& item);
 
-// How a typed text is saved. The item's extension stays unless the text ends
-// with another file extension; then the saved form carries that one and
-// `changedExtension` names it, for the user to confirm before it is saved.
-// A text with no extension of its own gets the item's, so a renamed file
-// never loses the suffix its kind is known by.
+// How a typed text is saved: the name as typed, cleaned. A text that ends with
+// the item's extension keeps the item's spelling of it; one that ends with
+// another known file extension names it in `changedExtension`, for the user to
+// confirm before it is saved. Nothing is added to a text without an extension:
+// the box says "Will be saved as" first, so the user sees what the file gets.
 struct TypedName {
     QString saved;  // empty when nothing usable was typed
     std::optional<QString> changedExtension;

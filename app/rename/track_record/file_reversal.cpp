@@ -3,6 +3,9 @@
 #include "app/core/clock.h"
 #include "app/core/json.h"
 #include "app/db/library_database.h"
+#include "app/db/tables/library_episodes.h"
+#include "app/db/tables/library_movies.h"
+#include "app/db/tables/table_helpers.h"
 #include "app/platform/crash_points.h"
 #include "app/platform/file_ops/case_safe_rename.h"
 #include "app/platform/file_ops/empty_folder_removal.h"
@@ -10,11 +13,9 @@
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/folder_creation.h"
 #include "app/platform/file_ops/move_no_replace.h"
+#include "app/platform/file_ops/path_access_check.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/platform/file_ops/target_path_registry.h"
-#include "app/db/tables/library_episodes.h"
-#include "app/db/tables/library_movies.h"
-#include "app/db/tables/table_helpers.h"
 #include "app/rename/journalled/journalled_file_op.h"
 #include "app/rename/journalled/left_file_stamp.h"
 #include "app/rename/track_record/later_changes_index.h"
@@ -69,16 +70,17 @@ void settleTrashUndo(LibraryDatabase& database, const TrackRecordEntry& entry, c
 // where it noted them. Why the file is not that one; none when nothing
 // tells otherwise.
 std::optional<QString> unlikeLibraryRow(LibraryDatabase& database, const QString& path) {
-    const auto rows = database.run([&](DbSession& session) -> DbResult<std::vector<std::pair<std::optional<qint64>, std::optional<QDateTime>>>> {
-        std::vector<std::pair<std::optional<qint64>, std::optional<QDateTime>>> found;
-        auto episodes = selectWhere<LibraryEpisodes>(session, "WHERE file_path = ?", {path});
-        if (!episodes) return tl::make_unexpected(episodes.error());
-        for (const LibraryEpisode& row : *episodes) found.emplace_back(row.fileSize, row.fileModifiedAt);
-        auto movies = selectWhere<LibraryMovies>(session, "WHERE file_path = ?", {path});
-        if (!movies) return tl::make_unexpected(movies.error());
-        for (const LibraryMovie& row : *movies) found.emplace_back(row.fileSize, row.fileModifiedAt);
-        return found;
-    });
+    const auto rows = database.run(
+        [&](DbSession& session) -> DbResult<std::vector<std::pair<std::optional<qint64>, std::optional<QDateTime>>>> {
+            std::vector<std::pair<std::optional<qint64>, std::optional<QDateTime>>> found;
+            auto episodes = selectWhere<LibraryEpisodes>(session, "WHERE file_path = ?", {path});
+            if (!episodes) return tl::make_unexpected(episodes.error());
+            for (const LibraryEpisode& row : *episodes) found.emplace_back(row.fileSize, row.fileModifiedAt);
+            auto movies = selectWhere<LibraryMovies>(session, "WHERE file_path = ?", {path});
+            if (!movies) return tl::make_unexpected(movies.error());
+            for (const LibraryMovie& row : *movies) found.emplace_back(row.fileSize, row.fileModifiedAt);
+            return found;
+        });
     if (!rows) {
         qWarning().noquote() << "TrackRecord: the library row of" << path << "was not read:" << rows.error().message;
         return std::nullopt;
@@ -90,8 +92,9 @@ std::optional<QString> unlikeLibraryRow(LibraryDatabase& database, const QString
         // The scan notes whole seconds.
         const bool otherTime = modified && modified->toSecsSinceEpoch() != now->modifiedNs / 1'000'000'000;
         if (otherSize || otherTime) {
-            return QStringLiteral("this change was recorded before VLX kept what each file is, and \"%1\" is "
-                                  "not the file the library knew there (its size or modification time differ)")
+            return QStringLiteral(
+                       "this change was recorded before VLX kept what each file is, and \"%1\" is "
+                       "not the file the library knew there (its size or modification time differ)")
                 .arg(QFileInfo(path).fileName());
         }
     }
@@ -183,6 +186,8 @@ std::optional<QString> reverseFileChange(LibraryDatabase& database, const LaterC
     if (place.refusal) return place.refusal;
     const QString& current = place.path;
     const QString target = index.underRenamedFolders(placeToRestoreTo(entry), entry.id);
+    if (!checkFileOperationAccess(current, target))
+        return QStringLiteral("Path outside sandbox: %1").arg(entry.originalFileName);
     if (!fileIdentity(current)) {
         if (current != entry.targetPath) {
             return QStringLiteral("File was moved after this operation and is no longer found. Last known path: %1")

@@ -5,6 +5,7 @@
 #include "app/db/sql_value.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/platform/file_ops/empty_folder_removal.h"
+#include "app/platform/file_ops/path_access_check.h"
 #include "app/rename/batch/rename_records.h"
 #include "app/rename/track_record/entry_details.h"
 #include "app/rename/track_record/file_product_steps.h"
@@ -113,6 +114,8 @@ FileProductUndo undoPhotoShrink(const FileProductUndoContext& context, const Tra
     if (!isPlainFileAt(trashPath)) return refusedUndo(entry, originalGoneFromTrash(context) + u'.');
     const QString& original = entry.sourcePath;
     const QString& smaller = entry.targetPath;
+    if (!checkFileOperationAccess(original, smaller))
+        return refusedUndo(entry, QStringLiteral("This folder is no longer part of the library."));
     const std::optional<qint64> itemId = integerMember(details, "itemId");
 
     std::optional<QString> trashedCopy;

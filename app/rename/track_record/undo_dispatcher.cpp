@@ -122,7 +122,10 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
         if (isLibraryRemoval(entry) || putBackTogether.contains(entry.id)) continue;
         if (const LibraryOnlyUndo undo = libraryOnlyUndoOf(entry.changeType)) {
             if (const std::optional<QString> message = undo(database, entry)) result.messages << *message;
-            if (entry.revertedAt) ++result.undone;
+            if (!entry.revertedAt) continue;
+            ++result.undone;
+            if (entry.changeType == u"title_override" || entry.changeType == u"show_merge")
+                result.chosenNamesChanged = true;
             continue;
         }
         if (entry.changeType == QLatin1String(kFolderRenameChange)) {

@@ -21,6 +21,9 @@ class ServerMatchRevertService;
 struct TrackRecordUndoResult {
     QStringList messages;  // one sentence per entry that could not be put back, in the order they arose
     int undone = 0;        // entries put back
+    // A chosen name was put back or taken off (a name change or a merge was
+    // undone): the Switching Yard's proposals are to follow the names again.
+    bool chosenNamesChanged = false;
 };
 
 // Puts the recorded changes with these ids back, newest first: every file

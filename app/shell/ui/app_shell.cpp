@@ -18,6 +18,7 @@
 #include "app/shell/ui/app_logo.h"
 #include "app/shell/ui/help_screen.h"
 #include "app/shell/ui/library_screens.h"
+#include "app/shell/ui/online_status_chip.h"
 #include "app/shell/ui/settings_shell.h"
 #include "app/shell/ui/shell_registry.h"
 #include "app/shell/ui/shell_widgets.h"
@@ -103,6 +104,7 @@ AppShell::AppShell(ShellContext& shell, const ShellPageRegistry& pages, QWidget*
     titleRow->setContentsMargins(16, 8, 12, 8);
     titleRow->addWidget(new AppLogo(28, true), 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
+    titleRow->addWidget(new OnlineStatusChip(shell_.providers().shell().appController()), 0, Qt::AlignVCenter);
     CoreProvider& core = shell_.providers().core();
     auto* processing = new ProcessingJobsState(core.processingCenter(), this);
     addLiveProcessingSources(*processing, shell_.providers());

@@ -5,9 +5,11 @@
 #include "app/ui_kit/accessibility_palettes.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/color_palettes.h"
+#include "app/ui_kit/seed_palette.h"
 #include "app/ui_kit/settings_blocks.h"
 #include "app/ui_kit/theme_state.h"
 
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -34,7 +36,8 @@ AppearanceControls::AppearanceControls(ThemeSelection initial, std::function<voi
     accents.append(comboOption(QStringLiteral("custom"), QStringLiteral("Custom colour…")));
     AppComboBox* accent = comboBox(
         selection_.accentScheme, accents, [this](const QString& scheme) { chooseAccent(scheme); }, VlxComboWidth::Wide);
-    QList<ComboOption> palettes;
+    QList<ComboOption> palettes{
+        comboOption(QStringLiteral("seed"), dynamicPalettePickerLabel(), dynamicPaletteDescription())};
     for (const ColorPalette& palette : builtInColorPalettes()) {
         palettes.append(comboOption(palette.id, palette.label, palette.description));
     }
@@ -45,6 +48,7 @@ AppearanceControls::AppearanceControls(ThemeSelection initial, std::function<voi
             report();
         },
         VlxComboWidth::Wide);
+    colorPalette->setObjectName(QStringLiteral("colorPaletteChoice"));
     QList<ComboOption> vision;
     for (const AccessibilityPalette& palette : accessibilityPalettes()) {
         vision.append(comboOption(palette.id, palette.label, palette.description));
@@ -107,6 +111,14 @@ AppearanceDialog::AppearanceDialog(ThemeState& theme, QWidget* parent) : QDialog
     column->addWidget(toneLabel(QStringLiteral("Customize appearance"), 16, TextTone::Primary, 600));
     column->addWidget(new AppearanceControls(
         selection, [&theme](const ThemeSelection& chosen) { applyThemeSelection(theme, chosen); }));
+    auto* complementary = new QCheckBox(QStringLiteral("Complementary accents (experimental)"));
+    complementary->setObjectName(QStringLiteral("complementaryAccents"));
+    complementary->setChecked(current.complementaryAccents);
+    complementary->setToolTip(QStringLiteral(
+        "Gives the Dynamic palette a second hue, a third of the colour wheel away from the accent, for its hover, "
+        "variant and border colours."));
+    connect(complementary, &QCheckBox::toggled, this, [&theme](bool on) { theme.setComplementaryAccents(on); });
+    column->addWidget(complementary);
     // What the choices do to the Switching Yard's status colours.
     column->addWidget(yardStatusPreview());
     auto* close = new PrimaryButton(QStringLiteral("Close"));

@@ -4,10 +4,10 @@
 #include "app/backups/library/backup_creation.h"
 #include "app/backups/library/library_restore.h"
 #include "app/backups/library/recovery_key.h"
-#include "app/backups/ui/backup_notices.h"
 #include "app/backups/library/scheduled_backup.h"
 #include "app/backups/restore/library_restore_job.h"
 #include "app/backups/ui/add_cloud_destination_dialog.h"
+#include "app/backups/ui/backup_notices.h"
 #include "app/backups/ui/backup_schedule_section.h"
 #include "app/backups/ui/cloud_destinations_section.h"
 #include "app/backups/ui/export_library_now.h"
@@ -20,12 +20,13 @@
 #include "app/db/library_database.h"
 #include "app/db/secure_store_key_store.h"
 #include "app/library/scan/path_access_guard.h"
+#include "app/library/scan/probe_backlog_drain.h"
 #include "app/platform/file_manager.h"
 #include "app/platform/file_ops/folder_creation.h"
 #include "app/rename/ui/cleanup/delete_credential.h"
 #include "app/shell/app_providers.h"
-#include "app/views/views_provider.h"
 #include "app/shell/ui/background_runner.h"
+#include "app/views/views_provider.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -110,6 +111,10 @@ RestoreJobSteps programRestoreJobSteps(AppProviders& providers) {
         }
         postToThreadOf(qApp, [&providers] { providers.views().refreshStatsCache(); });
     };
+    steps.startProbeBacklogDrain = [&providers] {
+        providers.core().runInBackground(
+            [&providers](std::stop_token stop) { providers.library().probeBacklogDrain().drainProbeBacklog(stop); });
+    };
     return steps;
 }
 
@@ -182,8 +187,8 @@ ExportLibraryNowSteps programExportLibraryNowSteps(AppProviders& providers) {
     return ExportLibraryNowSteps{
         &confirmProtectedAction,
         [&providers](QWidget* screen) {
-            const QString suggested = QDir(QDir::homePath())
-                                          .filePath(suggestedExportFileName(providers.core().clock().now().toLocalTime()));
+            const QString suggested =
+                QDir(QDir::homePath()).filePath(suggestedExportFileName(providers.core().clock().now().toLocalTime()));
             return QFileDialog::getSaveFileName(screen, QStringLiteral("Save the library export"), suggested,
                                                 QStringLiteral("Library export (*.json.gz)"));
         },

@@ -62,6 +62,7 @@
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/audio_screens.h"
+#include "app/shell/ui/coach_tip_host.h"
 #include "app/shell/ui/first_screen_gate.h"
 #include "app/shell/ui/player_screens.h"
 #include "app/subtitles/generation/generation_request_run.h"
@@ -241,8 +242,9 @@ NameChooserServices nameChooserServices(ShellContext& shell) {
     services.chosenNamesChanged = [&providers] { (void)providers.rename().yardEnrichment().overlayChosenNames(); };
     auto removal = std::make_shared<LibraryRemoval>(providers.db().databaseHandle(),
                                                     providers.library().scanExclusions(), providers.core().clock());
-    services.undoEntry = [database = providers.db().databaseHandle(), removal](qint64 id) {
-        return undoTrackRecordEntries(database, removal, {id}).then([](const TrackRecordUndoResult& result) {
+    services.undoEntry = [&providers, database = providers.db().databaseHandle(), removal](qint64 id) {
+        return undoTrackRecordEntries(database, removal, {id}).then([&providers](const TrackRecordUndoResult& result) {
+            if (result.chosenNamesChanged) (void)providers.rename().yardEnrichment().overlayChosenNames();
             return NameUndoOutcome{result.undone, result.messages};
         });
     };
@@ -296,6 +298,7 @@ DuplicateLinks duplicateLinks(ShellContext& shell) {
 QWidget* makeLibrarySettingsPage(ShellContext& shell) {
     auto* page = new LibrarySettingsPage(libraryRootsServices(shell), libraryRootQuestions(),
                                          shell.providers().core().settings());
+    page->addSection(makeAudioQualitySettingsSection(shell.providers()));
     // The watch folder service is made when the dialog is first asked for.
     page->addWatchfoldersSection([&shell](QWidget* from) {
         AppProviders& providers = shell.providers();
@@ -597,6 +600,8 @@ CorvantaSettingsPage* makeCorvantaSettingsPage(ShellContext& shell, std::functio
                                  providers.library().scanExclusions(), std::move(back));
     // The media servers and then the backups come right after the
     // subtitles, before the file data the shell adds.
+    page->rootsSection()->wrapScanAll(
+        [](QWidget* button) { return new CoachTipAnchor(QStringLiteral("library.scan-shortcut"), button); });
     page->addSection(makeCorvantaServerSection(shell));
     page->addSection(makeCorvantaBackupsSection(shell));
     page->addMediaQualitySection(new FileDataPanel(

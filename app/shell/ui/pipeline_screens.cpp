@@ -29,6 +29,7 @@
 #include "app/library/scan/path_access_guard.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_provider.h"
+#include "app/subtitles/generation/generation_request_run.h"
 #include "app/subtitles/ui/generation/subtitle_step_editors.h"
 #include "app/rename/ui/yard/entry/yard_entry_frame.h"
 #include "app/shell/shell_context.h"
@@ -64,6 +65,8 @@ StepSummarySources readSummarySources(LibraryDatabase& database) {
         }
         if (const auto roots = selectWhere<LibraryRoots>(session)) {
             for (const LibraryRoot& root : *roots) sources.libraryRoots.push_back({root.id, root.path, root.type});
+        } else {
+            sources.libraryRootsError = roots.error().message;
         }
         if (const auto transcodes = allTranscodeProfiles(session)) {
             std::vector<StepSummarySources::TranscodeProfileFacts> names;
@@ -72,7 +75,11 @@ StepSummarySources readSummarySources(LibraryDatabase& database) {
         }
         return {};
     });
-    if (!read) qWarning().noquote() << QStringLiteral("PipelinesPanel: could not read the step names: ") + read.error().message;
+    if (!read) {
+        qWarning().noquote() << QStringLiteral("PipelinesPanel: could not read the step names: ") +
+                                    read.error().message;
+        sources.libraryRootsError = read.error().message;
+    }
     return sources;
 }
 

@@ -5,6 +5,7 @@
 #include "app/library/roots/library_removal.h"
 #include "app/rename/track_record/track_record_selection.h"
 #include "app/rename/ui/track_record/track_record_screen.h"
+#include "app/rename/yard/enrichment/switching_yard_enrichment.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/subtitles/files/review/review_library_links.h"
@@ -31,6 +32,7 @@ QWidget* makeTrackRecordScreen(ShellContext& shell, const QString& source, const
         providers.core().settings(),
         providers.library().matchChecker().revert(),
         SubtitleLinkHooks{&relinkAfterUndo, &relinkAfterRejectionUndone},
+        [&providers] { (void)providers.rename().yardEnrichment().overlayChosenNames(); },
     };
     auto* screen = new TrackRecordScreen(services, TrackRecordScreenFilters{source, changeType});
     QObject::connect(screen, &TrackRecordScreen::backRequested, screen, std::move(back));

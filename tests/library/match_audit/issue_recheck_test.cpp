@@ -166,6 +166,7 @@ TEST_P(RecheckRefusals, SayWhatTheUserCanDoAndLeaveTheList) {
     withoutToken.url = jellyfin.baseUrl();
     ASSERT_TRUE(writeServerConnectionRow(*database, withoutToken));
     ASSERT_EQ(checker->runAudit(fullRun()).issues, 4);
+    saveServer("kodi", "Attic", jellyfin.baseUrl(), "kodi-token");
     auto rechecked = checker->recheckIssue(GetParam().issue);
     ASSERT_FALSE(rechecked.has_value());
     EXPECT_EQ(rechecked.error(), QString::fromUtf8(GetParam().message));
@@ -177,13 +178,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RecheckRefusal{"NoServer",
                        recheckIssueOn(QStringLiteral("Basement"), QStringLiteral("emby"), QStringLiteral("/x")),
-                       "No active Emby connection found"},
+                       "No \"Basement\" server (or emby) is configured. Reconnect it in Settings → Server "
+                       "Integrations."},
         RecheckRefusal{"RenamedServer",
                        recheckIssueOn(QStringLiteral("Living room"), QStringLiteral("plex"), kRoninPath),
-                       "No active Plex connection found"},
+                       "No \"Living room\" server (or plex) is configured. Reconnect it in Settings → Server "
+                       "Integrations."},
         RecheckRefusal{"NoToken",
                        recheckIssueOn(QStringLiteral("Loft"), QStringLiteral("jellyfin"), QStringLiteral("/x")),
-                       "No active Jellyfin connection found"},
+                       "No saved token for Loft. Reconnect the server in Settings → Server Integrations."},
+        RecheckRefusal{"UnsupportedType",
+                       recheckIssueOn(QStringLiteral("Attic"), QStringLiteral("kodi"), QStringLiteral("/x")),
+                       "Unsupported server type \"kodi\"."},
         RecheckRefusal{"ItemGone",
                        recheckIssueOn(QStringLiteral("Den"), QStringLiteral("plex"), QStringLiteral("/tv/b.mkv"),
                                       QStringLiteral("g9")),

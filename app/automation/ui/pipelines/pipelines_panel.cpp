@@ -399,9 +399,10 @@ void PipelinesPanel::editStepSettings(const PipelineTemplate& pipeline, int inde
     } else if (step.kind == QLatin1StringView("rename")) {
         open = &editRenameStepSettings;
     } else if (step.kind == QLatin1StringView("move_to_library")) {
-        open = [roots = model_->summarySources().libraryRoots, pick = services_.pickFolder](
-                   QWidget* parent, const Json& settings, std::function<void(std::optional<Json>)> done) {
-            editMoveStepSettings(parent, settings, roots, pick, std::move(done));
+        open = [roots = model_->summarySources().libraryRoots, rootsError = model_->summarySources().libraryRootsError,
+                pick = services_.pickFolder](QWidget* parent, const Json& settings,
+                                             std::function<void(std::optional<Json>)> done) {
+            editMoveStepSettings(parent, settings, roots, rootsError, pick, std::move(done));
         };
     } else {
         editSettingsAsJson(this, step, [panel, pipeline, index](const Json& settings) {

@@ -162,7 +162,8 @@ void editRenameStepSettings(QWidget* parent, const Json& settings, SettingsAnswe
                {QStringLiteral("manual"), QStringLiteral("Send to Switching Yard for manual handling")}});
 }
 
-void editMoveStepSettings(QWidget* parent, const Json& settings, std::vector<StepSummarySources::LibraryRootFacts> roots,
+void editMoveStepSettings(QWidget* parent, const Json& settings,
+                          std::vector<StepSummarySources::LibraryRootFacts> roots, std::optional<QString> rootsError,
                           std::function<void(QWidget*, const QString&, std::function<void(const QString&)>)> pickFolder,
                           SettingsAnswer done) {
     auto choices = std::make_shared<MoveStepChoices>(readMoveStepSettings(settings));
@@ -188,7 +189,16 @@ void editMoveStepSettings(QWidget* parent, const Json& settings, std::vector<Ste
     auto* libraryColumn = new QVBoxLayout(libraryPart);
     libraryColumn->setContentsMargins(0, 0, 0, 0);
     auto* rootChoices = new QButtonGroup(libraryPart);
-    if (roots.empty()) {
+    if (rootsError) {
+        // An empty list would read as "no roots yet" and send the user off to add one.
+        QLabel* failed = toneLabel(QStringLiteral("Could not load library roots: ") + *rootsError, 11,
+                                   TextTone::Secondary, 400, libraryPart);
+        failed->setObjectName(QStringLiteral("move-step-roots-error"));
+        failed->setTextFormat(Qt::PlainText);
+        failed->setMinimumHeight(120);
+        failed->setAlignment(Qt::AlignCenter);
+        libraryColumn->addWidget(failed);
+    } else if (roots.empty()) {
         libraryColumn->addWidget(helpCard(QString(), QStringLiteral("No library roots configured. Add one in Settings → "
                                                                     "Library before using this step.")));
     }

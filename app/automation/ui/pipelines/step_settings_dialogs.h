@@ -15,9 +15,10 @@ namespace vlx {
 using SettingsAnswer = std::function<void(std::optional<Json> settings)>;
 void editLookupStepSettings(QWidget* parent, const Json& settings, SettingsAnswer done);
 void editRenameStepSettings(QWidget* parent, const Json& settings, SettingsAnswer done);
-// `roots`: the library roots as last read; `pickFolder` the folder picker.
+// `roots`: the library roots as last read, `rootsError` why they could not be
+// read; `pickFolder` the folder picker.
 void editMoveStepSettings(QWidget* parent, const Json& settings,
-                          std::vector<StepSummarySources::LibraryRootFacts> roots,
+                          std::vector<StepSummarySources::LibraryRootFacts> roots, std::optional<QString> rootsError,
                           std::function<void(QWidget*, const QString&, std::function<void(const QString&)>)> pickFolder,
                           SettingsAnswer done);
 

@@ -2,6 +2,7 @@
 
 #include "app/db/library_database.h"
 #include "app/db/streams/watched_query.h"
+#include "app/library/match_audit/issue_list_rules.h"
 #include "app/library/match_audit/match_checker.h"
 #include "app/library/match_audit/match_issue_store.h"
 #include "app/library/match_audit/server_match_fixes.h"
@@ -150,8 +151,11 @@ void DisagreementsPanel::refresh() {
         return;
     }
     if (showIgnored_) {
-        for (const ServerMatchIssue& issue : ignored_) other_->addWidget(ignoredRow(issue));
-        if (ignored_.empty()) other_->addWidget(toneLabel(QStringLiteral("Nothing here."), 13, TextTone::Muted));
+        const match_audit::IgnoredIssuesSection section = match_audit::ignoredIssuesSection(ignored_);
+        QLabel* text = toneLabel(section.text, 13, section.rows.empty() ? TextTone::Muted : TextTone::Secondary);
+        text->setWordWrap(true);
+        other_->addWidget(text);
+        for (const ServerMatchIssue& issue : section.rows) other_->addWidget(ignoredRow(issue));
     } else if (!openLoaded_) {
         other_->addWidget(toneLabel(QStringLiteral("Loading the match issues…"), 13, TextTone::Muted));
     } else if (loadError_) {

@@ -60,6 +60,7 @@ ReviewDetailsPanel::ReviewDetailsPanel(const ReviewItem& item, const std::option
     header->addLayout(names, 1);
     auto* close = panelCloseButton([calls] { calls.close(); });
     close->setObjectName(QStringLiteral("reviewDetailsClose"));
+    close->setToolTip(QStringLiteral("Close the details"));
     header->addWidget(close, 0, Qt::AlignTop);
     column->addLayout(header);
 

@@ -8,6 +8,7 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/clipboard_copy.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/selectable_text.h"
 
 #include <QAbstractButton>
 #include <QDebug>
@@ -287,6 +288,7 @@ void ReviewListPage::openContextMenu(const QString& path, QPoint globalPosition)
                  folders < 2 ? QStringLiteral("Open folder") : QStringLiteral("Open %1 folders").arg(folders),
                  [this, chosen, folders] { openFolders(chosen, folders >= 2); });
     addMenuEntry(menu, QIcon(), QStringLiteral("Copy path"), [this, path] { copyPath(path); });
+    addCopySelectionMenuItems(menu);
     menu_ = menu;
     menu->popup(globalPosition);
 }

@@ -4,6 +4,7 @@
 #include "app/library/ui/review/review_list_page.h"
 
 #include "app/library/ui/review/review_rows_model.h"
+#include "app/ui_kit/clipboard_copy.h"
 
 #include <QHelpEvent>
 #include <QLineEdit>
@@ -54,18 +55,33 @@ void ReviewListPage::foldAll(bool open) {
     rebuild();
 }
 
+std::optional<QString> ReviewListPage::spotTooltip(const ReviewRow& row, const QModelIndex& index, QPoint at) const {
+    const ReviewRowSpot spot = delegate_->spotAt(index.row(), list_->visualRect(index), at);
+    if (row.kind == ReviewRow::Kind::header) {
+        if (spot != ReviewRowSpot::checkBox) return std::nullopt;
+        const int count = static_cast<int>(row.group.items.size());
+        return row.check == Qt::Checked ? QStringLiteral("Unselect all %1").arg(count)
+                                        : QStringLiteral("Select all %1, folded or not").arg(count);
+    }
+    if (spot == ReviewRowSpot::openButton) {
+        return QStringLiteral(
+            "Open: the file, why it is here and what you can do with it. Double-clicking the row "
+            "does the same.");
+    }
+    if (spot == ReviewRowSpot::folderButton) return QStringLiteral("Open the folder this is in");
+    if (spot == ReviewRowSpot::copyPathButton) return QStringLiteral("Copy path");
+    return std::nullopt;
+}
+
 bool ReviewListPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == list_->viewport() && event->type() == QEvent::ToolTip) {
         // A group's check box speaks of its items, the rest of the header of its fold.
         auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = list_->indexAt(help->pos());
         const ReviewRow* row = rows_->rowAt(index.row());
-        if (row != nullptr && row->kind == ReviewRow::Kind::header &&
-            delegate_->spotAt(index.row(), list_->visualRect(index), help->pos()) == ReviewRowSpot::checkBox) {
-            const int count = static_cast<int>(row->group.items.size());
-            QToolTip::showText(help->globalPos(), row->check == Qt::Checked
-                                                      ? QStringLiteral("Unselect all %1").arg(count)
-                                                      : QStringLiteral("Select all %1, folded or not").arg(count));
+        const std::optional<QString> tip = row == nullptr ? std::nullopt : spotTooltip(*row, index, help->pos());
+        if (tip) {
+            QToolTip::showText(help->globalPos(), *tip);
             return true;
         }
     }
@@ -121,6 +137,9 @@ void ReviewListPage::pressRow(int rowIndex, Qt::MouseButton button, Qt::Keyboard
             break;
         case ReviewRowSpot::folderButton:
             openFolders({item}, false);
+            return;
+        case ReviewRowSpot::copyPathButton:
+            copyToClipboardWithNotice(this, item.path, QStringLiteral("path"));
             return;
         case ReviewRowSpot::body: {
             const bool toggle = modifiers.testFlag(Qt::ControlModifier) || modifiers.testFlag(Qt::MetaModifier);

@@ -23,6 +23,8 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QMenu;
+class QModelIndex;
+class QPoint;
 class QPushButton;
 class QStackedWidget;
 
@@ -32,6 +34,7 @@ class AppComboBox;
 class ReviewDetailsPanel;
 class ReviewRowDelegate;
 class ReviewRowsModel;
+struct ReviewRow;
 enum class ReviewRowSpot;
 class SelectionBar;
 
@@ -114,6 +117,8 @@ private:
     void showSubtitle(const QString& text);
     void toggleAllShown();
     void toggleFold(const QString& key);
+    // The tooltip of the part of a row under the pointer, or none for a part without one.
+    std::optional<QString> spotTooltip(const ReviewRow& row, const QModelIndex& index, QPoint at) const;
     void foldAll(bool open);
     void showEverything();
     const ReviewFilterResult& filtered();

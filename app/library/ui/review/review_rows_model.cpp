@@ -2,9 +2,11 @@
 
 #include "app/core/formatters.h"
 #include "app/ui_kit/app_palette.h"
+#include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QFont>
+#include <QIcon>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -108,6 +110,12 @@ QVariant ReviewRowsModel::data(const QModelIndex& index, int role) const {
             return header ? headerText(*row) : itemText(*row);
         case Qt::CheckStateRole:
             return row->check;
+        case Qt::DecorationRole: {
+            // A group header, and an item outside a group, say by their icon whether they are TV or film.
+            if (!header && row->inGroup) return {};
+            const ReviewSection section = header ? row->group.section : row->item.section;
+            return appIcon(section == ReviewSection::tv ? QStringLiteral("tv") : QStringLiteral("movie"));
+        }
         case Qt::ToolTipRole:
             if (header)
                 return row->open ? QStringLiteral("Fold this group") : QStringLiteral("Show what is in this group");
@@ -125,14 +133,20 @@ QVariant ReviewRowsModel::data(const QModelIndex& index, int role) const {
 ReviewRowDelegate::ReviewRowDelegate(const ReviewRowsModel& rows, QWidget* view)
     : QStyledItemDelegate(view), rows_(rows), view_(view) {}
 
-ReviewRowDelegate::Buttons ReviewRowDelegate::buttonsIn(const QRect& rect, const QFontMetrics& metrics) const {
+ReviewRowDelegate::Buttons ReviewRowDelegate::buttonsIn(const ReviewRow& row, const QRect& rect,
+                                                        const QFontMetrics& metrics) const {
     const int height = metrics.height() + 8;
     const int folderWidth = metrics.horizontalAdvance(QStringLiteral("Open folder")) + 20;
     const int openWidth = metrics.horizontalAdvance(QStringLiteral("Open")) + 20;
+    const int copyWidth = metrics.horizontalAdvance(QStringLiteral("Copy path")) + 12;
     const int top = rect.top() + kPadding;
     Buttons buttons;
     buttons.folder = QRect(rect.right() - kPadding - folderWidth, top, folderWidth, height);
     buttons.open = QRect(buttons.folder.left() - 6 - openWidth, top, openWidth, height);
+    // The path is the last line, below the buttons above: every item has a reason line.
+    const int pathLine = static_cast<int>(itemLines(row).size());
+    buttons.copyPath =
+        QRect(rect.right() - kPadding - copyWidth, top + pathLine * metrics.height(), copyWidth, metrics.height());
     return buttons;
 }
 
@@ -142,9 +156,10 @@ ReviewRowSpot ReviewRowDelegate::spotAt(int row, const QRect& rect, const QPoint
     const int checkEnd = rect.left() + (each->inGroup ? ReviewRowsModel::kIndent : 0) + ReviewRowsModel::kCheckZone;
     if (point.x() < checkEnd) return ReviewRowSpot::checkBox;
     if (each->kind == ReviewRow::Kind::item) {
-        const Buttons buttons = buttonsIn(rect, view_->fontMetrics());
+        const Buttons buttons = buttonsIn(*each, rect, view_->fontMetrics());
         if (buttons.open.contains(point)) return ReviewRowSpot::openButton;
         if (buttons.folder.contains(point)) return ReviewRowSpot::folderButton;
+        if (buttons.copyPath.contains(point)) return ReviewRowSpot::copyPathButton;
     }
     return ReviewRowSpot::body;
 }
@@ -183,9 +198,10 @@ void ReviewRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const int left = option.rect.left() + (row->inGroup ? ReviewRowsModel::kIndent : 0) + ReviewRowsModel::kCheckZone;
     int right = option.rect.right() - kPadding;
     if (row->kind == ReviewRow::Kind::item) {
-        const Buttons buttons = buttonsIn(option.rect, metrics);
-        for (const auto& [rect, label] : {std::pair{buttons.open, QStringLiteral("Open")},
-                                          std::pair{buttons.folder, QStringLiteral("Open folder")}}) {
+        const Buttons buttons = buttonsIn(*row, option.rect, metrics);
+        for (const auto& [rect, label] :
+             {std::pair{buttons.open, QStringLiteral("Open")}, std::pair{buttons.folder, QStringLiteral("Open folder")},
+              std::pair{buttons.copyPath, QStringLiteral("Copy path")}}) {
             QStyleOptionButton button;
             button.initFrom(view_);
             button.rect = rect;
@@ -195,12 +211,20 @@ void ReviewRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         }
         right = buttons.open.left() - 8;
     }
-    const auto drawLine = [&](int line, const QString& text, const QColor& colour, bool bold) {
+    const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
+    const auto drawLine = [&](int line, const QString& text, const QColor& colour, bool bold, bool withIcon = false) {
         QFont font = option.font;
         font.setBold(bold);
         painter->setFont(font);
         painter->setPen(colour);
-        const QRect place(left, option.rect.top() + kPadding + line * lineHeight, right - left, lineHeight);
+        int start = left;
+        const int top = option.rect.top() + kPadding + line * lineHeight;
+        if (withIcon && !icon.isNull()) {
+            const int size = lineHeight - 2;
+            icon.paint(painter, QRect(start, top + 1, size, size));
+            start += size + 4;
+        }
+        const QRect place(start, top, right - start, lineHeight);
         painter->drawText(place, Qt::AlignLeft | Qt::AlignVCenter,
                           QFontMetrics(font).elidedText(text, Qt::ElideMiddle, place.width()));
     };
@@ -209,7 +233,7 @@ void ReviewRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
                  QStringLiteral("%1 %2 — %3 items")
                      .arg(row->open ? QStringLiteral("▾") : QStringLiteral("▸"), row->group.label)
                      .arg(row->group.items.size()),
-                 palette.textPrimaryColor(), true);
+                 palette.textPrimaryColor(), true, true);
         drawLine(1, reasonsOfGroup(row->group), palette.contrastWarningColor(), false);
     } else {
         drawLine(0, row->item.fileName, palette.textPrimaryColor(), true);
@@ -218,7 +242,9 @@ void ReviewRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
             const QColor colour = each.tone == RowLine::Tone::warning ? palette.contrastWarningColor()
                                   : each.tone == RowLine::Tone::muted ? palette.textMutedColor()
                                                                       : palette.textSecondaryColor();
-            drawLine(line++, each.text, colour, false);
+            // The icon leads the sub-line, which only an item outside a group has before its reasons.
+            drawLine(line, each.text, colour, false, line == 1 && each.tone == RowLine::Tone::secondary);
+            ++line;
         }
     }
     painter->restore();

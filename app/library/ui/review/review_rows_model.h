@@ -49,7 +49,7 @@ private:
 };
 
 // Where a press on a row landed.
-enum class ReviewRowSpot { checkBox, body, openButton, folderButton };
+enum class ReviewRowSpot { checkBox, body, openButton, folderButton, copyPathButton };
 
 // Draws the rows: an item's check box, its file name in bold, the show, film
 // and episode code, its reasons in the warning colour, the path with the
@@ -72,8 +72,9 @@ private:
     struct Buttons {
         QRect open;
         QRect folder;
+        QRect copyPath;  // at the right end of the path line
     };
-    Buttons buttonsIn(const QRect& rect, const QFontMetrics& metrics) const;
+    Buttons buttonsIn(const ReviewRow& row, const QRect& rect, const QFontMetrics& metrics) const;
 
     const ReviewRowsModel& rows_;
     QWidget* view_;

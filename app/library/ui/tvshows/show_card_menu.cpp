@@ -4,6 +4,7 @@
 #include "app/library/ui/menu_entries.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/selectable_text.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QMenu>
@@ -26,6 +27,7 @@ QMenu* showCardMenu(QWidget* parent, const ShowCardMenuContext& context) {
     menu->addSeparator();
     const QIcon danger = QIcon(tintedPixmap(appIcon(QStringLiteral("trash")), paletteOf(parent).dangerTextColor(), 16));
     addMenuEntry(menu, danger, QStringLiteral("Remove or delete series…"), context.onRemoveSeries);
+    addCopySelectionMenuItems(menu);
     return menu;
 }
 

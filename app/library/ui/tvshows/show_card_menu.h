@@ -26,8 +26,9 @@ struct ShowCardMenuContext {
 
 // The card's menu: "Open folder", "Fix match…", "Name…", "Rename all
 // episodes", "Organize…", "Show in Duplicates", a separator and "Remove or
-// delete series…" (its icon in the danger colour). Each entry closes the
-// menu before its action runs.
+// delete series…" (its icon in the danger colour), after "Copy selected
+// text" while some text on screen is selected. Each entry closes the menu
+// before its action runs.
 QMenu* showCardMenu(QWidget* parent, const ShowCardMenuContext& context);
 
 }  // namespace vlx

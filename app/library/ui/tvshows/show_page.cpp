@@ -137,6 +137,12 @@ void ShowPage::buildTopBar(QHBoxLayout* bar) {
     auto* names = new QVBoxLayout;
     title_ = toneLabel(QString(), 20, TextTone::Primary, 600, this, false);
     names->addWidget(title_);
+    nameClash_ = toneLabel(QStringLiteral("This name now matches another show, so the service's name is used. Choose "
+                                          "another with Name…"),
+                           12, TextTone::Warning, 400, this);
+    nameClash_->setObjectName(QStringLiteral("show-name-clash"));
+    nameClash_->hide();
+    names->addWidget(nameClash_);
     folders_ = new ShowFolderLabel(this);
     names->addWidget(folders_);
     bar->addLayout(names, 1);
@@ -226,6 +232,7 @@ void ShowPage::showContent(ShowPageContent content) {
     const bool otherShow = content.showKey != content_.showKey;
     content_ = std::move(content);
     title_->setText(content_.displayName);
+    nameClash_->setVisible(content_.nameClash);
     folders_->setLine(content_.folderLine);
     header_->showHeader(content_.header);
     refreshActions();

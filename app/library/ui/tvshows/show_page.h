@@ -80,6 +80,9 @@ struct ShowPageContent {
     ShowFolderLine folderLine;
     ShowHeaderInputs header;
     bool hasMatchedSeries = false;
+    // The name the user chose for the matched series is held back because
+    // another show goes by it.
+    bool nameClash = false;
     std::vector<LibraryEpisode> showEpisodes;     // sorted by season and episode
     std::vector<LibraryEpisode> visibleEpisodes;  // after the page's filters
     std::vector<EpisodeListRow> rows;
@@ -178,6 +181,7 @@ private:
     PlaylistAdder* playlists_;
     LibraryEntryRemover* remover_;
     QLabel* title_;
+    QLabel* nameClash_;
     ShowFolderLabel* folders_;
     QPushButton* nameButton_;
     QLabel* selectedChip_;

@@ -103,7 +103,12 @@ ShowPageContent showPageContent(TvShowsPageState& state) {
                       showHeaderCountsText(view.episodes, static_cast<int>(view.seasons.size())),
                       sumAttentionFlags(present),
                       episodes};
-    content.hasMatchedSeries = matchedShowOf(view.episodes, view.showKey).has_value();
+    if (const auto matched = matchedShowOf(view.episodes, view.showKey)) {
+        content.hasMatchedSeries = true;
+        const ChosenNameIndex& chosen = state.chosenNames();
+        const auto row = chosen.lookup(QStringLiteral("show"), matched->seriesTvdbId, matched->seriesTmdbId);
+        content.nameClash = row && chosen.heldBack().contains(row->id);
+    }
     content.selectedPaths = state.selectedEpisodePaths();
     content.selectAll = checkStateOf(view.selectAll);
     content.seasonControls = view.seasonControls;

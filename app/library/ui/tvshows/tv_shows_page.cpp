@@ -3,6 +3,7 @@
 #include "app/db/library_database.h"
 #include "app/db/streams/library_providers.h"
 #include "app/db/streams/watched_query.h"
+#include "app/library/chosen_names/chosen_name_index.h"
 #include "app/library/library_view_settings.h"
 #include "app/library/metadata/poster_art_lookups.h"
 #include "app/library/roots/page_scan_run.h"
@@ -133,6 +134,20 @@ TvShowsPage::TvShowsPage(TvShowsPageServices services, TvShowsPageParts parts, Q
             seriesNames_ = *names;
             // The names shown follow the series names: group the list again with them.
             if (lastEpisodes_) groupDelivery(lastEpisodes_);
+        });
+    // A chosen name is held back by what else the library holds, so the
+    // library's tables count as well as the names themselves.
+    watchQuery<ChosenNameIndex>(
+        this, services_.database,
+        {QStringLiteral("title_overrides"), QStringLiteral("library_episodes"), QStringLiteral("library_movies"),
+         QStringLiteral("cached_series")},
+        [](DbSession& session) { return loadChosenNameIndex(session); },
+        [this](const DbResult<ChosenNameIndex>& chosen) {
+            if (!chosen) {
+                qWarning() << "TvShowsPage: the chosen show names could not be read:" << chosen.error().message;
+                return;
+            }
+            state_.setChosenNames(*chosen);
         });
 
     state_.setSeasonsStartCollapsed(tvSeasonsStartCollapsed(services_.settings));

@@ -6,6 +6,7 @@
 #include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/confirm_question.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/ui_scope.h"
@@ -65,7 +66,7 @@ TranscodeProfilesTab::TranscodeProfilesTab(TranscodeProfilesServices services, Q
     auto* header = new QHBoxLayout;
     header->addWidget(toneLabel(QStringLiteral("Profiles"), 15, TextTone::Primary, 700, this, false));
     header->addStretch();
-    auto* create = secondaryButton(QStringLiteral("Create custom profile"), this);
+    auto* create = new PrimaryButton(QStringLiteral("Create custom profile"), this);
     create->setObjectName(QStringLiteral("create-custom-profile"));
     connect(create, &QPushButton::clicked, this, [this] { saveFlow(std::nullopt); });
     header->addWidget(create);
@@ -73,6 +74,7 @@ TranscodeProfilesTab::TranscodeProfilesTab(TranscodeProfilesServices services, Q
     auto* content = new QWidget;
     body_ = new QVBoxLayout(content);
     outer->addWidget(new ScrollPane(content, this), 1);
+    redraw();
     refreshCustomProfiles();
 }
 
@@ -83,6 +85,7 @@ void TranscodeProfilesTab::setReport(std::optional<GpuCapabilityReport> report) 
 
 void TranscodeProfilesTab::refreshCustomProfiles() {
     if (!services_.customRows) {
+        rowsRead_ = true;
         redraw();
         return;
     }
@@ -92,6 +95,7 @@ void TranscodeProfilesTab::refreshCustomProfiles() {
         [this, read](const std::optional<std::vector<TranscodeProfileRow>>& rows) {
             if (read != reads_) return;
             rows_ = rows;
+            rowsRead_ = true;
             redraw();
         });
 }
@@ -102,7 +106,11 @@ void TranscodeProfilesTab::redraw() {
         delete item;
     }
     body_->addWidget(toneLabel(QStringLiteral("Custom profiles"), 13, TextTone::Primary, 600));
-    if (!rows_ || rows_->empty()) {
+    if (!rowsRead_) {
+        auto* loading = new ProgressRing(16, 2);
+        loading->setObjectName(QStringLiteral("custom-profiles-loading"));
+        body_->addWidget(loading);
+    } else if (!rows_ || rows_->empty()) {
         body_->addWidget(toneLabel(QStringLiteral("No custom profiles yet. Click \"Create custom profile\" above to "
                                                   "fine-tune codec, quality, and audio handling."),
                                    11, TextTone::Muted));

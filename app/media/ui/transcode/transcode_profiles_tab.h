@@ -57,6 +57,7 @@ private:
     BackgroundCalls calls_;
     std::optional<GpuCapabilityReport> report_;
     std::optional<std::vector<TranscodeProfileRow>> rows_;
+    bool rowsRead_ = false;  // the first read of the custom profiles came back
     int reads_ = 0;  // the number of the newest read asked for
     QVBoxLayout* body_;
 };

@@ -286,7 +286,7 @@ QWidget* RenameProfilePicker::rowActions(const RenameProfile& profile) {
         auto* remove = new DangerButton(
             QStringLiteral("Delete"),
             [this, self, id = profile.id, name = profile.name] {
-                services_.controller->deleteRenameProfileConfirmed(this, id, name, [self, id] {
+                services_.controller->deleteRenameProfileConfirmed(this, id, name, ProfileDeletePlace::picker, [self, id] {
                     if (!self) return;
                     self->selection_.forget(id);
                     self->showList();

@@ -2,6 +2,7 @@
 
 #include "app/rename/profiles/profile_file_names.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/list_rows.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -125,25 +126,33 @@ void ProfileImportDialog::pasteFromClipboard() {
     if (!pasted.isEmpty()) text_->setPlainText(pasted);
 }
 
-ProfileDeleteDialog::ProfileDeleteDialog(const QString& profileName, QWidget* parent)
-    : QDialog(parent),
-      keep_(secondaryButton(QStringLiteral("Keep"))),
-      delete_(new PrimaryButton(QStringLiteral("Delete"))) {
+ProfileDeleteDialog::ProfileDeleteDialog(const QString& profileName, ProfileDeletePlace place, QWidget* parent)
+    : QDialog(parent) {
+    const bool picker = place == ProfileDeletePlace::picker;
+    keep_ = secondaryButton(picker ? QStringLiteral("Cancel") : QStringLiteral("Keep"));
+    const auto confirm = [this] {
+        confirmed_ = true;
+        accept();
+    };
+    if (picker) {
+        delete_ = new DangerButton(QStringLiteral("Delete"), confirm);
+    } else {
+        delete_ = new PrimaryButton(QStringLiteral("Delete"));
+        connect(delete_, &QPushButton::clicked, this, confirm);
+    }
     setWindowTitle(QStringLiteral("Delete profile?"));
     auto* column = dialogColumn(this);
     column->addWidget(toneLabel(QStringLiteral("Delete profile?"), 16, TextTone::Primary, 600));
-    QLabel* text = toneLabel(QStringLiteral("Delete \"%1\"? This removes the profile from the database. Files renamed "
-                                            "with it stay renamed; only the rule definitions are removed.")
-                                 .arg(profileName),
-                             13, TextTone::Secondary);
+    const QString question =
+        picker ? QStringLiteral("Delete \"%1\"? Any pipeline step that references this profile will fail at run "
+                                "time. This cannot be undone.")
+               : QStringLiteral("Delete \"%1\"? This removes the profile from the database. Files renamed with it "
+                                "stay renamed; only the rule definitions are removed.");
+    QLabel* text = toneLabel(question.arg(profileName), 13, TextTone::Secondary);
     text->setMaximumWidth(480);
     column->addWidget(text);
     column->addLayout(buttonRow({keep_, delete_}));
     connect(keep_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(delete_, &QPushButton::clicked, this, [this] {
-        confirmed_ = true;
-        accept();
-    });
     // A key pressed by habit must not delete anything.
     keep_->setDefault(true);
     keep_->setFocus();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/rename/ui/profiles/rename_profile_questions.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -72,11 +74,13 @@ private:
     QPushButton* import_;
 };
 
-// "Delete profile?" with "Keep" and the primary "Delete".
+// "Delete profile?": on the settings page with "Keep" and the primary
+// "Delete"; in the picker with "Cancel" and the danger button "Delete".
 class ProfileDeleteDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ProfileDeleteDialog(const QString& profileName, QWidget* parent = nullptr);
+    explicit ProfileDeleteDialog(const QString& profileName, ProfileDeletePlace place = ProfileDeletePlace::rulesPage,
+                                 QWidget* parent = nullptr);
 
     // True only when closed with "Delete".
     bool confirmed() const { return confirmed_; }

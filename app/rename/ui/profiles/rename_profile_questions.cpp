@@ -39,8 +39,8 @@ RenameProfileQuestions RenameProfileQuestions::standard() {
     questions.openFile = [](QWidget* parent, const QString& title) {
         return chosen(QFileDialog::getOpenFileName(parent, title, startFolder(), kJsonFilter));
     };
-    questions.confirmDelete = [](QWidget* parent, const QString& profileName) {
-        ProfileDeleteDialog dialog(profileName, parent);
+    questions.confirmDelete = [](QWidget* parent, const QString& profileName, ProfileDeletePlace place) {
+        ProfileDeleteDialog dialog(profileName, place, parent);
         dialog.exec();
         return dialog.confirmed();
     };

@@ -16,6 +16,11 @@ namespace vlx {
 using RenameProfileEditorOpener =
     std::function<std::optional<RenameProfile>(QWidget* parent, const std::optional<RenameProfile>& profile)>;
 
+// Where a profile is deleted from, which decides what the question warns of:
+// the settings page says files stay renamed; the picker, opened from a
+// pipeline step, says that steps using the profile will fail.
+enum class ProfileDeletePlace { rulesPage, picker };
+
 // Everything the rename profile flows ask the user or hand to the system.
 // Tests hand in their own answers.
 struct RenameProfileQuestions {
@@ -25,7 +30,7 @@ struct RenameProfileQuestions {
     // An open dialog for a JSON file with its title; the chosen path or nothing.
     std::function<std::optional<QString>(QWidget* parent, const QString& title)> openFile;
     // "Delete profile?" for the named profile: true only for "Delete".
-    std::function<bool(QWidget* parent, const QString& profileName)> confirmDelete;
+    std::function<bool(QWidget* parent, const QString& profileName, ProfileDeletePlace place)> confirmDelete;
     // The export dialog over a profile's name and document: nothing (Cancel),
     // `kCopiedToClipboard`, or the file name box's trimmed text.
     std::function<std::optional<QString>(QWidget* parent, const QString& profileName, const QString& document)>

@@ -113,8 +113,8 @@ QFuture<DbResult<std::optional<QString>>> RenameProfilesController::exportDocume
 }
 
 void RenameProfilesController::deleteRenameProfileConfirmed(QWidget* page, qint64 id, const QString& name,
-                                                            std::function<void()> deleted) {
-    if (!services_.questions.confirmDelete(page, name)) return;
+                                                            ProfileDeletePlace place, std::function<void()> deleted) {
+    if (!services_.questions.confirmDelete(page, name, place)) return;
     QPointer<QWidget> shown(page);
     continueOnThreadOf(this, deleteProfile(id), [shown, deleted = std::move(deleted)](const DbResult<int>& done) {
         if (!pageStillShown(shown)) return;

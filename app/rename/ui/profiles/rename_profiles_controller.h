@@ -60,7 +60,7 @@ public:
 
     // Asks "Delete profile?" and, on "Delete", deletes the profile unless it
     // is built-in; notices "Profile deleted" and then calls `deleted`.
-    void deleteRenameProfileConfirmed(QWidget* page, qint64 id, const QString& name,
+    void deleteRenameProfileConfirmed(QWidget* page, qint64 id, const QString& name, ProfileDeletePlace place,
                                       std::function<void()> deleted = {});
     // Saves one profile's document where the user picks in a save dialog.
     void exportRenameProfileFile(QWidget* page, qint64 id);

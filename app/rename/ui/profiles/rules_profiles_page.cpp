@@ -156,8 +156,9 @@ QWidget* RulesProfilesPage::profileRow(const RenameProfile& profile) {
     if (!profile.isBuiltIn) {
         QToolButton* deleteButton =
             rowButton(QStringLiteral("profile-delete"), QStringLiteral("Delete profile"), QStringLiteral("trash"));
-        connect(deleteButton, &QToolButton::clicked, this,
-                [this, id, name = profile.name] { controller_.deleteRenameProfileConfirmed(this, id, name); });
+        connect(deleteButton, &QToolButton::clicked, this, [this, id, name = profile.name] {
+            controller_.deleteRenameProfileConfirmed(this, id, name, ProfileDeletePlace::rulesPage);
+        });
         line->addWidget(deleteButton);
     }
     return row;

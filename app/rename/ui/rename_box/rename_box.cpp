@@ -56,7 +56,7 @@ RenameBox::RenameBox(MediaItem item, RenameBoxServices services, QWidget* parent
     : QWidget(parent),
       item_(std::move(item)),
       services_(std::move(services)),
-      box_(new QLineEdit(renameSeed(item_))),
+      box_(new QLineEdit(itemDisplayName(item_))),
       savedAs_(toneLabel(QString(), 12, TextTone::Secondary)),
       yearHint_(toneLabel(QString(), 12, TextTone::Muted)),
       useProposed_(boxAction(QStringLiteral("Use proposed name"), QStringLiteral("inspector-rename-use-proposed"),
@@ -125,7 +125,7 @@ RenameBox::RenameBox(MediaItem item, RenameBoxServices services, QWidget* parent
     column->addStretch(1);
 
     connect(box_, &QLineEdit::textChanged, this, &RenameBox::showView);
-    connect(useProposed_, &QPushButton::clicked, this, [this] { box_->setText(renameSeed(item_)); });
+    connect(useProposed_, &QPushButton::clicked, this, [this] { box_->setText(itemDisplayName(item_)); });
     connect(apply_, &QPushButton::clicked, this, &RenameBox::apply);
     connect(renameNow_, &QPushButton::clicked, this, &RenameBox::renameNowFromBox);
     showView();

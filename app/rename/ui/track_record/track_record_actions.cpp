@@ -95,21 +95,23 @@ void runUndo(const QPointer<QWidget>& screen, const TrackRecordScreenServices& s
     TrackRecordUndoActivity& activity = TrackRecordUndoActivity::instance();
     activity.begin();
     const QPointer<TrackRecord> record(&services.trackRecord);
-    continueOnThreadOf(&activity,
-                       undoTrackRecordEntries(services.database, services.libraryRemoval, ids, renamesOnly,
-                                              trashRetentionDays(services.settings), services.serverMatches,
-                                              services.subtitleLinks),
-                       [screen, record, tell = std::move(tell), &activity](const TrackRecordUndoResult& result) {
-                           activity.end();
-                           if (!screen) return;
-                           if (!record) {
-                               tell(screen, result);
-                               return;
-                           }
-                           record->reloadThen([screen, tell, result] {
-                               if (screen) tell(screen, result);
-                           });
-                       });
+    continueOnThreadOf(
+        &activity,
+        undoTrackRecordEntries(services.database, services.libraryRemoval, ids, renamesOnly,
+                               trashRetentionDays(services.settings), services.serverMatches, services.subtitleLinks),
+        [screen, record, tell = std::move(tell), &activity,
+         relabel = services.chosenNamesChanged](const TrackRecordUndoResult& result) {
+            activity.end();
+            if (result.chosenNamesChanged && relabel) relabel();
+            if (!screen) return;
+            if (!record) {
+                tell(screen, result);
+                return;
+            }
+            record->reloadThen([screen, tell, result] {
+                if (screen) tell(screen, result);
+            });
+        });
 }
 
 QString clearQuestionBody(const TrackRecordClearCount& count, int days) {

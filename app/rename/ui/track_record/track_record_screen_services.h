@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace vlx {
@@ -35,6 +36,9 @@ struct TrackRecordScreenServices {
     // Lets the library rows that named a saved subtitle follow when its undo
     // takes it to the trash.
     SubtitleLinkHooks subtitleLinks = {};
+    // Lays the chosen names over the Switching Yard's proposals again after
+    // an undo put a chosen name back or took one off.
+    std::function<void()> chosenNamesChanged = {};
 };
 
 // The filters the screen opens with: "All" unless a caller presets one (the

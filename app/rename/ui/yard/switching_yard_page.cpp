@@ -168,6 +168,7 @@ void SwitchingYardPage::showDetails() {
             [this] { actions_->confirmRemoveSelected(); },
             [this] { actions_->confirmRemoveShownItem(); },
             [this] { actions_->renameSelected(); },
+            [this] { actions_->customRenameSelected(); },
             [this](qint64 id) { actions_->revealItemFolder(id); },
             [this](const MediaItem& item, QWidget* parent) { return actions_->makeVersionConflictPanel(item, parent); },
         };

@@ -102,6 +102,56 @@ DbResult<int> resetItemsForLookUp(DbSession& session, const QList<qint64>& ids) 
     return static_cast<int>(items->size());
 }
 
+DbResult<std::vector<CustomNameChange>> applyCustomNames(DbSession& session, const QMap<qint64, QString>& names) {
+    QList<qint64> named;
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        if (!it.value().trimmed().isEmpty()) named << it.key();
+    }
+    if (named.isEmpty()) return std::vector<CustomNameChange>{};
+    return session.transaction([&]() -> DbResult<std::vector<CustomNameChange>> {
+        auto items = yardItemsAmong(session, named);
+        if (!items) return tl::make_unexpected(items.error());
+        std::vector<CustomNameChange> changes;
+        for (MediaItem& item : *items) {
+            CustomNameChange change{names.value(item.id).trimmed(), item};
+            item.newName = change.name;
+            item.customNameApplied = true;
+            item.destinationPath = std::nullopt;
+            item.errorLog = std::nullopt;
+            item.status = YardStatus::Ready;
+            if (auto saved = saveMediaItem(session, item); !saved) return tl::make_unexpected(saved.error());
+            changes.push_back(std::move(change));
+        }
+        return changes;
+    });
+}
+
+DbResult<int> putBackUnrenamedCustomNames(DbSession& session, const std::vector<CustomNameChange>& changes) {
+    QList<qint64> ids;
+    for (const CustomNameChange& change : changes) ids << change.before.id;
+    if (ids.isEmpty()) return 0;
+    return session.transaction([&]() -> DbResult<int> {
+        auto items = yardItemsAmong(session, ids);
+        if (!items) return tl::make_unexpected(items.error());
+        int putBack = 0;
+        for (MediaItem& item : *items) {
+            const auto change = std::find_if(changes.begin(), changes.end(),
+                                             [&item](const CustomNameChange& c) { return c.before.id == item.id; });
+            if (item.status != YardStatus::Ready || item.newName != change->name ||
+                item.originalPath != change->before.originalPath)
+                continue;
+            item.newName = change->before.newName;
+            item.customNameApplied = change->before.customNameApplied;
+            item.destinationPath = change->before.destinationPath;
+            item.status = change->before.status;
+            item.errorLog = change->before.errorLog;
+            if (auto saved = saveMediaItem(session, item); !saved) return tl::make_unexpected(saved.error());
+            ++putBack;
+        }
+        return putBack;
+    });
+}
+
 DbResult<bool> setItemEpisode(DbSession& session, qint64 id, const PickedEpisode& picked) {
     return session.transaction([&]() -> DbResult<bool> {
         auto found = selectById<MediaItems>(session, id);

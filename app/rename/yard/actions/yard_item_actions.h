@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QStringList>
 
@@ -40,6 +41,23 @@ DbResult<int> removeNoActionItems(DbSession& session);
 // Puts the items among `ids` back to "Pending" with no name, no error and no
 // name of the user, so the look-up proposes them afresh; yields how many.
 DbResult<int> resetItemsForLookUp(DbSession& session, const QList<qint64>& ids);
+
+// One item that the custom rename gave a name: the name, and the item as it
+// was before, so that the item gets its earlier name back when its rename
+// does not happen.
+struct CustomNameChange {
+    QString name;
+    MediaItem before;
+};
+// Gives every item among `names` (item id to the name the custom rename
+// answered) whose name, trimmed, is not empty that name as the user's own,
+// with no destination folder, no error and the status "Ready", in one
+// transaction; the items are renamed next. Items that are gone are left out.
+DbResult<std::vector<CustomNameChange>> applyCustomNames(DbSession& session, const QMap<qint64, QString>& names);
+// After the rename: every item of `changes` that is still "Ready" with the
+// custom name at the same path (its rename did not happen) gets its earlier
+// name, flag, destination folder, status and error back; yields how many.
+DbResult<int> putBackUnrenamedCustomNames(DbSession& session, const std::vector<CustomNameChange>& changes);
 
 // An episode the user picked for an item: its numbers (the end of a range
 // dropped), its title and overview when given, kept as the user's choice; the

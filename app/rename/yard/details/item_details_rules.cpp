@@ -93,7 +93,7 @@ std::optional<int> boxNumber(const QString& text) {
 }
 
 bool ItemDetailsSession::showItem(const MediaItem& item, std::optional<DetailsTab> requested) {
-    const QString seed = renameSeed(item);
+    const QString seed = itemDisplayName(item);
     if (shownId_ == item.id) {
         // A box the user edited is never overwritten by a later proposal.
         if (newName == seed_ && seed != seed_) {

@@ -1,5 +1,6 @@
 #include "app/rename/ui/yard/actions/yard_screen_actions.h"
 
+#include "app/core/clock.h"
 #include "app/core/guarded_continuation.h"
 #include "app/db/library_database.h"
 #include "app/platform/file_manager.h"
@@ -7,6 +8,7 @@
 #include "app/rename/batch/rename_run_hooks.h"
 #include "app/rename/batch/rename_target.h"
 #include "app/rename/organise_layouts.h"
+#include "app/rename/ui/recipes/custom_rename_dialog.h"
 #include "app/rename/ui/yard/actions/yard_rename_dialogs.h"
 #include "app/rename/ui/yard/find_episode_dialog.h"
 #include "app/rename/yard/actions/yard_action_texts.h"
@@ -24,6 +26,7 @@
 #include "app/ui_kit/notices.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -258,6 +261,44 @@ void YardScreenActions::renameSelected() {
     if (ids.isEmpty()) return;
     approve(ids, [this, ids](int) {
         if (screenShown()) runYardRename(ids);
+    });
+}
+
+void YardScreenActions::customRenameSelected() {
+    CustomRenameDialog::Setup setup;
+    for (const qint64 id : listOf(services_.state.visibleSelection())) {
+        if (const std::optional<MediaItem> item = itemById(id)) setup.files.push_back({id, item->originalPath});
+    }
+    if (setup.files.isEmpty()) return;
+    setup.settings = &services_.settings;
+    setup.clock = &SystemClock::instance();
+    setup.runInBackground = services_.runInBackground;
+    setup.apply = [this](const QMap<qint64, QString>& names) { renameWithCustomNames(names); };
+    auto* dialog = new CustomRenameDialog(std::move(setup), dialogParent_);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+}
+
+void YardScreenActions::renameWithCustomNames(const QMap<qint64, QString>& names) {
+    using Changes = DbResult<std::vector<CustomNameChange>>;
+    auto applied = services_.database.submit([names](DbSession& session) { return applyCustomNames(session, names); });
+    continueOnThreadOf(this, applied, [this](const Changes& changes) {
+        if (!changes) return showError(QStringLiteral("Nothing was renamed"), changes.error().message);
+        if (changes->empty()) return;
+        QList<qint64> ids;
+        for (const CustomNameChange& change : *changes) ids << change.before.id;
+        notify(NoticeSeverity::Info, renamingTitle(static_cast<int>(ids.size())),
+               QStringLiteral("It runs in the background; its progress shows below the list, above the buttons."));
+        // The earlier names come back when the run is over, also after the
+        // screen went; only the report needs the screen.
+        QFuture<void> run = services_.rename.renameReady(ids).then([&database = services_.database,
+                                                                    changes = *changes](int) {
+            const auto restored =
+                database.run([&changes](DbSession& session) { return putBackUnrenamedCustomNames(session, changes); });
+            if (!restored)
+                qWarning().noquote() << QStringLiteral("[yard] custom names not put back: ") + restored.error().message;
+        });
+        continueOnThreadOf(this, run, [this, ids] { reportRun(ids); });
     });
 }
 

@@ -9,6 +9,7 @@
 #include "app/rename/yard/actions/yard_rename_plan.h"
 
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -43,6 +44,10 @@ public:
     void confirmClearList();
     // Approves the shown selection, then renames it.
     void renameSelected();
+    // "Custom rename": the shown selection's names built from a recipe, taken
+    // as the user's and renamed at once; an item whose rename did not happen
+    // gets its earlier name and state back.
+    void customRenameSelected();
     // Confirmation with the final names, progress, result. No ids: the
     // renamable items the list shows ("Rename files", Enter); otherwise the
     // renamable items among `ids` (a selection).
@@ -82,6 +87,7 @@ private:
     void confirmAndRename(const QList<qint64>& ids, bool selection, int noActionCount);
     void renameConfirmed(const std::vector<PlannedRename>& confirmed, bool removeNoAction);
     void startRename(const QList<qint64>& ids);
+    void renameWithCustomNames(const QMap<qint64, QString>& names);
     void reportRun(const QList<qint64>& ids);
     std::optional<MediaItem> itemById(qint64 id) const;
     void compareAndDeleteOne(const MediaItem& first, const MediaItem& second);

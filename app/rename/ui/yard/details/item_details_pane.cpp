@@ -176,7 +176,13 @@ QWidget* ItemDetailsPane::makeMultiView() {
     connect(removeSelected_, &QPushButton::clicked, this, [this] {
         if (actions_.removeSelected) actions_.removeSelected();
     });
-    for (QPushButton* button : {static_cast<QPushButton*>(markReady_), rescanAll, removeSelected_})
+    QPushButton* customRename = secondaryButton(QStringLiteral("Custom rename…"), view);
+    customRename->setObjectName(QStringLiteral("details-custom-rename-selection"));
+    customRename->setVisible(static_cast<bool>(actions_.customRename));
+    connect(customRename, &QPushButton::clicked, this, [this] {
+        if (actions_.customRename) actions_.customRename();
+    });
+    for (QPushButton* button : {static_cast<QPushButton*>(markReady_), rescanAll, customRename, removeSelected_})
         column->addWidget(button, 0, Qt::AlignHCenter);
     column->addStretch(1);
     return view;
@@ -349,6 +355,7 @@ QWidget* ItemDetailsPane::makeTab(DetailsTab tab) {
     services.rules.database = std::shared_ptr<LibraryDatabase>(std::shared_ptr<void>(), &services_.database);
     services.rules.settings = &services_.settings;
     services.renameNow = actions_.renameSelected;
+    services.customRename = actions_.customRename;
     auto* holder = new QWidget(tabStack_);
     auto* column = new QVBoxLayout(holder);
     auto* box = new RenameBox(item, std::move(services), holder);

@@ -34,6 +34,7 @@ struct ItemDetailsActions {
     std::function<void()> removeSelected;
     std::function<void()> removeShownItem;  // the one item shown, asked about in the singular
     std::function<void()> renameSelected;
+    std::function<void()> customRename;
     std::function<void(qint64)> openFolder;
     // The comparison of a "Version Conflict" item's file with the file at its destination.
     std::function<QWidget*(const MediaItem& item, QWidget* parent)> versionConflictPanel;

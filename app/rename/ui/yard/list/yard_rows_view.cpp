@@ -8,6 +8,7 @@
 #include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/clipboard_copy.h"
 #include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/selectable_text.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QMenu>
@@ -211,6 +212,7 @@ void YardRowsView::showRowMenu(qint64 id, const QPoint& globalPosition) {
     menu->addSeparator();
     menu->addAction(glyphIcon(Glyph::Error, paletteOf(this).dangerTextColor(), 14),
                     QStringLiteral("Remove selected from list"), this, [this] { actions_.confirmRemoveSelected(); });
+    addCopySelectionMenuItems(menu);
     menu->popup(globalPosition);
 }
 
