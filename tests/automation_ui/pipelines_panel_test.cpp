@@ -13,7 +13,6 @@
 #include "app/automation/ui/pipelines/step_settings_dialogs.h"
 #include "app/core/settings_store.h"
 #include "app/db/tables/pipeline_step.h"
-#include "app/db/tables/rename_profiles.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scope.h"
@@ -58,8 +57,7 @@ protected:
         deps.settings = &settings;
         deps.findTemplate = [this](qint64 id) { return store.getPipelineTemplate(id).value_or(std::nullopt); };
         queue = std::make_unique<PipelineRunQueue>(std::move(deps));
-        PipelinesPanelServices services{
-            {store, *queue, settings, threads.runner(), {}, database->changes()}, {}, {}, {}, {}, {}};
+        PipelinesPanelServices services{{store, *queue, settings, threads.runner(), {}}, {}, {}, {}, {}, {}};
         panel = std::make_unique<PipelinesPanel>(std::move(services));
         installUiScope(panel.get(), &theme, nullptr);
         panel->resize(1100, 800);
@@ -115,18 +113,6 @@ protected:
     test::BackgroundThreads threads;
     std::unique_ptr<PipelinesPanel> panel;
 };
-
-// The list follows the rename profiles: one stored from another screen joins
-// it as its one-step pipeline, and leaves it when deleted, with no save here.
-TEST_F(PipelinesPanelTest, TheListFollowsTheRenameProfilesStoredElsewhere) {
-    RenameProfile profile;
-    profile.name = u"Tidy names"_s;
-    ASSERT_TRUE(saveRenameProfile(*database, profile));
-    const qint64 id = -profile.id - 1000;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return listsTemplate(panel->model().templates(), id); }, 5000));
-    ASSERT_TRUE(database->run([&](DbSession& s) { return deleteRenameProfile(s, profile.id); }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !listsTemplate(panel->model().templates(), id); }, 5000));
-}
 
 TEST_F(PipelinesPanelTest, ANewPipelineIsSelectedAndItsStepEditsAreSavedWhole) {
     EXPECT_EQ(selectedId(), -1) << "the first built-in is shown before anything is picked";

@@ -8,7 +8,6 @@
 #include "app/automation/pipelines/pipeline_template_store.h"
 #include "app/automation/pipelines/steps/step_settings.h"
 #include "app/core/settings_store.h"
-#include "app/db/library_database.h"
 
 #include <QDebug>
 
@@ -41,13 +40,6 @@ PipelinesPanelModel::PipelinesPanelModel(Services services, QObject* parent)
             readQueue();
         });
     });
-    if (services_.changes) {
-        connect(services_.changes, &DatabaseChangeFeed::tablesChanged, this, [this](const QStringList& tables) {
-            if (!loading_ && (tables.contains(QStringLiteral("pipeline_templates")) ||
-                              tables.contains(QStringLiteral("rename_profiles"))))
-                reload();
-        });
-    }
 }
 
 PipelinesPanelModel::~PipelinesPanelModel() {
@@ -69,14 +61,11 @@ void PipelinesPanelModel::start() {
 }
 
 void PipelinesPanelModel::reload() {
-    const quint64 generation = ++generation_;
     calls_.run<LoadedLists>(
         [&store = services_.templates, load = services_.loadSummarySources](std::stop_token) {
             return LoadedLists{store.listTemplates(), load ? load() : StepSummarySources{}};
         },
-        [this, generation](const LoadedLists& loaded) {
-            // A read overtaken by a later one shows nothing.
-            if (generation != generation_) return;
+        [this](const LoadedLists& loaded) {
             loading_ = false;
             if (!loaded.templates) {
                 loadError_ = loaded.templates.error().message;

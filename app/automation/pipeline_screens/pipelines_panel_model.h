@@ -16,16 +16,13 @@
 
 namespace vlx {
 
-class DatabaseChangeFeed;
 class PipelineTemplateStore;
 class SettingsStore;
 
 enum class PanelNoticeTone : quint8 { Info, Warning, Error, Success };
 
 // The state and the operations of the Pipelines panel, over the pipeline
-// engine: the template list (read again after every save and whenever the
-// stored templates or the rename profiles change; only the latest read is
-// shown), the run queue's
+// engine: the template list (read again after every save), the run queue's
 // snapshot, which template is selected and remembered, the folded groups,
 // and every edit of a template, each saved whole through the template store
 // (a built-in's edits as its overrides). The panel's widgets only show this
@@ -45,9 +42,6 @@ public:
         BackgroundRunner runInBackground;
         // What the step summaries look up (blocking, on the runner).
         std::function<StepSummarySources()> loadSummarySources = {};
-        // The database's table changes; with it the list follows the stored
-        // templates and the rename profiles once it has been read.
-        DatabaseChangeFeed* changes = nullptr;
     };
     struct ClearedContinue {
         int fallbackIndex = 0;
@@ -143,7 +137,6 @@ private:
     OriginalsGuard guard_;
     int queueListener_ = 0;
     bool loading_ = true;
-    quint64 generation_ = 0;  // of the latest read of the lists
     std::optional<QString> loadError_;
     std::vector<PipelineTemplate> templates_;
     RunQueueSnapshot snapshot_;

@@ -230,7 +230,7 @@ QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<
     SettingsStore& settings = providers.core().settings();
     PipelinesPanelServices services{
         {pipelines.templates(), pipelines.runQueue(), settings, backgroundRunner(providers),
-         [&database] { return readSummarySources(database); }, database.changes()},
+         [&database] { return readSummarySources(database); }},
         {{QStringLiteral("notify_servers"), notifyServersEditor(providers)},
          {QStringLiteral("regex_rename"), regexProfileEditor(shell)},
          {QStringLiteral("transcode"), transcodeStepEditor(providers)},
