@@ -36,6 +36,12 @@ QString presetExample(const QString& id) {
     return QStringLiteral("Unknown preset.");
 }
 
+QString presetFormatExample(const NamingPreset& preset) {
+    if (preset.format == QLatin1String("Scene")) return QStringLiteral("example.show.S01E02.episode.title.mkv");
+    if (preset.format == QLatin1String("Windows")) return QStringLiteral("Example Show S01E02 Episode Title.mkv");
+    return QStringLiteral("Example Show - S01E02 - Episode Title.mkv");
+}
+
 QString presetIdFor(const QString& format, const QString& platform) {
     if (platform == QLatin1String("Plex")) {
         if (format == QLatin1String("Plex")) return QStringLiteral("plex_standard");

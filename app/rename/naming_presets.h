@@ -22,6 +22,9 @@ const std::vector<NamingPreset>& namingPresets();
 // The preset with exactly this id.
 std::optional<NamingPreset> findNamingPreset(const QString& id);
 QString presetExample(const QString& id);
+// The sample episode's file name in the preset's format, which the pipeline
+// steps' preset picker shows under each label.
+QString presetFormatExample(const NamingPreset& preset);
 
 // The preset a format and platform correspond to, for settings saved before
 // presets existed.

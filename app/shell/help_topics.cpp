@@ -12,26 +12,27 @@ struct TopicText {
     HelpTopic topic;
     const char* title;
     const char* asset;
+    const char* icon;
 };
 
 constexpr std::array<TopicText, 17> kTopics{{
-    {HelpTopic::GettingStarted, "Getting started", "getting-started"},
-    {HelpTopic::ThisInstall, "This install", "this-install"},
-    {HelpTopic::SwitchingYard, "Switching Yard", "switching-yard"},
-    {HelpTopic::Corvanta, "Corvanta", "corvanta"},
-    {HelpTopic::Pipelines, "Pipelines", "pipelines"},
-    {HelpTopic::Subtitles, "Subtitles", "subtitles"},
-    {HelpTopic::AudioQuality, "Audio Quality", "audio-quality"},
-    {HelpTopic::TrackRecord, "Track Record", "track-record"},
-    {HelpTopic::ComparisonTool, "Comparison Tool", "comparison-tool"},
-    {HelpTopic::ReportsNotifications, "Reports & Notifications", "reports-notifications"},
-    {HelpTopic::ApiMcp, "API & MCP", "api-mcp"},
-    {HelpTopic::AiModels, "AI Models", "ai-models"},
-    {HelpTopic::PatternAssist, "Pattern Assist & Rule Import", "pattern-assist"},
-    {HelpTopic::PrivacyDataFlow, "Privacy & Data Flow", "privacy"},
-    {HelpTopic::Security, "Security", "security"},
-    {HelpTopic::Licenses, "Licenses & Attribution", "licenses"},
-    {HelpTopic::LiabilityTerms, "Liability & Terms", "terms"},
+    {HelpTopic::GettingStarted, "Getting started", "getting-started", "home"},
+    {HelpTopic::ThisInstall, "This install", "this-install", "desktop"},
+    {HelpTopic::SwitchingYard, "Switching Yard", "switching-yard", "rename"},
+    {HelpTopic::Corvanta, "Corvanta", "corvanta", "folder"},
+    {HelpTopic::Pipelines, "Pipelines", "pipelines", "sync"},
+    {HelpTopic::Subtitles, "Subtitles", "subtitles", "subtitles"},
+    {HelpTopic::AudioQuality, "Audio Quality", "audio-quality", "media"},
+    {HelpTopic::TrackRecord, "Track Record", "track-record", "folder-list"},
+    {HelpTopic::ComparisonTool, "Comparison Tool", "comparison-tool", "picture"},
+    {HelpTopic::ReportsNotifications, "Reports & Notifications", "reports-notifications", "report"},
+    {HelpTopic::ApiMcp, "API & MCP", "api-mcp", "server"},
+    {HelpTopic::AiModels, "AI Models", "ai-models", "download"},
+    {HelpTopic::PatternAssist, "Pattern Assist & Rule Import", "pattern-assist", "filter"},
+    {HelpTopic::PrivacyDataFlow, "Privacy & Data Flow", "privacy", "globe"},
+    {HelpTopic::Security, "Security", "security", "shield"},
+    {HelpTopic::Licenses, "Licenses & Attribution", "licenses", "book"},
+    {HelpTopic::LiabilityTerms, "Liability & Terms", "terms", "info"},
 }};
 
 const TopicText& textOf(HelpTopic topic) {
@@ -45,6 +46,10 @@ const TopicText& textOf(HelpTopic topic) {
 
 QString helpTopicTitle(HelpTopic topic) {
     return QString::fromUtf8(textOf(topic).title);
+}
+
+QString helpTopicIcon(HelpTopic topic) {
+    return QString::fromUtf8(textOf(topic).icon);
 }
 
 QString helpTopicAsset(HelpTopic topic) {

@@ -29,6 +29,8 @@ enum class HelpTopic {
 };
 
 QString helpTopicTitle(HelpTopic topic);
+// The name of the topic's own icon among the application's icons.
+QString helpTopicIcon(HelpTopic topic);
 // The topic's article among the application's assets.
 QString helpTopicAsset(HelpTopic topic);
 // The topics whose article this build carries, in list order.

@@ -23,7 +23,6 @@ namespace {
 
 constexpr int kSwatchSize = 12;
 constexpr int kSwatchGap = 4;
-constexpr int kDescriptionRole = Qt::UserRole + 1;
 constexpr int kSwatchesRole = Qt::UserRole + 2;
 
 QPixmap swatchStrip(const QList<QColor>& swatches, const QColor& border, qreal ratio) {
@@ -48,7 +47,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        const QString description = index.data(kDescriptionRole).toString();
+        const QString description = index.data(kComboDescriptionRole).toString();
         if (description.isEmpty()) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
@@ -89,7 +88,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        if (!index.data(kDescriptionRole).toString().isEmpty()) {
+        if (!index.data(kComboDescriptionRole).toString().isEmpty()) {
             size.setHeight(static_cast<int>(QFontMetrics(option.font).height() * 2.2) + 4);
         }
         return size;
@@ -119,7 +118,7 @@ AppComboBox::AppComboBox(Config config, QWidget* parent) : QComboBox(parent), co
     for (const ComboOption& option : config_.options) {
         auto* item = new QStandardItem(option.label);
         item->setData(option.value, Qt::UserRole);
-        if (option.description) item->setData(*option.description, kDescriptionRole);
+        if (option.description) item->setData(*option.description, kComboDescriptionRole);
         item->setData(QVariant::fromValue(option.swatches), kSwatchesRole);
         item->setToolTip(QString());
         if (!option.enabled) item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));

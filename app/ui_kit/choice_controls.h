@@ -16,6 +16,9 @@ namespace vlx {
 
 class ElidedLabel;
 
+// The item role under which an option's description is kept.
+inline constexpr int kComboDescriptionRole = Qt::UserRole + 1;
+
 // One choice of an AppComboBox.
 struct ComboOption {
     QString value;

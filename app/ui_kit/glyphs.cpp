@@ -60,6 +60,11 @@ void draw(QPainter& p, Glyph glyph, const QColor& colour) {
             p.drawLine(QPointF(10.5, 22), QPointF(13.5, 22));
             break;
         }
+        case Glyph::Keyboard:
+            p.drawRoundedRect(QRectF(2.5, 6, 19, 12), 2, 2);
+            for (const double x : {6.5, 10.0, 13.5, 17.0}) p.drawPoint(QPointF(x, 10));
+            p.drawLine(QPointF(8, 14.5), QPointF(16, 14.5));
+            break;
     }
 }
 

@@ -21,7 +21,7 @@
 #include "app/library/ui/remove_or_delete_dialog.h"
 #include "app/library/ui/root_question_dialog.h"
 #include "app/library/ui/selection_bar.h"
-#include "app/ui_kit/keyboard_shortcuts_dialog.h"
+#include "app/ui_kit/shortcut_reference_dialog.h"
 #include "tests/library/show_rows.h"
 #include "tests/library_ui/app_lock_answer.h"
 #include "tests/library_ui/film_views_fixture.h"
@@ -642,15 +642,18 @@ TEST_F(MoviesPagePartsTest, QuestionMarkOpensTheKeyboardReferenceAtTheMoviesSect
     ASSERT_TRUE(waitForFilms(1));
     cards()->setFocus();
     QTest::keyClick(cards(), Qt::Key_Question);
-    KeyboardShortcutsDialog* reference = nullptr;
+    ShortcutReferenceDialog* reference = nullptr;
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return (reference = page->findChild<KeyboardShortcutsDialog*>()) != nullptr; }, 5000));
+        QTest::qWaitFor([&] { return (reference = page->findChild<ShortcutReferenceDialog*>()) != nullptr; }, 5000));
     ASSERT_FALSE(reference->sections().empty());
     const KeyboardShortcutSection& first = reference->sections().front();
     EXPECT_EQ(first.title, QStringLiteral("Corvanta — Movies"));
     ASSERT_FALSE(first.shortcuts.empty());
     EXPECT_EQ(first.shortcuts.front().action, QStringLiteral("Focus search box"));
     EXPECT_EQ(first.shortcuts.front().keys, QStringLiteral("Ctrl+F"));
+    // The application's one table, not a table of the library pages.
+    ASSERT_EQ(reference->sections().size(), applicationShortcutSections().size());
+    EXPECT_EQ(reference->sections()[1].title, QStringLiteral("Switching Yard"));
 }
 
 TEST_F(MoviesPagePartsTest, ThisIsATvEpisodeMovesTheFilmToTheEpisodesOnceConfirmed) {

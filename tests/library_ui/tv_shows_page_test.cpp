@@ -10,7 +10,7 @@
 #include "app/library/ui/tvshows/tv_shows_list_model.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/filter_menu.h"
-#include "app/ui_kit/keyboard_shortcuts_dialog.h"
+#include "app/ui_kit/shortcut_reference_dialog.h"
 #include "app/ui_kit/search_filter_bar.h"
 #include "tests/library/show_rows.h"
 #include "tests/library_ui/tv_shows_page_fixture.h"
@@ -164,16 +164,18 @@ TEST_F(TvShowsPageTest, QuestionMarkOpensTheKeyboardReferenceAtTheTvShowsSection
     ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 1 of 1 shows")));
     page->setFocus();
     QTest::keyClick(page, Qt::Key_Question);
-    vlx::KeyboardShortcutsDialog* reference = nullptr;
+    vlx::ShortcutReferenceDialog* reference = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return (reference = page->findChild<vlx::KeyboardShortcutsDialog*>()) != nullptr; }, 5000));
+        [&] { return (reference = page->findChild<vlx::ShortcutReferenceDialog*>()) != nullptr; }, 5000));
     QStringList titles;
     for (const vlx::KeyboardShortcutSection& section : reference->sections()) titles << section.title;
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("Corvanta — TV Shows"), QStringLiteral("Corvanta — Movies")}));
+    // The application's one table, the page's section moved to the top.
+    ASSERT_EQ(titles.size(), qsizetype(vlx::applicationShortcutSections().size()));
+    EXPECT_EQ(titles.mid(0, 3), (QStringList{QStringLiteral("Corvanta — TV Shows"), QStringLiteral("Switching Yard"),
+                                             QStringLiteral("Corvanta — Movies")}));
     QStringList tvKeys;
     for (const vlx::KeyboardShortcut& shortcut : reference->sections().front().shortcuts) tvKeys << shortcut.keys;
-    EXPECT_EQ(tvKeys, (QStringList{QStringLiteral("Ctrl+F"), QStringLiteral("Return"), QStringLiteral("Ctrl+A"),
-                                   QStringLiteral("Escape"), QStringLiteral("?")}));
+    EXPECT_EQ(tvKeys, (QStringList{QStringLiteral("Ctrl+F"), QStringLiteral("Escape")}));
 }
 
 TEST_F(TvShowsPageTest, TheViewButtonsSwitchBetweenCardsAndDetailedRows) {

@@ -67,4 +67,24 @@ TEST_F(ComplianceRenameTest, NothingHappensWhileAnotherRenameRuns) {
     EXPECT_EQ(contentOf(u"films/heat.mkv"_s), "films/heat.mkv");
 }
 
+TEST(ComplianceRenameNotes, SayWhatWasNotRenamedWhichSubtitlesKeptTheirNamesAndHowToUndo) {
+    struct Case {
+        vlx::ComplianceRenameResult result;
+        QStringList notes;
+    };
+    const Case cases[] = {
+        {{2, {}, {}, {}}, {u"Undo it from Track Record if it was not what you wanted."_s}},
+        {{2, {}, {{u"already in the Switching Yard"_s, 1}}, {}}, {u"Not renamed: 1 already in the Switching Yard."_s}},
+        {{1, {}, {{u"already in the Switching Yard"_s, 1}, {u"a file with that name already exists"_s, 2}}, {}},
+         {u"Not renamed: 1 already in the Switching Yard; 2 a file with that name already exists."_s}},
+        {{1, {u"Heat.en.srt: left as it is"_s}, {}, {}},
+         {u"One subtitle kept its name. Heat.en.srt: left as it is."_s,
+          u"Undo it from Track Record if it was not what you wanted."_s}},
+        {{3, {u"a.srt: taken"_s, u"b.srt: taken"_s}, {{u"are no longer on disk"_s, 1}}, {}},
+         {u"Not renamed: 1 are no longer on disk."_s, u"2 subtitles kept their names, for example a.srt: taken."_s}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vlx::complianceRenameNotes(c.result), c.notes) << c.notes.join(u'|').toStdString();
+}
+
 }  // namespace

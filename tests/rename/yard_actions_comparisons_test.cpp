@@ -1,5 +1,11 @@
 #include "app/rename/yard/actions/yard_comparisons.h"
+
+#include "app/core/file_hash.h"
 #include "app/rename/yard/media_item_status.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +83,35 @@ TEST(YardComparisons, RelatedFilesFollowTheRulesOfTheItemsType) {
 
     const auto alone = vlx::relatedFilesOf(unrelated, {unrelated, episode});
     EXPECT_TRUE(alone.related.empty() && alone.others.empty());
+}
+
+// The hash of a file of 1 MiB or more samples its size, beginning and end, so
+// two such files can share it with different bytes between.
+TEST(YardComparisons, AnExactMatchIsSaidOnlyOfFilesWhoseBytesAreEqual) {
+    QTemporaryDir dir;
+    QByteArray bytes(2 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+    QByteArray changed = bytes;
+    changed[bytes.size() / 2] = static_cast<char>(changed[bytes.size() / 2] ^ 0x5A);
+    auto stored = [&](qint64 id, const QString& name, const QByteArray& content) {
+        QFile out(dir.filePath(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(content) == content.size());
+        out.close();
+        MediaItem item = file(id, u"Movie"_s, name);
+        item.originalPath = dir.filePath(name);
+        item.fileHash = vlx::computeFileHash(item.originalPath);
+        return item;
+    };
+    const MediaItem film = stored(1, u"Film.mkv"_s, bytes);
+    const MediaItem lookalike = stored(2, u"Film (other cut).mkv"_s, changed);
+    const MediaItem copy = stored(3, u"Film (copy).mkv"_s, bytes);
+    ASSERT_EQ(lookalike.fileHash, film.fileHash);
+
+    vlx::RelatedFileLists lists = vlx::relatedFilesOf(film, {film, lookalike, copy});
+    ASSERT_EQ(idsOf(lists.related), (QList<qint64>{2, 3}));
+    vlx::confirmSameContent(film, lists);
+    EXPECT_EQ(lists.sameBytes, (QSet<qint64>{3}));
+    EXPECT_EQ(idsOf(lists.related), (QList<qint64>{3, 2}));
 }
 
 TEST(YardComparisons, SearchMatchesTheFileNameOrTheProposedName) {

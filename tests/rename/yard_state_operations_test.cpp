@@ -6,6 +6,7 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/media_relations.h"
 #include "app/db/tables/rename_profiles.h"
+#include "app/db/tables/season_caches_metadata_bundles.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/rename/settings/local_naming_settings.h"
@@ -103,9 +104,17 @@ TEST_F(YardOperationsTest, ClearingTheListDeletesEveryRowAndItsRelationsAfterAnA
         return vlx::insertMediaRelation(s, relation);
     });
     const QDateTime now = QDateTime::currentDateTime();
+    vlx::ProxySeasonCache season;
+    season.tvdbId = 81189;
+    season.season = 1;
+    season.cachedAt = now;
+    season.expiresAt = now.addSecs(6 * 3600);
+    ASSERT_TRUE(vlx::saveSeasonCache(*database, season));
     vlx::SwitchingYardState state;
     state.setSelectedIds({video});
     EXPECT_EQ(vlx::clearYardList(*database, state, now), 3);
+    // The next look-ups read the season's episodes afresh.
+    EXPECT_TRUE(onWorker([](DbSession& s) { return vlx::selectWhere<vlx::ProxySeasonCaches>(s); }).empty());
     EXPECT_TRUE(state.selectedIds().isEmpty());
     EXPECT_TRUE(onWorker([](DbSession& s) { return vlx::selectWhere<vlx::MediaItems>(s); }).empty());
     EXPECT_TRUE(onWorker([](DbSession& s) { return vlx::selectWhere<vlx::MediaRelations>(s); }).empty());

@@ -9,7 +9,7 @@
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
-#include "app/ui_kit/keyboard_shortcuts_dialog.h"
+#include "app/ui_kit/shortcut_reference_dialog.h"
 #include "tests/rename_ui/rename_ui_fixture.h"
 #include "tests/support/fixtures.h"
 
@@ -488,16 +488,16 @@ TEST_F(TrackRecordScreenTest, TenThousandEntriesOpenWithOnlyTheRowsInViewMade) {
 
 TEST_F(TrackRecordScreenTest, QuestionMarkAndTheToolbarIconOpenTheShortcutReferenceAtTheTrackRecordSection) {
     TrackRecordScreen* screen = open();
-    const auto openedReference = [screen]() -> KeyboardShortcutsDialog* {
-        KeyboardShortcutsDialog* dialog = nullptr;
+    const auto openedReference = [screen]() -> ShortcutReferenceDialog* {
+        ShortcutReferenceDialog* dialog = nullptr;
         EXPECT_TRUE(
-            QTest::qWaitFor([&] { return (dialog = screen->findChild<KeyboardShortcutsDialog*>()) != nullptr; }, 5000));
+            QTest::qWaitFor([&] { return (dialog = screen->findChild<ShortcutReferenceDialog*>()) != nullptr; }, 5000));
         return dialog;
     };
     auto* region = find<QWidget>(u"track-record-list-area"_s);
     region->setFocus();
     QTest::keyClick(region, Qt::Key_Question, Qt::ShiftModifier);
-    KeyboardShortcutsDialog* dialog = openedReference();
+    ShortcutReferenceDialog* dialog = openedReference();
     ASSERT_NE(dialog, nullptr);
     ASSERT_FALSE(dialog->sections().empty());
     EXPECT_EQ(dialog->sections().front().title, u"Track Record"_s);

@@ -170,10 +170,19 @@ TEST_F(YardCompareActionsTest, TheChooserListsTheOtherFilesAndSaysWhenTheSearchF
     const qint64 film = item(u"in/film.mkv"_s, u"Ready"_s, u"Film.mkv"_s);
     const qint64 twin = item(u"in/film-copy.mkv"_s, u"Ready"_s, u"Film.mkv"_s);
     const qint64 other = item(u"in/other.mkv"_s, u"Ready"_s, u"Other.mkv"_s);
+    // The same stored hash for different bytes (a sampled hash can do that):
+    // the twin is related but not called an exact match.
+    for (const qint64 id : {film, twin}) {
+        std::optional<MediaItem> stored = row(id);
+        ASSERT_TRUE(stored);
+        stored->fileHash = u"0f3a"_s;
+        ASSERT_TRUE(saveMediaItem(*database(), *stored));
+    }
     followTable();
 
     actions->showRelatedFiles(film);
     ASSERT_NE(waitFor<YardFileChooser>(u"yard-file-chooser"_s), nullptr);
+    EXPECT_EQ(find<QPushButton>(u"compare-file-%1"_s.arg(twin))->text(), u"film-copy.mkv\nDifferent content"_s);
     QStringList headings;
     for (QLabel* label : window->findChildren<QLabel*>(u"compare-heading"_s)) headings << label->text();
     EXPECT_EQ(headings, (QStringList{u"Related files"_s, u"Other files"_s}));

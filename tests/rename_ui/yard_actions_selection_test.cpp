@@ -116,6 +116,24 @@ TEST_F(YardSelectionActionsTest, RemovingAsksThenDropsTheShownSelectionFromTheLi
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.selectedIds().isEmpty(); }, 5000));
     EXPECT_EQ(contentOf(u"in/keep-1.mkv"_s), "in/keep-1.mkv");
     EXPECT_EQ(contentOf(u"in/keep-2.mkv"_s), "in/keep-2.mkv");
+
+    // The details pane asks about the one item it shows in its own words.
+    followTable();
+    search(QString());
+    state.setSelectedIds({hidden});
+    QStringList asked;
+    QTimer::singleShot(0, [&asked] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        for (const QLabel* label : modal->findChildren<QLabel*>()) asked << label->text();
+        for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+            if (button->text() == u"Remove"_s) return button->click();
+        }
+    });
+    actions->confirmRemoveShownItem();
+    EXPECT_TRUE(asked.contains(u"This item will be removed from The Switching Yard. The file is not deleted."_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !row(hidden).has_value(); }, 5000));
+    EXPECT_EQ(contentOf(u"in/other.mkv"_s), "in/other.mkv");
 }
 
 TEST_F(YardSelectionActionsTest, RescanningSendsTheShownSelectionBackToWaitForALookUp) {

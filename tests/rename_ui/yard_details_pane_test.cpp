@@ -449,8 +449,10 @@ TEST_F(ItemDetailsPaneTest, AnalyzeContentShowsWhatTheFilesContentTells) {
     parts.settings = settings.get();
     parts.client = stack.proxy.get();
     std::atomic_int analysed{0};
-    parts.analyzeContent = [&analysed](const vlx::ContentAnalysisRequest& request) {
+    std::atomic_bool findNothing{false};
+    parts.analyzeContent = [&analysed, &findNothing](const vlx::ContentAnalysisRequest& request) {
         ++analysed;
+        if (findNothing) return std::optional<vlx::ContentAnalysisResult>();
         vlx::ContentAnalysisResult found;
         found.season = request.season;
         found.episode = request.episodes.size() == 3 ? 2 : 9;  // season 1 of the fake catalogue has three
@@ -468,19 +470,32 @@ TEST_F(ItemDetailsPaneTest, AnalyzeContentShowsWhatTheFilesContentTells) {
     ASSERT_TRUE(vlx::saveMediaItem(*database(), item));
     refreshItems();
     openPane()->setSelection({id});
-    find<QToolButton>(QStringLiteral("inspector-tab-match"))->click();
+    find<QToolButton>(QStringLiteral("inspector-tab-details"))->click();
 
     auto* analyze = window->findChild<QAction*>(QStringLiteral("details-analyze-content"));
     ASSERT_TRUE(analyze && analyze->isVisible() && analyze->isEnabled());
     analyze->trigger();
+    EXPECT_EQ(analyze->text(), QStringLiteral("Analyzing…"));
+    EXPECT_FALSE(analyze->isEnabled());
     QLabel* match = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return (match = window->findChild<QLabel*>(QStringLiteral("content-analysis-match"))) != nullptr; },
         5000));
     EXPECT_EQ(match->text(), QStringLiteral("S1E2 — Confidence: 80%"));
     EXPECT_EQ(analysed.load(), 1);
+    EXPECT_TRUE(find<QToolButton>(QStringLiteral("inspector-tab-match"))->isChecked());
+    EXPECT_EQ(analyze->text(), QStringLiteral("Analyze content"));
     EXPECT_TRUE(analyze->isEnabled());
     EXPECT_FALSE(row(id).episode.has_value());  // shown, not applied
+
+    // Content that tells nothing says what the analysis had to work with.
+    findNothing = true;
+    find<QToolButton>(QStringLiteral("inspector-tab-details"))->click();
+    analyze->trigger();
+    ASSERT_TRUE(waitForNotice(QStringLiteral("Could not identify this episode")));
+    EXPECT_EQ(analysed.load(), 2);
+    EXPECT_TRUE(find<QToolButton>(QStringLiteral("inspector-tab-match"))->isChecked());
+    EXPECT_TRUE(analyze->isEnabled());
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
+#include "app/db/queries/switching_yard_queries.h"
+#include "app/rename/ui/yard/find_episode_dialog.h"
 #include "app/rename/ui/yard/list/yard_list_model.h"
+#include "app/rename/yard/details/match_tab_state.h"
 #include "tests/rename_ui/yard_page_fixture.h"
 #include "tests/support/selected_text_on_screen.h"
 
@@ -163,6 +166,93 @@ TEST_F(YardListPointer, HoldingADragNearTheBottomKeepsScrollingAndSelecting) {
     const int stopped = bar->value();
     ASSERT_TRUE(waitPastTimersDueWithin(YardRowsView::kAutoScrollInterval)) << "the next step would have come";
     EXPECT_EQ(bar->value(), stopped) << "releasing the button stops the scrolling";
+}
+
+// "Pick episode…" in a row's menu: offered for an episode of a known show that
+// waits for the user, and the episode picked there is kept for a new look-up.
+class YardPickEpisode : public YardPageTest {
+protected:
+    qint64 addEpisode(const QString& fileName, const QString& status) {
+        MediaItem item;
+        item.originalPath = writeFile(dir.path(), QStringLiteral("in/") + fileName, "episode");
+        item.fileName = fileName;
+        item.extension = QStringLiteral(".mkv");
+        item.type = YardItemType::Tv;
+        item.tvdbId = 81189;
+        item.season = 1;
+        item.episode = 1;
+        item.status = StoredYardStatus::fromText(status);
+        item.newName = QStringLiteral("Harbour Lights - S01E01.mkv");
+        EXPECT_TRUE(saveMediaItem(*db, item).has_value());
+        return item.id;
+    }
+
+    QStringList menuEntriesOf(qint64 id) {
+        const std::vector<qint64>& shown = rows()->rows().rowIds();
+        const auto at = std::find(shown.begin(), shown.end(), id);
+        if (at == shown.end()) return {};
+        const QPoint point(200, rows()->visualRect(rows()->rows().index(int(at - shown.begin()))).center().y());
+        QTest::mousePress(rows()->viewport(), Qt::RightButton, {}, point);
+        QTest::mouseRelease(rows()->viewport(), Qt::RightButton, {}, point);
+        menu = rows()->findChild<QMenu*>(QStringLiteral("yardRowMenu"));
+        QStringList entries;
+        if (menu == nullptr) return entries;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator()) entries << action->text();
+        }
+        return entries;
+    }
+
+    QPointer<QMenu> menu;
+};
+
+TEST_F(YardPickEpisode, IsOfferedForAnEpisodeAwaitingTheUserAndKeepsThePickedOne) {
+    const qint64 review = addEpisode(QStringLiteral("harbour.lights.e01.mkv"), QStringLiteral("Review"));
+    const qint64 ready = addEpisode(QStringLiteral("harbour.lights.e09.mkv"), QStringLiteral("Ready"));
+    YardScreenServices withEpisodes = services();
+    auto lookups = std::make_shared<MatchLookups>();
+    lookups->seasonEpisodes = [](qint64, int) -> Result<std::vector<SeasonEpisodeRecord>> {
+        return std::vector<SeasonEpisodeRecord>{
+            seasonEpisodeRecordOf(Json{{"episode_number", 1}, {"name", "The Keeper"}}),
+            seasonEpisodeRecordOf(
+                Json{{"episode_number", 2}, {"name", "Low Tide"}, {"overview", "The boats stay in."}})};
+    };
+    withEpisodes.matchLookups = lookups;
+    page = new SwitchingYardPage(withEpisodes);
+    show(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows()->rows().rowCount() == 2; }, 5000));
+
+    EXPECT_FALSE(menuEntriesOf(ready).contains(QStringLiteral("Pick episode…")));
+    ASSERT_NE(menu, nullptr);
+    menu->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isNull(); }, 5000));
+    const QStringList entries = menuEntriesOf(review);
+    ASSERT_GE(entries.indexOf(QStringLiteral("Pick episode…")), 0);
+    EXPECT_EQ(entries.indexOf(QStringLiteral("Pick episode…")), entries.indexOf(QStringLiteral("Rename…")) + 1);
+    const QList<QAction*> actions = menu->actions();
+    const auto pick = std::find_if(actions.begin(), actions.end(),
+                                   [](QAction* action) { return action->text() == QStringLiteral("Pick episode…"); });
+    (*pick)->trigger();
+
+    FindEpisodeDialog* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = window->findChild<FindEpisodeDialog*>()) != nullptr; }, 5000));
+    QWidget* second = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (second = dialog->findChild<QWidget*>(QStringLiteral("find-episode-row-2"))) != nullptr; }, 5000));
+    QTest::mouseClick(second, Qt::LeftButton);
+    dialog->findChild<QPushButton*>(QStringLiteral("find-episode-pick"))->click();
+
+    std::optional<MediaItem> stored;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto read = db->run([&](DbSession& session) { return mediaItemById(session, review); });
+            stored = read ? *read : std::nullopt;
+            return stored && stored->episode == 2;
+        },
+        5000));
+    EXPECT_EQ(stored->season, 1);
+    EXPECT_EQ(stored->episodeTitle, QStringLiteral("Low Tide"));
+    EXPECT_TRUE(stored->manualOverride);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "tests/rename_ui/rename_ui_fixture.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QThreadPool>
 
@@ -45,6 +46,13 @@ protected:
 TEST_F(YardRelatedFilesTest, OwnShowStartsTickedAndEachGroupButtonActsOnItsGroupOnly) {
     open();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Apply to related files?"));
+    const auto* lead = dialog->findChild<QLabel*>(QStringLiteral("related-lead"));
+    ASSERT_NE(lead, nullptr);
+    EXPECT_EQ(lead->text(),
+              QStringLiteral("Apply 'Example Show' to the selected files. Groups are by parsed show name (e.g. "
+                             "Example Show vs Example Show (UK))."));
+    const auto apply = [this] { return dialog->findChild<QPushButton*>(QStringLiteral("related-apply")); };
+    EXPECT_EQ(apply()->text(), QStringLiteral("Apply to selected (3)"));
     for (qint64 id : {11, 12, 13}) EXPECT_TRUE(box(id)->isChecked()) << id;
     EXPECT_FALSE(box(21)->isChecked());
     ASSERT_EQ(toggles().size(), 2);
@@ -57,9 +65,16 @@ TEST_F(YardRelatedFilesTest, OwnShowStartsTickedAndEachGroupButtonActsOnItsGroup
     for (qint64 id : {11, 12, 13}) EXPECT_FALSE(box(id)->isChecked()) << id;
     EXPECT_TRUE(box(21)->isChecked());
     EXPECT_EQ(toggles()[0]->text(), QStringLiteral("Select all"));
+    EXPECT_EQ(apply()->text(), QStringLiteral("Apply to selected (1)"));
+    // With nothing ticked only "Only this file" answers.
+    QTest::mouseClick(box(21), Qt::LeftButton);
+    EXPECT_EQ(apply()->text(), QStringLiteral("Apply to selected"));
+    EXPECT_FALSE(apply()->isEnabled());
+    QTest::mouseClick(box(21), Qt::LeftButton);
 
     QTest::mouseClick(box(12), Qt::LeftButton);
     EXPECT_EQ(toggles()[0]->text(), QStringLiteral("Select all"));
+    EXPECT_EQ(apply()->text(), QStringLiteral("Apply to selected (2)"));
     press(QStringLiteral("related-apply"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
     ASSERT_TRUE(answer->has_value());

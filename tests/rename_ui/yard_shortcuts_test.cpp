@@ -1,6 +1,7 @@
 #include "app/rename/ui/yard/list/yard_list_model.h"
 #include "app/rename/ui/yard/shortcuts/yard_list_keys.h"
 #include "app/rename/ui/yard/shortcuts/yard_shortcut_reference.h"
+#include "app/ui_kit/shortcut_reference_dialog.h"
 #include "tests/rename_ui/yard_page_fixture.h"
 #include "tests/support/stored_words.h"
 
@@ -80,8 +81,8 @@ TEST_F(YardKeys, QuestionMarkOpensTheReferenceAtTheYardsSection) {
     showPage();
     focusList();
     QTest::keyClick(rows(), Qt::Key_Question, Qt::ShiftModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<KeyboardShortcutsDialog*>(openDialog()) != nullptr; }, 5000));
-    auto* reference = qobject_cast<KeyboardShortcutsDialog*>(openDialog());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<ShortcutReferenceDialog*>(openDialog()) != nullptr; }, 5000));
+    auto* reference = qobject_cast<ShortcutReferenceDialog*>(openDialog());
     EXPECT_EQ(reference->sections().front().title, QStringLiteral("Switching Yard"));
     reference->close();
 }
@@ -95,7 +96,7 @@ TEST(YardShortcutReference, YardSectionComesFirstAndNoSectionIsLost) {
     EXPECT_EQ(keys,
               (std::vector<QString>{QStringLiteral("Ctrl+A"), QStringLiteral("Ctrl+Shift+A"), QStringLiteral("Enter"),
                                     QStringLiteral("Escape"), QStringLiteral("Delete")}));
-    KeyboardShortcutsDialog dialog(all, QStringLiteral("Track Record"));
+    ShortcutReferenceDialog dialog(all, QStringLiteral("Track Record"));
     EXPECT_EQ(dialog.sections()[0].title, QStringLiteral("Track Record"));
     EXPECT_EQ(dialog.sections()[1].title, QStringLiteral("Switching Yard"));
 }

@@ -5,6 +5,7 @@
 #include "app/library/ui/corvanta_settings_page.h"
 #include "app/rename/ui/assist/pattern_assist_settings_page.h"
 #include "app/rename/ui/naming_page/naming_settings_page.h"
+#include "app/rename/ui/yard/list/yard_status_samples.h"
 #include "app/safety/ui/security_page_section.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/coach_tip_controller.h"
@@ -26,19 +27,21 @@
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/feature_views.h"
-#include "app/ui_kit/keyboard_shortcuts_dialog.h"
 #include "app/ui_kit/markdown_views.h"
 #include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/settings_blocks.h"
+#include "app/ui_kit/shortcut_reference_dialog.h"
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scope.h"
 #include "tests/shell_ui/shell_ui_fixture.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -217,7 +220,7 @@ TEST_F(ShellScreensTest, AppearanceOffersTheDynamicPaletteFirstAndItsComplementa
 }
 
 // The home screen's tool cards: the arrows move between them, Space opens the
-// one reached, and "?" opens the shortcut reference at the home screen's group.
+// one reached, and "?" opens the whole shortcut reference in its own order.
 TEST_F(ShellScreensTest, TheHomeCardsTakeTheArrowsAndQuestionMarkOpensTheirShortcuts) {
     completeOnboarding();
     // The shell keeps the registry it is given, so it must outlive the shell.
@@ -229,6 +232,13 @@ TEST_F(ShellScreensTest, TheHomeCardsTakeTheArrowsAndQuestionMarkOpensTheirShort
     auto* storage = home->findChild<QPushButton*>(QStringLiteral("home-corvanta"));
     auto* record = home->findChild<QPushButton*>(QStringLiteral("home-track-record"));
     ASSERT_TRUE(yard && storage && record);
+    EXPECT_EQ(yard->toolTip(), QStringLiteral("Drop in new downloads and organize them before they reach your "
+                                              "library. Match filenames to TVDB, fix duplicates, compare versions, "
+                                              "and rename in bulk."));
+    EXPECT_EQ(storage->toolTip(), QStringLiteral("Your central hub for existing media. Scan folder roots, browse by "
+                                                 "show or movie, inspect metadata, and manage your entire library."));
+    EXPECT_EQ(record->toolTip(), QStringLiteral("Revision history for renames and moves. View source directory, "
+                                                "original name, date changed, and bulk undo renames or moves."));
 
     yard->setFocus();
     QTest::keyClick(yard, Qt::Key_Right);
@@ -246,9 +256,14 @@ TEST_F(ShellScreensTest, TheHomeCardsTakeTheArrowsAndQuestionMarkOpensTheirShort
 
     yard->setFocus();
     QTest::keyClick(yard, Qt::Key_Question);
-    auto* reference = home->findChild<vlx::KeyboardShortcutsDialog*>();
+    auto* reference = home->findChild<vlx::ShortcutReferenceDialog*>();
     ASSERT_NE(reference, nullptr);
-    EXPECT_EQ(reference->sections().front().title, QStringLiteral("Dashboard"));
+    // The home screen names no section: the table keeps its own order.
+    QStringList shown;
+    for (const vlx::KeyboardShortcutSection& section : reference->sections()) shown << section.title;
+    QStringList table;
+    for (const vlx::KeyboardShortcutSection& section : vlx::applicationShortcutSections()) table << section.title;
+    EXPECT_EQ(shown, table);
     reference->reject();
 }
 
@@ -362,6 +377,15 @@ TEST_F(ShellScreensTest, WhatsNewShowsTheNotesOrSaysTheyCouldNotBeLoaded) {
     EXPECT_TRUE(saysSo);
 }
 
+// The appearance dialog shows what its choices do to the Yard's status colours.
+TEST_F(ShellScreensTest, TheAppearanceDialogPreviewsTheYardStatusColours) {
+    vlx::ThemeState theme(*settings);
+    vlx::AppearanceDialog dialog(theme);
+    const auto* preview = dialog.findChild<QWidget*>(QStringLiteral("yard-status-preview"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->findChildren<vlx::YardStatusTile*>().size(), 3);
+}
+
 TEST_F(ShellScreensTest, HelpListsTheTopicsItHasArticlesFor) {
     vlx::HelpScreen help;
     EXPECT_EQ(help.selectedTopic(), vlx::HelpTopic::GettingStarted);
@@ -374,6 +398,17 @@ TEST_F(ShellScreensTest, HelpListsTheTopicsItHasArticlesFor) {
     EXPECT_EQ(help.viewer()->topic(), vlx::HelpTopic::PrivacyDataFlow);
     const auto topics = vlx::availableHelpTopics();
     EXPECT_EQ(std::find(topics.begin(), topics.end(), vlx::HelpTopic::ApiMcp), topics.end());
+    // Every row shows its topic's own icon, one the application carries.
+    QSet<QString> icons;
+    const vlx::HelpScreen fresh;
+    const auto rows = fresh.findChildren<vlx::HelpTopicRow*>();
+    EXPECT_EQ(rows.size(), static_cast<qsizetype>(topics.size()));
+    for (const vlx::HelpTopicRow* row : rows) {
+        EXPECT_TRUE(QFile::exists(QStringLiteral(":/assets/icons/%1.svg").arg(row->iconName())))
+            << row->iconName().toStdString();
+        icons.insert(row->iconName());
+    }
+    EXPECT_EQ(icons.size(), rows.size());
 }
 
 // "This install" lists where this very program keeps its files: the real

@@ -2,6 +2,7 @@
 // given figures, sending files to the Switching Yard through the hook, the
 // integrity scan's notice and Smart Purge behind the app lock's question.
 #include "app/core/settings_store.h"
+#include "app/rename/batch/compliance_rename.h"
 #include "app/library/ui/send_selection_dialog.h"
 #include "app/rename/compliance/compliance_state.h"
 #include "app/rename/ui/cleanup/delete_credential.h"
@@ -215,6 +216,56 @@ TEST_F(SectionHarness, FromTheCachedOverviewTheListIsReadOnlyWhenItIsNeeded) {
     answer(question(QStringLiteral("Send to Switching Yard")), QStringLiteral("Send"));
     ASSERT_EQ(sentPaths.size(), 1U);
     EXPECT_EQ(sentPaths.front(), paths);
+}
+
+TEST_F(SectionHarness, ComplianceRenamesTheListedFilesAfterAskingAndSaysWhatWasNotRenamed) {
+    const QStringList paths = {QStringLiteral("/tv/b.mkv"), QStringLiteral("/tv/a.mkv")};
+    compliance.set(resultWith(paths, 8));
+    QList<ComplianceFinding> handed;
+    bool fails = false;
+    services.renameComplianceFindings = [&](const QList<ComplianceFinding>& findings) {
+        handed = findings;
+        if (fails) throw std::runtime_error("The disk went away.");
+        return ComplianceRenameResult{1, {}, {{QStringLiteral("already in the Switching Yard"), 1}}, {}};
+    };
+    bool openedRecord = false;
+    services.openTrackRecord = [&] { openedRecord = true; };
+    draw(QStringLiteral("compliance_detail"));
+
+    ASSERT_NE(button(QStringLiteral("Rename")), nullptr);
+    button(QStringLiteral("Rename"))->click();
+    QMessageBox* confirm = question(QStringLiteral("Rename 2 files?"));
+    ASSERT_NE(confirm, nullptr);
+    answer(confirm, QStringLiteral("Cancel"));
+    button(QStringLiteral("Rename"))->click();
+    answer(question(QStringLiteral("Rename 2 files?")), QStringLiteral("Rename"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return noticeSays(QStringLiteral("Renamed 1 file"),
+                              QStringLiteral("Not renamed: 1 already in the Switching Yard."));
+        },
+        5000));
+    ASSERT_EQ(handed.size(), 2);
+    EXPECT_EQ(handed.front().path, paths.front());
+    EXPECT_EQ(handed.front().proposedName, QStringLiteral("Show - S01E01.mkv"));
+    EXPECT_EQ(handed.front().kind, QStringLiteral("episode"));
+    for (NoticeBar* bar : NoticeHost::of(&view)->bars()) {
+        for (QPushButton* action : bar->findChildren<QPushButton*>()) {
+            if (action->text() == QStringLiteral("View")) action->click();
+        }
+    }
+    EXPECT_TRUE(openedRecord);
+
+    fails = true;
+    button(QStringLiteral("Rename"))->click();
+    answer(question(QStringLiteral("Rename 2 files?")), QStringLiteral("Rename"));
+    QMessageBox* failed = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (failed = question(QStringLiteral("Could not rename the files"))); }, 5000));
+    EXPECT_TRUE(failed->text().startsWith(QStringLiteral("The disk went away.")));
+    EXPECT_TRUE(failed->text().endsWith(
+        QStringLiteral("Nothing past the error was renamed. Try again, or send them to the Switching Yard.")));
+    failed->close();
 }
 
 TEST_F(SectionHarness, TheDetailsSayWhenTheCachedListCannotBeRead) {

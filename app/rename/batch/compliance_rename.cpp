@@ -93,6 +93,24 @@ QString anotherRenameRunningMessage() {
     return QStringLiteral("Another rename is running. Try again when it finishes.");
 }
 
+QStringList complianceRenameNotes(const ComplianceRenameResult& result) {
+    QStringList notes;
+    if (!result.notRenamed.isEmpty()) {
+        QStringList counted;
+        for (const auto& [reason, number] : result.notRenamed) counted << QString::number(number) + u' ' + reason;
+        notes << QStringLiteral("Not renamed: ") + counted.join(QStringLiteral("; ")) + u'.';
+    }
+    if (result.keptSubtitles.size() == 1) {
+        notes << QStringLiteral("One subtitle kept its name. ") + result.keptSubtitles.front() + u'.';
+    } else if (result.keptSubtitles.size() > 1) {
+        notes << QString::number(result.keptSubtitles.size()) +
+                     QStringLiteral(" subtitles kept their names, for example ") + result.keptSubtitles.front() + u'.';
+    }
+    if (result.notRenamed.isEmpty())
+        notes << QStringLiteral("Undo it from Track Record if it was not what you wanted.");
+    return notes;
+}
+
 ComplianceRenameResult renameComplianceFindings(LibraryDatabase& database, SwitchingYardState& state,
                                                 BatchRenameRun& run, const QList<ComplianceFinding>& findings) {
     ComplianceRenameResult result;

@@ -30,6 +30,11 @@ struct ComplianceRenameResult {
 // "Another rename is running. Try again when it finishes."
 QString anotherRenameRunningMessage();
 
+// The notes under the result, in the order shown: what was not renamed and
+// why, the subtitles that kept their names, and the undo hint when nothing
+// was refused.
+QStringList complianceRenameNotes(const ComplianceRenameResult& result);
+
 // Renames the files of the findings through the batch rename: each finding
 // not already in the Switching Yard becomes a temporary "Ready" item with its
 // name as the user's own, the run renames those, and whatever rows the run

@@ -3,6 +3,7 @@
 #include "app/db/library_database.h"
 #include "app/db/queries/switching_yard_queries.h"
 #include "app/db/tables/rename_profiles.h"
+#include "app/db/tables/season_caches_metadata_bundles.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/rename/item_facts/stored_item_facts.h"
@@ -50,6 +51,8 @@ DbResult<int> clearYardList(DbSession& session, const QDateTime& now) {
         if (auto saved = saveAuditLogEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
         auto deleted = deleteAllRows<MediaItems>(session);
         if (!deleted) return tl::make_unexpected(deleted.error());
+        if (auto forgotten = deleteAllRows<ProxySeasonCaches>(session); !forgotten)
+            return tl::make_unexpected(forgotten.error());
         return static_cast<int>(count);
     });
 }

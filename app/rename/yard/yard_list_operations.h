@@ -29,8 +29,9 @@ DbResult<YardItems> readYardItems(DbSession& session);
 
 // Empties the Yard: every row of media_items, bookkeeping rows included (their
 // media relations go with them), after an audit entry naming how many, in one
-// transaction, so a failed delete leaves neither. Files on disk are not
-// touched. Yields the count.
+// transaction, so a failed delete leaves neither. The season episode lists
+// kept from earlier look-ups go too, so the next look-ups read them afresh.
+// Files on disk are not touched. Yields the count.
 DbResult<int> clearYardList(DbSession& session, const QDateTime& now);
 // The same, then the Yard's selection emptied. Blocking: call it off the UI thread.
 Result<int> clearYardList(LibraryDatabase& database, SwitchingYardState& state, const QDateTime& now);

@@ -8,7 +8,6 @@
 #include "app/library/ui/empty_library_view.h"
 #include "app/library/ui/indexing_status_banner.h"
 #include "app/library/ui/library_roots_section.h"
-#include "app/rename/ui/yard/shortcuts/yard_shortcut_reference.h"
 #include "app/safety/ui/support/support_button.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
@@ -35,6 +34,7 @@
 #include "app/ui_kit/navigation_entry.h"
 #include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/scroll_pane.h"
+#include "app/ui_kit/shortcut_reference_dialog.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/views/dashboard/home_cards/home_card_layout_state.h"
 #include "app/views/ui/home_cards/home_tool_cards.h"
@@ -180,11 +180,11 @@ QWidget* AppShell::homeView() {
     column->addSpacing(8);
     column->addWidget(homeToolCards());
     column->addStretch(1);
-    // "?" opens the shortcut reference at the home screen's own group.
+    // "?" opens the whole shortcut reference in its own order: the home
+    // screen has no section of its own.
     auto* help = new QShortcut(QKeySequence(Qt::Key_Question), view);
     help->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(help, &QShortcut::activated, view,
-            [view] { showKeyboardShortcuts(view, applicationShortcutSections(), QStringLiteral("Dashboard")); });
+    connect(help, &QShortcut::activated, view, [view] { showShortcutReference(view); });
     // A short window scrolls the home screen rather than squeezing its texts.
     return new ScrollPane(view);
 }
@@ -194,16 +194,22 @@ QWidget* AppShell::homeToolCards() {
     auto* layout = new HomeCardLayoutState(shell_.providers().core().settings(), this);
     std::map<QString, HomeToolCard> cards;
     cards[QStringLiteral("switching_yard")] = {
-        shellIcon(QStringLiteral("rename")), QStringLiteral("Rename and sort new files before they join the library"),
+        shellIcon(QStringLiteral("rename")),
+        QStringLiteral("Drop in new downloads and organize them before they reach your library. Match filenames to "
+                       "TVDB, fix duplicates, compare versions, and rename in bulk."),
         QStringLiteral("home-switching-yard"),
         [this] { shell_.pages().selectPageNamed(QStringLiteral("Switching Yard")); }};
-    cards[QStringLiteral("corvanta")] = {shellIcon(QStringLiteral("folder-list")),
-                                         QStringLiteral("The library folders and the storage they are on"),
-                                         QStringLiteral("home-corvanta"), [this] { openCorvantaHub(); }};
+    cards[QStringLiteral("corvanta")] = {
+        shellIcon(QStringLiteral("folder-list")),
+        QStringLiteral("Your central hub for existing media. Scan folder roots, browse by show or movie, inspect "
+                       "metadata, and manage your entire library."),
+        QStringLiteral("home-corvanta"), [this] { openCorvantaHub(); }};
     // Every change the program made to files and the library, with its undo.
-    cards[QStringLiteral("track_record")] = {shellIcon(QStringLiteral("book")),
-                                             QStringLiteral("What was renamed, moved or removed, and undo"),
-                                             QStringLiteral("home-track-record"), [this] { shell_.openTrackRecord(); }};
+    cards[QStringLiteral("track_record")] = {
+        shellIcon(QStringLiteral("book")),
+        QStringLiteral("Revision history for renames and moves. View source directory, original name, date changed, "
+                       "and bulk undo renames or moves."),
+        QStringLiteral("home-track-record"), [this] { shell_.openTrackRecord(); }};
     return new HomeToolCards(*layout, std::move(cards));
 }
 

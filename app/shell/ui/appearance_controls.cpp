@@ -1,5 +1,6 @@
 #include "app/shell/ui/appearance_controls.h"
 
+#include "app/rename/ui/yard/list/yard_status_samples.h"
 #include "app/shell/ui/shell_widgets.h"
 #include "app/ui_kit/accessibility_palettes.h"
 #include "app/ui_kit/choice_controls.h"
@@ -118,6 +119,8 @@ AppearanceDialog::AppearanceDialog(ThemeState& theme, QWidget* parent) : QDialog
         "variant and border colours."));
     connect(complementary, &QCheckBox::toggled, this, [&theme](bool on) { theme.setComplementaryAccents(on); });
     column->addWidget(complementary);
+    // What the choices do to the Switching Yard's status colours.
+    column->addWidget(yardStatusPreview());
     auto* close = new PrimaryButton(QStringLiteral("Close"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     column->addWidget(close, 0, Qt::AlignRight);

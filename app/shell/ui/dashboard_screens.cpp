@@ -4,8 +4,10 @@
 #include "app/library/integrity/application_integrity_passes.h"
 #include "app/library/missing/library_backfills.h"
 #include "app/library/scan/library_scanner.h"
+#include "app/rename/batch/compliance_rename.h"
 #include "app/rename/cleanup/cleanup_tabs.h"
 #include "app/rename/compliance/naming_compliance_service.h"
+#include "app/rename/rename_provider.h"
 #include "app/rename/yard/intake/switching_yard_intake.h"
 #include "app/safety/safety_provider.h"
 #include "app/safety/tools/tool_binaries_service.h"
@@ -23,6 +25,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <stdexcept>
 
 namespace vlx {
 
@@ -78,6 +81,13 @@ DashboardServices dashboardServices(ShellContext& shell) {
                 }
             });
     };
+    services.renameComplianceFindings = [&providers](const QList<ComplianceFinding>& findings) {
+        const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
+        if (!database) throw std::runtime_error("The library database is not open.");
+        RenameProvider& rename = providers.rename();
+        return renameComplianceFindings(*database, rename.switchingYard(), rename.batchRename(), findings);
+    };
+    services.openTrackRecord = [&shell] { shell.openTrackRecord(); };
     services.openSwitchingYard = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Switching Yard")); };
     services.fileEnrichment = &providers.library().fileEnrichment();
     services.runInBackground = backgroundRunner(providers);

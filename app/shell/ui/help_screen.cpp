@@ -80,7 +80,7 @@ HelpViewer::HelpViewer(HelpTopic topic, BackgroundRunner runInBackground, QWidge
 }
 
 HelpTopicRow::HelpTopicRow(HelpTopic topic, bool selected, std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent), selected_(selected), onTap_(std::move(onTap)) {
+    : QWidget(parent), iconName_(helpTopicIcon(topic)), selected_(selected), onTap_(std::move(onTap)) {
     setCursor(Qt::PointingHandCursor);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 6, 8, 6);
@@ -91,7 +91,7 @@ HelpTopicRow::HelpTopicRow(HelpTopic topic, bool selected, std::function<void()>
     row->addWidget(title, 1);
     new RestyleHook(this, [this, icon, title] {
         const AppPalette palette = paletteOf(this);
-        icon->setPixmap(tintedPixmap(shellIcon(QStringLiteral("book")),
+        icon->setPixmap(tintedPixmap(shellIcon(iconName_),
                                      selected_ ? palette.accentColor() : palette.textSecondaryColor(), 16,
                                      devicePixelRatioF()));
         title->setFont(fontOfSize(13, selected_ ? QFont::DemiBold : QFont::Normal));

@@ -46,11 +46,15 @@ class HelpTopicRow : public QWidget {
 public:
     HelpTopicRow(HelpTopic topic, bool selected, std::function<void()> onTap, QWidget* parent = nullptr);
 
+    // The topic's own icon the row shows.
+    QString iconName() const { return iconName_; }
+
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QString iconName_;
     bool selected_;
     std::function<void()> onTap_;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/library/integrity/integrity_scan.h"
+#include "app/rename/batch/compliance_rename.h"
 #include "app/library/maintenance/smart_purge.h"
 #include "app/views/dashboard/next_steps.h"
 
@@ -84,6 +85,12 @@ struct DashboardServices {
     // Queues files in the Switching Yard; `done` gets how many were queued, on the UI thread.
     std::function<void(const QStringList& paths, std::function<void(const Result<int>&)> done)>
         processPaths;
+    // Renames the files of naming-compliance findings at once through the
+    // batch rename (the compliance view's "Rename"); blocks, throws when the
+    // run fails. None hides the action.
+    std::function<ComplianceRenameResult(const QList<ComplianceFinding>& findings)> renameComplianceFindings;
+    // Opens Track Record; none hides the "View" of a rename's notice.
+    std::function<void()> openTrackRecord;
     // Shows the Switching Yard (the dashboard's screen gives way to it).
     std::function<void()> openSwitchingYard;
     // The file-data pass, for the "File data" panel and the FFprobe next step.

@@ -58,7 +58,8 @@ QPushButton* settingsDialog(QWidget* parent, const QString& name, const QString&
 
 AppComboBox* presetBox(const QString& current, std::function<void(const QString&)> changed) {
     QList<ComboOption> options{comboOption(QString(), QStringLiteral("Use library default"))};
-    for (const NamingPreset& preset : namingPresets()) options << comboOption(preset.id, preset.label);
+    for (const NamingPreset& preset : namingPresets())
+        options << comboOption(preset.id, preset.label, presetFormatExample(preset));
     return comboBox(current, options, std::move(changed), VlxComboWidth::Fill);
 }
 

@@ -10,7 +10,6 @@
 #include "app/library/ui/file_action_bar.h"
 #include "app/library/ui/library_entry_removal.h"
 #include "app/library/ui/library_page_setup.h"
-#include "app/library/ui/library_shortcuts.h"
 #include "app/library/ui/movies/film_actions.h"
 #include "app/library/ui/movies/film_context_menu.h"
 #include "app/library/ui/movies/film_details_page.h"
@@ -20,7 +19,7 @@
 #include "app/library/ui/movies/playlist_picker.h"
 #include "app/library/ui/selection_bar.h"
 #include "app/ui_kit/basic_controls.h"
-#include "app/ui_kit/keyboard_shortcuts_dialog.h"
+#include "app/ui_kit/shortcut_reference_dialog.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -442,9 +441,7 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
         if (page == nullptr) return;
         openFilmContextMenu(page, movie, menuContextOn(*page, movie, *shared), globalPosition);
     };
-    parts.showShortcuts = [](QWidget* page) {
-        showKeyboardShortcuts(page, libraryShortcutSections(), kMoviesShortcutsTitle);
-    };
+    parts.showShortcuts = [](QWidget* page) { showShortcutReference(page, QStringLiteral("Corvanta — Movies")); };
     return parts;
 }
 

@@ -15,7 +15,6 @@
 #include "app/library/ui/identify_status_line.h"
 #include "app/library/ui/library_entry_removal.h"
 #include "app/library/ui/library_notices.h"
-#include "app/library/ui/library_shortcuts.h"
 #include "app/library/ui/movies/poster_thumbnail.h"
 #include "app/library/ui/selection_bar.h"
 #include "app/library/ui/tvshows/show_card_delegate.h"
@@ -27,6 +26,7 @@
 #include "app/ui_kit/filter_menu.h"
 #include "app/ui_kit/page_scaffolding.h"
 #include "app/ui_kit/search_filter_bar.h"
+#include "app/ui_kit/shortcut_reference_dialog.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QDesktopServices>
@@ -94,7 +94,7 @@ TvShowsPage::TvShowsPage(TvShowsPageServices services, TvShowsPageParts parts, Q
     addPageShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_F),
                     [this] { filterBar_->searchBox()->setFocus(Qt::ShortcutFocusReason); });
     addPageShortcut(this, QKeySequence(Qt::Key_Question),
-                    [this] { showKeyboardShortcuts(this, libraryShortcutSections(), kTvShowsShortcutsTitle); });
+                    [this] { showShortcutReference(this, QStringLiteral("Corvanta — TV Shows")); });
     // The show page of the parts has its own Escape (it asks about the
     // selection first); two would cancel each other out.
     if (!parts_.openViews) addPageShortcut(this, QKeySequence(Qt::Key_Escape), [this] { goBack(); });

@@ -11,9 +11,9 @@
 #include "app/rename/ui/track_record/track_record_menus.h"
 #include "app/rename/ui/track_record/track_record_rows.h"
 #include "app/rename/ui/track_record/track_record_undo_activity.h"
-#include "app/rename/ui/yard/shortcuts/yard_shortcut_reference.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/shortcut_reference_dialog.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QAction>
@@ -398,7 +398,7 @@ void TrackRecordScreen::selectAllVisible() {
 }
 
 void TrackRecordScreen::openShortcutReference() {
-    showKeyboardShortcuts(this, applicationShortcutSections(), QString::fromUtf8(kShortcutSection));
+    showShortcutReference(this, QString::fromUtf8(kShortcutSection));
 }
 
 }  // namespace vlx

@@ -8,10 +8,13 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QThreadPool>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 namespace vlx {
 
@@ -92,14 +95,17 @@ RelatedFilesDialog::RelatedFilesDialog(std::vector<RelatedFilesGroup> groups, co
     : QDialog(parent), groups_(std::move(groups)), selected_(preselectedRelatedIds(groups_)) {
     setObjectName(QStringLiteral("related-files-dialog"));
     setWindowTitle(QStringLiteral("Apply to related files?"));
-    setMinimumWidth(460);
+    const QWidget* window = parent ? parent->window() : nullptr;
+    setMaximumWidth(window ? std::min(520, window->width() * 4 / 5) : 520);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 18, 20, 16);
     column->setSpacing(12);
-    column->addWidget(
-        toneLabel(QStringLiteral("Other files in this folder may be \"%1\" too. Apply the match to the ones you tick.")
-                      .arg(matchedName),
-                  13, TextTone::Secondary));
+    QLabel* lead = toneLabel(QStringLiteral("Apply '%1' to the selected files. Groups are by parsed show name (e.g. "
+                                            "Example Show vs Example Show (UK)).")
+                                 .arg(matchedName),
+                             12, TextTone::Secondary);
+    lead->setObjectName(QStringLiteral("related-lead"));
+    column->addWidget(lead);
 
     auto* list = new QWidget;
     auto* listColumn = new QVBoxLayout(list);
@@ -107,6 +113,7 @@ RelatedFilesDialog::RelatedFilesDialog(std::vector<RelatedFilesGroup> groups, co
     for (const RelatedFilesGroup& group : groups_) {
         auto* selector = new RelatedFilesGroupSelector(group, selected_, [this] {
             for (RelatedFilesGroupSelector* each : selectors_) each->refresh();
+            refreshApply();
         });
         selectors_.push_back(selector);
         listColumn->addWidget(selector);
@@ -119,12 +126,20 @@ RelatedFilesDialog::RelatedFilesDialog(std::vector<RelatedFilesGroup> groups, co
     QPushButton* only = secondaryButton(QStringLiteral("Only this file"), this);
     only->setObjectName(QStringLiteral("related-only-this"));
     connect(only, &QPushButton::clicked, this, &QDialog::reject);
-    auto* apply = new PrimaryButton(QStringLiteral("Apply to selected"), this);
-    apply->setObjectName(QStringLiteral("related-apply"));
-    connect(apply, &QPushButton::clicked, this, &QDialog::accept);
+    apply_ = new PrimaryButton(QString(), this);
+    apply_->setObjectName(QStringLiteral("related-apply"));
+    connect(apply_, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(only);
-    buttons->addWidget(apply);
+    buttons->addWidget(apply_);
     column->addLayout(buttons);
+    refreshApply();
+}
+
+void RelatedFilesDialog::refreshApply() {
+    const qsizetype count = selectedIds().size();
+    apply_->setText(count > 0 ? QStringLiteral("Apply to selected (%1)").arg(count)
+                              : QStringLiteral("Apply to selected"));
+    apply_->setEnabled(count > 0);
 }
 
 QList<qint64> RelatedFilesDialog::selectedIds() const {

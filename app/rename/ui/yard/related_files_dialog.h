@@ -51,9 +51,13 @@ public:
     QList<qint64> selectedIds() const;
 
 private:
+    // "Apply to selected (N)", off while nothing is ticked.
+    void refreshApply();
+
     std::vector<RelatedFilesGroup> groups_;
     QSet<qint64> selected_;
     std::vector<RelatedFilesGroupSelector*> selectors_;
+    QPushButton* apply_;
 };
 
 // Opens the dialog over `context` and answers once it closes: the selected

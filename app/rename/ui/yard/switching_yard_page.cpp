@@ -166,6 +166,7 @@ void SwitchingYardPage::showDetails() {
             [this](qint64 id) { actions_->compareWithClash(id); },
             [this](qint64 id) { actions_->showRelatedFiles(id); },
             [this] { actions_->confirmRemoveSelected(); },
+            [this] { actions_->confirmRemoveShownItem(); },
             [this] { actions_->renameSelected(); },
             [this] { actions_->customRenameSelected(); },
             [this](qint64 id) { actions_->revealItemFolder(id); },

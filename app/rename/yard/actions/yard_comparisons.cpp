@@ -1,6 +1,7 @@
 #include "app/rename/yard/actions/yard_comparisons.h"
 
 #include "app/library/identify/media_name_parser.h"
+#include "app/rename/yard/intake/content_duplicates.h"
 #include "app/rename/yard/media_item_status.h"
 
 #include <QFileInfo>
@@ -95,6 +96,16 @@ std::vector<MediaItem> filesMatching(const std::vector<MediaItem>& files, const 
             found.push_back(file);
     }
     return found;
+}
+
+void confirmSameContent(const MediaItem& current, RelatedFileLists& lists) {
+    for (const MediaItem& other : lists.related) {
+        if (sameContent(current, other) && isComparableHash(*other.fileHash) &&
+            compareFileContentsWithin(current.originalPath, other.originalPath) == ContentMatch::Same)
+            lists.sameBytes.insert(other.id);
+    }
+    std::stable_partition(lists.related.begin(), lists.related.end(),
+                          [&lists](const MediaItem& other) { return lists.sameBytes.contains(other.id); });
 }
 
 NoticeWords noClashFileNotice(const MediaItem& item, const QString& plannedPath) {

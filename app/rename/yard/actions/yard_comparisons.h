@@ -3,6 +3,7 @@
 #include "app/db/tables/media_items.h"
 #include "app/rename/yard/actions/yard_action_texts.h"
 
+#include <QSet>
 #include <QString>
 
 #include <vector>
@@ -16,12 +17,19 @@ namespace vlx {
 QString relatedTitleKey(const MediaItem& item);
 
 // The other items of the current item's type, split into those that look
-// related to it (same content first) and the rest, in list order.
+// related to it (same content hash first) and the rest, in list order.
 struct RelatedFileLists {
     std::vector<MediaItem> related;
     std::vector<MediaItem> others;
+    // The related files whose bytes were found equal to the current item's.
+    QSet<qint64> sameBytes;
 };
 RelatedFileLists relatedFilesOf(const MediaItem& current, const std::vector<MediaItem>& all);
+
+// Blocking: reads files. The hash of a large file only samples it, so the
+// related files whose hash equals the current item's are compared with it
+// byte for byte; those found equal go into `sameBytes` and first in line.
+void confirmSameContent(const MediaItem& current, RelatedFileLists& lists);
 
 // The files whose file name or proposed name holds `query` (trimmed, letter
 // case ignored); all of them for an empty query.

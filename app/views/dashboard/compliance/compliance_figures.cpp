@@ -44,6 +44,14 @@ QStringList deviationPaths(const ComplianceResult& result) {
     return paths;
 }
 
+QList<ComplianceFinding> complianceFindingsOf(const ComplianceResult& result) {
+    QList<ComplianceFinding> findings;
+    findings.reserve(static_cast<qsizetype>(result.deviations.size()));
+    for (const NamingDeviation& deviation : result.deviations)
+        findings.append({deviation.filePath, deviation.mediaType, deviation.expectedFileName});
+    return findings;
+}
+
 QString deviationsSubtitle(qint64 count) {
     return QStringLiteral("file") + pluralS(count) + QStringLiteral(" don't match naming rules");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/rename/batch/compliance_rename.h"
 #include "app/rename/compliance/compliance_result.h"
 
 #include <QString>
@@ -27,6 +28,9 @@ QString pluralS(qint64 count);
 
 // The paths of the deviating files, in the result's order.
 QStringList deviationPaths(const ComplianceResult& result);
+// Each deviating file with the name the naming rules give it, as the batch
+// rename takes them.
+QList<ComplianceFinding> complianceFindingsOf(const ComplianceResult& result);
 
 // The subtitle of the "Deviations" tile: "<n> file(s) don't match naming rules".
 QString deviationsSubtitle(qint64 count);

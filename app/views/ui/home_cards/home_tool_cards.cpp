@@ -6,6 +6,7 @@
 #include "app/ui_kit/ui_scope.h"
 #include "app/views/dashboard/home_cards/home_card_layout_state.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -37,6 +39,20 @@ public:
         connect(this, &QPushButton::clicked, this, [open = card.open] {
             if (open) open();
         });
+    }
+
+    // As tall as its text needs at the card's narrowest, so no line is cut
+    // at any width the row gives it.
+    QSize sizeHint() const override { return {px(200), neededHeight(minimumWidth())}; }
+
+private:
+    int neededHeight(int width) const {
+        const int margin = px(16);
+        const QFontMetrics title(fontOfSize(16, QFont::DemiBold));
+        const QFontMetrics body(fontOfSize(12));
+        const QRect text = body.boundingRect(QRect(0, 0, std::max(1, width - 2 * margin), 100000),
+                                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, card_.description);
+        return std::max(px(120), 2 * margin + px(38) + title.height() + px(4) + text.height());
     }
 
 protected:

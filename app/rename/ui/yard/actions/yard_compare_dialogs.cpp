@@ -53,8 +53,8 @@ YardFileChooser::YardFileChooser(MediaItem current, RelatedFileLists lists, QWid
 
 void YardFileChooser::addFiles(const std::vector<MediaItem>& files) {
     for (const MediaItem& file : files) {
-        const QString note = sameContent(current_, file) ? QStringLiteral("Exact file match (same content)")
-                                                         : QStringLiteral("Different content");
+        const QString note = lists_.sameBytes.contains(file.id) ? QStringLiteral("Exact file match (same content)")
+                                                                : QStringLiteral("Different content");
         auto* button = new QPushButton(file.fileName + u'\n' + note);
         button->setObjectName(QStringLiteral("compare-file-%1").arg(file.id));
         button->setFlat(true);

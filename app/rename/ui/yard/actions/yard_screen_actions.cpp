@@ -10,10 +10,12 @@
 #include "app/rename/organise_layouts.h"
 #include "app/rename/ui/recipes/custom_rename_dialog.h"
 #include "app/rename/ui/yard/actions/yard_rename_dialogs.h"
+#include "app/rename/ui/yard/find_episode_dialog.h"
 #include "app/rename/yard/actions/yard_action_texts.h"
 #include "app/rename/yard/actions/yard_item_actions.h"
 #include "app/rename/yard/actions/yard_rename_plan.h"
 #include "app/rename/yard/details/item_details_rules.h"
+#include "app/rename/yard/details/match_tab_state.h"
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
 #include "app/rename/yard/intake/switching_yard_intake.h"
 #include "app/rename/yard/media_item_status.h"
@@ -135,10 +137,21 @@ void YardScreenActions::approveAll() {
 void YardScreenActions::confirmRemoveSelected() {
     const QSet<qint64> selected = services_.state.visibleSelection();
     if (selected.isEmpty()) return;
-    if (!askToConfirm(dialogParent_, QStringLiteral("Remove from Switching Yard?"),
-                      removeQuestionText(static_cast<int>(selected.size())), QStringLiteral("Cancel"),
+    removeSelectionIfConfirmed(removeQuestionText(static_cast<int>(selected.size())));
+}
+
+void YardScreenActions::confirmRemoveShownItem() {
+    if (services_.state.visibleSelection().size() != 1) return;
+    removeSelectionIfConfirmed(
+        QStringLiteral("This item will be removed from The Switching Yard. The file is not deleted."));
+}
+
+void YardScreenActions::removeSelectionIfConfirmed(const QString& question) {
+    if (!askToConfirm(dialogParent_, QStringLiteral("Remove from Switching Yard?"), question, QStringLiteral("Cancel"),
                       QStringLiteral("Remove")))
         return;
+    const QSet<qint64> selected = services_.state.visibleSelection();
+    if (selected.isEmpty()) return;
     const QStringList paths = shownPathsOf(services_.state.shownItems(), selected);
     const QList<qint64> ids = listOf(selected);
     LibraryDatabase& database = services_.database;
@@ -190,6 +203,29 @@ void YardScreenActions::reprocessSelected() {
             }
             if (*reset > 0) services_.enrichment.enrichQueueItems();
         });
+}
+
+void YardScreenActions::pickEpisodeForItem(qint64 id) {
+    const std::optional<MediaItem> item = itemById(id);
+    if (!item || !screenShown()) return;
+    if (!item->tvdbId) {
+        showMessage(dialogParent_, {QStringLiteral("No show match yet"),
+                                    QStringLiteral("VLX hasn't locked in a show match for this file. Run a manual "
+                                                   "search first, then pick an episode."),
+                                    QStringLiteral("Close"), QStringLiteral("yardNoShowMatch")});
+        return;
+    }
+    SeasonEpisodesLoader loader;
+    if (services_.matchLookups) loader = services_.matchLookups->seasonEpisodes;
+    if (!loader) loader = [](qint64, int) -> Result<std::vector<SeasonEpisodeRecord>> { return {}; };
+    auto* dialog = new FindEpisodeDialog({item->fileName, item->tvdbId, item->season, item->episode}, loader,
+                                         services_.runInBackground, dialogParent_);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog, id] {
+        const std::optional<FindEpisodeResult> picked = dialog->result();
+        if (picked) setItemEpisode(id, {picked->season, picked->episode, picked->name, picked->overview});
+    });
+    dialog->open();
 }
 
 void YardScreenActions::setItemEpisode(qint64 id, const PickedEpisode& picked) {

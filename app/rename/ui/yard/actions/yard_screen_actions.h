@@ -38,6 +38,9 @@ public:
     // The shown items only; says how many.
     void approveAll();
     void confirmRemoveSelected();
+    // The details pane's "Remove from Switching Yard": the one item it shows,
+    // which is the whole selection, asked about in its own words.
+    void confirmRemoveShownItem();
     void confirmClearList();
     // Approves the shown selection, then renames it.
     void renameSelected();
@@ -66,12 +69,17 @@ public:
 public Q_SLOTS:
     // Sends the shown selection back to be looked up afresh ("Rescan selected").
     void reprocessSelected();
+    // "Pick episode…": the episodes of the item's show to choose from, the
+    // choice kept with `setItemEpisode`; without a TheTVDB show there is
+    // nothing to list, and the user is told so.
+    void pickEpisodeForItem(qint64 id);
     // Keeps the episode the user picked for an item and has it named again.
     void setItemEpisode(qint64 id, const PickedEpisode& picked);
     // Shows the item's file in the file manager ("Open containing folder").
     void revealItemFolder(qint64 id);
 
 private:
+    void removeSelectionIfConfirmed(const QString& question);
     bool screenShown() const;
     void showError(const QString& title, const QString& message);
     void approve(const QList<qint64>& ids, std::function<void(int approved)> then);

@@ -71,11 +71,20 @@ void YardScreenActions::showRelatedFiles(qint64 id) {
         return;
     }
     if (!screenShown()) return;
-    auto* chooser = new YardFileChooser(*current, std::move(lists), dialogParent_);
-    chooser->setAttribute(Qt::WA_DeleteOnClose);
-    connect(chooser, &YardFileChooser::chosen, this,
-            [this, first = *current](const MediaItem& other) { compareAndDeleteOne(first, other); });
-    chooser->open();
+    // "Exact file match" is said only of bytes found equal, off the UI thread.
+    calls_.run<RelatedFileLists>(
+        [current = *current, lists = std::move(lists)](std::stop_token) mutable {
+            confirmSameContent(current, lists);
+            return lists;
+        },
+        [this, current = *current](const RelatedFileLists& confirmed) {
+            if (!screenShown()) return;
+            auto* chooser = new YardFileChooser(current, confirmed, dialogParent_);
+            chooser->setAttribute(Qt::WA_DeleteOnClose);
+            connect(chooser, &YardFileChooser::chosen, this,
+                    [this, first = current](const MediaItem& other) { compareAndDeleteOne(first, other); });
+            chooser->open();
+        });
 }
 
 void YardScreenActions::compareAndDeleteOne(const MediaItem& first, const MediaItem& second) {

@@ -250,6 +250,10 @@ void ItemDetailsPane::updateHeader(const MediaItem& item) {
     const bool unsettled = item.status == YardStatus::Review || item.status == YardStatus::Error ||
                            item.status == YardStatus::Ambiguous || item.status == YardStatus::Pending;
     analyze_->setVisible(item.type == YardItemType::Tv && lookedUp && unsettled);
+    const bool analyzing = analyzingId_ == item.id;
+    analyze_->setText(analyzing ? QStringLiteral("Analyzing…") : QStringLiteral("Analyze content"));
+    // One analysis at a time: its files may be read for minutes.
+    analyze_->setEnabled(!analyzingId_);
     findEpisode_->setVisible(item.type == YardItemType::Tv && item.tvdbId.has_value());
     more_->setVisible(webPage_->isVisible() || analyze_->isVisible() || findEpisode_->isVisible());
 }
@@ -331,7 +335,7 @@ QWidget* ItemDetailsPane::makeTab(DetailsTab tab) {
             calls.saveVersionTag = [this](const std::optional<QString>& tag) { saveVersionTag(tag); };
             calls.applyShowToRelated = [this] { applyShowToRelated(); };
             calls.removeItem = [this] {
-                if (actions_.removeSelected) actions_.removeSelected();
+                if (actions_.removeShownItem) actions_.removeShownItem();
             };
             if (actions_.versionConflictPanel) {
                 calls.versionConflictPanel = [this, item](QWidget* parent) {
@@ -508,23 +512,32 @@ void ItemDetailsPane::acceptContentAnalysis(qint64 id) {
 }
 
 void ItemDetailsPane::analyzeContent() {
-    if (!item_) return;
+    if (!item_ || analyzingId_) return;
     const qint64 id = item_->id;
-    analyze_->setEnabled(false);
+    analyzingId_ = id;
+    if (analyses_.contains(id)) closeContentAnalysis(id);
+    if (item_) updateHeader(*item_);
     using Found = Result<std::optional<ContentAnalysisResult>>;
     auto future = answerInBackground<Found>(services_.runInBackground, [parts = services_.enrichment.parts(), id] {
         return analyzeItemContent(parts, id);
     });
     continueOnThreadOf(this, future, [this, id](const Found& found) {
-        analyze_->setEnabled(true);
+        analyzingId_.reset();
+        const bool stillShown = item_ && item_->id == id;
+        if (item_) updateHeader(*item_);
         if (!found) {
             showFailure(QStringLiteral("Content analysis failed"), found.error());
-        } else if (*found) {
+            return;
+        }
+        if (*found) {
             showContentAnalysis(id, **found);
         } else {
-            notify(this, NoticeSeverity::Info, QStringLiteral("No episode found"),
-                   QStringLiteral("The file's content did not show with enough confidence which episode it holds."));
+            notify(this, NoticeSeverity::Warning, QStringLiteral("Could not identify this episode"),
+                   QStringLiteral("No episode data was available to match against. Turn on online mode so the "
+                                  "season's episode list can be fetched, or confirm the file has subtitles or audio "
+                                  "to analyze."));
         }
+        if (stillShown) selectTab(DetailsTab::Match);
     });
 }
 

@@ -33,6 +33,7 @@ struct ItemDetailsActions {
     std::function<void(qint64)> compareWithClash;
     std::function<void(qint64)> showRelatedFiles;
     std::function<void()> removeSelected;
+    std::function<void()> removeShownItem;  // the one item shown, asked about in the singular
     std::function<void()> renameSelected;
     std::function<void()> customRename;
     std::function<void(qint64)> openFolder;
@@ -101,6 +102,7 @@ private:
     bool applyingToRelated_ = false;
     std::shared_ptr<ManualMatchClaims> claims_ = std::make_shared<ManualMatchClaims>();
     std::map<qint64, ContentAnalysisResult> analyses_;  // by item id
+    std::optional<qint64> analyzingId_;                 // the item whose content is being analysed
     QThreadPool pool_;                                  // the grouping of related files, which blocks
 
     QStackedWidget* pages_;

@@ -181,6 +181,10 @@ void YardRowsView::showRowMenu(qint64 id, const QPoint& globalPosition) {
                     [this, id] { Q_EMIT detailsTabRequested(id, QStringLiteral("match")); });
     menu->addAction(QStringLiteral("Rename…"), this,
                     [this, id] { Q_EMIT detailsTabRequested(id, QStringLiteral("rename")); });
+    if (item.type == YardItemType::Tv && item.tvdbId &&
+        (item.status == YardStatus::Review || item.status == YardStatus::LocalReady)) {
+        menu->addAction(QStringLiteral("Pick episode…"), this, [this, id] { actions_.pickEpisodeForItem(id); });
+    }
     if (item.status == YardStatus::Conflict) {
         menu->addAction(QStringLiteral("Compare with existing file"), this,
                         [this, id] { actions_.compareWithClash(id); });

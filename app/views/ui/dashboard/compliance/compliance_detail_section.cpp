@@ -9,12 +9,14 @@
 #include "app/views/dashboard/dashboard_services.h"
 #include "app/views/ui/dashboard/blocks/collapsible_section_header.h"
 #include "app/views/ui/dashboard/compliance/check_runs.h"
+#include "app/views/ui/dashboard/compliance/compliance_rename_action.h"
 #include "app/views/ui/dashboard/compliance/deviation_list.h"
 #include "app/views/ui/dashboard/compliance/send_to_yard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -127,7 +129,22 @@ QWidget* buildComplianceDetailSection(DashboardSectionContext& context) {
     QObject::connect(sendAll, &QPushButton::clicked, sendAll, [view, services, listed] {
         if (view) sendAllDeviationsToSwitchingYard(view, *services, listed);
     });
-    column->addWidget(sendAll, 0, Qt::AlignLeft);
+    auto* actionsRow = new QHBoxLayout;
+    actionsRow->addWidget(sendAll);
+    if (services->renameComplianceFindings) {
+        auto* rename = secondaryButton(QStringLiteral("Rename"));
+        rename->setToolTip(QStringLiteral("Rename every listed file now, without visiting the Switching Yard"));
+        QPointer<QPushButton> button(rename);
+        QObject::connect(rename, &QPushButton::clicked, rename, [view, services, listed, button] {
+            if (!view) return;
+            runComplianceRename(view, *services, complianceFindingsOf(*listed), [button](bool running) {
+                if (button) button->setEnabled(!running);
+            });
+        });
+        actionsRow->addWidget(rename);
+    }
+    actionsRow->addStretch(1);
+    column->addLayout(actionsRow);
 
     column->addWidget(toneLabel(QStringLiteral("Deviations — current name vs expected"), 14, TextTone::Primary, 600));
     DeviationList::Actions actions;
