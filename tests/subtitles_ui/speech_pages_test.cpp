@@ -206,6 +206,30 @@ TEST_F(SpeechPages, ADownloadedModelIsRemovedOnlyOnceTheQuestionIsAnsweredRemove
               QStringLiteral(R"({"profileId":"whisper-small","displayName":"Whisper small"})"));
 }
 
+// A catalogue that could not be read says why in place of the models, and
+// the rest of the page stays.
+TEST_F(SpeechPages, ACatalogueThatCouldNotBeReadSaysWhy) {
+    catalogue.emplace(vlx::CuratedModels::unreadable(QStringLiteral("unexpected end of document")));
+    services.catalogue = &*catalogue;
+    vlx::AiModelsPage page(services);
+    page.show();
+    QLabel* failed = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            failed = page.findChild<QLabel*>(QStringLiteral("model-catalog-error"));
+            return failed != nullptr;
+        },
+        20000));
+    EXPECT_EQ(failed->text(), QStringLiteral("Could not load the model catalog: unexpected end of document"));
+    pool.waitForDone(20000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList texts;
+    for (const QLabel* label : page.findChildren<QLabel*>()) texts << label->text();
+    EXPECT_FALSE(texts.contains(QStringLiteral("No ASR models found in the catalog.")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("About AI models"))) << texts.join(u'|').toStdString();
+}
+
 // A download the user stopped part way says how far it got on its row.
 TEST_F(SpeechPages, AStoppedDownloadSaysHowFarItGot) {
     vlx::ModelProfile small = shippedWhisper(QStringLiteral("whisper-small"), QStringLiteral("Whisper small"));

@@ -190,6 +190,15 @@ void AiModelsPage::rebuild() {
         if (QWidget* widget = item->widget()) widget->deleteLater();
         delete item;
     }
+    if (const std::optional<QString>& error = services_.catalogue->loadError()) {
+        QLabel* failed =
+            toneLabel(QStringLiteral("Could not load the model catalog: ") + *error, 12, TextTone::Secondary);
+        failed->setObjectName(QStringLiteral("model-catalog-error"));
+        failed->setWordWrap(true);
+        failed->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        body_->addWidget(failed);
+        return;
+    }
     if (!overview_) {
         auto* checking = new QWidget;
         auto* row = new QHBoxLayout(checking);
