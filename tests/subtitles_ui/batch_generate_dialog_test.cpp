@@ -1,6 +1,7 @@
 // The "Generate AI subtitles" dialog over a real encrypted library and the
 // real generation queue: the picked videos become rows in the order they were
 // picked, with the chosen run mode, and "How many at a time" is stored at once.
+#include "app/subtitles/ui/generation/batch_generate_dialog.h"
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
@@ -9,7 +10,6 @@
 #include "app/library/ui/video_picker/picker_rows_model.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
 #include "app/subtitles/speech/model_catalog.h"
-#include "app/subtitles/ui/generation/batch_generate_dialog.h"
 #include "app/subtitles/ui/generation/generate_with_ai_button.h"
 #include "tests/library/test_database.h"
 #include "tests/subtitles_ui/silent_generation_engine.h"
@@ -25,6 +25,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace vlx {
 namespace {
@@ -110,7 +112,8 @@ protected:
         QListView* list = dialog->picker()->listView();
         list->scrollTo(dialog->picker()->rowsModel()->index(batchRowOf(text)));
         const QRect rect = list->visualRect(dialog->picker()->rowsModel()->index(batchRowOf(text)));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(rect.left() + 60, rect.center().y()));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(rect.left() + 60, rect.center().y()));
     }
 
     QTemporaryDir dir;
@@ -243,29 +246,46 @@ TEST_F(BatchGenerateDialogTest, AHomeVideoIsListedAndQueuedByItsTitle) {
     EXPECT_EQ(queue->rows().front().request.displayTitle, u"Beach day"_s);
 }
 
-TEST(GenerateWithAiButton, IsEnabledOnlyWhileTheMachineCanGenerate) {
+TEST(GenerateWithAiButton, IsEnabledOnlyWhileTheMachineCanGenerateAndSaysWhatIsMissing) {
     test::BackgroundThreads threads;
     struct Case {
         GenerationReadiness readiness;
         bool enabled;
+        QString toolTipStart;
     };
-    for (const Case& c : {Case{{true, true, false}, true}, Case{{true, false, true}, true},
-                          Case{{true, false, false}, false}, Case{{false, true, true}, false}}) {
+    for (const Case& c : {Case{{true, true, false}, true, u"Generate subtitles offline"_s},
+                          Case{{true, false, true}, true, u"Generate subtitles offline"_s},
+                          Case{{true, false, false}, false, u"Subtitle generation needs a speech-recognition model"_s},
+                          Case{{false, true, true}, false, u"FFmpeg is required for subtitle generation"_s}}) {
         int opened = 0;
         auto asked = std::make_shared<std::atomic_int>(0);
+        auto answer = std::make_shared<std::atomic_bool>(false);
         GenerateWithAiButton button(
             threads.runner(),
-            [asked, ready = c.readiness] {
+            [asked, answer, ready = c.readiness] {
                 ++*asked;
+                while (!answer->load()) std::this_thread::yield();
                 return ready;
             },
             [&opened](QWidget*) { ++opened; });
-        EXPECT_FALSE(button.isEnabled()) << "disabled until the check has answered";
+        // A failed check must not leave the check waiting for ever.
+        const std::shared_ptr<void> release(nullptr, [answer](void*) { answer->store(true); });
         button.show();
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            QCoreApplication::processEvents();
-            return asked->load() == 1 && button.isEnabled() == c.enabled;
-        }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return asked->load() == 1; }, 10000));
+        EXPECT_FALSE(button.isEnabled()) << "disabled until the check has answered";
+        EXPECT_EQ(button.text(), u"Checking…"_s);
+        EXPECT_EQ(button.toolTip(), u"Checking prerequisites (FFmpeg)…"_s);
+        EXPECT_TRUE(button.findChild<QWidget*>(u"subtitle-manager-generate-ring"_s)->isVisible());
+        answer->store(true);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QCoreApplication::processEvents();
+                return button.text() == u"Generate with AI"_s;
+            },
+            10000));
+        EXPECT_EQ(button.isEnabled(), c.enabled);
+        EXPECT_TRUE(button.toolTip().startsWith(c.toolTipStart)) << button.toolTip().toStdString();
+        EXPECT_FALSE(button.findChild<QWidget*>(u"subtitle-manager-generate-ring"_s)->isVisible());
         button.click();
         EXPECT_EQ(opened, c.enabled ? 1 : 0);
     }

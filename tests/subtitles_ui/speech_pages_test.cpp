@@ -1,13 +1,17 @@
 // The AI Models and Lumaquill pages over a real model store: the packaged
 // English model, the default model list and the hardware-fit notes.
+#include "app/core/clock.h"
 #include "app/core/settings_store.h"
+#include "app/db/audit_log.h"
 #include "app/subtitles/speech/gpu_facts.h"
 #include "app/subtitles/speech/model_catalog.h"
+#include "app/subtitles/speech/model_downloader.h"
 #include "app/subtitles/speech/model_terms.h"
 #include "app/subtitles/ui/speech/ai_models_page.h"
 #include "app/subtitles/ui/speech/lumaquill_page.h"
 #include "app/subtitles/ui/speech/model_terms_dialog.h"
 #include "app/ui_kit/notices.h"
+#include "tests/library/test_database.h"
 #include "tests/media_ui/modal_steps.h"
 
 #include <QCheckBox>
@@ -15,8 +19,8 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -42,6 +46,7 @@ protected:
         services.store.packagedModels = {
             {QStringLiteral("pocketsphinx-en-us"), QStringLiteral("/usr/share/pocketsphinx/model/en-us/en-us")}};
         services.catalogue = &vlx::CuratedModels::shipped();
+        services.audit = &audit;
     }
     ~SpeechPages() override { pool.waitForDone(30000); }
 
@@ -65,6 +70,9 @@ protected:
     }
 
     QTemporaryDir folder;
+    std::shared_ptr<vlx::LibraryDatabase> database = vlx::test::openTestDatabase(folder.path());
+    vlx::SystemClock clock;
+    vlx::AuditLog audit{*database, clock};
     vlx::SettingsStore settings;
     QThreadPool pool;
     vlx::SpeechPageServices services;
@@ -179,11 +187,77 @@ TEST_F(SpeechPages, ADownloadedModelIsRemovedOnlyOnceTheQuestionIsAnsweredRemove
                                               "re-download it later."));
         box->findChild<QPushButton*>(button)->click();
     };
+    const auto removals = [&] {
+        vlx::AuditLogFilter filter;
+        filter.operation = QStringLiteral("ai_model_uninstall");
+        return audit.queryAuditLog(10, filter).result().value();
+    };
     answer(QStringLiteral("remove-model-cancel"));
     pool.waitForDone(20000);
     EXPECT_TRUE(QFile::exists(file)) << "Cancel keeps the model";
+    EXPECT_TRUE(removals().empty()) << "Cancel records nothing";
     answer(QStringLiteral("remove-model-accept"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !QFile::exists(file); }, 20000));
+    std::vector<vlx::AuditLogEntry> recorded;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(recorded = removals()).empty(); }, 20000));
+    ASSERT_EQ(recorded.size(), 1u);
+    ASSERT_TRUE(recorded.front().details.has_value());
+    EXPECT_EQ(*recorded.front().details,
+              QStringLiteral(R"({"profileId":"whisper-small","displayName":"Whisper small"})"));
+}
+
+// A catalogue that could not be read says why in place of the models, and
+// the rest of the page stays.
+TEST_F(SpeechPages, ACatalogueThatCouldNotBeReadSaysWhy) {
+    catalogue.emplace(vlx::CuratedModels::unreadable(QStringLiteral("unexpected end of document")));
+    services.catalogue = &*catalogue;
+    vlx::AiModelsPage page(services);
+    page.show();
+    QLabel* failed = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            failed = page.findChild<QLabel*>(QStringLiteral("model-catalog-error"));
+            return failed != nullptr;
+        },
+        20000));
+    EXPECT_EQ(failed->text(), QStringLiteral("Could not load the model catalog: unexpected end of document"));
+    pool.waitForDone(20000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList texts;
+    for (const QLabel* label : page.findChildren<QLabel*>()) texts << label->text();
+    EXPECT_FALSE(texts.contains(QStringLiteral("No ASR models found in the catalog.")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("About AI models"))) << texts.join(u'|').toStdString();
+}
+
+// A download the user stopped part way says how far it got on its row.
+TEST_F(SpeechPages, AStoppedDownloadSaysHowFarItGot) {
+    vlx::ModelProfile small = shippedWhisper(QStringLiteral("whisper-small"), QStringLiteral("Whisper small"));
+    small.sizeBytes = 1536LL * 1024 * 1024;
+    useCatalogue({vlx::CuratedModels::shipped().profiles().front(), small});
+    vlx::ModelDownloadEnvironment environment;
+    environment.store = services.store;
+    vlx::ModelDownloader downloader(environment);
+    services.downloader = &downloader;
+    vlx::AiModelsPage page(services);
+    page.show();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return page.findChild<QWidget*>(QStringLiteral("model-row-whisper-small")); }, 20000));
+    vlx::ModelDownloadEvent stopped;
+    stopped.profileId = small.profileId;
+    stopped.status = vlx::ModelDownloadStatus::cancelled;
+    stopped.received = 300LL * 1024 * 1024;
+    stopped.total = small.sizeBytes.value_or(0);
+    Q_EMIT downloader.event(stopped);
+    QLabel* line = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            line = page.findChild<QLabel*>(QStringLiteral("model-stopped-whisper-small"));
+            return line != nullptr;
+        },
+        20000));
+    EXPECT_EQ(line->text(), QStringLiteral("Stopped at 300 MB of 1.50 GB. Download carries on from there."));
 }
 
 // A removal the disk refuses keeps the model and says so in a notice over
@@ -230,7 +304,8 @@ TEST_F(SpeechPages, ARemovalThatFailsKeepsTheModelAndSaysWhyInANotice) {
     EXPECT_EQ(shown->title(), QStringLiteral("Could not remove Whisper small"));
     QStringList texts;
     for (const QLabel* label : shown->findChildren<QLabel*>()) texts << label->text();
-    EXPECT_TRUE(texts.join(u'\n').contains(QStringLiteral("The model is still installed."))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.join(u'\n').contains(QStringLiteral("The model is still installed.")))
+        << texts.join(u'|').toStdString();
     EXPECT_TRUE(QFileInfo(file).isDir()) << "the model stays where it was";
     EXPECT_TRUE(page.findChildren<QMessageBox*>().isEmpty());
 }

@@ -3,8 +3,8 @@
 // card approved from it, and the rescan that finds a subtitle beside a video
 // and lists it under "Audio sync", folded on request.
 #include "app/subtitles/ui/manager/subtitle_manager_page.h"
-#include "app/core/processing_center.h"
 #include "app/core/online_mode.h"
+#include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
@@ -13,10 +13,10 @@
 #include "app/db/tables/subtitle_review_items.h"
 #include "app/subtitles/files/review/subtitle_review_service.h"
 #include "app/subtitles/sync/apply/subtitle_offset_lane.h"
-#include "app/subtitles/ui/subtitle_review_card.h"
-#include "app/subtitles/ui/verify/sync_debug_report_saver.h"
 #include "app/subtitles/ui/manager/model_missing_banner.h"
 #include "app/subtitles/ui/manager/speech_guard_banner.h"
+#include "app/subtitles/ui/subtitle_review_card.h"
+#include "app/subtitles/ui/verify/sync_debug_report_saver.h"
 #include "app/ui_kit/notices.h"
 #include "tests/library/content_analysis_media.h"
 #include "tests/library/test_database.h"
@@ -297,9 +297,16 @@ TEST_F(SubtitleManagerPageTest, RescanFindsASubtitleBesideAVideoAndListsIt) {
     EXPECT_EQ(tabTexts()[1], u"Audio sync (0)"_s);
 
     test::writeFile(QFileInfo(video).path(), u"Quay.S01E02.en.srt"_s, kManagerSubtitleText);
+    auto* ring = page->findChild<QWidget*>(u"subtitle-manager-rescan-ring"_s);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->isVisible());
+    EXPECT_FALSE(button(u"Rescan subtitles"_s)->icon().isNull());
     button(u"Rescan subtitles"_s)->click();
+    EXPECT_TRUE(ring->isVisible()) << "the ring turns while the sweep runs";
+    EXPECT_TRUE(button(u"Rescan subtitles"_s)->icon().isNull());
     ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(u"Found 1 subtitle"_s); }, 10000))
         << noticeTitles().join(u", "_s).toStdString();
+    EXPECT_FALSE(ring->isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return tabTexts()[1] == u"Audio sync (1)"_s; }, 10000));
     auto* list = page->findChild<QListWidget*>(u"subtitle-sync-list"_s);
     ASSERT_NE(list, nullptr);
@@ -364,7 +371,8 @@ TEST_F(SubtitleManagerPageTest, AVerdictsDebugReportIsSavedAndItsFileNamed) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             for (QToolButton* candidate : page->findChildren<QToolButton*>()) {
-                if (candidate->toolTip().startsWith(u"Save a debug report"_s) && candidate->isVisible()) report = candidate;
+                if (candidate->toolTip().startsWith(u"Save a debug report"_s) && candidate->isVisible())
+                    report = candidate;
             }
             return report != nullptr;
         },
@@ -444,8 +452,8 @@ TEST_F(SubtitleManagerPageTest, TheFfmpegBannerFollowsTheInstallAndGoesOnceTheTo
     EXPECT_FALSE(ring->isVisible());
 
     download->click();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return text->text() == u"Installing FFmpeg… downloading and verifying…"_s; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return text->text() == u"Installing FFmpeg… downloading and verifying…"_s; }, 10000));
     EXPECT_TRUE(ring->isVisible());
     EXPECT_FALSE(download->isVisible());
 

@@ -100,6 +100,7 @@ SpeechPageServices speechPageServices(ShellContext& shell) {
     services.addModels = applicationAddModelDownloads(providers);
     services.store = defaultModelStore();
     services.catalogue = &CuratedModels::shipped();
+    services.audit = &providers.db().auditLog();
     return services;
 }
 

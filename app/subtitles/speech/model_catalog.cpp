@@ -242,6 +242,12 @@ Result<CuratedModels> readModelCatalog(const QByteArray& document) {
     return CuratedModels(std::move(kept));
 }
 
+CuratedModels CuratedModels::unreadable(QString error) {
+    CuratedModels catalogue;
+    catalogue.loadError_ = std::move(error);
+    return catalogue;
+}
+
 const CuratedModels& CuratedModels::shipped() {
     static const CuratedModels catalogue = [] {
         QFile asset(QStringLiteral(":/assets/ai/vlx-model-profiles.v1.json"));
@@ -250,7 +256,7 @@ const CuratedModels& CuratedModels::shipped() {
                                          : Result<CuratedModels>(tl::unexpected(asset.errorString()));
         if (!read) {
             qWarning().noquote() << QStringLiteral("CuratedModels: load failed: %1").arg(read.error());
-            return CuratedModels();
+            return CuratedModels::unreadable(read.error());
         }
         return *read;
     }();

@@ -84,12 +84,19 @@ public:
     std::vector<ModelProfile> asrProfiles() const;
     const ModelProfile* find(const QString& profileId) const;
 
+    // An empty catalogue that could not be read, and why.
+    static CuratedModels unreadable(QString error);
+    // Why the catalogue could not be read; none when it was.
+    const std::optional<QString>& loadError() const { return loadError_; }
+
     // The process-wide catalogue, read from the application's asset once;
-    // an unreadable asset gives an empty catalogue (and one log line).
+    // an unreadable asset gives an empty catalogue with its load error (and
+    // one log line).
     static const CuratedModels& shipped();
 
 private:
     std::vector<ModelProfile> profiles_;
+    std::optional<QString> loadError_;
 };
 
 // Reads a catalogue document: refused whole for another schema or version,

@@ -2,17 +2,20 @@
 
 #include "app/core/guarded_continuation.h"
 #include "app/subtitles/speech/model_on_demand.h"
-
-#include <QPushButton>
+#include "app/ui_kit/basic_controls.h"
 
 #include <functional>
 
 namespace vlx {
 
+class ProgressRing;
+
 // The Subtitle Manager's "Generate with AI": enabled only while the machine
 // can generate (the check runs off the UI thread each time the button is
-// shown); a click opens the batch dialog through `open`.
-class GenerateWithAiButton final : public QPushButton {
+// shown); while the check runs it reads "Checking…" beside a ring, and when
+// it cannot generate its tooltip says what is missing. A click opens the
+// batch dialog through `open`.
+class GenerateWithAiButton final : public PrimaryButton {
     Q_OBJECT
 public:
     GenerateWithAiButton(BackgroundRunner runner, std::function<GenerationReadiness()> readiness,
@@ -23,10 +26,18 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showChecking();
+    void showAnswer(const GenerationReadiness& ready);
+
     BackgroundCalls calls_;
     std::function<GenerationReadiness()> readiness_;
+    ProgressRing* ring_;
 };
+
+// The button's tooltip once the check has answered.
+QString generateWithAiToolTip(const GenerationReadiness& ready);
 
 }  // namespace vlx

@@ -82,8 +82,9 @@ QWidget* ffmpegRequiredBanner(QWidget* parent, SubtitleSyncActions& sync) {
     download->setObjectName(QStringLiteral("download-ffmpeg"));
     download->setEnabled(sync.canInstallFfmpeg());
     if (!sync.canInstallFfmpeg()) {
-        download->setToolTip(QStringLiteral("This build cannot fetch signed tools: install the ffmpeg package of "
-                                            "your system."));
+        download->setToolTip(
+            QStringLiteral("This build cannot fetch signed tools: install the ffmpeg package of "
+                           "your system."));
     }
     QObject::connect(download, &QPushButton::clicked, &sync, [&sync] { sync.installFfmpeg(); });
     QObject::connect(&sync, &SubtitleSyncActions::changed, banner, [words, ring, download, missing, &sync] {
@@ -99,8 +100,7 @@ QWidget* ffmpegRequiredBanner(QWidget* parent, SubtitleSyncActions& sync) {
 }  // namespace
 
 SubtitleManagerPage::SubtitleManagerPage(SubtitleManagerServices services, ReviewCardServices cards,
-                                         SubtitleSyncTabHooks syncHooks, EpisodeFixServices episodeFix,
-                                         QWidget* parent)
+                                         SubtitleSyncTabHooks syncHooks, EpisodeFixServices episodeFix, QWidget* parent)
     : QWidget(parent), cardServices_(std::move(cards)), state_(new SubtitleManagerState(std::move(services), this)) {
     setObjectName(QStringLiteral("subtitle-manager"));
     auto* layout = new QVBoxLayout(this);
@@ -114,8 +114,8 @@ SubtitleManagerPage::SubtitleManagerPage(SubtitleManagerServices services, Revie
         layout->addWidget(new SpeechGuardBanner(state_->speechGuardPath(), state_->runner(), this));
     }
     if (state_->generationReadiness() && state_->enableOnlineMode()) {
-        auto* modelMissing = new ModelMissingBanner(state_->runner(), state_->generationReadiness(),
-                                                    state_->enableOnlineMode(), this);
+        auto* modelMissing =
+            new ModelMissingBanner(state_->runner(), state_->generationReadiness(), state_->enableOnlineMode(), this);
         connect(modelMissing, &ModelMissingBanner::readinessChanged, this,
                 &SubtitleManagerPage::generationReadinessChanged);
         layout->addWidget(modelMissing);
@@ -130,8 +130,13 @@ SubtitleManagerPage::SubtitleManagerPage(SubtitleManagerServices services, Revie
     tabs_->addTab(QStringLiteral("Episode verify"));
     top->addWidget(tabs_);
     top->addStretch();
+    rescanRing_ = new ProgressRing(14, 2.0, this);
+    rescanRing_->setObjectName(QStringLiteral("subtitle-manager-rescan-ring"));
+    rescanRing_->hide();
+    top->addWidget(rescanRing_);
     rescan_ = secondaryButton(QStringLiteral("Rescan subtitles"), this);
     rescan_->setObjectName(QStringLiteral("subtitle-manager-rescan"));
+    rescan_->setIcon(appIcon(QStringLiteral("sync")));
     rescan_->setToolTip(QStringLiteral(
         "Scan your library folders for subtitle files that already exist next to a video (externally added or "
         "generated during audio-sync) and mark those items as having a subtitle."));
@@ -214,6 +219,8 @@ void SubtitleManagerPage::showState() {
     bodies_->setCurrentIndex(selected);
     rescan_->setVisible(state_->canRescan());
     rescan_->setEnabled(!state_->rescanning());
+    rescan_->setIcon(state_->rescanning() ? QIcon() : appIcon(QStringLiteral("sync")));
+    rescanRing_->setVisible(state_->canRescan() && state_->rescanning());
     ffmpegBanner_->setVisible(state_->sync().ffmpegPresent() == false);
     showReviewCards();
     showSyncTab();

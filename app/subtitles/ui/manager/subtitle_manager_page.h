@@ -18,6 +18,8 @@ class QVBoxLayout;
 
 namespace vlx {
 
+class ProgressRing;
+
 // The screen titled "Subtitle Manager": the tab strip with "Review queue"
 // (one card per generated subtitle waiting for a decision), "Audio sync"
 // (the library's episodes and films with a subtitle, grouped by show and
@@ -64,6 +66,8 @@ private:
     SubtitleManagerState* state_;
     QTabBar* tabs_;
     QPushButton* rescan_;
+    // Turns in place of the rescan icon while the sweep runs.
+    ProgressRing* rescanRing_;
     QHBoxLayout* topActions_;
     QStackedWidget* bodies_;
     QVBoxLayout* cardColumn_;

@@ -3,6 +3,7 @@
 #include "app/core/online_mode.h"
 #include "app/core/process_runner.h"
 #include "app/core/settings_store.h"
+#include "app/db/audit_log.h"
 #include "app/subtitles/speech/model_downloader.h"
 #include "app/subtitles/speech/model_recommendation.h"
 #include "app/subtitles/speech/model_terms.h"
@@ -17,6 +18,8 @@
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/settings_blocks.h"
 #include "app/ui_kit/ui_scope.h"
+
+#include <nlohmann/json.hpp>
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -71,7 +74,8 @@ QWidget* hardwareNoteLine(const ModelHardwareNote& note, const QString& profileI
         if (fit == ModelHardwareFit::slow) return palette.amberAccentColor();
         return palette.contrastOkColor();
     };
-    const Glyph glyph = fit == ModelHardwareFit::verySlow || fit == ModelHardwareFit::slow ? Glyph::Warning : Glyph::Check;
+    const Glyph glyph =
+        fit == ModelHardwareFit::verySlow || fit == ModelHardwareFit::slow ? Glyph::Warning : Glyph::Check;
     auto* icon = new QLabel;
     icon->setPixmap(glyphPixmap(glyph, colour(paletteOf(line)), 14, line->devicePixelRatioF()));
     row->addWidget(icon, 0, Qt::AlignTop);
@@ -93,6 +97,13 @@ QString progressText(const ModelDownloadEvent& event) {
     return QStringLiteral("%1 of %2 (%3%)")
         .arg(formatModelSize(event.received), formatModelSize(event.total))
         .arg(percent);
+}
+
+// What a row says of a download the user stopped: how far it got.
+QString stoppedDownloadText(const ModelDownloadEvent& event) {
+    QString text = QStringLiteral("Stopped at ") + formatModelSize(event.received);
+    if (event.total >= 1) text += QStringLiteral(" of ") + formatModelSize(event.total);
+    return text + QStringLiteral(". Download carries on from there.");
 }
 
 }  // namespace
@@ -178,6 +189,15 @@ void AiModelsPage::rebuild() {
     while (QLayoutItem* item = body_->takeAt(0)) {
         if (QWidget* widget = item->widget()) widget->deleteLater();
         delete item;
+    }
+    if (const std::optional<QString>& error = services_.catalogue->loadError()) {
+        QLabel* failed =
+            toneLabel(QStringLiteral("Could not load the model catalog: ") + *error, 12, TextTone::Secondary);
+        failed->setObjectName(QStringLiteral("model-catalog-error"));
+        failed->setWordWrap(true);
+        failed->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        body_->addWidget(failed);
+        return;
     }
     if (!overview_) {
         auto* checking = new QWidget;
@@ -285,6 +305,11 @@ QWidget* AiModelsPage::modelRow(const ModelProfile& profile) {
         bar->setTextVisible(false);
         left->addWidget(bar);
         left->addWidget(toneLabel(progressText(*event), 10, TextTone::Secondary));
+    }
+    if (!installed && event && event->status == ModelDownloadStatus::cancelled && event->received > 0) {
+        QLabel* stopped = toneLabel(stoppedDownloadText(*event), 11, TextTone::Secondary);
+        stopped->setObjectName(QStringLiteral("model-stopped-") + profile.profileId);
+        left->addWidget(stopped);
     }
     line->addLayout(left, 1);
     line->addWidget(rowActions(profile, installed, downloading), 0, Qt::AlignTop);
@@ -397,14 +422,20 @@ void AiModelsPage::removeConfirmed(const ModelProfile& profile) {
     calls_.run<Result<void>>(
         [store = services_.store, profile](std::stop_token) { return removeModelFiles(store, profile); },
         [this, profile](const Result<void>& removed) {
+            if (removed && services_.audit) {
+                (void)services_.audit->recordAudit(QStringLiteral("ai_model_uninstall"), std::nullopt,
+                                                   {{"profileId", profile.profileId.toStdString()},
+                                                    {"displayName", profile.displayName.toStdString()}});
+            }
             if (removed && services_.settings->getString(kDefaultModelKey) == profile.profileId) {
                 services_.settings->remove(kDefaultModelKey);
             }
             if (!removed && isVisible()) {
                 TextNoticeOptions notice;
                 notice.error = removed.error();
-                notice.next = QStringLiteral("Another program is using the model files. Close it, or restart VLX, "
-                                             "then try Remove again. The model is still installed.");
+                notice.next = QStringLiteral(
+                    "Another program is using the model files. Close it, or restart VLX, "
+                    "then try Remove again. The model is still installed.");
                 showTextNotice(this, QStringLiteral("Could not remove %1").arg(profile.displayName), notice);
             }
             refresh();

@@ -8,6 +8,7 @@
 namespace vlx {
 
 class AddModelDownloads;
+class AuditLog;
 class CuratedModels;
 class ModelDownloader;
 class SettingsStore;
@@ -21,6 +22,8 @@ struct SpeechPageServices {
     AddModelDownloads* addModels = nullptr;
     ModelStore store;
     const CuratedModels* catalogue = nullptr;
+    // Where a model's removal is recorded; none records nothing.
+    AuditLog* audit = nullptr;
     // Shows the AI Models page (from the Lumaquill page).
     std::function<void()> openAiModels;
 };
