@@ -74,6 +74,10 @@ TEST(LibraryConversionOverview, CardsFilterRowsAndRowsOfferTheirAction) {
         saysNoMatch = saysNoMatch || label->text() == u"No files match \"nothing\"."_s;
     }
     EXPECT_TRUE(saysNoMatch);
+    EXPECT_NE(overview.findChild<QWidget*>(u"conversion-empty-done"_s), nullptr);
+    // While the library is still being checked, the row waits on it.
+    overview.showCandidates(candidates, true, {});
+    EXPECT_NE(overview.findChild<QWidget*>(u"conversion-empty-checking"_s), nullptr);
 }
 
 bool showsText(const QWidget& overview, const QString& text) {

@@ -116,6 +116,21 @@ KindCardText kindCardText(const ConversionKindTotals& totals, bool analysisRunni
     return text;
 }
 
+namespace {
+
+bool kindHasFiles(const ConversionFilter& filter, const std::array<ConversionKindTotals, 4>& totals) {
+    return !filter.kind || std::any_of(totals.begin(), totals.end(), [&](const ConversionKindTotals& t) {
+        return t.kind == *filter.kind && t.files > 0;
+    });
+}
+
+}  // namespace
+
+bool conversionEmptyStillChecking(const ConversionFilter& filter, const std::array<ConversionKindTotals, 4>& totals,
+                                  bool analysisRunning) {
+    return analysisRunning && (!filter.name.isEmpty() || !kindHasFiles(filter, totals));
+}
+
 QString conversionEmptyText(const ConversionFilter& filter, const std::array<ConversionKindTotals, 4>& totals,
                             int littleToGain, bool analysisRunning) {
     if (!filter.name.isEmpty()) {
@@ -123,10 +138,7 @@ QString conversionEmptyText(const ConversionFilter& filter, const std::array<Con
                    ? QStringLiteral("No files match \"%1\" yet. Still checking your library.").arg(filter.name)
                    : QStringLiteral("No files match \"%1\".").arg(filter.name);
     }
-    const auto chosen = std::find_if(totals.begin(), totals.end(), [&](const ConversionKindTotals& t) {
-        return filter.kind && t.kind == *filter.kind;
-    });
-    if (!filter.kind || (chosen != totals.end() && chosen->files > 0)) {
+    if (kindHasFiles(filter, totals)) {
         return QStringLiteral(
                    "Nothing here would shrink enough to be worth converting. %1 file%2 checked; turn on "
                    "\"Show everything\" to see each one and why.")

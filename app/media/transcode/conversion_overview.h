@@ -58,6 +58,10 @@ KindCardText kindCardText(const ConversionKindTotals& totals, bool analysisRunni
 // The single row shown when nothing is visible.
 QString conversionEmptyText(const ConversionFilter& filter, const std::array<ConversionKindTotals, 4>& totals,
                             int littleToGain, bool analysisRunning);
+// Whether that row waits on the analysis (a busy mark beside it) rather than
+// saying that nothing would shrink (a done mark).
+bool conversionEmptyStillChecking(const ConversionFilter& filter, const std::array<ConversionKindTotals, 4>& totals,
+                                  bool analysisRunning);
 
 // The parts of one row.
 QString candidateDetailsLine(const TranscodeEstimate& estimate);

@@ -4,6 +4,8 @@
 #include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/ui_kit/wrapping_row_layout.h"
 
@@ -173,11 +175,7 @@ void LibraryConversionOverview::redraw() {
     if (convertPhotosHook().filled() && photoSelectionCount(candidates_, visible, {}).visible > 0) {
         rows_->addWidget(photoBar());
     }
-    if (visible.empty()) {
-        rows_->addWidget(
-            toneLabel(conversionEmptyText(filter_, conversionKindTotals(candidates_), littleToGain, running_), 12,
-                      TextTone::Muted));
-    }
+    if (visible.empty()) rows_->addWidget(emptyRow(littleToGain));
     const std::size_t shown = std::min<std::size_t>(visible.size(), kShownRows);
     for (std::size_t i = 0; i < shown; ++i) rows_->addWidget(row(candidates_[visible[i]]));
     if (visible.size() > shown) {
@@ -186,6 +184,26 @@ void LibraryConversionOverview::redraw() {
                                        .arg(visible.size()),
                                    11, TextTone::Muted));
     }
+}
+
+// The one row shown when nothing is visible, with a busy mark while it waits
+// on the analysis and a done mark when the answer is that nothing would shrink.
+QWidget* LibraryConversionOverview::emptyRow(int littleToGain) {
+    const std::array<ConversionKindTotals, 4> totals = conversionKindTotals(candidates_);
+    auto* empty = new QWidget;
+    auto* line = new QHBoxLayout(empty);
+    line->setContentsMargins(0, 0, 0, 0);
+    if (conversionEmptyStillChecking(filter_, totals, running_)) {
+        empty->setObjectName(QStringLiteral("conversion-empty-checking"));
+        line->addWidget(new ProgressRing(14, 2, empty));
+    } else {
+        empty->setObjectName(QStringLiteral("conversion-empty-done"));
+        auto* done = new QLabel(empty);
+        done->setPixmap(glyphPixmap(Glyph::Success, paletteOf(this).successColor(), 16, devicePixelRatioF()));
+        line->addWidget(done);
+    }
+    line->addWidget(toneLabel(conversionEmptyText(filter_, totals, littleToGain, running_), 12, TextTone::Muted), 1);
+    return empty;
 }
 
 QWidget* LibraryConversionOverview::photoBar() {

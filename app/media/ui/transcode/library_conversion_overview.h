@@ -43,6 +43,7 @@ public:
 
 private:
     void redraw();
+    QWidget* emptyRow(int littleToGain);
     QWidget* photoBar();
     void showPhotoSelection();
     void tickVisiblePhotos(bool on);
