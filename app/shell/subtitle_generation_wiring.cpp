@@ -3,14 +3,14 @@
 #include "app/automation/rules/automation_rules_engine.h"
 #include "app/core/core_provider.h"
 #include "app/core/net/http_client.h"
+#include "app/core/online_mode.h"
 #include "app/core/secure_storage.h"
-#include "app/servers/item_reads/media_server_connection.h"
-#include "app/library/metadata/server_episode_lists.h"
 #include "app/core/settings_store.h"
 #include "app/db/db_provider.h"
+#include "app/library/metadata/server_episode_lists.h"
+#include "app/servers/item_reads/media_server_connection.h"
 #include "app/subtitles/generation/future_wait.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
-#include "app/core/online_mode.h"
 #include "app/subtitles/speech/installed_models.h"
 #include "app/subtitles/speech/model_on_demand.h"
 
@@ -19,12 +19,14 @@
 namespace vlx {
 namespace {
 
-// Approved when a rule's "auto_approve" action answered yes.
+// Approved when a rule's "auto_approve" action answered yes. The segments'
+// mean confidence is what the built-in auto-approve rules test.
 GeneratedReviewStatus rulesReviewStatus(std::shared_ptr<AutomationRulesEngine> rules) {
-    return [rules](const QString& languageLabel, const QString& videoPath) {
-        const RuleFacts facts{{"track.language", Json(languageLabel.toStdString())},
-                              {"track.source", Json("ai_generated")},
-                              {"track.video_path", Json(videoPath.toStdString())}};
+    return [rules](const GeneratedSubtitleFacts& subtitle) {
+        RuleFacts facts{{"track.language", Json(subtitle.languageLabel.toStdString())},
+                        {"track.source", Json("ai_generated")},
+                        {"track.video_path", Json(subtitle.videoPath.toStdString())}};
+        if (subtitle.averageConfidence) facts.emplace("track.avg_word_confidence", Json(*subtitle.averageConfidence));
         const auto results = rules->fireAutomationEvent(QStringLiteral("subtitle.generation.completed"), facts);
         if (!results) return ReviewStatus::Pending;
         for (const RuleActionResult& result : *results)
@@ -71,8 +73,8 @@ GenerationContext makeGenerationContext(CoreProvider& core, DbProvider& db,
     };
     // The season's episodes from the user's media servers, asked only in online mode.
     auto servers = std::make_shared<ServerEpisodeLists>(db.database(), core);
-    context.registration.episodeCheck.episodeLists = [servers, &settings = core.settings()](
-                                                         const QString& show, std::optional<int> season) {
+    context.registration.episodeCheck.episodeLists = [servers, &settings = core.settings()](const QString& show,
+                                                                                            std::optional<int> season) {
         if (!readUseOnlineMode(settings)) return std::optional<std::vector<Json>>();
         return servers->lists(show, season);
     };

@@ -79,7 +79,8 @@ TEST(ConversionOverview, KindCardsAndEmptyTexts) {
               "everything\" to see each one and why."_s);
     ConversionFilter named;
     named.name = u"heat"_s;
-    EXPECT_EQ(conversionEmptyText(named, none, 0, true), u"No files match \"heat\" yet. Still checking your library."_s);
+    EXPECT_EQ(conversionEmptyText(named, none, 0, true),
+              u"No files match \"heat\" yet. Still checking your library."_s);
     ConversionFilter tv;
     tv.kind = u"tv"_s;
     EXPECT_EQ(conversionEmptyText(tv, none, 0, false), u"No TV episodes in your library folders."_s);
@@ -110,6 +111,32 @@ TEST(ConversionOverview, RowTexts) {
     photo.currentCodec = u"mjpeg"_s;
     photo.currentResolution = u"4000x3000"_s;
     EXPECT_EQ(candidateDetailsLine(photo), u"MJPEG • 4000 × 3000"_s);
+}
+
+TEST(ConversionOverview, PhotoSelectionCountsOnlyShownPhotos) {
+    std::vector<TranscodeEstimate> all = library();
+    all.push_back(file(u"q.jpg"_s, u"photo"_s, 100, 0, false));
+    const QSet<QString> ticked{u"/m/p.jpg"_s, u"/m/q.jpg"_s, u"/m/b.mkv"_s};
+    struct Case {
+        std::vector<std::size_t> visible;
+        int selected;
+        int shown;
+        QString label;
+        QString button;
+    } cases[] = {
+        {{0, 3, 4}, 2, 2, u"2 of 2 photos selected"_s, u"Convert 2 photos…"_s},
+        // A ticked photo hidden by a filter is neither counted nor converted.
+        {{0, 3}, 1, 1, u"1 of 1 photos selected"_s, u"Convert 1 photo…"_s},
+        {{0, 2}, 0, 0, u"Select photos to convert"_s, u"Convert photos…"_s},
+    };
+    for (const Case& c : cases) {
+        const PhotoSelectionCount count = photoSelectionCount(all, c.visible, ticked);
+        EXPECT_EQ(count.selected, c.selected) << c.label.toStdString();
+        EXPECT_EQ(count.visible, c.shown) << c.label.toStdString();
+        EXPECT_EQ(photoSelectionLabel(count), c.label);
+        EXPECT_EQ(convertPhotosButtonText(count.selected), c.button);
+    }
+    EXPECT_EQ(photoSelectionLabel(photoSelectionCount(all, {3, 4}, {})), u"Select photos to convert"_s);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "app/media/ui/transcode/library_conversion_overview.h"
 
+#include "app/ui_kit/app_palette.h"
+#include "app/ui_kit/ui_scope.h"
+
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,7 +46,9 @@ TEST(LibraryConversionOverview, CardsFilterRowsAndRowsOfferTheirAction) {
     QStringList converted;
     LibraryConversionOverview overview(
         candidates, filter, false, [&](const TranscodeEstimate& e) { converted << e.fileName; },
-        [](const QString& path) { return path.endsWith(u"Episode.mkv"_s) ? std::optional(u"Queued"_s) : std::nullopt; });
+        [](const QString& path) {
+            return path.endsWith(u"Episode.mkv"_s) ? std::optional(u"Queued"_s) : std::nullopt;
+        });
     EXPECT_EQ(shownFiles(overview), (QStringList{u"/m/Episode.mkv"_s, u"/m/Film.mkv"_s}));
 
     // A queued file shows its state in place of "Transcode"; the other starts the dialog.
@@ -68,6 +74,74 @@ TEST(LibraryConversionOverview, CardsFilterRowsAndRowsOfferTheirAction) {
         saysNoMatch = saysNoMatch || label->text() == u"No files match \"nothing\"."_s;
     }
     EXPECT_TRUE(saysNoMatch);
+    EXPECT_NE(overview.findChild<QWidget*>(u"conversion-empty-done"_s), nullptr);
+    // While the library is still being checked, the row waits on it.
+    overview.showCandidates(candidates, true, {});
+    EXPECT_NE(overview.findChild<QWidget*>(u"conversion-empty-checking"_s), nullptr);
+}
+
+bool showsText(const QWidget& overview, const QString& text) {
+    for (const QLabel* label : overview.findChildren<QLabel*>()) {
+        if (label->text() == text && !label->isHidden()) return true;
+    }
+    return false;
+}
+
+TEST(LibraryConversionOverview, ThePhotoBarTicksTheShownPhotosAndConvertsThem) {
+    std::vector<TranscodeEstimate> candidates{video(u"a.jpg"_s, u"photo"_s, true), video(u"b.jpg"_s, u"photo"_s, true),
+                                              video(u"raw.cr2"_s, u"photo"_s, true),
+                                              video(u"Film.mkv"_s, u"movie"_s, true)};
+    std::vector<QStringList> converted;
+    photoUnconvertibleHook().fill([](const TranscodeEstimate& e) {
+        return e.fileName == u"raw.cr2"_s ? std::optional(u"RAW photos cannot be converted here."_s) : std::nullopt;
+    });
+    convertPhotosHook().fill([&](QWidget*, const std::vector<TranscodeEstimate>& rows) {
+        QStringList names;
+        for (const TranscodeEstimate& e : rows) names << e.fileName;
+        converted.push_back(names);
+    });
+    ConversionFilter filter;
+    LibraryConversionOverview overview(candidates, filter, false, [](const TranscodeEstimate&) {}, {});
+    auto* all = overview.findChild<QCheckBox*>(u"conversion-photo-select-all"_s);
+    auto* convert = overview.findChild<QPushButton*>(u"conversion-photos-convert"_s);
+    ASSERT_TRUE(all && convert);
+    EXPECT_EQ(all->text(), u"Select photos to convert"_s);
+    EXPECT_EQ(convert->text(), u"Convert photos…"_s);
+    EXPECT_FALSE(convert->isEnabled());
+    EXPECT_TRUE(showsText(overview, kPhotoSelectionHint));
+    // The photo that cannot be converted says why in place of its recommendation.
+    EXPECT_TRUE(showsText(overview, u"RAW photos cannot be converted here."_s));
+
+    QList<QCheckBox*> ticks = overview.findChildren<QCheckBox*>(u"conversion-candidate-photo-check"_s);
+    ASSERT_EQ(ticks.size(), 3);
+    const auto tickOf = [&](const QString& name) {
+        return *std::find_if(ticks.begin(), ticks.end(),
+                             [&](QCheckBox* tick) { return tick->property("filePath").toString() == u"/m/"_s + name; });
+    };
+    EXPECT_FALSE(tickOf(u"raw.cr2"_s)->isEnabled());
+    tickOf(u"b.jpg"_s)->click();
+    EXPECT_EQ(all->text(), u"1 of 3 photos selected"_s);
+    EXPECT_EQ(all->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(convert->text(), u"Convert 1 photo…"_s);
+    EXPECT_FALSE(showsText(overview, kPhotoSelectionHint));
+
+    all->click();
+    EXPECT_EQ(all->text(), u"2 of 3 photos selected"_s);
+    EXPECT_TRUE(tickOf(u"a.jpg"_s)->isChecked());
+    convert->click();
+    ASSERT_EQ(converted.size(), 1u);
+    EXPECT_EQ(converted.front(), (QStringList{u"a.jpg"_s, u"b.jpg"_s}));
+    // Every photo that can be ticked is: the box clears them all.
+    all->click();
+    EXPECT_EQ(all->text(), u"Select photos to convert"_s);
+    EXPECT_FALSE(tickOf(u"a.jpg"_s)->isChecked());
+
+    // Each kind's card is drawn in its own colour.
+    auto* tv = overview.findChild<QPushButton*>(u"conversion-kind-tv"_s);
+    EXPECT_TRUE(tv->styleSheet().contains(conversionKindColour(u"tv"_s, paletteOf(tv)).name()));
+    EXPECT_NE(conversionKindColour(u"tv"_s, paletteOf(tv)), conversionKindColour(u"photo"_s, paletteOf(tv)));
+    convertPhotosHook().clear();
+    photoUnconvertibleHook().clear();
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 // The program's generation context on a real encrypted library: the review
 // status a new generated subtitle starts with comes from the user's rules.
+#include "app/shell/subtitle_generation_wiring.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/child_processes.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/server_connections.h"
 #include "app/db/tables/workflow_rules.h"
 #include "app/shell/app_providers.h"
-#include "app/shell/subtitle_generation_wiring.h"
 #include "app/subtitles/generation/generation_request_run.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fake_media_server.h"
@@ -53,8 +53,41 @@ TEST_F(SubtitleGenerationWiringTest, ARuleThatAutoApprovesTheLanguageStartsItsSu
     const GenerationContext context = makeGenerationContext(providers->core(), providers->db(), [] { return nullptr; });
     ASSERT_TRUE(context.registration.reviewStatus);
     const QString video = dir.filePath(QStringLiteral("Film (2001).mkv"));
-    EXPECT_EQ(context.registration.reviewStatus(QStringLiteral("fr"), video), ReviewStatus::Approved);
-    EXPECT_EQ(context.registration.reviewStatus(QStringLiteral("en"), video), ReviewStatus::Pending);
+    EXPECT_EQ(context.registration.reviewStatus({QStringLiteral("fr"), video, std::nullopt}), ReviewStatus::Approved);
+    EXPECT_EQ(context.registration.reviewStatus({QStringLiteral("en"), video, std::nullopt}), ReviewStatus::Pending);
+}
+
+// The built-in English rule, once switched on, approves what the engine heard
+// with confidence: the event carries the segments' mean confidence.
+TEST_F(SubtitleGenerationWiringTest, TheBuiltInEnglishRuleApprovesAConfidentSubtitleOnceSwitchedOn) {
+    ASSERT_TRUE(database->run([](DbSession& session) -> DbResult<void> {
+        if (auto seeded = seedBuiltInWorkflowRules(session, QDateTime::currentDateTimeUtc()); !seeded)
+            return tl::make_unexpected(seeded.error());
+        auto rules = allWorkflowRules(session);
+        if (!rules) return tl::make_unexpected(rules.error());
+        for (const WorkflowRule& rule : *rules) {
+            if (rule.name != u"Auto-approve high-confidence English") continue;
+            if (auto on = setWorkflowRuleEnabled(session, rule.id, true, QDateTime::currentDateTimeUtc()); !on)
+                return tl::make_unexpected(on.error());
+        }
+        return {};
+    }));
+    const GenerationContext context = makeGenerationContext(providers->core(), providers->db(), [] { return nullptr; });
+    const QString video = dir.filePath(QStringLiteral("Film (2001).mkv"));
+    struct Case {
+        QString language;
+        std::optional<double> confidence;
+        ReviewStatus status;
+    } cases[] = {
+        {QStringLiteral("en"), 0.9, ReviewStatus::Approved},
+        {QStringLiteral("en"), 0.5, ReviewStatus::Pending},
+        {QStringLiteral("en"), std::nullopt, ReviewStatus::Pending},
+        {QStringLiteral("fr"), 0.95, ReviewStatus::Pending},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(context.registration.reviewStatus({c.language, video, c.confidence}), c.status)
+            << c.language.toStdString() << " " << c.confidence.value_or(-1);
+    }
 }
 
 // The content check asks the user's media servers for a season's episodes in
@@ -95,7 +128,8 @@ TEST_F(SubtitleGenerationWiringTest, APipelineGenerationWithoutAModelStartsNoJob
         return QtFuture::makeReadyFuture(
             Result<QString>(tl::unexpected(missing.displayName + QStringLiteral(" cannot be downloaded now."))));
     };
-    const SubtitleGenerationAsk ask{dir.filePath(QStringLiteral("Film (2001).mkv")), QStringLiteral("en"), std::nullopt};
+    const SubtitleGenerationAsk ask{dir.filePath(QStringLiteral("Film (2001).mkv")), QStringLiteral("en"),
+                                    std::nullopt};
     struct Case {
         const char* name;
         std::vector<ModelProfile> profiles;
@@ -104,7 +138,8 @@ TEST_F(SubtitleGenerationWiringTest, APipelineGenerationWithoutAModelStartsNoJob
     const Case cases[] = {
         {"no speech profile",
          {},
-         "No ASR model profile available. Configure one in Settings → AI Models before adding a subtitle_generate step."},
+         "No ASR model profile available. Configure one in Settings → AI Models before adding a subtitle_generate "
+         "step."},
         {"a profile whose model cannot be had", {profile}, "Whisper small cannot be downloaded now."},
     };
     for (const Case& c : cases) {

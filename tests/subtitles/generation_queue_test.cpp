@@ -3,6 +3,7 @@
 // video: rows, stored jobs taken up or made anew, cancelling, resuming after
 // a restart, and the sidecar with its review row and Track Record entry.
 #include "app/core/clock.h"
+#include "app/core/file_hash.h"
 #include "app/core/notification_hook.h"
 #include "app/db/library_database.h"
 #include "app/db/queries/library_finders.h"
@@ -15,10 +16,9 @@
 #include "app/subtitles/generation/subtitle_generation_queue.h"
 #include "app/subtitles/speech/model_downloader.h"
 #include "app/subtitles/speech/model_on_demand.h"
-#include "app/core/file_hash.h"
 #include "tests/library/test_database.h"
-#include "tests/support/loopback_http_server.h"
 #include "tests/subtitles/spoken_media.h"
+#include "tests/support/loopback_http_server.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -49,7 +49,6 @@ private:
     QString loadedFrom;
 
 public:
-
     std::optional<LoadOutlook> loadOutlook(const ModelProfile&, std::stop_token) override { return std::nullopt; }
     Result<void> load(const ModelProfile&, const QString& path, std::stop_token) override {
         const std::lock_guard lock(loadedMutex);
@@ -203,8 +202,8 @@ protected:
     QTemporaryDir dir;
     std::shared_ptr<LibraryDatabase> database = test::openTestDatabase(dir.filePath(u"appdata"_s));
     std::shared_ptr<QueueScriptedEngine> engine = std::make_shared<QueueScriptedEngine>();
-    std::shared_ptr<SubtitleGenService> service = std::make_shared<SubtitleGenService>(
-        *database, SystemClock::instance(), FfmpegLocator(std::nullopt), engine);
+    std::shared_ptr<SubtitleGenService> service =
+        std::make_shared<SubtitleGenService>(*database, SystemClock::instance(), FfmpegLocator(std::nullopt), engine);
     std::function<QFuture<Result<QString>>(const ModelProfile&, ModelDownloadProgress)> modelPath;
     std::vector<ModelProfile> profiles{queueProfile()};
     std::unique_ptr<SubtitleGenerationQueue> queue;
@@ -232,7 +231,13 @@ private:
 
 TEST_F(GenerationQueueTest, RowsRunInOrderAndEachLeavesASavedUndoableSubtitleInTheReviewQueue) {
     const QueueTestNotifications notifications;
-    makeQueue();
+    std::mutex askedMutex;
+    std::vector<std::optional<double>> askedConfidences;
+    makeQueue([&](const GeneratedSubtitleFacts& facts) {
+        const std::lock_guard lock(askedMutex);
+        askedConfidences.push_back(facts.averageConfidence);
+        return ReviewStatus::Pending;
+    });
     EXPECT_EQ(queue->enqueue({}, false), 0);
     const QString first = film(u"First Film (2001)"_s);
     const QString second = film(u"Second Film (2002)"_s);
@@ -243,7 +248,8 @@ TEST_F(GenerationQueueTest, RowsRunInOrderAndEachLeavesASavedUndoableSubtitleInT
         SCOPED_TRACE(row.request.displayTitle.toStdString());
         ASSERT_EQ(row.status, SubtitleGenJobStatus::completed) << row.detailText.value_or(QString()).toStdString();
         ASSERT_TRUE(row.savedPath && row.jobId);
-        EXPECT_EQ(QFileInfo(*row.savedPath).fileName(), QFileInfo(row.request.videoPath).completeBaseName() + u".en.srt"_s);
+        EXPECT_EQ(QFileInfo(*row.savedPath).fileName(),
+                  QFileInfo(row.request.videoPath).completeBaseName() + u".en.srt"_s);
         QFile saved(*row.savedPath);
         ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
         EXPECT_TRUE(QString::fromUtf8(saved.readAll()).contains(u"the queue heard this"_s));
@@ -256,6 +262,11 @@ TEST_F(GenerationQueueTest, RowsRunInOrderAndEachLeavesASavedUndoableSubtitleInT
     EXPECT_EQ(items[0].language, u"en"_s);
     ASSERT_TRUE(items[0].segmentConfidenceJson);
     EXPECT_TRUE(items[0].segmentConfidenceJson->contains(u"\"confidence\":0.75"_s));
+    // The rules are told the segments' mean confidence.
+    {
+        const std::lock_guard lock(askedMutex);
+        EXPECT_EQ(askedConfidences, (std::vector<std::optional<double>>{0.75, 0.75}));
+    }
     const auto entries = loadTrackRecordEntries(*database);
     ASSERT_TRUE(entries);
     EXPECT_EQ(std::count_if(entries->begin(), entries->end(),
@@ -275,8 +286,7 @@ TEST_F(GenerationQueueTest, AModelStillDownloadingIsWaitedForAndTheFileThatArriv
     modelPath = [download](const ModelProfile&, ModelDownloadProgress) { return download->future(); };
     makeQueue();
     ASSERT_EQ(queue->enqueue({request(film(u"Downloaded Model (2004)"_s))}, false), 1);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return queue->rows()[0].status == SubtitleGenJobStatus::downloading; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queue->rows()[0].status == SubtitleGenJobStatus::downloading; }, 10000));
     EXPECT_TRUE(queue->rows()[0].jobId) << "the row keeps the job it was queued with";
     EXPECT_EQ(engine->transcribed, 0);
     download->addResult(Result<QString>(u"/models/arrived/mdef"_s));
@@ -334,8 +344,7 @@ TEST_F(GenerationQueueTest, ClosingTheProgramWhileTheModelDownloadsLeavesTheJobT
     modelPath = [download](const ModelProfile&, ModelDownloadProgress) { return download->future(); };
     makeQueue();
     ASSERT_EQ(queue->enqueue({request(film(u"Closed Early (2005)"_s))}, false), 1);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return queue->rows()[0].status == SubtitleGenJobStatus::downloading; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return queue->rows()[0].status == SubtitleGenJobStatus::downloading; }, 10000));
     const std::optional<qint64> jobId = queue->rows()[0].jobId;
     ASSERT_TRUE(jobId);
     queue.reset();
@@ -345,9 +354,9 @@ TEST_F(GenerationQueueTest, ClosingTheProgramWhileTheModelDownloadsLeavesTheJobT
 
 TEST_F(GenerationQueueTest, AnUnfinishedJobOfTheSameLanguageIsTakenUpAndACancelledQueuedRowNeverStarts) {
     const QString path = film(u"Resumed Film (2003)"_s);
-    auto english = service->store().createJob(path, 3, u"pocketsphinx-en-us"_s,
-                                              subtitleGenSettingsText(settingsForRequest(
-                                                  queueProfile(), request(path), GenerationDefaults{})));
+    auto english = service->store().createJob(
+        path, 3, u"pocketsphinx-en-us"_s,
+        subtitleGenSettingsText(settingsForRequest(queueProfile(), request(path), GenerationDefaults{})));
     ASSERT_TRUE(english);
     engine->delayMs = 300;
     makeQueue();
@@ -439,7 +448,6 @@ TEST_F(GenerationQueueTest, AfterARestartUnfinishedJobsComeBackOldestFirstAndAMo
     ASSERT_TRUE(failed && *failed);
     EXPECT_EQ((*failed)->status, SubtitleJobStatus::Failed);
     EXPECT_EQ((*failed)->lastError, u"The file is no longer at "_s + gone);
-
 }
 
 TEST_F(GenerationQueueTest, TheSaverRefusesPlaceholdersSilenceAndUnsafeLanguagesAndTakesAutoApproval) {
@@ -458,10 +466,11 @@ TEST_F(GenerationQueueTest, TheSaverRefusesPlaceholdersSilenceAndUnsafeLanguages
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name);
-        const auto saved = saveGeneratedSubtitle(*database, service->store(), request(path, c.language), std::nullopt,
-                                                 c.text, {});
+        const auto saved =
+            saveGeneratedSubtitle(*database, service->store(), request(path, c.language), std::nullopt, c.text, {});
         ASSERT_FALSE(saved);
-        EXPECT_TRUE(saveFailureText(saved.error()).startsWith(c.message)) << saveFailureText(saved.error()).toStdString();
+        EXPECT_TRUE(saveFailureText(saved.error()).startsWith(c.message))
+            << saveFailureText(saved.error()).toStdString();
     }
     EXPECT_TRUE(QDir(dir.filePath(u"films"_s)).entryList({u"*.srt"_s}).isEmpty()) << "nothing was written";
 
@@ -469,8 +478,8 @@ TEST_F(GenerationQueueTest, TheSaverRefusesPlaceholdersSilenceAndUnsafeLanguages
     translated.translate = true;
     QStringList asked;
     SubtitleRegistration approving;
-    approving.reviewStatus = [&](const QString& label, const QString&) {
-        asked << label;
+    approving.reviewStatus = [&](const GeneratedSubtitleFacts& facts) {
+        asked << facts.languageLabel;
         return ReviewStatus::Approved;
     };
     const auto saved = saveGeneratedSubtitle(*database, service->store(), translated, std::nullopt, srt, approving);

@@ -1,7 +1,7 @@
 // The onboarding gate before the first subtitle generation, over a real
 // settings file.
-#include "app/core/settings_store.h"
 #include "app/subtitles/ui/subtitle_onboarding.h"
+#include "app/core/settings_store.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -44,6 +44,11 @@ TEST(SubtitleOnboardingDialogTest, TellsBothWaysAndAnswersOnlyByItsButtons) {
     for (const QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
     EXPECT_TRUE(texts.contains(u"A subtitle you already have"_s));
     EXPECT_TRUE(texts.contains(u"Generate from the audio"_s));
+    // Where the subtitle ends up, whichever way it came.
+    EXPECT_TRUE(
+        texts.contains(u"Either way the subtitle sits next to the video, and you can edit the wording or "
+                       u"nudge the timing afterwards in Subtitles. Nothing overwrites a subtitle you already "
+                       u"have without asking."_s));
     const auto* source = dialog.findChild<SubtitleSourceDescription*>();
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->text(),

@@ -128,9 +128,9 @@ struct BuiltInRule {
     const char* trigger;
     WorkflowRuleCondition condition;
     const char* action;
-    // The completed-generation event carries no word confidence, so a rule
-    // that tests it can never hold: it is stored switched off, as the
-    // Automation Rules screen then shows it.
+    // The auto-approve rules are stored switched off: approved, a generated
+    // subtitle skips the review queue, so the user opts in on the Automation
+    // Rules screen.
     bool enabled;
 };
 

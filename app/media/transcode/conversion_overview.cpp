@@ -64,21 +64,22 @@ std::vector<std::size_t> visibleConversionCandidates(const std::vector<Transcode
     }
     const auto at = [&](std::size_t i) -> const TranscodeEstimate& { return candidates[i]; };
     switch (filter.sort) {
-    case ConversionSort::saving:
-        std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
-            if (worthConverting(at(a)) != worthConverting(at(b))) return worthConverting(at(a));
-            return at(a).estimatedSavingsBytes > at(b).estimatedSavingsBytes;
-        });
-        break;
-    case ConversionSort::size:
-        std::stable_sort(rows.begin(), rows.end(),
-                         [&](std::size_t a, std::size_t b) { return at(a).currentSizeBytes > at(b).currentSizeBytes; });
-        break;
-    case ConversionSort::name:
-        std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
-            return at(a).fileName.toLower() < at(b).fileName.toLower();
-        });
-        break;
+        case ConversionSort::saving:
+            std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
+                if (worthConverting(at(a)) != worthConverting(at(b))) return worthConverting(at(a));
+                return at(a).estimatedSavingsBytes > at(b).estimatedSavingsBytes;
+            });
+            break;
+        case ConversionSort::size:
+            std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
+                return at(a).currentSizeBytes > at(b).currentSizeBytes;
+            });
+            break;
+        case ConversionSort::name:
+            std::stable_sort(rows.begin(), rows.end(), [&](std::size_t a, std::size_t b) {
+                return at(a).fileName.toLower() < at(b).fileName.toLower();
+            });
+            break;
     }
     return rows;
 }
@@ -98,7 +99,8 @@ KindCardText kindCardText(const ConversionKindTotals& totals, bool analysisRunni
     const bool photos = totals.kind == u"photo";
     KindCardText text;
     text.number = QString::number(photos ? totals.files : totals.worth);
-    text.title = photos ? QStringLiteral("Photos") : conversionKindLabel(totals.kind) + QStringLiteral(" worth converting");
+    text.title =
+        photos ? QStringLiteral("Photos") : conversionKindLabel(totals.kind) + QStringLiteral(" worth converting");
     if (totals.files == 0) {
         text.line = analysisRunning ? QStringLiteral("Still checking your library.") : emptyKindText(totals.kind);
     } else if (photos) {
@@ -114,18 +116,32 @@ KindCardText kindCardText(const ConversionKindTotals& totals, bool analysisRunni
     return text;
 }
 
+namespace {
+
+bool kindHasFiles(const ConversionFilter& filter, const std::array<ConversionKindTotals, 4>& totals) {
+    return !filter.kind || std::any_of(totals.begin(), totals.end(), [&](const ConversionKindTotals& t) {
+        return t.kind == *filter.kind && t.files > 0;
+    });
+}
+
+}  // namespace
+
+bool conversionEmptyStillChecking(const ConversionFilter& filter, const std::array<ConversionKindTotals, 4>& totals,
+                                  bool analysisRunning) {
+    return analysisRunning && (!filter.name.isEmpty() || !kindHasFiles(filter, totals));
+}
+
 QString conversionEmptyText(const ConversionFilter& filter, const std::array<ConversionKindTotals, 4>& totals,
                             int littleToGain, bool analysisRunning) {
     if (!filter.name.isEmpty()) {
-        return analysisRunning ? QStringLiteral("No files match \"%1\" yet. Still checking your library.").arg(filter.name)
-                               : QStringLiteral("No files match \"%1\".").arg(filter.name);
+        return analysisRunning
+                   ? QStringLiteral("No files match \"%1\" yet. Still checking your library.").arg(filter.name)
+                   : QStringLiteral("No files match \"%1\".").arg(filter.name);
     }
-    const auto chosen = std::find_if(totals.begin(), totals.end(), [&](const ConversionKindTotals& t) {
-        return filter.kind && t.kind == *filter.kind;
-    });
-    if (!filter.kind || (chosen != totals.end() && chosen->files > 0)) {
-        return QStringLiteral("Nothing here would shrink enough to be worth converting. %1 file%2 checked; turn on "
-                              "\"Show everything\" to see each one and why.")
+    if (kindHasFiles(filter, totals)) {
+        return QStringLiteral(
+                   "Nothing here would shrink enough to be worth converting. %1 file%2 checked; turn on "
+                   "\"Show everything\" to see each one and why.")
             .arg(littleToGain)
             .arg(littleToGain == 1 ? QStringLiteral(" was") : QStringLiteral("s were"));
     }
@@ -140,8 +156,9 @@ QString candidateDetailsLine(const TranscodeEstimate& e) {
         if (e.currentResolution) parts << QString(*e.currentResolution).replace(u'x', QStringLiteral(" × "));
         return parts.join(QStringLiteral(" • "));
     }
-    QString line = QStringList{conversionKindLabel(e.kind), codec, e.currentResolution.value_or(QStringLiteral("?"))}
-                       .join(QStringLiteral(" • "));
+    QString line =
+        QStringList{conversionKindLabel(e.kind), codec, e.currentResolution.value_or(QStringLiteral("?"))}.join(
+            QStringLiteral(" • "));
     if (e.isHdr && e.hdrFormat) line += QStringLiteral(" • ") + *e.hdrFormat;
     return line;
 }
@@ -153,10 +170,11 @@ std::optional<QString> recommendedLine(const TranscodeEstimate& e) {
 
 std::optional<QString> targetSizeLine(const TranscodeEstimate& e) {
     if (!worthConverting(e)) return std::nullopt;
-    const QString target = e.kind == u"photo" ? QStringLiteral("as JPEG")
-                                              : QStringLiteral("→ ") + codecLabel(e.recommendedTargetCodec);
+    const QString target =
+        e.kind == u"photo" ? QStringLiteral("as JPEG") : QStringLiteral("→ ") + codecLabel(e.recommendedTargetCodec);
     const bool measured = e.measuredSavingsBytes.has_value();
-    const qint64 bytes = measured ? e.measuredTargetSizeBytes.value_or(e.estimatedTargetSizeBytes) : e.estimatedTargetSizeBytes;
+    const qint64 bytes =
+        measured ? e.measuredTargetSizeBytes.value_or(e.estimatedTargetSizeBytes) : e.estimatedTargetSizeBytes;
     return target + QLatin1Char(' ') + (measured ? QString() : QStringLiteral("~")) + sizeText(bytes);
 }
 
@@ -164,7 +182,8 @@ std::optional<QString> usualRangeLine(const TranscodeEstimate& e) {
     if (!worthConverting(e) || e.measuredSavingsBytes || !e.estimatedTargetMinBytes || !e.estimatedTargetMaxBytes) {
         return std::nullopt;
     }
-    return QStringLiteral("usually %1–%2").arg(sizeText(*e.estimatedTargetMinBytes), sizeText(*e.estimatedTargetMaxBytes));
+    return QStringLiteral("usually %1–%2")
+        .arg(sizeText(*e.estimatedTargetMinBytes), sizeText(*e.estimatedTargetMaxBytes));
 }
 
 QString savingBadgeText(const TranscodeEstimate& e) {
@@ -172,6 +191,28 @@ QString savingBadgeText(const TranscodeEstimate& e) {
     const double percent = e.measuredSavingsBytes ? e.measuredSavingsPercent.value_or(e.estimatedSavingsPercent)
                                                   : e.estimatedSavingsPercent;
     return QStringLiteral("-%1%").arg(std::lround(percent));
+}
+
+PhotoSelectionCount photoSelectionCount(const std::vector<TranscodeEstimate>& candidates,
+                                        const std::vector<std::size_t>& visible, const QSet<QString>& selectedPaths) {
+    PhotoSelectionCount count;
+    for (const std::size_t index : visible) {
+        const TranscodeEstimate& candidate = candidates[index];
+        if (candidate.kind != u"photo") continue;
+        ++count.visible;
+        if (selectedPaths.contains(candidate.filePath)) ++count.selected;
+    }
+    return count;
+}
+
+QString photoSelectionLabel(PhotoSelectionCount count) {
+    if (count.selected == 0) return QStringLiteral("Select photos to convert");
+    return QStringLiteral("%1 of %2 photos selected").arg(count.selected).arg(count.visible);
+}
+
+QString convertPhotosButtonText(int selected) {
+    if (selected == 0) return QStringLiteral("Convert photos…");
+    return QStringLiteral("Convert %1 photo%2…").arg(selected).arg(selected == 1 ? QString() : QStringLiteral("s"));
 }
 
 }  // namespace vlx

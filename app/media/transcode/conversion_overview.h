@@ -2,6 +2,7 @@
 
 #include "app/media/transcode/transcode_estimate.h"
 
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -57,6 +58,10 @@ KindCardText kindCardText(const ConversionKindTotals& totals, bool analysisRunni
 // The single row shown when nothing is visible.
 QString conversionEmptyText(const ConversionFilter& filter, const std::array<ConversionKindTotals, 4>& totals,
                             int littleToGain, bool analysisRunning);
+// Whether that row waits on the analysis (a busy mark beside it) rather than
+// saying that nothing would shrink (a done mark).
+bool conversionEmptyStillChecking(const ConversionFilter& filter, const std::array<ConversionKindTotals, 4>& totals,
+                                  bool analysisRunning);
 
 // The parts of one row.
 QString candidateDetailsLine(const TranscodeEstimate& estimate);
@@ -68,5 +73,20 @@ std::optional<QString> targetSizeLine(const TranscodeEstimate& estimate);
 std::optional<QString> usualRangeLine(const TranscodeEstimate& estimate);
 // "-47%", or "—" when not worth converting.
 QString savingBadgeText(const TranscodeEstimate& estimate);
+
+// The photo bar above the rows: how many of the shown photos are ticked. A
+// ticked photo that a filter hides is neither counted nor converted.
+struct PhotoSelectionCount {
+    int selected = 0;
+    int visible = 0;
+};
+PhotoSelectionCount photoSelectionCount(const std::vector<TranscodeEstimate>& candidates,
+                                        const std::vector<std::size_t>& visible, const QSet<QString>& selectedPaths);
+// "2 of 5 photos selected", or "Select photos to convert" with none ticked.
+QString photoSelectionLabel(PhotoSelectionCount count);
+// "Convert 2 photos…", or "Convert photos…" (shown disabled) with none ticked.
+QString convertPhotosButtonText(int selected);
+inline const QString kPhotoSelectionHint =
+    QStringLiteral("Tick photos to make web images, thumbnails or icons from them, or to shrink them in place.");
 
 }  // namespace vlx

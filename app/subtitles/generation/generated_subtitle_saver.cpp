@@ -18,13 +18,22 @@ tl::unexpected<SubtitleSaveFailure> refusal(const QString& message, bool forUser
     return tl::make_unexpected(SubtitleSaveFailure{message, forUser});
 }
 
-// The job's segment starts and confidences as the review queue keeps them.
-std::optional<QString> confidenceJson(const SubtitleGenJobStore& store, std::optional<qint64> jobId) {
-    if (!jobId) return std::nullopt;
-    const auto confidences = store.segmentConfidences(*jobId);
-    if (!confidences || confidences->empty()) return std::nullopt;
+using SegmentConfidences = std::vector<std::pair<qint64, std::optional<double>>>;
+
+// The job's segment starts and confidences; none without a job or when they
+// cannot be read.
+SegmentConfidences segmentConfidencesOf(const SubtitleGenJobStore& store, std::optional<qint64> jobId) {
+    if (!jobId) return {};
+    auto confidences = store.segmentConfidences(*jobId);
+    if (!confidences) return {};
+    return std::move(*confidences);
+}
+
+// The segment starts and confidences as the review queue keeps them.
+std::optional<QString> confidenceJson(const SegmentConfidences& confidences) {
+    if (confidences.empty()) return std::nullopt;
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const auto& [start, confidence] : *confidences) {
+    for (const auto& [start, confidence] : confidences) {
         nlohmann::ordered_json entry{{"start_ms", start}};
         if (confidence) entry["confidence"] = *confidence;
         list.push_back(std::move(entry));
@@ -32,12 +41,24 @@ std::optional<QString> confidenceJson(const SubtitleGenJobStore& store, std::opt
     return QString::fromStdString(list.dump());
 }
 
+std::optional<double> averageConfidence(const SegmentConfidences& confidences) {
+    double sum = 0;
+    int count = 0;
+    for (const auto& [start, confidence] : confidences) {
+        if (!confidence) continue;
+        sum += *confidence;
+        ++count;
+    }
+    if (count == 0) return std::nullopt;
+    return sum / count;
+}
+
 void takeBackQuietly(LibraryDatabase& database, const QString& path) {
     TrashMoveOptions options;
     options.source = QStringLiteral("Subtitle generation");
     if (const auto trashed = moveToTrash(database, path, options); !trashed) {
-        qWarning().noquote() << QStringLiteral("[subtitle-queue] the unkept subtitle %1 stays: %2")
-                                    .arg(path, trashed.error().text());
+        qWarning().noquote()
+            << QStringLiteral("[subtitle-queue] the unkept subtitle %1 stays: %2").arg(path, trashed.error().text());
     }
 }
 
@@ -77,11 +98,13 @@ tl::expected<QString, SubtitleSaveFailure> saveGeneratedSubtitle(LibraryDatabase
                                       "it again.")
                            .arg(saved.error().trimmed()));
     }
-    const bool approved = registration.reviewStatus &&
-                          registration.reviewStatus(label, request.videoPath) == ReviewStatus::Approved;
+    const SegmentConfidences confidences = segmentConfidencesOf(store, jobId);
+    const bool approved =
+        registration.reviewStatus &&
+        registration.reviewStatus({label, request.videoPath, averageConfidence(confidences)}) == ReviewStatus::Approved;
     GeneratedReviewItem item{approved ? ReviewStatus::Approved : ReviewStatus::Pending,
                              label,
-                             confidenceJson(store, jobId),
+                             confidenceJson(confidences),
                              QFileInfo(*saved).fileName(),
                              srtText,
                              request.videoPath,
@@ -95,7 +118,8 @@ tl::expected<QString, SubtitleSaveFailure> saveGeneratedSubtitle(LibraryDatabase
     }
     // Without this the library would show no subtitle until the next sidecar sweep.
     if (auto linked = linkSubtitleWhereNone(database, request.videoPath, code, *saved); !linked) {
-        qWarning().noquote() << QStringLiteral("[subtitle-queue] %1 is saved but not yet recorded on its library row: %2")
+        qWarning().noquote() << QStringLiteral(
+                                    "[subtitle-queue] %1 is saved but not yet recorded on its library row: %2")
                                     .arg(*saved, linked.error().message);
     }
     checkEpisodeContent(database, srtText, request.videoPath, registration.episodeCheck);

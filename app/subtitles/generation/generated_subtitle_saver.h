@@ -23,9 +23,18 @@ struct SubtitleSaveFailure {
     bool forUser = true;
 };
 
+// What the automation rules are told of a new generated subtitle.
+struct GeneratedSubtitleFacts {
+    QString languageLabel;  // the code, or "unknown"
+    QString videoPath;
+    // The mean confidence of the job's segments that carry one; none when
+    // none does (or the job is not known).
+    std::optional<double> averageConfidence;
+};
+
 // The review status a new generated subtitle starts with (approved, else
-// pending), from the automation rules; given its language label and video.
-using GeneratedReviewStatus = std::function<ReviewStatus(const QString& languageLabel, const QString& videoPath)>;
+// pending), from the automation rules.
+using GeneratedReviewStatus = std::function<ReviewStatus(const GeneratedSubtitleFacts& facts)>;
 
 // How a saved subtitle is registered beyond its review row.
 struct SubtitleRegistration {

@@ -59,10 +59,17 @@ SubtitleOnboardingDialog::SubtitleOnboardingDialog(QWidget* parent) : QDialog(pa
                                 12, TextTone::Primary));
     layout->addWidget(wayCard(QStringLiteral("subtitles"), QStringLiteral("Generate from the audio"),
                               toneLabel(QStringLiteral("Listens to the file on this computer and writes the subtitle "
-                                                       "itself. Nothing leaves your machine."),
+                                                       "itself. It works for anything - home footage, an obscure "
+                                                       "release - and nothing leaves your machine. It is slower, "
+                                                       "roughly a few minutes of processing per hour of video, and "
+                                                       "the first run downloads the model it needs."),
                                         12, TextTone::Secondary)));
     layout->addWidget(wayCard(QStringLiteral("folder"), QStringLiteral("A subtitle you already have"),
                               new SubtitleSourceDescription));
+    layout->addWidget(toneLabel(QStringLiteral("Either way the subtitle sits next to the video, and you can edit the "
+                                               "wording or nudge the timing afterwards in Subtitles. Nothing "
+                                               "overwrites a subtitle you already have without asking."),
+                                12, TextTone::Primary));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     notNow_ = secondaryButton(QStringLiteral("Not now"), this);

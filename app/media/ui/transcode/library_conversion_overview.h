@@ -3,30 +3,39 @@
 #include "app/core/area_hook.h"
 #include "app/media/transcode/conversion_overview.h"
 
+#include <QColor>
 #include <QLayout>
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 #include <vector>
 
+class QCheckBox;
+class QLabel;
+class QPushButton;
 class QVBoxLayout;
 
 namespace vlx {
 
-// The analysed files under the Analysis header: a card per library kind
-// (clicking one filters by it), the name filter, sort and "Show everything",
-// and one row per shown file with its sizes, saving and "Transcode". The
-// filter lives with the tab (`filter`), so it survives the tab's redraws.
+class AppPalette;
+
+// The analysed files under the Analysis header: a card per library kind in
+// the kind's colour (clicking one filters by it), the name filter, sort and
+// "Show everything", the photo bar while photos are shown, and one row per
+// shown file with its sizes, saving and "Transcode" (photos: a tick box and
+// "Convert…"). The filter lives with the tab (`filter`), so it survives the
+// tab's redraws; the ticked photos live as long as the overview.
 class LibraryConversionOverview : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kShownRows = 200;
     using StateOf = std::function<std::optional<QString>(const QString& path)>;
 
-    LibraryConversionOverview(std::vector<TranscodeEstimate> candidates, ConversionFilter& filter,
-                              bool analysisRunning, std::function<void(const TranscodeEstimate&)> transcode,
-                              StateOf stateOf, QWidget* parent = nullptr);
+    LibraryConversionOverview(std::vector<TranscodeEstimate> candidates, ConversionFilter& filter, bool analysisRunning,
+                              std::function<void(const TranscodeEstimate&)> transcode, StateOf stateOf,
+                              QWidget* parent = nullptr);
 
     // Shows a newer result in place: the cards and rows are drawn again, the
     // name filter and sort stay the same widgets, so typing is not broken.
@@ -34,6 +43,11 @@ public:
 
 private:
     void redraw();
+    QWidget* emptyRow(int littleToGain);
+    QWidget* photoBar();
+    void showPhotoSelection();
+    void tickVisiblePhotos(bool on);
+    void logPhotoSelection() const;
     QWidget* row(const TranscodeEstimate& estimate);
 
     std::vector<TranscodeEstimate> candidates_;
@@ -44,7 +58,16 @@ private:
     QLayout* cards_;
     QWidget* controls_;
     QVBoxLayout* rows_;
+    std::vector<std::size_t> visible_;
+    QSet<QString> selectedPhotos_;  // file paths
+    QCheckBox* selectAll_ = nullptr;
+    QPushButton* convertSelected_ = nullptr;
+    QLabel* photoHint_ = nullptr;
 };
+
+// Each kind's own colour: films the accent, TV amber, home videos orange,
+// photos green.
+QColor conversionKindColour(const QString& kind, const AppPalette& palette);
 
 // The photo rows' conversion, from the photos screens (built after this area),
 // which fill the hooks at start-up: why a row cannot be converted (none: it
