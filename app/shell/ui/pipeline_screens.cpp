@@ -141,7 +141,9 @@ StepSettingsEditor transcodeStepEditor(AppProviders& providers) {
             runner, [database = providers.db().databaseHandle()](std::stop_token) {
                 TranscodeStepEditorFacts facts;
                 const auto read = database->run([&facts](DbSession& session) -> DbResult<void> {
-                    facts.profiles = transcodeProfilesWithBuiltIns(session);
+                    auto profiles = transcodeProfilesWithBuiltIns(session);
+                    if (!profiles) return tl::make_unexpected(profiles.error());
+                    facts.profiles = std::move(*profiles);
                     if (auto tiers = allStorageTiers(session)) facts.tiers = std::move(*tiers);
                     if (auto sources = allStorageSourceConfigs(session)) facts.sources = std::move(*sources);
                     return {};
