@@ -30,6 +30,19 @@ bool showsText(const QWidget& page, const QString& text) {
     return false;
 }
 
+TEST(MaintenanceStatusPageTest, WithoutARegisteredJobItSaysOnlyThat) {
+    QTemporaryDir dir;
+    SettingsStore settings(dir.filePath(u"settings.json"_s));
+    BackgroundWorkGate gate;
+    test::ManualClock clock;
+    BackgroundMaintenanceScheduler scheduler(settings, gate, clock);
+    MaintenanceStatusPage page(scheduler, settings, clock);
+    page.show();
+    EXPECT_TRUE(showsText(page, u"No scheduled jobs are registered on this build."_s));
+    EXPECT_FALSE(showsText(page, u"Nothing has run yet"_s));
+    EXPECT_FALSE(showsText(page, u"All 0 jobs"_s));
+}
+
 TEST(MaintenanceStatusPageTest, AFailedJobRunningAgainLosesItsErrorAndWaits) {
     QTemporaryDir dir;
     SettingsStore settings(dir.filePath(u"settings.json"_s));
@@ -38,12 +51,12 @@ TEST(MaintenanceStatusPageTest, AFailedJobRunningAgainLosesItsErrorAndWaits) {
     BackgroundMaintenanceScheduler scheduler(settings, gate, clock);
     std::atomic_bool fail = true;
     std::atomic_bool release = false;
-    scheduler.registerMaintenanceJob({u"sweep"_s, u"Subtitle sidecar sweep"_s, 6h, false, false,
-                                      [&](std::stop_token) -> std::optional<qint64> {
-                                          if (fail) throw std::runtime_error("the share went away");
-                                          while (!release) std::this_thread::sleep_for(5ms);
-                                          return 0;
-                                      }});
+    scheduler.registerMaintenanceJob(
+        {u"sweep"_s, u"Subtitle sidecar sweep"_s, 6h, false, false, [&](std::stop_token) -> std::optional<qint64> {
+             if (fail) throw std::runtime_error("the share went away");
+             while (!release) std::this_thread::sleep_for(5ms);
+             return 0;
+         }});
     // A failed check must not leave the run waiting for the scheduler to go.
     struct Release {
         std::atomic_bool& flag;

@@ -140,6 +140,13 @@ QWidget* MaintenanceStatusPage::jobRow(const MaintenanceJobStatus& job) {
 void MaintenanceStatusPage::refresh() {
     clear(rows_);
     const std::vector<MaintenanceJobStatus> jobs = readMaintenanceJobStatuses(scheduler_, settings_);
+    // Without a registered job the page has nothing to sum up or list.
+    summary_->setVisible(!jobs.empty());
+    if (jobs.empty()) {
+        rows_->addWidget(
+            toneLabel(QStringLiteral("No scheduled jobs are registered on this build."), 13, TextTone::Secondary));
+        return;
+    }
     const MaintenanceStatus summary = readMaintenanceStatus(settings_, scheduler_.jobIds());
     summary_->setText(summary.text);
     const bool attention = summary.jobsNeedingAttention > 0;
