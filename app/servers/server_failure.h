@@ -21,4 +21,8 @@ struct ServerFailure {
 // the saved address, named by its host or port.
 ServerFailure classifyServerFailure(const std::optional<ServerRequestError>& error, const QUrl& address);
 
+// The first line of an error text, trimmed, cut to 157 characters and "…"
+// when it is longer than 160.
+QString shortErrorLine(const QString& text);
+
 }  // namespace vlx::servers

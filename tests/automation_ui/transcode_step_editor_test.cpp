@@ -27,8 +27,7 @@ TranscodeProfile editorProfile(qint64 id, const QString& name, std::optional<QSt
 TEST(TranscodeStepEditorTest, ProfilesThisComputerCannotEncodeLeaveOnceTheReportCame) {
     TranscodeStepEditorFacts facts;
     facts.profiles = {editorProfile(-1, u"Streaming"_s, std::nullopt), editorProfile(7, u"Tiny AV1"_s, u"av1"_s)};
-    TranscodeStepEditor editor(Json::parse(R"({"profileId":7,"outputMode":"spawnVersion","versionTag":"AV1"})"),
-                               facts);
+    TranscodeStepEditor editor(Json::parse(R"({"profileId":7,"outputMode":"spawnVersion","versionTag":"AV1"})"), facts);
     auto* save = editor.findChild<QAbstractButton*>(u"dialog-save"_s);
     auto* profiles = editor.findChild<QComboBox*>(u"transcode-step-profile"_s);
     EXPECT_EQ(profiles->count(), 2);
@@ -47,6 +46,17 @@ TEST(TranscodeStepEditorTest, ProfilesThisComputerCannotEncodeLeaveOnceTheReport
     EXPECT_TRUE(hiddenSaid);
 }
 
+TEST(TranscodeStepEditorTest, ProfilesThatCouldNotBeReadAreToldAndNothingCanBeSaved) {
+    TranscodeStepEditorFacts facts;
+    facts.profiles = {editorProfile(-1, u"Streaming"_s, std::nullopt)};
+    facts.loadError = u"database disk image is malformed"_s;
+    TranscodeStepEditor editor(Json::parse(R"({"profileId":-1})"), facts);
+    const auto* failed = editor.findChild<QLabel*>(u"transcode-step-load-error"_s);
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->text(), u"Could not load transcode profiles: database disk image is malformed"_s);
+    EXPECT_FALSE(editor.findChild<QAbstractButton*>(u"dialog-save"_s)->isEnabled());
+}
+
 TEST(TranscodeStepEditorTest, SaveClosesWithTheKeysOfTheChosenHandling) {
     TranscodeStepEditorFacts facts;
     facts.profiles = {editorProfile(-1, u"Streaming"_s, std::nullopt)};
@@ -58,8 +68,9 @@ TEST(TranscodeStepEditorTest, SaveClosesWithTheKeysOfTheChosenHandling) {
     ASSERT_TRUE(save->isEnabled());
     save->click();
     ASSERT_TRUE(editor.result());
-    EXPECT_EQ(*editor.result(),
-              Json::parse(R"({"profileId":-1,"originalAfter":"version","outputMode":"spawnVersion","versionTag":"SDR"})"));
+    EXPECT_EQ(
+        *editor.result(),
+        Json::parse(R"({"profileId":-1,"originalAfter":"version","outputMode":"spawnVersion","versionTag":"SDR"})"));
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
+#include "app/media/transcode/shrink_convert_texts.h"
+#include "app/core/process_runner.h"
 #include "app/db/tables/transcode_queue_items.h"
+#include "app/library/scan/ffmpeg_tools.h"
 #include "app/media/transcode/profile_summary.h"
 #include "app/media/transcode/queue_transcode_choices.h"
-#include "app/media/transcode/shrink_convert_texts.h"
 #include "app/media/transcode/shrink_estimate.h"
 #include "app/media/transcode/version_naming.h"
-#include "app/core/process_runner.h"
-#include "app/library/scan/ffmpeg_tools.h"
 #include "tests/support/refusal_text.h"
 
 #include <QTemporaryDir>
@@ -109,6 +109,35 @@ TEST(ShrinkConvertTexts, EncodeTimesAndProfileWords) {
     EXPECT_EQ(hiddenProfilesLine(5), u"5 profiles hidden — this computer has no encoder for their codec."_s);
 }
 
+TEST(ShrinkConvertTexts, TheQuickActionsNoticeSaysWhetherTheFileWasQueued) {
+    struct Case {
+        std::optional<EnqueueError> refusal;
+        QString title;
+        QString text;
+        QueueNoticeTone tone;
+        std::optional<QString> errorDetail;
+    };
+    const QString busy = u"This file is already being converted with this profile."_s;
+    const Case cases[] = {
+        {std::nullopt, u"Queued for transcode"_s, u"clip.mkv → HEVC Balanced"_s, QueueNoticeTone::success,
+         std::nullopt},
+        {EnqueueError{EnqueueRefusal::alreadyQueued, busy}, u"Not queued"_s, busy, QueueNoticeTone::warning,
+         std::nullopt},
+        {EnqueueError{EnqueueRefusal::storeFailed, u"database is locked"_s}, u"Could not queue transcode"_s,
+         u"Queue failed"_s, QueueNoticeTone::error, u"database is locked"_s},
+        {EnqueueError{EnqueueRefusal::storeFailed, u"connection timed out"_s}, u"Could not queue transcode"_s,
+         u"Queue failed — the server took too long to respond. Try again in a moment."_s, QueueNoticeTone::error,
+         u"connection timed out"_s},
+    };
+    for (const Case& c : cases) {
+        const QueueOutcomeNotice notice = quickQueueNotice(u"clip.mkv"_s, u"HEVC Balanced"_s, c.refusal);
+        EXPECT_EQ(notice.title, c.title);
+        EXPECT_EQ(notice.text, c.text);
+        EXPECT_EQ(notice.tone, c.tone) << c.title.toStdString();
+        EXPECT_EQ(notice.errorDetail, c.errorDetail);
+    }
+}
+
 TEST(QueueTranscodeChoices, HidesProfilesThisComputerCannotEncodeAndStartsOnTheLastUsed) {
     TranscodeProfile custom = *builtInProfileById(-2);
     custom.id = 7;
@@ -146,8 +175,9 @@ TEST(ProfileSummary, OneLineOfTheStoredSettings) {
     row.subtitleHandling = u"burnIn"_s;
     row.outputMode = u"spawnVersion"_s;
     row.versionTag = u"Small"_s;
-    EXPECT_EQ(profileSummary(row),
-              u"HEVC · 4000 kbps · 720p · copy audio · stereo downmix · subtitles burned in · MKV out · spawn \"Small\""_s);
+    EXPECT_EQ(
+        profileSummary(row),
+        u"HEVC · 4000 kbps · 720p · copy audio · stereo downmix · subtitles burned in · MKV out · spawn \"Small\""_s);
     row = {};
     row.audioHandling = u"strip"_s;
     row.subtitleHandling = u"strip"_s;
@@ -169,7 +199,7 @@ TEST(VersionNaming, TagsThatCannotBePartOfAFileName) {
     const struct {
         const char* tag;
         bool valid;
-    } cases[] = {{"HEVC 720p", true}, {"..", false}, {".hidden", false}, {"a/b", false},
+    } cases[] = {{"HEVC 720p", true}, {"..", false},  {".hidden", false}, {"a/b", false},
                  {"a\tb", false},     {"x:y", false}, {"", false},        {"SDR-2", true}};
     for (const auto& c : cases) EXPECT_EQ(isValidVersionTag(QString::fromUtf8(c.tag)), c.valid) << c.tag;
     EXPECT_TRUE(refusalText(checkVersionTag(TranscodeOutputMode::spawnVersion, u"../x"_s)));
@@ -222,8 +252,8 @@ TEST(ShrinkEstimate, ProjectionsAndTheirOrder) {
         EXPECT_GT(*saver.bestSavingPercent, saver.savingPercent);
     }
 
-    const std::vector<TranscodeProfile> ordered = orderProfilesBySaving(
-        {*builtInProfileById(-8), *builtInProfileById(-2), *builtInProfileById(-9)}, film, cpu);
+    const std::vector<TranscodeProfile> ordered =
+        orderProfilesBySaving({*builtInProfileById(-8), *builtInProfileById(-2), *builtInProfileById(-9)}, film, cpu);
     EXPECT_EQ(ordered[0].id, -2);  // saves something
     EXPECT_EQ(ordered[1].id, -8);  // no target codec, in the incoming order
     EXPECT_EQ(ordered[2].id, -9);
@@ -251,7 +281,8 @@ TEST(ShrinkEstimate, EncodeTimeHeightsAndEncoders) {
     ASSERT_TRUE(hour);
     EXPECT_GT(hour->count(), 0);
     // Without ffprobe there is nothing to say.
-    EXPECT_EQ(estimateEncodeTimeText(ProcessRunner(), std::nullopt, u"/x.mkv"_s, av1, processorOnlyReport()), QString());
+    EXPECT_EQ(estimateEncodeTimeText(ProcessRunner(), std::nullopt, u"/x.mkv"_s, av1, processorOnlyReport()),
+              QString());
 }
 
 // The real ffprobe of this machine reads a generated clip's length and height.
@@ -270,8 +301,7 @@ TEST(ShrinkEstimate, EncodeTimeOfAGeneratedClip) {
                                          u"-preset"_s, u"ultrafast"_s, clip},
                                         std::chrono::seconds(60)))
                     .succeeded());
-    const QString text =
-        estimateEncodeTimeText(runner, ffprobe, clip, *builtInProfileById(-2), processorOnlyReport());
+    const QString text = estimateEncodeTimeText(runner, ffprobe, clip, *builtInProfileById(-2), processorOnlyReport());
     EXPECT_TRUE(text.startsWith(u'~')) << text.toStdString();
     EXPECT_EQ(estimateEncodeTimeText(runner, ffprobe, dir.filePath(u"gone.mkv"_s), *builtInProfileById(-2),
                                      processorOnlyReport()),

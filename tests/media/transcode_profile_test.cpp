@@ -1,5 +1,9 @@
-#include "app/db/tables/transcode_profiles.h"
 #include "app/media/transcode/transcode_profile.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/transcode_profiles.h"
+#include "tests/library/test_database.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -65,16 +69,38 @@ TEST(TranscodeProfileTest, BuiltInsInListOrderWithTheirRecipes) {
     EXPECT_FALSE(builtInProfileById(-15).has_value());
 }
 
+TEST(TranscodeProfileTest, SavedProfilesFollowTheBuiltInsAndAFailedReadIsNotAShorterList) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto database = test::openTestDatabase(dir.filePath(QStringLiteral("app")));
+    const auto listed = database->run([](DbSession& session) -> DbResult<std::vector<TranscodeProfile>> {
+        TranscodeProfileRow small;
+        small.name = QStringLiteral("Small");
+        if (auto saved = saveTranscodeProfile(session, small); !saved) return tl::make_unexpected(saved.error());
+        return transcodeProfilesWithBuiltIns(session);
+    });
+    ASSERT_TRUE(listed.has_value());
+    ASSERT_EQ(listed->size(), builtInTranscodeProfiles().size() + 1);
+    EXPECT_EQ(listed->back().name, QStringLiteral("Small"));
+
+    const auto unreadable = database->run([](DbSession& session) -> DbResult<std::vector<TranscodeProfile>> {
+        if (auto dropped = session.execute("DROP TABLE transcode_profiles"); !dropped)
+            return tl::make_unexpected(dropped.error());
+        return transcodeProfilesWithBuiltIns(session);
+    });
+    EXPECT_FALSE(unreadable.has_value());
+}
+
 TEST(TranscodeProfileTest, AdHocPlansTakeTheirContainerFromTheInput) {
     struct Case {
         const char* path;
         const char* copyContainer;
         const char* audioFixContainer;
     };
-    for (const Case& c : {Case{"/m/Show.S01E01.MKV", "mkv", "mkv"}, Case{"/m/clip.MP4", "mp4", "mp4"},
-                          Case{"/m/no_extension", "", "mkv"}, Case{"/m/.hidden", "hidden", "mkv"},
-                          Case{"/m/ends.", "", "mkv"}, Case{"/m/Season 1.0/episode", "", "mkv"},
-                          Case{"C:\\Films.old\\film", "", "mkv"}}) {
+    for (const Case& c :
+         {Case{"/m/Show.S01E01.MKV", "mkv", "mkv"}, Case{"/m/clip.MP4", "mp4", "mp4"},
+          Case{"/m/no_extension", "", "mkv"}, Case{"/m/.hidden", "hidden", "mkv"}, Case{"/m/ends.", "", "mkv"},
+          Case{"/m/Season 1.0/episode", "", "mkv"}, Case{"C:\\Films.old\\film", "", "mkv"}}) {
         SCOPED_TRACE(c.path);
         const QString path = QString::fromUtf8(c.path);
         const TranscodeProfile copy = copyPlanFor(path, QStringLiteral("Tracks"));

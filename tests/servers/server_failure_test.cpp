@@ -1,5 +1,5 @@
-#include "app/servers/media_browser_connection.h"
 #include "app/servers/server_failure.h"
+#include "app/servers/media_browser_connection.h"
 
 #include "tests/support/fake_media_browser_server.h"
 #include "tests/support/self_signed_certificate.h"
@@ -10,6 +10,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -40,7 +42,8 @@ TEST(ServerFailure, ClassifiesWhatARealFailedTestKept) {
     ASSERT_TRUE(server.start());
     const auto rejected = failureOfTest(server.baseUrl(), QStringLiteral("wrong"));
     EXPECT_EQ(rejected.kind, ServerFailureKind::authRejected);
-    EXPECT_EQ(rejected.message, QStringLiteral("The server rejected the saved token / API key. Update it below."));
+    EXPECT_EQ(rejected.message,
+              QStringLiteral("The saved auth token was rejected (HTTP 401). Update the token / API key below."));
 
     const int port = closedLoopbackPort();
     const auto refused = failureOfTest(QStringLiteral("http://127.0.0.1:%1").arg(port), QStringLiteral("t"));
@@ -61,19 +64,115 @@ TEST(ServerFailure, ClassifiesWhatARealFailedTestKept) {
     EXPECT_EQ(none.message, QStringLiteral("Couldn't connect to the server — check the URL and token."));
 }
 
-TEST(ServerFailure, TellsASlowAnswerFromASilentHost) {
-    const QUrl address(QStringLiteral("http://10.0.0.9:8096"));
-    const auto slow = vlx::servers::classifyServerFailure(
-        vlx::servers::ServerRequestError{vlx::servers::ServerRequestErrorKind::transport,
-                                         vlx::HttpErrorKind::receiveTimeout, 0, {}, {}},
-        address);
-    EXPECT_EQ(slow.kind, ServerFailureKind::slowResponse);
-    const auto silent = vlx::servers::classifyServerFailure(
-        vlx::servers::ServerRequestError{vlx::servers::ServerRequestErrorKind::transport,
-                                         vlx::HttpErrorKind::connectTimeout, 0, {}, {}},
-        address);
-    EXPECT_EQ(silent.kind, ServerFailureKind::hostNotResponding);
-    EXPECT_TRUE(silent.message.contains(u"10.0.0.9"));
+TEST(ServerFailure, NamesTheCauseInTheUsersWords) {
+    using vlx::HttpConnectionFailure;
+    using vlx::HttpErrorKind;
+    using vlx::servers::ServerRequestErrorKind;
+    struct Case {
+        const char* name;
+        ServerRequestErrorKind kind;
+        HttpErrorKind http;
+        HttpConnectionFailure connection;
+        int status;
+        QString detail;
+        const char* address;
+        ServerFailureKind expectedKind;
+        QString expected;
+    };
+    const QString longLine = QString(200, u'x');
+    const Case cases[] = {
+        {"slow answer",
+         ServerRequestErrorKind::transport,
+         HttpErrorKind::receiveTimeout,
+         HttpConnectionFailure::unspecified,
+         0,
+         {},
+         "http://10.0.0.9:8096",
+         ServerFailureKind::slowResponse,
+         u"The server accepted the connection but took too long to respond. It may be busy — try again in a moment."_s},
+        {"silent host",
+         ServerRequestErrorKind::transport,
+         HttpErrorKind::connectTimeout,
+         HttpConnectionFailure::unspecified,
+         0,
+         {},
+         "http://10.0.0.9:8096",
+         ServerFailureKind::hostNotResponding,
+         u"Server isn't responding at 10.0.0.9 — the address may be wrong or the machine may be off."_s},
+        {"refused https without a port",
+         ServerRequestErrorKind::transport,
+         HttpErrorKind::connection,
+         HttpConnectionFailure::refused,
+         0,
+         {},
+         "https://nas.local",
+         ServerFailureKind::portRefused,
+         u"Couldn't connect on port 443 — the machine answered, but nothing is listening there. Check the port number "
+         u"and that the server app is running."_s},
+        {"refused without a scheme or port",
+         ServerRequestErrorKind::transport,
+         HttpErrorKind::connection,
+         HttpConnectionFailure::refused,
+         0,
+         {},
+         "",
+         ServerFailureKind::portRefused,
+         u"Couldn't connect on that port — the machine answered, but nothing is listening there. Check the port "
+         u"number and that the server app is running."_s},
+        {"unknown name",
+         ServerRequestErrorKind::transport,
+         HttpErrorKind::connection,
+         HttpConnectionFailure::nameNotResolved,
+         0,
+         {},
+         "http://plex.invalid:32400",
+         ServerFailureKind::hostNotResponding,
+         u"Can't find plex.invalid — the name doesn't resolve. Check the URL."_s},
+        {"certificate",
+         ServerRequestErrorKind::transport,
+         HttpErrorKind::tls,
+         HttpConnectionFailure::unspecified,
+         0,
+         {},
+         "https://nas.local",
+         ServerFailureKind::tlsFailed,
+         u"Secure connection failed — the server's certificate was rejected. If it uses a self-signed certificate, "
+         u"enable \"Allow self-signed\" in the server's settings."_s},
+        {"forbidden",
+         ServerRequestErrorKind::status,
+         HttpErrorKind::none,
+         HttpConnectionFailure::unspecified,
+         403,
+         {},
+         "http://nas.local",
+         ServerFailureKind::authRejected,
+         u"The saved auth token was rejected (HTTP 403). Update the token / API key below."_s},
+        {"server error",
+         ServerRequestErrorKind::status,
+         HttpErrorKind::none,
+         HttpConnectionFailure::unspecified,
+         500,
+         {},
+         "http://nas.local",
+         ServerFailureKind::unknown,
+         u"The server replied with HTTP 500 — it is reachable but didn't accept the request."_s},
+        {"refused key", ServerRequestErrorKind::authRejected, HttpErrorKind::none, HttpConnectionFailure::unspecified,
+         0, u"Invalid apikey"_s, "http://nas.local", ServerFailureKind::authRejected,
+         u"The server rejected the saved token / API key. Update it below."_s},
+        {"answer of another form, first line only", ServerRequestErrorKind::format, HttpErrorKind::none,
+         HttpConnectionFailure::unspecified, 0, u"  Unexpected HTTP 302 from server \nsecond line"_s,
+         "http://nas.local", ServerFailureKind::unknown, u"Unexpected HTTP 302 from server"_s},
+        {"a long line is cut", ServerRequestErrorKind::format, HttpErrorKind::none, HttpConnectionFailure::unspecified,
+         0, longLine, "http://nas.local", ServerFailureKind::unknown, longLine.left(157) + u"…"_s},
+    };
+    for (const Case& c : cases) {
+        vlx::servers::ServerRequestError error{c.kind, c.http, c.status, {}, c.detail};
+        error.connection = c.connection;
+        const auto failure = vlx::servers::classifyServerFailure(error, QUrl(QString::fromUtf8(c.address)));
+        EXPECT_EQ(failure.kind, c.expectedKind) << c.name;
+        EXPECT_EQ(failure.message, c.expected) << c.name;
+    }
+    EXPECT_EQ(vlx::servers::shortErrorLine(QString(160, u'y')), QString(160, u'y'));
 }
 
 }  // namespace

@@ -114,14 +114,15 @@ LearnedFactors calibrationFactorsFromJobs(const std::vector<TranscodeQueueItem>&
             hasFixedBitrate(*profile)) {
             continue;
         }
-        const double audioKbps = profile->audioHandling == AudioHandling::copy    ? 256.0
-                                 : profile->audioHandling == AudioHandling::strip ? 0.0
-                                                                                  : profile->audioBitrateKbps.value_or(192);
+        const double audioKbps = profile->audioHandling == AudioHandling::copy ? 256.0
+                                 : profile->audioHandling == AudioHandling::strip
+                                     ? 0.0
+                                     : profile->audioBitrateKbps.value_or(192);
         const QString tier = jobTier(job, *profile).value_or(QStringLiteral("1080p"));
         const QString codec = profile->targetVideoCodec->toLower();
-        const double predicted =
-            typicalVideoKbps(codec, *profile->qualityValue, profile->useGpuAcceleration,
-                             profile->presetKey.value_or(QStringLiteral("medium")), tier, job.sourceFps.value_or(24), false);
+        const double predicted = typicalVideoKbps(codec, *profile->qualityValue, profile->useGpuAcceleration,
+                                                  profile->presetKey.value_or(QStringLiteral("medium")), tier,
+                                                  job.sourceFps.value_or(24), false);
         if (!(predicted > 0)) continue;
         const double measured = output * 8 / 1000 / seconds - audioKbps;
         if (!(measured > 0)) continue;
@@ -150,7 +151,9 @@ LearnedFactors loadLearnedFactors(DbSession& session, const TranscodeSamples& sa
     LearnedFactors factors;
     const auto jobs = allTranscodeQueueItems(session);
     if (jobs) {
-        const std::vector<TranscodeProfile> profiles = transcodeProfilesWithBuiltIns(session);
+        // Jobs of saved profiles that cannot be read are weighed by the built-ins only.
+        const std::vector<TranscodeProfile> profiles =
+            transcodeProfilesWithBuiltIns(session).value_or(builtInTranscodeProfiles());
         factors = calibrationFactorsFromJobs(*jobs, profiles);
         factors.merge(ratioFactorsFromJobs(*jobs, profiles));
     } else {

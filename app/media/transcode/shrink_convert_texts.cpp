@@ -1,5 +1,6 @@
 #include "app/media/transcode/shrink_convert_texts.h"
 
+#include "app/core/error_wording.h"
 #include "app/core/formatters.h"
 #include "app/media/transcode/codec_vocabulary.h"
 #include "app/media/transcode/transcode_analysis_controller.h"
@@ -84,18 +85,22 @@ QString gpuSupportSentence(const std::optional<GpuCapabilityReport>& report, con
     const std::optional<TargetCodecInfo> info = targetCodecInfo(codec);
     const QString label = info ? info->label : codec.toUpper();
     switch (hwCodecSupportFor(*report, codec)) {
-    case HwCodecSupport::verifiedHw:
-        return QStringLiteral(" Your GPU (%1) hardware-accelerates %2 encoding.").arg(gpuDisplayName(*report), label);
-    case HwCodecSupport::driverUpdateMayEnable:
-        return QStringLiteral(" Your GPU supports %1 encoding, but the current driver doesn't expose it — updating "
-                              "your graphics driver may enable hardware encoding. Until then it runs on the CPU "
-                              "(much slower).")
-            .arg(label);
-    case HwCodecSupport::cpuOnly:
-        if (isH264OrHevc(codec)) return QLatin1Char(' ') + cpuEncodeNote(codec).value_or(QString());
-        return QStringLiteral(" Your GPU can't hardware-encode %1, so jobs run on the CPU (much slower, same quality).")
-            .arg(label);
-    case HwCodecSupport::unavailable: return QLatin1Char(' ') + noEncoderMessage(codec);
+        case HwCodecSupport::verifiedHw:
+            return QStringLiteral(" Your GPU (%1) hardware-accelerates %2 encoding.")
+                .arg(gpuDisplayName(*report), label);
+        case HwCodecSupport::driverUpdateMayEnable:
+            return QStringLiteral(
+                       " Your GPU supports %1 encoding, but the current driver doesn't expose it — updating "
+                       "your graphics driver may enable hardware encoding. Until then it runs on the CPU "
+                       "(much slower).")
+                .arg(label);
+        case HwCodecSupport::cpuOnly:
+            if (isH264OrHevc(codec)) return QLatin1Char(' ') + cpuEncodeNote(codec).value_or(QString());
+            return QStringLiteral(
+                       " Your GPU can't hardware-encode %1, so jobs run on the CPU (much slower, same quality).")
+                .arg(label);
+        case HwCodecSupport::unavailable:
+            return QLatin1Char(' ') + noEncoderMessage(codec);
     }
     return {};
 }
@@ -103,10 +108,14 @@ QString gpuSupportSentence(const std::optional<GpuCapabilityReport>& report, con
 QString targetPickerSuffix(const std::optional<GpuCapabilityReport>& report, const QString& codec) {
     if (!report) return {};
     switch (hwCodecSupportFor(*report, codec)) {
-    case HwCodecSupport::verifiedHw: return QStringLiteral(" · GPU ✓");
-    case HwCodecSupport::driverUpdateMayEnable: return QStringLiteral(" · needs driver update");
-    case HwCodecSupport::cpuOnly: return QStringLiteral(" · no hardware encoder");
-    case HwCodecSupport::unavailable: return QStringLiteral(" · unavailable on this computer");
+        case HwCodecSupport::verifiedHw:
+            return QStringLiteral(" · GPU ✓");
+        case HwCodecSupport::driverUpdateMayEnable:
+            return QStringLiteral(" · needs driver update");
+        case HwCodecSupport::cpuOnly:
+            return QStringLiteral(" · no hardware encoder");
+        case HwCodecSupport::unavailable:
+            return QStringLiteral(" · unavailable on this computer");
     }
     return {};
 }
@@ -115,15 +124,17 @@ QString targetDescription(const std::optional<QString>& targetCodec, const std::
     if (const std::optional<TargetCodecInfo> info = targetCodecInfo(targetCodec)) {
         return info->description + gpuSupportSentence(report, *targetCodec);
     }
-    return QStringLiteral("Auto picks the best target per file — usually HEVC, or AV1 when the source is already HEVC. "
-                          "Resolution is never changed.");
+    return QStringLiteral(
+        "Auto picks the best target per file — usually HEVC, or AV1 when the source is already HEVC. "
+        "Resolution is never changed.");
 }
 
 std::optional<QString> targetCodecWarning(const std::optional<QString>& targetCodec,
                                           const std::optional<GpuCapabilityReport>& report) {
     if (!targetCodec || !report || canEncodeCodec(*report, *targetCodec)) return std::nullopt;
-    return QStringLiteral("%1 encoder isn't verified on this host (GPU probe failed and the software fallback is "
-                          "missing). Estimates are still shown, but queued jobs will fail.")
+    return QStringLiteral(
+               "%1 encoder isn't verified on this host (GPU probe failed and the software fallback is "
+               "missing). Estimates are still shown, but queued jobs will fail.")
         .arg(targetCodec->toUpper());
 }
 
@@ -151,10 +162,14 @@ std::optional<QString> alreadyInTargetNote(const std::vector<TranscodeEstimate>&
     const QString target = codecLabel(targetCodec);
     const QString are = already == 1 ? QStringLiteral("file is") : QStringLiteral("files are");
     if (worthwhile > 0) {
-        return QStringLiteral("%1 %2 already %3 — the %4 below would change.").arg(already).arg(are, target).arg(worthwhile);
+        return QStringLiteral("%1 %2 already %3 — the %4 below would change.")
+            .arg(already)
+            .arg(are, target)
+            .arg(worthwhile);
     }
-    return QStringLiteral("No savings predicted for this target — %1 %2 already %3 and re-encoding the rest would not "
-                          "shrink them.")
+    return QStringLiteral(
+               "No savings predicted for this target — %1 %2 already %3 and re-encoding the rest would not "
+               "shrink them.")
         .arg(already)
         .arg(are, target);
 }
@@ -163,8 +178,9 @@ std::optional<QString> hardwareNoteLine(const std::vector<TranscodeEstimate>& ca
     const auto noted = std::count_if(candidates.begin(), candidates.end(),
                                      [](const TranscodeEstimate& e) { return e.hardwareNote.has_value(); });
     if (noted < 1) return std::nullopt;
-    return QStringLiteral("%1 %2 could shrink further with AV1, but your graphics card has no AV1 encoder, so HEVC is "
-                          "recommended instead.")
+    return QStringLiteral(
+               "%1 %2 could shrink further with AV1, but your graphics card has no AV1 encoder, so HEVC is "
+               "recommended instead.")
         .arg(noted)
         .arg(pluralFiles(noted));
 }
@@ -176,8 +192,8 @@ QString checkingAgainLine(int scanned) {
 }
 
 QString potentialSavingsText(const TranscodeAnalysisSummary& summary) {
-    return QStringLiteral("%1 (%2%)").arg(formatByteSize(summary.totalSavingsBytes),
-                                          QString::number(summary.totalSavingsPercent, 'f', 1));
+    return QStringLiteral("%1 (%2%)")
+        .arg(formatByteSize(summary.totalSavingsBytes), QString::number(summary.totalSavingsPercent, 'f', 1));
 }
 
 QSet<QString> worthConvertingPaths(const std::vector<TranscodeEstimate>& candidates) {
@@ -221,6 +237,20 @@ QString formatEncodeTime(std::chrono::seconds duration) {
     if (minutes == 0) return QStringLiteral("~%1s").arg(duration.count());
     if (hours == 0) return QStringLiteral("~%1m").arg(minutes);
     return QStringLiteral("~%1h %2m").arg(hours).arg(minutes - 60 * hours);
+}
+
+QueueOutcomeNotice quickQueueNotice(const QString& fileName, const QString& profileName,
+                                    const std::optional<EnqueueError>& refusal) {
+    if (!refusal) {
+        return {QStringLiteral("Queued for transcode"), QStringLiteral("%1 → %2").arg(fileName, profileName),
+                QueueNoticeTone::success, std::nullopt};
+    }
+    if (refusal->reason == EnqueueRefusal::storeFailed) {
+        return {QStringLiteral("Could not queue transcode"),
+                withErrorDetail(QStringLiteral("Queue failed"), refusal->message), QueueNoticeTone::error,
+                refusal->message};
+    }
+    return {QStringLiteral("Not queued"), refusal->message, QueueNoticeTone::warning, std::nullopt};
 }
 
 }  // namespace vlx

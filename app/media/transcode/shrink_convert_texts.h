@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/media/transcode/gpu_capability_report.h"
+#include "app/media/transcode/queue/transcode_job_intake.h"
 #include "app/media/transcode/transcode_analysis_summary.h"
 #include "app/media/transcode/transcode_estimate.h"
 #include "app/media/transcode/transcode_profile.h"
@@ -80,6 +81,18 @@ QString profileCodecLabel(const TranscodeProfile& profile);
 QString codecBlurb(const std::optional<QString>& codec);
 // "2 profiles hidden — this computer has no encoder for their codec."
 QString hiddenProfilesLine(int hidden);
+
+// The notice after the one-file "Shrink & Convert" dialog queued its choice
+// (no refusal) or was refused.
+enum class QueueNoticeTone { success, warning, error };
+struct QueueOutcomeNotice {
+    QString title;
+    QString text;
+    QueueNoticeTone tone = QueueNoticeTone::success;
+    std::optional<QString> errorDetail;  // the store's own error, for the details row
+};
+QueueOutcomeNotice quickQueueNotice(const QString& fileName, const QString& profileName,
+                                    const std::optional<EnqueueError>& refusal);
 
 // "~45m", "~30s", "~2h 5m".
 QString formatEncodeTime(std::chrono::seconds duration);

@@ -124,21 +124,30 @@ TranscodeProfile adHocPlan(qint64 id, const QString& name) {
 
 QString audioHandlingName(AudioHandling handling) {
     switch (handling) {
-        case AudioHandling::copy: return QStringLiteral("copy");
-        case AudioHandling::aac: return QStringLiteral("aac");
-        case AudioHandling::ac3: return QStringLiteral("ac3");
-        case AudioHandling::eac3: return QStringLiteral("eac3");
-        case AudioHandling::opus: return QStringLiteral("opus");
-        case AudioHandling::strip: break;
+        case AudioHandling::copy:
+            return QStringLiteral("copy");
+        case AudioHandling::aac:
+            return QStringLiteral("aac");
+        case AudioHandling::ac3:
+            return QStringLiteral("ac3");
+        case AudioHandling::eac3:
+            return QStringLiteral("eac3");
+        case AudioHandling::opus:
+            return QStringLiteral("opus");
+        case AudioHandling::strip:
+            break;
     }
     return QStringLiteral("strip");
 }
 
 QString subtitleHandlingName(SubtitleHandling handling) {
     switch (handling) {
-        case SubtitleHandling::copy: return QStringLiteral("copy");
-        case SubtitleHandling::strip: return QStringLiteral("strip");
-        case SubtitleHandling::burnIn: break;
+        case SubtitleHandling::copy:
+            return QStringLiteral("copy");
+        case SubtitleHandling::strip:
+            return QStringLiteral("strip");
+        case SubtitleHandling::burnIn:
+            break;
     }
     return QStringLiteral("burnIn");
 }
@@ -176,7 +185,7 @@ TranscodeProfile profileFromRow(const TranscodeProfileRow& row) {
     profile.outputContainer = row.outputContainer;
     profile.extraArgs = row.extraArgs;
     profile.outputMode = row.outputMode == QLatin1String("spawnVersion") ? TranscodeOutputMode::spawnVersion
-                                                                          : TranscodeOutputMode::replaceOriginal;
+                                                                         : TranscodeOutputMode::replaceOriginal;
     profile.versionTag = row.versionTag;
     return profile;
 }
@@ -195,11 +204,11 @@ std::optional<TranscodeProfile> builtInProfileById(qint64 id) {
     return std::nullopt;
 }
 
-std::vector<TranscodeProfile> transcodeProfilesWithBuiltIns(DbSession& session) {
+DbResult<std::vector<TranscodeProfile>> transcodeProfilesWithBuiltIns(DbSession& session) {
+    const auto rows = allTranscodeProfiles(session);
+    if (!rows) return tl::make_unexpected(rows.error());
     std::vector<TranscodeProfile> profiles = builtInTranscodeProfiles();
-    if (const auto rows = allTranscodeProfiles(session)) {
-        for (const TranscodeProfileRow& row : *rows) profiles.push_back(profileFromRow(row));
-    }
+    for (const TranscodeProfileRow& row : *rows) profiles.push_back(profileFromRow(row));
     return profiles;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/db/db_error.h"
 #include "app/media/transcode/transcode_handling.h"
 
 #include <QString>
@@ -61,9 +62,9 @@ inline constexpr qint64 kSdrToneMapProfileId = -7;
 // The fourteen built-ins, fresh records in their list order.
 std::vector<TranscodeProfile> builtInTranscodeProfiles();
 std::optional<TranscodeProfile> builtInProfileById(qint64 id);
-// The built-ins, then the profiles the user saved; the saved ones are left
-// out when they cannot be read.
-std::vector<TranscodeProfile> transcodeProfilesWithBuiltIns(DbSession& session);
+// The built-ins, then the profiles the user saved; fails when the saved
+// ones cannot be read.
+DbResult<std::vector<TranscodeProfile>> transcodeProfilesWithBuiltIns(DbSession& session);
 
 // A stream copy of every track, for track surgery; the container is the
 // input's extension (lower case, empty without one).

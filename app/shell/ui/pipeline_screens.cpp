@@ -1,10 +1,10 @@
 #include "app/shell/ui/pipeline_screens.h"
 
 #include "app/automation/pipeline_screens/related_files_follow_up.h"
+#include "app/automation/pipelines/pipeline_lanes.h"
 #include "app/automation/pipelines/pipeline_provider.h"
 #include "app/automation/pipelines/pipeline_run_queue.h"
 #include "app/automation/pipelines/pipeline_template_store.h"
-#include "app/automation/pipelines/pipeline_lanes.h"
 #include "app/automation/pipelines/steps/step_settings.h"
 #include "app/automation/ui/pipelines/automation_rules_page.h"
 #include "app/automation/ui/pipelines/drive_trigger_dialog.h"
@@ -15,38 +15,38 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/rename_profiles.h"
-#include "app/db/tables/table_helpers.h"
 #include "app/db/tables/storage_tiers_sources.h"
+#include "app/db/tables/table_helpers.h"
 #include "app/db/tables/transcode_profiles.h"
+#include "app/library/scan/path_access_guard.h"
 #include "app/media/transcode/gpu_capability_service.h"
 #include "app/media/transcode/transcode_provider.h"
 #include "app/rename/rules/rule_json.h"
 #include "app/rename/trash_settings.h"
 #include "app/rename/ui/profile_picker/rename_profile_picker.h"
 #include "app/rename/ui/relations/pipeline_cascade_calls.h"
+#include "app/rename/ui/yard/entry/yard_entry_frame.h"
 #include "app/safety/ui/protected_action_gate.h"
 #include "app/servers/ui/notify_servers_step_editor.h"
-#include "app/library/scan/path_access_guard.h"
 #include "app/shell/app_providers.h"
-#include "app/shell/shell_provider.h"
-#include "app/subtitles/generation/generation_request_run.h"
-#include "app/subtitles/ui/generation/subtitle_step_editors.h"
-#include "app/rename/ui/yard/entry/yard_entry_frame.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
+#include "app/shell/shell_provider.h"
+#include "app/shell/ui/background_runner.h"
 #include "app/shell/ui/help_screen.h"
 #include "app/shell/ui/rename_screens.h"
 #include "app/shell/ui/server_screens.h"
-#include "app/shell/ui/background_runner.h"
+#include "app/subtitles/generation/generation_request_run.h"
+#include "app/subtitles/ui/generation/subtitle_step_editors.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QVBoxLayout>
 #include <QFileDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QVBoxLayout>
 
 namespace vlx {
 
@@ -88,13 +88,15 @@ QVariantMap variantSettings(const Json& settings) {
 }
 
 Json jsonSettings(const QVariantMap& settings) {
-    return Json::parse(QJsonDocument(QJsonObject::fromVariantMap(settings)).toJson(QJsonDocument::Compact).toStdString(),
-                       nullptr, false);
+    return Json::parse(
+        QJsonDocument(QJsonObject::fromVariantMap(settings)).toJson(QJsonDocument::Compact).toStdString(), nullptr,
+        false);
 }
 
 StepSettingsEditor notifyServersEditor(AppProviders& providers) {
     return [&providers](QWidget* parent, const Json& settings, std::function<void(std::optional<Json>)> done) {
-        auto* editor = new servers::NotifyServersStepEditor(variantSettings(settings), savedServerServices(providers), parent);
+        auto* editor =
+            new servers::NotifyServersStepEditor(variantSettings(settings), savedServerServices(providers), parent);
         editor->setAttribute(Qt::WA_DeleteOnClose);
         editor->setWindowModality(Qt::WindowModal);
         QObject::connect(editor, &QDialog::finished, editor, [editor, done = std::move(done)] {
@@ -139,7 +141,9 @@ StepSettingsEditor transcodeStepEditor(AppProviders& providers) {
             runner, [database = providers.db().databaseHandle()](std::stop_token) {
                 TranscodeStepEditorFacts facts;
                 const auto read = database->run([&facts](DbSession& session) -> DbResult<void> {
-                    facts.profiles = transcodeProfilesWithBuiltIns(session);
+                    auto profiles = transcodeProfilesWithBuiltIns(session);
+                    if (!profiles) return tl::make_unexpected(profiles.error());
+                    facts.profiles = std::move(*profiles);
                     if (auto tiers = allStorageTiers(session)) facts.tiers = std::move(*tiers);
                     if (auto sources = allStorageSourceConfigs(session)) facts.sources = std::move(*sources);
                     return {};
@@ -147,7 +151,7 @@ StepSettingsEditor transcodeStepEditor(AppProviders& providers) {
                 if (!read) {
                     qWarning().noquote() << QStringLiteral("PipelinesPanel: could not read the transcode choices: ") +
                                                 read.error().message;
-                    if (facts.profiles.empty()) facts.profiles = builtInTranscodeProfiles();
+                    facts.loadError = read.error().message;
                 }
                 return facts;
             });
@@ -251,7 +255,10 @@ QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<
     services.makeTriggersModel = [&providers, &database, &settings](qint64 templateId) {
         const QString appData = providers.core().appDataFolder();
         PipelineTriggersModel::Services triggers{
-            providers.shell().pipelineTriggerStore(), database, providers.core().clock(), backgroundRunner(providers),
+            providers.shell().pipelineTriggerStore(),
+            database,
+            providers.core().clock(),
+            backgroundRunner(providers),
             [&database, &settings, appData] {
                 const auto refreshed = collectAllowedRoots(pathAccessGuardInstance(), database, settings, appData);
                 if (!refreshed) {
@@ -264,7 +271,8 @@ QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<
     };
     services.pickFolder = &pickFolderFor;
     services.chooseDrive = [&providers](QWidget* parent, std::function<void(const DriveTriggerChoice&)> chosen) {
-        chooseTriggerDrive(parent, {backgroundRunner(providers), &listAttachedDrives, &pickFolderFrom}, std::move(chosen));
+        chooseTriggerDrive(parent, {backgroundRunner(providers), &listAttachedDrives, &pickFolderFrom},
+                           std::move(chosen));
     };
     services.openWalkthrough = [&providers](QWidget* parent) {
         auto* dialog = new QDialog(parent);
@@ -287,7 +295,8 @@ QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<
                                     QStringLiteral("The pipeline was not saved"), true);
     };
     auto* panel = new PipelinesPanel(std::move(services), parent);
-    new RelatedFilesFollowUp(pipelines.runQueue(), providers.rename().cascadeRename(), pipelineCascadeCalls(panel), panel);
+    new RelatedFilesFollowUp(pipelines.runQueue(), providers.rename().cascadeRename(), pipelineCascadeCalls(panel),
+                             panel);
     return panel;
 }
 

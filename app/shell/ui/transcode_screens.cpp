@@ -1,30 +1,30 @@
 #include "app/shell/ui/transcode_screens.h"
 
+#include "app/core/path_helpers.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/transcode_profiles.h"
-#include "app/platform/file_manager.h"
-#include "app/media/transcode/queue/transcode_queue_service.h"
-#include "app/media/transcode/gpu_capability_service.h"
-#include "app/media/transcode/transcode_provider.h"
-#include "app/media/ui/transcode/shrink_convert_screen.h"
-#include "app/core/path_helpers.h"
 #include "app/library/library_provider.h"
+#include "app/library/media/codec_backfill.h"
 #include "app/library/movies/file_actions.h"
-#include "app/library/ui/storage/storage_destination_dialogs.h"
 #include "app/library/scan/ffmpeg_tools.h"
+#include "app/library/ui/storage/storage_destination_dialogs.h"
+#include "app/media/transcode/gpu_capability_service.h"
+#include "app/media/transcode/queue/transcode_queue_service.h"
 #include "app/media/transcode/queue_transcode_choices.h"
 #include "app/media/transcode/shrink_convert_texts.h"
 #include "app/media/transcode/shrink_estimate.h"
 #include "app/media/transcode/track_surgery_candidates.h"
-#include "app/library/media/codec_backfill.h"
 #include "app/media/transcode/transcode_analysis_controller.h"
+#include "app/media/transcode/transcode_provider.h"
 #include "app/media/ui/transcode/queue_with_checks.h"
 #include "app/media/ui/transcode/quick_transcode_dialog.h"
+#include "app/media/ui/transcode/shrink_convert_screen.h"
+#include "app/platform/file_manager.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
-#include "app/shell/ui/first_screen_gate.h"
 #include "app/shell/ui/background_runner.h"
+#include "app/shell/ui/first_screen_gate.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
 
@@ -51,8 +51,8 @@ OriginalsDestinations originalsDestinationsOf(LibraryDatabase& database) {
         return {};
     });
     if (!read) {
-        qWarning().noquote() << QStringLiteral("ShrinkConvertScreen: tiers and sources not read — %1")
-                                    .arg(read.error().message);
+        qWarning().noquote()
+            << QStringLiteral("ShrinkConvertScreen: tiers and sources not read — %1").arg(read.error().message);
         return {};
     }
     return destinations;
@@ -99,21 +99,27 @@ std::vector<TranscodeProfile> customProfilesOf(LibraryDatabase& database) {
 
 void showQuickQueueOutcome(QWidget* view, const QuickTranscodeChoice& choice,
                            const Result<TranscodeJob, EnqueueError>& queued) {
-    if (queued) {
-        qInfo().noquote() << QStringLiteral("transcode_quick_action: queued %1 → %2").arg(choice.displayName, choice.profile.name);
-        showClosableNotice(view, QStringLiteral("Queued for transcode"),
-                           QStringLiteral("%1 → %2").arg(choice.displayName, choice.profile.name), NoticeSeverity::Success);
-        return;
+    const std::optional<EnqueueError> refusal = queued ? std::nullopt : std::optional(queued.error());
+    const QueueOutcomeNotice notice = quickQueueNotice(choice.displayName, choice.profile.name, refusal);
+    switch (notice.tone) {
+        case QueueNoticeTone::success:
+            qInfo().noquote() << QStringLiteral("transcode_quick_action: queued %1 → %2")
+                                     .arg(choice.displayName, choice.profile.name);
+            showClosableNotice(view, notice.title, notice.text, NoticeSeverity::Success);
+            return;
+        case QueueNoticeTone::warning:
+            qInfo().noquote() << QStringLiteral("transcode_quick_action: not queued: ") + notice.text;
+            showClosableNotice(view, notice.title, notice.text, NoticeSeverity::Warning);
+            return;
+        case QueueNoticeTone::error: {
+            qWarning().noquote() << QStringLiteral("transcode_quick_action: enqueue failed: ") + refusal->message;
+            TextNoticeOptions options;
+            options.next = notice.text;
+            options.error = notice.errorDetail;
+            showTextNotice(view, notice.title, options);
+            return;
+        }
     }
-    TextNoticeOptions options;
-    options.error = queued.error().message;
-    if (queued.error().reason == EnqueueRefusal::storeFailed) {
-        qWarning().noquote() << QStringLiteral("transcode_quick_action: enqueue failed: ") + queued.error().message;
-        showTextNotice(view, QStringLiteral("Could not queue transcode"), options);
-        return;
-    }
-    qInfo().noquote() << QStringLiteral("transcode_quick_action: not queued: ") + queued.error().message;
-    showTextNotice(view, QStringLiteral("Not queued"), options);
 }
 
 void queueQuickChoice(QWidget* view, TranscodeQueueService& queue, const QString& path,
@@ -125,7 +131,9 @@ void queueQuickChoice(QWidget* view, TranscodeQueueService& queue, const QString
     request.versionTag = choice.versionTag;
     queueTranscodeWithChecks(
         view, [&queue](const TranscodeEnqueueRequest& asked) { return queue.enqueue(asked); }, request,
-        [view, choice](const Result<TranscodeJob, EnqueueError>& queued) { showQuickQueueOutcome(view, choice, queued); });
+        [view, choice](const Result<TranscodeJob, EnqueueError>& queued) {
+            showQuickQueueOutcome(view, choice, queued);
+        });
 }
 
 // The GPU report, the profiles it allows and the file's probe, read off the UI thread.

@@ -57,9 +57,10 @@ TranscodeStepEditor::TranscodeStepEditor(const Json& settings, TranscodeStepEdit
     scroll->setFrameShape(QFrame::NoFrame);
     auto* form = new QWidget;
     auto* column = new QVBoxLayout(form);
-    column->addWidget(toneLabel(QStringLiteral("Runs FFmpeg with one of your transcode profiles, then does what you pick "
-                                               "below with the original file."),
-                                12, TextTone::Secondary, 400, form));
+    column->addWidget(
+        toneLabel(QStringLiteral("Runs FFmpeg with one of your transcode profiles, then does what you pick "
+                                 "below with the original file."),
+                  12, TextTone::Secondary, 400, form));
     profileSlot_ = new QWidget(form);
     new QHBoxLayout(profileSlot_);
     profileSlot_->layout()->setContentsMargins(0, 0, 0, 0);
@@ -68,14 +69,16 @@ TranscodeStepEditor::TranscodeStepEditor(const Json& settings, TranscodeStepEdit
     cpuNote_ = toneLabel({}, 11, TextTone::Muted, 400, form);
     column->addWidget(hidden_);
     column->addWidget(cpuNote_);
-    column->addWidget(toneLabel(QStringLiteral("After transcoding, the original file…"), 13, TextTone::Primary, 600, form));
+    column->addWidget(
+        toneLabel(QStringLiteral("After transcoding, the original file…"), 13, TextTone::Primary, 600, form));
     column->addWidget(makeOriginalChoices());
 
     const QString boost = choices_.audioPresetId.isEmpty() ? QStringLiteral("speech_boost") : choices_.audioPresetId;
-    AppComboBox* audio = choiceBox(choices_.audioPresetId,
-                                   {comboOption(QString(), QStringLiteral("The profile's own audio")),
-                                    comboOption(boost, QStringLiteral("Speech Boost: clearer dialogue"))},
-                                   {}, [this](const QString& value) { choices_.audioPresetId = value; }, form);
+    AppComboBox* audio = choiceBox(
+        choices_.audioPresetId,
+        {comboOption(QString(), QStringLiteral("The profile's own audio")),
+         comboOption(boost, QStringLiteral("Speech Boost: clearer dialogue"))},
+        {}, [this](const QString& value) { choices_.audioPresetId = value; }, form);
     audio->setObjectName(QStringLiteral("transcode-step-audio"));
     column->addWidget(settingRow(QStringLiteral("Audio"), audio));
     auto* skip = new QCheckBox(QStringLiteral("Skip files that aren't video"), form);
@@ -86,6 +89,14 @@ TranscodeStepEditor::TranscodeStepEditor(const Json& settings, TranscodeStepEdit
     column->addStretch(1);
     scroll->setWidget(form);
     outer->addWidget(scroll, 1);
+    if (facts_.loadError) {
+        scroll->hide();
+        QLabel* failed = toneLabel(QStringLiteral("Could not load transcode profiles: ") + *facts_.loadError, 11,
+                                   TextTone::Secondary, 400, this);
+        failed->setObjectName(QStringLiteral("transcode-step-load-error"));
+        failed->setWordWrap(true);
+        outer->addWidget(failed, 1, Qt::AlignTop);
+    }
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
@@ -94,7 +105,7 @@ TranscodeStepEditor::TranscodeStepEditor(const Json& settings, TranscodeStepEdit
     save_->setObjectName(QStringLiteral("dialog-save"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(save_, &QPushButton::clicked, this, [this] {
-        if (!canSaveTranscodeStep(choices_)) return;
+        if (facts_.loadError || !canSaveTranscodeStep(choices_)) return;
         result_ = saveTranscodeStepEditor(choices_);
         accept();
     });
@@ -118,13 +129,14 @@ void TranscodeStepEditor::fillProfiles() {
     }
     if (!chosenListed) choices_.profileId.reset();
     delete profile_;
-    profile_ = choiceBox(choices_.profileId ? std::optional<QString>(QString::number(*choices_.profileId)) : std::nullopt,
-                         options, QStringLiteral("Pick a transcode profile…"),
-                         [this](const QString& value) {
-                             choices_.profileId = value.toLongLong();
-                             refresh();
-                         },
-                         profileSlot_);
+    profile_ = choiceBox(
+        choices_.profileId ? std::optional<QString>(QString::number(*choices_.profileId)) : std::nullopt, options,
+        QStringLiteral("Pick a transcode profile…"),
+        [this](const QString& value) {
+            choices_.profileId = value.toLongLong();
+            refresh();
+        },
+        profileSlot_);
     profile_->setObjectName(QStringLiteral("transcode-step-profile"));
     profileSlot_->layout()->addWidget(profile_);
     hidden_->setText(offered.hidden > 0 ? hiddenProfilesLine(offered.hidden) : QString());
@@ -139,14 +151,17 @@ QWidget* TranscodeStepEditor::makeOriginalChoices() {
     originals_ = new QButtonGroup(this);
     const QStringList captions{QStringLiteral("Is kept in an _originals folder next to the new file"),
                                QStringLiteral("Stays in the library as a second version"),
-                               QStringLiteral("Is moved to another place"), QStringLiteral("Is moved to the VLX trash")};
+                               QStringLiteral("Is moved to another place"),
+                               QStringLiteral("Is moved to the VLX trash")};
     const QString trashNote =
         facts_.trash.enabled
-            ? QStringLiteral("Kept there for %1 days. Put it back from Cleanup → Trash, or with Undo in Track Record. "
-                             "Saving a pipeline that does this asks for your PIN or password when one is set.")
+            ? QStringLiteral(
+                  "Kept there for %1 days. Put it back from Cleanup → Trash, or with Undo in Track Record. "
+                  "Saving a pipeline that does this asks for your PIN or password when one is set.")
                   .arg(facts_.trash.retentionDays)
-            : QStringLiteral("The trash is turned off in Settings → Storage & Backups, so the original is deleted for "
-                             "good. Saving a pipeline that does this asks for your PIN or password when one is set.");
+            : QStringLiteral(
+                  "The trash is turned off in Settings → Storage & Backups, so the original is deleted for "
+                  "good. Saving a pipeline that does this asks for your PIN or password when one is set.");
     const QStringList notes{
         QStringLiteral("Listed under Cleanup → Preserved originals, where you can delete it, or have it deleted after "
                        "the days set in Settings → Storage & Backups."),
@@ -186,15 +201,17 @@ QWidget* TranscodeStepEditor::makeDestination() {
     destination_ = new QWidget;
     auto* column = new QVBoxLayout(destination_);
     column->setContentsMargins(24, 0, 0, 0);
-    AppComboBox* moveTo = choiceBox(choices_.moveTo,
-                                    comboOptions({{QStringLiteral("tier"), QStringLiteral("A storage tier")},
-                                                  {QStringLiteral("source"), QStringLiteral("A remote storage")},
-                                                  {QStringLiteral("folder"), QStringLiteral("A folder")}}),
-                                    {}, [this](const QString& value) {
-                                        choices_.moveTo = value;
-                                        refresh();
-                                    },
-                                    destination_);
+    AppComboBox* moveTo = choiceBox(
+        choices_.moveTo,
+        comboOptions({{QStringLiteral("tier"), QStringLiteral("A storage tier")},
+                      {QStringLiteral("source"), QStringLiteral("A remote storage")},
+                      {QStringLiteral("folder"), QStringLiteral("A folder")}}),
+        {},
+        [this](const QString& value) {
+            choices_.moveTo = value;
+            refresh();
+        },
+        destination_);
     moveTo->setObjectName(QStringLiteral("transcode-step-move-to"));
     column->addWidget(settingRow(QStringLiteral("Move it to"), moveTo));
 
@@ -207,16 +224,18 @@ QWidget* TranscodeStepEditor::makeDestination() {
                              11, TextTone::Muted, 400, destination_);
     } else {
         QList<ComboOption> tiers;
-        for (const StorageTier& tier : facts_.tiers) tiers << comboOption(QString::number(tier.id), placeLabel(tier.name, tier.mountPath));
-        const auto shown = listed(choices_.moveTierId, facts_.tiers) ? std::optional<QString>(optionalId(choices_.moveTierId))
-                                                                     : std::nullopt;
-        tierRow_ = settingRow(QStringLiteral("Storage tier"),
-                              choiceBox(shown, tiers, QStringLiteral("Pick a storage tier…"),
-                                        [this](const QString& value) {
-                                            choices_.moveTierId = value.toLongLong();
-                                            refresh();
-                                        },
-                                        destination_));
+        for (const StorageTier& tier : facts_.tiers)
+            tiers << comboOption(QString::number(tier.id), placeLabel(tier.name, tier.mountPath));
+        const auto shown = listed(choices_.moveTierId, facts_.tiers)
+                               ? std::optional<QString>(optionalId(choices_.moveTierId))
+                               : std::nullopt;
+        tierRow_ = settingRow(QStringLiteral("Storage tier"), choiceBox(
+                                                                  shown, tiers, QStringLiteral("Pick a storage tier…"),
+                                                                  [this](const QString& value) {
+                                                                      choices_.moveTierId = value.toLongLong();
+                                                                      refresh();
+                                                                  },
+                                                                  destination_));
     }
     if (facts_.sources.empty()) {
         sourceRow_ = toneLabel(QStringLiteral("No remote storage set up yet. Shrink & Convert can add one when you "
@@ -229,13 +248,14 @@ QWidget* TranscodeStepEditor::makeDestination() {
         const auto shown = listed(choices_.moveSourceId, facts_.sources)
                                ? std::optional<QString>(optionalId(choices_.moveSourceId))
                                : std::nullopt;
-        sourceRow_ = settingRow(QStringLiteral("Remote storage"),
-                                choiceBox(shown, sources, QStringLiteral("Pick a remote storage…"),
-                                          [this](const QString& value) {
-                                              choices_.moveSourceId = value.toLongLong();
-                                              refresh();
-                                          },
-                                          destination_));
+        sourceRow_ =
+            settingRow(QStringLiteral("Remote storage"), choiceBox(
+                                                             shown, sources, QStringLiteral("Pick a remote storage…"),
+                                                             [this](const QString& value) {
+                                                                 choices_.moveSourceId = value.toLongLong();
+                                                                 refresh();
+                                                             },
+                                                             destination_));
     }
     auto* folderControl = new QWidget(destination_);
     auto* folderLine = new QHBoxLayout(folderControl);
@@ -284,11 +304,12 @@ void TranscodeStepEditor::refresh() {
     }
     std::optional<QString> note;
     if (report_ && chosen &&
-        (!chosen->useGpuAcceleration || !hardwareEncoderFor(*report_, chosen->targetVideoCodec.value_or(QStringLiteral("hevc")))))
+        (!chosen->useGpuAcceleration ||
+         !hardwareEncoderFor(*report_, chosen->targetVideoCodec.value_or(QStringLiteral("hevc")))))
         note = cpuEncodeNote(chosen->targetVideoCodec);
     cpuNote_->setText(note.value_or(QString()));
     cpuNote_->setVisible(note.has_value());
-    save_->setEnabled(canSaveTranscodeStep(choices_));
+    save_->setEnabled(!facts_.loadError && canSaveTranscodeStep(choices_));
 }
 
 }  // namespace vlx

@@ -25,6 +25,9 @@ struct TranscodeStepEditorFacts {
     std::vector<StorageTier> tiers;
     std::vector<StorageSourceConfig> sources;
     TrashFacts trash;
+    // Why the profiles could not be read; the editor then says so in place
+    // of its form and cannot save.
+    std::optional<QString> loadError;
     // The folder picker of "Browse…"; none when cancelled.
     std::function<void(QWidget* parent, std::function<void(const QString&)> picked)> pickFolder;
 };
