@@ -132,7 +132,7 @@ tab_to "auditSectionFold-PLEX Server|Wrong match"
 press space
 await_log 'MatchCheckerView: "auditSectionFold-PLEX Server|Wrong match" opened' 20
 
-tab_to "Fix on server"
+tab_to "Fix on Plex"
 press space
 focus_window "Fix match on server"
 picture 2-confirm "$(find_window "Fix match on server")"

@@ -2,6 +2,7 @@
 
 #include "app/library/match_audit/match_issue.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace vlx::match_audit {
@@ -17,6 +18,22 @@ QString issueKindWords(const QString& kind) {
     QStringList words;
     for (const QString& word : kind.split(QLatin1Char('_'), Qt::SkipEmptyParts)) words << capitaliseKindWord(word);
     return words.join(QLatin1Char(' '));
+}
+
+IssueKindBadge issueKindBadge(const QString& issueType) {
+    static const QHash<QString, IssueKindBadge> badges{
+        {QStringLiteral("se_mismatch"), {QStringLiteral("S/E mismatch"), IssueKindColour::warning}},
+        {QStringLiteral("id_mismatch"), {QStringLiteral("ID mismatch"), IssueKindColour::error}},
+        {QStringLiteral("title_mismatch"), {QStringLiteral("Title mismatch"), IssueKindColour::amber}},
+        {QStringLiteral("unmatched"), {QStringLiteral("Unmatched"), IssueKindColour::secondary}},
+        {QStringLiteral("wrong_match"), {QStringLiteral("Wrong match"), IssueKindColour::error}},
+        {QStringLiteral("no_match"), {QStringLiteral("No match"), IssueKindColour::warning}},
+        {QStringLiteral("no_match_manual"), {QStringLiteral("Needs attention"), IssueKindColour::secondary}},
+        {QStringLiteral("missing_local_id"), {QStringLiteral("Not identified"), IssueKindColour::secondary}},
+        {QStringLiteral("unverified_match"), {QStringLiteral("Unverified"), IssueKindColour::secondary}},
+    };
+    const auto known = badges.constFind(issueType);
+    return known != badges.constEnd() ? *known : IssueKindBadge{issueKindWords(issueType), IssueKindColour::secondary};
 }
 
 FindingPathRow findingPathRow(const ServerMatchIssue& issue) {

@@ -89,7 +89,8 @@ QWidget* makeMatchCheckerPage(ShellContext& shell) {
                                      fix(page, {std::move(request)}, {},
                                          [done = std::move(done)](std::vector<FixMatchRequest>) { done(); });
                                  },
-                                 [](QWidget* page) { openSettingsDialog(page, SettingsCategory::ServerIntegrations); }});
+                                 [](QWidget* page) { openSettingsDialog(page, SettingsCategory::ServerIntegrations); },
+                                 {}});
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);

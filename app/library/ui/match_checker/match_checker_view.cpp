@@ -23,10 +23,12 @@
 
 #include <QCheckBox>
 #include <QDebug>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -49,6 +51,19 @@ bool confirmFixInDialog(QWidget* parent, const ServerMatchIssue& issue) {
                                u"\n\nThis changes metadata on your server. The Track Record can put the old match "
                                u"back.",
                            QStringLiteral("Fix on server"));
+}
+
+TextTone issueKindTone(match_audit::IssueKindColour colour) {
+    switch (colour) {
+        case match_audit::IssueKindColour::error:
+            return TextTone::Error;
+        case match_audit::IssueKindColour::warning:
+        case match_audit::IssueKindColour::amber:
+            return TextTone::Warning;
+        case match_audit::IssueKindColour::secondary:
+            break;
+    }
+    return TextTone::Secondary;
 }
 
 }  // namespace
@@ -484,7 +499,7 @@ void MatchCheckerView::rebuildList() {
             std::vector<ServerMatchIssue> ofKind;
             for (const ServerMatchIssue& issue : issues)
                 if (match_audit::issueKindOf(issue) == section.kind) ofKind.push_back(issue);
-            addSection(section, ofKind, state.scanning || state.fixing, shown);
+            addSection(section, ofKind, state, shown);
         }
     }
     if (shown > kShownCards) {
@@ -533,35 +548,90 @@ QWidget* MatchCheckerView::pathRow(const ServerMatchIssue& issue) {
     return row;
 }
 
-QWidget* MatchCheckerView::issueCard(const ServerMatchIssue& issue, bool busy) {
+QWidget* MatchCheckerView::issueCard(const ServerMatchIssue& issue, const MatchCheckerState& state, bool busy) {
     auto* card = new QWidget;
     card->setObjectName(u"matchIssue-" + QFileInfo(issue.filePath).fileName());
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(8, 6, 8, 6);
-    column->addWidget(toneLabel(QFileInfo(issue.filePath).fileName(), 13, TextTone::Primary, 600, nullptr, false));
-    column->addWidget(titleRow(servers::serverLabel(issue.serverType) + u" has:",
+    const QString server = servers::serverLabel(issue.serverType);
+    auto* head = new QHBoxLayout;
+    head->addWidget(toneLabel(QFileInfo(issue.filePath).fileName(), 13, TextTone::Primary, 600, nullptr, false));
+    head->addStretch(1);
+    const match_audit::IssueKindBadge kind = match_audit::issueKindBadge(issue.issueType);
+    QLabel* badge = toneLabel(kind.label, 11, issueKindTone(kind.colour), 600, nullptr, false);
+    badge->setObjectName(QStringLiteral("matchIssueKind"));
+    head->addWidget(badge);
+    column->addLayout(head);
+    column->addWidget(titleRow(server + u" has:",
                                match_audit::evidenceText(issue.serverTitle, issue.serverSeason, issue.serverEpisode),
                                QStringLiteral("server title")));
     column->addWidget(titleRow(QStringLiteral("VLX says:"),
                                match_audit::evidenceText(issue.localTitle, issue.localSeason, issue.localEpisode),
                                QStringLiteral("expected title")));
-    if (issue.notes) column->addWidget(toneLabel(*issue.notes, 11, TextTone::Muted));
     column->addWidget(pathRow(issue));
+    if (issue.notes) column->addWidget(toneLabel(*issue.notes, 11, TextTone::Muted));
+    const bool renames = match_audit::offersRename(issue) && services_.renameFile;
+    if (renames) column->addWidget(toneLabel(u"Rename the file to: " + *issue.suggestedName, 12, TextTone::Accent));
     auto* actions = new QHBoxLayout;
-    QPushButton* fix = secondaryButton(QStringLiteral("Fix on server"));
-    fix->setEnabled(!busy);
-    connect(fix, &QPushButton::clicked, this, [this, issue] { fixIssueOnServer(issue); });
-    QPushButton* recheck = secondaryButton(QStringLiteral("Re-check"));
-    recheck->setEnabled(!busy);
-    connect(recheck, &QPushButton::clicked, this, [this, issue] { recheckIssue(issue); });
-    QPushButton* ignore = secondaryButton(QStringLiteral("Ignore"));
-    connect(ignore, &QPushButton::clicked, this, [this, issue] { ignoreIssue(issue); });
-    actions->addWidget(fix);
-    actions->addWidget(recheck);
-    actions->addWidget(ignore);
     actions->addStretch(1);
+    const auto add = [&](const QString& text, const QString& tip, auto&& run) {
+        QPushButton* button = secondaryButton(text);
+        if (!tip.isEmpty()) button->setToolTip(tip);
+        connect(button, &QPushButton::clicked, this, std::forward<decltype(run)>(run));
+        actions->addWidget(button);
+        return button;
+    };
+    if (issue.serverGuid && !issue.serverGuid->isEmpty() && services_.openPlayer && services_.connections) {
+        add(QStringLiteral("Watch here"),
+            QStringLiteral("Play the file your server has for this item, here in VLX, to confirm the match. The "
+                           "server's own file, no transcode. If VLX cannot play it, the server button opens it there."),
+            [this, issue] { watchHere(issue, [] {}); });
+    }
+    if (const auto link = match_audit::issueWebLink(issue, state.machineIds, state.serverBaseUrls)) {
+        add(link->label,
+            QStringLiteral("Open this item in your media server to watch it and confirm the match yourself"),
+            [this, address = link->address] { openInServer(address); });
+    }
+    add(QStringLiteral("Recheck"), QStringLiteral("Re-check just this one item against your server now"),
+        [this, issue] { recheckIssue(issue); })
+        ->setEnabled(!busy);
+    add(QStringLiteral("Ignore"), QString(), [this, issue] { ignoreIssue(issue); });
+    if (renames) {
+        add(QStringLiteral("Rename the file"),
+            u"Renames the file on disk to " + *issue.suggestedName +
+                u". Your server keeps its own match. Undo it from Track Record.",
+            [this, issue] { renameAndDismissIssue(issue); });
+    }
+    if (issue.localTmdbId || issue.localTvdbId) {
+        add(u"Fix on " + server,
+            u"Sets " + server + u" to the match VLX has. The file on disk is not touched. Undo it from Track Record.",
+            [this, issue] { fixIssueOnServer(issue); })
+            ->setEnabled(!busy);
+    }
     column->addLayout(actions);
     return surfacePanel(card);
+}
+
+void MatchCheckerView::openInServer(const QString& address) {
+    if (!readUseOnlineMode(services_.settings)) {
+        showCheckerNotice(this, QStringLiteral("Online mode is off"), NoticeSeverity::Info,
+                          QStringLiteral("Turn on Online Mode to open the item in Plex for verification."));
+        return;
+    }
+    const QUrl url(address);
+    const bool opened = services_.openUrl ? services_.openUrl(url) : QDesktopServices::openUrl(url);
+    if (!opened) {
+        showCheckerNotice(this, QStringLiteral("Could not open Plex"), NoticeSeverity::Warning,
+                          QStringLiteral("No handler is available for the Plex link."));
+        return;
+    }
+    qInfo().noquote() << u"MatchCheckerView: opened the server's page of an item";
+}
+
+void MatchCheckerView::renameAndDismissIssue(const ServerMatchIssue& issue) {
+    renameIssueFileThen(issue, [this, issue](bool renamed) {
+        if (renamed) (void)services_.checker.dismissIssue(issue);
+    });
 }
 
 }  // namespace vlx
