@@ -110,9 +110,13 @@ TEST_F(MatchCheckerAuditCardTest, ACardOpensTheItemsServerPageAndRenamesItsFileO
         EXPECT_NE(buttonIn(heatCard, action), nullptr) << action.toStdString();
     for (const QString& absent : {u"Watch here"_s, u"View in Jellyfin"_s, u"Rename the file"_s, u"Fix on Jellyfin"_s})
         EXPECT_EQ(buttonIn(u"matchIssue-zzqx.mkv"_s, absent), nullptr) << absent.toStdString();
-    ASSERT_TRUE(vlx::test::flushDeferredWork());
-    const QStringList texts = shownTexts();
-    for (const QString& shown : {u"Wrong match"_s, u"Needs attention"_s, u"Rename the file to: Heat (1995).mkv"_s})
+    EXPECT_NE(view->findChild<QWidget*>(heatCard)->findChild<QPushButton*>(u"match-id-open-TMDB-949"_s), nullptr);
+    // The cards' texts, drawn or not yet.
+    QStringList texts;
+    for (const QString& card : {heatCard, u"matchIssue-zzqx.mkv"_s})
+        for (const QLabel* label : view->findChild<QWidget*>(card)->findChildren<QLabel*>()) texts << label->text();
+    for (const QString& shown : {u"Wrong match"_s, u"Needs attention"_s, u"✎ Rename the file to: Heat (1995).mkv"_s,
+                                 QString(u"on Plex: "_s + folder), u"on Jellyfin: /srv/films"_s})
         EXPECT_TRUE(texts.contains(shown)) << shown.toStdString();
 
     writeUseOnlineMode(*settings, false);

@@ -6,11 +6,13 @@
 #include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
 #include "app/library/match_audit/audit_list_texts.h"
+#include "app/library/match_audit/disagreement_rules.h"
 #include "app/library/match_audit/finding_card_rules.h"
 #include "app/library/match_audit/match_checker.h"
 #include "app/library/match_audit/server_audit_job.h"
 #include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/library/match_audit/server_match_fixes.h"
+#include "app/library/ui/fix_match/match_id_links_row.h"
 #include "app/library/ui/match_checker/checker_notices.h"
 #include "app/library/ui/match_checker/disagreements_panel.h"
 #include "app/platform/file_manager.h"
@@ -18,6 +20,7 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/clipboard_copy.h"
 #include "app/ui_kit/confirm_question.h"
+#include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
 
@@ -64,6 +67,24 @@ TextTone issueKindTone(match_audit::IssueKindColour colour) {
             break;
     }
     return TextTone::Secondary;
+}
+
+QString issueKindSymbol(match_audit::IssueKindSymbol symbol) {
+    switch (symbol) {
+        case match_audit::IssueKindSymbol::seMismatch:
+            return QStringLiteral("⇅");
+        case match_audit::IssueKindSymbol::idMismatch:
+            return QStringLiteral("#");
+        case match_audit::IssueKindSymbol::rename:
+            return QStringLiteral("✎");
+        case match_audit::IssueKindSymbol::noMatch:
+            return QStringLiteral("∅");
+        case match_audit::IssueKindSymbol::help:
+            return QStringLiteral("?");
+        case match_audit::IssueKindSymbol::warning:
+            break;
+    }
+    return QStringLiteral("⚠");
 }
 
 }  // namespace
@@ -510,27 +531,45 @@ void MatchCheckerView::rebuildList() {
     list_->addStretch(1);
 }
 
-QWidget* MatchCheckerView::titleRow(const QString& caption, const QString& value, const QString& copyLabel) {
+QWidget* MatchCheckerView::titleRow(const QString& caption, const QString& value, const QString& copyLabel,
+                                    const std::vector<MatchIdLink>& links, bool local) {
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(toneLabel(caption, 12, TextTone::Secondary, 600, nullptr, false));
-    line->addWidget(toneLabel(value, 12, TextTone::Primary, 400, nullptr, false));
+    QLabel* label = toneLabel(caption, 12, local ? TextTone::Accent : TextTone::Secondary, 600, nullptr, false);
+    label->setFixedWidth(92);
+    line->addWidget(label);
+    auto* shown = new ElidedLabel(value, 1);
+    setTextTone(shown, TextTone::Primary);
+    if (local) {
+        QFont bold = shown->font();
+        bold.setWeight(QFont::DemiBold);
+        shown->setFont(bold);
+    }
+    line->addWidget(shown, 1);
     QPushButton* copy = secondaryButton(QStringLiteral("Copy"));
     copy->setToolTip(QStringLiteral("Copy"));
     connect(copy, &QPushButton::clicked, this,
             [this, value, copyLabel] { copyToClipboardWithNotice(this, value, copyLabel); });
     line->addWidget(copy);
-    line->addStretch(1);
+    if (!links.empty()) {
+        // Made inside the row: a row without a parent would show as a window of its own.
+        auto* ids = new MatchIdLinksRow(services_.settings, services_.openUrl, row);
+        ids->setLinks(links);
+        line->addWidget(ids);
+    }
     return row;
 }
 
 QWidget* MatchCheckerView::pathRow(const ServerMatchIssue& issue) {
     const match_audit::FindingPathRow path = match_audit::findingPathRow(issue);
-    auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(toneLabel(path.copiedPath, 11, TextTone::Muted, 400, nullptr, false));
+    auto* rows = new QWidget;
+    auto* column = new QVBoxLayout(rows);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* line = new QHBoxLayout;
+    line->addWidget(toneLabel(QStringLiteral("🗎"), 12, TextTone::Secondary, 400, nullptr, false));
+    line->addWidget(toneLabel(QFileInfo(issue.filePath).fileName(), 13, TextTone::Primary, 600, nullptr, false));
     QPushButton* copy = secondaryButton(QStringLiteral("Copy path"));
     copy->setToolTip(path.copyTooltip);
     connect(copy, &QPushButton::clicked, this,
@@ -545,7 +584,11 @@ QWidget* MatchCheckerView::pathRow(const ServerMatchIssue& issue) {
     line->addWidget(copy);
     line->addWidget(reveal);
     line->addStretch(1);
-    return row;
+    column->addLayout(line);
+    auto* folder = new ElidedLabel(path.folderText, 1);
+    setTextTone(folder, TextTone::Muted);
+    column->addWidget(folder);
+    return rows;
 }
 
 QWidget* MatchCheckerView::issueCard(const ServerMatchIssue& issue, const MatchCheckerState& state, bool busy) {
@@ -554,24 +597,29 @@ QWidget* MatchCheckerView::issueCard(const ServerMatchIssue& issue, const MatchC
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(8, 6, 8, 6);
     const QString server = servers::serverLabel(issue.serverType);
-    auto* head = new QHBoxLayout;
-    head->addWidget(toneLabel(QFileInfo(issue.filePath).fileName(), 13, TextTone::Primary, 600, nullptr, false));
-    head->addStretch(1);
     const match_audit::IssueKindBadge kind = match_audit::issueKindBadge(issue.issueType);
+    auto* head = new QHBoxLayout;
+    head->addWidget(toneLabel(issueKindSymbol(kind.symbol), 14, issueKindTone(kind.colour), 400, nullptr, false));
+    head->addWidget(titleRow(server + u" has:",
+                             match_audit::evidenceText(issue.serverTitle, issue.serverSeason, issue.serverEpisode),
+                             QStringLiteral("server title"),
+                             match_audit::issueLinks(issue, match_audit::DisagreementSide::server), false),
+                    1);
     QLabel* badge = toneLabel(kind.label, 11, issueKindTone(kind.colour), 600, nullptr, false);
     badge->setObjectName(QStringLiteral("matchIssueKind"));
     head->addWidget(badge);
     column->addLayout(head);
-    column->addWidget(titleRow(server + u" has:",
-                               match_audit::evidenceText(issue.serverTitle, issue.serverSeason, issue.serverEpisode),
-                               QStringLiteral("server title")));
-    column->addWidget(titleRow(QStringLiteral("VLX says:"),
-                               match_audit::evidenceText(issue.localTitle, issue.localSeason, issue.localEpisode),
-                               QStringLiteral("expected title")));
-    column->addWidget(pathRow(issue));
-    if (issue.notes) column->addWidget(toneLabel(*issue.notes, 11, TextTone::Muted));
+    // The lines under the head line up with its server line.
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(22, 0, 0, 0);
+    body->addWidget(titleRow(
+        QStringLiteral("VLX says:"), match_audit::evidenceText(issue.localTitle, issue.localSeason, issue.localEpisode),
+        QStringLiteral("expected title"), match_audit::issueLinks(issue, match_audit::DisagreementSide::local), true));
+    body->addWidget(pathRow(issue));
+    if (issue.notes) body->addWidget(toneLabel(*issue.notes, 11, TextTone::Muted));
+    column->addLayout(body);
     const bool renames = match_audit::offersRename(issue) && services_.renameFile;
-    if (renames) column->addWidget(toneLabel(u"Rename the file to: " + *issue.suggestedName, 12, TextTone::Accent));
+    if (renames) body->addWidget(toneLabel(u"✎ Rename the file to: " + *issue.suggestedName, 12, TextTone::Accent));
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
     const auto add = [&](const QString& text, const QString& tip, auto&& run) {

@@ -6,6 +6,7 @@
 #include "app/library/match_audit/audit_list_texts.h"
 #include "app/library/match_audit/issue_file_rename.h"
 #include "app/library/match_audit/server_match_pull.h"
+#include "app/library/metadata/match_id_links.h"
 
 #include <QHash>
 #include <QPointer>
@@ -187,7 +188,10 @@ private:
     void renameAndDismissIssue(const ServerMatchIssue& issue);
     // The rename of an issue's file; `finished` hears whether it was renamed.
     void renameIssueFileThen(const ServerMatchIssue& issue, std::function<void(bool renamed)> finished);
-    QWidget* titleRow(const QString& caption, const QString& value, const QString& copyLabel);
+    // An evidence line: its label, the title, a copy button and the id links
+    // of that side; the local line's label and title stand out.
+    QWidget* titleRow(const QString& caption, const QString& value, const QString& copyLabel,
+                      const std::vector<MatchIdLink>& links, bool local);
     QWidget* pathRow(const ServerMatchIssue& issue);
     void tellFixOutcome(const ServerMatchIssue& issue, const match_audit::IssueFixOutcome& outcome);
 
