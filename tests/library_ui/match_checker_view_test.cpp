@@ -83,6 +83,15 @@ TEST_F(MatchCheckerViewTest, AnAuditWithNoServerSavedSaysSoAndHowToAddOne) {
     EXPECT_FALSE(texts.contains(u"Every server item lines up with its file name."_s));
 }
 
+TEST_F(MatchCheckerViewTest, TheFooterCreditsTheTvdbAndOpensItsSite) {
+    EXPECT_TRUE(shownTexts().contains(u"Metadata provided by "_s));
+    auto* link = view->findChild<QPushButton*>(u"matchCheckerTvdbLink"_s);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->text(), u"TheTVDB"_s);
+    link->click();
+    EXPECT_EQ(opened, QStringList{u"https://thetvdb.com"_s});
+}
+
 TEST_F(MatchCheckerViewTest, TheTitleAndEveryButtonShowWholeInANarrowWindow) {
     // 900 wide is less than the page gets in the smallest window.
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));

@@ -21,6 +21,7 @@
 #include "app/ui_kit/clipboard_copy.h"
 #include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/link_button.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
 
@@ -203,6 +204,21 @@ MatchCheckerView::MatchCheckerView(MatchCheckerViewServices services, QWidget* p
     outer->addWidget(auditBody_, 1);
     local_ = makeLocalBody();
     outer->addWidget(local_, 1);
+    // A button for the link, so the keyboard reaches it and moves on.
+    auto* footer = new QHBoxLayout;
+    footer->setSpacing(0);
+    footer->addWidget(toneLabel(QStringLiteral("Metadata provided by "), 11, TextTone::Muted, 400, nullptr, false));
+    auto* tvdb = new LinkButton(QStringLiteral("TheTVDB"));
+    tvdb->setObjectName(QStringLiteral("matchCheckerTvdbLink"));
+    connect(tvdb, &QPushButton::clicked, this, [this] {
+        const QUrl site(QStringLiteral("https://thetvdb.com"));
+        if (!(services_.openUrl ? services_.openUrl(site) : QDesktopServices::openUrl(site)))
+            qWarning().noquote() << u"MatchCheckerView: TheTVDB's site could not be opened";
+    });
+    footer->addWidget(tvdb);
+    footer->addWidget(toneLabel(QStringLiteral("."), 11, TextTone::Muted, 400, nullptr, false));
+    footer->addStretch(1);
+    outer->addLayout(footer);
 
     connect(&services_.checker, &match_audit::MatchChecker::stateChanged, this, &MatchCheckerView::rebuild,
             Qt::QueuedConnection);
