@@ -441,6 +441,19 @@ TEST(MatchCheckerTexts, AnIssuesServerPageIsLinkedOnlyWithItsItemAndServerKnown)
     EXPECT_EQ(issueKindBadge(u"odd__kind"_s).label, u"Odd Kind"_s);
 }
 
+TEST(MatchCheckerTexts, AWatchedScanEndsWithTheReauditsNotice) {
+    const ScanRecheckNotice done = scanRecheckNotice(u"Den"_s, std::nullopt);
+    EXPECT_EQ(done.title, u"Den scan finished — re-audited"_s);
+    EXPECT_FALSE(done.warning);
+    EXPECT_TRUE(done.body.isEmpty());
+    const ScanRecheckNotice failed = scanRecheckNotice(u"Den"_s, u"one\ntwo\nthree\nfour"_s);
+    EXPECT_EQ(failed.title, u"Den scan finished — re-audited"_s);
+    EXPECT_TRUE(failed.warning);
+    EXPECT_EQ(failed.body,
+              u"The re-check after the scan did not finish. Run the check again to see the latest "
+              u"results.\none\ntwo\nthree"_s);
+}
+
 TEST(MatchCheckerTexts, EmptyListsSayWhetherAnAuditRanAndWhatItSkipped) {
     MatchCheckerState state;
     EXPECT_EQ(auditListEmptyState(state)->title, u"Audit your servers' matches"_s);

@@ -75,6 +75,15 @@ std::optional<AuditListEmptyState> auditListEmptyState(const MatchCheckerState& 
     return AuditListEmptyState{QStringLiteral("No match issues found"), text};
 }
 
+ScanRecheckNotice scanRecheckNotice(const QString& serverName, const std::optional<QString>& error) {
+    ScanRecheckNotice notice{serverName + u" scan finished — re-audited", false, {}};
+    if (!error) return notice;
+    notice.warning = true;
+    notice.body = u"The re-check after the scan did not finish. Run the check again to see the latest results.\n" +
+                  error->split(u'\n').mid(0, 3).join(u'\n');
+    return notice;
+}
+
 std::optional<IssueWebLink> issueWebLink(const ServerMatchIssue& issue, const QMap<QString, QString>& machineIds,
                                          const QMap<QString, QString>& serverBaseUrls) {
     const QString guid = issue.serverGuid.value_or(QString());

@@ -79,6 +79,17 @@ struct IssueWebLink {
 std::optional<IssueWebLink> issueWebLink(const ServerMatchIssue& issue, const QMap<QString, QString>& machineIds,
                                          const QMap<QString, QString>& serverBaseUrls);
 
+// The notice once a library scan started from the page has ended and its
+// server was audited again: "<server> scan finished — re-audited", a warning
+// saying the re-check did not finish, with the first three lines of the
+// error, when the audit failed.
+struct ScanRecheckNotice {
+    QString title;
+    bool warning = false;
+    QString body;
+};
+ScanRecheckNotice scanRecheckNotice(const QString& serverName, const std::optional<QString>& error);
+
 // The lines of the confirmation before a fix of an audit issue.
 QStringList fixConfirmationLines(const ServerMatchIssue& issue);
 

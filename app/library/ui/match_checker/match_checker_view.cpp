@@ -288,6 +288,19 @@ void MatchCheckerView::runServerCheck(bool full) {
 }
 
 void MatchCheckerView::recheckServer(const QString& serverName) {
+    reauditServer(serverName, [this, serverName](const match_audit::ScanOutcome& outcome) {
+        if (outcome.error) {
+            showTextNotice(this, u"Could not re-check the matches on " + serverName,
+                           {*outcome.error, std::chrono::milliseconds(8000),
+                            QStringLiteral("Check the server is reachable, then try again.")});
+        } else {
+            showCheckerNotice(this, serverName + u" re-audited", NoticeSeverity::Success);
+        }
+    });
+}
+
+void MatchCheckerView::reauditServer(const QString& serverName,
+                                     std::function<void(const match_audit::ScanOutcome&)> tell) {
     calls_.run<match_audit::ScanOutcome>(
         [&checker = services_.checker, serverName](std::stop_token stop) {
             match_audit::AuditRunOptions options;
@@ -296,15 +309,7 @@ void MatchCheckerView::recheckServer(const QString& serverName) {
             options.stop = stop;
             return checker.runAudit(options);
         },
-        [this, serverName](const match_audit::ScanOutcome& outcome) {
-            if (outcome.error) {
-                showTextNotice(this, u"Could not re-check the matches on " + serverName,
-                               {*outcome.error, std::chrono::milliseconds(8000),
-                                QStringLiteral("Check the server is reachable, then try again.")});
-            } else {
-                showCheckerNotice(this, serverName + u" re-audited", NoticeSeverity::Success);
-            }
-        });
+        std::move(tell));
 }
 
 void MatchCheckerView::pullServerMatchesWithNotice() {

@@ -43,6 +43,7 @@ class MatchChecker;
 class ServerMatchFixes;
 struct IssueFixOutcome;
 struct MatchCheckerState;
+struct ScanOutcome;
 }  // namespace vlx::match_audit
 
 namespace vlx {
@@ -174,6 +175,8 @@ private:
     // The hint and scan buttons of a server with many unmatched items.
     QWidget* unmatchedHint(const QString& serverName, const std::vector<ServerMatchIssue>& issues, bool scanning);
     void watchServerScan(const QString& serverName, const QString& serverType);
+    // Audits one server again from scratch and hands the outcome to `tell`.
+    void reauditServer(const QString& serverName, std::function<void(const match_audit::ScanOutcome&)> tell);
     void pollServerScan(const QString& serverName, const QString& serverType,
                         std::shared_ptr<match_audit::ServerScanWatch> watch);
     // The card of one issue: its kind badge, title rows and path row with
