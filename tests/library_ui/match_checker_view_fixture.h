@@ -83,7 +83,8 @@ protected:
             [this](const QUrl& address) {
                 opened.push_back(address.toString(QUrl::FullyEncoded));
                 return true;
-            }});
+            },
+            [this] { ++healthChecks; }});
         view->resize(900, 700);
         view->show();
     }
@@ -131,6 +132,8 @@ protected:
     QStringList asked;
     // The server pages opened in the browser.
     QStringList opened;
+    // How often the page asked for the servers' health to be checked.
+    int healthChecks = 0;
 };
 
 class MatchCheckerDisagreeTest : public MatchCheckerViewTest {

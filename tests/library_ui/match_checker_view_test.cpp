@@ -83,6 +83,15 @@ TEST_F(MatchCheckerViewTest, AnAuditWithNoServerSavedSaysSoAndHowToAddOne) {
     EXPECT_FALSE(texts.contains(u"Every server item lines up with its file name."_s));
 }
 
+TEST_F(MatchCheckerViewTest, OpeningThePageChecksTheServersHealthOnce) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    EXPECT_EQ(healthChecks, 1);
+    view->hide();
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    EXPECT_EQ(healthChecks, 1);
+}
+
 TEST_F(MatchCheckerViewTest, TheFooterCreditsTheTvdbAndOpensItsSite) {
     EXPECT_TRUE(shownTexts().contains(u"Metadata provided by "_s));
     auto* link = view->findChild<QPushButton*>(u"matchCheckerTvdbLink"_s);

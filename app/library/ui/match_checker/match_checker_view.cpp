@@ -239,6 +239,7 @@ void MatchCheckerView::showEvent(QShowEvent* event) {
         runMatchScanWithNotices();
     if (opened_) return;
     opened_ = true;
+    if (services_.refreshServerHealth) services_.refreshServerHealth();
     // The last audit comes back from the stored snapshot the first time; then
     // the issues the user fixed on the server meanwhile are dropped, at most
     // once per 10 minutes.

@@ -91,6 +91,9 @@ struct MatchCheckerViewServices {
     std::function<void(QWidget* page)> openServerSettings;
     // Opens a server's web page of an item; the default is the system browser.
     std::function<bool(const QUrl& address)> openUrl;
+    // Tries every saved server again for the shared health state, once the
+    // page is first shown; none when empty.
+    std::function<void()> refreshServerHealth;
 };
 
 // The Match Checker page in its server audit mode: what each media server
