@@ -188,6 +188,8 @@ TEST_F(FixMatchDialogTest, AFilmSearchesItsTitleAndYearAtOnceAndTheOnlyCandidate
     // The notice offers to send the file on, so its name can follow.
     auto* send = window->findChild<QPushButton*>(QStringLiteral("fix-result-send-to-yard"));
     ASSERT_NE(send, nullptr);
+    EXPECT_EQ(send->toolTip(),
+              QStringLiteral("Queue these files in the Switching Yard so their names follow the corrected match."));
     send->click();
     EXPECT_EQ(sentToYard, QStringList{movie.filePath});
     const auto rows = database->run([id = movie.id](DbSession& session) { return moviesByIds(session, {id}); });

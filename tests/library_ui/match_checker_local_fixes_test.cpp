@@ -62,10 +62,79 @@ TEST_F(MatchCheckerRenameViewTest, AFileGoneSinceTheListWasDrawnIsToldAndNothing
 
     moreAction(issue.id, u"Rename the file"_s)->trigger();
 
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return noticeShown(u"This file is no longer on this computer"_s); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"This file is no longer on this computer"_s); }, 20000));
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(view->disagreements()->openIssues().size(), 1U);
+}
+
+// An audit issue's card: the item's page on its server, watching it here and
+// renaming its file, each only where the issue allows it.
+class MatchCheckerAuditCardTest : public MatchCheckerRenameViewTest {
+protected:
+    MatchCheckerAuditCardTest() {
+        player = [](QWidget*, const servers::ServerPlayback&) {};
+    }
+};
+
+TEST_F(MatchCheckerAuditCardTest, ACardOpensTheItemsServerPageAndRenamesItsFileOffTheList) {
+    const QString folder = dir.filePath(u"media"_s);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    guard.setAllowedFolders({folder});
+    const QString oldPath = folder + u"/heat.1995.mkv"_s;
+    const QString newPath = folder + u"/Heat (1995).mkv"_s;
+    ASSERT_TRUE(vlx::test::writeTestFile(oldPath, "film"));
+    ServerMatchIssue heat;
+    heat.filePath = oldPath;
+    heat.serverType = u"plex"_s;
+    heat.serverName = u"Den"_s;
+    heat.serverTitle = u"Heatwave"_s;
+    heat.serverGuid = u"101"_s;
+    heat.localTitle = u"Heat"_s;
+    heat.localTmdbId = 949;
+    heat.issueType = u"wrong_match"_s;
+    heat.suggestedName = u"Heat (1995).mkv"_s;
+    ServerMatchIssue mystery;
+    mystery.filePath = u"/srv/films/zzqx.mkv"_s;
+    mystery.serverType = u"jellyfin"_s;
+    mystery.serverName = u"Attic"_s;
+    mystery.issueType = u"no_match_manual"_s;
+    ServerAuditCacheSnapshot snapshot;
+    snapshot.issues = {heat, mystery};
+    snapshot.machineIds.insert(u"Den"_s, u"plex-machine-1"_s);
+    snapshot.serverBaseUrls.insert(u"Attic"_s, u"http://127.0.0.1:8096/"_s);
+    ASSERT_TRUE(saveAuditSnapshot(*database, snapshot, 2, 0, clock.now()));
+    ASSERT_TRUE(checker->restoreAuditSnapshot());
+    const QString heatCard = u"matchIssue-heat.1995.mkv"_s;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return buttonIn(heatCard, u"Watch in Plex"_s) != nullptr; }, 5000));
+    for (const QString& action : {u"Watch here"_s, u"Recheck"_s, u"Ignore"_s, u"Fix on Plex"_s})
+        EXPECT_NE(buttonIn(heatCard, action), nullptr) << action.toStdString();
+    for (const QString& absent : {u"Watch here"_s, u"View in Jellyfin"_s, u"Rename the file"_s, u"Fix on Jellyfin"_s})
+        EXPECT_EQ(buttonIn(u"matchIssue-zzqx.mkv"_s, absent), nullptr) << absent.toStdString();
+    EXPECT_NE(view->findChild<QWidget*>(heatCard)->findChild<QPushButton*>(u"match-id-open-TMDB-949"_s), nullptr);
+    // The cards' texts, drawn or not yet.
+    QStringList texts;
+    for (const QString& card : {heatCard, u"matchIssue-zzqx.mkv"_s})
+        for (const QLabel* label : view->findChild<QWidget*>(card)->findChildren<QLabel*>()) texts << label->text();
+    for (const QString& shown : {u"Wrong match"_s, u"Needs attention"_s, u"✎ Rename the file to: Heat (1995).mkv"_s,
+                                 QString(u"on Plex: "_s + folder), u"on Jellyfin: /srv/films"_s})
+        EXPECT_TRUE(texts.contains(shown)) << shown.toStdString();
+
+    writeUseOnlineMode(*settings, false);
+    buttonIn(heatCard, u"Watch in Plex"_s)->click();
+    EXPECT_TRUE(noticeShown(u"Online mode is off"_s));
+    EXPECT_TRUE(opened.isEmpty());
+    writeUseOnlineMode(*settings, true);
+    buttonIn(heatCard, u"Watch in Plex"_s)->click();
+    EXPECT_EQ(
+        opened,
+        QStringList{u"https://app.plex.tv/desktop/#!/server/plex-machine-1/details?key=%2Flibrary%2Fmetadata%2F101"_s});
+
+    buttonIn(heatCard, u"Rename the file"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Renamed to Heat (1995).mkv"_s); }, 20000));
+    EXPECT_EQ(asked, QStringList{u"rename|heat.1995.mkv|Heat (1995).mkv"_s});
+    EXPECT_EQ(vlx::test::testFileContent(newPath), "film");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return checker->state().issues.size() == 1U; }, 5000));
+    EXPECT_EQ(checker->state().issues.front().filePath, mystery.filePath);
 }
 
 // "Identify" opens the Fix match dialog on the film row of the issue's file;

@@ -2,21 +2,6 @@
 
 // The Match Checker page over fake Plex and Jellyfin peers, for the page's tests.
 
-#include "app/library/ui/match_checker/match_checker_view.h"
-#include "app/core/online_mode.h"
-#include "app/db/tables/track_record_audit_log.h"
-#include "app/library/match_audit/audit_list_texts.h"
-#include "app/library/match_audit/server_audit_job.h"
-#include "app/library/match_audit/server_match_fix_runs.h"
-#include "app/library/match_audit/server_match_fixes.h"
-#include "app/library/ui/match_checker/disagreements_panel.h"
-#include "app/library/scan/path_access_guard.h"
-#include "app/library/ui/match_checker/push_review_dialog.h"
-#include "app/db/tables/table_helpers.h"
-#include "app/rename/follow/match_checker_rename.h"
-#include "tests/platform/file_ops_test_files.h"
-#include "app/ui_kit/notices.h"
-#include "tests/library/match_audit/match_audit_fixture.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +13,24 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
+#include "app/core/online_mode.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/db/tables/track_record_audit_log.h"
+#include "app/library/match_audit/audit_list_texts.h"
+#include "app/library/match_audit/audit_snapshot.h"
+#include "app/library/match_audit/server_audit_job.h"
+#include "app/library/match_audit/server_match_fix_runs.h"
+#include "app/library/match_audit/server_match_fixes.h"
+#include "app/library/scan/path_access_guard.h"
+#include "app/library/ui/match_checker/disagreements_panel.h"
+#include "app/library/ui/match_checker/match_checker_view.h"
+#include "app/library/ui/match_checker/push_review_dialog.h"
+#include "app/rename/follow/match_checker_rename.h"
+#include "app/servers/server_playback.h"
+#include "app/ui_kit/notices.h"
+#include "tests/library/match_audit/match_audit_fixture.h"
+#include "tests/platform/file_ops_test_files.h"
 
 namespace vlx::match_audit::test {
 
@@ -60,7 +63,7 @@ protected:
             },
             database,
             connections,
-            {},
+            player,
             [this](QWidget*, const ServerMatchIssue& issue) {
                 asked.push_back(u"stored|" + issue.filePath);
                 return true;
@@ -76,7 +79,12 @@ protected:
                 return true;
             },
             fixDialog,
-            {}});
+            {},
+            [this](const QUrl& address) {
+                opened.push_back(address.toString(QUrl::FullyEncoded));
+                return true;
+            },
+            [this] { ++healthChecks; }});
         view->resize(900, 700);
         view->show();
     }
@@ -91,6 +99,8 @@ protected:
     virtual std::chrono::milliseconds fixLimit() const { return servers::kServerMatchWriteLimit; }
     // Stands for the Fix match dialog of "Identify" (not offered when empty).
     std::function<void(QWidget*, FixMatchRequest, std::function<void()>)> fixDialog;
+    // Stands for the player of "Watch here" (not offered when empty).
+    std::function<void(QWidget*, const servers::ServerPlayback&)> player;
     QStringList shownTexts() const {
         // Widgets added to a shown layout show themselves in a later turn.
         QCoreApplication::sendPostedEvents();
@@ -120,8 +130,11 @@ protected:
     std::unique_ptr<ServerMatchFixes> fixes;
     std::unique_ptr<MatchCheckerView> view;
     QStringList asked;
+    // The server pages opened in the browser.
+    QStringList opened;
+    // How often the page asked for the servers' health to be checked.
+    int healthChecks = 0;
 };
-
 
 class MatchCheckerDisagreeTest : public MatchCheckerViewTest {
 protected:

@@ -5,23 +5,24 @@
 
 #include "app/library/ui/match_checker/match_checker_view.h"
 #include "app/core/online_mode.h"
+#include "app/db/tables/library_roots_ignored_files.h"
+#include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/match_audit/audit_list_texts.h"
+#include "app/library/match_audit/finding_card_rules.h"
 #include "app/library/match_audit/server_audit_job.h"
 #include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/library/match_audit/server_match_fixes.h"
+#include "app/library/scan/path_access_guard.h"
 #include "app/library/ui/match_checker/disagreements_panel.h"
 #include "app/library/ui/match_checker/path_mapping_card.h"
-#include "app/db/tables/library_roots_ignored_files.h"
+#include "app/library/ui/match_checker/push_review_dialog.h"
+#include "app/rename/follow/match_checker_rename.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
-#include "app/library/scan/path_access_guard.h"
-#include "app/library/ui/match_checker/push_review_dialog.h"
-#include "app/db/tables/table_helpers.h"
-#include "app/rename/follow/match_checker_rename.h"
-#include "tests/platform/file_ops_test_files.h"
 #include "app/ui_kit/notices.h"
 #include "tests/library/match_audit/match_audit_fixture.h"
+#include "tests/platform/file_ops_test_files.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,7 +56,7 @@ TEST_F(MatchCheckerViewTest, AnAuditListsEachServersIssuesByKindAndAFixReachesOn
     }
 
     plex.setMatches("102", "tmdb-8195", {{{"guid", "plex://movie/ronin"}, {"name", "Ronin"}}});
-    QPushButton* fix = buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Fix on server"_s);
+    QPushButton* fix = buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Fix on Plex"_s);
     ASSERT_NE(fix, nullptr);
     fix->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Match set on Plex server"_s); }, 20000));
@@ -66,7 +67,7 @@ TEST_F(MatchCheckerViewTest, AnAuditListsEachServersIssuesByKindAndAFixReachesOn
     EXPECT_EQ(puts, std::vector<std::string>{"/library/metadata/102/match"});
     for (const auto& request : jellyfin.requests()) EXPECT_NE(request.method, "POST") << request.path;
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Fix on server"_s) == nullptr; }, 5000));
+        QTest::qWaitFor([&] { return buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Fix on Plex"_s) == nullptr; }, 5000));
     EXPECT_FALSE(checker->state().fixing);
 }
 
@@ -80,6 +81,24 @@ TEST_F(MatchCheckerViewTest, AnAuditWithNoServerSavedSaysSoAndHowToAddOne) {
     const QStringList texts = shownTexts();
     EXPECT_TRUE(texts.contains(u"No server connected"_s));
     EXPECT_FALSE(texts.contains(u"Every server item lines up with its file name."_s));
+}
+
+TEST_F(MatchCheckerViewTest, OpeningThePageChecksTheServersHealthOnce) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    EXPECT_EQ(healthChecks, 1);
+    view->hide();
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    EXPECT_EQ(healthChecks, 1);
+}
+
+TEST_F(MatchCheckerViewTest, TheFooterCreditsTheTvdbAndOpensItsSite) {
+    EXPECT_TRUE(shownTexts().contains(u"Metadata provided by "_s));
+    auto* link = view->findChild<QPushButton*>(u"matchCheckerTvdbLink"_s);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->text(), u"TheTVDB"_s);
+    link->click();
+    EXPECT_EQ(opened, QStringList{u"https://thetvdb.com"_s});
 }
 
 TEST_F(MatchCheckerViewTest, TheTitleAndEveryButtonShowWholeInANarrowWindow) {
@@ -98,11 +117,10 @@ TEST_F(MatchCheckerViewTest, TheTitleAndEveryButtonShowWholeInANarrowWindow) {
     }
 }
 
-TEST_F(MatchCheckerViewTest, AnIssueWithoutLocalIdsIsNotSentAndOfflineModeStartsNoAudit) {
+TEST_F(MatchCheckerViewTest, AnIssueWithoutLocalIdsOffersNoFixAndOfflineModeStartsNoAudit) {
     ASSERT_EQ(checker->runAudit(fullRun()).issues, 4);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return buttonIn(u"matchIssue-zzqx.mkv"_s, u"Fix on server"_s); }, 5000));
-    buttonIn(u"matchIssue-zzqx.mkv"_s, u"Fix on server"_s)->click();
-    EXPECT_TRUE(noticeShown(u"This item needs a manual match on the server"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return buttonIn(u"matchIssue-zzqx.mkv"_s, u"Ignore"_s); }, 5000));
+    EXPECT_EQ(buttonIn(u"matchIssue-zzqx.mkv"_s, u"Fix on Plex"_s), nullptr);
     EXPECT_TRUE(asked.isEmpty());
 
     writeUseOnlineMode(*settings, false);
@@ -185,7 +203,7 @@ TEST_F(MatchCheckerViewTest, AutoFixAllFixesEveryFixableIssueOnItsServerInOneBat
 
 TEST_F(MatchCheckerViewTest, SectionsAndServerBlocksFoldApartAndOpenAgain) {
     ASSERT_EQ(checker->runAudit(fullRun()).issues, 4);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Fix on server"_s); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Fix on Plex"_s); }, 5000));
     const auto toggle = [&](const QString& name) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         auto* button = view->findChild<QPushButton*>(name);
@@ -224,8 +242,8 @@ TEST_F(MatchCheckerViewTest, AFoldToggleIsDrawnAsWideAsItsGlyphNotAsAWordedButto
         auto* button = view->findChild<QPushButton*>(name);
         return button && button->isVisible() ? button : nullptr;
     };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(u"auditServerFold-Attic"_s) && shown(u"recheckServer-Attic"_s); },
-                                5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return shown(u"auditServerFold-Attic"_s) && shown(u"recheckServer-Attic"_s); }, 5000));
     const QPushButton* recheck = shown(u"recheckServer-Attic"_s);
     for (const QString& name : {u"auditServerFold-Attic"_s, u"auditSectionFold-Den|Wrong match"_s}) {
         const QPushButton* fold = shown(name);
@@ -401,6 +419,50 @@ TEST(MatchCheckerTexts, SummaryProgressAndAutoRunLabels) {
     EXPECT_EQ(autoRunLabel(now.addSecs(-24 * 3600), now), u"Last automatic run: 1d ago"_s);
 }
 
+TEST(MatchCheckerTexts, AnIssuesServerPageIsLinkedOnlyWithItsItemAndServerKnown) {
+    const QMap<QString, QString> machines{{u"Den"_s, u"machine-1"_s}};
+    const QMap<QString, QString> bases{{u"Attic"_s, u" http://192.168.1.5:8096// "_s}, {u"Loft"_s, u"http://loft"_s}};
+    struct Case {
+        QString type, server, guid, address, label;
+    };
+    for (const Case& c : std::vector<Case>{
+             {u"plex"_s, u"Den"_s, u"10 1"_s,
+              u"https://app.plex.tv/desktop/#!/server/machine-1/details?key=%2Flibrary%2Fmetadata%2F10%201"_s,
+              u"Watch in Plex"_s},
+             {u"jellyfin"_s, u"Attic"_s, u"a/b"_s, u"http://192.168.1.5:8096/web/#/details?id=a%2Fb"_s,
+              u"View in Jellyfin"_s},
+             {u"emby"_s, u"Loft"_s, u"77"_s, u"http://loft/web/#/details?id=77"_s, u"View in Emby"_s},
+             {u"plex"_s, u"Attic"_s, u"101"_s, {}, {}},    // no machine identifier
+             {u"jellyfin"_s, u"Den"_s, u"101"_s, {}, {}},  // no saved address
+             {u"emby"_s, u"Loft"_s, {}, {}, {}},           // no item id
+             {u"tautulli"_s, u"Loft"_s, u"5"_s, {}, {}},
+         }) {
+        ServerMatchIssue issue;
+        issue.serverType = c.type;
+        issue.serverName = c.server;
+        if (!c.guid.isNull()) issue.serverGuid = c.guid;
+        const auto link = issueWebLink(issue, machines, bases);
+        EXPECT_EQ(link ? link->address : QString(), c.address) << c.type.toStdString() << " " << c.server.toStdString();
+        EXPECT_EQ(link ? link->label : QString(), c.label) << c.type.toStdString();
+    }
+    EXPECT_EQ(issueKindBadge(u"no_match_manual"_s).label, u"Needs attention"_s);
+    EXPECT_EQ(issueKindBadge(u"wrong_match"_s).colour, IssueKindColour::error);
+    EXPECT_EQ(issueKindBadge(u"odd__kind"_s).label, u"Odd Kind"_s);
+}
+
+TEST(MatchCheckerTexts, AWatchedScanEndsWithTheReauditsNotice) {
+    const ScanRecheckNotice done = scanRecheckNotice(u"Den"_s, std::nullopt);
+    EXPECT_EQ(done.title, u"Den scan finished — re-audited"_s);
+    EXPECT_FALSE(done.warning);
+    EXPECT_TRUE(done.body.isEmpty());
+    const ScanRecheckNotice failed = scanRecheckNotice(u"Den"_s, u"one\ntwo\nthree\nfour"_s);
+    EXPECT_EQ(failed.title, u"Den scan finished — re-audited"_s);
+    EXPECT_TRUE(failed.warning);
+    EXPECT_EQ(failed.body,
+              u"The re-check after the scan did not finish. Run the check again to see the latest "
+              u"results.\none\ntwo\nthree"_s);
+}
+
 TEST(MatchCheckerTexts, EmptyListsSayWhetherAnAuditRanAndWhatItSkipped) {
     MatchCheckerState state;
     EXPECT_EQ(auditListEmptyState(state)->title, u"Audit your servers' matches"_s);
@@ -480,14 +542,15 @@ TEST_F(MatchCheckerDisagreeTest, TheDisagreeModeScansListsFixesOnTheServerAndIgn
     // The message under it gets the height its wrapped lines need.
     const QLabel* message = nullptr;
     for (const QLabel* label : view->findChildren<QLabel*>()) {
-        if (label->isVisibleTo(view.get()) && label->text().startsWith(u"Last scan found zero mismatches"_s)) message = label;
+        if (label->isVisibleTo(view.get()) && label->text().startsWith(u"Last scan found zero mismatches"_s))
+            message = label;
     }
     ASSERT_NE(message, nullptr);
     QCoreApplication::processEvents();
     EXPECT_GE(message->height(), message->heightForWidth(message->width())) << message->width();
     toggle->click();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return shownTexts().contains(u"Jellyfin said \"Lost\", VLX said \"Dark\""_s); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return shownTexts().contains(u"Jellyfin said \"Lost\", VLX said \"Dark\""_s); }, 5000));
     EXPECT_EQ(toggle->text(), u"Back to the list"_s);
     EXPECT_TRUE(
         shownTexts().contains(u"These stay off the list through later scans. Stop ignoring one and it comes "
@@ -545,7 +608,6 @@ TEST_F(MatchCheckerDisagreeTest, ThePushReviewSendsTheTickedIssuesToTheirServers
     EXPECT_FALSE(push->isEnabled());
     dialog->close();
 }
-
 
 }  // namespace
 }  // namespace vlx::match_audit::test
@@ -663,9 +725,9 @@ TEST_P(MatchCheckerLateFixTest, AFixWithoutAnAnswerInTimeIsAWarningThatSaysWheth
         fix->trigger();
     } else {
         ASSERT_EQ(checker->runAudit(fullRun()).issues, 4);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Fix on server"_s); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Fix on Plex"_s); }, 5000));
         plex.holdAnswersTo(c.heldMethod, c.heldPathEnd);
-        buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Fix on server"_s)->click();
+        buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Fix on Plex"_s)->click();
     }
     const QString said = unansweredFixText(c.write, fixLimit());
     ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(said); }, 20000)) << said.toStdString();
@@ -676,17 +738,17 @@ TEST_P(MatchCheckerLateFixTest, AFixWithoutAnAnswerInTimeIsAWarningThatSaysWheth
     if (c.disagreements) {
         EXPECT_TRUE(openRowAt(kRoninPath).has_value()) << "an unanswered fix left the list";
     } else {
-        EXPECT_NE(buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Fix on server"_s), nullptr) << "an unanswered fix left the list";
+        EXPECT_NE(buttonIn(u"matchIssue-Ronin.1998.mkv"_s, u"Fix on Plex"_s), nullptr)
+            << "an unanswered fix left the list";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MatchCheckerLateFixTest,
-    ::testing::Values(
-        LateFixCase{"auditListNotSent", false, "GET", "/matches", servers::ServerMatchWrite::noAnswer},
-        LateFixCase{"auditListSent", false, "PUT", "/match", servers::ServerMatchWrite::unconfirmed},
-        LateFixCase{"disagreementsNotSent", true, "GET", "/matches", servers::ServerMatchWrite::noAnswer},
-        LateFixCase{"disagreementsSent", true, "PUT", "/match", servers::ServerMatchWrite::unconfirmed}),
+    ::testing::Values(LateFixCase{"auditListNotSent", false, "GET", "/matches", servers::ServerMatchWrite::noAnswer},
+                      LateFixCase{"auditListSent", false, "PUT", "/match", servers::ServerMatchWrite::unconfirmed},
+                      LateFixCase{"disagreementsNotSent", true, "GET", "/matches", servers::ServerMatchWrite::noAnswer},
+                      LateFixCase{"disagreementsSent", true, "PUT", "/match", servers::ServerMatchWrite::unconfirmed}),
     [](const ::testing::TestParamInfo<LateFixCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

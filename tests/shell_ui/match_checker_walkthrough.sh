@@ -6,8 +6,9 @@
 # "Library roots" (identification names it "Harbour Lights"), saves the Plex
 # server in Settings → "Server Integrations", opens "Match Checker" and
 # presses "Audit servers": the episodes are listed as wrong matches; their
-# section folds and opens again. "Fix on
-# server" on one of them, confirmed, sets the show's match on Plex; the
+# section folds and opens again; a card's "Watch in Plex" opens the item's
+# page in Plex's web app. "Fix on Plex" on one of them, confirmed, sets the
+# show's match on Plex; the
 # Track Record's undo puts the old match back. Then "Where VLX and your
 # server disagree" and "Scan servers" list both episodes as disagreements;
 # "Fix on Plex" from a row's More menu sets the show again, which takes
@@ -78,6 +79,16 @@ wait_for 15 test -s "$work/plex_address" || fail "the Plex stand-in did not star
 metadata_address="$(head -n 1 "$work/metadata_address")"
 plex_address="$(head -n 1 "$work/plex_address")"
 
+# The desktop's opener of web addresses, which only writes down what it was
+# given.
+mkdir -p "$work/bin"
+cat >"$work/bin/xdg-open" <<OPENER
+#!/bin/sh
+printf '%s\n' "\$1" >>"$work/opened"
+OPENER
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
+
 start_program "$program"
 walk_first_run_setup
 close_whats_new
@@ -132,7 +143,14 @@ tab_to "auditSectionFold-PLEX Server|Wrong match"
 press space
 await_log 'MatchCheckerView: "auditSectionFold-PLEX Server|Wrong match" opened' 20
 
-tab_to "Fix on server"
+# A card's "Watch in Plex" hands Plex's page of the item to the desktop.
+tab_to "Watch in Plex"
+press space
+await_log "MatchCheckerView: opened the server's page of an item" 20
+wait_for 10 grep -q -F "https://app.plex.tv/desktop/#!/server/walkthrough-plex/details?key=%2Flibrary%2Fmetadata%2F40" \
+  "$work/opened" || fail "the item's Plex page was not opened"
+
+tab_to "Fix on Plex"
 press space
 focus_window "Fix match on server"
 picture 2-confirm "$(find_window "Fix match on server")"

@@ -6,6 +6,7 @@
 #include "app/servers/server_records.h"
 
 #include <QFileInfo>
+#include <QUrl>
 
 #include <map>
 
@@ -72,6 +73,35 @@ std::optional<AuditListEmptyState> auditListEmptyState(const MatchCheckerState& 
                              .arg(state.skippedNoPathCount);
     if (state.onlineChecksSkipped) text += u"\n\n" + kOfflineNote;
     return AuditListEmptyState{QStringLiteral("No match issues found"), text};
+}
+
+ScanRecheckNotice scanRecheckNotice(const QString& serverName, const std::optional<QString>& error) {
+    ScanRecheckNotice notice{serverName + u" scan finished — re-audited", false, {}};
+    if (!error) return notice;
+    notice.warning = true;
+    notice.body = u"The re-check after the scan did not finish. Run the check again to see the latest results.\n" +
+                  error->split(u'\n').mid(0, 3).join(u'\n');
+    return notice;
+}
+
+std::optional<IssueWebLink> issueWebLink(const ServerMatchIssue& issue, const QMap<QString, QString>& machineIds,
+                                         const QMap<QString, QString>& serverBaseUrls) {
+    const QString guid = issue.serverGuid.value_or(QString());
+    if (guid.isEmpty()) return std::nullopt;
+    if (issue.serverType == u"plex") {
+        const QString machine = machineIds.value(issue.serverName);
+        if (machine.isEmpty()) return std::nullopt;
+        const QString key = QString::fromLatin1(QUrl::toPercentEncoding(u"/library/metadata/" + guid));
+        return IssueWebLink{u"https://app.plex.tv/desktop/#!/server/" + machine + u"/details?key=" + key,
+                            QStringLiteral("Watch in Plex")};
+    }
+    if (issue.serverType != u"jellyfin" && issue.serverType != u"emby") return std::nullopt;
+    QString base = serverBaseUrls.value(issue.serverName).trimmed();
+    while (base.endsWith(u'/')) base.chop(1);
+    if (base.isEmpty()) return std::nullopt;
+    return IssueWebLink{
+        base + u"/web/#/details?id=" + QString::fromLatin1(QUrl::toPercentEncoding(guid)),
+        issue.serverType == u"jellyfin" ? QStringLiteral("View in Jellyfin") : QStringLiteral("View in Emby")};
 }
 
 QString mediaFilterText(MediaFilter filter) {
@@ -210,8 +240,7 @@ QString fixRunNoticeBody(const AuditFixOutcome& outcome) {
     if (outcome.timing.changes > 0 && perChange >= std::chrono::seconds(2)) {
         lines << QStringLiteral(
                      "Each change took %1 on average, %2 of it waiting for the server to answer (slowest %3).")
-                     .arg(formatFixDuration(perChange),
-                          formatFixDuration(outcome.timing.averageWait()),
+                     .arg(formatFixDuration(perChange), formatFixDuration(outcome.timing.averageWait()),
                           formatFixDuration(outcome.timing.slowest));
     }
     if (outcome.serversNotRefreshed == 1) {
@@ -225,6 +254,5 @@ QString fixRunNoticeBody(const AuditFixOutcome& outcome) {
     }
     return lines.join(u'\n');
 }
-
 
 }  // namespace vlx::match_audit

@@ -5,6 +5,7 @@
 #include "app/library/match_audit/match_issue.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -66,6 +67,28 @@ QString auditProgressText(const MatchCheckerState& state);
 // "Has not run automatically yet", else "Last automatic run: <m>m ago",
 // "<h>h ago" or "<d>d ago".
 QString autoRunLabel(const std::optional<QDateTime>& lastRun, const QDateTime& now);
+
+// The page of an issue's item in its server's own web app and the label of
+// the button that opens it: Plex's hosted app for a Plex server with a known
+// machine identifier, the saved address's web client for Jellyfin and Emby.
+// Nothing without the server's item id or those.
+struct IssueWebLink {
+    QString address;
+    QString label;  // "Watch in Plex", "View in Jellyfin", "View in Emby"
+};
+std::optional<IssueWebLink> issueWebLink(const ServerMatchIssue& issue, const QMap<QString, QString>& machineIds,
+                                         const QMap<QString, QString>& serverBaseUrls);
+
+// The notice once a library scan started from the page has ended and its
+// server was audited again: "<server> scan finished — re-audited", a warning
+// saying the re-check did not finish, with the first three lines of the
+// error, when the audit failed.
+struct ScanRecheckNotice {
+    QString title;
+    bool warning = false;
+    QString body;
+};
+ScanRecheckNotice scanRecheckNotice(const QString& serverName, const std::optional<QString>& error);
 
 // The lines of the confirmation before a fix of an audit issue.
 QStringList fixConfirmationLines(const ServerMatchIssue& issue);

@@ -15,6 +15,7 @@
 #include "app/shell/ui/library_screens.h"
 #include "app/shell/ui/settings_shell.h"
 #include "app/shell/ui/background_runner.h"
+#include "app/views/views_provider.h"
 #include "app/core/secure_storage.h"
 #include "app/db/db_provider.h"
 #include "app/db/library_database.h"
@@ -89,7 +90,9 @@ QWidget* makeMatchCheckerPage(ShellContext& shell) {
                                      fix(page, {std::move(request)}, {},
                                          [done = std::move(done)](std::vector<FixMatchRequest>) { done(); });
                                  },
-                                 [](QWidget* page) { openSettingsDialog(page, SettingsCategory::ServerIntegrations); }});
+                                 [](QWidget* page) { openSettingsDialog(page, SettingsCategory::ServerIntegrations); },
+                                 {},
+                                 [&providers] { providers.views().refreshServerHealthInBackground(); }});
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);

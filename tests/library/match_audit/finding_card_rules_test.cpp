@@ -29,6 +29,8 @@ TEST(YardFindingCard, PathRowUsesTheLocalPathWhenKnownElseTheServers) {
     EXPECT_EQ(row.copyTooltip, QStringLiteral("Copy the path on this machine"));
     EXPECT_TRUE(row.canShowOnDisk);
     EXPECT_EQ(row.showOnDiskTooltip, QStringLiteral("Show the file on disk"));
+    EXPECT_EQ(row.folderText, QStringLiteral("/home/me/TV/Show"));
+    issue.serverType = QStringLiteral("emby");
 
     for (const std::optional<QString>& absent : {std::optional<QString>{}, std::optional<QString>{QString()}}) {
         issue.localFilePath = absent;
@@ -36,6 +38,7 @@ TEST(YardFindingCard, PathRowUsesTheLocalPathWhenKnownElseTheServers) {
         EXPECT_EQ(row.copiedPath, QStringLiteral("/data/tv/Show/S01E01.mkv"));
         EXPECT_EQ(row.copyTooltip, QStringLiteral("Copy the server's path"));
         EXPECT_FALSE(row.canShowOnDisk);
+        EXPECT_EQ(row.folderText, QStringLiteral("on Emby: /data/tv/Show"));
         EXPECT_EQ(row.showOnDiskTooltip,
                   QStringLiteral("VLX has not matched this file to one in your library, so it does not know where it "
                                  "is on this machine"));

@@ -82,6 +82,8 @@ QWidget* noticeActions(const FixRun& run) {
     if (send) {
         QPushButton* button = secondaryButton(QStringLiteral("Send to Switching Yard"), actions);
         button->setObjectName(QStringLiteral("fix-result-send-to-yard"));
+        button->setToolTip(
+            QStringLiteral("Queue these files in the Switching Yard so their names follow the corrected match."));
         QObject::connect(button, &QPushButton::clicked, button,
                          [page = run.page, paths = run.paths, hand = run.services.sendToSwitchingYard] {
                              if (page) hand(page, paths);

@@ -6,11 +6,13 @@
 #include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
 #include "app/library/match_audit/audit_list_texts.h"
+#include "app/library/match_audit/disagreement_rules.h"
 #include "app/library/match_audit/finding_card_rules.h"
 #include "app/library/match_audit/match_checker.h"
 #include "app/library/match_audit/server_audit_job.h"
 #include "app/library/match_audit/server_match_fix_runs.h"
 #include "app/library/match_audit/server_match_fixes.h"
+#include "app/library/ui/fix_match/match_id_links_row.h"
 #include "app/library/ui/match_checker/checker_notices.h"
 #include "app/library/ui/match_checker/disagreements_panel.h"
 #include "app/platform/file_manager.h"
@@ -18,15 +20,19 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/clipboard_copy.h"
 #include "app/ui_kit/confirm_question.h"
+#include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/link_button.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
 
 #include <QCheckBox>
 #include <QDebug>
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -49,6 +55,37 @@ bool confirmFixInDialog(QWidget* parent, const ServerMatchIssue& issue) {
                                u"\n\nThis changes metadata on your server. The Track Record can put the old match "
                                u"back.",
                            QStringLiteral("Fix on server"));
+}
+
+TextTone issueKindTone(match_audit::IssueKindColour colour) {
+    switch (colour) {
+        case match_audit::IssueKindColour::error:
+            return TextTone::Error;
+        case match_audit::IssueKindColour::warning:
+        case match_audit::IssueKindColour::amber:
+            return TextTone::Warning;
+        case match_audit::IssueKindColour::secondary:
+            break;
+    }
+    return TextTone::Secondary;
+}
+
+QString issueKindSymbol(match_audit::IssueKindSymbol symbol) {
+    switch (symbol) {
+        case match_audit::IssueKindSymbol::seMismatch:
+            return QStringLiteral("⇅");
+        case match_audit::IssueKindSymbol::idMismatch:
+            return QStringLiteral("#");
+        case match_audit::IssueKindSymbol::rename:
+            return QStringLiteral("✎");
+        case match_audit::IssueKindSymbol::noMatch:
+            return QStringLiteral("∅");
+        case match_audit::IssueKindSymbol::help:
+            return QStringLiteral("?");
+        case match_audit::IssueKindSymbol::warning:
+            break;
+    }
+    return QStringLiteral("⚠");
 }
 
 }  // namespace
@@ -167,6 +204,21 @@ MatchCheckerView::MatchCheckerView(MatchCheckerViewServices services, QWidget* p
     outer->addWidget(auditBody_, 1);
     local_ = makeLocalBody();
     outer->addWidget(local_, 1);
+    // A button for the link, so the keyboard reaches it and moves on.
+    auto* footer = new QHBoxLayout;
+    footer->setSpacing(0);
+    footer->addWidget(toneLabel(QStringLiteral("Metadata provided by "), 11, TextTone::Muted, 400, nullptr, false));
+    auto* tvdb = new LinkButton(QStringLiteral("TheTVDB"));
+    tvdb->setObjectName(QStringLiteral("matchCheckerTvdbLink"));
+    connect(tvdb, &QPushButton::clicked, this, [this] {
+        const QUrl site(QStringLiteral("https://thetvdb.com"));
+        if (!(services_.openUrl ? services_.openUrl(site) : QDesktopServices::openUrl(site)))
+            qWarning().noquote() << u"MatchCheckerView: TheTVDB's site could not be opened";
+    });
+    footer->addWidget(tvdb);
+    footer->addWidget(toneLabel(QStringLiteral("."), 11, TextTone::Muted, 400, nullptr, false));
+    footer->addStretch(1);
+    outer->addLayout(footer);
 
     connect(&services_.checker, &match_audit::MatchChecker::stateChanged, this, &MatchCheckerView::rebuild,
             Qt::QueuedConnection);
@@ -187,6 +239,7 @@ void MatchCheckerView::showEvent(QShowEvent* event) {
         runMatchScanWithNotices();
     if (opened_) return;
     opened_ = true;
+    if (services_.refreshServerHealth) services_.refreshServerHealth();
     // The last audit comes back from the stored snapshot the first time; then
     // the issues the user fixed on the server meanwhile are dropped, at most
     // once per 10 minutes.
@@ -236,6 +289,19 @@ void MatchCheckerView::runServerCheck(bool full) {
 }
 
 void MatchCheckerView::recheckServer(const QString& serverName) {
+    reauditServer(serverName, [this, serverName](const match_audit::ScanOutcome& outcome) {
+        if (outcome.error) {
+            showTextNotice(this, u"Could not re-check the matches on " + serverName,
+                           {*outcome.error, std::chrono::milliseconds(8000),
+                            QStringLiteral("Check the server is reachable, then try again.")});
+        } else {
+            showCheckerNotice(this, serverName + u" re-audited", NoticeSeverity::Success);
+        }
+    });
+}
+
+void MatchCheckerView::reauditServer(const QString& serverName,
+                                     std::function<void(const match_audit::ScanOutcome&)> tell) {
     calls_.run<match_audit::ScanOutcome>(
         [&checker = services_.checker, serverName](std::stop_token stop) {
             match_audit::AuditRunOptions options;
@@ -244,15 +310,7 @@ void MatchCheckerView::recheckServer(const QString& serverName) {
             options.stop = stop;
             return checker.runAudit(options);
         },
-        [this, serverName](const match_audit::ScanOutcome& outcome) {
-            if (outcome.error) {
-                showTextNotice(this, u"Could not re-check the matches on " + serverName,
-                               {*outcome.error, std::chrono::milliseconds(8000),
-                                QStringLiteral("Check the server is reachable, then try again.")});
-            } else {
-                showCheckerNotice(this, serverName + u" re-audited", NoticeSeverity::Success);
-            }
-        });
+        std::move(tell));
 }
 
 void MatchCheckerView::pullServerMatchesWithNotice() {
@@ -484,7 +542,7 @@ void MatchCheckerView::rebuildList() {
             std::vector<ServerMatchIssue> ofKind;
             for (const ServerMatchIssue& issue : issues)
                 if (match_audit::issueKindOf(issue) == section.kind) ofKind.push_back(issue);
-            addSection(section, ofKind, state.scanning || state.fixing, shown);
+            addSection(section, ofKind, state, shown);
         }
     }
     if (shown > kShownCards) {
@@ -495,27 +553,45 @@ void MatchCheckerView::rebuildList() {
     list_->addStretch(1);
 }
 
-QWidget* MatchCheckerView::titleRow(const QString& caption, const QString& value, const QString& copyLabel) {
+QWidget* MatchCheckerView::titleRow(const QString& caption, const QString& value, const QString& copyLabel,
+                                    const std::vector<MatchIdLink>& links, bool local) {
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(toneLabel(caption, 12, TextTone::Secondary, 600, nullptr, false));
-    line->addWidget(toneLabel(value, 12, TextTone::Primary, 400, nullptr, false));
+    QLabel* label = toneLabel(caption, 12, local ? TextTone::Accent : TextTone::Secondary, 600, nullptr, false);
+    label->setFixedWidth(92);
+    line->addWidget(label);
+    auto* shown = new ElidedLabel(value, 1);
+    setTextTone(shown, TextTone::Primary);
+    if (local) {
+        QFont bold = shown->font();
+        bold.setWeight(QFont::DemiBold);
+        shown->setFont(bold);
+    }
+    line->addWidget(shown, 1);
     QPushButton* copy = secondaryButton(QStringLiteral("Copy"));
     copy->setToolTip(QStringLiteral("Copy"));
     connect(copy, &QPushButton::clicked, this,
             [this, value, copyLabel] { copyToClipboardWithNotice(this, value, copyLabel); });
     line->addWidget(copy);
-    line->addStretch(1);
+    if (!links.empty()) {
+        // Made inside the row: a row without a parent would show as a window of its own.
+        auto* ids = new MatchIdLinksRow(services_.settings, services_.openUrl, row);
+        ids->setLinks(links);
+        line->addWidget(ids);
+    }
     return row;
 }
 
 QWidget* MatchCheckerView::pathRow(const ServerMatchIssue& issue) {
     const match_audit::FindingPathRow path = match_audit::findingPathRow(issue);
-    auto* row = new QWidget;
-    auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(toneLabel(path.copiedPath, 11, TextTone::Muted, 400, nullptr, false));
+    auto* rows = new QWidget;
+    auto* column = new QVBoxLayout(rows);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* line = new QHBoxLayout;
+    line->addWidget(toneLabel(QStringLiteral("🗎"), 12, TextTone::Secondary, 400, nullptr, false));
+    line->addWidget(toneLabel(QFileInfo(issue.filePath).fileName(), 13, TextTone::Primary, 600, nullptr, false));
     QPushButton* copy = secondaryButton(QStringLiteral("Copy path"));
     copy->setToolTip(path.copyTooltip);
     connect(copy, &QPushButton::clicked, this,
@@ -530,38 +606,102 @@ QWidget* MatchCheckerView::pathRow(const ServerMatchIssue& issue) {
     line->addWidget(copy);
     line->addWidget(reveal);
     line->addStretch(1);
-    return row;
+    column->addLayout(line);
+    auto* folder = new ElidedLabel(path.folderText, 1);
+    setTextTone(folder, TextTone::Muted);
+    column->addWidget(folder);
+    return rows;
 }
 
-QWidget* MatchCheckerView::issueCard(const ServerMatchIssue& issue, bool busy) {
+QWidget* MatchCheckerView::issueCard(const ServerMatchIssue& issue, const MatchCheckerState& state, bool busy) {
     auto* card = new QWidget;
     card->setObjectName(u"matchIssue-" + QFileInfo(issue.filePath).fileName());
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(8, 6, 8, 6);
-    column->addWidget(toneLabel(QFileInfo(issue.filePath).fileName(), 13, TextTone::Primary, 600, nullptr, false));
-    column->addWidget(titleRow(servers::serverLabel(issue.serverType) + u" has:",
-                               match_audit::evidenceText(issue.serverTitle, issue.serverSeason, issue.serverEpisode),
-                               QStringLiteral("server title")));
-    column->addWidget(titleRow(QStringLiteral("VLX says:"),
-                               match_audit::evidenceText(issue.localTitle, issue.localSeason, issue.localEpisode),
-                               QStringLiteral("expected title")));
-    if (issue.notes) column->addWidget(toneLabel(*issue.notes, 11, TextTone::Muted));
-    column->addWidget(pathRow(issue));
+    const QString server = servers::serverLabel(issue.serverType);
+    const match_audit::IssueKindBadge kind = match_audit::issueKindBadge(issue.issueType);
+    auto* head = new QHBoxLayout;
+    head->addWidget(toneLabel(issueKindSymbol(kind.symbol), 14, issueKindTone(kind.colour), 400, nullptr, false));
+    head->addWidget(titleRow(server + u" has:",
+                             match_audit::evidenceText(issue.serverTitle, issue.serverSeason, issue.serverEpisode),
+                             QStringLiteral("server title"),
+                             match_audit::issueLinks(issue, match_audit::DisagreementSide::server), false),
+                    1);
+    QLabel* badge = toneLabel(kind.label, 11, issueKindTone(kind.colour), 600, nullptr, false);
+    badge->setObjectName(QStringLiteral("matchIssueKind"));
+    head->addWidget(badge);
+    column->addLayout(head);
+    // The lines under the head line up with its server line.
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(22, 0, 0, 0);
+    body->addWidget(titleRow(
+        QStringLiteral("VLX says:"), match_audit::evidenceText(issue.localTitle, issue.localSeason, issue.localEpisode),
+        QStringLiteral("expected title"), match_audit::issueLinks(issue, match_audit::DisagreementSide::local), true));
+    body->addWidget(pathRow(issue));
+    if (issue.notes) body->addWidget(toneLabel(*issue.notes, 11, TextTone::Muted));
+    column->addLayout(body);
+    const bool renames = match_audit::offersRename(issue) && services_.renameFile;
+    if (renames) body->addWidget(toneLabel(u"✎ Rename the file to: " + *issue.suggestedName, 12, TextTone::Accent));
     auto* actions = new QHBoxLayout;
-    QPushButton* fix = secondaryButton(QStringLiteral("Fix on server"));
-    fix->setEnabled(!busy);
-    connect(fix, &QPushButton::clicked, this, [this, issue] { fixIssueOnServer(issue); });
-    QPushButton* recheck = secondaryButton(QStringLiteral("Re-check"));
-    recheck->setEnabled(!busy);
-    connect(recheck, &QPushButton::clicked, this, [this, issue] { recheckIssue(issue); });
-    QPushButton* ignore = secondaryButton(QStringLiteral("Ignore"));
-    connect(ignore, &QPushButton::clicked, this, [this, issue] { ignoreIssue(issue); });
-    actions->addWidget(fix);
-    actions->addWidget(recheck);
-    actions->addWidget(ignore);
     actions->addStretch(1);
+    const auto add = [&](const QString& text, const QString& tip, auto&& run) {
+        QPushButton* button = secondaryButton(text);
+        if (!tip.isEmpty()) button->setToolTip(tip);
+        connect(button, &QPushButton::clicked, this, std::forward<decltype(run)>(run));
+        actions->addWidget(button);
+        return button;
+    };
+    if (issue.serverGuid && !issue.serverGuid->isEmpty() && services_.openPlayer && services_.connections) {
+        add(QStringLiteral("Watch here"),
+            QStringLiteral("Play the file your server has for this item, here in VLX, to confirm the match. The "
+                           "server's own file, no transcode. If VLX cannot play it, the server button opens it there."),
+            [this, issue] { watchHere(issue, [] {}); });
+    }
+    if (const auto link = match_audit::issueWebLink(issue, state.machineIds, state.serverBaseUrls)) {
+        add(link->label,
+            QStringLiteral("Open this item in your media server to watch it and confirm the match yourself"),
+            [this, address = link->address] { openInServer(address); });
+    }
+    add(QStringLiteral("Recheck"), QStringLiteral("Re-check just this one item against your server now"),
+        [this, issue] { recheckIssue(issue); })
+        ->setEnabled(!busy);
+    add(QStringLiteral("Ignore"), QString(), [this, issue] { ignoreIssue(issue); });
+    if (renames) {
+        add(QStringLiteral("Rename the file"),
+            u"Renames the file on disk to " + *issue.suggestedName +
+                u". Your server keeps its own match. Undo it from Track Record.",
+            [this, issue] { renameAndDismissIssue(issue); });
+    }
+    if (issue.localTmdbId || issue.localTvdbId) {
+        add(u"Fix on " + server,
+            u"Sets " + server + u" to the match VLX has. The file on disk is not touched. Undo it from Track Record.",
+            [this, issue] { fixIssueOnServer(issue); })
+            ->setEnabled(!busy);
+    }
     column->addLayout(actions);
     return surfacePanel(card);
+}
+
+void MatchCheckerView::openInServer(const QString& address) {
+    if (!readUseOnlineMode(services_.settings)) {
+        showCheckerNotice(this, QStringLiteral("Online mode is off"), NoticeSeverity::Info,
+                          QStringLiteral("Turn on Online Mode to open the item in Plex for verification."));
+        return;
+    }
+    const QUrl url(address);
+    const bool opened = services_.openUrl ? services_.openUrl(url) : QDesktopServices::openUrl(url);
+    if (!opened) {
+        showCheckerNotice(this, QStringLiteral("Could not open Plex"), NoticeSeverity::Warning,
+                          QStringLiteral("No handler is available for the Plex link."));
+        return;
+    }
+    qInfo().noquote() << u"MatchCheckerView: opened the server's page of an item";
+}
+
+void MatchCheckerView::renameAndDismissIssue(const ServerMatchIssue& issue) {
+    renameIssueFileThen(issue, [this, issue](bool renamed) {
+        if (renamed) (void)services_.checker.dismissIssue(issue);
+    });
 }
 
 }  // namespace vlx

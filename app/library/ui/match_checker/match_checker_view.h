@@ -2,10 +2,11 @@
 
 #include "app/core/guarded_continuation.h"
 #include "app/db/tables/server_match_issues_audit_caches.h"
-#include "app/library/match_audit/audit_list_texts.h"
 #include "app/library/fix_match/fix_match_types.h"
+#include "app/library/match_audit/audit_list_texts.h"
 #include "app/library/match_audit/issue_file_rename.h"
 #include "app/library/match_audit/server_match_pull.h"
+#include "app/library/metadata/match_id_links.h"
 
 #include <QHash>
 #include <QPointer>
@@ -20,6 +21,7 @@ class QCheckBox;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QUrl;
 class QVBoxLayout;
 
 namespace vlx {
@@ -41,6 +43,7 @@ class MatchChecker;
 class ServerMatchFixes;
 struct IssueFixOutcome;
 struct MatchCheckerState;
+struct ScanOutcome;
 }  // namespace vlx::match_audit
 
 namespace vlx {
@@ -86,6 +89,11 @@ struct MatchCheckerViewServices {
     // Opens the Server Integrations settings over the page; the path mapping
     // card's links are not offered without it.
     std::function<void(QWidget* page)> openServerSettings;
+    // Opens a server's web page of an item; the default is the system browser.
+    std::function<bool(const QUrl& address)> openUrl;
+    // Tries every saved server again for the shared health state, once the
+    // page is first shown; none when empty.
+    std::function<void()> refreshServerHealth;
 };
 
 // The Match Checker page in its server audit mode: what each media server
@@ -157,7 +165,7 @@ private:
     // sections' shows with more than three issues under a header that folds
     // them and fixes them at once. `shown` counts the cards.
     void addSection(const match_audit::AuditListSection& section, const std::vector<ServerMatchIssue>& issues,
-                    bool busy, std::size_t& shown);
+                    const match_audit::MatchCheckerState& state, std::size_t& shown);
     // The header of a section: its fold toggle, colour mark, title with its
     // count and subtitle on one line.
     QWidget* sectionHeader(const QString& serverName, const match_audit::AuditListSection& section, std::size_t issues,
@@ -170,12 +178,26 @@ private:
     // The hint and scan buttons of a server with many unmatched items.
     QWidget* unmatchedHint(const QString& serverName, const std::vector<ServerMatchIssue>& issues, bool scanning);
     void watchServerScan(const QString& serverName, const QString& serverType);
+    // Audits one server again from scratch and hands the outcome to `tell`.
+    void reauditServer(const QString& serverName, std::function<void(const match_audit::ScanOutcome&)> tell);
     void pollServerScan(const QString& serverName, const QString& serverType,
                         std::shared_ptr<match_audit::ServerScanWatch> watch);
-    // The card of one issue: its title rows and path row with their copy and
-    // show-on-disk buttons, and the fix, re-check and ignore actions.
-    QWidget* issueCard(const ServerMatchIssue& issue, bool busy);
-    QWidget* titleRow(const QString& caption, const QString& value, const QString& copyLabel);
+    // The card of one issue: its kind badge, title rows and path row with
+    // their copy and show-on-disk buttons, and its actions: watch here, the
+    // item's page on its server, recheck, ignore, rename the file and fix on
+    // the server, each where it can be done.
+    QWidget* issueCard(const ServerMatchIssue& issue, const match_audit::MatchCheckerState& state, bool busy);
+    // Opens an item's page on its server in the browser, in Online Mode only.
+    void openInServer(const QString& address);
+    // "Rename the file" of an audit issue: the rename, then the issue leaves
+    // the list and the saved audit once the file has its new name.
+    void renameAndDismissIssue(const ServerMatchIssue& issue);
+    // The rename of an issue's file; `finished` hears whether it was renamed.
+    void renameIssueFileThen(const ServerMatchIssue& issue, std::function<void(bool renamed)> finished);
+    // An evidence line: its label, the title, a copy button and the id links
+    // of that side; the local line's label and title stand out.
+    QWidget* titleRow(const QString& caption, const QString& value, const QString& copyLabel,
+                      const std::vector<MatchIdLink>& links, bool local);
     QWidget* pathRow(const ServerMatchIssue& issue);
     void tellFixOutcome(const ServerMatchIssue& issue, const match_audit::IssueFixOutcome& outcome);
 

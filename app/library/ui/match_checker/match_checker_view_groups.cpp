@@ -2,6 +2,7 @@
 // groups of its two grouped sections.
 
 #include "app/library/match_audit/match_checker.h"
+#include "app/library/match_audit/match_checker_state.h"
 #include "app/library/match_audit/server_match_fixes.h"
 #include "app/library/ui/match_checker/match_checker_view.h"
 #include "app/servers/server_records.h"
@@ -95,14 +96,16 @@ QWidget* MatchCheckerView::sectionHeader(const QString& serverName, const match_
 }
 
 void MatchCheckerView::addSection(const match_audit::AuditListSection& section,
-                                  const std::vector<ServerMatchIssue>& issues, bool busy, std::size_t& shown) {
+                                  const std::vector<ServerMatchIssue>& issues,
+                                  const match_audit::MatchCheckerState& state, std::size_t& shown) {
     if (issues.empty()) return;
+    const bool busy = state.scanning || state.fixing;
     const QString& serverName = issues.front().serverName;
     const bool folded = folds_.sectionFolded(serverName, section.title);
     list_->addWidget(sectionHeader(serverName, section, issues.size(), folded));
     if (folded) return;
     const auto addCard = [&](const ServerMatchIssue& issue) {
-        if (shown++ < kShownCards) list_->addWidget(issueCard(issue, busy));
+        if (shown++ < kShownCards) list_->addWidget(issueCard(issue, state, busy));
     };
     if (!section.groupedByShow) {
         std::for_each(issues.begin(), issues.end(), addCard);

@@ -31,8 +31,7 @@ bool confirmFileRename(QWidget* parent, const QString& current, const QString& n
 }
 
 void tellNameTaken(QWidget* page, const QString& newName) {
-    showTextNotice(page,
-                   u"Another file is already called \"" + newName + u"\" in that folder, so nothing was renamed.",
+    showTextNotice(page, u"Another file is already called \"" + newName + u"\" in that folder, so nothing was renamed.",
                    {std::nullopt, std::chrono::milliseconds(8000),
                     QStringLiteral("Rename or move that file first, then try again.")});
 }
@@ -50,7 +49,9 @@ void tellRenameOutcome(QWidget* page, const IssueRenamePlan& plan, const IssueRe
             }
             return;
         }
-        case IssueRenameStatus::taken: tellNameTaken(page, plan.newName); return;
+        case IssueRenameStatus::taken:
+            tellNameTaken(page, plan.newName);
+            return;
         case IssueRenameStatus::failed:
             showTextNotice(page, QStringLiteral("Could not rename this file"),
                            {outcome.error, std::chrono::milliseconds(8000),
@@ -64,28 +65,38 @@ void tellRenameOutcome(QWidget* page, const IssueRenamePlan& plan, const IssueRe
 }  // namespace
 
 void MatchCheckerView::renameIssueFile(const ServerMatchIssue& issue, std::function<void()> done) {
+    renameIssueFileThen(issue, [done = std::move(done)](bool) { done(); });
+}
+
+void MatchCheckerView::renameIssueFileThen(const ServerMatchIssue& issue, std::function<void(bool renamed)> finished) {
+    const auto done = [finished] { finished(false); };
     if (!services_.renameFile) return done();
     const PathAccessGuard* guard = services_.accessGuard ? services_.accessGuard : &pathAccessGuardInstance();
     calls_.run<IssueRenamePlan>(
         [issue, guard](std::stop_token) { return match_audit::planIssueRename(issue, *guard); },
-        [this, issue, done](const IssueRenamePlan& plan) {
+        [this, issue, done, finished](const IssueRenamePlan& plan) {
             switch (plan.check) {
                 case IssueRenameCheck::fileGone:
-                    showTextNotice(this, kFileGoneTitle, {std::nullopt, std::chrono::milliseconds(8000), kFileGoneNext});
+                    showTextNotice(this, kFileGoneTitle,
+                                   {std::nullopt, std::chrono::milliseconds(8000), kFileGoneNext});
                     return done();
                 case IssueRenameCheck::outsideAllowed:
                     showTextNotice(this, QStringLiteral("File is outside allowed directories"));
                     return done();
-                case IssueRenameCheck::noName: return done();
-                case IssueRenameCheck::taken: tellNameTaken(this, plan.newName); return done();
-                case IssueRenameCheck::ready: break;
+                case IssueRenameCheck::noName:
+                    return done();
+                case IssueRenameCheck::taken:
+                    tellNameTaken(this, plan.newName);
+                    return done();
+                case IssueRenameCheck::ready:
+                    break;
             }
             const auto confirm = services_.confirmRename ? services_.confirmRename : &confirmFileRename;
             if (!confirm(this, QFileInfo(plan.file).fileName(), plan.newName)) return done();
             calls_.run<IssueRenameOutcome>(
                 [rename = *services_.renameFile, issue, plan](std::stop_token) { return rename.rename(issue, plan); },
-                [this, plan, done](const IssueRenameOutcome& outcome) {
-                    done();
+                [this, plan, finished](const IssueRenameOutcome& outcome) {
+                    finished(outcome.status == IssueRenameStatus::renamed);
                     tellRenameOutcome(this, plan, outcome);
                 });
         });

@@ -88,18 +88,24 @@ void MatchCheckerView::watchServerScan(const QString& serverName, const QString&
 
 void MatchCheckerView::pollServerScan(const QString& serverName, const QString& serverType,
                                       std::shared_ptr<match_audit::ServerScanWatch> watch) {
-    calls_.run<bool>([&checker = services_.checker, serverName,
-                      serverType](std::stop_token) { return checker.isServerScanning(serverName, serverType); },
-                     [this, serverName, serverType, watch](bool busy) {
-                         if (!watch->answer(busy)) {
-                             QTimer::singleShot(kScanPollInterval, this, [this, serverName, serverType, watch] {
-                                 pollServerScan(serverName, serverType, watch);
-                             });
-                             return;
-                         }
-                         watchedServers_.remove(serverName);
-                         recheckServer(serverName);
-                     });
+    calls_.run<bool>(
+        [&checker = services_.checker, serverName, serverType](std::stop_token) {
+            return checker.isServerScanning(serverName, serverType);
+        },
+        [this, serverName, serverType, watch](bool busy) {
+            if (!watch->answer(busy)) {
+                QTimer::singleShot(kScanPollInterval, this, [this, serverName, serverType, watch] {
+                    pollServerScan(serverName, serverType, watch);
+                });
+                return;
+            }
+            reauditServer(serverName, [this, serverName](const match_audit::ScanOutcome& outcome) {
+                watchedServers_.remove(serverName);
+                const match_audit::ScanRecheckNotice notice = match_audit::scanRecheckNotice(serverName, outcome.error);
+                showCheckerNotice(this, notice.title,
+                                  notice.warning ? NoticeSeverity::Warning : NoticeSeverity::Success, notice.body);
+            });
+        });
 }
 
 }  // namespace vlx
