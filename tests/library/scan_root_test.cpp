@@ -412,12 +412,18 @@ TEST_F(ScanRootTest, HomeRootFilesEveryVideoAsHomeMediaAndSweepsOldRows) {
 }
 
 // A photo or home video shows when it was taken from its first scan on: the
-// photo's own EXIF date (the photos area answers through the hook), else the
-// date in its name, else its file time.
+// photo's own EXIF date, else the date in its name, else its file time; a
+// video's name date, else its container's recording date, else its file
+// time (the photos and rename areas answer through the hooks).
 TEST_F(ScanRootTest, HomeMediaIsDatedWhenItFirstAppears) {
     const QDateTime exif(QDate(2019, 8, 3), QTime(17, 20, 5));
     photoExifDateHook().fill([exif](const QString& path) {
         return path.endsWith(QStringLiteral("IMG_20200101_101010.jpg")) ? std::optional(exif) : std::nullopt;
+    });
+    const QDateTime recorded(QDate(2022, 6, 5), QTime(4, 3, 2));
+    videoTagDateHook().fill([recorded](const QString& path) {
+        return path.contains(QStringLiteral("GX01")) || path.contains(QStringLiteral("VID_")) ? std::optional(recorded)
+                                                                                              : std::nullopt;
     });
     const struct {
         const char* path;
@@ -428,6 +434,7 @@ TEST_F(ScanRootTest, HomeMediaIsDatedWhenItFirstAppears) {
         {"Home/holiday.jpg", std::nullopt},
         {"Home/2023-07-14 Beach Day.mp4", QDateTime(QDate(2023, 7, 14), QTime(0, 0))},
         {"Home/VID_20240101_120000.mp4", QDateTime(QDate(2024, 1, 1), QTime(12, 0))},
+        {"Home/GX010123.mp4", recorded},
         {"Home/beach.mp4", std::nullopt},
     };
     std::map<QString, QDateTime> expected;
@@ -438,6 +445,7 @@ TEST_F(ScanRootTest, HomeMediaIsDatedWhenItFirstAppears) {
     const LibraryRoot root = addRoot(library() + QStringLiteral("/Home"), QStringLiteral("Home"));
     const RootScanResult result = scan(root);
     photoExifDateHook().clear();
+    videoTagDateHook().clear();
 
     ASSERT_EQ(result.status, RootScanStatus::ran);
     const auto items = mediaItems();

@@ -91,6 +91,11 @@ AreaHook<PhotoExifDate>& photoExifDateHook() {
     return hook;
 }
 
+AreaHook<VideoTagDate>& videoTagDateHook() {
+    static AreaHook<VideoTagDate> hook;
+    return hook;
+}
+
 std::optional<QDateTime> homeMediaTakenDate(const QString& path, const QString& mediaType,
                                             const std::optional<QDateTime>& modified) {
     if (mediaType == QLatin1String("Image")) {
@@ -99,6 +104,9 @@ std::optional<QDateTime> homeMediaTakenDate(const QString& path, const QString& 
         return std::nullopt;
     }
     if (const auto named = takenDateFromPath(path)) return named;
+    if (mediaType == QLatin1String("HomeVideo")) {
+        if (const auto recorded = videoTagDateHook()(path)) return recorded;
+    }
     return modified;
 }
 

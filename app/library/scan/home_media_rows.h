@@ -41,9 +41,15 @@ LibraryMediaItem buildHomeMediaItem(const HomeMediaFile& file, const std::option
 using PhotoExifDate = std::optional<QDateTime>(const QString& path);
 AreaHook<PhotoExifDate>& photoExifDateHook();
 
+// The recording date among a video's own container tags, from the rename
+// area (which reads them with ffprobe) while it lives. Any thread; blocking.
+using VideoTagDate = std::optional<QDateTime>(const QString& path);
+AreaHook<VideoTagDate>& videoTagDateHook();
+
 // When the file of a new Home media row was taken, so that the row is dated
 // right when it first appears: a photo's EXIF date, else a date stamp in the
-// file name, else `modified`. Blocking (a photo's details are read).
+// file name, else `modified`; a video's name stamp, else its container's
+// recording date, else `modified`. Blocking (the file's details are read).
 std::optional<QDateTime> homeMediaTakenDate(const QString& path, const QString& mediaType,
                                             const std::optional<QDateTime>& modified);
 
