@@ -1,9 +1,11 @@
 #include "app/core/process_runner.h"
 #include "app/rename/item_facts/file_item_facts.h"
+#include "app/rename/recipes/photo_taken_date.h"
 #include "app/rename/yard/analysis/file_parameter_tags.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -115,15 +117,25 @@ TEST_F(MediaTagsProbeTest, RealFfprobeReadsTheCameraOfAGeneratedVideoFromItsTags
 }
 
 // A camera video's recording date is its container's creation time, a
-// moment in UTC; a video without one has none.
+// moment in UTC; a video without one has none. When it was taken: the date
+// in its name, else that recording date, else its file time.
 TEST_F(MediaTagsProbeTest, AVideoIsDatedByItsContainersCreationTime) {
     const struct {
         const char* name;
         QStringList metadata;
         std::optional<qint64> recorded;  // seconds since the epoch
+        std::optional<QDateTime> taken;  // none: the file's time
     } videos[] = {
-        {"GX010123.mp4", {u"creation_time=2023-07-14T10:11:12Z"_s}, 1689329472},
-        {"plain.mp4", {}, std::nullopt},
+        {"GX010123.mp4",
+         {u"creation_time=2023-07-14T10:11:12Z"_s},
+         1689329472,
+         QDateTime::fromSecsSinceEpoch(1689329472)},
+        {"plain.mp4", {}, std::nullopt, std::nullopt},
+        // A date in the name comes first.
+        {"VID_20240101_120000.mp4",
+         {u"creation_time=2023-07-14T10:11:12Z"_s},
+         1689329472,
+         QDateTime(QDate(2024, 1, 1), QTime(12, 0))},
     };
     for (const auto& video : videos) {
         const QString file = path(QString::fromLatin1(video.name));
@@ -135,6 +147,10 @@ TEST_F(MediaTagsProbeTest, AVideoIsDatedByItsContainersCreationTime) {
 
         const std::optional<QDateTime> date = videoRecordingDate(runner, file);
         EXPECT_EQ(date ? std::optional(date->toSecsSinceEpoch()) : std::nullopt, video.recorded) << video.name;
+        const std::optional<QDateTime> taken = takenDateOfCameraFile(runner, file);
+        ASSERT_TRUE(taken) << video.name;
+        EXPECT_EQ(taken->toSecsSinceEpoch(), video.taken.value_or(QFileInfo(file).lastModified()).toSecsSinceEpoch())
+            << video.name;
     }
 }
 
