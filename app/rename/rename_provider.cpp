@@ -4,6 +4,7 @@
 #include "app/core/clock.h"
 #include "app/core/core_provider.h"
 #include "app/core/guarded_continuation.h"
+#include "app/core/process_runner.h"
 #include "app/core/secure_storage.h"
 #include "app/core/settings_store.h"
 #include "app/db/db_provider.h"
@@ -12,6 +13,7 @@
 #include "app/library/library_provider.h"
 #include "app/library/roots/file_name_ignore_store.h"
 #include "app/library/scan/ffmpeg_tools.h"
+#include "app/library/scan/home_media_rows.h"
 #include "app/library/scan/path_access_guard.h"
 #include "app/rename/batch/batch_rename_run.h"
 #include "app/rename/compliance/compliance_state.h"
@@ -20,8 +22,9 @@
 #include "app/rename/duplicates/duplicate_scan.h"
 #include "app/rename/duplicates/duplicate_scan_cache.h"
 #include "app/rename/duplicates/duplicates_controller.h"
-#include "app/rename/follow/match_checker_rename.h"
 #include "app/rename/folder_names/folder_name_check.h"
+#include "app/rename/follow/match_checker_rename.h"
+#include "app/rename/naming/media_file_name.h"
 #include "app/rename/organise/organise_choices_store.h"
 #include "app/rename/originals/preserved_originals_service.h"
 #include "app/rename/profiles/ready_made_rename_profiles.h"
@@ -30,14 +33,14 @@
 #include "app/rename/server_rescan_after_moves.h"
 #include "app/rename/track_record/track_record_service.h"
 #include "app/rename/track_record/track_record_upkeep.h"
-#include "app/rename/naming/media_file_name.h"
+#include "app/rename/yard/analysis/file_parameter_tags.h"
 #include "app/rename/yard/enrichment/enrichment_wiring.h"
 #include "app/rename/yard/enrichment/switching_yard_enrichment.h"
 #include "app/rename/yard/intake/switching_yard_intake.h"
-#include "app/servers/server_rescans.h"
 #include "app/rename/yard/review_dismissal_store.h"
 #include "app/rename/yard/switching_yard_state.h"
 #include "app/rename/yard/yard_items_feed.h"
+#include "app/servers/server_rescans.h"
 
 #include <QDebug>
 #include <QDir>
@@ -45,6 +48,7 @@
 namespace vlx {
 RenameProvider::RenameProvider(CoreProvider& core, DbProvider& db, LibraryProvider& library, QObject* parent)
     : QObject(parent), core_(core), db_(db), library_(library) {
+    videoTagDateHook().fill([](const QString& path) { return videoRecordingDate(ProcessRunner(), path); });
     LibraryProvider::LaterAreaHooks& roots = library_.laterAreas();
     roots.refreshCompliance.fill([this] { namingCompliance().invalidate(); });
     roots.loadDuplicateScanResults.fill([this] { DuplicateScanCache::instance().restore(db_.database()); });
@@ -73,6 +77,7 @@ RenameProvider::RenameProvider(CoreProvider& core, DbProvider& db, LibraryProvid
 RenameProvider::~RenameProvider() {
     // The library's scans and root changes may still run: they reach nothing
     // of this area from here on.
+    videoTagDateHook().clear();
     LibraryProvider::LaterAreaHooks& roots = library_.laterAreas();
     roots.refreshCompliance.clear();
     roots.loadDuplicateScanResults.clear();
@@ -139,21 +144,19 @@ BatchRenameRun& RenameProvider::batchRename() {
             laterAreas_.writeMovieNfo(videoPath, item, title, year);
         };
         // The core owns the secure store; the rescan only borrows it.
-        hooks.refreshServersAfterRename = [database = db_.databaseHandle(),
-                                           secrets = std::shared_ptr<VlxSecureStorage>(core_.secrets(),
-                                                                                       [](VlxSecureStorage*) {}),
-                                           &clock = core_.clock()] {
-            servers::startRescanOfAllServers(database, secrets, clock);
-        };
+        hooks.refreshServersAfterRename =
+            [database = db_.databaseHandle(),
+             secrets = std::shared_ptr<VlxSecureStorage>(core_.secrets(), [](VlxSecureStorage*) {}),
+             &clock = core_.clock()] { servers::startRescanOfAllServers(database, secrets, clock); };
         return std::make_unique<BatchRenameRun>(db_.database(), switchingYard(), &reviewDismissals(), std::move(hooks));
     });
 }
 
 std::function<void()> RenameProvider::serverRescanAfterMoves() {
     // The core owns the secure store; the rescan only borrows it.
-    return vlx::serverRescanAfterMoves(
-        core_.settings(), db_.databaseHandle(),
-        std::shared_ptr<VlxSecureStorage>(core_.secrets(), [](VlxSecureStorage*) {}), core_.clock());
+    return vlx::serverRescanAfterMoves(core_.settings(), db_.databaseHandle(),
+                                       std::shared_ptr<VlxSecureStorage>(core_.secrets(), [](VlxSecureStorage*) {}),
+                                       core_.clock());
 }
 
 FolderSuggestionNotifier& RenameProvider::folderSuggestions() {
@@ -284,7 +287,8 @@ DuplicatesController& RenameProvider::duplicatesController() {
         // FFmpeg is looked for at each save, so one installed meanwhile is used.
         parts.rescueSubtitles = [this](const QString& source, const QString& besideFile, const TrackInventory& tracks) {
             const std::optional<QString> ffmpeg = FfmpegLocator().ffmpegPath();
-            if (auto saved = laterAreas_.rescueSubtitles(ffmpeg, source, besideFile, tracks, core_.backgroundStopToken()))
+            if (auto saved =
+                    laterAreas_.rescueSubtitles(ffmpeg, source, besideFile, tracks, core_.backgroundStopToken()))
                 return std::move(*saved);
             // Without the subtitle area nothing can save a track: the copy stays.
             std::vector<SubtitleRescueOutcome> failed;

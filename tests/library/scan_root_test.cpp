@@ -1,13 +1,15 @@
 #include "tests/library/scan_fixture.h"
 
+#include "app/library/scan/home_media_rows.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <future>
 
 namespace vlx::test {
 namespace {
-
 
 class ScanRootTest : public ScanTest {
 protected:
@@ -310,7 +312,9 @@ struct ReclassifyCase {
     const char* change;
 };
 
-void PrintTo(const ReclassifyCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ReclassifyCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ReclassifyTest : public ScanRootTest, public ::testing::WithParamInterface<ReclassifyCase> {
 protected:
@@ -377,13 +381,12 @@ TEST_P(ReclassifyTest, FailedWriteOfTheNewRowKeepsTheOldRowOfTheOtherKind) {
     EXPECT_TRUE(log.contains(QStringLiteral("scan: reclassifying ") + change(path) + QStringLiteral(" failed")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothKinds, ReclassifyTest,
-    ::testing::Values(ReclassifyCase{"MovieToTv", "Mixed/Show/Season 1/Show.S01E01.mkv", false, "library_episodes",
-                                     "movie → TV"},
-                      ReclassifyCase{"TvToMovie", "Mixed/Films/Heat (1995)/Heat.1995.1080p.mkv", true,
-                                     "library_movies", "TV → movie"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BothKinds, ReclassifyTest,
+                         ::testing::Values(ReclassifyCase{"MovieToTv", "Mixed/Show/Season 1/Show.S01E01.mkv", false,
+                                                          "library_episodes", "movie → TV"},
+                                           ReclassifyCase{"TvToMovie", "Mixed/Films/Heat (1995)/Heat.1995.1080p.mkv",
+                                                          true, "library_movies", "TV → movie"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScanRootTest, HomeRootFilesEveryVideoAsHomeMediaAndSweepsOldRows) {
     const QString clip = put(QStringLiteral("Home/Trip/beach.mp4"));
@@ -406,6 +409,52 @@ TEST_F(ScanRootTest, HomeRootFilesEveryVideoAsHomeMediaAndSweepsOldRows) {
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM home_move_snapshots WHERE file_path = ? AND source = 'episode'", {old}), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM audit_log_entries WHERE operation = 'move_root_to_home'"), 1);
+}
+
+// A photo or home video shows when it was taken from its first scan on: the
+// photo's own EXIF date, else the date in its name, else its file time; a
+// video's name date, else its container's recording date, else its file
+// time (the photos and rename areas answer through the hooks).
+TEST_F(ScanRootTest, HomeMediaIsDatedWhenItFirstAppears) {
+    const QDateTime exif(QDate(2019, 8, 3), QTime(17, 20, 5));
+    photoExifDateHook().fill([exif](const QString& path) {
+        return path.endsWith(QStringLiteral("IMG_20200101_101010.jpg")) ? std::optional(exif) : std::nullopt;
+    });
+    const QDateTime recorded(QDate(2022, 6, 5), QTime(4, 3, 2));
+    videoTagDateHook().fill([recorded](const QString& path) {
+        return path.contains(QStringLiteral("GX01")) || path.contains(QStringLiteral("VID_")) ? std::optional(recorded)
+                                                                                              : std::nullopt;
+    });
+    const struct {
+        const char* path;
+        std::optional<QDateTime> taken;  // none: the file's time
+    } cases[] = {
+        {"Home/IMG_20200101_101010.jpg", exif},
+        {"Home/IMG_20210202_121212.jpg", QDateTime(QDate(2021, 2, 2), QTime(12, 12, 12))},
+        {"Home/holiday.jpg", std::nullopt},
+        {"Home/2023-07-14 Beach Day.mp4", QDateTime(QDate(2023, 7, 14), QTime(0, 0))},
+        {"Home/VID_20240101_120000.mp4", QDateTime(QDate(2024, 1, 1), QTime(12, 0))},
+        {"Home/GX010123.mp4", recorded},
+        {"Home/beach.mp4", std::nullopt},
+    };
+    std::map<QString, QDateTime> expected;
+    for (const auto& [path, taken] : cases) {
+        const QString file = put(QString::fromUtf8(path));
+        expected[file] = taken.value_or(QFileInfo(file).lastModified());
+    }
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/Home"), QStringLiteral("Home"));
+    const RootScanResult result = scan(root);
+    photoExifDateHook().clear();
+    videoTagDateHook().clear();
+
+    ASSERT_EQ(result.status, RootScanStatus::ran);
+    const auto items = mediaItems();
+    ASSERT_EQ(items.size(), expected.size());
+    for (const LibraryMediaItem& item : items) {
+        ASSERT_TRUE(item.dateTaken.has_value()) << item.filePath.toStdString();
+        EXPECT_EQ(item.dateTaken->toSecsSinceEpoch(), expected[item.filePath].toSecsSinceEpoch())
+            << item.filePath.toStdString();
+    }
 }
 
 class KeptFolderRows : public ScanRootTest, public ::testing::WithParamInterface<const char*> {};

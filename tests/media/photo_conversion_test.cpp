@@ -4,28 +4,28 @@
 // picture replaced in place keeps its original in the trash, from where the
 // Track Record's undo puts it back. Over real files and a real encrypted
 // database.
+#include "app/core/background_work_gate.h"
 #include "app/core/process_runner.h"
+#include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
 #include "app/db/queries/library_finders.h"
 #include "app/db/tables/library_media_items.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
-#include "app/rename/journalled/left_file_stamp.h"
 #include "app/library/roots/library_removal.h"
 #include "app/library/roots/scan_exclusions.h"
-#include "app/core/processing_center.h"
-#include "app/media/photos/photo_convert_job.h"
-#include "app/media/transcode/transcode_sample_service.h"
-#include "app/media/transcode/transcode_sample_cache.h"
 #include "app/library/scan/media_probe.h"
-#include "app/core/background_work_gate.h"
-#include "app/media/transcode/transcode_analysis_service.h"
-#include "app/media/transcode/transcode_analysis_controller.h"
-#include "app/media/transcode/transcode_analysis_cache.h"
-#include "app/media/photos/photo_shrink_estimate.h"
+#include "app/media/photos/photo_convert_job.h"
 #include "app/media/photos/photo_convert_service.h"
 #include "app/media/photos/photo_exif.h"
+#include "app/media/photos/photo_shrink_estimate.h"
 #include "app/media/photos/picture_facts.h"
+#include "app/media/transcode/transcode_analysis_cache.h"
+#include "app/media/transcode/transcode_analysis_controller.h"
+#include "app/media/transcode/transcode_analysis_service.h"
+#include "app/media/transcode/transcode_sample_cache.h"
+#include "app/media/transcode/transcode_sample_service.h"
+#include "app/rename/journalled/left_file_stamp.h"
 #include "app/rename/track_record/undo_dispatcher.h"
 #include "app/rename/trash_settings.h"
 #include "tests/library/test_database.h"
@@ -57,8 +57,9 @@ bool runTool(const QString& program, const QStringList& arguments) {
 
 // A test picture from the converter's own pattern source.
 QString makePicture(const QString& path, const QString& size, const QStringList& extra = {}) {
-    QStringList arguments{u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s,
-                          u"-i"_s,           u"testsrc=size="_s + size + u":rate=1"_s, u"-frames:v"_s, u"1"_s};
+    QStringList arguments{u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-y"_s,
+                          u"-f"_s,           u"lavfi"_s,     u"-i"_s,    u"testsrc=size="_s + size + u":rate=1"_s,
+                          u"-frames:v"_s,    u"1"_s};
     arguments << extra << path;
     EXPECT_TRUE(runTool(u"/usr/bin/ffmpeg"_s, arguments)) << path.toStdString();
     return path;
@@ -189,6 +190,42 @@ TEST_F(PhotoConversionTest, SeeThroughPicturesBecomeWhiteAsJpegAndStaySeeThrough
     EXPECT_EQ(readPictureFacts(*kept.outputPath).hasAlpha, std::optional(true));
 }
 
+// Icons never replace the picture: an ICO holds every size up to the
+// picture's smaller side, and an icon set is a folder of one PNG a size,
+// the second run taking a free folder name.
+TEST_F(PhotoConversionTest, IconsStopAtTheSmallerSideAndASecondSetTakesAFreeName) {
+    const QString square = makePicture(photo(u"badge.png"_s), u"300x300"_s);
+    const QString small = makePicture(photo(u"logo.png"_s), u"100x80"_s);
+    const struct {
+        QString source;
+        int entries;
+        bool sizeNote;
+    } icos[] = {{square, 7, false}, {small, 5, true}};
+    for (const auto& c : icos) {
+        const PhotoConvertResult result = convert(c.source, builtInPhotoSpec(u"icon"_s));
+        ASSERT_FALSE(result.error) << result.error->toStdString();
+        ASSERT_TRUE(result.outputPath);
+        EXPECT_TRUE(result.outputPath->startsWith(photo(u"Converted/"_s))) << result.outputPath->toStdString();
+        EXPECT_TRUE(result.outputPath->endsWith(u".ico"_s)) << result.outputPath->toStdString();
+        const QByteArray ico = test::readFile(*result.outputPath);
+        ASSERT_GE(ico.size(), 6);
+        EXPECT_EQ(quint8(ico[2]) | quint8(ico[3]) << 8, 1);  // an icon file
+        EXPECT_EQ(quint8(ico[4]) | quint8(ico[5]) << 8, c.entries) << c.source.toStdString();
+        EXPECT_EQ(result.note.value_or(QString()).contains(u"so the icons stop at 64 px"_s), c.sizeNote)
+            << result.note.value_or(QString()).toStdString();
+    }
+
+    const PhotoConvertResult first = convert(small, builtInPhotoSpec(u"icon_set"_s));
+    ASSERT_FALSE(first.error) << first.error->toStdString();
+    ASSERT_TRUE(first.outputPath);
+    EXPECT_EQ(QDir(*first.outputPath).entryList(QDir::Files, QDir::Name),
+              (QStringList{u"logo-16.png"_s, u"logo-32.png"_s, u"logo-64.png"_s}));
+    const PhotoConvertResult second = convert(small, builtInPhotoSpec(u"icon_set"_s));
+    ASSERT_TRUE(second.outputPath);
+    EXPECT_EQ(*second.outputPath, *first.outputPath + u" (2)"_s);
+    EXPECT_TRUE(QDir(photo(u"Converted"_s)).entryList({u".vlx-icon*"_s}, QDir::Hidden | QDir::AllEntries).isEmpty());
+}
+
 TEST_F(PhotoConversionTest, HeicPicturesAreReadThroughLibheif) {
     const QString png = makePicture(dir.filePath(u"heic-source.png"_s), u"640x480"_s);
     const QString heic = photo(u"IMG_0001.heic"_s);
@@ -218,7 +255,8 @@ TEST_F(PhotoConversionTest, APercentSignInTheNameDoesNotMakeTheConverterReadOthe
 
 TEST_F(PhotoConversionTest, FilesThatAreNotPicturesFailWithoutTouchingAnything) {
     const QString text = test::writeFile(dir.path(), u"Photos/notes.txt"_s, "hello");
-    EXPECT_EQ(convert(text, builtInPhotoSpec(u"web"_s)).error, std::optional(u"VLX cannot convert this kind of file."_s));
+    EXPECT_EQ(convert(text, builtInPhotoSpec(u"web"_s)).error,
+              std::optional(u"VLX cannot convert this kind of file."_s));
     const QString empty = test::writeFile(dir.path(), u"Photos/empty.jpg"_s, "");
     const PhotoConvertResult result = convert(empty, builtInPhotoSpec(u"web"_s));
     EXPECT_EQ(result.error, std::optional(u"The file is empty."_s));
@@ -366,8 +404,7 @@ TEST_F(PhotoConversionTest, TheJobRunsOneConversionAtATimeAndEndsInTheProcessing
 // the rest stay as they are and the entry ends as stopped, without a notice.
 TEST_F(PhotoConversionTest, StopInTheProcessingCenterEndsTheRunAfterThePictureUnderWay) {
     QStringList pictures;
-    for (int i = 0; i < 6; ++i)
-        pictures << makePicture(photo(QStringLiteral("big%1.png").arg(i)), u"2400x1800"_s);
+    for (int i = 0; i < 6; ++i) pictures << makePicture(photo(QStringLiteral("big%1.png").arg(i)), u"2400x1800"_s);
     ProcessingCenter center(QString{});
     PhotoConvertJob job(*database, center);
     EXPECT_FALSE(center.isCancellable(u"photo_convert"_s));
@@ -403,10 +440,9 @@ class PhotoAnalysisTest : public PhotoReplaceTest {
 public:
     void SetUp() override {
         PhotoReplaceTest::SetUp();
-        pictureEstimateHook().fill([](const QString& path, const QString& extension,
-                                      const std::optional<QString>& title, std::optional<qint64> size) {
-            return estimatePictureFile(extension, title, path, size);
-        });
+        pictureEstimateHook().fill(
+            [](const QString& path, const QString& extension, const std::optional<QString>& title,
+               std::optional<qint64> size) { return estimatePictureFile(extension, title, path, size); });
         services.database = database;
         services.probe = &probe;
         services.capabilities = [](std::stop_token) -> std::optional<GpuCapabilityReport> {
@@ -511,9 +547,7 @@ TEST_F(PhotoAnalysisTest, ARenewalAskedWhileAnotherRunsLeavesNeitherConversionsR
     controller->refreshReplacedPictures({{second, photo(u"gone-4.jpg"_s)}});
 
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            return !rowOf(controller->state().candidates, first) && !rowOf(controller->state().candidates, second);
-        },
+        [&] { return !rowOf(controller->state().candidates, first) && !rowOf(controller->state().candidates, second); },
         20000));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {

@@ -5,12 +5,15 @@
 // pictures with Exiv2-written details and a real encrypted database.
 #include "app/core/background_work_gate.h"
 #include "app/core/process_runner.h"
+#include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
 #include "app/db/queries/library_finders.h"
 #include "app/db/tables/library_media_items.h"
+#include "app/library/scan/home_media_rows.h"
 #include "app/media/photos/photo_exif.h"
 #include "app/media/photos/photo_shrink_estimate.h"
 #include "app/media/photos/photo_taken_dates.h"
+#include "app/media/photos/photos_provider.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 
@@ -167,6 +170,20 @@ TEST_F(PhotoDateBackfillTest, ARowRenamedWhileTheBackfillWaitsKeepsItsNewNameAnd
     EXPECT_FALSE(after.at(missing).dateTaken);
     EXPECT_EQ(counts.dated, 2);
     EXPECT_EQ(counts.unreadable, 1);
+}
+
+// While the photos area lives, a photo's new Home media row takes its EXIF
+// date; once it has gone, the date in the name.
+TEST_F(PhotoDateBackfillTest, ANewPhotoRowTakesItsExifDateWhileThePhotosAreaLives) {
+    const QString photo = datedJpeg(dir.filePath(u"IMG_20200101_101010.jpg"_s), "2019:08:03 17:20:05");
+    const QDateTime modified = QFileInfo(photo).lastModified();
+    {
+        test::ManualClock clock;
+        ProcessingCenter center{QString(), &clock};
+        PhotosProvider photos(PhotosProvider::Services{*database, center, *settings, gate, dir.filePath(u"appdata"_s)});
+        EXPECT_EQ(homeMediaTakenDate(photo, u"Image"_s, modified), std::optional(at(2019, 8, 3, 17, 20, 5)));
+    }
+    EXPECT_EQ(homeMediaTakenDate(photo, u"Image"_s, modified), std::optional(at(2020, 1, 1, 10, 10, 10)));
 }
 
 TEST_F(PhotoDateBackfillTest, TheHeicPassRedatesOnceEveryHeicWasReadable) {

@@ -10,6 +10,7 @@
 #include "app/automation/pipelines/steps/subtitle_steps.h"
 #include "app/automation/pipelines/steps/transcode_job_port.h"
 #include "app/core/core_provider.h"
+#include "app/core/process_runner.h"
 #include "app/core/settings_store.h"
 #include "app/db/db_provider.h"
 #include "app/db/library_database.h"
@@ -55,9 +56,12 @@ void PipelineProvider::build() {
     queue.setRunningLimit(lanes_->laneLimit(QString::fromLatin1(kTranscodeLane)));
     lanes_->listen([lanes = lanes_.get(), target = QPointer<TranscodeQueueService>(&queue)] {
         const int limit = lanes->laneLimit(QString::fromLatin1(kTranscodeLane));
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [target, limit] {
-            if (target) target->setRunningLimit(limit);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [target, limit] {
+                if (target) target->setRunningLimit(limit);
+            },
+            Qt::QueuedConnection);
     });
     transcodes_ = std::make_unique<QueuedTranscodeJobPort>(&queue);
     templates_ = std::make_unique<PipelineTemplateStore>(*database, settings);
@@ -82,7 +86,7 @@ void PipelineProvider::build() {
         if (auto gathered = collectAllowedRoots(pathAccessGuardInstance(), *database, settings, folder); !gathered)
             qWarning().noquote() << QStringLiteral("PipelineExecutor: allowed folders: ") + gathered.error().message;
     };
-    services.move.takenDate = [](const QString& path) { return photoTakenDate(path); };
+    services.move.takenDate = [](const QString& path) { return takenDateOfCameraFile(ProcessRunner(), path); };
     services.refreshServer = [database, secrets, &clock](const ServerConnectionRow& row) {
         if (!secrets) return false;
         auto connections = std::make_shared<const servers::SavedServerConnections>(database, secrets, clock);
@@ -106,12 +110,15 @@ void PipelineProvider::build() {
     deps.findTemplate = [store = templates_.get()](qint64 id) -> std::optional<PipelineTemplate> {
         auto found = store->getPipelineTemplate(id);
         if (!found) {
-            qWarning().noquote() << QStringLiteral("PipelineRunQueue: template %1: %2").arg(id).arg(found.error().message);
+            qWarning().noquote()
+                << QStringLiteral("PipelineRunQueue: template %1: %2").arg(id).arg(found.error().message);
             return std::nullopt;
         }
         return *found;
     };
-    deps.findBuiltInNamed = [store = templates_.get()](const QString& name) { return builtInTemplateNamed(*store, name); };
+    deps.findBuiltInNamed = [store = templates_.get()](const QString& name) {
+        return builtInTemplateNamed(*store, name);
+    };
     deps.clock = &clock;
     runQueue_ = std::make_unique<PipelineRunQueue>(std::move(deps));
 }

@@ -297,14 +297,16 @@ MediaKind FileIndexer::verifiedKind(const QString& showName, MediaKind kind, boo
 }
 
 Result<int> FileIndexer::writeHomeMediaItem(const ScannedFile& file, const std::optional<QString>& note,
-                                                           bool libraryRowCheck) {
+                                            bool libraryRowCheck) {
     const auto snapshot = context_.lookups.existing.constFind(file.canonical);
     const bool hasLibraryRows = libraryRowCheck && snapshot != context_.lookups.existing.constEnd();
     if (hasLibraryRows && (snapshot->episodeIsManual || snapshot->movieIsManual)) return 0;
     const std::optional<FileFacts> facts = context_.services.fileSystem.fileFacts(file.canonical);
     if (!facts) return tl::make_unexpected(QStringLiteral("the file's size could not be read"));
     const QDateTime now = context_.services.clock.nowUtc();
-    LibraryMediaItem item = buildHomeMediaItem({file.canonical, file.path, facts->size, facts->modified}, note, now);
+    const std::optional<QDateTime> taken =
+        homeMediaTakenDate(file.canonical, homeMediaTypeFor(file.canonical), facts->modified);
+    LibraryMediaItem item = buildHomeMediaItem({file.canonical, file.path, facts->size, taken}, note, now);
     if (context_.buffers.isDiscarded()) return 0;
     if (hasLibraryRows) {
         const bool recordSnapshots = note == kInHomeMediaFolderNote;

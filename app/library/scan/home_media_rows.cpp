@@ -86,6 +86,30 @@ LibraryMediaItem buildHomeMediaItem(const HomeMediaFile& file, const std::option
     return item;
 }
 
+AreaHook<PhotoExifDate>& photoExifDateHook() {
+    static AreaHook<PhotoExifDate> hook;
+    return hook;
+}
+
+AreaHook<VideoTagDate>& videoTagDateHook() {
+    static AreaHook<VideoTagDate> hook;
+    return hook;
+}
+
+std::optional<QDateTime> homeMediaTakenDate(const QString& path, const QString& mediaType,
+                                            const std::optional<QDateTime>& modified) {
+    if (mediaType == QLatin1String("Image")) {
+        if (const auto embedded = photoExifDateHook()(path)) return embedded;
+    } else if (mediaType != QLatin1String("HomeVideo")) {
+        return std::nullopt;
+    }
+    if (const auto named = takenDateFromPath(path)) return named;
+    if (mediaType == QLatin1String("HomeVideo")) {
+        if (const auto recorded = videoTagDateHook()(path)) return recorded;
+    }
+    return modified;
+}
+
 DbResult<int> moveRowsToHomeMedia(DbSession& session, LibraryRowKind kind, const std::vector<qint64>& ids,
                                   const std::optional<QString>& note, const QDateTime& now, HomeItemAddedAt addedAt) {
     if (ids.empty()) return 0;

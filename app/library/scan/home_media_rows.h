@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/area_hook.h"
 #include "app/db/db_error.h"
 #include "app/db/tables/library_media_items.h"
 #include "app/library/scan/scan_rows.h"
@@ -34,6 +35,23 @@ struct HomeMediaFile {
 };
 LibraryMediaItem buildHomeMediaItem(const HomeMediaFile& file, const std::optional<QString>& note,
                                     const QDateTime& now);
+
+// The EXIF date of a photo, from the photos area, which sits above this one
+// and fills the hook while it lives. Any thread; blocking.
+using PhotoExifDate = std::optional<QDateTime>(const QString& path);
+AreaHook<PhotoExifDate>& photoExifDateHook();
+
+// The recording date among a video's own container tags, from the rename
+// area (which reads them with ffprobe) while it lives. Any thread; blocking.
+using VideoTagDate = std::optional<QDateTime>(const QString& path);
+AreaHook<VideoTagDate>& videoTagDateHook();
+
+// When the file of a new Home media row was taken, so that the row is dated
+// right when it first appears: a photo's EXIF date, else a date stamp in the
+// file name, else `modified`; a video's name stamp, else its container's
+// recording date, else `modified`. Blocking (the file's details are read).
+std::optional<QDateTime> homeMediaTakenDate(const QString& path, const QString& mediaType,
+                                            const std::optional<QDateTime>& modified);
 
 // Whose time a Home video row made from a library row takes as its added
 // time: the library row's (a root's move, put back as a whole later) or the move's.

@@ -12,9 +12,9 @@
 namespace vlx {
 
 // The EXIF details of a picture as one block (the TIFF structure an EXIF
-// segment holds), read through Exiv2 from the file's bytes in memory: the
-// program never hands Exiv2 a file name, whose reader would fetch web
-// addresses. "jpeg", "png", "webp" and "heif" pictures (the format picture
+// segment holds), read through Exiv2's file access, which reads only the
+// segments before the picture data; the name handed over is always absolute,
+// so it never reads as a web address. "jpeg", "png", "webp" and "heif" pictures (the format picture
 // facts give) carry such a block; any other format, a file that cannot be
 // read and a picture without EXIF give none. Blocking.
 std::optional<QByteArray> readExif(const QString& path, const QString& format);

@@ -1,12 +1,13 @@
 #include "app/media/photos/photos_provider.h"
 
+#include "app/library/identify/identify_run.h"
+#include "app/library/identify/library_identify.h"
+#include "app/library/scan/home_media_rows.h"
 #include "app/media/photos/photo_convert_job.h"
 #include "app/media/photos/photo_shrink_estimate.h"
 #include "app/media/photos/photo_taken_dates.h"
 #include "app/media/photos/picture_caches.h"
 #include "app/media/photos/video_thumbnails.h"
-#include "app/library/identify/identify_run.h"
-#include "app/library/identify/library_identify.h"
 #include "app/media/transcode/transcode_analysis_service.h"
 
 #include <QDir>
@@ -16,24 +17,29 @@
 namespace vlx {
 
 PhotosProvider::PhotosProvider(Services services, QObject* parent)
-    : QObject(parent), services_(std::move(services)),
+    : QObject(parent),
+      services_(std::move(services)),
       caches_(std::make_unique<PictureCaches>(QDir(services_.appDataFolder).filePath(QStringLiteral("cache")))),
       videos_(std::make_unique<VideoThumbnails>(QDir(services_.appDataFolder).filePath(QStringLiteral("cache")))),
       conversion_(std::make_unique<PhotoConvertJob>(services_.database, services_.center)) {
-    pictureEstimateHook().fill([](const QString& path, const QString& extension, const std::optional<QString>& title,
-                                  std::optional<qint64> size) { return estimatePictureFile(extension, title, path, size); });
+    photoExifDateHook().fill([](const QString& path) { return exifTakenDate(path); });
+    pictureEstimateHook().fill(
+        [](const QString& path, const QString& extension, const std::optional<QString>& title,
+           std::optional<qint64> size) { return estimatePictureFile(extension, title, path, size); });
     videoThumbnailPhaseHook().fill([this](IdentifyRun& run) {
         videos_->backfillPosters(
-            services_.database, [&run] { return run.waitAtGate(); }, [&run](const QString& text) { run.setProgress(text); },
-            run.stopToken());
+            services_.database, [&run] { return run.waitAtGate(); },
+            [&run](const QString& text) { run.setProgress(text); }, run.stopToken());
     });
     pictureThumbnailPhaseHook().fill([this](IdentifyRun& run) {
-        caches_->backfillRenditions(services_.database, [&run] { return run.waitAtGate(); }, run.stopToken());
+        caches_->backfillRenditions(
+            services_.database, [&run] { return run.waitAtGate(); }, run.stopToken());
     });
 }
 
 PhotosProvider::~PhotosProvider() {
     stop_.request_stop();
+    photoExifDateHook().clear();
     pictureEstimateHook().clear();
     videoThumbnailPhaseHook().clear();
     pictureThumbnailPhaseHook().clear();

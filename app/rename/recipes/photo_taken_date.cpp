@@ -1,6 +1,8 @@
 #include "app/rename/recipes/photo_taken_date.h"
 
 #include "app/library/identify/filename_date.h"
+#include "app/library/scan/file_kinds.h"
+#include "app/rename/yard/analysis/file_parameter_tags.h"
 
 #include <QDebug>
 #include <QDir>
@@ -74,6 +76,14 @@ std::optional<QDateTime> photoTakenDate(const QString& path) {
     }
     const QDateTime modified = info.lastModified();
     return modified.isValid() ? std::optional<QDateTime>(modified) : std::nullopt;
+}
+
+std::optional<QDateTime> takenDateOfCameraFile(const ProcessRunner& runner, const QString& path) {
+    if (isLibraryVideoFile(path)) {
+        if (const auto named = takenDateFromPath(path)) return named;
+        if (const auto recorded = videoRecordingDate(runner, path)) return recorded;
+    }
+    return photoTakenDate(path);
 }
 
 }  // namespace vlx

@@ -9,6 +9,8 @@
 
 namespace vlx {
 
+class ProcessRunner;
+
 // What a photo's metadata says about it.
 struct PhotoExif {
     // The moment the camera recorded (Exif DateTimeOriginal, read as local time).
@@ -34,5 +36,10 @@ Result<std::optional<QDateTime>> embeddedPhotoTakenDate(const QString& path);
 // modification time. Nothing when there is no file at the path. A photo whose
 // metadata cannot be read is logged and dated by the other means.
 std::optional<QDateTime> photoTakenDate(const QString& path);
+
+// When a photo or a camera video was taken. A video: the date stamp in its
+// name, else the recording date among its own tags (ffprobe), else as
+// photoTakenDate finds it; anything else: photoTakenDate. Blocking.
+std::optional<QDateTime> takenDateOfCameraFile(const ProcessRunner& runner, const QString& path);
 
 }  // namespace vlx

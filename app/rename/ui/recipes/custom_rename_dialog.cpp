@@ -5,8 +5,8 @@
 #include "app/rename/recipes/recipe_file_access.h"
 #include "app/rename/ui/recipes/recipe_name_strip.h"
 #include "app/rename/ui/recipes/recipe_piece_chips.h"
-#include "app/rename/ui/recipes/recipe_piece_editor.h"
 #include "app/rename/ui/recipes/recipe_preview_list.h"
+#include "app/rename/ui/recipes/rename_piece_editor.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/kit_style.h"
@@ -246,7 +246,7 @@ void CustomRenameDialog::showEditor() {
     editorIndex_ = editing_;
     if (!editing_) return;
     const int index = *editing_;
-    editor_ = new RecipePieceEditor(
+    editor_ = new RenamePieceEditor(
         pieces.at(index), [this, index](const RecipePiece& piece) { controller_->replacePiece(index, piece); });
     editorArea_->addWidget(editor_);
 }
@@ -274,14 +274,13 @@ void CustomRenameDialog::openRecipe() {
 void CustomRenameDialog::saveRecipe() {
     const QString path = choosers_.savePath(this);
     if (path.isEmpty()) return;
-    files_->save(path, controller_->state().recipe, setup_.clock->now(),
-                 [this](const Result<void>& written) {
-                     if (written) return;
-                     TextNoticeOptions options;
-                     options.error = written.error();
-                     options.next = QStringLiteral("Pick a folder you can write to and try again.");
-                     showTextNotice(this, QStringLiteral("The recipe was not saved"), options);
-                 });
+    files_->save(path, controller_->state().recipe, setup_.clock->now(), [this](const Result<void>& written) {
+        if (written) return;
+        TextNoticeOptions options;
+        options.error = written.error();
+        options.next = QStringLiteral("Pick a folder you can write to and try again.");
+        showTextNotice(this, QStringLiteral("The recipe was not saved"), options);
+    });
 }
 
 void CustomRenameDialog::showFileTask() {

@@ -22,7 +22,7 @@ class PrimaryButton;
 class ProgressRing;
 class RecipeFileAccess;
 class RecipeNameStrip;
-class RecipePieceEditor;
+class RenamePieceEditor;
 class RecipePreviewModel;
 class SettingsStore;
 
@@ -84,7 +84,7 @@ private:
     CustomRenameController* controller_;
     RecipeNameStrip* strip_ = nullptr;
     QVBoxLayout* editorArea_ = nullptr;
-    RecipePieceEditor* editor_ = nullptr;
+    RenamePieceEditor* editor_ = nullptr;
     std::optional<int> editorIndex_;  // the piece `editor_` edits
     std::optional<int> editing_;      // the piece the user chose to edit
     RecipeFileAccess* files_;

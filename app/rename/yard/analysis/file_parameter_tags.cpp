@@ -45,4 +45,10 @@ MediaTags readMediaTags(const ProcessRunner& runner, const QString& path, const 
     return mediaTagsOf(probeItemFacts(runner, path, program));
 }
 
+std::optional<QDateTime> videoRecordingDate(const ProcessRunner& runner, const QString& path) {
+    const MediaTags tags = readMediaTags(runner, path);
+    if (!tags.date) return std::nullopt;
+    return tags.date->time;
+}
+
 }  // namespace vlx

@@ -44,4 +44,7 @@ MediaTags mediaTagsOf(const ItemFacts& facts);
 // missing ffprobe, or a file it cannot read yields no tags; the reason is logged.
 MediaTags readMediaTags(const ProcessRunner& runner, const QString& path, const QString& program = {});
 
+// When a video was recorded by its own tags (readMediaTags' date), or none.
+std::optional<QDateTime> videoRecordingDate(const ProcessRunner& runner, const QString& path);
+
 }  // namespace vlx

@@ -14,10 +14,10 @@ namespace vlx {
 // The fields of one placed piece. Every change builds a new piece from the
 // current one with that value replaced and hands it on; the limits are the
 // ones a recipe document accepts, so every piece made here saves and opens.
-class RecipePieceEditor : public QWidget {
+class RenamePieceEditor : public QWidget {
     Q_OBJECT
 public:
-    RecipePieceEditor(const RecipePiece& piece, std::function<void(const RecipePiece&)> onChange,
+    RenamePieceEditor(const RecipePiece& piece, std::function<void(const RecipePiece&)> onChange,
                       QWidget* parent = nullptr);
 
     const RecipePiece& piece() const { return piece_; }

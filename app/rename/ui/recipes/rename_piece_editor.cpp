@@ -1,4 +1,4 @@
-#include "app/rename/ui/recipes/recipe_piece_editor.h"
+#include "app/rename/ui/recipes/rename_piece_editor.h"
 
 #include "app/rename/recipes/recipe_piece_texts.h"
 #include "app/ui_kit/basic_controls.h"
@@ -37,7 +37,7 @@ QLineEdit* textBox(const QString& name, const QString& text, int maxLength, cons
 
 }  // namespace
 
-RecipePieceEditor::RecipePieceEditor(const RecipePiece& piece, std::function<void(const RecipePiece&)> onChange,
+RenamePieceEditor::RenamePieceEditor(const RecipePiece& piece, std::function<void(const RecipePiece&)> onChange,
                                      QWidget* parent)
     : QWidget(parent), piece_(piece), onChange_(std::move(onChange)), grid_(new QGridLayout(this)) {
     setObjectName(QStringLiteral("recipe-piece-editor"));
@@ -63,22 +63,22 @@ RecipePieceEditor::RecipePieceEditor(const RecipePiece& piece, std::function<voi
                piece);
 }
 
-void RecipePieceEditor::change(const RecipePiece& piece) {
+void RenamePieceEditor::change(const RecipePiece& piece) {
     piece_ = piece;
     onChange_(piece_);
 }
 
-void RecipePieceEditor::addField(const QString& caption, QWidget* control) {
+void RenamePieceEditor::addField(const QString& caption, QWidget* control) {
     const int row = grid_->rowCount();
     grid_->addWidget(toneLabel(caption, 12, TextTone::Secondary, 500, this, false), row, 0);
     grid_->addWidget(control, row, 1, Qt::AlignLeft);
 }
 
-void RecipePieceEditor::addNote(const QString& text) {
+void RenamePieceEditor::addNote(const QString& text) {
     grid_->addWidget(toneLabel(text, 12, TextTone::Secondary, 400, this), grid_->rowCount(), 0, 1, 2);
 }
 
-QSpinBox* RecipePieceEditor::numberBox(const QString& name, int value, int minimum, int maximum, int whenCleared,
+QSpinBox* RenamePieceEditor::numberBox(const QString& name, int value, int minimum, int maximum, int whenCleared,
                                        std::function<void(int)> onValue) {
     auto* box = new ClearableNumberBox(whenCleared, this);
     box->setObjectName(name);
@@ -94,14 +94,14 @@ QSpinBox* RecipePieceEditor::numberBox(const QString& name, int value, int minim
     return box;
 }
 
-void RecipePieceEditor::buildText(const RecipeTextPiece& text) {
+void RenamePieceEditor::buildText(const RecipeTextPiece& text) {
     QLineEdit* box = textBox(QStringLiteral("recipe-editor-text"), text.text, kRecipeTextLimit,
                              QStringLiteral("Spaces and dashes count too"));
     connect(box, &QLineEdit::textEdited, this, [this](const QString& typed) { change(RecipeTextPiece{typed}); });
     addField(QStringLiteral("Text"), box);
 }
 
-void RecipePieceEditor::buildNamePart(const RecipeNamePartPiece& part) {
+void RenamePieceEditor::buildNamePart(const RecipeNamePartPiece& part) {
     const QStringList named = namedRecipeSeparators();
     const bool isNamed = named.contains(part.separator);
     QList<ComboOption> separators;
@@ -154,7 +154,7 @@ void RecipePieceEditor::buildNamePart(const RecipeNamePartPiece& part) {
     grid_->addWidget(fromEnd, grid_->rowCount(), 1);
 }
 
-void RecipePieceEditor::buildCounter(const RecipeCounterPiece& counter) {
+void RenamePieceEditor::buildCounter(const RecipeCounterPiece& counter) {
     const auto withCounter = [this](auto edit) {
         return [this, edit](int value) {
             auto next = std::get<RecipeCounterPiece>(piece_);
@@ -180,7 +180,7 @@ void RecipePieceEditor::buildCounter(const RecipeCounterPiece& counter) {
     addField(QStringLiteral("Digits"), box);
 }
 
-void RecipePieceEditor::buildDate(const RecipeDatePiece& date) {
+void RenamePieceEditor::buildDate(const RecipeDatePiece& date) {
     QList<ComboOption> sources;
     for (const RecipeDateSource source : kRecipeDateSources)
         sources << comboOption(recipeDateSourceName(source), recipeDateSourceLabel(source));
@@ -209,7 +209,7 @@ void RecipePieceEditor::buildDate(const RecipeDatePiece& date) {
     addField(QStringLiteral("Looks like"), format);
 }
 
-void RecipePieceEditor::buildVersion(const RecipeVersionPiece& version) {
+void RenamePieceEditor::buildVersion(const RecipeVersionPiece& version) {
     QLineEdit* label = textBox(QStringLiteral("recipe-editor-label"), version.prefix, kRecipeVersionPrefixLimit,
                                QStringLiteral("v, draft, final…"));
     connect(label, &QLineEdit::textEdited, this, [this](const QString& typed) {
