@@ -1,12 +1,9 @@
 #include "app/shell/shell_context.h"
 
-#include "app/automation/processing/processing_jobs_state.h"
-#include "app/core/core_provider.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/coach_tip_controller.h"
 #include "app/shell/first_run_setup.h"
 #include "app/shell/first_screen_gate_state.h"
-#include "app/shell/processing_live_sources.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/storage_hub/hub_pages.h"
 #include "app/subtitles/manager/pending_manager_action.h"
@@ -32,14 +29,6 @@ ShellPageProvider& ShellContext::pages() {
 HubPageIndex& ShellContext::hubPage() {
     if (!hubPage_) hubPage_ = std::make_unique<HubPageIndex>();
     return *hubPage_;
-}
-
-ProcessingJobsState& ShellContext::processingJobs() {
-    if (processingJobs_ == nullptr) {
-        processingJobs_ = new ProcessingJobsState(providers_.core().processingCenter(), this);
-        addLiveProcessingSources(*processingJobs_, providers_);
-    }
-    return *processingJobs_;
 }
 
 CoachTipController& ShellContext::coachTipController() {

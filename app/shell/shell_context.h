@@ -23,7 +23,6 @@ class SubtitleOffsetLane;
 // the Corvanta hub's page, the
 // coach tips this build knows and their controller, and where the folders
 // chosen in first-run setup go. Each object is made at its first read.
-class ProcessingJobsState;
 class ShellContext : public QObject {
     Q_OBJECT
 public:
@@ -36,9 +35,6 @@ public:
     ShellPageProvider& pages();
     // The page the Corvanta hub had open last, kept while the window lives.
     HubPageIndex& hubPage();
-    // The Processing Center's merged job list with the areas' live entries,
-    // one for every screen whose Processing chip shows it.
-    ProcessingJobsState& processingJobs();
     // Features add their tips here before the controller's first read.
     CoachTipCatalogue& coachTips() { return catalogue_; }
     CoachTipController& coachTipController();
@@ -79,7 +75,6 @@ private:
     std::unique_ptr<FirstScreenGateState> gate_;
     std::unique_ptr<ShellPageProvider> pages_;
     std::unique_ptr<HubPageIndex> hubPage_;
-    ProcessingJobsState* processingJobs_ = nullptr;  // a child of this context
     std::unique_ptr<CoachTipController> coachTips_;
     std::unique_ptr<LibraryRootIntake> roots_;
     std::unique_ptr<SubtitleOffsetLane> offsetLane_;
