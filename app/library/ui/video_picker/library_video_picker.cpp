@@ -29,6 +29,20 @@ QSet<QString> groupsOf(const std::vector<LibraryPickerItem>& items) {
     return groups;
 }
 
+// A stream's rows into `rows`, then `then`; a list that could not be read is
+// only logged, so the picker keeps what it showed.
+template <class Row>
+RowsTaker<Row> intoList(std::vector<Row>& rows, const char* what, std::function<void()> then) {
+    return [&rows, what, then = std::move(then)](const DbResult<std::vector<Row>>& read) {
+        if (!read) {
+            qWarning() << "LibraryVideoPicker: the" << what << "list could not be read:" << read.error().message;
+            return;
+        }
+        rows = *read;
+        then();
+    };
+}
+
 }  // namespace
 
 LibraryVideoPicker::LibraryVideoPicker(LibraryPickerState& state, LibraryVideoPickerServices services,
@@ -42,30 +56,10 @@ LibraryVideoPicker::LibraryVideoPicker(LibraryPickerState& state, LibraryVideoPi
         });
     buildLayout();
     rebuild();
-    libraryEpisodesStream(this, services_.streams, [this](const DbResult<std::vector<LibraryEpisode>>& episodes) {
-        if (!episodes) {
-            qWarning() << "LibraryVideoPicker: the episode list could not be read:" << episodes.error().message;
-            return;
-        }
-        episodes_ = *episodes;
-        rebuild();
-    });
-    libraryMoviesStream(this, services_.streams, [this](const DbResult<std::vector<LibraryMovie>>& movies) {
-        if (!movies) {
-            qWarning() << "LibraryVideoPicker: the film list could not be read:" << movies.error().message;
-            return;
-        }
-        movies_ = *movies;
-        rebuild();
-    });
-    libraryMediaItemsStream(this, services_.streams, [this](const DbResult<std::vector<LibraryMediaItem>>& media) {
-        if (!media) {
-            qWarning() << "LibraryVideoPicker: the home media list could not be read:" << media.error().message;
-            return;
-        }
-        homeMedia_ = *media;
-        rebuild();
-    });
+    const auto again = [this] { rebuild(); };
+    libraryEpisodesStream(this, services_.streams, intoList(episodes_, "episode", again));
+    libraryMoviesStream(this, services_.streams, intoList(movies_, "film", again));
+    libraryMediaItemsStream(this, services_.streams, intoList(homeMedia_, "home media", again));
 }
 
 LibraryVideoPicker::~LibraryVideoPicker() = default;
