@@ -1,6 +1,5 @@
 #include "app/library/roots/library_display_helpers.h"
 #include "app/core/settings_store.h"
-#include "app/library/roots/duplicate_group_order.h"
 #include "app/library/roots/folder_library_items.h"
 #include "app/library/roots/home_media_folds.h"
 #include "tests/library/qt_printing.h"
@@ -33,30 +32,6 @@ TEST(LibraryDisplayHelpers, DatesReadShortAndAsYearMonthDay) {
             EXPECT_EQ(formatYmd(*c.date), c.ymd);
         }
     }
-}
-
-TEST(LibraryDisplayHelpers, ReasonsAreSummedUpByHowOftenTheyOccur) {
-    const auto reasons = [](std::initializer_list<std::optional<QString>> list) {
-        return std::vector<std::optional<QString>>(list);
-    };
-    const QString moved = QStringLiteral("moved");
-    struct Case {
-        std::vector<std::optional<QString>> reasons;
-        QString fallback;
-        QString summary;
-    };
-    const std::vector<Case> cases = {
-        {reasons({moved, QStringLiteral(" moved "), moved, moved, moved, QString(), std::nullopt,
-                  QStringLiteral("renamed")}),
-         QStringLiteral("no reason given"), QStringLiteral("5 × moved · 2 × no reason given · renamed")},
-        // Only the three most frequent; ties keep the order they first appeared in.
-        {reasons(
-             {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d"), QStringLiteral("d")}),
-         QStringLiteral("no reason given"), QStringLiteral("2 × d · a · b")},
-        {reasons({QStringLiteral("  ")}), QStringLiteral("kept"), QStringLiteral("kept")},
-        {{}, QStringLiteral("no reason given"), QString()},
-    };
-    for (const Case& c : cases) EXPECT_EQ(reasonsSummary(c.reasons, c.fallback), c.summary);
 }
 
 TEST(LibraryDisplayHelpers, FilterChipsShowTheirCountWhenGiven) {
@@ -120,41 +95,6 @@ TEST(LibraryDisplayHelpers, HomeMediaItemsAreFilteredSearchedAndSorted) {
     };
     EXPECT_EQ(shownNamesOf(filterHomeMediaItems(items, {QStringLiteral("Image"), false, QString()}, newestFirst)),
               (QStringList{QStringLiteral("Aunt's party"), QStringLiteral("Zoo"), QStringLiteral("beach")}));
-}
-
-TEST(LibraryDisplayHelpers, DuplicateGroupsSortByEachOrder) {
-    const auto group = [](const char* name, int files, qint64 bytes) {
-        QStringList members;
-        for (int i = 0; i < files; ++i) members << QStringLiteral("/m/%1/%2").arg(QLatin1String(name)).arg(i);
-        return DuplicateListGroup{QLatin1String(name), members, bytes};
-    };
-    const std::vector<DuplicateListGroup> groups = {group("beta", 2, 500), group("Alpha", 3, 500),
-                                                    group("gamma", 4, 900), group("delta", 3, 700)};
-    const auto names = [](const std::vector<DuplicateListGroup>& sorted) {
-        QStringList list;
-        for (const DuplicateListGroup& g : sorted) list << g.name;
-        return list;
-    };
-    struct Case {
-        DuplicateListOrder mode;
-        QString text;
-        QStringList order;
-    };
-    const std::vector<Case> cases = {
-        {DuplicateListOrder::reclaimable,
-         QStringLiteral("DupSortMode.reclaimable"),
-         {QStringLiteral("gamma"), QStringLiteral("delta"), QStringLiteral("Alpha"), QStringLiteral("beta")}},
-        {DuplicateListOrder::name,
-         QStringLiteral("DupSortMode.name"),
-         {QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("delta"), QStringLiteral("gamma")}},
-        {DuplicateListOrder::fileCount,
-         QStringLiteral("DupSortMode.fileCount"),
-         {QStringLiteral("gamma"), QStringLiteral("delta"), QStringLiteral("Alpha"), QStringLiteral("beta")}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(toString(c.mode), c.text);
-        EXPECT_EQ(names(sortDuplicateGroups(groups, c.mode)), c.order) << c.text.toStdString();
-    }
 }
 
 TEST(LibraryDisplayHelpers, FoldedGroupsAreKeptPerKindAndGroupingAcrossRestarts) {

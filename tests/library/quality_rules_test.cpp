@@ -313,19 +313,18 @@ TEST(QualityRules, StoredRowReadsBackAsTheReportItWasWrittenFrom) {
         written.verdict = verdict;
         LibraryEpisode episode;
         applyReportToRow(episode, written);
-        const MediaQualityReport read = reportFromStoredRow(episode);
-        EXPECT_EQ(read.videoCodec, written.videoCodec);
-        EXPECT_EQ(read.resolution, written.resolution);
-        EXPECT_EQ(read.bitrateKbps, written.bitrateKbps);
-        EXPECT_EQ(read.frameRate, written.frameRate);
-        EXPECT_EQ(read.tracksJson, written.tracksJson);
-        EXPECT_EQ(read.hdr, hdr) << hdrFormatName(hdr).toStdString();
-        EXPECT_EQ(read.verdict, verdict) << qualityVerdictName(verdict).toStdString();
+        EXPECT_EQ(episode.videoCodec, written.videoCodec);
+        EXPECT_EQ(episode.resolution, written.resolution);
+        EXPECT_EQ(episode.bitrateKbps, written.bitrateKbps);
+        EXPECT_EQ(episode.frameRate, written.frameRate);
+        EXPECT_EQ(episode.tracksJson, written.tracksJson);
+        EXPECT_EQ(storedHdrFormat(episode.hdrFormat, episode.isHdr), hdr) << hdrFormatName(hdr).toStdString();
+        EXPECT_EQ(storedQualityVerdict(episode.qualityVerdict), verdict) << qualityVerdictName(verdict).toStdString();
     }
     LibraryMovie older;  // written before the HDR kind was kept
     older.isHdr = true;
-    EXPECT_EQ(reportFromStoredRow(older).hdr, HdrFormat::hdr10);
-    EXPECT_EQ(reportFromStoredRow(older).verdict, QualityVerdict::unknown);
+    EXPECT_EQ(storedHdrFormat(older.hdrFormat, older.isHdr), HdrFormat::hdr10);
+    EXPECT_EQ(storedQualityVerdict(older.qualityVerdict), QualityVerdict::unknown);
 }
 
 }  // namespace

@@ -46,32 +46,6 @@ QString formatYmd(const QDate& date) {
         .arg(date.day(), 2, 10, QLatin1Char('0'));
 }
 
-QString reasonsSummary(const std::vector<std::optional<QString>>& reasons, const QString& fallback) {
-    struct Tally {
-        QString reason;
-        int count = 0;
-    };
-    std::vector<Tally> tallies;
-    for (const std::optional<QString>& raw : reasons) {
-        const QString trimmed = raw ? raw->trimmed() : QString();
-        const QString reason = trimmed.isEmpty() ? fallback : trimmed;
-        const auto found =
-            std::find_if(tallies.begin(), tallies.end(), [&](const Tally& tally) { return tally.reason == reason; });
-        if (found == tallies.end()) {
-            tallies.push_back({reason, 1});
-        } else {
-            ++found->count;
-        }
-    }
-    std::stable_sort(tallies.begin(), tallies.end(), [](const Tally& a, const Tally& b) { return a.count > b.count; });
-    QStringList parts;
-    for (std::size_t i = 0; i < tallies.size() && i < 3; ++i) {
-        const Tally& tally = tallies[i];
-        parts << (tally.count == 1 ? tally.reason : QStringLiteral("%1 × %2").arg(tally.count).arg(tally.reason));
-    }
-    return parts.join(QStringLiteral(" · "));
-}
-
 QString filterChipLabel(const QString& label, std::optional<int> count) {
     return count ? QStringLiteral("%1 (%2)").arg(label).arg(*count) : label;
 }

@@ -21,13 +21,6 @@ QString formatShortDate(const std::optional<QDate>& date);
 // "2026-03-14".
 QString formatYmd(const QDate& date);
 
-// The reasons of a clean-up or duplicates list in short: each reason trimmed
-// (an empty or missing one counts as `fallback`), the three most frequent
-// (ties in the order they first appear) as "<count> × <reason>", or the
-// reason alone when it appears once, joined by " · ". No reasons give "".
-QString reasonsSummary(const std::vector<std::optional<QString>>& reasons,
-                       const QString& fallback = QStringLiteral("no reason given"));
-
 // A filter chip's text: the label, then " (<count>)" when a count is given.
 QString filterChipLabel(const QString& label, std::optional<int> count);
 

@@ -124,10 +124,6 @@ bool isCaselessly(QStringView name, QLatin1String other) {
 
 }  // namespace
 
-QString libraryFileKindText(LibraryFileKind kind) {
-    return QStringLiteral("LibraryFileKind.") + libraryFileKindName(kind);
-}
-
 QString libraryFileKindName(LibraryFileKind kind) {
     switch (kind) {
         case LibraryFileKind::photo:

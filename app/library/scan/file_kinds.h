@@ -9,8 +9,6 @@ namespace vlx {
 // The kind of a file that is not a video.
 enum class LibraryFileKind { photo, audio, other };
 
-// "LibraryFileKind.photo" and so on.
-QString libraryFileKindText(LibraryFileKind kind);
 // "photo", "audio" or "other": the kind as the naming settings name it.
 QString libraryFileKindName(LibraryFileKind kind);
 

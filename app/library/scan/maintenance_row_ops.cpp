@@ -80,41 +80,9 @@ DbResult<int> scheduleMissingForRemoval(DbSession& session, const std::vector<qi
     });
 }
 
-DbResult<void> saveBackfilledDates(DbSession& session, std::vector<LibraryEpisode> episodes,
-                                   std::vector<LibraryMovie> films) {
-    return session.transaction([&]() -> DbResult<void> {
-        for (LibraryEpisode& episode : episodes) {
-            if (auto saved = saveLibraryEpisode(session, episode); !saved) return tl::make_unexpected(saved.error());
-        }
-        for (LibraryMovie& film : films) {
-            if (auto saved = saveLibraryMovie(session, film); !saved) return tl::make_unexpected(saved.error());
-        }
-        return {};
-    });
-}
-
-DbResult<std::vector<LibraryEpisode>> episodesLackingCreatedDate(DbSession& session) {
-    return session.select<LibraryEpisodes>("SELECT * FROM library_episodes WHERE file_created_at IS NULL ORDER BY id");
-}
-
-DbResult<int> deleteEpisodeRowsInRemoval(DbSession& session, const std::vector<qint64>& episodeIds) {
-    return deleteLibraryEpisodesByIds(session, episodeIds);
-}
-
-DbResult<int> deleteDuplicatePathRows(DbSession& session, const std::vector<qint64>& episodeIds,
-                                      const std::vector<qint64>& filmIds) {
-    return deleteEpisodesThenFilms(session, episodeIds, filmIds);
-}
-
 DbResult<int> deleteStaleRows(DbSession& session, const std::vector<qint64>& episodeIds,
                               const std::vector<qint64>& filmIds) {
     return deleteEpisodesThenFilms(session, episodeIds, filmIds);
-}
-
-std::vector<WatchedLibraryFolder> libraryFoldersToWatch(const std::vector<LibraryRoot>& roots) {
-    std::vector<WatchedLibraryFolder> folders;
-    for (const LibraryRoot& root : roots) folders.push_back({root.path, QStringLiteral("Library folder"), true});
-    return folders;
 }
 
 QString manageFoldersCategory(const QStringList& folderLabels) {
@@ -196,10 +164,6 @@ bool IntegrityFolderExclusion::excludesName(const QString& name) const {
 std::optional<QString> payloadFileName(const QString& value) {
     if (value.isEmpty()) return std::nullopt;
     return lastSegmentOfPath(value);
-}
-
-void sortByTime(std::vector<std::pair<QDateTime, QString>>& pairs) {
-    std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 }  // namespace vlx

@@ -34,10 +34,6 @@ DbResult<int> scheduleAllMissingForRemoval(DbSession& session, const QDateTime& 
 // The chosen rows are marked missing with the due time now + 15 days.
 DbResult<int> scheduleMissingForRemoval(DbSession& session, const std::vector<qint64>& episodeIds,
                                         const std::vector<qint64>& filmIds, const QDateTime& now);
-// Saves the rows of the date backfill (update by id, else insert) in one transaction.
-DbResult<void> saveBackfilledDates(DbSession& session, std::vector<LibraryEpisode> episodes,
-                                   std::vector<LibraryMovie> films);
-DbResult<std::vector<LibraryEpisode>> episodesLackingCreatedDate(DbSession& session);
 
 // The subtitle facts of a row that Smart Purge re-pointed, before it is saved.
 template <class Row>
@@ -48,22 +44,9 @@ void setMovedRowSubtitle(Row& row, bool hasSubtitle, const std::optional<QString
     row.subtitlePath = path;
 }
 
-// Deletes chosen episode rows inside the caller's transaction (a removal from
-// the library); yields the count.
-DbResult<int> deleteEpisodeRowsInRemoval(DbSession& session, const std::vector<qint64>& episodeIds);
 // Deletes episode rows, then film rows, 500 ids a statement, in one transaction.
-DbResult<int> deleteDuplicatePathRows(DbSession& session, const std::vector<qint64>& episodeIds,
-                                      const std::vector<qint64>& filmIds);
 DbResult<int> deleteStaleRows(DbSession& session, const std::vector<qint64>& episodeIds,
                               const std::vector<qint64>& filmIds);
-
-// A folder that storage health watches for the library.
-struct WatchedLibraryFolder {
-    QString path;
-    QString label;                     // "Library folder"
-    bool emptyWhileIndexedIsAProblem;  // an empty folder that still has indexed files counts as a problem
-};
-std::vector<WatchedLibraryFolder> libraryFoldersToWatch(const std::vector<LibraryRoot>& roots);
 
 // Where the unreachable-folders banner's "Manage folders" leads: "storageBackups"
 // when a listed folder is exactly a "Backup folder", else "library".
@@ -112,8 +95,5 @@ private:
 // The file name of a notification payload value: the part after its last
 // separator; nothing for an empty value.
 std::optional<QString> payloadFileName(const QString& value);
-
-// (time, path) pairs ordered by time, earliest first.
-void sortByTime(std::vector<std::pair<QDateTime, QString>>& pairs);
 
 }  // namespace vlx

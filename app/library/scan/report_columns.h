@@ -30,20 +30,4 @@ void applyReportToRow(Row& row, const MediaQualityReport& report) {
     if (!report.resolution.isEmpty()) row.resolution = report.resolution;
 }
 
-// The report a stored episode or film row stands for, for planning work on
-// files that were probed before: codec, resolution, bit rate, frame rate,
-// track list, verdict and HDR kind; the rest is unknown until a new probe.
-template <class Row>
-MediaQualityReport reportFromStoredRow(const Row& row) {
-    MediaQualityReport report;
-    report.videoCodec = row.videoCodec.value_or(QString());
-    report.resolution = row.resolution.value_or(QString());
-    report.bitrateKbps = row.bitrateKbps;
-    report.frameRate = row.frameRate;
-    report.tracksJson = row.tracksJson;
-    report.verdict = storedQualityVerdict(row.qualityVerdict);
-    report.hdr = storedHdrFormat(row.hdrFormat, row.isHdr);
-    return report;
-}
-
 }  // namespace vlx

@@ -85,10 +85,4 @@ void SendSelectionDialog::showCounts() {
     send_->setEnabled(chosen > 0);
 }
 
-std::optional<QStringList> chooseFilesToSend(QWidget* parent, const QStringList& paths) {
-    SendSelectionDialog dialog(paths, parent);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.chosenPaths();
-}
-
 }  // namespace vlx

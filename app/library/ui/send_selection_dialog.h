@@ -36,7 +36,4 @@ private:
     QPushButton* send_;
 };
 
-// Opens the dialog and waits: the chosen paths, or none when it was cancelled.
-std::optional<QStringList> chooseFilesToSend(QWidget* parent, const QStringList& paths);
-
 }  // namespace vlx
