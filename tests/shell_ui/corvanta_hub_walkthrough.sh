@@ -65,6 +65,13 @@ press space
 await_log_both "CorvantaHub: shows \"Maintenance\"" "MaintenanceStatusPage: " 20
 picture maintenance "$window"
 
+# The header's Processing chip opens the panel over the hub as well.
+tab_until "ProcessingChip" 30
+press space
+await_log "ProcessingPanel: " 20
+press Escape
+take_keyboard "$window" "the main window"
+
 # The header's "Library roots" opens the Corvanta settings over the hub.
 tab_to "Library roots"
 press space

@@ -8,15 +8,15 @@
 #include "app/library/ui/corvanta_settings_page.h"
 #include "app/library/ui/empty_library_view.h"
 #include "app/library/ui/indexing_status_banner.h"
-#include "app/shell/ui/about_screens.h"
-#include "app/shell/ui/server_screens.h"
 #include "app/library/ui/library_roots_section.h"
 #include "app/safety/ui/support/support_button.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/processing_live_sources.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
+#include "app/shell/ui/about_screens.h"
 #include "app/shell/ui/app_logo.h"
+#include "app/shell/ui/background_runner.h"
 #include "app/shell/ui/help_screen.h"
 #include "app/shell/ui/library_screens.h"
 #include "app/shell/ui/online_status_chip.h"
@@ -27,9 +27,7 @@
 #include "app/shell/ui/storage_health_notices.h"
 #include "app/shell/ui/storage_hub_screens.h"
 #include "app/shell/ui/support_screens.h"
-#include "app/safety/ui/support/support_button.h"
 #include "app/shell/ui/track_record_screens.h"
-#include "app/shell/ui/background_runner.h"
 #include "app/storage_hub/ui/corvanta_hub.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
@@ -41,8 +39,8 @@
 #include "app/ui_kit/shortcut_reference_dialog.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/views/dashboard/home_cards/home_card_layout_state.h"
-#include "app/views/views_provider.h"
 #include "app/views/ui/home_cards/home_tool_cards.h"
+#include "app/views/views_provider.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -55,8 +53,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-#include <chrono>
 #include <QVBoxLayout>
+#include <chrono>
 
 namespace vlx {
 namespace {
@@ -85,6 +83,15 @@ QPushButton* titleBarButton(const QString& label, const QString& icon) {
 
 }  // namespace
 
+QWidget* makeProcessingChip(AppProviders& providers) {
+    CoreProvider& core = providers.core();
+    auto* jobs = new ProcessingJobsState(core.processingCenter());
+    addLiveProcessingSources(*jobs, providers);
+    auto* chip = new ProcessingChip({jobs, &core.gate(), {}, &core.clock()});
+    jobs->setParent(chip);
+    return chip;
+}
+
 AppShell::AppShell(ShellContext& shell, const ShellPageRegistry& pages, QWidget* parent)
     : QWidget(parent),
       shell_(shell),
@@ -107,10 +114,7 @@ AppShell::AppShell(ShellContext& shell, const ShellPageRegistry& pages, QWidget*
     titleRow->addWidget(new AppLogo(28, true), 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
     titleRow->addWidget(new OnlineStatusChip(shell_.providers().shell().appController()), 0, Qt::AlignVCenter);
-    CoreProvider& core = shell_.providers().core();
-    auto* processing = new ProcessingJobsState(core.processingCenter(), this);
-    addLiveProcessingSources(*processing, shell_.providers());
-    titleRow->addWidget(new ProcessingChip({processing, &core.gate(), {}, &core.clock()}));
+    titleRow->addWidget(makeProcessingChip(shell_.providers()));
     titleRow->addWidget(libraryRoots_);
     titleRow->addWidget(support_);
     titleRow->addWidget(help_);
@@ -146,15 +150,18 @@ AppShell::AppShell(ShellContext& shell, const ShellPageRegistry& pages, QWidget*
     // Says which navigation entry the keyboard reached, as focusWhenShown
     // does for a page's first control: for a report of a key that "did
     // nothing" and for the walkthroughs, which press an entry only then.
-    focusReport_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        for (const auto& entry : entries_) {
-            if (entry.second == now) {
-                qInfo().noquote() << QStringLiteral("Shell: \"%1\" has the keyboard").arg(shownText(entry.second->text()));
-                return;
-            }
-        }
-        reportFocus(now);
-    });
+    focusReport_ =
+        connect(
+            qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+                for (const auto& entry : entries_) {
+                    if (entry.second == now) {
+                        qInfo().noquote()
+                            << QStringLiteral("Shell: \"%1\" has the keyboard").arg(shownText(entry.second->text()));
+                        return;
+                    }
+                }
+                reportFocus(now);
+            });
     showSelectedPage();
 }
 

@@ -14,11 +14,16 @@ namespace support {
 class SupportButton;
 }
 
+class AppProviders;
 class CorvantaHub;
 class CorvantaSettingsPage;
 class EmptyLibraryView;
 class ShellContext;
 class ShellPageRegistry;
+
+// A Processing chip over a job list of its own (the Processing Center's jobs
+// and the areas' live entries), which lives as long as the chip.
+QWidget* makeProcessingChip(AppProviders& providers);
 
 // The home shell: a title bar with Library roots, Support, Help and Settings, the
 // navigation pane with Home and every page this build registers (grouped

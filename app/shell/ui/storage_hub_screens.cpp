@@ -14,20 +14,21 @@
 #include "app/library/ui/library_questions.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/hub_routine_jobs.h"
+#include "app/shell/page_navigation.h"
 #include "app/shell/settings_categories.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_provider.h"
+#include "app/shell/ui/app_shell.h"
+#include "app/shell/ui/background_runner.h"
 #include "app/shell/ui/backup_settings_wiring.h"
 #include "app/shell/ui/coach_tip_host.h"
 #include "app/shell/ui/library_screens.h"
 #include "app/shell/ui/settings_shell.h"
 #include "app/shell/ui/shell_registry.h"
 #include "app/shell/ui/storage_health_notices.h"
-#include "app/shell/ui/background_runner.h"
+#include "app/storage_hub/maintenance_status_rows.h"
 #include "app/storage_hub/ui/corvanta_backups_section.h"
 #include "app/storage_hub/ui/corvanta_hub.h"
-#include "app/storage_hub/maintenance_status_rows.h"
-#include "app/shell/page_navigation.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
 #include "app/views/dashboard/cards/card_figures.h"
@@ -114,6 +115,7 @@ CorvantaHub* makeCorvantaHub(ShellContext& shell, const ShellPageRegistry& regis
     };
     parts.emptyLibraryPrompt = [&shell](QWidget* over) { return makeEmptyLibraryView(shell, over); };
     parts.runSmartPurge = [&providers](QWidget* over) { runLibrarySmartPurge(over, providers); };
+    parts.processingChip = [&providers] { return makeProcessingChip(providers); };
     parts.openLibraryRoots = std::move(routes.openLibraryRoots);
     parts.openSettings = [hub] {
         if (*hub) openSettingsDialog(*hub);
@@ -151,7 +153,9 @@ CorvantaBackupHooks corvantaBackupHooks(ShellContext& shell) {
     hooks.saveBackupSettings = [&providers](QWidget* page, const QString& folder, BackupInterval interval) {
         saveChosenBackupSettings(providers, page, folder, interval);
     };
-    hooks.exportDatabaseNow = [&providers](QWidget* page) { exportLibraryNow(page, programExportLibraryNowSteps(providers)); };
+    hooks.exportDatabaseNow = [&providers](QWidget* page) {
+        exportLibraryNow(page, programExportLibraryNowSteps(providers));
+    };
     hooks.backUpNow = [&providers](QWidget* page, const QString& folder) {
         backUpNow(page, folder, programBackUpNowSteps(providers));
     };

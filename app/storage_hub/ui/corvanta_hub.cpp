@@ -60,9 +60,9 @@ std::pair<QColor, QColor> badgeColours(const AppPalette& palette, HubBadgeTone t
 
 void followBadge(QPushButton* entry, const CorvantaHubPage& page) {
     const HubBadgeStyle style = page.badgeStyle;
-    QLabel* badge = addNavigationBadge(entry, QStringLiteral("hubBadge"), [tone = style.tone](const AppPalette& palette) {
-        return badgeColours(palette, tone);
-    });
+    QLabel* badge =
+        addNavigationBadge(entry, QStringLiteral("hubBadge"),
+                           [tone = style.tone](const AppPalette& palette) { return badgeColours(palette, tone); });
     page.followBadge(entry, [badge, style, name = page.name](qint64 count) {
         badge->setText(formatBadgeCount(count, style.capped));
         badge->setVisible(count > 0);
@@ -129,6 +129,8 @@ QWidget* CorvantaHub::header() {
     row->addWidget(back_);
     row->addSpacing(8);
     row->addWidget(toneLabel(QStringLiteral("Corvanta Storage"), 20, TextTone::Primary, 600), 1);
+    // Background work is shown whether or not the library has roots yet.
+    if (parts_.processingChip) row->addWidget(parts_.processingChip());
 
     auto* commands = new QHBoxLayout(commandBar_);
     commands->setContentsMargins(0, 0, 0, 0);

@@ -53,6 +53,8 @@ struct CorvantaHubParts {
     std::function<void(QWidget* hub)> runSmartPurge;
     std::function<void()> openLibraryRoots;
     std::function<void()> openSettings;
+    // The Processing chip of the header; none leaves it out.
+    std::function<QWidget*()> processingChip;
     // Puts a coach tip's anchor around a control; none leaves it bare.
     std::function<QWidget*(const QString& tipId, QWidget* control)> anchorCoachTip;
     std::function<void()> back;
