@@ -24,11 +24,16 @@ std::map<int, Observer>& observers() {
 
 const char* levelName(QtMsgType type) {
     switch (type) {
-    case QtDebugMsg: return "debug";
-    case QtInfoMsg: return "info";
-    case QtWarningMsg: return "warning";
-    case QtCriticalMsg: return "critical";
-    case QtFatalMsg: return "fatal";
+        case QtDebugMsg:
+            return "debug";
+        case QtInfoMsg:
+            return "info";
+        case QtWarningMsg:
+            return "warning";
+        case QtCriticalMsg:
+            return "critical";
+        case QtFatalMsg:
+            return "fatal";
     }
     return "info";
 }
@@ -45,8 +50,8 @@ bool isToolkitError(QtMsgType type, const QMessageLogContext& context) {
 
 void sink(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     const QString line = redactSecrets(message);
-    const QByteArray text = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' ' +
-                            levelName(type) + ' ' + line.toUtf8() + '\n';
+    const QByteArray text = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' ' + levelName(type) +
+                            ' ' + line.toUtf8() + '\n';
     std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stderr);
     std::fflush(stderr);
 
@@ -64,15 +69,18 @@ struct Rule {
     QString replacement;
 };
 
+// Never destroyed, like the sink itself: a line logged while the program's
+// statics are being destroyed is still redacted.
 const std::vector<Rule>& rules() {
-    static const std::vector<Rule> list = [] {
+    static const auto* list = new std::vector<Rule>([] {
         const auto ci = QRegularExpression::CaseInsensitiveOption;
         const QString names = QStringLiteral(
             "(?:x-plex-token|access[_-]?token|refresh[_-]?token|api[_-]?key|apikey|token|password|passwd|secret|"
             "client[_-]?secret)");
         return std::vector<Rule>{
             // Authorization: Bearer abc / Authorization: Basic abc
-            {QRegularExpression(QStringLiteral("(authorization\\s*[:=]\\s*(?:(?:bearer|basic|token)\\s+)?)[^\\s,;\"']+"), ci),
+            {QRegularExpression(
+                 QStringLiteral("(authorization\\s*[:=]\\s*(?:(?:bearer|basic|token)\\s+)?)[^\\s,;\"']+"), ci),
              QStringLiteral("\\1<redacted>")},
             // "token": "abc" in JSON
             {QRegularExpression(QStringLiteral("(\"%1\"\\s*:\\s*\")[^\"]*(\")").arg(names), ci),
@@ -85,13 +93,15 @@ const std::vector<Rule>& rules() {
             {QRegularExpression(QStringLiteral("(\\b(?:[a-z0-9]+[_-])?(?:key|auth)\\s*=\\s*)[^\\s&,;\"'<>]+"), ci),
              QStringLiteral("\\1<redacted>")},
         };
-    }();
-    return list;
+    }());
+    return *list;
 }
 
 }  // namespace
 
-void installSink() { qInstallMessageHandler(&sink); }
+void installSink() {
+    qInstallMessageHandler(&sink);
+}
 
 void setToolkitErrorHandler(std::function<void(const QString& description)> handler) {
     toolkitErrorHandler() = std::move(handler);

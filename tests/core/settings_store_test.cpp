@@ -1,5 +1,5 @@
-#include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
+#include "app/core/online_mode.h"
 #include "app/platform/file_lock.h"
 #include "tests/support/fixtures.h"
 
@@ -166,8 +166,8 @@ TEST_F(SettingsStoreTest, ChangesMadeTogetherStayTogether) {
     ASSERT_TRUE(store.flush());
 
     SettingsStore reader(path());
-    EXPECT_EQ(reader.keys(), (QStringList{QStringLiteral("from_other"), QStringLiteral("window_x"),
-                                          QStringLiteral("window_w")}));
+    EXPECT_EQ(reader.keys(),
+              (QStringList{QStringLiteral("from_other"), QStringLiteral("window_x"), QStringLiteral("window_w")}));
 }
 
 // A key kept apart lives in a file of its own: writing it leaves the other
@@ -212,7 +212,9 @@ struct StatFault {
     void (*mendPath)(const QString& folder);
 };
 
-void PrintTo(const StatFault& fault, std::ostream* out) { *out << fault.name; }
+void PrintTo(const StatFault& fault, std::ostream* out) {
+    *out << fault.name;
+}
 
 void renameOver(const QString& from, const QString& to) {
     ASSERT_EQ(::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0);
@@ -272,5 +274,33 @@ INSTANTIATE_TEST_SUITE_P(
                       renameOver(folder + QStringLiteral("/mended"), folder + QStringLiteral("/support"));
                   }}),
     [](const ::testing::TestParamInfo<StatFault>& info) { return std::string(info.param.name); });
+
+// The program's last changes (a dialog closed while the window goes) are
+// written when the shared store ends among the program's statics, after
+// main has returned: that write must still find the file calls it uses.
+TEST_F(SettingsStoreTest, AChangeLeftWhenTheProgramEndsIsStillWritten) {
+    // A program of its own (the test binary started again for this case
+    // alone), so its statics are made in the order a real run makes them. It
+    // writes beside this process's files: its parent is this process.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const bool inChild = !GTEST_FLAG_GET(internal_run_death_test).empty();
+    const QString folder =
+        QDir::temp().filePath(QStringLiteral("vlx-last-change-%1").arg(inChild ? ::getppid() : ::getpid()));
+    const QString file = folder + QStringLiteral("/settings.json");
+    EXPECT_EXIT(
+        {
+            SettingsStore::installShared(std::make_unique<SettingsStore>(file));
+            SettingsStore::shared().setString(QStringLiteral("first"), QStringLiteral("1"));
+            SettingsStore::shared().flush();
+            SettingsStore::shared().setString(QStringLiteral("last"), QStringLiteral("2"));
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    {
+        SettingsStore reopened(file);
+        EXPECT_EQ(reopened.getString(QStringLiteral("last")), QStringLiteral("2"));
+    }
+    QDir(folder).removeRecursively();
+}
 
 }  // namespace

@@ -42,9 +42,11 @@ public:
     }
 };
 
+// Never destroyed: writers that end among the program's statics (the
+// settings store's last write after main has returned) still call it.
 SystemFileCalls& systemCalls() {
-    static SystemFileCalls calls;
-    return calls;
+    static auto* calls = new SystemFileCalls;
+    return *calls;
 }
 
 std::atomic<FileSystemCalls*> installedCalls{nullptr};
