@@ -265,11 +265,22 @@ walk_first_run_setup() {
   await_focus "Finish"
   press Return
   wait_for 20 grep -q '"onboarding_completed": true' "$settings" || fail "first-run setup did not finish"
+  # Pictures of the light look: WALKTHROUGH_THEME=light starts the program
+  # again with the light theme saved, as after a user chose it in Settings.
+  if [ "${WALKTHROUGH_THEME:-}" = light ]; then
+    wait_for 20 grep -q '"theme_mode": "dark"' "$settings" || fail "setup saved no theme"
+    close_whats_new
+    whats_new_closed=yes
+    stop_program
+    sed -i 's/"theme_mode": "dark"/"theme_mode": "light"/' "$settings"
+    restart_program "$program"
+  fi
 }
 
 # Closes "What's new", which opens over the home shell after first-run setup,
 # and gives the main window the keyboard back.
 close_whats_new() {
+  [ -n "${whats_new_closed:-}" ] && return 0
   focus_window "What's new.*"
   press Return   # "Close"
   wait_for 10 grep -q '"whats_new_last_seen_version"' "$settings" || fail "the release notes did not close"
