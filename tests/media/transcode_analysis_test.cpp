@@ -131,17 +131,21 @@ TEST(LearnedFactors, FinishedJobsCountOncePerFileForRatiosAndEveryTimeForCalibra
     }
     jobs.push_back(jobs.back());
     jobs.back().status = QStringLiteral("failed");
+    // Another file on this system, whose name differs only in case.
+    jobs.push_back(jobs.front());
+    jobs.back().inputPath = QStringLiteral("/m/FILM.mkv");
+    jobs.back().outputSizeBytes = 100'000'000LL;
     const std::vector<TranscodeProfile> profiles = builtInTranscodeProfiles();
 
     const LearnedFactors ratios = ratioFactorsFromJobs(jobs, profiles);
     ASSERT_EQ(ratios.size(), 1u);  // no height: both observations fall on u"any"_s
-    EXPECT_EQ(ratios.at(u"ratio:-2:any"_s).count, 1);
-    EXPECT_DOUBLE_EQ(ratios.at(u"ratio:-2:any"_s).median, 1200.0 / 2000.0);
+    EXPECT_EQ(ratios.at(u"ratio:-2:any"_s).count, 2);
+    EXPECT_DOUBLE_EQ(ratios.at(u"ratio:-2:any"_s).median, (1200.0 / 2000.0 + 800.0 / 2000.0) / 2);
 
     const LearnedFactors calibration = calibrationFactorsFromJobs(jobs, profiles);
     ASSERT_EQ(calibration.size(), 1u);
     EXPECT_EQ(calibration.begin()->first, u"hevc|crf28-30|1080p"_s);
-    EXPECT_EQ(calibration.begin()->second.count, 3);
+    EXPECT_EQ(calibration.begin()->second.count, 4);
 }
 
 TEST(TranscodeAnalysisCacheFile, RoundTripsAndDiscardsOtherVersions) {

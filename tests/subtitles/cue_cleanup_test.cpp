@@ -106,14 +106,42 @@ TEST(CueCleanupTest, LongLinesAreRewrappedAndTooLongOnesLeft) {
     const QString longLine = QStringLiteral("This sentence is much longer than a subtitle line may be");
     const QString tooLong = QStringLiteral(
         "This one goes on and on far beyond what two lines of forty two characters could ever hold at all");
-    const CleanedCues cleaned =
-        cleanGeneratedCues({{0, 2000, longLine, {}}, {3000, 5000, tooLong, {}}, {6000, 7000, QStringLiteral("a\nb\nc"), {}}}, {});
+    // Its two breaks lie 1.5 and 0.5 characters from the middle: the nearer wins.
+    const QString nearTheMiddle = QStringLiteral("When the rain came down, I watched it from the door");
+    const QString longWord = QStringLiteral("https://example.org/a/rather/long/address/of/a/page is the page");
+    const CleanedCues cleaned = cleanGeneratedCues({{0, 2000, longLine, {}},
+                                                    {3000, 5000, tooLong, {}},
+                                                    {6000, 7000, QStringLiteral("a\nb\nc"), {}},
+                                                    {8000, 9000, nearTheMiddle, {}},
+                                                    {10000, 11000, longWord, {}}},
+                                                   {});
     EXPECT_EQ(cleaned.cues[0].text, QStringLiteral("This sentence is much longer\nthan a subtitle line may be"));
     EXPECT_EQ(cleaned.cues[1].text, tooLong);
     EXPECT_EQ(cleaned.cues[2].text, QStringLiteral("a b c"));
-    EXPECT_EQ(cleaned.report.longLinesRewrapped, 2);
+    EXPECT_EQ(cleaned.cues[3].text, QStringLiteral("When the rain came down, I\nwatched it from the door"));
+    // A word longer than a line keeps a line of its own.
+    EXPECT_EQ(cleaned.cues[4].text,
+              QStringLiteral("https://example.org/a/rather/long/address/of/a/page\nis the page"));
+    EXPECT_EQ(cleaned.report.longLinesRewrapped, 4);
     EXPECT_EQ(cleaned.report.tooLongLeft, 1);
     for (const QString& line : cleaned.cues[0].text.split(u'\n')) EXPECT_LE(line.size(), kLongestSubtitleLine);
+}
+
+TEST(CueCleanupTest, SoundCaptionsMayCarryPunctuationButNotWords) {
+    const struct {
+        const char* text;
+        bool removed;
+    } cases[] = {
+        {"[Music]", true},       {"(laughs)", true},       {"*gasp*", true},
+        {"♪ la la ♪", true},     {"[door slams].", true},  {"(sighs)! [thud]?", true},
+        {"[Music] Hello", false}, {"[door slams] …", false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.text);
+        const CleanedCues cleaned = cleanGeneratedCues({cleanable(0, 1000, each.text)}, {});
+        EXPECT_EQ(cleaned.cues.empty(), each.removed);
+        EXPECT_EQ(cleaned.report.soundDescriptionsRemoved, each.removed ? 1 : 0);
+    }
 }
 
 TEST(CueCleanupTest, OnlyCuesTooLongToFitIsNothingChanged) {

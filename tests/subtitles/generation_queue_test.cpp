@@ -297,6 +297,35 @@ TEST_F(GenerationQueueTest, AModelStillDownloadingIsWaitedForAndTheFileThatArriv
     EXPECT_EQ(engine->loaded(), u"/models/arrived/mdef"_s);
 }
 
+// A row cancelled while its model downloads waits for the download, then ends
+// cancelled without hearing anything, whether the model arrived or not.
+TEST_F(GenerationQueueTest, ARowCancelledDuringTheModelDownloadEndsCancelledOnceTheDownloadEnds) {
+    for (const Result<QString>& downloaded :
+         {Result<QString>(u"/models/arrived/mdef"_s), Result<QString>(tl::make_unexpected(u"The download failed."_s))}) {
+        SCOPED_TRACE(downloaded ? "the model arrives" : "the download fails");
+        auto download = std::make_shared<QPromise<Result<QString>>>();
+        download->start();
+        modelPath = [download](const ModelProfile&, ModelDownloadProgress) { return download->future(); };
+        makeQueue();
+        ASSERT_EQ(queue->enqueue({request(film(downloaded ? u"Arrives Late (2001)"_s : u"Never Arrives (2002)"_s))},
+                                 false),
+                  1);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return queue->rows()[0].status == SubtitleGenJobStatus::downloading; }, 10000));
+        queue->cancelRow(queue->rows()[0].key);
+        EXPECT_TRUE(queue->rows()[0].cancelRequested);
+        EXPECT_EQ(queue->rows()[0].status, SubtitleGenJobStatus::downloading) << "a download is never broken off";
+        download->addResult(downloaded);
+        download->finish();
+        ASSERT_TRUE(allFinished(1));
+        const SubtitleGenQueueRow row = queue->rows()[0];
+        EXPECT_EQ(row.status, SubtitleGenJobStatus::cancelled) << row.detailText.value_or(QString()).toStdString();
+        ASSERT_TRUE(row.jobId);
+        EXPECT_EQ(jobStatus(*row.jobId), u"cancelled"_s);
+        EXPECT_EQ(engine->transcribed, 0);
+    }
+}
+
 // The model downloads from a slow host on first use: the row shows its bytes
 // while it waits, then loads the file that arrived.
 TEST_F(GenerationQueueTest, AModelDownloadingOnFirstUseShowsItsBytesOnTheRow) {

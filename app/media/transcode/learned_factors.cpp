@@ -91,7 +91,8 @@ LearnedFactors ratioFactorsFromJobs(const std::vector<TranscodeQueueItem>& jobs,
         const TranscodeProfile* profile = profileOfJob(profiles, job.profileId);
         if (!profile || hasFixedBitrate(*profile)) continue;
         const double ratio = (output * 8 / 1000 / seconds) / sourceKbps;
-        const QString file = job.inputPath.toLower();
+        // Names that differ only in case are one file only where the file system says so.
+        const QString file = samplePathKey(job.inputPath);
         perFile[{ratioFactorKey(job.profileId, jobTier(job, *profile).value_or(QStringLiteral("any"))), file}] = ratio;
         perFile[{ratioFactorKey(job.profileId, QStringLiteral("any")), file}] = ratio;
     }

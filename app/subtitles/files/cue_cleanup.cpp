@@ -27,8 +27,9 @@ QString withoutMarkup(const QString& text) {
     return QString(text).remove(tags);
 }
 
-// Only descriptions of sounds: "*music*", "[door slams]", "(Gasp)", "♪ ... ♪"
-// and lone notes, with nothing but spaces and dashes around them.
+// Only descriptions of sounds: "*music*", "[door slams].", "(Gasp)",
+// "♪ ... ♪" and lone notes, with nothing but spaces, dashes and plain
+// punctuation around them.
 bool isOnlySoundDescription(const QString& text) {
     static const QRegularExpression descriptions(
         QStringLiteral(R"(\*[^*]*\*|\[[^\]]*\]|\([^)]*\)|[♪♫♬♩][^♪♫♬♩]*[♪♫♬♩]|[♪♫♬♩])"));
@@ -36,10 +37,8 @@ bool isOnlySoundDescription(const QString& text) {
     QString rest = plain;
     rest.remove(descriptions);
     if (rest.size() == plain.size()) return false;
-    for (const QChar c : rest) {
-        if (!c.isSpace() && c != u'-') return false;
-    }
-    return true;
+    static const QString kAround = QStringLiteral("-.,;:!?");
+    return std::all_of(rest.cbegin(), rest.cend(), [](QChar c) { return c.isSpace() || kAround.contains(c); });
 }
 
 qint64 silentOverlap(const CleanableCue& cue, const std::vector<SilentStretch>& silences) {
@@ -138,24 +137,30 @@ void separateNeighbours(std::vector<CleanableCue>& cues, CueCleanupReport& repor
     }
 }
 
-// Two lines split at the word boundary nearest the middle, else lines filled
-// word by word; none when the text cannot be held in two lines.
+// Two lines split at the word boundary nearest the middle of the text (the
+// earliest of two as near) when both halves fit, else lines filled word by
+// word, a word longer than a line on its own; none when that takes more than
+// two lines.
 std::optional<QString> wrapIntoTwoLines(const QString& flattened) {
     if (flattened.size() <= kLongestSubtitleLine) return flattened;
     const QStringList words = flattened.split(u' ');
-    std::optional<QString> best;
-    qsizetype bestDifference = flattened.size();
-    for (qsizetype cut = 1; cut < words.size(); ++cut) {
-        const QString first = words.mid(0, cut).join(u' ');
-        const QString second = words.mid(cut).join(u' ');
-        if (first.size() > kLongestSubtitleLine || second.size() > kLongestSubtitleLine) continue;
-        const qsizetype difference = std::abs(first.size() - second.size());
-        if (!best || difference < bestDifference) {
-            best = first + u'\n' + second;
-            bestDifference = difference;
+    if (words.size() >= 2) {
+        const double half = static_cast<double>(flattened.size()) / 2.0;
+        qsizetype bestCut = 1;
+        double bestDistance = -1;
+        qsizetype firstLength = -1;
+        for (qsizetype cut = 1; cut < words.size(); ++cut) {
+            firstLength += words[cut - 1].size() + 1;
+            const double distance = std::abs(static_cast<double>(firstLength) - half);
+            if (bestDistance < 0 || distance < bestDistance) {
+                bestCut = cut;
+                bestDistance = distance;
+            }
         }
+        const QString first = words.mid(0, bestCut).join(u' ');
+        const QString second = words.mid(bestCut).join(u' ');
+        if (first.size() <= kLongestSubtitleLine && second.size() <= kLongestSubtitleLine) return first + u'\n' + second;
     }
-    if (best) return best;
     QStringList lines;
     for (const QString& word : words) {
         if (!lines.isEmpty() && lines.last().size() + 1 + word.size() <= kLongestSubtitleLine) {
@@ -164,10 +169,7 @@ std::optional<QString> wrapIntoTwoLines(const QString& flattened) {
             lines.append(word);
         }
     }
-    if (lines.size() > 2 || std::any_of(lines.cbegin(), lines.cend(),
-                                        [](const QString& line) { return line.size() > kLongestSubtitleLine; })) {
-        return std::nullopt;
-    }
+    if (lines.size() > 2) return std::nullopt;
     return lines.join(u'\n');
 }
 

@@ -52,10 +52,13 @@ GenerationRunOutcome runGenerationRequest(const GenerationContext& context, cons
         onEvent({SubtitleGenEventKind::modelDownloading, jobId.value_or(0), {}, 0});
     }
     const std::optional<Result<QString>> fetched = awaitFuture(modelFile, shutdown);
-    if (!fetched) {
-        if (shutdown.stop_requested()) return {GenerationRunStatus::stopped, {}, std::nullopt, jobId};
-        return failedWith(QStringLiteral("The speech model download ended before the model arrived."), jobId);
+    if (!fetched && shutdown.stop_requested()) return {GenerationRunStatus::stopped, {}, std::nullopt, jobId};
+    // A cancel asked for while the model downloaded wins over how the download ended.
+    if (cancelRequested()) {
+        if (jobId) markJobCancelled(store, *jobId);
+        return {GenerationRunStatus::cancelled, {}, std::nullopt, jobId};
     }
+    if (!fetched) return failedWith(QStringLiteral("The speech model download ended before the model arrived."), jobId);
     const Result<QString>& modelPath = *fetched;
     if (!modelPath) {
         store.failPendingJob(jobId, modelPath.error());
@@ -63,10 +66,6 @@ GenerationRunOutcome runGenerationRequest(const GenerationContext& context, cons
     }
     const SubtitleGenRun run{request.videoPath, request.mediaItemId, *modelPath, *profile,
                              settingsForRequest(*profile, request, context.defaults()), jobId};
-    if (cancelRequested()) {
-        if (jobId) markJobCancelled(store, *jobId);
-        return {GenerationRunStatus::cancelled, {}, std::nullopt, jobId};
-    }
 
     std::optional<GenerationRunOutcome> ended;
     const Result<void> road = service.generate(
