@@ -94,21 +94,30 @@ std::optional<QString> orderCheckTailKey(const QString& path) {
 }
 
 LocalEpisodeIndex::LocalEpisodeIndex(const std::vector<LibraryEpisode>& episodes) {
+    QHash<QString, int> folded;
     QHash<QString, int> tails;
     for (const LibraryEpisode& row : episodes) {
         if (!row.season || !row.episode) continue;
         const std::pair<int, int> numbers{static_cast<int>(*row.season), static_cast<int>(*row.episode)};
-        byPath_.insert(normalizePathKey(row.filePath), numbers);
+        const QString key = normalizePathKey(row.filePath);
+        if (!byExactPath_.contains(row.filePath)) ++folded[key];
+        byExactPath_.insert(row.filePath, numbers);
+        byPath_.insert(key, numbers);
         if (const auto tail = orderCheckTailKey(row.filePath)) {
             ++tails[*tail];
             byTail_.insert(*tail, numbers);
         }
     }
+    // Two files whose paths differ only in letter case are two files here:
+    // a folded key they share names neither.
+    for (auto it = folded.cbegin(); it != folded.cend(); ++it)
+        if (it.value() > 1) byPath_.remove(it.key());
     for (auto it = tails.cbegin(); it != tails.cend(); ++it)
         if (it.value() > 1) byTail_.remove(it.key());
 }
 
 std::optional<std::pair<int, int>> LocalEpisodeIndex::find(const QString& path) const {
+    if (const auto hit = byExactPath_.constFind(path); hit != byExactPath_.cend()) return *hit;
     if (const auto hit = byPath_.constFind(normalizePathKey(path)); hit != byPath_.cend()) return *hit;
     if (const auto tail = orderCheckTailKey(path))
         if (const auto hit = byTail_.constFind(*tail); hit != byTail_.cend()) return *hit;
