@@ -226,12 +226,12 @@ std::optional<PlexOrderCheckDocument> plexOrderCheckFromJson(const QByteArray& j
     return document;
 }
 
-void PlexOrderCheckStore::save(const PlexOrderCheckDocument& document) const {
+void PlexOrderCheckStore::savePlexOrderCheck(const PlexOrderCheckDocument& document) const {
     if (auto written = writeFileAtomically(filePath_, plexOrderCheckToJson(document)); !written)
         qWarning().noquote() << u"PlexOrderCheckStore: write failed - " + written.error();
 }
 
-std::optional<PlexOrderCheckDocument> PlexOrderCheckStore::load() const {
+std::optional<PlexOrderCheckDocument> PlexOrderCheckStore::loadPlexOrderCheck() const {
     const QFileInfo info(filePath_);
     if (info.exists() && info.size() > kOrderCheckMaxBytes) return std::nullopt;
     auto bytes = readFileIfPresent(filePath_);
@@ -279,7 +279,7 @@ void PlexOrderCheck::setState(PlexOrderCheckState state) {
 }
 
 void PlexOrderCheck::loadStored() {
-    std::optional<PlexOrderCheckDocument> stored = store_.load();
+    std::optional<PlexOrderCheckDocument> stored = store_.loadPlexOrderCheck();
     if (!stored) return;
     {
         std::lock_guard lock(mutex_);
@@ -289,7 +289,7 @@ void PlexOrderCheck::loadStored() {
     Q_EMIT changed();
 }
 
-Result<void> PlexOrderCheck::run() {
+Result<void> PlexOrderCheck::runPlexOrderCheck() {
     std::optional<PlexOrderCheckDocument> previous;
     {
         std::lock_guard lock(mutex_);
@@ -321,7 +321,7 @@ Result<void> PlexOrderCheck::run() {
             if (finding.kind != PlexOrderKind::same) ++needLook;
     qInfo().noquote() << u"[PlexOrderCheck] checked " + QString::number(document.servers.size()) + u" server(s), " +
                              QString::number(needLook) + u" show(s) need a look";
-    store_.save(document);
+    store_.savePlexOrderCheck(document);
     setState({std::move(document), false, std::nullopt});
     return {};
 }

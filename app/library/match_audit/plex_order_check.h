@@ -117,8 +117,8 @@ std::optional<PlexOrderCheckDocument> plexOrderCheckFromJson(const QByteArray& j
 class PlexOrderCheckStore {
 public:
     explicit PlexOrderCheckStore(QString filePath) : filePath_(std::move(filePath)) {}
-    void save(const PlexOrderCheckDocument& document) const;
-    std::optional<PlexOrderCheckDocument> load() const;
+    void savePlexOrderCheck(const PlexOrderCheckDocument& document) const;
+    std::optional<PlexOrderCheckDocument> loadPlexOrderCheck() const;
 
 private:
     QString filePath_;
@@ -152,7 +152,7 @@ public:
     // Checks every server and saves the result. Returns at once while a run
     // is under way. An unexpected failure (the library cannot be read, nor
     // the server list) keeps the previous result and is returned.
-    Result<void> run();
+    Result<void> runPlexOrderCheck();
 
 Q_SIGNALS:
     void changed();

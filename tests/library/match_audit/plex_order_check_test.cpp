@@ -82,7 +82,7 @@ TEST_F(PlexOrderCheckTest, EachShowOfEachPlexServerIsJudgedAndTheResultIsKept) {
     auto check = newCheck();
     std::vector<std::optional<QString>> phases;
     QObject::connect(check.get(), &PlexOrderCheck::changed, [&] { phases.push_back(check->state().phase); });
-    ASSERT_TRUE(check->run());
+    ASSERT_TRUE(check->runPlexOrderCheck());
     const PlexOrderCheckState state = check->state();
     EXPECT_FALSE(state.running);
     ASSERT_TRUE(state.result);
@@ -118,11 +118,11 @@ TEST_F(PlexOrderCheckTest, AServerThatCannotBeReadIsListedWithItsReasonAndARunDo
     bool nestedStarted = true;
     check = newCheck([&]() -> Result<std::vector<PlexOrderServer>> {
         // A second start while this one runs returns at once and changes nothing.
-        EXPECT_TRUE(check->run());
+        EXPECT_TRUE(check->runPlexOrderCheck());
         nestedStarted = !check->state().running;
         return plexOrderServers(*database, *connections);
     });
-    ASSERT_TRUE(check->run());
+    ASSERT_TRUE(check->runPlexOrderCheck());
     EXPECT_FALSE(nestedStarted);
     const auto result = check->state().result;
     ASSERT_TRUE(result);
@@ -135,7 +135,7 @@ TEST_F(PlexOrderCheckTest, AServerThatCannotBeReadIsListedWithItsReasonAndARunDo
     auto failing = newCheck([]() -> Result<std::vector<PlexOrderServer>> { return tl::make_unexpected(u"no list"_s); });
     failing->loadStored();
     const auto before = failing->state().result;
-    ASSERT_FALSE(failing->run());
+    ASSERT_FALSE(failing->runPlexOrderCheck());
     EXPECT_EQ(failing->state().result, before);
     EXPECT_FALSE(failing->state().running);
 }
