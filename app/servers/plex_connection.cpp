@@ -42,7 +42,7 @@ std::optional<QByteArray> PlexConnection::fetchBytes(const QString& address) con
     return *bytes;
 }
 
-Result<std::vector<Json>, ServerRequestError> PlexConnection::fetchAllPages(const QString& path,
+Result<std::vector<Json>, ServerRequestError> PlexConnection::plexFetchAllPages(const QString& path,
                                                                             const ServerQuery& query) const {
     std::vector<Json> entries;
     qint64 start = 0;
@@ -95,14 +95,14 @@ ServerRead<std::vector<ServerLibrary>> PlexConnection::getLibraries() const {
 
 ServerRead<std::vector<ServerMediaItem>> PlexConnection::getLibraryItems(const QString& libraryKey) const {
     const QString path = u"/library/sections/" + QString::fromLatin1(QUrl::toPercentEncoding(libraryKey)) + u"/all";
-    auto entries = fetchAllPages(path, {{QStringLiteral("includeGuids"), QStringLiteral("1")}});
+    auto entries = plexFetchAllPages(path, {{QStringLiteral("includeGuids"), QStringLiteral("1")}});
     if (!entries) return tl::make_unexpected(serverReadError(serverType(), ServerReadTarget::library, entries.error()));
     const bool shows = std::any_of(entries->begin(), entries->end(), [](const Json& entry) {
         const auto type = serverJsonText(&entry, "type");
         return type == u"show" || type == u"season";
     });
     if (shows) {
-        entries = fetchAllPages(path, {{QStringLiteral("type"), QStringLiteral("4")},
+        entries = plexFetchAllPages(path, {{QStringLiteral("type"), QStringLiteral("4")},
                                        {QStringLiteral("includeGuids"), QStringLiteral("1")}});
         if (!entries) return tl::make_unexpected(serverReadError(serverType(), ServerReadTarget::library, entries.error()));
     }

@@ -84,7 +84,7 @@ private:
     Result<std::vector<Json>, ServerRequestError> searchPlexMatches(const QString& key, const QString& agent,
                                                                     const QString& term) const;
     // Every Metadata entry of a list endpoint, in pages of 500.
-    Result<std::vector<Json>, ServerRequestError> fetchAllPages(const QString& path, const ServerQuery& query) const;
+    Result<std::vector<Json>, ServerRequestError> plexFetchAllPages(const QString& path, const ServerQuery& query) const;
     std::optional<Json> firstMetadataOf(const QString& itemKey) const;
     // The agent of the library section an item's Metadata entry names.
     std::optional<QString> plexSectionAgent(const Json& metadata) const;

@@ -36,9 +36,9 @@ ServerRead<std::vector<PlexTvLibrary>> PlexConnection::readPlexTvLibraries(const
             if (serverJsonText(*setting, "id") == u"showOrdering") library.showOrdering = serverJsonText(*setting, "value");
         }
 
-        const auto shows = fetchAllPages(sectionPath + u"/all", {{QStringLiteral("type"), QStringLiteral("2")}});
+        const auto shows = plexFetchAllPages(sectionPath + u"/all", {{QStringLiteral("type"), QStringLiteral("2")}});
         if (!shows) return fail(shows.error());
-        const auto episodes = fetchAllPages(sectionPath + u"/all", {{QStringLiteral("type"), QStringLiteral("4")}});
+        const auto episodes = plexFetchAllPages(sectionPath + u"/all", {{QStringLiteral("type"), QStringLiteral("4")}});
         if (!episodes) return fail(episodes.error());
         std::map<QString, std::vector<PlexEpisodeFile>> episodesByShow;
         for (const Json& episode : *episodes) {

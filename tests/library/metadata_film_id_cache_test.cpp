@@ -46,11 +46,11 @@ protected:
 
 TEST_F(FilmIdCacheTest, ABurstOfAnswersIsWrittenOnceThreeSecondsAfterTheLast) {
     auto cache = makeCache();
-    cache->recordTmdbId(5001, 6001);
+    cache->rememberMovieTmdbId(5001, 6001);
     clock.advance(1s);
-    cache->recordTmdbId(5002, std::nullopt);
-    cache->recordTmdbId(5003, 0);
-    cache->recordTmdbId(0, 7000);
+    cache->rememberMovieTmdbId(5002, std::nullopt);
+    cache->rememberMovieTmdbId(5003, 0);
+    cache->rememberMovieTmdbId(0, 7000);
     EXPECT_EQ(timer->starts(), 3);
     EXPECT_EQ(timer->delay(), std::chrono::microseconds(3s));
     EXPECT_FALSE(QFile::exists(path()));
@@ -87,15 +87,15 @@ TEST_F(FilmIdCacheTest, AnAnswerIsTrustedForThirtyDaysOrSevenWithoutAnIdentifier
                 {"3", {{"tmdb", nullptr}, {"at", daysAgo(6)}}},
                 {"4", {{"at", daysAgo(8)}}}});
     auto cache = makeCache();
-    EXPECT_EQ(cache->lookupTmdbId(1), (TmdbIdLookup{true, 11}));
-    EXPECT_EQ(cache->lookupTmdbId(2), TmdbIdLookup{});
-    EXPECT_EQ(cache->lookupTmdbId(3), (TmdbIdLookup{true, std::nullopt}));
-    EXPECT_EQ(cache->lookupTmdbId(4), TmdbIdLookup{});
-    EXPECT_EQ(cache->lookupTmdbId(5), TmdbIdLookup{});
+    EXPECT_EQ(cache->lookupMovieTmdbId(1), (TmdbIdLookup{true, 11}));
+    EXPECT_EQ(cache->lookupMovieTmdbId(2), TmdbIdLookup{});
+    EXPECT_EQ(cache->lookupMovieTmdbId(3), (TmdbIdLookup{true, std::nullopt}));
+    EXPECT_EQ(cache->lookupMovieTmdbId(4), TmdbIdLookup{});
+    EXPECT_EQ(cache->lookupMovieTmdbId(5), TmdbIdLookup{});
     // Expired answers stay until they are replaced.
     EXPECT_EQ(cache->loadTmdbIdMap().size(), 4u);
-    cache->recordTmdbId(2, 22);
-    EXPECT_EQ(cache->lookupTmdbId(2), (TmdbIdLookup{true, 22}));
+    cache->rememberMovieTmdbId(2, 22);
+    EXPECT_EQ(cache->lookupMovieTmdbId(2), (TmdbIdLookup{true, 22}));
 }
 
 TEST_F(FilmIdCacheTest, MembersThatAreNotAnswersAreSkipped) {
@@ -159,7 +159,7 @@ TEST_F(FilmIdCacheTest, AFileThatCannotBeReadIsSetAsideAndReplaced) {
         EXPECT_EQ(readFile(dir.filePath(aside[0])), c.text);
         EXPECT_FALSE(QFile::exists(path()));
 
-        cache->recordTmdbId(9, 99);
+        cache->rememberMovieTmdbId(9, 99);
         timer->fire();
         const Json written = storedDocument();
         EXPECT_EQ(written["version"], 1);
@@ -170,9 +170,9 @@ TEST_F(FilmIdCacheTest, AFileThatCannotBeReadIsSetAsideAndReplaced) {
 
 TEST_F(FilmIdCacheTest, AtMostTwentyThousandAnswersAreReadAndKeptTheNewest) {
     auto cache = makeCache();
-    cache->recordTmdbId(1, 100001);
+    cache->rememberMovieTmdbId(1, 100001);
     clock.advance(1ms);
-    for (qint64 film = 2; film <= MovieTmdbIdCache::kMaxEntries + 1; ++film) cache->recordTmdbId(film, film + 100000);
+    for (qint64 film = 2; film <= MovieTmdbIdCache::kMaxEntries + 1; ++film) cache->rememberMovieTmdbId(film, film + 100000);
     timer->fire();
     const auto written = nlohmann::json::parse(readFile(path()).toStdString())["films"];
     EXPECT_EQ(written.size(), static_cast<size_t>(MovieTmdbIdCache::kMaxEntries));
@@ -199,11 +199,11 @@ TEST_F(FilmIdCacheTest, AFailedWriteIsLoggedAndKeepsTheAnswersInMemory) {
     auto owned = std::make_unique<ManualTimer>();
     ManualTimer* blockedTimer = owned.get();
     MovieTmdbIdCache cache(dir.filePath(QStringLiteral("blocked/movie_tmdb_ids.json")), clock, std::move(owned));
-    cache.recordTmdbId(5001, 6001);
+    cache.rememberMovieTmdbId(5001, 6001);
     LogCapture log;
     blockedTimer->fire();
     EXPECT_TRUE(log.contains(QStringLiteral("MovieTmdbIdCache: write failed: ")));
-    EXPECT_EQ(cache.lookupTmdbId(5001), (TmdbIdLookup{true, 6001}));
+    EXPECT_EQ(cache.lookupMovieTmdbId(5001), (TmdbIdLookup{true, 6001}));
 }
 
 }  // namespace

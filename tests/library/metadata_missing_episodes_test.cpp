@@ -89,11 +89,11 @@ TEST_F(MissingEpisodesTest, ReportListsTheAiredEpisodesWithoutFilesOfEachSeries)
                            QStringLiteral("harbour lights 2019"), QStringLiteral("Series 72001")}));
     EXPECT_EQ(
         *summaryNamed(report, QStringLiteral("Harbour Lights")),
-        (SeriesCheckSummary{QStringLiteral("Harbour Lights"), 81189, SeriesCheckStatus::hasMissing, 3, 2, {}, {}}));
-    EXPECT_EQ(summaryNamed(report, QStringLiteral("harbour lights 2019"))->status, SeriesCheckStatus::allPresent);
+        (SeriesCheckSummary{QStringLiteral("Harbour Lights"), 81189, SeriesCompareStatus::hasMissing, 3, 2, {}, {}}));
+    EXPECT_EQ(summaryNamed(report, QStringLiteral("harbour lights 2019"))->status, SeriesCompareStatus::allPresent);
     EXPECT_EQ(*summaryNamed(report, QStringLiteral("Blue Harbour")),
               (SeriesCheckSummary{
-                  QStringLiteral("Blue Harbour"), 90210, SeriesCheckStatus::episodeListNotCached, 1, 0, {}, {}}));
+                  QStringLiteral("Blue Harbour"), 90210, SeriesCompareStatus::episodeListNotCached, 1, 0, {}, {}}));
     EXPECT_TRUE(seeder.seeded().isEmpty());
     EXPECT_TRUE(stack.service.requests().empty());
 }
@@ -122,8 +122,8 @@ TEST_F(MissingEpisodesTest, NameGroupsFindTheirSeriesInTheLibraryAndTakeItIntoTh
                            QStringLiteral("Les Eclats du Cafe"), QStringLiteral("Nothing Like It")}));
     EXPECT_EQ(*summaryNamed(report, QStringLiteral("Harbour Lights - E01")),
               (SeriesCheckSummary{
-                  QStringLiteral("Harbour Lights - E01"), 81189, SeriesCheckStatus::allPresent, 2, 0, {}, {}}));
-    EXPECT_EQ(summaryNamed(report, QStringLiteral("Nothing Like It"))->status, SeriesCheckStatus::noSeriesMatch);
+                  QStringLiteral("Harbour Lights - E01"), 81189, SeriesCompareStatus::allPresent, 2, 0, {}, {}}));
+    EXPECT_EQ(summaryNamed(report, QStringLiteral("Nothing Like It"))->status, SeriesCompareStatus::noSeriesMatch);
     EXPECT_FALSE(summaryNamed(report, QStringLiteral("Nothing Like It"))->seriesTvdbId);
 
     const auto rowsOf = [&](qint64 id) {
@@ -186,14 +186,14 @@ TEST_F(MissingEpisodesTest, OnlineCheckSearchesUnmatchedNamesAndJournalsAFailedS
     EXPECT_EQ(stack.service.requestCount("search_series"), 3u);
     const SeriesCheckSummary* failed = summaryNamed(report, QStringLiteral("Quiet Coast"));
     ASSERT_TRUE(failed);
-    EXPECT_EQ(failed->status, SeriesCheckStatus::lookupFailed);
+    EXPECT_EQ(failed->status, SeriesCompareStatus::lookupFailed);
     EXPECT_EQ(failed->errorKind, NetworkErrorKind::serverError);
     ASSERT_TRUE(failed->errorDetail);
     EXPECT_TRUE(failed->errorDetail->startsWith(u"request badResponse, HTTP 503"))
         << failed->errorDetail->toStdString();
     EXPECT_EQ(failed->localEpisodeCount, 1);
-    EXPECT_EQ(summaryNamed(report, QStringLiteral("Zzyzx Road"))->status, SeriesCheckStatus::noSeriesMatch);
-    EXPECT_EQ(summaryNamed(report, QStringLiteral("Harbour Lights"))->status, SeriesCheckStatus::allPresent);
+    EXPECT_EQ(summaryNamed(report, QStringLiteral("Zzyzx Road"))->status, SeriesCompareStatus::noSeriesMatch);
+    EXPECT_EQ(summaryNamed(report, QStringLiteral("Harbour Lights"))->status, SeriesCompareStatus::allPresent);
     EXPECT_EQ(count("SELECT series_tvdb_id FROM library_episodes WHERE id = ?", {searched}), 81189);
     EXPECT_EQ(count("SELECT match_confidence FROM library_episodes WHERE id = ?", {searched}), 100);
 
@@ -250,9 +250,9 @@ TEST_F(MissingEpisodesTest, StaleSeriesAreRefreshedSixAtATimeAndAFailedRefreshSt
     EXPECT_TRUE(log.contains(QStringLiteral("MissingEpisodeService: seed 3 failed: the service went away")));
 
     for (const QString& name : {QStringLiteral("Show 1"), QStringLiteral("Show 2"), QStringLiteral("Show 7")})
-        EXPECT_EQ(summaryNamed(report, name)->status, SeriesCheckStatus::hasMissing) << name.toStdString();
+        EXPECT_EQ(summaryNamed(report, name)->status, SeriesCompareStatus::hasMissing) << name.toStdString();
     for (const QString& name : {QStringLiteral("Show 3"), QStringLiteral("Show 4")})
-        EXPECT_EQ(summaryNamed(report, name)->status, SeriesCheckStatus::episodeListNotCached) << name.toStdString();
+        EXPECT_EQ(summaryNamed(report, name)->status, SeriesCompareStatus::episodeListNotCached) << name.toStdString();
     EXPECT_EQ(episodeKeys(report.missingBySeries.at(QStringLiteral("Show 8"))), QStringList({QStringLiteral("S1E2")}));
 }
 

@@ -35,11 +35,11 @@ TEST(RecheckedSeries, ReplacesItsListAndTheSummariesOfItsNameOrSeries) {
     report.offline = true;
     report.missingBySeries[QStringLiteral("Harbour Lights")] = {missing(81189, QStringLiteral("Harbour Lights"), 1, 2)};
     report.summaries = {
-        {QStringLiteral("Harbour Lights"), 81189, SeriesCheckStatus::hasMissing, 3, 1, {}, {}},
-        {QStringLiteral("harbour lights"), std::nullopt, SeriesCheckStatus::lookupFailed, 2, 0,
+        {QStringLiteral("Harbour Lights"), 81189, SeriesCompareStatus::hasMissing, 3, 1, {}, {}},
+        {QStringLiteral("harbour lights"), std::nullopt, SeriesCompareStatus::lookupFailed, 2, 0,
          NetworkErrorKind::connection, QStringLiteral("request connectionError")},
-        {QStringLiteral("HL"), 81189, SeriesCheckStatus::episodeListNotCached, 1, 0, {}, {}},
-        {QStringLiteral("Other"), 7, SeriesCheckStatus::hasMissing, 4, 2, {}, {}},
+        {QStringLiteral("HL"), 81189, SeriesCompareStatus::episodeListNotCached, 1, 0, {}, {}},
+        {QStringLiteral("Other"), 7, SeriesCompareStatus::hasMissing, 4, 2, {}, {}},
     };
 
     const MissingEpisodeReport emptied = withSeriesRechecked(report, QStringLiteral("Harbour Lights"), 81189, {});
@@ -47,10 +47,10 @@ TEST(RecheckedSeries, ReplacesItsListAndTheSummariesOfItsNameOrSeries) {
     EXPECT_TRUE(emptied.offline);
     EXPECT_EQ(
         emptied.summaries[0],
-        (SeriesCheckSummary{QStringLiteral("Harbour Lights"), 81189, SeriesCheckStatus::allPresent, 3, 0, {}, {}}));
+        (SeriesCheckSummary{QStringLiteral("Harbour Lights"), 81189, SeriesCompareStatus::allPresent, 3, 0, {}, {}}));
     EXPECT_EQ(emptied.summaries[1], report.summaries[1]);
     EXPECT_EQ(emptied.summaries[2],
-              (SeriesCheckSummary{QStringLiteral("HL"), 81189, SeriesCheckStatus::allPresent, 1, 0, {}, {}}));
+              (SeriesCheckSummary{QStringLiteral("HL"), 81189, SeriesCompareStatus::allPresent, 1, 0, {}, {}}));
     EXPECT_EQ(emptied.summaries[3], report.summaries[3]);
 
     const std::vector<MissingEpisode> two{missing(7, QStringLiteral("Other"), 1, 1),
@@ -58,9 +58,9 @@ TEST(RecheckedSeries, ReplacesItsListAndTheSummariesOfItsNameOrSeries) {
     const MissingEpisodeReport other = withSeriesRechecked(report, QStringLiteral("harbour lights"), 7, two);
     EXPECT_EQ(other.missingBySeries.at(QStringLiteral("harbour lights")), two);
     EXPECT_EQ(other.summaries[1],
-              (SeriesCheckSummary{QStringLiteral("harbour lights"), 7, SeriesCheckStatus::hasMissing, 2, 2, {}, {}}));
+              (SeriesCheckSummary{QStringLiteral("harbour lights"), 7, SeriesCompareStatus::hasMissing, 2, 2, {}, {}}));
     EXPECT_EQ(other.summaries[3],
-              (SeriesCheckSummary{QStringLiteral("Other"), 7, SeriesCheckStatus::hasMissing, 4, 2, {}, {}}));
+              (SeriesCheckSummary{QStringLiteral("Other"), 7, SeriesCompareStatus::hasMissing, 4, 2, {}, {}}));
 }
 
 TEST_F(MissingEpisodesViewTest, ShownSeriesFollowTheUpcomingSwitchAndTheToggles) {
@@ -145,7 +145,7 @@ TEST_F(MissingEpisodesViewTest, RecheckThatFindsNothingMissingLeavesTheSeriesOut
     ASSERT_EQ(state->report()->summaries.size(), 1u);
     EXPECT_EQ(
         state->report()->summaries.front(),
-        (SeriesCheckSummary{QStringLiteral("Harbour Lights"), 81189, SeriesCheckStatus::allPresent, 1, 0, {}, {}}));
+        (SeriesCheckSummary{QStringLiteral("Harbour Lights"), 81189, SeriesCompareStatus::allPresent, 1, 0, {}, {}}));
     EXPECT_EQ(last.snapshot().report, state->report());
     EXPECT_EQ(last.snapshot().checkedAt, checkedAt);
     EXPECT_EQ(seeder.seeded(), QList<qint64>({81189}));

@@ -7,7 +7,7 @@
 namespace vlx::test {
 namespace {
 
-SeriesCheckSummary check(SeriesCheckStatus status, int files = 2, std::optional<NetworkErrorKind> kind = {},
+SeriesCheckSummary check(SeriesCompareStatus status, int files = 2, std::optional<NetworkErrorKind> kind = {},
                          std::optional<QString> detail = {}) {
     return {QStringLiteral("Harbour Lights"), std::nullopt, status, files, 0, kind, std::move(detail)};
 }
@@ -71,11 +71,11 @@ TEST(MissingEpisodeTexts, CopiedEpisodeEndsInItsTitleOnlyWhenItHasOne) {
 }
 
 TEST(MissingEpisodeTexts, FailureRowsSayWhyAndCountFilesInTheRightNumber) {
-    EXPECT_EQ(failureRowTitle(check(SeriesCheckStatus::noSeriesMatch, 1), std::nullopt),
+    EXPECT_EQ(failureRowTitle(check(SeriesCompareStatus::noSeriesMatch, 1), std::nullopt),
               QStringLiteral("Harbour Lights  ·  1 local episode"));
-    EXPECT_EQ(failureRowTitle(check(SeriesCheckStatus::noSeriesMatch, 0), std::nullopt),
+    EXPECT_EQ(failureRowTitle(check(SeriesCompareStatus::noSeriesMatch, 0), std::nullopt),
               QStringLiteral("Harbour Lights  ·  0 local episodes"));
-    EXPECT_EQ(failureRowTitle(check(SeriesCheckStatus::noSeriesMatch, 2), std::nullopt),
+    EXPECT_EQ(failureRowTitle(check(SeriesCompareStatus::noSeriesMatch, 2), std::nullopt),
               QStringLiteral("Harbour Lights  ·  2 local episodes"));
 
     struct Case {
@@ -85,32 +85,32 @@ TEST(MissingEpisodeTexts, FailureRowsSayWhyAndCountFilesInTheRightNumber) {
         bool copyable;
     };
     const Case cases[] = {
-        {check(SeriesCheckStatus::noSeriesMatch), false,
+        {check(SeriesCompareStatus::noSeriesMatch), false,
          QStringLiteral("No series match found — no TVDB id on file and no local or online match for this show name. "
                         "Check the show name, or open the show in TV Shows and use Fix match."),
          false},
-        {check(SeriesCheckStatus::episodeListNotCached), true,
+        {check(SeriesCompareStatus::episodeListNotCached), true,
          QStringLiteral("Episode list not cached — connect once while online to fetch it."), false},
-        {check(SeriesCheckStatus::episodeListNotCached), false,
+        {check(SeriesCompareStatus::episodeListNotCached), false,
          QStringLiteral("No episode list is available for this series yet — try Scan again, or refresh the show from "
                         "TVDB."),
          false},
-        {check(SeriesCheckStatus::lookupFailed), false,
+        {check(SeriesCompareStatus::lookupFailed), false,
          QStringLiteral("Series lookup failed — check your connection and scan again."), false},
-        {check(SeriesCheckStatus::lookupFailed, 2, NetworkErrorKind::connection), false,
+        {check(SeriesCompareStatus::lookupFailed, 2, NetworkErrorKind::connection), false,
          QStringLiteral("Series lookup failed — check your connection and scan again."), false},
-        {check(SeriesCheckStatus::lookupFailed, 2, NetworkErrorKind::insecure), false,
+        {check(SeriesCompareStatus::lookupFailed, 2, NetworkErrorKind::insecure), false,
          QStringLiteral("Series lookup failed: a secure connection to the metadata service could not be confirmed. "
                         "Contact support."),
          false},
-        {check(SeriesCheckStatus::lookupFailed, 2, NetworkErrorKind::serverError), false,
+        {check(SeriesCompareStatus::lookupFailed, 2, NetworkErrorKind::serverError), false,
          QStringLiteral("Series lookup failed: the metadata service is having trouble right now. Scan again later."),
          false},
-        {check(SeriesCheckStatus::lookupFailed, 2, NetworkErrorKind::unexpected, QStringLiteral("bad reply")), false,
+        {check(SeriesCompareStatus::lookupFailed, 2, NetworkErrorKind::unexpected, QStringLiteral("bad reply")), false,
          QStringLiteral("Series lookup failed. Scan again; if it keeps happening, copy this into a support request. "
                         "Details: bad reply"),
          true},
-        {check(SeriesCheckStatus::lookupFailed, 2, NetworkErrorKind::unexpected), false,
+        {check(SeriesCompareStatus::lookupFailed, 2, NetworkErrorKind::unexpected), false,
          QStringLiteral("Series lookup failed. Scan again; if it keeps happening, copy this into a support request. "
                         "Details: none"),
          true},
@@ -128,8 +128,8 @@ TEST(MissingEpisodeTexts, HeadlineCountsComparedSeriesIncludingThoseWithOnlyHidd
 
     MissingEpisodeReport report;
     for (const char* name : {"A", "B", "C"})
-        report.summaries.push_back({QString::fromLatin1(name), 1, SeriesCheckStatus::allPresent, 1, 0, {}, {}});
-    report.summaries.push_back({QStringLiteral("D"), std::nullopt, SeriesCheckStatus::noSeriesMatch, 1, 0, {}, {}});
+        report.summaries.push_back({QString::fromLatin1(name), 1, SeriesCompareStatus::allPresent, 1, 0, {}, {}});
+    report.summaries.push_back({QStringLiteral("D"), std::nullopt, SeriesCompareStatus::noSeriesMatch, 1, 0, {}, {}});
     EXPECT_EQ(nothingListedHeadline(report).text, QStringLiteral("Checked 3 series — all episodes accounted for."));
     ASSERT_EQ(uncheckedSeries(report).size(), 1u);
     EXPECT_EQ(uncheckedSeries(report).front().name, QStringLiteral("D"));

@@ -384,7 +384,7 @@ TEST(TvShowsPageStateTest, MissingCountsAreTakenOnceFromTheLastCheck) {
         SeriesCheckSummary summary;
         summary.name = str("Severance");
         summary.seriesTvdbId = tvdb;
-        summary.status = SeriesCheckStatus::hasMissing;
+        summary.status = SeriesCompareStatus::hasMissing;
         summary.localEpisodeCount = 2;
         summary.missingCount = missing;
         report.summaries.push_back(summary);

@@ -1,6 +1,7 @@
 // The disagreements list under a theme switch: the kinds' tints are drawn
 // into style sheets, so the list is drawn again in the other theme's tints;
-// and the cards' id links, which stay inside their card.
+// the cards' id links, which stay inside their card; and a row's action,
+// which runs once while it is under way, beside the filter's empty list.
 #include "app/library/ui/match_checker/disagreements_view.h"
 #include "app/library/ui/fix_match/match_id_links_row.h"
 #include "app/core/settings_store.h"
@@ -11,10 +12,16 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace vlx {
 namespace {
@@ -111,6 +118,71 @@ TEST(DisagreementsViewLinks, TheIdLinksOfACardShowInsideItNeverAsAWindowOfTheirO
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->text().isEmpty());
     EXPECT_FALSE(copy->icon().isNull());
+}
+
+bool showsText(const QWidget& view, const QString& text) {
+    const QList<QLabel*> labels = view.findChildren<QLabel*>();
+    return std::any_of(labels.cbegin(), labels.cend(),
+                       [&text](const QLabel* label) { return label->text() == text; });
+}
+
+TEST(DisagreementsViewActions, APressRunsItsHandlerOnceAndAFilterThatHidesEverythingSaysSo) {
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(u"settings.json"_s));
+    ThemeState theme(store);
+    QWidget window;
+    installUiScope(&window, &theme, nullptr);
+    int watched = 0;
+    std::function<void()> finishWatching;
+    DisagreementActionHandlers handlers{
+        {match_audit::AdviceAction::watchHere, [&](const ServerMatchIssue&, std::function<void()> done) {
+             ++watched;
+             finishWatching = std::move(done);
+         }}};
+    auto* view = new DisagreementsView(store, handlers, &window);
+    ServerMatchIssue differing;
+    differing.id = 9;
+    differing.filePath = u"/media/films/Ronin.1998.mkv"_s;
+    differing.serverType = u"plex"_s;
+    differing.serverName = u"Den"_s;
+    differing.serverGuid = u"4410"_s;
+    differing.serverTitle = u"The Score"_s;
+    differing.localTitle = u"Ronin"_s;
+    differing.issueType = u"title_mismatch"_s;
+    ServerMatchIssue spelling = differing;
+    spelling.id = 10;
+    spelling.filePath = u"/media/films/Office.mkv"_s;
+    spelling.serverTitle = u"The Office (US)"_s;
+    spelling.localTitle = u"office us"_s;
+    view->setIssues({differing, spelling});
+    window.resize(900, 600);
+    window.show();
+    const auto flushDeletes = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+    flushDeletes();
+
+    EXPECT_EQ(view->findChild<QFrame*>(u"disagreementCard-10"_s), nullptr) << "spelling-only rows start folded";
+    auto* watch = view->findChild<QPushButton*>(u"disagreementAction-9"_s);
+    ASSERT_NE(watch, nullptr);
+    EXPECT_EQ(watch->text(), u"Watch here"_s);
+    watch->click();
+    flushDeletes();
+    view->runAdviceAction(match_audit::AdviceAction::watchHere, differing);
+    EXPECT_EQ(watched, 1) << "a second press while the first runs starts it again";
+    EXPECT_EQ(view->findChild<QPushButton*>(u"disagreementAction-9"_s), nullptr) << "a busy row offers no action";
+    ASSERT_TRUE(finishWatching);
+    finishWatching();
+    flushDeletes();
+    ASSERT_NE(view->findChild<QPushButton*>(u"disagreementAction-9"_s), nullptr);
+
+    auto* filter = view->findChild<QLineEdit*>(u"disagreementFilter"_s);
+    ASSERT_NE(filter, nullptr);
+    filter->setText(u"  Heat  "_s);
+    flushDeletes();
+    EXPECT_TRUE(showsText(*view, u"No rows match \"Heat\"."_s));
+    EXPECT_EQ(view->findChild<QFrame*>(u"disagreementCard-9"_s), nullptr);
+    filter->clear();
+    flushDeletes();
+    EXPECT_NE(view->findChild<QFrame*>(u"disagreementCard-9"_s), nullptr);
 }
 
 TEST(WrappingRowLayoutSize, AnEmptyRowAsksForNoRoomRatherThanAnInvalidSize) {

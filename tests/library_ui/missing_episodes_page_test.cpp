@@ -102,7 +102,7 @@ MissingEpisodeReport oneSeriesReport(int episodes) {
     for (int episode = 1; episode <= episodes; ++episode)
         missing.push_back({81189, QStringLiteral("Harbour Lights"), 1, episode, std::nullopt, std::nullopt, false});
     report.summaries = {
-        {QStringLiteral("Harbour Lights"), 81189, SeriesCheckStatus::hasMissing, 1, episodes, {}, {}}};
+        {QStringLiteral("Harbour Lights"), 81189, SeriesCompareStatus::hasMissing, 1, episodes, {}, {}}};
     return report;
 }
 
@@ -116,9 +116,9 @@ TEST_F(MissingEpisodesPageTest, TheCreditStandsOnlyUnderSeriesThatWereCompared) 
 
     MissingEpisodeReport nothingCompared;
     nothingCompared.summaries = {
-        {QStringLiteral("Nowhere Street"), std::nullopt, SeriesCheckStatus::noSeriesMatch, 1, 0, {}, {}}};
+        {QStringLiteral("Nowhere Street"), std::nullopt, SeriesCompareStatus::noSeriesMatch, 1, 0, {}, {}}};
     MissingEpisodeReport allPresent;
-    allPresent.summaries = {{QStringLiteral("Harbour Lights"), 81189, SeriesCheckStatus::allPresent, 3, 0, {}, {}}};
+    allPresent.summaries = {{QStringLiteral("Harbour Lights"), 81189, SeriesCompareStatus::allPresent, 3, 0, {}, {}}};
     const struct {
         const char* name;
         MissingEpisodeReport report;
@@ -159,7 +159,7 @@ QColor inkOf(const QLabel* icon) {
 // carries meaning).
 TEST_F(MissingEpisodesPageTest, WarningSignsReadOnBothThemes) {
     MissingEpisodeReport report;
-    report.summaries = {{QStringLiteral("Nowhere Street"), std::nullopt, SeriesCheckStatus::noSeriesMatch, 1, 0, {}, {}}};
+    report.summaries = {{QStringLiteral("Nowhere Street"), std::nullopt, SeriesCompareStatus::noSeriesMatch, 1, 0, {}, {}}};
     last.storeCheck(report, stack.clock.now());
     ThemeState theme(stack.settings);
     QWidget themed;
@@ -354,7 +354,7 @@ TEST_F(MissingEpisodesPageTest, UpcomingSwitchAndCopyButtonWorkOnTheShownReport)
         {81189, QStringLiteral("Harbour Lights"), 1, 2, QStringLiteral("Fog Bell"), QStringLiteral("2004-09-19"), false},
         {81189, QStringLiteral("Harbour Lights"), 1, 3, std::nullopt, std::nullopt, false},
         {81189, QStringLiteral("Harbour Lights"), 3, 1, QStringLiteral("New Light"), QStringLiteral("2027-01-01"), true}};
-    report.summaries = {{QStringLiteral("Harbour Lights"), 81189, SeriesCheckStatus::hasMissing, 1, 3, {}, {}}};
+    report.summaries = {{QStringLiteral("Harbour Lights"), 81189, SeriesCompareStatus::hasMissing, 1, 3, {}, {}}};
     report.offline = true;
     last.storeCheck(report, stack.clock.now());
     MissingEpisodesPage* page = openPage();

@@ -2,6 +2,7 @@
 // with fake Jellyfin peers on 127.0.0.1: the live list, adding, rescans one
 // after another, certificate decisions and removal.
 
+#include "app/servers/media_server_health.h"
 #include "app/servers/server_integrations_state.h"
 #include "tests/servers/saved_servers_fixture.h"
 
@@ -154,6 +155,31 @@ TEST_F(ServerIntegrationsStateTest, CertificateDecisionsAndRemovalChangeTheLiveL
     const servers::ServerNotice removed{servers::kServerRemovedNotice, servers::ServerNoticeLevel::success};
     ASSERT_TRUE(waitFor([&] { return state->rows().size() == 1 && notices.back() == removed; }));
     EXPECT_EQ(state->rows().front().id, second);
+}
+
+TEST_F(ServerIntegrationsStateTest, ASavedEditTellsTheHealthStateBothTheNewAndTheOldNameAnswer) {
+    auto den = jellyfin("key");
+    const qint64 id = saved(QStringLiteral("Den"), *den);
+    servers::MediaServerHealth health(database, connections, clock);
+    health.recordReachability(QStringLiteral("Den"), false);
+    servers::ServerIntegrationsState editing(
+        servers::ServerIntegrationsServices{database, std::shared_ptr<servers::SavedServers>(servers.get(), [](servers::SavedServers*) {}),
+                                            connections, threads.runner(), &health});
+    std::vector<servers::ServerNotice> said;
+    QObject::connect(&editing, &servers::ServerIntegrationsState::notice,
+                     [&](const servers::ServerNotice& notice) { said.push_back(notice); });
+    ASSERT_TRUE(waitFor([&] { return editing.rows().size() == 1; }));
+
+    servers::EditServerResult renamed;
+    renamed.serverType = QStringLiteral("jellyfin");
+    renamed.name = QStringLiteral("Den Two");
+    renamed.url = den->baseUrl();
+    editing.editServer(id, renamed);
+    ASSERT_TRUE(waitFor([&] { return !said.empty(); }));
+
+    EXPECT_EQ(said.back(), servers::editSavedNotice(QStringLiteral("Den Two")));
+    const auto reachable = health.state().reachable;
+    EXPECT_EQ(reachable, (std::map<QString, bool>{{QStringLiteral("Den"), true}, {QStringLiteral("Den Two"), true}}));
 }
 
 }  // namespace

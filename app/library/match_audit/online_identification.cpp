@@ -46,7 +46,7 @@ Result<std::optional<FileIdentification>> OnlineIdentifier::identify(const Serve
     if (parsed.isTv() || identification.score < kSureIdentificationScore || !identification.tvdbId)
         return std::optional(identification);
 
-    const TmdbIdLookup remembered = tmdbIds_.lookupTmdbId(*identification.tvdbId);
+    const TmdbIdLookup remembered = tmdbIds_.lookupMovieTmdbId(*identification.tvdbId);
     if (remembered.hit) {
         identification.tmdbId = remembered.tmdbId;
         return std::optional(identification);
@@ -54,7 +54,7 @@ Result<std::optional<FileIdentification>> OnlineIdentifier::identify(const Serve
     auto film = proxy_.filmDetails(*identification.tvdbId);
     if (film && *film) {
         identification.tmdbId = (*film)->tmdbId;
-        tmdbIds_.recordTmdbId(*identification.tvdbId, identification.tmdbId);
+        tmdbIds_.rememberMovieTmdbId(*identification.tvdbId, identification.tmdbId);
     }
     return std::optional(identification);
 }

@@ -94,21 +94,30 @@ std::optional<QString> orderCheckTailKey(const QString& path) {
 }
 
 LocalEpisodeIndex::LocalEpisodeIndex(const std::vector<LibraryEpisode>& episodes) {
+    QHash<QString, int> folded;
     QHash<QString, int> tails;
     for (const LibraryEpisode& row : episodes) {
         if (!row.season || !row.episode) continue;
         const std::pair<int, int> numbers{static_cast<int>(*row.season), static_cast<int>(*row.episode)};
-        byPath_.insert(normalizePathKey(row.filePath), numbers);
+        const QString key = normalizePathKey(row.filePath);
+        if (!byExactPath_.contains(row.filePath)) ++folded[key];
+        byExactPath_.insert(row.filePath, numbers);
+        byPath_.insert(key, numbers);
         if (const auto tail = orderCheckTailKey(row.filePath)) {
             ++tails[*tail];
             byTail_.insert(*tail, numbers);
         }
     }
+    // Two files whose paths differ only in letter case are two files here:
+    // a folded key they share names neither.
+    for (auto it = folded.cbegin(); it != folded.cend(); ++it)
+        if (it.value() > 1) byPath_.remove(it.key());
     for (auto it = tails.cbegin(); it != tails.cend(); ++it)
         if (it.value() > 1) byTail_.remove(it.key());
 }
 
 std::optional<std::pair<int, int>> LocalEpisodeIndex::find(const QString& path) const {
+    if (const auto hit = byExactPath_.constFind(path); hit != byExactPath_.cend()) return *hit;
     if (const auto hit = byPath_.constFind(normalizePathKey(path)); hit != byPath_.cend()) return *hit;
     if (const auto tail = orderCheckTailKey(path))
         if (const auto hit = byTail_.constFind(*tail); hit != byTail_.cend()) return *hit;
@@ -217,12 +226,12 @@ std::optional<PlexOrderCheckDocument> plexOrderCheckFromJson(const QByteArray& j
     return document;
 }
 
-void PlexOrderCheckStore::save(const PlexOrderCheckDocument& document) const {
+void PlexOrderCheckStore::savePlexOrderCheck(const PlexOrderCheckDocument& document) const {
     if (auto written = writeFileAtomically(filePath_, plexOrderCheckToJson(document)); !written)
         qWarning().noquote() << u"PlexOrderCheckStore: write failed - " + written.error();
 }
 
-std::optional<PlexOrderCheckDocument> PlexOrderCheckStore::load() const {
+std::optional<PlexOrderCheckDocument> PlexOrderCheckStore::loadPlexOrderCheck() const {
     const QFileInfo info(filePath_);
     if (info.exists() && info.size() > kOrderCheckMaxBytes) return std::nullopt;
     auto bytes = readFileIfPresent(filePath_);
@@ -270,7 +279,7 @@ void PlexOrderCheck::setState(PlexOrderCheckState state) {
 }
 
 void PlexOrderCheck::loadStored() {
-    std::optional<PlexOrderCheckDocument> stored = store_.load();
+    std::optional<PlexOrderCheckDocument> stored = store_.loadPlexOrderCheck();
     if (!stored) return;
     {
         std::lock_guard lock(mutex_);
@@ -280,7 +289,7 @@ void PlexOrderCheck::loadStored() {
     Q_EMIT changed();
 }
 
-Result<void> PlexOrderCheck::run() {
+Result<void> PlexOrderCheck::runPlexOrderCheck() {
     std::optional<PlexOrderCheckDocument> previous;
     {
         std::lock_guard lock(mutex_);
@@ -312,7 +321,7 @@ Result<void> PlexOrderCheck::run() {
             if (finding.kind != PlexOrderKind::same) ++needLook;
     qInfo().noquote() << u"[PlexOrderCheck] checked " + QString::number(document.servers.size()) + u" server(s), " +
                              QString::number(needLook) + u" show(s) need a look";
-    store_.save(document);
+    store_.savePlexOrderCheck(document);
     setState({std::move(document), false, std::nullopt});
     return {};
 }

@@ -77,16 +77,18 @@ struct PlexOrderCheckState {
     std::optional<QString> phase;
 };
 
-// The library's season and episode of each file, by its whole path (letter
-// case and slashes folded) and by its last three path parts where only one
-// file has them, so a file under another root on the server is still found.
+// The library's season and episode of each file, by its whole path as stored,
+// else with letter case and slashes folded where only one file has that
+// form, else by its last three path parts where only one file has them, so a
+// file under another root on the server is still found.
 class LocalEpisodeIndex {
 public:
     explicit LocalEpisodeIndex(const std::vector<LibraryEpisode>& episodes);
     std::optional<std::pair<int, int>> find(const QString& path) const;
 
 private:
-    QHash<QString, std::pair<int, int>> byPath_;
+    QHash<QString, std::pair<int, int>> byExactPath_;
+    QHash<QString, std::pair<int, int>> byPath_;  // folded keys that one file has
     QHash<QString, std::pair<int, int>> byTail_;
 };
 
@@ -115,8 +117,8 @@ std::optional<PlexOrderCheckDocument> plexOrderCheckFromJson(const QByteArray& j
 class PlexOrderCheckStore {
 public:
     explicit PlexOrderCheckStore(QString filePath) : filePath_(std::move(filePath)) {}
-    void save(const PlexOrderCheckDocument& document) const;
-    std::optional<PlexOrderCheckDocument> load() const;
+    void savePlexOrderCheck(const PlexOrderCheckDocument& document) const;
+    std::optional<PlexOrderCheckDocument> loadPlexOrderCheck() const;
 
 private:
     QString filePath_;
@@ -150,7 +152,7 @@ public:
     // Checks every server and saves the result. Returns at once while a run
     // is under way. An unexpected failure (the library cannot be read, nor
     // the server list) keeps the previous result and is returned.
-    Result<void> run();
+    Result<void> runPlexOrderCheck();
 
 Q_SIGNALS:
     void changed();

@@ -25,13 +25,13 @@ struct MissingEpisode {
     friend bool operator==(const MissingEpisode&, const MissingEpisode&) = default;
 };
 
-enum class SeriesCheckStatus { hasMissing, allPresent, noSeriesMatch, episodeListNotCached, lookupFailed };
+enum class SeriesCompareStatus { hasMissing, allPresent, noSeriesMatch, episodeListNotCached, lookupFailed };
 
 // The outcome of the check for one series group of the library.
 struct SeriesCheckSummary {
     QString name;
     std::optional<qint64> seriesTvdbId;  // none for noSeriesMatch and lookupFailed
-    SeriesCheckStatus status = SeriesCheckStatus::allPresent;
+    SeriesCompareStatus status = SeriesCompareStatus::allPresent;
     int localEpisodeCount = 0;  // the episodes the group's files stand for, multi-episode files whole
     int missingCount = 0;
     std::optional<NetworkErrorKind> errorKind;  // lookupFailed only

@@ -296,7 +296,7 @@ Result<void> MissingEpisodeService::matchNameGroups(Groups& groups, bool online,
         }
         SeriesCheckSummary summary;
         summary.name = group.name;
-        summary.status = failure ? SeriesCheckStatus::lookupFailed : SeriesCheckStatus::noSeriesMatch;
+        summary.status = failure ? SeriesCompareStatus::lookupFailed : SeriesCompareStatus::noSeriesMatch;
         summary.localEpisodeCount = localEpisodesOf(group);
         if (failure) {
             summary.errorKind = classifyNetworkError(*failure);
@@ -344,11 +344,11 @@ Result<void> MissingEpisodeService::compareGroups(Groups& groups, Steps* steps) 
         summary.seriesTvdbId = seriesId;
         summary.localEpisodeCount = localEpisodesOf(group);
         if (*noCachedEpisodes) {
-            summary.status = SeriesCheckStatus::episodeListNotCached;
+            summary.status = SeriesCompareStatus::episodeListNotCached;
         } else {
             auto missing = findMissingForSeries(seriesId, false);
             if (!missing) return tl::make_unexpected(missing.error());
-            summary.status = missing->empty() ? SeriesCheckStatus::allPresent : SeriesCheckStatus::hasMissing;
+            summary.status = missing->empty() ? SeriesCompareStatus::allPresent : SeriesCompareStatus::hasMissing;
             summary.missingCount = static_cast<int>(missing->size());
             if (!missing->empty()) groups.report.missingBySeries[group.name] = std::move(*missing);
         }

@@ -8,8 +8,8 @@
 namespace vlx {
 namespace {
 
-bool compared(SeriesCheckStatus status) {
-    return status == SeriesCheckStatus::hasMissing || status == SeriesCheckStatus::allPresent;
+bool compared(SeriesCompareStatus status) {
+    return status == SeriesCompareStatus::hasMissing || status == SeriesCompareStatus::allPresent;
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ QString episodeCopyText(const MissingEpisode& episode, const std::optional<Serie
 NothingListedHeadline nothingListedHeadline(const MissingEpisodeReport& report) {
     int allPresent = 0;
     for (const SeriesCheckSummary& check : report.summaries) {
-        if (check.status == SeriesCheckStatus::allPresent) ++allPresent;
+        if (check.status == SeriesCompareStatus::allPresent) ++allPresent;
     }
     // A series whose only missing episodes are hidden upcoming ones counts as accounted for.
     const int accountedFor = allPresent + static_cast<int>(report.missingBySeries.size());
@@ -95,16 +95,16 @@ QString failureRowTitle(const SeriesCheckSummary& check, const std::optional<Ser
 
 QString failureReason(const SeriesCheckSummary& check, bool offline) {
     switch (check.status) {
-        case SeriesCheckStatus::noSeriesMatch:
+        case SeriesCompareStatus::noSeriesMatch:
             return QStringLiteral(
                 "No series match found — no TVDB id on file and no local or online match for this show name. Check "
                 "the show name, or open the show in TV Shows and use Fix match.");
-        case SeriesCheckStatus::episodeListNotCached:
+        case SeriesCompareStatus::episodeListNotCached:
             return offline ? QStringLiteral("Episode list not cached — connect once while online to fetch it.")
                            : QStringLiteral(
                                  "No episode list is available for this series yet — try Scan again, or refresh the "
                                  "show from TVDB.");
-        case SeriesCheckStatus::lookupFailed:
+        case SeriesCompareStatus::lookupFailed:
             switch (check.errorKind.value_or(NetworkErrorKind::connection)) {
                 case NetworkErrorKind::connection:
                     return QStringLiteral("Series lookup failed — check your connection and scan again.");
@@ -122,15 +122,15 @@ QString failureReason(const SeriesCheckSummary& check, bool offline) {
                            check.errorDetail.value_or(QStringLiteral("none"));
             }
             break;
-        case SeriesCheckStatus::hasMissing:
-        case SeriesCheckStatus::allPresent:
+        case SeriesCompareStatus::hasMissing:
+        case SeriesCompareStatus::allPresent:
             break;
     }
     return {};
 }
 
 bool failureReasonIsCopyable(const SeriesCheckSummary& check) {
-    return check.status == SeriesCheckStatus::lookupFailed && check.errorKind == NetworkErrorKind::unexpected;
+    return check.status == SeriesCompareStatus::lookupFailed && check.errorKind == NetworkErrorKind::unexpected;
 }
 
 }  // namespace vlx

@@ -28,7 +28,7 @@ MissingEpisodeReport withSeriesRechecked(MissingEpisodeReport report, const QStr
         rechecked.name = summary.name;
         rechecked.localEpisodeCount = summary.localEpisodeCount;
         rechecked.seriesTvdbId = seriesTvdbId;
-        rechecked.status = missing.empty() ? SeriesCheckStatus::allPresent : SeriesCheckStatus::hasMissing;
+        rechecked.status = missing.empty() ? SeriesCompareStatus::allPresent : SeriesCompareStatus::hasMissing;
         rechecked.missingCount = static_cast<int>(missing.size());
         summary = std::move(rechecked);
     }

@@ -170,7 +170,7 @@ std::map<qint64, TmdbIdEntry> MovieTmdbIdCache::loadTmdbIdMap() {
     return entries_;
 }
 
-TmdbIdLookup MovieTmdbIdCache::lookupTmdbId(qint64 filmId) {
+TmdbIdLookup MovieTmdbIdCache::lookupMovieTmdbId(qint64 filmId) {
     std::lock_guard lock(mutex_);
     loadLocked();
     const auto found = entries_.find(filmId);
@@ -181,7 +181,7 @@ TmdbIdLookup MovieTmdbIdCache::lookupTmdbId(qint64 filmId) {
     return TmdbIdLookup{true, entry.tmdbId};
 }
 
-void MovieTmdbIdCache::recordTmdbId(qint64 filmId, std::optional<qint64> tmdbId) {
+void MovieTmdbIdCache::rememberMovieTmdbId(qint64 filmId, std::optional<qint64> tmdbId) {
     if (filmId < 1) return;
     std::lock_guard lock(mutex_);
     loadLocked();

@@ -52,13 +52,13 @@ public:
     MovieTmdbIdCache& operator=(const MovieTmdbIdCache&) = delete;
 
     // A hit needs an answer younger than its time to live.
-    TmdbIdLookup lookupTmdbId(qint64 filmId);
+    TmdbIdLookup lookupMovieTmdbId(qint64 filmId);
     // The answers in memory, read from the file on first use.
     std::map<qint64, TmdbIdEntry> loadTmdbIdMap();
     // Records the answer for a film (an identifier below 1 counts as none)
     // and puts the write off to 3 s from now. A film identifier below 1 is
     // not recorded.
-    void recordTmdbId(qint64 filmId, std::optional<qint64> tmdbId);
+    void rememberMovieTmdbId(qint64 filmId, std::optional<qint64> tmdbId);
 
 private:
     void loadLocked();

@@ -48,7 +48,7 @@ TEST(OnlineIdentifier, IdentifiesShowsAndFilmsAndRemembersAFilmsTmdbId) {
     ASSERT_TRUE(identified && *identified);
     EXPECT_EQ((*identified)->tvdbId, 5001);
     EXPECT_EQ((*identified)->tmdbId, 6001);
-    EXPECT_EQ(tmdbIds.lookupTmdbId(5001), (TmdbIdLookup{true, 6001}));
+    EXPECT_EQ(tmdbIds.lookupMovieTmdbId(5001), (TmdbIdLookup{true, 6001}));
     EXPECT_TRUE(writes->pending()) << "the answer is written a moment later";
     // The server's TMDB id names another film.
     const auto finding = judgeServerMatch(film, *identified);

@@ -82,7 +82,7 @@ TEST_F(PlexOrderCheckTest, EachShowOfEachPlexServerIsJudgedAndTheResultIsKept) {
     auto check = newCheck();
     std::vector<std::optional<QString>> phases;
     QObject::connect(check.get(), &PlexOrderCheck::changed, [&] { phases.push_back(check->state().phase); });
-    ASSERT_TRUE(check->run());
+    ASSERT_TRUE(check->runPlexOrderCheck());
     const PlexOrderCheckState state = check->state();
     EXPECT_FALSE(state.running);
     ASSERT_TRUE(state.result);
@@ -118,11 +118,11 @@ TEST_F(PlexOrderCheckTest, AServerThatCannotBeReadIsListedWithItsReasonAndARunDo
     bool nestedStarted = true;
     check = newCheck([&]() -> Result<std::vector<PlexOrderServer>> {
         // A second start while this one runs returns at once and changes nothing.
-        EXPECT_TRUE(check->run());
+        EXPECT_TRUE(check->runPlexOrderCheck());
         nestedStarted = !check->state().running;
         return plexOrderServers(*database, *connections);
     });
-    ASSERT_TRUE(check->run());
+    ASSERT_TRUE(check->runPlexOrderCheck());
     EXPECT_FALSE(nestedStarted);
     const auto result = check->state().result;
     ASSERT_TRUE(result);
@@ -135,7 +135,7 @@ TEST_F(PlexOrderCheckTest, AServerThatCannotBeReadIsListedWithItsReasonAndARunDo
     auto failing = newCheck([]() -> Result<std::vector<PlexOrderServer>> { return tl::make_unexpected(u"no list"_s); });
     failing->loadStored();
     const auto before = failing->state().result;
-    ASSERT_FALSE(failing->run());
+    ASSERT_FALSE(failing->runPlexOrderCheck());
     EXPECT_EQ(failing->state().result, before);
     EXPECT_FALSE(failing->state().running);
 }
@@ -150,11 +150,15 @@ TEST(PlexOrderRules, FilesAreFoundByFoldedPathOrByAnUnsharedTail) {
     };
     const LocalEpisodeIndex index({row("/home/a/Show/Season 01/Show S01E02.mkv", 1, 2),
                                    row("/home/b/Show/Season 01/Show S01E02.mkv", 1, 2),
-                                   row("/home/c/Dark/S1/Dark.S01E01.mkv", 1, 1)});
+                                   row("/home/c/Dark/S1/Dark.S01E01.mkv", 1, 1),
+                                   row("/home/d/Show/S02/Show S02E03.mkv", 2, 3),
+                                   row("/home/d/show/S02/Show S02E03.mkv", 7, 9)});
     EXPECT_EQ(index.find(u"/HOME/A/show/season 01/show s01e02.mkv"_s), (std::pair{1, 2}));
     EXPECT_EQ(index.find(u"\\home\\c\\Dark\\S1\\Dark.S01E01.mkv"_s), (std::pair{1, 1}));
     EXPECT_EQ(index.find(u"/srv/tv/dark/s1/dark.s01e01.mkv"_s), (std::pair{1, 1})) << "by its tail";
     EXPECT_FALSE(index.find(u"/srv/Show/Season 01/Show S01E02.mkv"_s)) << "two files share that tail";
+    EXPECT_EQ(index.find(u"/home/d/Show/S02/Show S02E03.mkv"_s), (std::pair{2, 3})) << "its own path, not its twin's";
+    EXPECT_FALSE(index.find(u"/HOME/D/SHOW/S02/Show S02E03.mkv"_s)) << "two files share that folded path";
     EXPECT_EQ(orderCheckTailKey(u"/Show/S01/E1.mkv"_s), u"show/s01/e1.mkv"_s);
     EXPECT_FALSE(orderCheckTailKey(u"/S01/E1.mkv"_s));
 

@@ -102,7 +102,7 @@ void PlexOrderCheckCard::startCheck() {
                         QStringLiteral("It reads your Plex server. Turn on Online Mode in Settings, then run it again.")});
         return;
     }
-    calls_.run<Result<void>>([&check = services_.check](std::stop_token) { return check.run(); },
+    calls_.run<Result<void>>([&check = services_.check](std::stop_token) { return check.runPlexOrderCheck(); },
                              [this](const Result<void>& ran) {
                                  if (ran) return;
                                  showTextNotice(this, QStringLiteral("The numbering check did not finish"),
