@@ -100,8 +100,8 @@ Result<ServerPlaylistPushed> pushToPlex(const ServerPlaylist& playlist, const Pl
         }
     }
     if (keys.isEmpty()) return tl::make_unexpected(noFilesOnServerText(static_cast<qsizetype>(playlist.files.size())));
-    // Without the machine identifier the addresses name no server; Plex
-    // still finds the items by their keys, so the push goes on.
+    // A machine identifier that could not be read leaves the addresses
+    // without a server name; the push goes on with them.
     const QString items = plexItemUris(plexMachineIdentifier(request), keys);
     if (copy && plexHoldsCopy(request, playlist, *copy)) {
         const QString entries = u"/playlists/" + QString::fromLatin1(QUrl::toPercentEncoding(copy->id)) + u"/items";
