@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <QUrl>
+#include <QtDebug>
 
 #include <map>
 
@@ -36,18 +37,27 @@ QStringList keysOfFiles(const ServerPlaylist& playlist, const std::map<QString, 
     return keys;
 }
 
-Result<std::map<QString, QString>> plexKeysByPath(const PlexConnection& plex) {
-    const auto libraries = plex.getLibraries();
-    if (!libraries) return tl::make_unexpected(libraries.error().message());
-    std::map<QString, QString> byPath;
-    for (const ServerLibrary& library : *libraries) {
-        const auto items = plex.getLibraryItems(library.key);
-        if (!items) return tl::make_unexpected(items.error().message());
-        for (const ServerMediaItem& item : *items) {
-            if (item.filePath && !item.filePath->isEmpty() && item.serverGuid) byPath.emplace(*item.filePath, *item.serverGuid);
-        }
+// The server's rating key of a file, asked for under its mapped path and then,
+// when that differs, under its stored one; none when the server knows neither.
+Result<std::optional<QString>> plexKeyOfFile(const ServerRequest& request, const ServerPlaylistFile& file) {
+    QStringList candidates{file.mappedPath};
+    if (file.storedPath != file.mappedPath) candidates.append(file.storedPath);
+    for (const QString& candidate : candidates) {
+        const auto answer = request.get(QStringLiteral("/library/all"), {{QStringLiteral("file"), candidate}});
+        if (!answer) return tl::make_unexpected(answer.error().detail);
+        const Json* first = serverJsonFirstObject(serverJsonMember(plexMediaContainer(*answer), "Metadata"));
+        if (auto key = serverJsonText(first, "ratingKey"); key && !key->isEmpty()) return key;
     }
-    return byPath;
+    return std::optional<QString>();
+}
+
+// The items' addresses as Plex takes them: one "server://" address per
+// item, in playing order, joined by commas.
+QString plexItemUris(const QString& machine, const QStringList& keys) {
+    QStringList uris;
+    for (const QString& key : keys)
+        uris.append(u"server://" + machine + u"/com.plexapp.plugins.library/library/metadata/" + key);
+    return uris.join(u',');
 }
 
 // Whether the server holds `copy` as a playlist this push may refill.
@@ -60,10 +70,10 @@ bool plexHoldsCopy(const ServerRequest& request, const ServerPlaylist& playlist,
     return copy.recordedForServer || serverJsonText(first, "title").value_or(QString()) == playlist.name;
 }
 
-bool mediaBrowserHoldsCopy(const ServerRequest& request, const ServerPlaylist& playlist, const PlaylistPushTarget& target,
-                           const ServerPlaylistCopy& copy) {
-    const auto answer = request.get(QStringLiteral("/Items"), {{QStringLiteral("Ids"), copy.id},
-                                                               {QStringLiteral("UserId"), target.userId}});
+bool mediaBrowserHoldsCopy(const ServerRequest& request, const ServerPlaylist& playlist,
+                           const PlaylistPushTarget& target, const ServerPlaylistCopy& copy) {
+    const auto answer = request.get(QStringLiteral("/Items"),
+                                    {{QStringLiteral("Ids"), copy.id}, {QStringLiteral("UserId"), target.userId}});
     if (!answer || !answer->json) return false;
     const Json* first = serverJsonFirstObject(serverJsonMember(&*answer->json, "Items"));
     if (serverJsonText(first, "Type").value_or(QString()) != u"Playlist") return false;
@@ -75,18 +85,26 @@ Result<ServerPlaylistPushed> pushToPlex(const ServerPlaylist& playlist, const Pl
                                         const ServerCertificateOptions& certificate,
                                         const std::optional<ServerPlaylistCopy>& copy) {
     const ServerRequest request = plexRequest(target.url, target.token, certificate);
-    const QString machine = plexMachineIdentifier(request);
-    if (machine.isEmpty()) return tl::make_unexpected(notAcceptedText(target.serverType));
-    const PlexConnection plex(target.url, target.token, certificate);
-    const auto byPath = plexKeysByPath(plex);
-    if (!byPath) return tl::make_unexpected(byPath.error());
     ServerPlaylistPushed pushed;
-    const QStringList keys = keysOfFiles(playlist, *byPath, pushed.missingFiles);
+    QStringList keys;
+    for (const ServerPlaylistFile& file : playlist.files) {
+        const auto key = plexKeyOfFile(request, file);
+        if (!key) {
+            qWarning().noquote() << u"PlaylistService: Plex sync error: " + key.error();
+            return tl::make_unexpected(notAcceptedText(target.serverType));
+        }
+        if (*key) {
+            keys.append(**key);
+        } else {
+            pushed.missingFiles.push_back(file.storedPath);
+        }
+    }
     if (keys.isEmpty()) return tl::make_unexpected(noFilesOnServerText(static_cast<qsizetype>(playlist.files.size())));
-    const QString items = u"server://" + machine + u"/com.plexapp.plugins.library/library/metadata/" + keys.join(u',');
+    // A machine identifier that could not be read leaves the addresses
+    // without a server name; the push goes on with them.
+    const QString items = plexItemUris(plexMachineIdentifier(request), keys);
     if (copy && plexHoldsCopy(request, playlist, *copy)) {
-        const QString entries =
-            u"/playlists/" + QString::fromLatin1(QUrl::toPercentEncoding(copy->id)) + u"/items";
+        const QString entries = u"/playlists/" + QString::fromLatin1(QUrl::toPercentEncoding(copy->id)) + u"/items";
         if (!request.remove(entries) || !request.put(entries, {{QStringLiteral("uri"), items}}))
             return tl::make_unexpected(notAcceptedText(target.serverType));
         pushed.serverPlaylistId = copy->id;
@@ -100,7 +118,6 @@ Result<ServerPlaylistPushed> pushToPlex(const ServerPlaylist& playlist, const Pl
     const Json* container = plexMediaContainer(*answer);
     pushed.serverPlaylistId =
         serverJsonText(serverJsonFirstObject(serverJsonMember(container, "Metadata")), "ratingKey").value_or(QString());
-    if (pushed.serverPlaylistId.isEmpty()) return tl::make_unexpected(notAcceptedText(target.serverType));
     return pushed;
 }
 
@@ -116,8 +133,7 @@ bool refillMediaBrowserCopy(const ServerRequest& request, const PlaylistPushTarg
             if (!entry || !request.remove(entries, {{QStringLiteral("EntryIds"), *entry}})) return false;
         }
     }
-    return request
-        .post(entries, {{QStringLiteral("Ids"), keys.join(u',')}, {QStringLiteral("UserId"), target.userId}})
+    return request.post(entries, {{QStringLiteral("Ids"), keys.join(u',')}, {QStringLiteral("UserId"), target.userId}})
         .has_value();
 }
 
@@ -154,9 +170,8 @@ Result<ServerPlaylistPushed> pushToMediaBrowser(const ServerPlaylist& playlist, 
                                                 {QStringLiteral("MediaType"), QStringLiteral("Video")}}
                                   : ServerQuery{};
     const auto answer = request.post(QStringLiteral("/Playlists"), query, body);
-    if (!answer || !answer->json) return tl::make_unexpected(notAcceptedText(target.serverType));
-    pushed.serverPlaylistId = serverJsonText(*answer->json, "Id").value_or(QString());
-    if (pushed.serverPlaylistId.isEmpty()) return tl::make_unexpected(notAcceptedText(target.serverType));
+    if (!answer) return tl::make_unexpected(notAcceptedText(target.serverType));
+    if (answer->json) pushed.serverPlaylistId = serverJsonText(*answer->json, "Id").value_or(QString());
     return pushed;
 }
 

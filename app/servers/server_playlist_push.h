@@ -47,13 +47,15 @@ struct ServerPlaylistCopy {
 // holds it as a playlist (every entry removed, then the items added), else as
 // a new server playlist of the server's own items for these files. A copy the
 // server no longer has, or whose id names something else there, is never
-// touched: a new playlist is written instead. Plex: the machine identifier,
-// the items of every library by file, then POST "/playlists" with the
-// "server://" address of the items. Jellyfin and Emby: the target's user,
-// the path index of that user's items, then POST "/Playlists" owned by that
-// user. Refused with a sentence when the target has no user (Jellyfin,
-// Emby), when the server holds none of the files or does not answer with
-// the new playlist's id; nothing is written then. Blocking; on a worker.
+// touched: a new playlist is written instead. Plex: each file's item asked
+// for by path ("/library/all?file="), the machine identifier (the push goes
+// on without it), then POST "/playlists" with one "server://" address per
+// item. Jellyfin and Emby: the target's user, the path index of that user's
+// items, then POST "/Playlists" owned by that user. Refused with a sentence
+// when the target has no user (Jellyfin, Emby), when a request fails or the
+// server holds none of the files; nothing is written then. A new playlist
+// whose id the server does not answer leaves `serverPlaylistId` empty.
+// Blocking; on a worker.
 Result<ServerPlaylistPushed> pushPlaylistToTarget(const ServerPlaylist& playlist, const PlaylistPushTarget& target,
                                                   ServerCertificateOptions certificate,
                                                   const std::optional<ServerPlaylistCopy>& copy = std::nullopt);

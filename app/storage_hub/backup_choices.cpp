@@ -1,6 +1,5 @@
 #include "app/storage_hub/backup_choices.h"
 
-
 namespace vlx {
 
 QString backupIntervalLabel(BackupInterval hours) {
@@ -19,6 +18,11 @@ QString backupIntervalLabel(BackupInterval hours) {
         default:
             return QStringLiteral("Every %1 hours").arg(*hours);
     }
+}
+
+QString backupScheduleSavedText(BackupInterval hours) {
+    if (!hours) return QStringLiteral("Automatic backups are off.");
+    return u"Automatic backups: " + backupIntervalLabel(hours).toLower() + u'.';
 }
 
 std::vector<BackupInterval> settingsPageBackupIntervals() {

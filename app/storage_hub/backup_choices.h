@@ -18,6 +18,10 @@ using BackupInterval = std::optional<int>;
 // days)"), and "Every <n> hours" for any other number.
 QString backupIntervalLabel(BackupInterval hours);
 
+// What saving the backup settings says of the schedule: "Automatic backups
+// are off." for none, else "Automatic backups: " + the label in lower case.
+QString backupScheduleSavedText(BackupInterval hours);
+
 // The frequencies the Corvanta settings page offers, "Manual only" first.
 std::vector<BackupInterval> settingsPageBackupIntervals();
 

@@ -73,6 +73,25 @@ TEST_F(BackupActions, ABackupByHandIsAuditedAndWaitsForNoOtherWriteOut) {
     EXPECT_EQ(currentBackupActivity(), std::nullopt);
 }
 
+TEST_F(BackupActions, AnAuditThatCannotBeWrittenNeverFailsTheBackupOrTheExport) {
+    auto refusing = database->run([](DbSession& session) {
+        return session.execute(
+            "CREATE TRIGGER refuse_audit BEFORE INSERT ON audit_log_entries BEGIN SELECT RAISE(ABORT, 'full'); END");
+    });
+    ASSERT_TRUE(refusing) << refusing.error().message.toStdString();
+    const test::LogCapture log;
+    const BackupServices services{*database, settings, keys, clock};
+
+    auto made = runManualBackup(services, *audit, dir.filePath(QStringLiteral("backups")));
+    auto written = writeLibraryExportFile(*database, *audit, clock, dir.filePath(QStringLiteral("library.json.gz")));
+
+    EXPECT_TRUE(made) << made.error().error.toStdString();
+    EXPECT_TRUE(written) << written.error().error.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("CvnController: audit of the backup failed: ")))
+        << log.lines().join(u'\n').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("backup_actions: audit of the export failed: ")));
+}
+
 TEST_F(BackupActions, AnExportIsPlainGzipWithTheUsersUmaskAndLeavesNothingWhenItFails) {
     const mode_t previous = ::umask(027);
     const QString path = dir.filePath(suggestedExportFileName(clock.now()));

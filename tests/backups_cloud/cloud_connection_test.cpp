@@ -148,8 +148,8 @@ TEST_F(CloudConnectionTest, ASilentServerEndsEitherTestAtTheTimeLimitWithoutItsC
         EXPECT_FALSE(line.contains(QStringLiteral("hunter2"))) << line.toStdString();
         EXPECT_FALSE(line.contains(kSecret)) << line.toStdString();
     }
-    EXPECT_TRUE(log.contains(QStringLiteral("WebDavBackupClient: connection test failed: No complete answer")));
-    EXPECT_TRUE(log.contains(QStringLiteral("S3CompatibleBackupClient: connection test failed: No complete answer")));
+    EXPECT_TRUE(log.contains(QStringLiteral("WebDAV connection test failed: No complete answer")));
+    EXPECT_TRUE(log.contains(QStringLiteral("S3 connection test failed: No complete answer")));
 }
 
 TEST_F(CloudConnectionTest, ARedirectToAnotherHostIsReportedAndNeverFollowedWithCredentials) {

@@ -1,7 +1,7 @@
 // Server connections: defaults, certificate trust with first use recorded,
 // removal with the open findings of the type, export and restore.
-#include "app/core/json.h"
 #include "app/db/tables/server_connections.h"
+#include "app/core/json.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "tests/db/feature_db_fixture.h"
@@ -118,7 +118,7 @@ TEST_F(ServerConnectionsTable, TheExportFormNeverCarriesTheTokenKeyOrAPendingFin
 }
 
 TEST_F(ServerConnectionsTable, ARestoreKeepsTokensOfKnownServersAndOnlyValidPins) {
-    const ServerConnectionRow known = connected(QStringLiteral("plex"), QStringLiteral("https://plex.local"), true);
+    const ServerConnectionRow known = connected(QStringLiteral("plex"), QStringLiteral("https://plex.local"));
     ASSERT_TRUE(setPinnedCertFingerprint(*session, known.id, kPinA).has_value());
     const Json list = Json::parse(QStringLiteral(R"([
         {"serverType": "plex", "name": "Plex again", "url": "https://plex.local", "allowSelfSignedCert": true,
@@ -133,8 +133,9 @@ TEST_F(ServerConnectionsTable, ARestoreKeepsTokensOfKnownServersAndOnlyValidPins
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].name, QStringLiteral("Plex again"));
     EXPECT_EQ(rows[0].tokenKey, known.tokenKey);
-    EXPECT_EQ(rows[0].pinnedCertSha256, kPinB);
-    EXPECT_TRUE(rows[0].allowSelfSignedCert);
+    // The kept token goes on under the connection's own trust, not the document's pin.
+    EXPECT_EQ(rows[0].pinnedCertSha256, kPinA);
+    EXPECT_FALSE(rows[0].allowSelfSignedCert);
     EXPECT_FALSE(rows[1].tokenKey.has_value());
     EXPECT_TRUE(rows[1].isLocal);
     EXPECT_FALSE(rows[1].pinnedCertSha256.has_value());  // upper-case hex is no stored fingerprint
@@ -147,7 +148,7 @@ TEST_F(ServerConnectionsTable, ARestoreKeepsTokensOfKnownServersAndOnlyValidPins
     EXPECT_EQ(valueOf(restoreServerConnections(*session, older, 3)), 1);
     const auto after = valueOf(allServerConnections(*session));
     ASSERT_EQ(after.size(), 1u);
-    EXPECT_EQ(after[0].pinnedCertSha256, kPinB);
+    EXPECT_EQ(after[0].pinnedCertSha256, kPinA);
     EXPECT_EQ(after[0].tokenKey, known.tokenKey);
 
     EXPECT_FALSE(restoreServerConnections(*session, Json::parse(R"([{"serverType": 5}])"), 5).has_value());

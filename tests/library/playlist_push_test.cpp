@@ -1,10 +1,10 @@
 // Pushes to fake Jellyfin and Plex peers on 127.0.0.1 that keep their own
 // playlists: a push writes or refills only the copy recorded for that very
 // server and leaves every other playlist of the server as it was.
+#include "app/library/playlists/playlist_push.h"
 #include "app/core/online_mode.h"
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/library/playlists/playlist_auto_sync.h"
-#include "app/library/playlists/playlist_push.h"
 #include "tests/library/playlist_fixture.h"
 #include "tests/support/fake_media_browser_server.h"
 #include "tests/support/fake_plex_server.h"
@@ -31,8 +31,8 @@ protected:
         auto peer = std::make_unique<FakeMediaBrowserServer>(FakeMediaBrowserServer::Flavour::jellyfin, "jf-token");
         EXPECT_TRUE(peer->start());
         peer->setDocument("/Users", Json::array({{{"Id", "u1"}, {"Policy", {{"IsAdministrator", true}}}}}));
-        peer->setLibraryItems("home", {{{"Id", "ia"}, {"Type", "Movie"}, {"Path", a}},
-                                       {{"Id", "ib"}, {"Type", "Movie"}, {"Path", b}}});
+        peer->setLibraryItems(
+            "home", {{{"Id", "ia"}, {"Type", "Movie"}, {"Path", a}}, {{"Id", "ib"}, {"Type", "Movie"}, {"Path", b}}});
         return peer;
     }
 
@@ -41,7 +41,9 @@ protected:
         EXPECT_TRUE(peer->start());
         peer->setContainer("/", {{"machineIdentifier", machine}});
         peer->setContainer("/library/sections", {{"Directory", {{{"key", "1"}, {"type", "movie"}}}}});
-        peer->setSection("1", {{{"ratingKey", "11"}, {"type", "movie"}, {"title", "a"},
+        peer->setSection("1", {{{"ratingKey", "11"},
+                                {"type", "movie"},
+                                {"title", "a"},
                                 {"Media", {{{"Part", {{{"file", "/home/u/Videos/a.mp4"}}}}}}}}});
         return peer;
     }
@@ -56,8 +58,8 @@ protected:
 TEST_F(PlaylistPushTest, JellyfinFirstWritesThenRefillsItsOwnCopyOnly) {
     auto peer = jellyfin();
     const std::string foreign = peer->addPlaylist("Someone else's", {"ia"});
-    const ServerConnectionRow target = server(QStringLiteral("jellyfin"), QStringLiteral("Den"), peer->baseUrl(),
-                                              QStringLiteral("jf-token"));
+    const ServerConnectionRow target =
+        server(QStringLiteral("jellyfin"), QStringLiteral("Den"), peer->baseUrl(), QStringLiteral("jf-token"));
     const Playlist playlist = homeVideosPlaylist();
 
     ASSERT_TRUE(push(playlist, target).ok);
@@ -116,6 +118,18 @@ TEST_F(PlaylistPushTest, ACopyGoneFromTheServerIsWrittenAnew) {
     EXPECT_EQ(*stored(playlist.id).serverPlaylistId, QString::fromStdString(peer->playlists().begin()->first));
 }
 
+TEST_F(PlaylistPushTest, APlaylistMadeWithoutItsIdAnsweredIsPushedAndNothingIsRecorded) {
+    auto peer = plex("machine-a");
+    peer->setDocument("/playlists", {{"MediaContainer", {{"size", 0}}}});
+    const ServerConnectionRow target =
+        server(QStringLiteral("plex"), QStringLiteral("Home"), peer->baseUrl(), QStringLiteral("plex-token"));
+    const Playlist playlist = homeVideosPlaylist();
+
+    EXPECT_TRUE(push(playlist, target).ok);
+    EXPECT_FALSE(stored(playlist.id).syncTarget.has_value());
+    EXPECT_TRUE(readPlaylistServerLinks(stored(playlist.id)).empty());
+}
+
 TEST_F(PlaylistPushTest, AFileTheServerSeesUnderItsOwnPathIsFoundThatWay) {
     // The server sees a.mp4 below the connection's prefix, but b.mp4 (a share
     // of its own) where this machine keeps it.
@@ -123,8 +137,8 @@ TEST_F(PlaylistPushTest, AFileTheServerSeesUnderItsOwnPathIsFoundThatWay) {
     LibraryRoot root;
     root.path = QStringLiteral("/home/u/Videos");
     ASSERT_TRUE(saveLibraryRoot(*database, root).has_value());
-    ServerConnectionRow target = server(QStringLiteral("jellyfin"), QStringLiteral("Den"), peer->baseUrl(),
-                                        QStringLiteral("jf-token"));
+    ServerConnectionRow target =
+        server(QStringLiteral("jellyfin"), QStringLiteral("Den"), peer->baseUrl(), QStringLiteral("jf-token"));
     target.mediaPathPrefix = QStringLiteral("/srv/media");
     ASSERT_TRUE(writeServerConnectionRow(*database, target));
 
@@ -137,8 +151,8 @@ TEST_F(PlaylistPushTest, AFileTheServerSeesUnderItsOwnPathIsFoundThatWay) {
 TEST_F(PlaylistPushTest, AnAutoSyncRunRefillsCopiesAndWritesPlaylistsNeverPushed) {
     auto peer = jellyfin();
     const std::string foreign = peer->addPlaylist("Someone else's", {"ia"});
-    const ServerConnectionRow target = server(QStringLiteral("jellyfin"), QStringLiteral("Den"), peer->baseUrl(),
-                                              QStringLiteral("jf-token"));
+    const ServerConnectionRow target =
+        server(QStringLiteral("jellyfin"), QStringLiteral("Den"), peer->baseUrl(), QStringLiteral("jf-token"));
     const Playlist pushedBefore = homeVideosPlaylist();
     ASSERT_TRUE(push(pushedBefore, target).ok);
     const QString copyId = *stored(pushedBefore.id).serverPlaylistId;
@@ -167,10 +181,11 @@ TEST_F(PlaylistPushTest, AnAutoSyncRunRefillsCopiesAndWritesPlaylistsNeverPushed
 
 TEST_F(PlaylistPushTest, SaysWhyNothingWasPushed) {
     auto peer = jellyfin();
-    const ServerConnectionRow target = server(QStringLiteral("jellyfin"), QStringLiteral("Den"), peer->baseUrl(),
-                                              QStringLiteral("jf-token"));
-    const Playlist unknown = playlistOf(QStringLiteral("Elsewhere"), {mediaItem(homeVideo(QStringLiteral("/x/1.mp4"))),
-                                                                     mediaItem(homeVideo(QStringLiteral("/x/2.mp4")))});
+    const ServerConnectionRow target =
+        server(QStringLiteral("jellyfin"), QStringLiteral("Den"), peer->baseUrl(), QStringLiteral("jf-token"));
+    const Playlist unknown = playlistOf(
+        QStringLiteral("Elsewhere"),
+        {mediaItem(homeVideo(QStringLiteral("/x/1.mp4"))), mediaItem(homeVideo(QStringLiteral("/x/2.mp4")))});
     EXPECT_EQ(push(unknown, target).message,
               QStringLiteral("None of the 2 files were found on the server. If it sees your library under a different "
                              "path, set the media path prefix on the server connection in Settings → Server "

@@ -1,5 +1,5 @@
-#include "app/servers/saved_server_connections.h"
 #include "app/servers/server_playlist_push.h"
+#include "app/servers/saved_server_connections.h"
 
 #include "tests/support/fake_media_browser_server.h"
 #include "tests/support/fake_plex_server.h"
@@ -39,7 +39,8 @@ TEST(PlexPlaylistPush, SendsTheServersItemsOfTheFilesInPlayingOrder) {
     server.setContainer("/library/sections", {{"Directory", {{{"key", "1"}, {"type", "movie"}}}}});
     server.setSection("1", {plexFilmWithFile("701", "/m/a.mkv"), plexFilmWithFile("702", "/m/b.mkv"),
                             plexFilmWithFile("703", "/m/c.mkv")});
-    const PlaylistPushTarget target{QStringLiteral("plex"), server.baseUrl(), QString::fromLatin1(kPushToken), 4, {}, false, {}};
+    const PlaylistPushTarget target{
+        QStringLiteral("plex"), server.baseUrl(), QString::fromLatin1(kPushToken), 4, {}, false, {}};
 
     const auto pushed = pushPlaylistToTarget(kEvening, target, {});
 
@@ -53,10 +54,42 @@ TEST(PlexPlaylistPush, SendsTheServersItemsOfTheFilesInPlayingOrder) {
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts.front().path, "/playlists");
     EXPECT_EQ(posts.front().params.find("uri")->second,
-              "server://mach-1/com.plexapp.plugins.library/library/metadata/702,701");
+              "server://mach-1/com.plexapp.plugins.library/library/metadata/702,"
+              "server://mach-1/com.plexapp.plugins.library/library/metadata/701");
     EXPECT_EQ(posts.front().params.find("title")->second, "Evening");
     EXPECT_EQ(posts.front().params.find("type")->second, "video");
     EXPECT_EQ(posts.front().params.find("smart")->second, "0");
+}
+
+// Each file is asked for under its mapped path and then, when that differs,
+// under its stored one; a server whose machine identifier cannot be read
+// still gets the playlist.
+TEST(PlexPlaylistPush, AsksForEachFileByPathAndGoesOnWithoutTheMachineIdentifier) {
+    FakePlexServer server(kPushToken);
+    ASSERT_TRUE(server.start());
+    server.setSection("1", {plexFilmWithFile("701", "/m/a.mkv"), plexFilmWithFile("702", "/srv/b.mkv")});
+    const PlaylistPushTarget target{
+        QStringLiteral("plex"), server.baseUrl(), QString::fromLatin1(kPushToken), 4, {}, false, {}};
+    const ServerPlaylist playlist{QStringLiteral("Evening"),
+                                  {{QStringLiteral("/srv/a.mkv"), QStringLiteral("/m/a.mkv")},
+                                   {QStringLiteral("/srv/b.mkv"), QStringLiteral("/m/b.mkv")},
+                                   {QStringLiteral("/m/c.mkv"), QStringLiteral("/m/c.mkv")}}};
+
+    const auto pushed = pushPlaylistToTarget(playlist, target, {});
+
+    ASSERT_TRUE(pushed.has_value()) << pushed.error().toStdString();
+    std::vector<std::string> asked;
+    std::string uri;
+    for (const auto& request : server.requests()) {
+        if (request.path == "/library/all") asked.push_back(request.params.find("file")->second);
+        if (request.method == "POST") uri = request.params.find("uri")->second;
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"/srv/a.mkv", "/m/a.mkv", "/srv/b.mkv", "/m/c.mkv"}));
+    EXPECT_EQ(uri,
+              "server:///com.plexapp.plugins.library/library/metadata/701,"
+              "server:///com.plexapp.plugins.library/library/metadata/702");
+    EXPECT_EQ(server.playlists().at(pushed->serverPlaylistId.toStdString()).items(),
+              (std::vector<std::string>{"701", "702"}));
 }
 
 // The copy written before is emptied and filled again in the new order; a
@@ -67,7 +100,8 @@ TEST(PlexPlaylistPush, RefillsItsOwnCopyAndLeavesAPlaylistOfAnotherTitle) {
     server.setContainer("/", {{"machineIdentifier", "mach-1"}});
     server.setContainer("/library/sections", {{"Directory", {{{"key", "1"}, {"type", "movie"}}}}});
     server.setSection("1", {plexFilmWithFile("701", "/m/a.mkv"), plexFilmWithFile("702", "/m/b.mkv")});
-    const PlaylistPushTarget target{QStringLiteral("plex"), server.baseUrl(), QString::fromLatin1(kPushToken), 4, {}, false, {}};
+    const PlaylistPushTarget target{
+        QStringLiteral("plex"), server.baseUrl(), QString::fromLatin1(kPushToken), 4, {}, false, {}};
     const std::string own = server.addPlaylist("Evening", {"701"});
     const std::string other = server.addPlaylist("Workout", {"701"});
 
@@ -103,8 +137,13 @@ TEST_P(MediaBrowserPlaylistPush, WritesAPlaylistOwnedByTheTargetsUser) {
     ASSERT_TRUE(server.start());
     server.setLibraryItems("films", {{{"Id", "ia"}, {"Type", "Movie"}, {"Path", "/m/a.mkv"}},
                                      {{"Id", "ib"}, {"Type", "Movie"}, {"Path", "/m/b.mkv"}}});
-    const PlaylistPushTarget target{emby ? QStringLiteral("emby") : QStringLiteral("jellyfin"), server.baseUrl(),
-                                    QString::fromLatin1(kPushToken), 5, QString::fromLatin1(c.userId), false, {}};
+    const PlaylistPushTarget target{emby ? QStringLiteral("emby") : QStringLiteral("jellyfin"),
+                                    server.baseUrl(),
+                                    QString::fromLatin1(kPushToken),
+                                    5,
+                                    QString::fromLatin1(c.userId),
+                                    false,
+                                    {}};
 
     const auto pushed = pushPlaylistToTarget(eveningOf(c.files), target, {});
 
@@ -131,11 +170,15 @@ const std::vector<QString> kTwoKnownFiles{QStringLiteral("/m/b.mkv"), QStringLit
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MediaBrowserPlaylistPush,
-    ::testing::Values(BrowserPushCase{"jellyfin", FakeMediaBrowserServer::Flavour::jellyfin, "u-admin", kTwoKnownFiles, true},
+    ::testing::Values(BrowserPushCase{"jellyfin", FakeMediaBrowserServer::Flavour::jellyfin, "u-admin", kTwoKnownFiles,
+                                      true},
                       BrowserPushCase{"emby", FakeMediaBrowserServer::Flavour::emby, "u-admin", kTwoKnownFiles, true},
                       BrowserPushCase{"noUser", FakeMediaBrowserServer::Flavour::jellyfin, "", kTwoKnownFiles, false},
-                      BrowserPushCase{"noKnownFile", FakeMediaBrowserServer::Flavour::jellyfin, "u-admin",
-                                      {QStringLiteral("/m/gone.mkv")}, false}),
+                      BrowserPushCase{"noKnownFile",
+                                      FakeMediaBrowserServer::Flavour::jellyfin,
+                                      "u-admin",
+                                      {QStringLiteral("/m/gone.mkv")},
+                                      false}),
     [](const ::testing::TestParamInfo<BrowserPushCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

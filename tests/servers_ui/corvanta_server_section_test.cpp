@@ -61,6 +61,10 @@ protected:
 
 TEST_F(CorvantaServerSectionTest, SavesAServerListsItAndRemovesItAfterBothQuestions) {
     EXPECT_EQ(section->savedCaption(), nullptr);
+    QStringList texts;
+    for (const QLabel* label : section->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Connect to Plex or Jellyfin for metadata and artwork.")))
+        << texts.join(u'|').toStdString();
     EXPECT_TRUE(section->plexHelp()->isVisible());
     EXPECT_EQ(section->tokenCaption()->text(), QStringLiteral("Plex token"));
     choose(QStringLiteral("jellyfin"));

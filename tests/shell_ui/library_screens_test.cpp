@@ -19,7 +19,9 @@
 #include "app/shell/ui/settings_shell.h"
 #include "app/storage_hub/ui/corvanta_backups_section.h"
 #include "app/storage_hub/ui/corvanta_hub.h"
+#include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/notices.h"
 #include "app/ui_kit/settings_blocks.h"
 #include "tests/shell_ui/shell_ui_fixture.h"
 #include "tests/support/fixtures.h"
@@ -27,6 +29,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -87,8 +90,7 @@ TEST_F(LibraryScreensTest, TheCorvantaPagesScanAllIsWhereTheRescanTipPoints) {
 
 // The home card opens the hub; its "Library roots" opens the settings page
 // over it, whose Back returns to the hub, and the hub's Back to the home view.
-// Until the backup core is part of the build, the page's Backups section
-// only leads to the Storage & Backups settings.
+// The page's Backups section saves the schedule and says what it stored.
 TEST_F(LibraryScreensTest, TheCorvantaCardOpensTheHubAndItsLibraryRootsComeBackToIt) {
     vlx::LibraryRoot root;
     root.path = dir.filePath(QStringLiteral("media"));
@@ -114,6 +116,26 @@ TEST_F(LibraryScreensTest, TheCorvantaCardOpensTheHubAndItsLibraryRootsComeBackT
     EXPECT_NE(backups->saveButton(), nullptr);
     EXPECT_NE(backups->backUpButton(), nullptr);
     EXPECT_NE(backups->restoreButton(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backups->saveButton()->isEnabled(); }, 10000));
+    const auto noticeSays = [backups](const QString& title, const QString& text) {
+        for (vlx::NoticeBar* bar : vlx::NoticeHost::of(backups)->bars()) {
+            if (bar->title() != title) continue;
+            for (const QLabel* label : bar->findChildren<QLabel*>()) {
+                if (label->text() == text) return true;
+            }
+        }
+        return false;
+    };
+    backups->folderBox()->clear();
+    backups->frequencyChoice()->setCurrentIndex(backups->frequencyChoice()->findData(QStringLiteral("24")));
+    Q_EMIT backups->frequencyChoice()->activated(backups->frequencyChoice()->currentIndex());
+    QTest::mouseClick(backups->saveButton(), Qt::LeftButton);
+    EXPECT_TRUE(noticeSays(QStringLiteral("Choose a backup folder first"),
+                           QStringLiteral("Automatic backups are saved there.")));
+    backups->folderBox()->setText(dir.filePath(QStringLiteral("backups")));
+    QTest::mouseClick(backups->saveButton(), Qt::LeftButton);
+    EXPECT_TRUE(
+        noticeSays(QStringLiteral("Backup settings saved"), QStringLiteral("Automatic backups: daily (24 hours).")));
 
     QTest::mouseClick(page->backButton(), Qt::LeftButton);
     EXPECT_EQ(home->currentPage(), hub);

@@ -104,7 +104,8 @@ TEST_F(SetupWizardTest, ASystemFolderIsRefusedWhenPickedAsTheLibraryFoldersPageR
         if (bar->title() != QStringLiteral("This folder can't be added")) continue;
         for (QLabel* label : bar->findChildren<QLabel*>()) shown << label->text();
     }
-    EXPECT_TRUE(shown.contains(vlx::refusalText(vlx::checkLibraryRootChoice(QStringLiteral("/dev/shm"), {})).value_or(QString())))
+    EXPECT_TRUE(shown.contains(
+        vlx::refusalText(vlx::checkLibraryRootChoice(QStringLiteral("/dev/shm"), {})).value_or(QString())))
         << shown.join(u'|').toStdString();
 }
 
@@ -122,6 +123,11 @@ TEST_F(SetupWizardTest, SubtitleAndBackupChoicesReachTheWizardChoices) {
     EXPECT_EQ(subtitles->languageChoice()->count(), 12);
     EXPECT_EQ(subtitles->languageChoice()->itemText(9), QStringLiteral("Arabic"));
     EXPECT_EQ(subtitles->languageChoice()->findData(QStringLiteral("no")), -1);
+    QStringList captions;
+    for (const QLabel* label : backups->findChildren<QLabel*>()) captions << label->text();
+    EXPECT_TRUE(captions.contains(QStringLiteral("Backup folder path")) &&
+                captions.contains(QStringLiteral("Backup frequency: ")))
+        << captions.join(u'|').toStdString();
     choose(subtitles->languageChoice(), QStringLiteral("fr"));
     choose(subtitles->targetChoice(), QStringLiteral("generic"));
     choose(backups->intervalChoice(), QStringLiteral("0"));

@@ -17,6 +17,8 @@ TEST(BackupChoices, IntervalLabelsAndTheDefaultFolder) {
     };
     for (const auto& [hours, label] : labels) EXPECT_EQ(backupIntervalLabel(hours), label);
     EXPECT_EQ(settingsPageBackupIntervals().front(), std::nullopt) << "manual only comes first on the page";
+    EXPECT_EQ(backupScheduleSavedText(std::nullopt), u"Automatic backups are off."_s);
+    EXPECT_EQ(backupScheduleSavedText(24), u"Automatic backups: daily (24 hours)."_s);
 
     // Joined as a path of this system, so the backups land inside the folder.
     EXPECT_EQ(defaultBackupFolder(u"/home/ana/.local/share/Velmora"_s), u"/home/ana/.local/share/Velmora/backup"_s);

@@ -35,6 +35,19 @@ struct FakePlexServer::State {
     }
 };
 
+namespace {
+
+// The file of an entry's first media part; "" when it has none.
+std::string fileOf(const FakePlexServer::Json& entry) {
+    const auto media = entry.find("Media");
+    if (media == entry.end() || !media->is_array() || media->empty()) return {};
+    const auto parts = media->front().find("Part");
+    if (parts == media->front().end() || !parts->is_array() || parts->empty()) return {};
+    return parts->front().value("file", std::string());
+}
+
+}  // namespace
+
 FakePlexServer::FakePlexServer(std::string token) : state_(std::make_unique<State>()) {
     state_->token = std::move(token);
 }
@@ -49,7 +62,8 @@ bool FakePlexServer::start(const SelfSignedCertificate* certificate) {
     const auto answer = [state](const httplib::Request& request, httplib::Response& response) {
         {
             std::lock_guard heard(state->mutex);
-            state->requests.push_back(Request{request.method, request.path,
+            state->requests.push_back(Request{request.method,
+                                              request.path,
                                               {request.params.begin(), request.params.end()},
                                               request.get_header_value("X-Plex-Token")});
         }
@@ -74,11 +88,16 @@ bool FakePlexServer::start(const SelfSignedCertificate* certificate) {
             return request.path.size() > metadata.size() + tail.size() &&
                    request.path.compare(request.path.size() - tail.size(), tail.size(), tail) == 0;
         };
-        // The items of a "server://<machine>/.../library/metadata/<k1>,<k2>" address.
+        // The items of a "uri": "server://<machine>/.../library/metadata/<key>"
+        // addresses joined by commas, where a bare key after a comma goes on
+        // the address before it.
         const auto itemsOfUri = [&request] {
-            const std::string uri = request.get_param_value("uri");
-            const size_t keys = uri.rfind("/metadata/");
-            return FakeServerPlaylists::splitIds(keys == std::string::npos ? std::string() : uri.substr(keys + 10));
+            std::vector<std::string> items;
+            for (const std::string& part : FakeServerPlaylists::splitIds(request.get_param_value("uri"))) {
+                const size_t key = part.rfind("/metadata/");
+                items.push_back(key == std::string::npos ? part : part.substr(key + 10));
+            }
+            return items;
         };
         if (request.method == "POST" && request.path == "/playlists") {
             const std::string key = state->playlists.create(request.get_param_value("title"), itemsOfUri());
@@ -113,7 +132,8 @@ bool FakePlexServer::start(const SelfSignedCertificate* certificate) {
         }
         if (request.method == "PUT" || request.method == "POST") {
             const bool taken = request.method == "PUT" && request.path.rfind(metadata, 0) == 0 && endsWith("/match");
-            if (taken) state->takeMatch(request.path.substr(0, request.path.size() - 6), request.get_param_value("guid"));
+            if (taken)
+                state->takeMatch(request.path.substr(0, request.path.size() - 6), request.get_param_value("guid"));
             response.status = taken ? 200 : 404;
             return;
         }
@@ -122,6 +142,20 @@ bool FakePlexServer::start(const SelfSignedCertificate* certificate) {
             const auto found = state->matches.find({key, request.get_param_value("title")});
             Json results = found == state->matches.end() ? Json::array() : Json(found->second);
             response.set_content(Json{{"MediaContainer", {{"SearchResult", results}}}}.dump(), "application/json");
+            return;
+        }
+        if (request.path == "/library/all" && request.has_param("file")) {
+            const std::string file = request.get_param_value("file");
+            Json found = Json::array();
+            for (const auto& [key, lists] : state->sections) {
+                for (const std::vector<Json>* entries : {&lists.first, &lists.second}) {
+                    for (const Json& entry : *entries) {
+                        if (fileOf(entry) == file) found.push_back(entry);
+                    }
+                }
+            }
+            response.set_content(Json{{"MediaContainer", {{"size", found.size()}, {"Metadata", found}}}}.dump(),
+                                 "application/json");
             return;
         }
         const std::string prefix = "/library/sections/";
@@ -134,7 +168,8 @@ bool FakePlexServer::start(const SelfSignedCertificate* certificate) {
                 response.status = 404;
                 return;
             }
-            const std::vector<Json>& all = queryNumber(request, "type", 0) == 4 ? found->second.second : found->second.first;
+            const std::vector<Json>& all =
+                queryNumber(request, "type", 0) == 4 ? found->second.second : found->second.first;
             const int start = queryNumber(request, "X-Plex-Container-Start", 0);
             const int size = queryNumber(request, "X-Plex-Container-Size", 1000000);
             Json page = Json::array();

@@ -21,12 +21,13 @@ namespace vlx::test {
 // "/library/metadata/<key>", ".../allLeaves") and section listings
 // "/library/sections/<key>/all" paged by "X-Plex-Container-Start" and
 // "-Size" (query items), where "type" 4 lists a section's episodes and no
-// type its top-level entries. Requests without the "X-Plex-Token" it was
+// type its top-level entries; "/library/all?file=<path>" answers the
+// entries of every section whose first media part is that file. Requests without the "X-Plex-Token" it was
 // given get 401. The match search "/library/metadata/<key>/matches" answers
 // the results set for its "title" term, and PUT ".../<key>/match" is taken:
 // the item gets the guid and the "Guid" ids its result names, if any.
 // Playlists: POST "/playlists" makes one (rating keys 9001, 9002, ...) of the
-// items of its "uri", GET "/playlists/<key>" answers it, DELETE and PUT
+// items of its "uri" (comma-joined "server://" addresses), GET "/playlists/<key>" answers it, DELETE and PUT
 // "/playlists/<key>/items" empty it and add the items of a "uri". It records
 // every request.
 class FakePlexServer {

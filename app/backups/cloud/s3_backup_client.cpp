@@ -59,7 +59,7 @@ std::optional<QString> S3CompatibleBackupClient::probeConnection() const {
     } else {
         return std::nullopt;
     }
-    qWarning().noquote() << QStringLiteral("S3CompatibleBackupClient: connection test failed: ") + problem;
+    qWarning().noquote() << QStringLiteral("S3 connection test failed: ") + problem;
     return QStringLiteral("Connection failed: ") + problem;
 }
 

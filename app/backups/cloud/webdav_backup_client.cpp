@@ -25,7 +25,7 @@ std::optional<QString> WebDavBackupClient::probeConnection() const {
     const HttpResponse response = http_.send(request);
 
     if (!response.succeeded()) {
-        qWarning().noquote() << QStringLiteral("WebDavBackupClient: connection test failed: ") + response.errorText;
+        qWarning().noquote() << QStringLiteral("WebDAV connection test failed: ") + response.errorText;
         return QStringLiteral("Connection failed: ") + response.errorText;
     }
     if (response.status >= 200 && response.status <= 299) return std::nullopt;

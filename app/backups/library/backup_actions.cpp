@@ -13,14 +13,14 @@ namespace vlx {
 
 namespace {
 
-void auditOrLog(AuditLog& audit, const QString& target, const nlohmann::ordered_json& details, const char* what) {
+// The audit entry of a finished write; a failure of it is only logged after
+// `failureLine`, since the backup or export itself is done.
+void auditOrLog(AuditLog& audit, const QString& target, const nlohmann::ordered_json& details,
+                const QString& failureLine) {
     QFuture<DbResult<qint64>> recorded = audit.recordAudit(QStringLiteral("backup_export"), target, details);
     recorded.waitForFinished();
     const DbResult<qint64> outcome = recorded.result();
-    if (!outcome) {
-        qWarning().noquote()
-            << QStringLiteral("Backup: audit of the %1 failed: %2").arg(QLatin1String(what), outcome.error().message);
-    }
+    if (!outcome) qWarning().noquote() << failureLine + outcome.error().message;
 }
 
 BackupActionFailure failed(QString error) {
@@ -40,7 +40,8 @@ Result<QString, BackupActionFailure> runManualBackup(const BackupServices& servi
     if (!claim) return tl::make_unexpected(BackupActionFailure{claim.error(), busyMessage(claim.error().holder)});
     auto made = createBackup(services, folder, BackupTrigger::Manual);
     if (!made) return tl::make_unexpected(failed(made.error()));
-    auditOrLog(audit, *made, {{"backupFolder", folder.toStdString()}}, "backup");
+    auditOrLog(audit, *made, {{"backupFolder", folder.toStdString()}},
+               QStringLiteral("CvnController: audit of the backup failed: "));
     return *made;
 }
 
@@ -53,7 +54,7 @@ Result<void, BackupActionFailure> writeLibraryExportFile(LibraryDatabase& databa
     if (auto written = writeUserChosenFile(path, payload->bytes); !written) {
         return tl::make_unexpected(failed(written.error()));
     }
-    auditOrLog(audit, path, {{"encrypted", false}}, "export");
+    auditOrLog(audit, path, {{"encrypted", false}}, QStringLiteral("backup_actions: audit of the export failed: "));
     return {};
 }
 

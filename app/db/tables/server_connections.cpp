@@ -177,17 +177,20 @@ DbResult<int> restoreServerConnections(DbSession& session, const nlohmann::order
             if (restoredKeys.contains(key)) continue;
             restoredKeys.insert(key);
             const auto old = earlier.constFind(key);
-            if (old != earlier.constEnd()) row.tokenKey = old->tokenKey;
-            if (documentVersion >= 4) {
+            if (old != earlier.constEnd()) {
+                // The stored token stays with this server, and so does the
+                // certificate trust it is sent under: a document must not
+                // pick which certificate receives an existing token.
+                row.tokenKey = old->tokenKey;
+                row.allowSelfSignedCert = old->allowSelfSignedCert;
+                row.pinnedCertSha256 = old->pinnedCertSha256;
+            } else if (documentVersion >= 4) {
                 const auto member = entry->find("pinnedCertSha256");
                 const bool pinPresent = member != entry->end() && !member->is_null();
                 const std::optional<QString> pin = fields.lenientText("pinnedCertSha256");
                 const bool pinUsable = !pinPresent || (pin && isStoredFingerprint(*pin));
                 row.allowSelfSignedCert = pinUsable && fields.onlyTrue("allowSelfSignedCert");
                 row.pinnedCertSha256 = pinUsable ? pin : std::nullopt;
-            } else if (old != earlier.constEnd()) {
-                row.allowSelfSignedCert = old->allowSelfSignedCert;
-                row.pinnedCertSha256 = old->pinnedCertSha256;
             }
             if (auto saved = writeServerConnectionRow(session, row); !saved) return tl::make_unexpected(saved.error());
             ++stored;

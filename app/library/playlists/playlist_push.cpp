@@ -81,15 +81,18 @@ Result<PlaylistPushResult> PlaylistPusher::pushPlaylistToServer(qint64 playlistI
     std::optional<servers::ServerPlaylistCopy> existing;
     if (const auto link = findServerLink(playlist, target.connectionId, target.serverType))
         existing = servers::ServerPlaylistCopy{link->id, link->connId == target.connectionId};
-    const auto pushed =
-        servers::pushPlaylistToTarget(copy, target, saved.certificateOptionsFor(target), existing);
+    const auto pushed = servers::pushPlaylistToTarget(copy, target, saved.certificateOptionsFor(target), existing);
     if (!pushed) {
         qWarning().noquote() << u"PlaylistService: " + target.serverType + u" sync error: " + pushed.error();
         return failed(pushed.error());
     }
-    const auto recorded = service.recordServerCopy(
-        playlistId, PlaylistServerLink{target.connectionId, target.serverType, pushed->serverPlaylistId});
-    if (!recorded) return tl::make_unexpected(recorded.error().message);
+    // A server that made the playlist without saying its id leaves nothing
+    // to record; the next push then writes a new copy.
+    if (!pushed->serverPlaylistId.isEmpty()) {
+        const auto recorded = service.recordServerCopy(
+            playlistId, PlaylistServerLink{target.connectionId, target.serverType, pushed->serverPlaylistId});
+        if (!recorded) return tl::make_unexpected(recorded.error().message);
+    }
     return PlaylistPushResult{true, std::nullopt};
 }
 

@@ -3,8 +3,8 @@
 #include "app/servers/server_type_texts.h"
 #include "app/servers/ui/server_integrations_page.h"
 #include "app/ui_kit/basic_controls.h"
-#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/elided_label.h"
 
 #include <QCheckBox>
@@ -90,6 +90,8 @@ CorvantaServerSection::CorvantaServerSection(ServerIntegrationsServices services
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 12, 0, 12);
     column->addWidget(toneLabel(QStringLiteral("Media server"), 18, TextTone::Primary, 700));
+    column->addWidget(
+        toneLabel(QStringLiteral("Connect to Plex or Jellyfin for metadata and artwork."), 12, TextTone::Secondary));
     column->addWidget(settingRow(QStringLiteral("Type: "), type_));
     column->addWidget(name_);
     column->addWidget(url_);

@@ -162,9 +162,8 @@ void saveChosenBackupSettings(AppProviders& providers, QWidget* page, const QStr
     SettingsStore& settings = providers.core().settings();
     const QString folder = folderText.trimmed();
     if (interval && folder.isEmpty()) {
-        showBackupNotice(page, QStringLiteral("Backup settings not saved"),
-                         QStringLiteral("Choose a backup folder first: automatic backups are saved there."),
-                         NoticeSeverity::Warning);
+        showBackupNotice(page, QStringLiteral("Choose a backup folder first"),
+                         QStringLiteral("Automatic backups are saved there."), NoticeSeverity::Warning);
         return;
     }
     const bool wasOn = readBackupScheduleEnabled(settings);
@@ -177,9 +176,7 @@ void saveChosenBackupSettings(AppProviders& providers, QWidget* page, const QStr
     saveBackupSchedule(settings, interval ? std::optional<qint64>(*interval) : std::nullopt);
     if (wasOn != interval.has_value()) auditSettingChange(providers, QStringLiteral("backup_schedule_enabled"), !wasOn);
     providers.core().runInBackground([&providers](std::stop_token) { collectAllowedFoldersAgain(providers); });
-    showBackupNotice(page, QStringLiteral("Backup settings saved"),
-                     folder.isEmpty() ? backupIntervalLabel(interval)
-                                      : QStringLiteral("%1, into %2").arg(backupIntervalLabel(interval), folder),
+    showBackupNotice(page, QStringLiteral("Backup settings saved"), backupScheduleSavedText(interval),
                      NoticeSeverity::Success);
 }
 

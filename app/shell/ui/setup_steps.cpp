@@ -188,7 +188,7 @@ BackupsStep::BackupsStep(SetupWizardChoices& choices, SetupFolderQuestions quest
     QVBoxLayout* column = stepColumn(this, QStringLiteral("Backup settings"),
                                      QStringLiteral("Configure automatic backups for your library database."));
     folder_->setText(choices.backupFolder);
-    folder_->setPlaceholderText(QStringLiteral("Backup folder"));
+    folder_->setPlaceholderText(QStringLiteral("Backup folder path"));
     connect(folder_, &QLineEdit::textChanged, this, [&choices](const QString& text) { choices.backupFolder = text; });
     QPushButton* browse = secondaryButton(QStringLiteral("Browse"));
     connect(browse, &QPushButton::clicked, this, [this, pick = std::move(questions.pickFolder)] {
@@ -211,8 +211,8 @@ BackupsStep::BackupsStep(SetupWizardChoices& choices, SetupFolderQuestions quest
             const int hours = value.toInt();
             choices.backupIntervalHours = hours > 0 ? std::optional<int>(hours) : std::nullopt;
         });
-    column->addWidget(settingRow(QStringLiteral("Backup folder"), folderRow));
-    column->addWidget(settingRow(QStringLiteral("Automatic backups"), interval_));
+    column->addWidget(settingRow(QStringLiteral("Backup folder path"), folderRow));
+    column->addWidget(settingRow(QStringLiteral("Backup frequency: "), interval_));
     column->addStretch(1);
 }
 
