@@ -8,6 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
 namespace vlx {
 namespace {
 
@@ -80,6 +85,100 @@ TEST_F(FfprobePresence, CheckAgainSeesAProgramInstalledMeanwhile) {
     EXPECT_EQ(state.nextStep(), std::nullopt) << "present, and no file waits";
 }
 
+// An install from the dashboard: the item follows the installer's progress,
+// a second press while it runs starts nothing, and once installed the codec
+// data of the indexed files is filled before FFprobe is looked for again.
+TEST_F(FfprobePresence, InstallFollowsTheInstallerThenFillsCodecDataAndLooksAgain) {
+    FfprobeStepState state(locator(), nullptr, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.ffprobePresent() == false; }, 5000));
+    std::vector<FfprobeInstallNotice> notices;
+    int backfillsEnded = 0;
+    QObject::connect(&state, &FfprobeStepState::notice,
+                     [&](const FfprobeInstallNotice& notice) { notices.push_back(notice); });
+    QObject::connect(&state, &FfprobeStepState::codecBackfillEnded, [&] { ++backfillsEnded; });
+
+    std::atomic<int> installs = 0;
+    std::atomic<bool> release = false;
+    FfprobeInstaller installer;
+    installer.install = [&](const std::function<void(const QString&)>& status) {
+        ++installs;
+        status(QStringLiteral("downloading and verifying…"));
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        writeFakeFfprobe(systemFolder);
+        return FfprobeInstallOutcome{true, std::nullopt};
+    };
+    std::atomic<int> backfills = 0;
+    const auto backfill = [&](std::stop_token) -> Result<int> {
+        ++backfills;
+        return 12;
+    };
+    test::BackgroundThreads threads;
+    state.install(threads.runner(), installer, backfill);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], ffprobeInstallStartedNotice());
+    EXPECT_EQ(notices[0].title, QStringLiteral("Installing FFprobe…"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto step = state.nextStep(true);
+            return step && step->title == QStringLiteral("Installing FFprobe — downloading and verifying…");
+        },
+        5000));
+    EXPECT_EQ(state.nextStep(true)->action, FfprobeNextStep::Action::none) << "no button while it installs";
+    state.install(threads.runner(), installer, backfill);
+
+    release = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.ffprobePresent() == true; }, 5000));
+    EXPECT_EQ(installs.load(), 1);
+    EXPECT_EQ(backfills.load(), 1);
+    EXPECT_EQ(backfillsEnded, 1);
+    ASSERT_EQ(notices.size(), 3u);
+    EXPECT_EQ(notices[1].title, QStringLiteral("FFprobe installed — running codec analysis"));
+    EXPECT_EQ(notices[1].text, QStringLiteral("Backfilling codec and resolution data for existing library items..."));
+    EXPECT_EQ(notices[2].title, QStringLiteral("Codec data populated for 12 files"));
+    EXPECT_EQ(codecDataFilledNotice(1).title, QStringLiteral("Codec data populated for 1 file"));
+    EXPECT_EQ(state.nextStep(true), std::nullopt);
+}
+
+TEST_F(FfprobePresence, AFailedInstallSaysWhyAndOffersTheInstallAgain) {
+    FfprobeStepState state(locator(), nullptr, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.ffprobePresent() == false; }, 5000));
+    std::vector<FfprobeInstallNotice> notices;
+    QObject::connect(&state, &FfprobeStepState::notice,
+                     [&](const FfprobeInstallNotice& notice) { notices.push_back(notice); });
+    const QString refusal =
+        QStringLiteral("Could not install FFmpeg — check your connection (or that online mode is on) and try again.");
+    bool busyElsewhere = true;
+    std::atomic<int> installs = 0;
+    FfprobeInstaller installer;
+    installer.busy = [&] { return busyElsewhere; };
+    installer.install = [&](const std::function<void(const QString&)>&) {
+        ++installs;
+        return FfprobeInstallOutcome{false, refusal};
+    };
+    std::atomic<bool> backfilled = false;
+    test::BackgroundThreads threads;
+    state.install(threads.runner(), installer, [&](std::stop_token) -> Result<int> {
+        backfilled = true;
+        return 0;
+    });
+    EXPECT_TRUE(notices.empty()) << "an install running elsewhere is not started twice";
+
+    busyElsewhere = false;
+    state.install(threads.runner(), installer, [&](std::stop_token) -> Result<int> {
+        backfilled = true;
+        return 0;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.size() == 2; }, 5000));
+    EXPECT_EQ(installs.load(), 1);
+    EXPECT_EQ(notices[1].kind, FfprobeInstallNotice::Kind::failed);
+    EXPECT_EQ(notices[1].title, QStringLiteral("FFprobe install failed"));
+    EXPECT_EQ(notices[1].text, refusal);
+    EXPECT_FALSE(backfilled.load());
+    ASSERT_TRUE(state.nextStep(true).has_value());
+    EXPECT_EQ(state.nextStep(true)->buttonLabel, QStringLiteral("Install now"));
+    EXPECT_EQ(state.ffprobePresent(), false);
+}
+
 TEST(FfprobeNextStep, ItemFollowsPresenceAndPendingFiles) {
     EXPECT_EQ(ffprobeNextStep(std::nullopt, 40), std::nullopt);
     EXPECT_EQ(ffprobeNextStep(true, 0), std::nullopt);
@@ -92,13 +191,24 @@ TEST(FfprobeNextStep, ItemFollowsPresenceAndPendingFiles) {
     EXPECT_EQ(missing->tone, FfprobeNextStep::Tone::warning);
     EXPECT_EQ(missing->action, FfprobeNextStep::Action::checkAgain);
 
-    // Where the program can fetch the signed tools, the item installs them.
+    // Where the program can fetch the signed tools, the item installs them,
+    // and while an install runs it follows the installer's progress.
     const auto installable = ffprobeNextStep(false, 40, true);
     ASSERT_TRUE(installable.has_value());
     EXPECT_EQ(installable->title, missing->title);
-    EXPECT_EQ(installable->buttonLabel, QStringLiteral("Install FFmpeg"));
+    EXPECT_EQ(installable->description,
+              QStringLiteral("FFprobe not found — codec, resolution, and quality analysis is disabled."));
+    EXPECT_EQ(installable->buttonLabel, QStringLiteral("Install now"));
     EXPECT_EQ(installable->action, FfprobeNextStep::Action::install);
     EXPECT_EQ(ffprobeNextStep(true, 0, true), std::nullopt);
+    const auto installing = ffprobeNextStep(false, 40, true, QStringLiteral("downloading and verifying…"));
+    ASSERT_TRUE(installing.has_value());
+    EXPECT_EQ(installing->title, QStringLiteral("Installing FFprobe — downloading and verifying…"));
+    EXPECT_EQ(installing->description, QStringLiteral("Verifying and installing the signed FFmpeg package — you can "
+                                                      "leave this page; it keeps going."));
+    EXPECT_EQ(installing->tone, FfprobeNextStep::Tone::warning);
+    EXPECT_EQ(installing->action, FfprobeNextStep::Action::none);
+    EXPECT_EQ(ffprobeNextStep(std::nullopt, 40, true, QString()), std::nullopt);
 
     const struct {
         qint64 pending;

@@ -140,6 +140,10 @@ TEST(ServerCard, SubtitleNamesTheLastCheckOnlyForRemoteServers) {
     EXPECT_EQ(serversSubtitle(remote, ServerReachability{}, kNoon), plain);
     EXPECT_EQ(serversSubtitle(remote, checked, kNoon), QStringLiteral("Checked 5 min ago"));
     EXPECT_FALSE(hasRemoteServer(localOnly));
+    EXPECT_EQ(checkServersLabel(checked), QStringLiteral("Check now"));
+    ServerReachability checking;
+    checking.checking = true;
+    EXPECT_EQ(checkServersLabel(checking), QStringLiteral("Checking..."));
 
     EXPECT_EQ(matchStatusChip(QStringLiteral("Matched"), 12),
               (ServerBadge{QStringLiteral("Matched: 12"), ServerTone::success}));

@@ -1,6 +1,7 @@
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
 #include "app/library/explorer/explorer_views.h"
+#include "app/ui_kit/shortcut_reference_dialog.h"
 #include "app/views/dashboard/dashboard_services.h"
 #include "app/views/dashboard/pages/dashboard_pages_store.h"
 #include "app/views/dashboard/stats/stats_summary_refresher.h"
@@ -239,6 +240,20 @@ TEST_F(DashboardViewTest, ACollapsedSectionStaysCollapsedInANewView) {
     ASSERT_NE(reopened, nullptr);
     EXPECT_TRUE(reopened->collapsed());
     for (StatTile* tile : view->findChildren<StatTile*>()) EXPECT_FALSE(tile->isVisibleTo(view.get()));
+}
+
+TEST_F(DashboardViewTest, QuestionMarkOpensTheKeyboardReferenceAtTheDashboardSection) {
+    open(services());
+    ASSERT_TRUE(waitForDashboard());
+    view->activateWindow();
+    view->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return view->hasFocus(); }, 5000));
+    QTest::keyClick(view.get(), Qt::Key_Question);
+    ShortcutReferenceDialog* reference = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (reference = view->findChild<ShortcutReferenceDialog*>()) != nullptr; }, 5000));
+    ASSERT_EQ(reference->sections().size(), applicationShortcutSections().size());
+    EXPECT_EQ(reference->sections().front().title, QStringLiteral("Dashboard"));
 }
 
 TEST_F(DashboardViewTest, NextStepsFollowTheSeededLibrary) {

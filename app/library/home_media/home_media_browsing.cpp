@@ -303,35 +303,34 @@ QString homeMediaEmptyText(const QString& kind, bool kindHasRows, bool missingOn
 }
 
 void HomeMediaSelection::setVisible(QSet<QString> visible) {
-    visible_ = std::move(visible);
+    items_.shown = std::move(visible);
+    recountSelectedShown(items_);
 }
 
 void HomeMediaSelection::toggle(const QString& path) {
-    if (!selected_.remove(path)) selected_.insert(path);
+    if (!items_.selected.remove(path)) items_.selected.insert(path);
+    recountSelectedShown(items_);
 }
 
 void HomeMediaSelection::toggleAll() {
-    if (visible_.isEmpty()) return;
-    if (visibleCount() == visible_.size()) {
-        for (const QString& path : visible_) selected_.remove(path);
+    if (items_.shown.isEmpty()) return;
+    if (items_.selectedShownCount == items_.shown.size()) {
+        for (const QString& path : items_.shown) items_.selected.remove(path);
     } else {
-        selected_.unite(visible_);
+        items_.selected.unite(items_.shown);
     }
+    recountSelectedShown(items_);
 }
 
-int HomeMediaSelection::visibleCount() const {
-    const QSet<QString>& small = selected_.size() < visible_.size() ? selected_ : visible_;
-    const QSet<QString>& large = &small == &selected_ ? visible_ : selected_;
-    int count = 0;
-    for (const QString& path : small)
-        if (large.contains(path)) ++count;
-    return count;
+void HomeMediaSelection::clear() {
+    items_.selected.clear();
+    recountSelectedShown(items_);
 }
 
 QStringList HomeMediaSelection::selectedVisible(const QStringList& shown) const {
     QStringList paths;
     for (const QString& path : shown)
-        if (selected_.contains(path) && visible_.contains(path)) paths << path;
+        if (items_.selected.contains(path) && items_.shown.contains(path)) paths << path;
     return paths;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/db/tables/library_media_items.h"
 #include "app/library/home_media/picture_routes.h"
+#include "app/library/home_media/visible_selection.h"
 
 #include <QSet>
 #include <QString>
@@ -89,22 +90,23 @@ QString homeMediaSummary(const QString& kind, int shown, int folders);
 QString homeMediaEmptyText(const QString& kind, bool kindHasRows, bool missingOnly, const QString& search);
 
 // The selected items by file path. Paths that leave the view stay selected
-// but are not counted.
+// but are not counted. The count of selected items among the shown ones is
+// recounted (`recountSelectedShown`) after every change, so reading it walks
+// nothing.
 class HomeMediaSelection {
 public:
     void setVisible(QSet<QString> visible);
-    bool isSelected(const QString& path) const { return selected_.contains(path); }
+    bool isSelected(const QString& path) const { return items_.selected.contains(path); }
     void toggle(const QString& path);
     // All visible selected: deselects the visible ones; else selects them all.
     void toggleAll();
-    void clear() { selected_.clear(); }
-    int visibleCount() const;
+    void clear();
+    int visibleCount() const { return static_cast<int>(items_.selectedShownCount); }
     // The visible selected paths in the order of `shown`.
     QStringList selectedVisible(const QStringList& shown) const;
 
 private:
-    QSet<QString> selected_;
-    QSet<QString> visible_;
+    VisibleSelection items_;
 };
 
 }  // namespace vlx

@@ -20,4 +20,12 @@ std::optional<int> multiEpisodeEnd(const QString& fileName, int season, int epis
     return end;
 }
 
+EpisodeSpan episodeSpanOf(const QString& fileName, std::optional<qint64> season, std::optional<qint64> episode) {
+    EpisodeSpan span{episode, episode};
+    if (!season || !episode) return span;
+    if (const std::optional<int> end = multiEpisodeEnd(fileName, static_cast<int>(*season), static_cast<int>(*episode)))
+        span.last = *end;
+    return span;
+}
+
 }  // namespace vlx

@@ -153,9 +153,9 @@ DbResult<std::set<SeasonEpisodeKey>> presentEpisodes(DbSession& session, qint64 
         {seriesTvdbId}, [&](const ResultRow& row) {
             if (row.isNull(0) || row.isNull(1)) return true;
             const int season = static_cast<int>(row.integer(0));
-            const int episode = static_cast<int>(row.integer(1));
-            const int last = multiEpisodeEnd(row.text(2), season, episode).value_or(episode);
-            for (int number = episode; number <= last; ++number) present.insert({season, number});
+            const EpisodeSpan span = episodeSpanOf(row.text(2), row.integer(0), row.integer(1));
+            for (qint64 number = *span.first; number <= *span.last; ++number)
+                present.insert({season, static_cast<int>(number)});
             return true;
         });
     if (!read) return tl::make_unexpected(read.error());
@@ -204,12 +204,8 @@ Result<MissingEpisodeReport> MissingEpisodeService::findMissingEpisodes(std::sto
             "WHERE is_missing = 0 ORDER BY id",
             {}, [&](const ResultRow& row) {
                 MissingEpisodeCheckRow ref{row.integer(0), row.text(1)};
-                if (!row.isNull(4) && !row.isNull(5)) {
-                    const int episode = static_cast<int>(row.integer(5));
-                    const std::optional<int> last =
-                        multiEpisodeEnd(row.text(6), static_cast<int>(row.integer(4)), episode);
-                    if (last) ref.episodes = *last - episode + 1;
-                }
+                if (!row.isNull(4) && !row.isNull(5))
+                    ref.episodes = episodeSpanOf(row.text(6), row.integer(4), row.integer(5)).count();
                 const QString showName = row.text(2);
                 const qint64 seriesId = row.isNull(3) ? 0 : row.integer(3);
                 if (seriesId >= 1) {

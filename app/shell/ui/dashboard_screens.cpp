@@ -2,6 +2,8 @@
 
 #include "app/core/background_work_gate.h"
 #include "app/library/integrity/application_integrity_passes.h"
+#include "app/library/library_provider.h"
+#include "app/library/media/codec_backfill.h"
 #include "app/library/missing/library_backfills.h"
 #include "app/library/scan/library_scanner.h"
 #include "app/rename/batch/compliance_rename.h"
@@ -15,8 +17,8 @@
 #include "app/shell/coach_tips.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
-#include "app/shell/ui/cleanup_screens.h"
 #include "app/shell/ui/background_runner.h"
+#include "app/shell/ui/cleanup_screens.h"
 #include "app/shell/ui/subtitle_screens.h"
 #include "app/storage_hub/ui/maintenance_status_page.h"
 #include "app/views/dashboard/dashboard_services.h"
@@ -95,9 +97,17 @@ DashboardServices dashboardServices(ShellContext& shell) {
         return providers.library().libraryBackfills().backfillFileDates(true, stop);
     };
     services.trackRecord = &providers.rename().trackRecord();
-    if (providers.safety().toolBinaries().canFetchSignedTools()) {
-        services.installFfmpegTools = [&providers] { return providers.safety().toolBinaries().installFfmpegTools() == 1; };
+    const FfmpegInstaller installer = ffmpegInstallerOf(providers);
+    services.ffmpegInstaller.busy = installer.busy;
+    if (const auto install = installer.install) {
+        services.ffmpegInstaller.install = [install](const std::function<void(const QString&)>& status) {
+            const FfmpegInstallOutcome outcome = install(status);
+            return FfprobeInstallOutcome{outcome.installed, outcome.error};
+        };
     }
+    services.backfillCodecData = [&providers](std::stop_token stop) {
+        return providers.library().codecBackfill().backfillCodecData(stop);
+    };
     services.openMaintenance = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Maintenance")); };
     return services;
 }

@@ -136,7 +136,8 @@ GenerateWithAiButton* generateWithAiButton(const BatchGenerateDialogServices& di
                                     [dialog](QWidget* view) { openBatchGeneration(view, dialog); });
 }
 
-// The tools area's FFmpeg install as the Subtitle Manager's banner uses it.
+}  // namespace
+
 FfmpegInstaller ffmpegInstallerOf(AppProviders& providers) {
     FfmpegInstaller installer;
     installer.onlineModeOn = [&providers] { return readUseOnlineMode(providers.core().settings()); };
@@ -151,8 +152,6 @@ FfmpegInstaller ffmpegInstallerOf(AppProviders& providers) {
     };
     return installer;
 }
-
-}  // namespace
 
 GenerateDialogServices singleFileGenerationServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
@@ -254,7 +253,6 @@ QWidget* makeSubtitleManagerPage(ShellContext& shell) {
                      [&shell] { shell.showCoachTipFor(QStringLiteral("subtitleManagerOpened")); });
     return page;
 }
-
 
 QWidget* makeAiModelsPage(ShellContext& shell) {
     return new AiModelsPage(speechPageServices(shell));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/subtitles/manager/subtitle_sync_actions.h"
 #include "app/subtitles/ui/align/library_manual_align_opener.h"
 #include "app/subtitles/ui/generation/generate_subtitles_dialog.h"
 
@@ -7,7 +8,13 @@ class QWidget;
 
 namespace vlx {
 
+class AppProviders;
 class ShellContext;
+
+// The tools area's FFmpeg install as the Subtitle Manager's banner and the
+// dashboard's FFprobe step use it: no `install` where this build cannot
+// fetch the signed tools.
+FfmpegInstaller ffmpegInstallerOf(AppProviders& providers);
 
 // What manual alignment of a library item uses of the application: the
 // library, the one offset lane, the player, FFmpeg, the audio sync run, the

@@ -28,11 +28,7 @@ struct EpisodesBeyondRows {
 EpisodesBeyondRows episodesBeyondRows(const std::vector<DashboardEpisode>& rows) {
     EpisodesBeyondRows beyond;
     for (const DashboardEpisode& row : rows) {
-        if (!row.season || !row.episode) continue;
-        const std::optional<int> end =
-            multiEpisodeEnd(row.fileName, static_cast<int>(*row.season), static_cast<int>(*row.episode));
-        if (!end) continue;
-        const qint64 further = *end - *row.episode;
+        const qint64 further = episodeSpanOf(row.fileName, row.season, row.episode).count() - 1;
         beyond.all += further;
         if (row.hasSubtitle) beyond.withSubtitles += further;
     }

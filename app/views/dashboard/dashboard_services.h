@@ -1,8 +1,9 @@
 #pragma once
 
 #include "app/library/integrity/integrity_scan.h"
-#include "app/rename/batch/compliance_rename.h"
 #include "app/library/maintenance/smart_purge.h"
+#include "app/rename/batch/compliance_rename.h"
+#include "app/views/dashboard/ffprobe/ffprobe_next_step.h"
 #include "app/views/dashboard/next_steps.h"
 
 #include <QFuture>
@@ -99,9 +100,12 @@ struct DashboardServices {
     // the work is waited for before the library closes. The dashboard's runs
     // (naming check, integrity scan, Smart Purge) go through it.
     std::function<void(std::function<void(std::stop_token)>)> runInBackground;
-    // Downloads, verifies and installs FFmpeg beside the program; blocking,
-    // true when installed. Empty where this build cannot fetch signed tools.
-    std::function<bool()> installFfmpegTools;
+    // Downloads, verifies and installs FFmpeg beside the program (its
+    // `install` is empty where this build cannot fetch signed tools).
+    FfprobeInstaller ffmpegInstaller;
+    // Probes the indexed files whose codec data is missing; blocking; the
+    // rows updated. Run after FFmpeg was installed from the dashboard.
+    std::function<Result<int>(std::stop_token stop)> backfillCodecData;
     // Fills the file creation and change dates of rows without them now, whatever the day's guard says; blocking;
     // yields the rows updated, throws on failure.
     std::function<int(std::stop_token stop)> backfillFileDates;

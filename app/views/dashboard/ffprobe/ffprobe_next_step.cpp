@@ -4,6 +4,7 @@
 #include "app/library/media/file_data_counts.h"
 #include "app/library/scan/probe_runner.h"
 
+#include <QDebug>
 #include <QtConcurrent/QtConcurrentRun>
 
 namespace vlx {
@@ -12,15 +13,20 @@ QFuture<bool> checkFfprobePresent(const FfmpegLocator& locator) {
     return QtConcurrent::run(&probeThreadPool(), [locator] { return locator.ffprobePath().has_value(); });
 }
 
-std::optional<FfprobeNextStep> ffprobeNextStep(std::optional<bool> ffprobePresent, qint64 pendingFiles,
-                                               bool canInstall) {
+std::optional<FfprobeNextStep> ffprobeNextStep(std::optional<bool> ffprobePresent, qint64 pendingFiles, bool canInstall,
+                                               const std::optional<QString>& installing) {
     if (!ffprobePresent) return std::nullopt;
+    if (!*ffprobePresent && installing) {
+        return FfprobeNextStep{QStringLiteral("Installing FFprobe — ") + *installing,
+                               QStringLiteral("Verifying and installing the signed FFmpeg package — you can leave "
+                                              "this page; it keeps going."),
+                               FfprobeNextStep::Tone::warning, QString(), FfprobeNextStep::Action::none};
+    }
     if (!*ffprobePresent && canInstall) {
         return FfprobeNextStep{
             QStringLiteral("Install FFprobe for codec analysis"),
-            QStringLiteral("FFprobe not found — codec, resolution, and quality analysis is disabled. Velmora can "
-                           "download FFmpeg, check its signature and put it beside the program."),
-            FfprobeNextStep::Tone::warning, QStringLiteral("Install FFmpeg"), FfprobeNextStep::Action::install};
+            QStringLiteral("FFprobe not found — codec, resolution, and quality analysis is disabled."),
+            FfprobeNextStep::Tone::warning, QStringLiteral("Install now"), FfprobeNextStep::Action::install};
     }
     if (!*ffprobePresent) {
         return FfprobeNextStep{
@@ -66,15 +72,86 @@ void FfprobeStepState::checkPresence() {
 }
 
 void FfprobeStepState::install(const std::function<void(std::function<void(std::stop_token)>)>& run,
-                               std::function<bool()> install) {
-    if (checking_ || !run || !install) return;
-    checking_ = true;
+                               const FfprobeInstaller& installer,
+                               std::function<Result<int>(std::stop_token)> backfillCodecData) {
+    if (installing_ || !run || !installer.install || (installer.busy && installer.busy())) return;
+    installing_ = QString();
     Q_EMIT changed();
-    continueOnThreadOf(this, resultOnRunner<bool>(run, [install = std::move(install)](std::stop_token) { return install(); }),
-                       [this](bool) {
-                           checking_ = false;
-                           checkPresence();
+    Q_EMIT notice(ffprobeInstallStartedNotice());
+    const GuardedPost post(this);
+    auto work = [install = installer.install, post, this](std::stop_token) {
+        // The progress texts come on the installing thread; each is shown
+        // while this state, and so the dashboard, is still there.
+        const auto status = [post, this](const QString& text) {
+            post([this, text] {
+                if (!installing_) return;
+                installing_ = text;
+                Q_EMIT changed();
+            });
+        };
+        try {
+            return install(status);
+        } catch (const std::exception& error) {
+            return FfprobeInstallOutcome{false, QString::fromUtf8(error.what())};
+        }
+    };
+    continueOnThreadOf(this, resultOnRunner<FfprobeInstallOutcome>(run, std::move(work)),
+                       [this, run, backfill = std::move(backfillCodecData)](const FfprobeInstallOutcome& outcome) {
+                           afterInstall(outcome, run, backfill);
                        });
+}
+
+void FfprobeStepState::afterInstall(const FfprobeInstallOutcome& outcome,
+                                    const std::function<void(std::function<void(std::stop_token)>)>& run,
+                                    std::function<Result<int>(std::stop_token)> backfillCodecData) {
+    installing_.reset();
+    Q_EMIT changed();
+    if (!outcome.installed) {
+        if (const std::optional<FfprobeInstallNotice> failed = ffprobeInstallFailedNotice(outcome.error))
+            Q_EMIT notice(*failed);
+        return;
+    }
+    Q_EMIT notice(ffprobeInstalledNotice());
+    if (!backfillCodecData) {
+        checkPresence();
+        return;
+    }
+    continueOnThreadOf(
+        this,
+        resultOnRunner<Result<int>>(
+            run, [backfill = std::move(backfillCodecData)](std::stop_token stop) { return backfill(stop); }),
+        [this](const Result<int>& filled) {
+            if (!filled) {
+                qWarning().noquote() << QStringLiteral("FFprobe post-install backfill failed: ") + filled.error();
+            } else if (*filled > 0) {
+                Q_EMIT notice(codecDataFilledNotice(*filled));
+            }
+            Q_EMIT codecBackfillEnded();
+            checkPresence();
+        });
+}
+
+FfprobeInstallNotice ffprobeInstallStartedNotice() {
+    return {FfprobeInstallNotice::Kind::started, QStringLiteral("Installing FFprobe…"),
+            QStringLiteral("Verifying and installing the signed package. You can leave this page — it keeps going.")};
+}
+
+FfprobeInstallNotice ffprobeInstalledNotice() {
+    return {FfprobeInstallNotice::Kind::installed, QStringLiteral("FFprobe installed — running codec analysis"),
+            QStringLiteral("Backfilling codec and resolution data for existing library items...")};
+}
+
+FfprobeInstallNotice codecDataFilledNotice(int files) {
+    return {FfprobeInstallNotice::Kind::filled,
+            QStringLiteral("Codec data populated for %1 file%2")
+                .arg(files)
+                .arg(files == 1 ? QString() : QStringLiteral("s")),
+            QString()};
+}
+
+std::optional<FfprobeInstallNotice> ffprobeInstallFailedNotice(const std::optional<QString>& error) {
+    if (!error) return std::nullopt;
+    return FfprobeInstallNotice{FfprobeInstallNotice::Kind::failed, QStringLiteral("FFprobe install failed"), *error};
 }
 
 }  // namespace vlx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/result.h"
 #include "app/library/scan/ffmpeg_tools.h"
 
 #include <QFuture>
@@ -24,13 +25,28 @@ class LibraryDatabase;
 // would find none. Looks at the disk off the calling thread.
 QFuture<bool> checkFfprobePresent(const FfmpegLocator& locator);
 
-// The first item of "Next steps": FFprobe missing, or files waiting for their
-// file data. A missing FFprobe is installed by the program when it can fetch
-// the signed tools (`canInstall`); otherwise the user installs the system
-// package and checks again.
+// The program's FFmpeg installer as the dashboard uses it, handed in by the
+// tools area; `install` is empty where this build cannot fetch the signed
+// tools.
+struct FfprobeInstallOutcome {
+    bool installed = false;
+    std::optional<QString> error;  // the installer's error text
+};
+struct FfprobeInstaller {
+    std::function<bool()> busy;
+    // Blocking: installs FFmpeg, handing each progress text ("downloading and
+    // verifying…") to `status` on the installing thread.
+    std::function<FfprobeInstallOutcome(const std::function<void(const QString& status)>&)> install;
+};
+
+// The first item of "Next steps": FFprobe missing, being installed, or files
+// waiting for their file data. A missing FFprobe is installed by the program
+// when it can fetch the signed tools (`canInstall`); otherwise the user
+// installs the system package and checks again. `installing` holds the
+// installer's progress text while an install runs.
 struct FfprobeNextStep {
     enum class Tone { warning, accent };
-    enum class Action { checkAgain, install, readPendingFiles };
+    enum class Action { none, checkAgain, install, readPendingFiles };
 
     QString title;
     QString description;
@@ -44,7 +60,25 @@ struct FfprobeNextStep {
 // None while the presence check has not answered, and none when FFprobe is
 // present and no file waits to be read.
 std::optional<FfprobeNextStep> ffprobeNextStep(std::optional<bool> ffprobePresent, qint64 pendingFiles,
-                                               bool canInstall = false);
+                                               bool canInstall = false,
+                                               const std::optional<QString>& installing = std::nullopt);
+
+// The notices of an install started from the dashboard, in their order:
+// started, then installed (then filled, when the codec backfill updated
+// rows) or failed.
+struct FfprobeInstallNotice {
+    enum class Kind { started, installed, filled, failed };
+    Kind kind = Kind::started;
+    QString title;
+    QString text;  // may be empty
+
+    bool operator==(const FfprobeInstallNotice&) const = default;
+};
+FfprobeInstallNotice ffprobeInstallStartedNotice();
+FfprobeInstallNotice ffprobeInstalledNotice();
+FfprobeInstallNotice codecDataFilledNotice(int files);
+// Gives none without an error text.
+std::optional<FfprobeInstallNotice> ffprobeInstallFailedNotice(const std::optional<QString>& error);
 
 // What the item shows, kept while the dashboard is shown: the answer of the
 // presence check and the number of files whose file data was never read.
@@ -57,24 +91,38 @@ public:
                      QObject* parent = nullptr);
 
     void checkPresence();
-    // Installs FFmpeg with `install` (blocking, on `run`), then looks again.
-    void install(const std::function<void(std::function<void(std::stop_token)>)>& run, std::function<bool()> install);
+    // Installs FFmpeg with `installer` on `run` (nothing while an install
+    // runs anywhere), following its progress. Once installed it fills the
+    // codec data of the files already indexed with `backfillCodecData` (when
+    // given; a failure is only logged), then looks for FFprobe again.
+    void install(const std::function<void(std::function<void(std::stop_token)>)>& run,
+                 const FfprobeInstaller& installer, std::function<Result<int>(std::stop_token)> backfillCodecData = {});
     std::optional<bool> ffprobePresent() const { return present_; }
     // 0 while the counts load or when they could not be read.
     qint64 pendingFiles() const;
     bool checking() const { return checking_; }
+    // The installer's progress text while an install started here runs.
+    const std::optional<QString>& installing() const { return installing_; }
     std::optional<FfprobeNextStep> nextStep(bool canInstall = false) const {
-        return ffprobeNextStep(present_, pendingFiles(), canInstall);
+        return ffprobeNextStep(present_, pendingFiles(), canInstall, installing_);
     }
 
 Q_SIGNALS:
     void changed();
+    void notice(const FfprobeInstallNotice& notice);
+    // After the codec backfill that follows an install, whatever its outcome.
+    void codecBackfillEnded();
 
 private:
+    void afterInstall(const FfprobeInstallOutcome& outcome,
+                      const std::function<void(std::function<void(std::stop_token)>)>& run,
+                      std::function<Result<int>(std::stop_token)> backfillCodecData);
+
     FfmpegLocator locator_;
     FileDataCountsState* counts_ = nullptr;
     std::optional<bool> present_;
     bool checking_ = false;
+    std::optional<QString> installing_;
 };
 
 }  // namespace vlx

@@ -116,6 +116,10 @@ bool hasRemoteServer(const std::vector<ServerActivity>& activities) {
                        [](const ServerActivity& activity) { return !activity.server.isLocal; });
 }
 
+QString checkServersLabel(const ServerReachability& reachability) {
+    return reachability.checking ? QStringLiteral("Checking...") : QStringLiteral("Check now");
+}
+
 QString serversSubtitle(const std::vector<ServerActivity>& activities, const ServerReachability& reachability,
                         const QDateTime& now) {
     if (!reachability.lastCheckedAt || !hasRemoteServer(activities)) {

@@ -58,6 +58,8 @@ ServerCardTexts serverCardTexts(const ServerActivity& activity, const ServerReac
 
 // Whether any server is remote (only remote servers can be checked).
 bool hasRemoteServer(const std::vector<ServerActivity>& activities);
+// The check button: "Check now", or "Checking..." while a check runs.
+QString checkServersLabel(const ServerReachability& reachability);
 // The line under "Servers".
 QString serversSubtitle(const std::vector<ServerActivity>& activities, const ServerReachability& reachability,
                         const QDateTime& now);

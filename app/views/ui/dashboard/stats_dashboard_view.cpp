@@ -3,6 +3,7 @@
 #include "app/core/settings_store.h"
 #include "app/db/streams/library_providers.h"
 #include "app/rename/compliance/compliance_state.h"
+#include "app/ui_kit/shortcut_reference_dialog.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/views/dashboard/cards/card_catalog.h"
 #include "app/views/dashboard/pages/dashboard_pages_store.h"
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -61,6 +63,12 @@ StatsDashboardView::StatsDashboardView(DashboardServices services, QWidget* pare
     }
     startLoads();
     followLibraryRows();
+    // "?" opens the shortcut reference with the dashboard's own keys first;
+    // a click anywhere on the page gives it the keyboard.
+    setFocusPolicy(Qt::StrongFocus);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_Question), this);
+    help->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(help, &QShortcut::activated, this, [this] { showShortcutReference(this, QStringLiteral("Dashboard")); });
     // Only a new palette draws again: the hook also fires on every resize of
     // the window, which the layouts follow on their own.
     new RestyleHook(this, [this] {

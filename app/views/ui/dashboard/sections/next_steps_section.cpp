@@ -30,7 +30,8 @@ namespace {
 // files still waiting for their file data.
 std::optional<NextStepItem> fileAnalysisStep(DashboardSectionContext& context) {
     FfprobeStepState& state = ffprobeStepState(context);
-    const std::optional<FfprobeNextStep> step = state.nextStep(static_cast<bool>(context.services.installFfmpegTools));
+    const std::optional<FfprobeNextStep> step =
+        state.nextStep(static_cast<bool>(context.services.ffmpegInstaller.install));
     if (!step) return std::nullopt;
     const bool canRead = context.services.fileEnrichment != nullptr && context.services.runInBackground;
     if (step->action == FfprobeNextStep::Action::readPendingFiles && !canRead) return std::nullopt;
@@ -40,14 +41,15 @@ std::optional<NextStepItem> fileAnalysisStep(DashboardSectionContext& context) {
     item.tone = step->tone == FfprobeNextStep::Tone::warning ? NextStepTone::Warning : NextStepTone::Accent;
     item.topic = NextStepTopic::FileAnalysis;
     item.buttonLabel = step->buttonLabel;
+    if (step->action == FfprobeNextStep::Action::none) return item;
     if (step->action == FfprobeNextStep::Action::checkAgain) {
         item.action = [state = QPointer(&state)] {
             if (state) state->checkPresence();
         };
     } else if (step->action == FfprobeNextStep::Action::install) {
         item.action = [state = QPointer(&state), run = context.services.runInBackground,
-                       install = context.services.installFfmpegTools] {
-            if (state) state->install(run, install);
+                       installer = context.services.ffmpegInstaller, backfill = context.services.backfillCodecData] {
+            if (state) state->install(run, installer, backfill);
         };
     } else {
         item.action = [run = context.services.runInBackground, enrichment = context.services.fileEnrichment] {

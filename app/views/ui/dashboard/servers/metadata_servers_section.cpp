@@ -101,8 +101,7 @@ QWidget* serversPart(const std::vector<ServerActivity>& activities, const Server
     auto* header = new QHBoxLayout;
     header->addWidget(toneLabel(QStringLiteral("Servers"), 14, TextTone::Primary, 600), 1);
     if (checkServers && hasRemoteServer(activities)) {
-        QPushButton* check =
-            secondaryButton(reachability.checking ? QStringLiteral("Checking…") : QStringLiteral("Check now"));
+        QPushButton* check = secondaryButton(checkServersLabel(reachability));
         check->setObjectName(QStringLiteral("dashboard-servers-check-now"));
         check->setEnabled(!reachability.checking);
         QObject::connect(check, &QPushButton::clicked, check, [checkServers] { checkServers(); });

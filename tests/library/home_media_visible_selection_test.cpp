@@ -1,4 +1,4 @@
-#include "app/views/dashboard/selection/visible_selection.h"
+#include "app/library/home_media/visible_selection.h"
 
 #include <gtest/gtest.h>
 
