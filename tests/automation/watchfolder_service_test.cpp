@@ -335,6 +335,32 @@ TEST_F(WatchfolderServiceTest, AMissingPipelineIsReportedForTheFirstFileOnly) {
     EXPECT_TRUE(QFileInfo::exists(first));
 }
 
+TEST_F(WatchfolderServiceTest, AWatchFolderThatIsGoneIsToldOnceAsPaused) {
+    test::RecordedNotifications notices;
+    const qint64 id = watch();
+    const auto paused = [&notices] {
+        std::vector<Json> found;
+        for (const auto& [name, details] : notices.events()) {
+            if (name == u"backgroundJobFinished" && details.value("title", "") == "Watch folders are paused")
+                found.push_back(details);
+        }
+        return found;
+    };
+    ASSERT_TRUE(QDir(in()).removeRecursively());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paused().size() == 1; }, 10000));
+    const Json told = paused().front();
+    EXPECT_EQ(told.value("summary", ""), told.value("error", "")) << told.dump();
+    EXPECT_NE(told.value("summary", "").find("VLX is not watching the folder in (the folder is gone)"),
+              std::string::npos)
+        << told.dump();
+
+    // Switched on again while the folder is still missing: nothing new to tell.
+    auto again = service->setWatchfolderEnabled(id, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return again.isFinished(); }, 10000));
+    test::flushDeferredWork();
+    EXPECT_EQ(paused().size(), 1u);
+}
+
 // A fresh install with online look-ups off: a film dropped into a watch folder
 // that runs the built-in "Default Movie" gets its name from the file and goes
 // into its own folder of the Movie library root, and the run is recorded.
