@@ -281,8 +281,10 @@ MovieTmdbIdCache& LibraryProvider::movieTmdbIds() {
 }
 
 match_audit::MatchCheckerParts& LibraryProvider::matchChecker() {
-    return matchChecker_.get([this] {
+    bool made = false;
+    match_audit::MatchCheckerParts& checker = matchChecker_.get([this, &made] {
         if (!db_.databaseHandle()) throw DatabaseNotBound();
+        made = true;
         // The store belongs to start-up and outlives the checker.
         const std::shared_ptr<VlxSecureStorage> secrets =
             core_.secrets() != nullptr ? std::shared_ptr<VlxSecureStorage>(core_.secrets(), [](VlxSecureStorage*) {})
@@ -297,6 +299,8 @@ match_audit::MatchCheckerParts& LibraryProvider::matchChecker() {
         parts->checker().moveToThread(thread());
         return parts;
     });
+    if (made) Q_EMIT matchCheckerMade(&checker);
+    return checker;
 }
 
 match_audit::IssueFileRename LibraryProvider::issueFileRename() {

@@ -161,6 +161,7 @@ public:
     // lives for the process. Blocking parts (audits, re-checks, fixes): use
     // them on a worker.
     match_audit::MatchCheckerParts& matchChecker();
+    match_audit::MatchCheckerParts* matchCheckerIfMade() const { return matchChecker_.ifMade(); }
     // The Match Checker's rename of an issue's file, through the rename
     // area's hook (blocking: use it on a worker).
     match_audit::IssueFileRename issueFileRename();
@@ -187,6 +188,10 @@ public:
     // Asks a file-details run to stop, before the background threads are
     // waited for.
     void aboutToShutdown();
+
+Q_SIGNALS:
+    // The Match Checker was made (on first use, on whichever thread asked).
+    void matchCheckerMade(match_audit::MatchCheckerParts* checker);
 
 private:
     ApplicationLibraryScanner& scannerParts();

@@ -6,8 +6,12 @@
 #include "app/automation/processing/processing_jobs_state.h"
 #include "app/core/guarded_continuation.h"
 #include "app/db/db_provider.h"
+#include "app/library/library_provider.h"
+#include "app/library/match_audit/match_checker.h"
+#include "app/library/match_audit/match_checker_parts.h"
 #include "app/library/scan/library_scan_state.h"
 #include "app/media/transcode/queue/transcode_queue_service.h"
+#include "app/media/transcode/transcode_analysis_controller.h"
 #include "app/media/transcode/transcode_provider.h"
 #include "app/rename/rename_provider.h"
 #include "app/rename/yard/enrichment_progress.h"
@@ -49,6 +53,27 @@ std::vector<ProcessingJob> transcodeEntries(const TranscodeQueueService& queue) 
         entries.push_back(std::move(job));
     }
     return entries;
+}
+
+// Made on first use: read only while there, and followed once made.
+void addSampleEncodeSource(ProcessingJobsState& jobs, TranscodeAnalysisController& analysis) {
+    jobs.addLiveSource(
+        [analysis = QPointer(&analysis)] {
+            if (!analysis) return std::vector<ProcessingJob>();
+            const TranscodeAnalysisState& state = analysis->state();
+            return transcodeMeasureEntries({state.isSampling, {}, state.samplesDone, state.samplesTotal});
+        },
+        &analysis, &TranscodeAnalysisController::stateChanged);
+}
+
+void addMatchCheckSource(ProcessingJobsState& jobs, match_audit::MatchChecker& checker) {
+    jobs.addLiveSource(
+        [checker = QPointer(&checker)] {
+            if (!checker) return std::vector<ProcessingJob>();
+            const match_audit::MatchCheckerState state = checker->state();
+            return matchCheckEntries({state.scanning, state.progressLabel, state.progressDone, state.progressTotal});
+        },
+        &checker, &match_audit::MatchChecker::stateChanged);
 }
 
 // The pipeline run queue tells its listeners on whichever thread changed it;
@@ -109,6 +134,26 @@ void addLiveProcessingSources(ProcessingJobsState& jobs, AppProviders& providers
     jobs.addLiveSource([&transcodes] { return transcodeEntries(transcodes); }, &transcodes,
                        &TranscodeQueueService::jobsChanged,
                        [&transcodes](const QString& id) { return transcodes.cancelJob(id.section(u':', 1).toInt()); });
+    jobs.addLiveSource([&transcodes] { return transcodeSetupEntries(transcodes.pathsBeingSetUp()); }, &transcodes,
+                       &TranscodeQueueService::jobsChanged);
+    TranscodeProvider& transcode = providers.transcode();
+    if (TranscodeAnalysisController* analysis = transcode.analysisIfMade()) {
+        addSampleEncodeSource(jobs, *analysis);
+    } else {
+        QObject::connect(
+            &transcode, &TranscodeProvider::analysisMade, &jobs,
+            [&jobs](TranscodeAnalysisController* made) { addSampleEncodeSource(jobs, *made); },
+            Qt::SingleShotConnection);
+    }
+    LibraryProvider& library = providers.library();
+    if (match_audit::MatchCheckerParts* checker = library.matchCheckerIfMade()) {
+        addMatchCheckSource(jobs, checker->checker());
+    } else {
+        QObject::connect(
+            &library, &LibraryProvider::matchCheckerMade, &jobs,
+            [&jobs](match_audit::MatchCheckerParts* made) { addMatchCheckSource(jobs, made->checker()); },
+            Qt::SingleShotConnection);
+    }
     // Without a library there is no pipeline engine.
     if (providers.db().databaseHandle()) addPipelineRunSource(jobs, providers.pipelines().runQueue());
     ShellProvider& shell = providers.shell();

@@ -227,5 +227,49 @@ TEST(LiveJobEntries, EachRunningSubtitleGenerationShowsItsStageAndChunks) {
     EXPECT_TRUE(subtitleGenerationEntries({generation("r3", false, "", false, 0, 0)}).empty());
 }
 
+TEST(LiveJobEntries, TranscodeSetUpSampleEncodesAndTheMatchCheckShowWhileTheyRun) {
+    const auto setUp = transcodeSetupEntries({QStringLiteral("/lib/Film.mkv"), QStringLiteral("/lib/Show.mkv")});
+    ASSERT_EQ(setUp.size(), 2u);
+    EXPECT_EQ(setUp[0].id, QStringLiteral("transcode_setup:/lib/Film.mkv"));
+    EXPECT_EQ(setUp[0].title, QStringLiteral("Transcode"));
+    EXPECT_EQ(setUp[0].step, QStringLiteral("Starting… Film.mkv"));
+    EXPECT_EQ(setUp[0].state, ProcessingState::Running);
+    EXPECT_EQ(setUp[0].done, 0);
+    EXPECT_EQ(setUp[0].total, std::nullopt);
+    EXPECT_EQ(setUp[1].step, QStringLiteral("Starting… Show.mkv"));
+
+    struct Case {
+        const char* name;
+        std::vector<ProcessingJob> entries;
+        const char* id;
+        const char* title;
+        const char* step;
+        qint64 done;
+        std::optional<qint64> total;
+    };
+    const Case cases[] = {
+        {"samples under way", transcodeMeasureEntries({true, {}, 2, 5}), "transcode_measure", "Measuring savings",
+         "Sample 3 of 5", 2, 5},
+        {"a check with a count", matchCheckEntries({true, QStringLiteral("Living Room"), 40, 120}), "match_check",
+         "Match check", "Living Room", 40, 120},
+        {"a check before it counted", matchCheckEntries({true, QStringLiteral("checking what changed…"), 0, 0}),
+         "match_check", "Match check", "checking what changed…", 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.entries.size(), 1u);
+        EXPECT_EQ(c.entries[0].id, QString::fromUtf8(c.id));
+        EXPECT_EQ(c.entries[0].title, QString::fromUtf8(c.title));
+        EXPECT_EQ(c.entries[0].state, ProcessingState::Running);
+        EXPECT_EQ(c.entries[0].step, QString::fromUtf8(c.step));
+        EXPECT_EQ(c.entries[0].done, c.done);
+        EXPECT_EQ(c.entries[0].total, c.total);
+    }
+    // Nothing running, nothing listed.
+    EXPECT_TRUE(transcodeSetupEntries({}).empty());
+    EXPECT_TRUE(transcodeMeasureEntries({false, {}, 2, 5}).empty());
+    EXPECT_TRUE(matchCheckEntries({false, QStringLiteral("Living Room"), 120, 120}).empty());
+}
+
 }  // namespace
 }  // namespace vlx

@@ -136,6 +136,16 @@ TEST_F(LookupRenameStepsTest, TheStepsPresetNamesTheFile) {
     EXPECT_EQ(nameOf(guessed, "no_such_preset"), "Some Show - S02E03.mkv");
     EXPECT_EQ(nameOf(matched, "plex_dots"), "Other.Show.S01E04.mkv");
     EXPECT_EQ(nameOf(matched, "plex_standard"), "Other Show - S01E04.mkv");
+    // The match log says how the pipeline came by each item.
+    const auto lastLogLine = [&](const QString& path) {
+        auto enriched = enrich({path, u"plex_standard"_s, std::nullopt});
+        return enriched ? enriched->matchDebugLog.value_or(QString()).section(u'\n', -1).toStdString() : std::string();
+    };
+    EXPECT_EQ(lastLogLine(matched),
+              "[pipeline] reused row " + std::to_string(item.id) + " (cached match, confidence null)");
+    EXPECT_TRUE(QString::fromStdString(lastLogLine(guessed))
+                    .startsWith(u"[pipeline] fresh enrich into row %1 (cached=%1, status "_s.arg(itemOf(guessed)->id)))
+        << lastLogLine(guessed);
 }
 
 }  // namespace

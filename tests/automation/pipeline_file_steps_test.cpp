@@ -298,6 +298,43 @@ TEST_F(PipelineFileStepsTest, TheGenerateStepMakesEveryMissingLanguageAndNeverAP
     EXPECT_EQ(models, (std::vector<std::optional<QString>>{u"whisper-small"_s}));
 }
 
+TEST_F(PipelineFileStepsTest, AMadeSubtitleIsLinkedToItsVideoAndAudited) {
+    const QString video = file(u"in/movie.mkv"_s);
+    struct Link {
+        QString parent, child, kind;
+        std::optional<QString> language;
+    };
+    std::vector<Link> links;
+    MadeSubtitleRecords records{database.get(), [&links](const QString& parent, const QString& child,
+                                                         const QString& kind, const MediaRelationVariantTags& tags) {
+                                    links.push_back({parent, child, kind, tags.language});
+                                }};
+    SubtitleGenerateStepAdapter generate(
+        {u"en"_s},
+        [](const SubtitleGenerationAsk& ask, const std::function<bool()>&) {
+            return SubtitleGenerationAnswer{SubtitleGenerationAnswer::Outcome::saved,
+                                            ask.videoPath.chopped(4) + u"."_s + ask.language + u".srt"_s};
+        },
+        records);
+    ASSERT_EQ(generate.run(input("subtitle_generate", video, {{"languages", {"de"}}})).status, StepOutcome::Succeeded);
+    const QString sidecar = at(u"in/movie.de.srt"_s);
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0].parent, video);
+    EXPECT_EQ(links[0].child, sidecar);
+    EXPECT_EQ(links[0].kind, u"subtitle_of"_s);
+    EXPECT_EQ(links[0].language, u"de"_s);
+    auto audit = database->run([](DbSession& session) {
+        return session.select<AuditLogEntries>("SELECT * FROM audit_log_entries WHERE operation = 'subtitle_generate'");
+    });
+    ASSERT_TRUE(audit);
+    ASSERT_EQ(audit->size(), 1u);
+    EXPECT_EQ(audit->front().targetPath, sidecar);
+    const Json details = Json::parse(audit->front().details.value_or(u"{}"_s).toStdString());
+    EXPECT_EQ(details.value("sourcePath", ""), video.toStdString());
+    EXPECT_EQ(details.value("source", ""), "pipeline");
+    EXPECT_EQ(details.value("language", ""), "de");
+}
+
 TEST_F(PipelineFileStepsTest, ALanguageThatIsNoCodeIsLoggedOnceAFile) {
     const QString video = file(u"in/movie.mkv"_s);
     SubtitleGenerateStepAdapter generate({u"en"_s}, [](const SubtitleGenerationAsk&, const std::function<bool()>&) {

@@ -132,7 +132,8 @@ TEST(PipelineScreenRulesTest, FallbackTextsExplainHowTheMainLineGoesOn) {
               u"to work."_s);
     EXPECT_FALSE(secondFallbackWarning(steps, 2));
     EXPECT_FALSE(mayContinueOnFailure(steps, 0));
-    const auto always = screenSteps(R"([{"kind":"lookup"},{"kind":"rename","runWhen":"always"},{"kind":"notify_servers"}])");
+    const auto always =
+        screenSteps(R"([{"kind":"lookup"},{"kind":"rename","runWhen":"always"},{"kind":"notify_servers"}])");
     EXPECT_EQ(fallbackJoinNote(always, 2), u"Runs only when every step above it worked, the Always step included."_s);
     EXPECT_FALSE(fallbackJoinNote(always, 1));
 }
@@ -179,6 +180,14 @@ TEST(PipelineScreenRulesTest, StepSummariesSayWhatTheSettingsDo) {
     EXPECT_TRUE(stepSummary(screenStep(R"([{"kind":"transcode","settings":{"profileId":5}}])"), sources)
                     .startsWith(u"Profile not found — click ✎ to pick another · "_s));
     EXPECT_EQ(editSettingsTooltip(u"transcode"_s), u"Edit transcode settings"_s);
+
+    sources.lookupsOffline = true;
+    EXPECT_EQ(stepSummary(screenStep(R"([{"kind":"rename"}])"), sources),
+              u"Auto-accept ≥0.80 confidence — click ✎ to tune. · Without an online look-up no name counts as sure, so "
+              "this step renames no film or episode."_s);
+    EXPECT_EQ(
+        stepSummary(screenStep(R"([{"kind":"rename","settings":{"autoAccept":{"minConfidence":0.3}}}])"), sources),
+        u"Auto-accept ≥0.30"_s);
 }
 
 TEST(PipelineScreenRulesTest, TheFreeFormEditorTakesOnlyAnObject) {
@@ -197,7 +206,8 @@ TEST(PipelineScreenRulesTest, TheListGroupsAndNamesTemplates) {
               u"Look up metadata (TheTVDB) · switched off"_s);
     EXPECT_EQ(templateNoun(screenTemplate(4, R"([{"kind":"lookup"}])")), u"action"_s);
     EXPECT_EQ(templateListSubtitle(screenTemplate(-2, R"([{"kind":"lookup"},{"kind":"rename","enabled":false},
-        {"kind":"transcode","enabled":false}])", true)),
+        {"kind":"transcode","enabled":false}])",
+                                                  true)),
               u"3 steps · 2 off · built-in"_s);
     EXPECT_EQ(templateListSubtitle(screenTemplate(-1007, R"([{"kind":"regex_rename"}])", true)),
               u"Your regex profile"_s);
@@ -208,7 +218,8 @@ TEST(PipelineScreenRulesTest, TheListGroupsAndNamesTemplates) {
     EXPECT_EQ(defaultTemplateSelection(list, 99, 42), -1);
     EXPECT_FALSE(defaultTemplateSelection({}, 8, 8));
 
-    const PipelineTemplate transcode = screenTemplate(-102, R"([{"kind":"transcode","settings":{"profileId":-1}}])", true);
+    const PipelineTemplate transcode =
+        screenTemplate(-102, R"([{"kind":"transcode","settings":{"profileId":-1}}])", true);
     const PipelineTemplate turned = pipelineFromAction(transcode);
     EXPECT_EQ(turned.id, 0);
     EXPECT_FALSE(turned.isBuiltIn);
@@ -216,8 +227,9 @@ TEST(PipelineScreenRulesTest, TheListGroupsAndNamesTemplates) {
     const auto turnedSteps = decodePipelineSteps(turned.stepsJson);
     ASSERT_EQ(turnedSteps.size(), 2u);
     EXPECT_EQ(turnedSteps[1].kind, u"subtitle_generate"_s);
-    EXPECT_EQ(decodePipelineSteps(pipelineFromAction(screenTemplate(5, R"([{"kind":"notify_servers"}])")).stepsJson)[1].kind,
-              u"lookup"_s);
+    EXPECT_EQ(
+        decodePipelineSteps(pipelineFromAction(screenTemplate(5, R"([{"kind":"notify_servers"}])")).stepsJson)[1].kind,
+        u"lookup"_s);
     PipelineTemplate described = transcode;
     described.description = u"Re-encode the file."_s;
     EXPECT_EQ(pipelineFromAction(described).description, u"Re-encode the file."_s);
@@ -373,7 +385,8 @@ namespace {
 
 TEST(PipelineScreenRulesTest, TheCountLineNamesBothGroups) {
     std::vector<PipelineTemplate> templates;
-    for (qint64 id : {-1, -2, -5}) templates.push_back(screenTemplate(id, R"([{"kind":"lookup"},{"kind":"rename"}])", true));
+    for (qint64 id : {-1, -2, -5})
+        templates.push_back(screenTemplate(id, R"([{"kind":"lookup"},{"kind":"rename"}])", true));
     for (qint64 id : {-101, -102, -103, -104, -1006})
         templates.push_back(screenTemplate(id, R"([{"kind":"lookup"}])", true));
     EXPECT_EQ(pipelineCountSummary(templates),
@@ -399,7 +412,8 @@ TEST(PipelineScreenRulesTest, TheAiGuideListsSevenKindsAndEveryTemplate) {
     EXPECT_EQ(guide.count(u"\n| `"_s), 7);
     EXPECT_FALSE(guide.contains(u"subtitle_translate"_s));
     EXPECT_EQ(guide.count(u"| `batched` |"_s), 1);
-    EXPECT_TRUE(guide.contains(u"### Move to library (built-in)\nMoves it.\n\n```json\n{\n  \"schema\": \"vlx-pipeline-template\",\n  \"version\": 7,"_s));
+    EXPECT_TRUE(guide.contains(
+        u"### Move to library (built-in)\nMoves it.\n\n```json\n{\n  \"schema\": \"vlx-pipeline-template\",\n  \"version\": 7,"_s));
     EXPECT_TRUE(guide.contains(u"\n\n### Mine\n```json\n"_s)) << "no description line";
     EXPECT_TRUE(guide.contains(u"\"enabled\": false"_s));
     EXPECT_TRUE(guide.endsWith(u"]\n}\n```\n"_s));
@@ -424,11 +438,12 @@ TEST(PipelineScreenRulesTest, StepDialogsReadLeniently) {
     EXPECT_EQ(renameStepSettings(readRenameStepSettings(Json::object())),
               Json::parse(R"({"autoAccept":{"minConfidence":0.8,"onSingleCandidate":"accept","onAmbiguous":"review",
                               "onNoMatch":"fail"}})"));
-    EXPECT_EQ(renameStepSettings(readRenameStepSettings(Json::parse(R"({"autoAccept":{"minConfidence":0.823}})")))
-                  ["autoAccept"]["minConfidence"],
+    EXPECT_EQ(renameStepSettings(readRenameStepSettings(
+                  Json::parse(R"({"autoAccept":{"minConfidence":0.823}})")))["autoAccept"]["minConfidence"],
               0.82);
     EXPECT_EQ(confidenceHint(0.85), u"Recommended balance for most libraries."_s);
-    const MoveStepChoices both = readMoveStepSettings(Json::parse(R"({"destinationDir":" /srv/edit ","libraryRootId":2.7})"));
+    const MoveStepChoices both =
+        readMoveStepSettings(Json::parse(R"({"destinationDir":" /srv/edit ","libraryRootId":2.7})"));
     EXPECT_EQ(moveStepSettings(both), Json::parse(R"({"destinationDir":"/srv/edit"})"));
     MoveStepChoices blank = readMoveStepSettings(Json::parse(R"({"destinationDir":"   ","libraryRootId":2.7})"));
     EXPECT_FALSE(blank.otherFolder);
@@ -477,11 +492,11 @@ TEST(PipelineScreenRulesTest, ThePreviewCarriesTheNameTheRegexStepsMake) {
     RenameRule idle = regexRule(u"Show"_s, u"Programme"_s);
     idle.enabled = false;
     sources.renameProfiles = {{3, u"Dots"_s, 2, {dots, idle}}, {4, u"Idle"_s, 1, {idle}}};
-    const auto lines = runQueuePreview(
-        screenSteps(R"([{"kind":"regex_rename","settings":{"renameProfileId":3}},{"kind":"lookup"},
+    const auto lines =
+        runQueuePreview(screenSteps(R"([{"kind":"regex_rename","settings":{"renameProfileId":3}},{"kind":"lookup"},
             {"kind":"move_to_library","runWhen":"failed","inputs":[1]},{"kind":"regex_rename","settings":{"renameProfileId":7}},
             {"kind":"regex_rename","settings":{"renameProfileId":4}},{"kind":"transcode","enabled":false}])"),
-        u"Example.Show.mkv"_s, sources);
+                        u"Example.Show.mkv"_s, sources);
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0].value, u"Example.Show.mkv"_s);
     EXPECT_EQ(lines[1].label, u"Step 1 · Regex rename (apply a saved profile)"_s);
@@ -520,7 +535,8 @@ TEST(PipelineScreenRulesTest, DroppedFoldersAreWalkedWithoutFollowingLinks) {
     files.sort();
     EXPECT_EQ(files, (QStringList{root + u"/Season 1/e1.srt"_s, root + u"/Show.mkv"_s, root + u"/show.mkv"_s}))
         << "letter case tells two files apart; links and missing paths are passed over";
-    EXPECT_EQ(collectQueueFiles({root}, {root + u"/Show.mkv"_s}, 1, 3).size(), 2u) << "the queue's limit counts its entries";
+    EXPECT_EQ(collectQueueFiles({root}, {root + u"/Show.mkv"_s}, 1, 3).size(), 2u)
+        << "the queue's limit counts its entries";
     EXPECT_TRUE(collectQueueFiles({root}, {}, 5000, 5000).isEmpty());
 }
 

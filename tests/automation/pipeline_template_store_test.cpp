@@ -1,6 +1,8 @@
 // The template store over a real encrypted database and settings file.
 #include "app/automation/pipelines/pipeline_template_store.h"
 #include "app/automation/pipelines/builtin_pipeline_templates.h"
+#include "app/automation/pipelines/step_summary_sources.h"
+#include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/pipeline_step.h"
@@ -88,6 +90,27 @@ TEST_F(PipelineTemplateStoreTest, TheListPutsTheCatalogueFirstThenTheNewestSaved
     EXPECT_EQ((*list)[catalogue].name, u"Newer"_s);
     EXPECT_EQ((*list)[catalogue + 1].name, u"Older"_s);
     EXPECT_LE(list->back().id, -1000);
+}
+
+// A fresh install: every step of the built-in pipelines names what it will do
+// or what it waits for, and none points at something that is not there.
+TEST_F(PipelineTemplateStoreTest, OnAFreshInstallTheBuiltInStepsSayWhatTheyWillDo) {
+    writeUseOnlineMode(settings, false);
+    const StepSummarySources sources = readStepSummarySources(*database, settings);
+    const auto movie = *store.getPipelineTemplate(-1);
+    ASSERT_TRUE(movie);
+    QStringList summaries;
+    for (const PipelineStep& step : decodePipelineSteps(movie->stepsJson)) summaries << stepSummary(step, sources);
+    const QStringList expected{
+        u"Defaults: any type, skip non-video, fall back to filename. · Online look-ups are off (Settings → General → "
+        "Connectivity), so only the file name is read."_s,
+        u"Auto-accept ≥0.30"_s,
+        u"Streaming Optimized · Original kept in an _originals folder"_s,
+        u"No languages selected — click ✎ to pick at least one."_s,
+        u"Into your one library root of the file's type (Movie or TV, else Media) — click ✎ to pick another."_s,
+        u"Notifies every configured server (default)."_s,
+    };
+    EXPECT_EQ(summaries, expected);
 }
 
 }  // namespace

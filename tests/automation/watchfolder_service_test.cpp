@@ -1,10 +1,22 @@
-#include "app/automation/triggers/pipeline_run_sink.h"
 #include "app/automation/triggers/watchfolder_service.h"
+#include "app/automation/pipelines/pipeline_executor.h"
+#include "app/automation/pipelines/pipeline_lanes.h"
+#include "app/automation/pipelines/pipeline_run_queue.h"
+#include "app/automation/pipelines/pipeline_template_store.h"
+#include "app/automation/pipelines/run_queue_sink.h"
+#include "app/automation/pipelines/steps/pipeline_enrichment.h"
+#include "app/automation/pipelines/steps/step_adapter_registry.h"
+#include "app/automation/triggers/pipeline_run_sink.h"
+#include "app/core/online_mode.h"
+#include "app/core/settings_store.h"
 #include "app/db/library_database.h"
+#include "app/db/tables/library_roots_ignored_files.h"
+#include "app/db/tables/pipeline_runs_pending_items.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/scan/path_access_guard.h"
 #include "app/rename/track_record/recently_restored_paths.h"
+#include "app/rename/yard/enrichment/enrichment_wiring.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/recorded_notifications.h"
@@ -60,7 +72,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid()) << home.error().toStdString();
         QDir(home.path()).mkpath(QStringLiteral("appdata"));
-        for (const char* folder : {"in", "in-other", "library", "outside"}) QDir(home.path()).mkpath(QString::fromLatin1(folder));
+        for (const char* folder : {"in", "in-other", "library", "outside"})
+            QDir(home.path()).mkpath(QString::fromLatin1(folder));
         database = test::openTestDatabase(home.filePath(QStringLiteral("appdata")));
         guard.setAllowedFolders({home.filePath(QStringLiteral("in")), home.filePath(QStringLiteral("in-other")),
                                  home.filePath(QStringLiteral("library"))});
@@ -86,16 +99,20 @@ protected:
         parts.pipelines = pipelines;
         parts.runInBackground = background.runner();
         service = std::make_unique<WatchfolderService>(std::move(parts));
-        QObject::connect(service.get(), &WatchfolderService::arrivalNoticed, service.get(),
-                         [this](const QString& path) {
-                             std::lock_guard lock(mutex);
-                             noticed << path;
-                         }, Qt::DirectConnection);
-        QObject::connect(service.get(), &WatchfolderService::arrivalHandled, service.get(),
-                         [this](const QString& path, WatchfolderOutcome outcome, const QString& handedPath) {
-                             std::lock_guard lock(mutex);
-                             handled.push_back({path, outcome, handedPath});
-                         }, Qt::DirectConnection);
+        QObject::connect(
+            service.get(), &WatchfolderService::arrivalNoticed, service.get(),
+            [this](const QString& path) {
+                std::lock_guard lock(mutex);
+                noticed << path;
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            service.get(), &WatchfolderService::arrivalHandled, service.get(),
+            [this](const QString& path, WatchfolderOutcome outcome, const QString& handedPath) {
+                std::lock_guard lock(mutex);
+                handled.push_back({path, outcome, handedPath});
+            },
+            Qt::DirectConnection);
     }
 
     QString in(const QString& name = {}) const {
@@ -151,7 +168,8 @@ protected:
     }
 
     std::vector<TrackRecordEntry> entries() {
-        auto rows = database->run([](DbSession& session) { return selectWhere<TrackRecordEntries>(session, "ORDER BY id"); });
+        auto rows =
+            database->run([](DbSession& session) { return selectWhere<TrackRecordEntries>(session, "ORDER BY id"); });
         return rows ? *rows : std::vector<TrackRecordEntry>{};
     }
 
@@ -221,7 +239,8 @@ TEST_F(WatchfolderServiceTest, LinksOutOfTheFolderAndUnacceptedFilesAreLeftAlone
 
 TEST_F(WatchfolderServiceTest, AFileSwappedForALinkOutOfTheFolderWhileItSettlesIsLeftAlone) {
     watch();
-    const QString outside = test::writeFile(home.filePath(QStringLiteral("outside")), QStringLiteral("Away.mkv"), "far");
+    const QString outside =
+        test::writeFile(home.filePath(QStringLiteral("outside")), QStringLiteral("Away.mkv"), "far");
     const QString path = test::writeFile(in(), QStringLiteral("Swap.mkv"), "v");
     ASSERT_TRUE(waitForNoticed(path));
     ASSERT_TRUE(QFile::remove(path));
@@ -314,6 +333,82 @@ TEST_F(WatchfolderServiceTest, AMissingPipelineIsReportedForTheFirstFileOnly) {
     EXPECT_EQ(missing, 1);
     EXPECT_TRUE(sink.recorded().empty());
     EXPECT_TRUE(QFileInfo::exists(first));
+}
+
+TEST_F(WatchfolderServiceTest, AWatchFolderThatIsGoneIsToldOnceAsPaused) {
+    test::RecordedNotifications notices;
+    const qint64 id = watch();
+    const auto paused = [&notices] {
+        std::vector<Json> found;
+        for (const auto& [name, details] : notices.events()) {
+            if (name == u"backgroundJobFinished" && details.value("title", "") == "Watch folders are paused")
+                found.push_back(details);
+        }
+        return found;
+    };
+    ASSERT_TRUE(QDir(in()).removeRecursively());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paused().size() == 1; }, 10000));
+    const Json told = paused().front();
+    EXPECT_EQ(told.value("summary", ""), told.value("error", "")) << told.dump();
+    EXPECT_NE(told.value("summary", "").find("VLX is not watching the folder in (the folder is gone)"),
+              std::string::npos)
+        << told.dump();
+
+    // Switched on again while the folder is still missing: nothing new to tell.
+    auto again = service->setWatchfolderEnabled(id, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return again.isFinished(); }, 10000));
+    test::flushDeferredWork();
+    EXPECT_EQ(paused().size(), 1u);
+}
+
+// A fresh install with online look-ups off: a film dropped into a watch folder
+// that runs the built-in "Default Movie" gets its name from the file and goes
+// into its own folder of the Movie library root, and the run is recorded.
+TEST_F(WatchfolderServiceTest, AFilmDroppedIntoADefaultMovieFolderIsNamedAndFiledInTheLibrary) {
+    SettingsStore settings(home.filePath(QStringLiteral("settings.json")));
+    writeUseOnlineMode(settings, false);
+    LibraryRoot root;
+    root.path = home.filePath(QStringLiteral("library"));
+    root.type = QStringLiteral("Movie");
+    ASSERT_TRUE(saveLibraryRoot(*database, root));
+    EnrichmentParts enrichment;
+    enrichment.database = database;
+    enrichment.settings = &settings;
+    attachYardServices(enrichment);
+    PipelineStepServices services;
+    services.database = database.get();
+    services.enrich = makePipelineEnrichment(std::move(enrichment));
+    services.move.settings = &settings;
+    services.move.guard = &guard;
+    PipelineLanes lanes;
+    PipelineExecutor executor(*database, buildStepAdapters(services), lanes);
+    PipelineTemplateStore templates(*database, settings);
+    PipelineRunQueue queue({database.get(), &executor, &lanes, &settings, [&templates](qint64 id) {
+                                auto found = templates.getPipelineTemplate(id);
+                                return found ? *found : std::nullopt;
+                            }});
+    RunQueueSink engine(queue, templates);
+    service.reset();
+    startService(&engine);
+    watch({}, -1);
+
+    const QString dropped = test::writeFile(in(), QStringLiteral("Inception.2010.1080p.BluRay.x264.mkv"), "film");
+    const auto result = waitForHandled(dropped);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->outcome, WatchfolderOutcome::handedToPipeline);
+    const QString filed = home.filePath(QStringLiteral("library/Inception (2010)/Inception (2010).mkv"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(filed); }, 20000)) << filed.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dropped));
+    ASSERT_TRUE(queue.waitUntilIdle(std::chrono::seconds(20)));
+    const auto runs =
+        database->run([](DbSession& session) { return selectWhere<PipelineRuns>(session, "ORDER BY id"); });
+    ASSERT_TRUE(runs);
+    ASSERT_EQ(runs->size(), 1u);
+    EXPECT_EQ(runs->front().status, QStringLiteral("succeeded")) << runs->front().stepStatusesJson.toStdString();
+    EXPECT_EQ(runs->front().templateNameSnapshot, QStringLiteral("Default Movie"));
+    EXPECT_EQ(runs->front().startedBy, QStringLiteral("Watch folder in"));
+    EXPECT_EQ(runs->front().currentPath, filed);
+    service.reset();
 }
 
 }  // namespace

@@ -216,7 +216,7 @@ std::vector<RunPreviewLine> runQueuePreview(const std::vector<PipelineStep>& ste
             static const std::vector<std::pair<const char*, const char*>> notes{
                 {"lookup", "(metadata lookup will run when you click Run pipeline)"},
                 {"rename", "(smart rename uses lookup results — preview at run time)"},
-                {"subtitle_generate", "(Whisper transcription will run at execute time)"},
+                {"subtitle_generate", "(speech recognition will run at execute time)"},
                 {"subtitle_translate", "(subtitle translation will run at execute time)"},
                 {"transcode", "(transcode runs at execute time)"},
                 {"move_to_library", "(library move runs at execute time)"},

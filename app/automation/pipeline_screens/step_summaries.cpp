@@ -5,17 +5,21 @@
 #include "app/media/audio/speech_boost.h"
 #include "app/rename/naming_presets.h"
 #include "app/rename/originals/original_handling.h"
+#include "app/rename/yard/auto_accept.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
 #include <QStringList>
-
 
 namespace vlx {
 
 namespace {
 
 const QString kJoin = QStringLiteral(" · ");
+
+// A move step without a root of its own takes the one root of the file's type.
+constexpr const char* kMoveByType =
+    "Into your one library root of the file's type (Movie or TV, else Media) — click ✎ to pick another.";
 
 const Json* valueOf(const Json& settings, const char* key) {
     if (!settings.is_object()) return nullptr;
@@ -90,7 +94,8 @@ QString regexRenameSummary(const Json& settings, const StepSummarySources& sourc
         return QStringLiteral("Profile: ") + profile.name + QStringLiteral(" (") +
                countedNoun(profile.ruleCount, QStringLiteral("rule")) + u')';
     }
-    return QStringLiteral("Profile #") + QString::number(*id) + QStringLiteral(" — not found. Click ✎ to pick another.");
+    return QStringLiteral("Profile #") + QString::number(*id) +
+           QStringLiteral(" — not found. Click ✎ to pick another.");
 }
 
 QString lookupSummary(const Json& settings) {
@@ -124,7 +129,7 @@ QString moveSummary(const Json& settings, const StepSummarySources& sources) {
     const QString folder = nonEmptyText(settings, "destinationDir").trimmed();
     if (!folder.isEmpty()) return folder + QStringLiteral(" (as it is, outside the library layout)") + along;
     const auto id = settingWholeNumber(settings, "libraryRootId");
-    if (!id) return QStringLiteral("No library root selected — click ✎ to pick one.");
+    if (!id) return QString::fromUtf8(kMoveByType);
     for (const auto& root : sources.libraryRoots) {
         if (root.id == *id) return root.path + QStringLiteral(" → ") + libraryLayout(root.type) + along;
     }
@@ -138,7 +143,8 @@ QString subtitleGenerateSummary(const Json& settings) {
         QStringList codes;
         for (const Json& each : *languages) codes << valueText(each);
         QString shown = QStringLiteral("Languages: ") + codes.mid(0, 3).join(QStringLiteral(", "));
-        if (codes.size() > 3) shown += QStringLiteral(" +") + QString::number(codes.size() - 3) + QStringLiteral(" more");
+        if (codes.size() > 3)
+            shown += QStringLiteral(" +") + QString::number(codes.size() - 3) + QStringLiteral(" more");
         parts << shown;
     }
     const QString model = nonEmptyText(settings, "modelProfileId");
@@ -212,7 +218,7 @@ QString emptySettingsSummary(const QString& kind) {
         {"regex_rename", "No profile selected — click ✎ to pick one."},
         {"lookup", "Defaults: any type, skip non-video, fall back to filename."},
         {"rename", "Auto-accept ≥0.80 confidence — click ✎ to tune."},
-        {"move_to_library", "No library root selected — click ✎ to pick one."},
+        {"move_to_library", kMoveByType},
         {"subtitle_generate", "No languages selected — click ✎ to pick at least one."},
         {"subtitle_translate", "No target language set — click ✎ to configure."},
         {"transcode", "No transcode profile selected — click ✎ to pick one."},
@@ -224,9 +230,15 @@ QString emptySettingsSummary(const QString& kind) {
     return {};
 }
 
-}  // namespace
+// Without a look-up the analysis leaves every film and episode for review,
+// which counts 0.30 sure: a rename step whose floor lies above that sends
+// each such file to the Switching Yard.
+bool namesFromTheFileWait(const Json& settings) {
+    const auto policy = settings.is_object() ? settings.find("autoAccept") : settings.end();
+    return autoAcceptPolicyFrom(policy != settings.end() ? *policy : Json::object()).minConfidence > 0.3;
+}
 
-QString stepSummary(const PipelineStep& step, const StepSummarySources& sources) {
+QString settingsSummary(const PipelineStep& step, const StepSummarySources& sources) {
     const Json& settings = step.settings;
     if (!settings.is_object() || settings.empty()) return emptySettingsSummary(step.kind);
     const QString& kind = step.kind;
@@ -239,6 +251,24 @@ QString stepSummary(const PipelineStep& step, const StepSummarySources& sources)
     if (kind == QLatin1StringView("transcode")) return transcodeSummary(settings, sources);
     if (kind == QLatin1StringView("notify_servers")) return notifySummary(settings);
     return genericListing(settings);
+}
+
+}  // namespace
+
+QString stepSummary(const PipelineStep& step, const StepSummarySources& sources) {
+    const QString summary = settingsSummary(step, sources);
+    if (!sources.lookupsOffline) return summary;
+    if (step.kind == QLatin1StringView("lookup"))
+        return summary + kJoin +
+               QStringLiteral(
+                   "Online look-ups are off (Settings → General → Connectivity), so only the file name "
+                   "is read.");
+    if (step.kind == QLatin1StringView("rename") && namesFromTheFileWait(step.settings))
+        return summary + kJoin +
+               QStringLiteral(
+                   "Without an online look-up no name counts as sure, so this step renames no film or "
+                   "episode.");
+    return summary;
 }
 
 QString editSettingsTooltip(const QString& kind) {
@@ -266,14 +296,13 @@ SettingsTextReading readSettingsText(const QString& typed) {
         // The JSON reader of Qt words its complaints for people.
         QJsonParseError error;
         QJsonDocument::fromJson(trimmed.toUtf8(), &error);
-        const QString why = error.error == QJsonParseError::NoError ? QStringLiteral("unexpected text")
-                                                                    : error.errorString();
+        const QString why =
+            error.error == QJsonParseError::NoError ? QStringLiteral("unexpected text") : error.errorString();
         return {std::nullopt, QStringLiteral("Invalid JSON: ") + why};
     }
     Json settings = Json::parse(bytes, nullptr, false);
     if (!settings.is_object()) {
-        return {std::nullopt,
-                QStringLiteral("Settings must be a JSON object {…}, not a list / number / string.")};
+        return {std::nullopt, QStringLiteral("Settings must be a JSON object {…}, not a list / number / string.")};
     }
     return {std::move(settings), {}};
 }

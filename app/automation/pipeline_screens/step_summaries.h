@@ -35,6 +35,8 @@ struct StepSummarySources {
     std::vector<LibraryRootFacts> libraryRoots;
     std::optional<QString> libraryRootsError;                             // why the roots could not be read
     std::optional<std::vector<TranscodeProfileFacts>> transcodeProfiles;  // none: still loading
+    // Online mode or the look-up switch is off: names come from the file alone.
+    bool lookupsOffline = false;
     // The shown name of a language code; none shows the code.
     std::function<QString(const QString& code)> languageLabel;
 };

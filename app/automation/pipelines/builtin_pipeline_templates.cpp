@@ -29,18 +29,24 @@ PipelineTemplate builtIn(qint64 id, const char* name, const char* description, c
 
 std::vector<PipelineTemplate> makeCatalogue() {
     const Json streaming = {{"profileId", -1}};
+    // This build makes no online look-up, and a name read from the file alone
+    // is left for review at 0.30: the default pipelines take that name, so a
+    // dropped file is renamed and filed without the user; they can tighten
+    // the floor with the pencil, and the Track Record undoes a rename.
+    const Json namedFromTheFile = {{"autoAccept", {{"minConfidence", 0.3}}}};
     return {
-        builtIn(-1, "Default Movie",
-                "Look up metadata, smart-rename, transcode (off until you switch it on), generate subtitles, move to "
-                "library, notify media servers. Recommended for single-movie downloads.",
-                {builtInStep("lookup"), builtInStep("rename"), builtInStep("transcode", streaming, false),
-                 builtInStep("subtitle_generate"), builtInStep("move_to_library"), builtInStep("notify_servers")}),
+        builtIn(
+            -1, "Default Movie",
+            "Look up metadata, smart-rename, transcode (off until you switch it on), generate subtitles, move to "
+            "library, notify media servers. Recommended for single-movie downloads.",
+            {builtInStep("lookup"), builtInStep("rename", namedFromTheFile), builtInStep("transcode", streaming, false),
+             builtInStep("subtitle_generate"), builtInStep("move_to_library"), builtInStep("notify_servers")}),
         builtIn(-2, "Default TV",
                 "Look up episode metadata, smart-rename, transcode (off until you switch it on), generate subtitles, "
                 "move to library, notify media servers (debounced so multiple episodes batch into one rescan).",
-                {builtInStep("lookup"), builtInStep("rename"), builtInStep("transcode", streaming, false),
-                 builtInStep("subtitle_generate"), builtInStep("move_to_library"),
-                 builtInStep("notify_servers", {{"debounceSeconds", 60}})}),
+                {builtInStep("lookup"), builtInStep("rename", namedFromTheFile),
+                 builtInStep("transcode", streaming, false), builtInStep("subtitle_generate"),
+                 builtInStep("move_to_library"), builtInStep("notify_servers", {{"debounceSeconds", 60}})}),
         builtIn(-5, "Regex clean + smart rename (auto-accept ≥0.85)",
                 "Apply your chosen regex profile to strip junk from the filename, look up metadata, then auto-accept "
                 "the smart-rename result only when confidence is at least 0.85. Ambiguous and no-match cases land in "
@@ -146,7 +152,8 @@ PipelineTemplate applyBuiltinOverrides(const PipelineTemplate& pipeline, const S
         object["settings"] =
             settingsValue != stored.end() && !settingsValue->is_null() ? *settingsValue : Json::object();
         const auto carry = stored.find("continueOnFailure");
-        object["continueOnFailure"] = carry != stored.end() && !carry->is_null() ? *carry : Json(step.continueOnFailure);
+        object["continueOnFailure"] =
+            carry != stored.end() && !carry->is_null() ? *carry : Json(step.continueOnFailure);
         const auto enabled = stored.find("enabled");
         object["enabled"] = enabled != stored.end() && enabled->is_boolean() ? *enabled : Json(step.enabled);
         const auto read = pipelineStepFromJson(object);

@@ -12,6 +12,23 @@
 
 namespace vlx {
 
+namespace {
+
+std::vector<ProcessingJob> countedRunEntry(const char* id, const char* title, const QString& step,
+                                           const CountedRunFacts& run) {
+    if (!run.running) return {};
+    ProcessingJob job;
+    job.id = QString::fromLatin1(id);
+    job.title = QString::fromUtf8(title);
+    job.state = ProcessingState::Running;
+    job.step = step;
+    job.done = run.done;
+    if (run.total >= 1) job.total = run.total;
+    return {job};
+}
+
+}  // namespace
+
 std::vector<ProcessingJob> scanEntries(const LibraryScanState& scans) {
     QList<qint64> roots = scans.scanningRoots().values();
     std::sort(roots.begin(), roots.end());
@@ -119,6 +136,28 @@ std::vector<ProcessingJob> subtitleGenerationEntries(const std::vector<SubtitleG
         entries.push_back(std::move(job));
     }
     return entries;
+}
+
+std::vector<ProcessingJob> transcodeSetupEntries(const QStringList& paths) {
+    std::vector<ProcessingJob> entries;
+    for (const QString& path : paths) {
+        ProcessingJob job;
+        job.id = QStringLiteral("transcode_setup:") + path;
+        job.title = QStringLiteral("Transcode");
+        job.state = ProcessingState::Running;
+        job.step = QStringLiteral("Starting… ") + QFileInfo(path).fileName();
+        entries.push_back(std::move(job));
+    }
+    return entries;
+}
+
+std::vector<ProcessingJob> transcodeMeasureEntries(const CountedRunFacts& sampling) {
+    return countedRunEntry("transcode_measure", "Measuring savings",
+                           QStringLiteral("Sample %1 of %2").arg(sampling.done + 1).arg(sampling.total), sampling);
+}
+
+std::vector<ProcessingJob> matchCheckEntries(const CountedRunFacts& check) {
+    return countedRunEntry("match_check", "Match check", check.detail, check);
 }
 
 }  // namespace vlx

@@ -2,6 +2,8 @@
 
 #include "app/core/processing_center.h"
 
+#include <QStringList>
+
 #include <vector>
 
 namespace vlx {
@@ -42,5 +44,23 @@ struct SubtitleGenerationFacts {
 // its stage (else the video), "Cancelling <name>…" once a stop was asked for,
 // and the chunks done of its chunks.
 std::vector<ProcessingJob> subtitleGenerationEntries(const std::vector<SubtitleGenerationFacts>& generations);
+
+// "transcode_setup:<path>", "Transcode", per file the transcode queue is
+// still setting up (probed and planned before it becomes a job).
+std::vector<ProcessingJob> transcodeSetupEntries(const QStringList& paths);
+
+// What a counted run of some service does now.
+struct CountedRunFacts {
+    bool running = false;
+    QString detail;  // the run's own detail line
+    int done = 0;
+    int total = 0;
+};
+// "transcode_measure", "Measuring savings", while Shrink & Convert encodes its
+// samples: "Sample <n> of <total>" with the samples done of all.
+std::vector<ProcessingJob> transcodeMeasureEntries(const CountedRunFacts& sampling);
+// "match_check", "Match check", while the match check runs: its detail line
+// and the items done of all.
+std::vector<ProcessingJob> matchCheckEntries(const CountedRunFacts& check);
 
 }  // namespace vlx

@@ -41,8 +41,7 @@ const QString kPutBackLine = QStringLiteral("WatchfolderService: left %1 where i
 
 }  // namespace
 
-WatchfolderWatches::WatchfolderWatches(WatchfolderService& service, WatchfolderServiceParts parts,
-                                       std::stop_token stop)
+WatchfolderWatches::WatchfolderWatches(WatchfolderService& service, WatchfolderServiceParts parts, std::stop_token stop)
     : service_(service), parts_(std::move(parts)), stop_(std::move(stop)) {
     if (!parts_.clock) parts_.clock = &SystemClock::instance();
 }
@@ -78,8 +77,8 @@ void WatchfolderWatches::startWatchers() {
 
 bool WatchfolderWatches::startWatcher(const WatchfolderConfig& folder) {
     if (!QFileInfo(folder.sourcePath).isDir()) {
-        qWarning().noquote() << QStringLiteral("WatchfolderService: source path does not exist: ") +
-                                    folder.sourcePath;
+        qWarning().noquote() << QStringLiteral("WatchfolderService: source path does not exist: ") + folder.sourcePath;
+        reportPaused(folder, QStringLiteral("the folder is not there"));
         return false;
     }
     stopWatcher(folder.id);
@@ -87,11 +86,19 @@ bool WatchfolderWatches::startWatcher(const WatchfolderConfig& folder) {
     connect(watch.get(), &RecursiveFolderWatch::entryAppeared, this,
             [this, folder](const QString& path, bool isFolder) { onEntryAppeared(folder, path, isFolder); });
     const auto failed = [this, folder](const QString& error) {
-        qWarning().noquote() << QStringLiteral("WatchfolderService: watcher error for %1: %2")
-                                    .arg(folder.sourcePath, error);
+        qWarning().noquote()
+            << QStringLiteral("WatchfolderService: watcher error for %1: %2").arg(folder.sourcePath, error);
     };
     connect(watch.get(), &RecursiveFolderWatch::failed, this, failed);
-    connect(watch.get(), &RecursiveFolderWatch::couldNotOpen, this, failed);
+    connect(watch.get(), &RecursiveFolderWatch::couldNotOpen, this, [this, folder, failed](const QString& reason) {
+        failed(reason);
+        reportPaused(folder, reason);
+    });
+    connect(watch.get(), &RecursiveFolderWatch::ended, this, [this, folder] {
+        qWarning().noquote() << QStringLiteral("WatchfolderService: the watched folder is gone: ") + folder.sourcePath;
+        reportPaused(folder, QStringLiteral("the folder is gone"));
+    });
+    connect(watch.get(), &RecursiveFolderWatch::watching, this, [this, id = folder.id] { pausedReported_.remove(id); });
     RecursiveFolderWatch* opening = watch.get();
     watches_[folder.id] = std::move(watch);
     opening->open();
@@ -149,8 +156,8 @@ void WatchfolderWatches::settleTimeout(const QString& path) {
 void WatchfolderWatches::processSettledFile(const QString& path, const WatchfolderConfig& seen) {
     auto reread = parts_.database->run([&](DbSession& session) { return watchfolderConfigById(session, seen.id); });
     if (!reread) {
-        qWarning().noquote() << QStringLiteral("WatchfolderService: left %1 where it is: %2")
-                                    .arg(path, reread.error().message);
+        qWarning().noquote()
+            << QStringLiteral("WatchfolderService: left %1 where it is: %2").arg(path, reread.error().message);
         return report(path, WatchfolderOutcome::leftInPlace);
     }
     if (!*reread || !(*reread)->enabled) {
@@ -175,8 +182,8 @@ void WatchfolderWatches::processSettledFile(const QString& path, const Watchfold
     const QDateTime now = parts_.clock->now();
     if (auto marked = parts_.database->run([&](DbSession& s) { return recordWatchfolderFile(s, folder.id, now); });
         !marked) {
-        qWarning().noquote() << QStringLiteral("WatchfolderService: could not count %1: %2")
-                                    .arg(path, marked.error().message);
+        qWarning().noquote()
+            << QStringLiteral("WatchfolderService: could not count %1: %2").arg(path, marked.error().message);
     }
 
     const WatchfolderRelocation relocation =
@@ -209,8 +216,8 @@ bool WatchfolderWatches::kickOffPipeline(const QString& path, const WatchfolderC
     const QString folderName = triggerFolderName(folder.sourcePath);
     PipelineRunSink* sink = parts_.pipelines;
     if (!sink) {
-        qWarning().noquote() << QStringLiteral("WatchfolderService: left %1 where it is: pipelines are not running")
-                                    .arg(path);
+        qWarning().noquote()
+            << QStringLiteral("WatchfolderService: left %1 where it is: pipelines are not running").arg(path);
         return false;
     }
     const std::optional<PipelineTemplateRef> found = sink->findTemplate(templateId);
@@ -221,15 +228,15 @@ bool WatchfolderWatches::kickOffPipeline(const QString& path, const WatchfolderC
         if (!missingTemplatesReported_.contains(templateId)) {
             missingTemplatesReported_.insert(templateId);
             const std::string text =
-                QStringLiteral("The pipeline the watch folder %1 uses no longer exists, so %2 was left where it is, "
-                               "and so will the next files. Choose another pipeline in Settings → Library → "
-                               "Watchfolders.")
+                QStringLiteral(
+                    "The pipeline the watch folder %1 uses no longer exists, so %2 was left where it is, "
+                    "and so will the next files. Choose another pipeline in Settings → Library → "
+                    "Watchfolders.")
                     .arg(folderName, QFileInfo(path).fileName())
                     .toStdString();
-            raiseNotification(QStringLiteral("backgroundJobFinished"),
-                              Json{{"title", "Watch folder could not run its pipeline"},
-                                   {"summary", text},
-                                   {"error", text}});
+            raiseNotification(
+                QStringLiteral("backgroundJobFinished"),
+                Json{{"title", "Watch folder could not run its pipeline"}, {"summary", text}, {"error", text}});
         }
         return false;
     }
@@ -250,12 +257,26 @@ void WatchfolderWatches::report(const QString& path, WatchfolderOutcome outcome,
     Q_EMIT service_.arrivalHandled(path, outcome, handedPath);
 }
 
+void WatchfolderWatches::reportPaused(const WatchfolderConfig& folder, const QString& reason) {
+    if (stop_.stop_requested() || pausedReported_.contains(folder.id)) return;
+    pausedReported_.insert(folder.id);
+    const std::string text =
+        QStringLiteral(
+            "VLX is not watching the folder %1 (%2), so files put there are not taken in. Once the "
+            "folder can be read again, switch it off and on in Settings → Library → Watchfolders, or start "
+            "VLX again.")
+            .arg(triggerFolderName(folder.sourcePath), reason)
+            .toStdString();
+    raiseNotification(QStringLiteral("backgroundJobFinished"),
+                      Json{{"title", "Watch folders are paused"}, {"summary", text}, {"error", text}});
+}
+
 void WatchfolderWatches::refreshAllowedFolders() {
     if (parts_.refreshAllowedFolders) parts_.refreshAllowedFolders();
 }
 
-Result<WatchfolderConfig> WatchfolderWatches::addWatchfolder(const QString& sourcePath,
-                                                             const QString& destinationRoot, bool autoRename,
+Result<WatchfolderConfig> WatchfolderWatches::addWatchfolder(const QString& sourcePath, const QString& destinationRoot,
+                                                             bool autoRename,
                                                              std::optional<qint64> pipelineTemplateId) {
     // Only folders a user may hand the program: absolute, not a system folder.
     if (const Result<void> checked = checkConfiguredFolder(sourcePath); !checked) {
@@ -282,7 +303,8 @@ Result<WatchfolderConfig> WatchfolderWatches::addWatchfolder(const QString& sour
 }
 
 Result<void> WatchfolderWatches::setWatchfolderEnabled(qint64 id, bool enabled) {
-    auto saved = parts_.database->run([&](DbSession& session) { return vlx::setWatchfolderEnabled(session, id, enabled); });
+    auto saved =
+        parts_.database->run([&](DbSession& session) { return vlx::setWatchfolderEnabled(session, id, enabled); });
     if (!saved) return tl::make_unexpected(saved.error().message);
     if (!enabled) {
         stopWatcher(id);

@@ -27,8 +27,8 @@ public:
     ~WatchfolderWatches() override;
 
     void startWatchers();
-    Result<WatchfolderConfig> addWatchfolder(const QString& sourcePath, const QString& destinationRoot,
-                                             bool autoRename, std::optional<qint64> pipelineTemplateId);
+    Result<WatchfolderConfig> addWatchfolder(const QString& sourcePath, const QString& destinationRoot, bool autoRename,
+                                             std::optional<qint64> pipelineTemplateId);
     Result<void> setWatchfolderEnabled(qint64 id, bool enabled);
     Result<void> deleteWatchfolder(qint64 id);
     Result<std::vector<WatchfolderConfig>> allWatchFolderConfigs();
@@ -51,6 +51,8 @@ private:
     bool kickOffPipeline(const QString& path, const WatchfolderConfig& folder, qint64 templateId);
     void report(const QString& path, WatchfolderOutcome outcome, const QString& handedPath = {});
     void refreshAllowedFolders();
+    // Tells the user once that the folder is not watched now, and why.
+    void reportPaused(const WatchfolderConfig& folder, const QString& reason);
 
     WatchfolderService& service_;
     WatchfolderServiceParts parts_;
@@ -61,6 +63,9 @@ private:
     // file moved within the watched tree or listed again is never taken twice.
     std::set<std::tuple<dev_t, ino_t, qint64>> handedOver_;
     QSet<qint64> missingTemplatesReported_;
+    // Folders whose stopped watch the user was told of; a watch that starts
+    // again takes its folder off.
+    QSet<qint64> pausedReported_;
 };
 
 }  // namespace vlx

@@ -28,7 +28,7 @@ constexpr KindFacts kKinds[] = {
     {"lookup", "Look up", "Look up metadata (TheTVDB)", "rename"},
     {"regex_rename", "Regex rename", "Regex rename (apply a saved profile)", "lookup"},
     {"rename", "Smart rename", "Smart rename", "move_to_library"},
-    {"subtitle_generate", "Generate subtitles", "Generate subtitles (Whisper)", "move_to_library"},
+    {"subtitle_generate", "Generate subtitles", "Generate subtitles (speech recognition)", "move_to_library"},
     {"subtitle_translate", "Translate subtitles", "Translate subtitles", "move_to_library"},
     {"transcode", "Transcode", "Transcode video", "subtitle_generate"},
     {"move_to_library", "Move to library", "Move to library", "notify_servers"},

@@ -62,7 +62,9 @@ TranscodeSampleCache& TranscodeProvider::sampleCache() {
 }
 
 TranscodeAnalysisController& TranscodeProvider::analysis() {
-    return analysis_.get([this] {
+    bool made = false;
+    TranscodeAnalysisController& analysis = analysis_.get([this, &made] {
+        made = true;
         TranscodeAnalysisServices services;
         services.database = db_.databaseHandle();
         services.probe = &library_.scannerProbe();
@@ -78,6 +80,8 @@ TranscodeAnalysisController& TranscodeProvider::analysis() {
         controller->loadCachedAnalysis();
         return controller;
     });
+    if (made) Q_EMIT analysisMade(&analysis);
+    return analysis;
 }
 
 HdrSimulationService& TranscodeProvider::hdrSimulation() {

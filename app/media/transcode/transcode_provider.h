@@ -37,6 +37,7 @@ public:
     GpuCapabilityService& gpuCapabilities();
     TranscodeSampleCache& sampleCache();
     TranscodeAnalysisController& analysis();
+    TranscodeAnalysisController* analysisIfMade() const { return analysis_.ifMade(); }
     HdrSimulationService& hdrSimulation();
     // Made on the UI thread.
     SdrPreviewJobs& sdrPreviews();
@@ -50,6 +51,10 @@ public:
     void startTranscodeQueue();
     // The Shrink & Convert tab shown last, for the whole run.
     int& shrinkConvertTabIndex() { return shrinkConvertTab_; }
+
+Q_SIGNALS:
+    // The analysis controller was made (on first use).
+    void analysisMade(TranscodeAnalysisController* controller);
 
 private:
     CoreProvider& core_;

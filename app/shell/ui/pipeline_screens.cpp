@@ -5,6 +5,7 @@
 #include "app/automation/pipelines/pipeline_provider.h"
 #include "app/automation/pipelines/pipeline_run_queue.h"
 #include "app/automation/pipelines/pipeline_template_store.h"
+#include "app/automation/pipelines/step_summary_sources.h"
 #include "app/automation/pipelines/steps/step_settings.h"
 #include "app/automation/ui/pipelines/automation_rules_page.h"
 #include "app/automation/ui/pipelines/drive_trigger_dialog.h"
@@ -51,37 +52,6 @@
 namespace vlx {
 
 namespace {
-
-// What the step summaries name: profiles, roots and transcode profiles.
-StepSummarySources readSummarySources(LibraryDatabase& database) {
-    StepSummarySources sources;
-    auto read = database.run([&sources](DbSession& session) -> DbResult<void> {
-        const auto profiles = allRenameProfiles(session);
-        if (profiles) {
-            for (const RenameProfile& profile : *profiles) {
-                const QList<RenameRule> rules = parseRenameRules(profile.rulesJson);
-                sources.renameProfiles.push_back({profile.id, profile.name, static_cast<int>(rules.size()), rules});
-            }
-        }
-        if (const auto roots = selectWhere<LibraryRoots>(session)) {
-            for (const LibraryRoot& root : *roots) sources.libraryRoots.push_back({root.id, root.path, root.type});
-        } else {
-            sources.libraryRootsError = roots.error().message;
-        }
-        if (const auto transcodes = allTranscodeProfiles(session)) {
-            std::vector<StepSummarySources::TranscodeProfileFacts> names;
-            for (const TranscodeProfileRow& row : *transcodes) names.push_back({row.id, row.name});
-            sources.transcodeProfiles = std::move(names);
-        }
-        return {};
-    });
-    if (!read) {
-        qWarning().noquote() << QStringLiteral("PipelinesPanel: could not read the step names: ") +
-                                    read.error().message;
-        sources.libraryRootsError = read.error().message;
-    }
-    return sources;
-}
 
 QVariantMap variantSettings(const Json& settings) {
     return QJsonDocument::fromJson(QByteArray::fromStdString(settings.dump())).object().toVariantMap();
@@ -234,7 +204,7 @@ QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<
     SettingsStore& settings = providers.core().settings();
     PipelinesPanelServices services{
         {pipelines.templates(), pipelines.runQueue(), settings, backgroundRunner(providers),
-         [&database] { return readSummarySources(database); }},
+         [&database, &settings] { return readStepSummarySources(database, settings); }},
         {{QStringLiteral("notify_servers"), notifyServersEditor(providers)},
          {QStringLiteral("regex_rename"), regexProfileEditor(shell)},
          {QStringLiteral("transcode"), transcodeStepEditor(providers)},

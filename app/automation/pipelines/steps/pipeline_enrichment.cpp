@@ -23,6 +23,15 @@ QString extensionOf(const QString& path) {
     return suffix.isEmpty() ? QString() : u'.' + suffix;
 }
 
+QString confidenceText(const std::optional<double>& confidence) {
+    return confidence ? QString::number(*confidence) : QStringLiteral("null");
+}
+
+// Says in the item's match log how the pipeline came by it.
+void notePipelineLine(MediaItem& item, const QString& line) {
+    item.matchDebugLog = item.matchDebugLog.value_or(QString()) + u'\n' + line;
+}
+
 // The step's preset; an id no preset has names as Plex Standard.
 NamingPreset stepPreset(const QString& id) {
     if (auto preset = findNamingPreset(id)) return *preset;
@@ -47,9 +56,13 @@ PipelineEnrichment makePipelineEnrichment(EnrichmentParts parts) {
             const auto chosen = readChosenNames(database, QStringLiteral("Pipeline rename"));
             if (!chosen) return tl::make_unexpected(QStringLiteral("Could not read the chosen names"));
             proposeItemName(item, chosen, proposeOptionsOf(enrichmentNamingSettings(parts, preset)), true);
+            notePipelineLine(item, QStringLiteral("[pipeline] reused row %1 (cached match, confidence %2)")
+                                       .arg(item.id)
+                                       .arg(confidenceText(item.confidence)));
             return item;
         }
 
+        const std::optional<qint64> cachedId = *found ? std::optional((*found)->id) : std::nullopt;
         MediaItem item = found->value_or(MediaItem{});
         const QFileInfo file(request.path);
         item.originalPath = request.path;
@@ -79,6 +92,11 @@ PipelineEnrichment makePipelineEnrichment(EnrichmentParts parts) {
             item = std::move(**stored);
             item.confidence = confidence;
         }
+        notePipelineLine(item,
+                         QStringLiteral("[pipeline] fresh enrich into row %1 (cached=%2, status %3, confidence %4)")
+                             .arg(item.id)
+                             .arg(cachedId ? QString::number(*cachedId) : QStringLiteral("null"), item.status.text(),
+                                  confidenceText(item.confidence)));
         return item;
     };
 }

@@ -122,4 +122,11 @@ PipelineStepResult moveForPipeline(LibraryDatabase& database, const QString& cur
     return PipelineStepResult::succeeded(target, note);
 }
 
+void recordPipelineOutput(LibraryDatabase& database, const QString& output, const QString& source,
+                          const QString& stepKind, const Json& extra, const Clock& clock) {
+    Json details{{"sourcePath", source.toStdString()}, {"source", "pipeline"}};
+    if (extra.is_object()) details.update(extra);
+    writeAudit(database, clock, stepKind, output, std::move(details));
+}
+
 }  // namespace vlx

@@ -2,6 +2,7 @@
 
 #include "app/automation/pipelines/steps/pipeline_step_adapter.h"
 #include "app/core/clock.h"
+#include "app/core/json.h"
 
 #include <QString>
 
@@ -32,5 +33,12 @@ PipelineStepResult renameForPipeline(LibraryDatabase& database, const QString& c
 // sidecars along, the same way, recorded as "pipeline_move". Blocking.
 PipelineStepResult moveForPipeline(LibraryDatabase& database, const QString& currentPath, const QString& target,
                                    PipelineItemFollow follow, const Clock& clock = SystemClock::instance());
+
+// The audit line of a file a step made beside `source` (operation the step's
+// kind; details "sourcePath", "source" "pipeline", then the keys of
+// `extra`). The file's Track Record entry is written where it is made. Never
+// fails: an error is logged.
+void recordPipelineOutput(LibraryDatabase& database, const QString& output, const QString& source,
+                          const QString& stepKind, const Json& extra, const Clock& clock = SystemClock::instance());
 
 }  // namespace vlx

@@ -11,7 +11,8 @@ PipelineStepAdapters buildStepAdapters(const PipelineStepServices& services) {
     adapters[QStringLiteral("subtitle_translate")] =
         std::make_shared<SkippedStepAdapter>(QString::fromLatin1(kSubtitleTranslationSkipped));
     adapters[QStringLiteral("subtitle_generate")] =
-        std::make_shared<SubtitleGenerateStepAdapter>(services.defaultSubtitleLanguages, services.generateSubtitle);
+        std::make_shared<SubtitleGenerateStepAdapter>(services.defaultSubtitleLanguages, services.generateSubtitle,
+                                                      MadeSubtitleRecords{services.database, services.recordRelation});
     if (!services.database) return adapters;
     LibraryDatabase& database = *services.database;
     adapters[QStringLiteral("regex_rename")] = std::make_shared<RegexRenameStepAdapter>(database);

@@ -1,10 +1,12 @@
 #include "app/automation/pipelines/steps/subtitle_steps.h"
 
+#include "app/automation/pipelines/steps/pipeline_file_changes.h"
 #include "app/automation/pipelines/steps/step_rules.h"
 #include "app/automation/pipelines/steps/step_settings.h"
 #include "app/core/language_code.h"
 #include "app/library/scan/path_access_guard.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 
@@ -29,8 +31,8 @@ SubtitleGenerateStepAdapter::StepLanguages SubtitleGenerateStepAdapter::stepLang
 }
 
 SubtitleGenerateStepAdapter::LanguageSplit SubtitleGenerateStepAdapter::splitLanguages(const QString& videoPath,
-                                                                                     const QStringList& languages,
-                                                                                     bool skipIfExists) {
+                                                                                       const QStringList& languages,
+                                                                                       bool skipIfExists) {
     const QFileInfo video(videoPath);
     const QString stem = video.dir().filePath(video.completeBaseName());
     LanguageSplit split;
@@ -64,7 +66,8 @@ PipelineStepResult SubtitleGenerateStepAdapter::run(const PipelineStepInput& inp
             "least one");
         QStringList defaults = defaultLanguages_;
         defaults.removeIf([](const QString& language) { return language.trimmed().isEmpty(); });
-        if (!defaults.isEmpty()) reason += QStringLiteral(" (the app default is ") + defaults.join(QStringLiteral(", ")) + u')';
+        if (!defaults.isEmpty())
+            reason += QStringLiteral(" (the app default is ") + defaults.join(QStringLiteral(", ")) + u')';
         return PipelineStepResult::skipped(reason + u'.');
     }
     const LanguageSplit split =
@@ -80,8 +83,25 @@ PipelineStepResult SubtitleGenerateStepAdapter::run(const PipelineStepInput& inp
     return generateMissing(input, split.missing);
 }
 
+void SubtitleGenerateStepAdapter::recordMade(const QString& video, const QString& sidecar,
+                                             const QString& language) const {
+    if (records_.recordRelation) {
+        MediaRelationVariantTags tags;
+        tags.language = language;
+        try {
+            records_.recordRelation(video, sidecar, QStringLiteral("subtitle_of"), tags);
+        } catch (const std::exception& error) {
+            qWarning().noquote() << QStringLiteral("subtitle_generate: no link from %1 to %2: %3")
+                                        .arg(video, sidecar, QString::fromUtf8(error.what()));
+        }
+    }
+    if (records_.database)
+        recordPipelineOutput(*records_.database, sidecar, video, QStringLiteral("subtitle_generate"),
+                             Json{{"language", language.toStdString()}});
+}
+
 PipelineStepResult SubtitleGenerateStepAdapter::generateMissing(const PipelineStepInput& input,
-                                                               const QStringList& missing) const {
+                                                                const QStringList& missing) const {
     QStringList made;
     const std::optional<QString> model = settingText(input.step.settings, "modelProfileId");
     for (const QString& language : missing) {
@@ -89,6 +109,7 @@ PipelineStepResult SubtitleGenerateStepAdapter::generateMissing(const PipelineSt
             generate_({input.currentPath, language, model}, [&input] { return input.cancelled(); });
         switch (answer.outcome) {
             case SubtitleGenerationAnswer::Outcome::saved:
+                if (!answer.detail.isEmpty()) recordMade(input.currentPath, answer.detail, language);
                 made << language;
                 break;
             case SubtitleGenerationAnswer::Outcome::cancelled:

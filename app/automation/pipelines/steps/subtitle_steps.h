@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/automation/pipelines/steps/pipeline_step_adapter.h"
+#include "app/db/tables/media_relations.h"
 
 #include <QStringList>
 
@@ -8,6 +9,8 @@
 #include <optional>
 
 namespace vlx {
+
+class LibraryDatabase;
 
 // What making one language's subtitle for a video came to.
 struct SubtitleGenerationAnswer {
@@ -27,8 +30,18 @@ struct SubtitleGenerationAsk {
 using GenerateSubtitle =
     std::function<SubtitleGenerationAnswer(const SubtitleGenerationAsk& ask, const std::function<bool()>& cancelled)>;
 
+// The bookkeeping of a sidecar a step made: its link to the video and the
+// audit line (the sidecar's Track Record entry is written where it is saved).
+struct MadeSubtitleRecords {
+    LibraryDatabase* database = nullptr;
+    std::function<void(const QString& parent, const QString& child, const QString& kind,
+                       const MediaRelationVariantTags& tags)>
+        recordRelation;
+};
+
 // "subtitle_generate": makes a sidecar for every language of the step that
-// has none yet, one after another. Without a generator (`generate` empty) a
+// has none yet, one after another, each linked to the video ("subtitle_of")
+// and written to the audit log. Without a generator (`generate` empty) a
 // step with work to do ends skipped with `kSubtitleGenerationMissing` and
 // never takes a lane slot.
 class SubtitleGenerateStepAdapter final : public PipelineStepAdapter {
@@ -36,8 +49,11 @@ public:
     static constexpr const char* kSubtitleGenerationMissing =
         "Subtitle generation is not available in this build, so no subtitles were made for: ";
     // `defaultLanguages`: the app's default subtitle language ("en" of "en-US").
-    explicit SubtitleGenerateStepAdapter(QStringList defaultLanguages, GenerateSubtitle generate = {})
-        : defaultLanguages_(std::move(defaultLanguages)), generate_(std::move(generate)) {}
+    explicit SubtitleGenerateStepAdapter(QStringList defaultLanguages, GenerateSubtitle generate = {},
+                                         MadeSubtitleRecords records = {})
+        : defaultLanguages_(std::move(defaultLanguages)),
+          generate_(std::move(generate)),
+          records_(std::move(records)) {}
     PipelineStepResult run(const PipelineStepInput& input) override;
     // A slot only for a video with a language still to make, and a generator to make it.
     bool needsLane(const PipelineStepInput& input) const override;
@@ -60,9 +76,11 @@ public:
 
 private:
     PipelineStepResult generateMissing(const PipelineStepInput& input, const QStringList& missing) const;
+    void recordMade(const QString& video, const QString& sidecar, const QString& language) const;
 
     QStringList defaultLanguages_;
     GenerateSubtitle generate_;
+    MadeSubtitleRecords records_;
 };
 
 // A step kind accepted in pipelines that does nothing in this release.

@@ -233,6 +233,13 @@ bool TranscodeQueueService::cancelJob(int jobNumber) {
     return true;
 }
 
+QStringList TranscodeQueueService::pathsBeingSetUp() const {
+    QStringList paths = pendingAddKeys_.values();
+    paths.sort();
+    paths.removeDuplicates();
+    return paths;
+}
+
 std::optional<EnqueueError> TranscodeQueueService::duplicateOf(const TranscodeEnqueueRequest& request) const {
     const QString key = transcodePathKey(request.inputPath);
     const QString tag = request.versionTag.value_or(QString());

@@ -115,6 +115,9 @@ public:
     QFuture<void> clearFailed(bool deletePartialFiles);
 
     std::vector<TranscodeJob> snapshot() const;
+    // The files being set up as jobs now (probed and planned), in path order;
+    // `jobsChanged` tells when the set changes.
+    QStringList pathsBeingSetUp() const;
     std::optional<QString> transcodeStateLabel(const QString& path) const;
 
 Q_SIGNALS:
