@@ -16,8 +16,8 @@
 
 namespace vlx {
 
-AreaHook<std::optional<QString>(const QString& path)>& thumbnailSourceHook() {
-    static AreaHook<std::optional<QString>(const QString& path)> hook;
+AreaHook<QImage(const QString& path, int pixels)>& thumbnailPictureHook() {
+    static AreaHook<QImage(const QString& path, int pixels)> hook;
     return hook;
 }
 
@@ -72,14 +72,12 @@ PictureThumbnail::PictureThumbnail(const QString& path, QIcon fallbackIcon, doub
     : QWidget(parent), fallbackIcon_(std::move(fallbackIcon)) {
     const int length = std::max(1, int(std::lround(side)));
     setFixedSize(length, length);
-    if (pictureRouteOfPath(path) == PictureRoute::ffmpeg && !thumbnailSourceHook().filled()) return;
+    if (pictureRouteOfPath(path) == PictureRoute::ffmpeg && !thumbnailPictureHook().filled()) return;
     const int pixels = std::max(1, int(std::lround(side * devicePixelRatioF())));
     QThreadPool* runner = pool != nullptr ? pool : QThreadPool::globalInstance();
     const auto decode = [path, pixels]() -> QImage {
-        if (!thumbnailSourceHook().filled()) return decodeSquareThumbnail(path, pixels);
-        const std::optional<QString> source = thumbnailSourceHook()(path);
-        if (!source) return {};
-        return decodeSquareThumbnail(*source, pixels);
+        if (!thumbnailPictureHook().filled()) return decodeSquareThumbnail(path, pixels);
+        return thumbnailPictureHook()(path, pixels);
     };
     continueOnThreadOf(this, QtConcurrent::run(runner, decode),
                        [this](const QImage& image) {

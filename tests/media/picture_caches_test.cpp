@@ -134,6 +134,92 @@ TEST_F(PictureCachesTest, PicturesTheUiCannotDecodeGetRenditions) {
     EXPECT_FALSE(caches.renderPicture(broken, PictureCaches::Rendition::thumb));
     EXPECT_TRUE(caches.renditionFailed(broken, PictureCaches::Rendition::thumb));
     EXPECT_FALSE(caches.renditionFailed(broken, PictureCaches::Rendition::full));
+
+    // Without ffmpeg nothing is made, and it is tried again once ffmpeg is there.
+    PictureCaches withoutFfmpeg(dir.filePath(u"other-cache"_s), FfmpegLocator(std::nullopt, dir.filePath(u"none"_s)));
+    EXPECT_FALSE(withoutFfmpeg.renderPicture(tiff, PictureCaches::Rendition::thumb));
+    EXPECT_FALSE(withoutFfmpeg.renditionFailed(tiff, PictureCaches::Rendition::thumb));
+}
+
+void setModified(const QString& path, const QDateTime& when) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+void emptyFile(const QString& path, const QDateTime& modified) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    setModified(path, modified);
+}
+
+// The cache keeps the 20,000 thumbnails read last: one written long ago but
+// shown just now stays, and the one read least recently goes.
+TEST_F(PictureCachesTest, APruneKeepsTheThumbnailsReadLastAndDropsOldPartialFiles) {
+    const QString large = generatedPicture(photo(u"large.jpg"_s), u"4000x3000"_s, {u"-q:v"_s, u"1"_s});
+    const std::optional<QString> thumbnail = caches.tileSource(large);
+    ASSERT_TRUE(thumbnail && thumbnail->startsWith(caches.thumbnailFolder()));
+    const QDateTime now = QDateTime::currentDateTime();
+    setModified(*thumbnail, now.addSecs(-7200));
+    const QDir folder(caches.thumbnailFolder());
+    for (int i = 0; i < 19999; ++i) emptyFile(folder.filePath(u"filler%1.jpg"_s.arg(i)), now.addSecs(-60));
+    emptyFile(folder.filePath(u"least.jpg"_s), now.addSecs(-3600));
+    emptyFile(folder.filePath(u"fresh.part"_s), now.addSecs(-9 * 60));
+    emptyFile(folder.filePath(u"stale.part"_s), now.addSecs(-11 * 60));
+
+    EXPECT_EQ(caches.tileSource(large), thumbnail);
+    EXPECT_EQ(caches.prune(), 2);
+    EXPECT_TRUE(QFileInfo::exists(*thumbnail));
+    EXPECT_FALSE(folder.exists(u"least.jpg"_s));
+    EXPECT_TRUE(folder.exists(u"fresh.part"_s));
+    EXPECT_FALSE(folder.exists(u"stale.part"_s));
+}
+
+TEST_F(PictureCachesTest, TheTwoHundredFiftiethThumbnailWrittenStartsAPrune) {
+    QImage image(300, 300, QImage::Format_RGB888);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, QRandomGenerator::global()->generate());
+    const QString picture = photo(u"noise.png"_s);
+    ASSERT_TRUE(image.save(picture));
+    ASSERT_GT(QFileInfo(picture).size(), 262144);
+    const QString stale = QDir(caches.thumbnailFolder()).filePath(u"left-over.part"_s);
+    {
+        PictureCaches counted(QDir(dir.path()).filePath(u"cache"_s));
+        ASSERT_TRUE(QDir().mkpath(counted.thumbnailFolder()));
+        emptyFile(stale, QDateTime::currentDateTime().addSecs(-11 * 60));
+        // Each name is a picture of its own to the cache.
+        for (int i = 1; i <= 250; ++i) {
+            const QString name = photo(u"link%1.png"_s.arg(i));
+            ASSERT_TRUE(QFile::link(picture, name));
+            ASSERT_TRUE(counted.makeThumbnail(name));
+            if (i == 249) {
+                ASSERT_TRUE(QFileInfo::exists(stale));
+            }
+        }
+    }  // waits for the prune under way
+    EXPECT_FALSE(QFileInfo::exists(stale));
+}
+
+// A cached thumbnail that no longer decodes is deleted; the tile draws the
+// picture itself, and a good thumbnail takes its place.
+TEST_F(PictureCachesTest, AThumbnailThatNoLongerDecodesIsReplacedAndThePictureDrawn) {
+    const QString large = generatedPicture(photo(u"large.jpg"_s), u"4000x3000"_s, {u"-q:v"_s, u"1"_s});
+    const std::optional<QString> thumbnail = caches.tileSource(large);
+    ASSERT_TRUE(thumbnail);
+    {
+        QFile spoiled(*thumbnail);
+        ASSERT_TRUE(spoiled.open(QIODevice::WriteOnly));
+        spoiled.write("not a picture");
+    }
+    QStringList decoded;
+    const QImage shown = caches.tilePicture(large, [&decoded](const QString& source) {
+        decoded << source;
+        return QImageReader(source).read();
+    });
+    EXPECT_EQ(shown.size(), QSize(4000, 3000));
+    EXPECT_EQ(decoded, QStringList({*thumbnail, large}));
+    EXPECT_EQ(QImageReader(*thumbnail).size(), QSize(640, 480));
 }
 
 TEST_F(PictureCachesTest, TwoTilesAskingAtOnceMakeOneRendition) {
