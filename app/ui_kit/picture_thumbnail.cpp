@@ -75,7 +75,8 @@ PictureThumbnail::PictureThumbnail(const QString& path, QIcon fallbackIcon, doub
     if (pictureRouteOfPath(path) == PictureRoute::ffmpeg && !thumbnailPictureHook().filled()) return;
     const int pixels = std::max(1, int(std::lround(side * devicePixelRatioF())));
     QThreadPool* runner = pool != nullptr ? pool : QThreadPool::globalInstance();
-    const auto decode = [path, pixels]() -> QImage {
+    const auto decode = [path, pixels, shown = shown_]() -> QImage {
+        if (!*shown) return {};
         if (!thumbnailPictureHook().filled()) return decodeSquareThumbnail(path, pixels);
         return thumbnailPictureHook()(path, pixels);
     };
@@ -85,6 +86,10 @@ PictureThumbnail::PictureThumbnail(const QString& path, QIcon fallbackIcon, doub
                            update();
                            Q_EMIT decoded(!image.isNull());
                        });
+}
+
+PictureThumbnail::~PictureThumbnail() {
+    *shown_ = false;
 }
 
 void paintSquareThumbnail(QPainter& painter, const QRectF& square, const QImage& picture, const QIcon& fallback,

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -62,13 +64,15 @@ public:
 // pixel ratio and drawn cropped to the square with corners rounded by 3; the
 // fallback icon stands in until the picture is there and stays when it cannot
 // be read. Formats that only FFmpeg renders keep the fallback while no source
-// is installed.
+// is installed. A thumbnail that goes before its turn on the pool comes is
+// never read, so tiles scrolled past cost nothing.
 class PictureThumbnail : public QWidget {
     Q_OBJECT
 public:
     // `pool` runs the decoding; the application's global pool when null.
     PictureThumbnail(const QString& path, QIcon fallbackIcon, double side, QThreadPool* pool = nullptr,
                      QWidget* parent = nullptr);
+    ~PictureThumbnail() override;
 
     // Null while the fallback shows.
     const QImage& picture() const { return picture_; }
@@ -84,6 +88,7 @@ protected:
 private:
     QIcon fallbackIcon_;
     QImage picture_;
+    std::shared_ptr<std::atomic<bool>> shown_ = std::make_shared<std::atomic<bool>>(true);
 };
 
 }  // namespace vlx
