@@ -67,7 +67,14 @@ std::optional<PhotoConvertResult> convertToFile(const ProcessRunner& runner, con
                                              : spec.outputFolder.value_or(QDir(sourceFolder).filePath(
                                                    QStringLiteral("Converted")));
     if (!item.replace) {
-        if (auto made = makeFolders(destination); !made) return failure(made.error().message, item.originalBytes);
+        if (auto made = makeFolders(destination); !made) {
+            qWarning().noquote()
+                << QStringLiteral("PhotoConvertService: %1: %2").arg(item.sourcePath, made.error().message);
+            QString existing = destination;
+            while (!QFileInfo(existing).isDir() && QFileInfo(existing).path() != existing)
+                existing = QFileInfo(existing).path();
+            return failure(pictureWriteFailure(existing, 0), item.originalBytes);
+        }
     }
     const QString base = QFileInfo(item.fileName).completeBaseName();
     const QString sourceExtension = u'.' + QFileInfo(item.fileName).suffix();
