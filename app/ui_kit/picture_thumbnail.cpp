@@ -16,8 +16,8 @@
 
 namespace vlx {
 
-AreaHook<QImage(const QString& path, int pixels)>& thumbnailPictureHook() {
-    static AreaHook<QImage(const QString& path, int pixels)> hook;
+AreaHook<QImage(const QString& path, int pixels, std::stop_token shown)>& thumbnailPictureHook() {
+    static AreaHook<QImage(const QString& path, int pixels, std::stop_token shown)> hook;
     return hook;
 }
 
@@ -75,10 +75,10 @@ PictureThumbnail::PictureThumbnail(const QString& path, QIcon fallbackIcon, doub
     if (pictureRouteOfPath(path) == PictureRoute::ffmpeg && !thumbnailPictureHook().filled()) return;
     const int pixels = std::max(1, int(std::lround(side * devicePixelRatioF())));
     QThreadPool* runner = pool != nullptr ? pool : QThreadPool::globalInstance();
-    const auto decode = [path, pixels, shown = shown_]() -> QImage {
-        if (!*shown) return {};
+    const auto decode = [path, pixels, shown = shown_.get_token()]() -> QImage {
+        if (shown.stop_requested()) return {};
         if (!thumbnailPictureHook().filled()) return decodeSquareThumbnail(path, pixels);
-        return thumbnailPictureHook()(path, pixels);
+        return thumbnailPictureHook()(path, pixels, shown);
     };
     continueOnThreadOf(this, QtConcurrent::run(runner, decode),
                        [this](const QImage& image) {
@@ -89,7 +89,7 @@ PictureThumbnail::PictureThumbnail(const QString& path, QIcon fallbackIcon, doub
 }
 
 PictureThumbnail::~PictureThumbnail() {
-    *shown_ = false;
+    shown_.request_stop();
 }
 
 void paintSquareThumbnail(QPainter& painter, const QRectF& square, const QImage& picture, const QIcon& fallback,

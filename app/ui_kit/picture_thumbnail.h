@@ -8,9 +8,8 @@
 #include <QString>
 #include <QWidget>
 
-#include <atomic>
-#include <memory>
 #include <optional>
+#include <stop_token>
 
 class QPainter;
 class QThreadPool;
@@ -33,10 +32,11 @@ QImage decodeSquareThumbnail(const QString& path, int side);
 // The picture a thumbnail of `path` shows at `pixels` (decodeSquareThumbnail
 // of a small cached copy: a thumbnail, or a rendition of a picture only
 // FFmpeg reads), which the photos area, sitting above this kit, fills at
-// start-up; a null image when nothing can be shown. Called on the decoding
-// thread. While it is empty, pictures the app decodes are read from their own
-// file and the others keep the fallback.
-AreaHook<QImage(const QString& path, int pixels)>& thumbnailPictureHook();
+// start-up; a null image when nothing can be shown. `shown` stops once the
+// thumbnail has gone. Called on the decoding thread. While it is empty,
+// pictures the app decodes are read from their own file and the others keep
+// the fallback.
+AreaHook<QImage(const QString& path, int pixels, std::stop_token shown)>& thumbnailPictureHook();
 
 // The stand-in of a thumbnail while its picture loads and when it fails: the
 // caller's icon at 0.8 of the side, centred, in the secondary text colour.
@@ -88,7 +88,7 @@ protected:
 private:
     QIcon fallbackIcon_;
     QImage picture_;
-    std::shared_ptr<std::atomic<bool>> shown_ = std::make_shared<std::atomic<bool>>(true);
+    std::stop_source shown_;
 };
 
 }  // namespace vlx

@@ -2,8 +2,9 @@
 // renditions of pictures the UI cannot decode (TIFF through the real
 // converter, HEIC through libheif), keyed by the picture's size and time so
 // a changed picture gets new ones, and failures remembered for the run.
-#include "app/core/process_runner.h"
 #include "app/media/photos/picture_caches.h"
+#include "app/core/background_work_gate.h"
+#include "app/core/process_runner.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <future>
 #include <stdexcept>
 #include <thread>
 
@@ -220,6 +222,26 @@ TEST_F(PictureCachesTest, AThumbnailThatNoLongerDecodesIsReplacedAndThePictureDr
     EXPECT_EQ(shown.size(), QSize(4000, 3000));
     EXPECT_EQ(decoded, QStringList({*thumbnail, large}));
     EXPECT_EQ(QImageReader(*thumbnail).size(), QSize(640, 480));
+}
+
+// A tile scrolled away while its rendition waits at the gate calls it off,
+// and the rendition is made when the picture is asked for again.
+TEST_F(PictureCachesTest, ATileGoneWhileItsRenditionWaitsCallsItOffUnmarked) {
+    const QString tiff = generatedPicture(photo(u"waiting.tif"_s), u"800x600"_s);
+    BackgroundWorkGate& gate = BackgroundWorkGate::instance();
+    gate.setPaused(true);
+    std::stop_source tile;
+    auto shown = std::async(std::launch::async, [&] {
+        return caches.tilePicture(
+            tiff, [](const QString& source) { return QImageReader(source).read(); }, tile.get_token());
+    });
+    tile.request_stop();
+    const bool calledOff = shown.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    gate.setPaused(false);
+    ASSERT_TRUE(calledOff);
+    EXPECT_TRUE(shown.get().isNull());
+    EXPECT_FALSE(caches.renditionFailed(tiff, PictureCaches::Rendition::thumb));
+    EXPECT_FALSE(caches.tilePicture(tiff, [](const QString& source) { return QImageReader(source).read(); }).isNull());
 }
 
 TEST_F(PictureCachesTest, TwoTilesAskingAtOnceMakeOneRendition) {

@@ -105,9 +105,9 @@ TEST_F(PhotoScreensTest, TheDialogFollowsItsChoicesAndStartsTheConversion) {
 TEST_F(PhotoScreensTest, ATiffThumbnailDrawsFromItsRendition) {
     const QString tiff = photoOnDisk(dir.filePath(u"scan.tif"_s), u"400x300"_s);
     PictureCaches caches(dir.filePath(u"cache"_s));
-    thumbnailPictureHook().fill([&caches](const QString& path, int pixels) {
-        return caches.tilePicture(path,
-                                  [pixels](const QString& source) { return decodeSquareThumbnail(source, pixels); });
+    thumbnailPictureHook().fill([&caches](const QString& path, int pixels, std::stop_token shown) {
+        return caches.tilePicture(
+            path, [pixels](const QString& source) { return decodeSquareThumbnail(source, pixels); }, shown);
     });
     QThreadPool pool;
     PictureThumbnail thumbnail(tiff, QIcon(), 40, &pool);

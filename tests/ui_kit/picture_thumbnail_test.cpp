@@ -83,7 +83,7 @@ TEST(PictureThumbnail, OneThatWentBeforeItsTurnIsNeverRead) {
     QTemporaryDir dir;
     const QString path = writeWidePicture(dir.path(), QStringLiteral("holiday.png"));
     std::atomic<int> read{0};
-    vlx::thumbnailPictureHook().fill([&read](const QString& picture, int pixels) {
+    vlx::thumbnailPictureHook().fill([&read](const QString& picture, int pixels, std::stop_token) {
         ++read;
         return vlx::decodeSquareThumbnail(picture, pixels);
     });

@@ -291,8 +291,11 @@ std::optional<QString> PictureCaches::tileSource(const QString& path, std::stop_
 }
 
 QImage PictureCaches::tilePicture(const QString& path, const std::function<QImage(const QString&)>& decode,
-                                  std::stop_token stop) {
-    const std::optional<QString> source = tileSource(path, stop);
+                                  std::stop_token tileGone, std::stop_token stop) {
+    std::stop_source either;
+    const std::stop_callback gone(tileGone, [&either] { either.request_stop(); });
+    const std::stop_callback ended(stop, [&either] { either.request_stop(); });
+    const std::optional<QString> source = tileSource(path, either.get_token());
     if (!source) return {};
     QImage image = decode(*source);
     if (!image.isNull() || !source->startsWith(thumbnailFolder() + u'/')) return image;

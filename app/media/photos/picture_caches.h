@@ -74,9 +74,11 @@ public:
     // What a tile shows of `path`: `decode` (the tile's own size and crop)
     // applied to the file tileSource names. A cached thumbnail that no longer
     // decodes is deleted, the picture itself drawn instead and a new
-    // thumbnail made. A null image when nothing can be shown.
+    // thumbnail made. A null image when nothing can be shown. `tileGone`
+    // calls off a rendition still waiting at the gate once the tile has left
+    // the screen, without marking it failed.
     QImage tilePicture(const QString& path, const std::function<QImage(const QString&)>& decode,
-                       std::stop_token stop = {});
+                       std::stop_token tileGone = {}, std::stop_token stop = {});
 
     std::optional<QString> cachedThumbnail(const QString& path) const;
     std::optional<QString> makeThumbnail(const QString& path);
