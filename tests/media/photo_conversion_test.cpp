@@ -290,11 +290,15 @@ TEST_F(PhotoConversionTest, AFullDriveAndAFolderItMayNotWriteInAreToldAsSuch) {
     for (const QString& open : {dir.path(), photo(QString()), locked})
         ::chmod(QFile::encodeName(open).constData(), 0755);
     ::chmod(QFile::encodeName(source).constData(), 0644);
-    spec.outputFolder = locked;
-    std::optional<PhotoConvertResult> refused;
-    test::runAsOrdinaryUser([&] { refused = service->convertPhoto(source, spec, std::nullopt); });
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->error, std::optional(u"VLX was not allowed to write in that folder."_s));
+    for (const QString& recipe : {u"web"_s, u"icon_set"_s}) {
+        spec = builtInPhotoSpec(recipe);
+        spec.outputFolder = locked;
+        std::optional<PhotoConvertResult> refused;
+        test::runAsOrdinaryUser([&] { refused = service->convertPhoto(source, spec, std::nullopt); });
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->error, std::optional(u"VLX was not allowed to write in that folder."_s))
+            << recipe.toStdString();
+    }
     EXPECT_TRUE(QDir(locked).isEmpty());
 }
 

@@ -70,10 +70,7 @@ std::optional<PhotoConvertResult> convertToFile(const ProcessRunner& runner, con
         if (auto made = makeFolders(destination); !made) {
             qWarning().noquote()
                 << QStringLiteral("PhotoConvertService: %1: %2").arg(item.sourcePath, made.error().message);
-            QString existing = destination;
-            while (!QFileInfo(existing).isDir() && QFileInfo(existing).path() != existing)
-                existing = QFileInfo(existing).path();
-            return failure(pictureWriteFailure(existing, 0), item.originalBytes);
+            return failure(folderCreationFailure(destination), item.originalBytes);
         }
     }
     const QString base = QFileInfo(item.fileName).completeBaseName();

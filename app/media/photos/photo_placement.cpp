@@ -107,6 +107,13 @@ QString pictureWriteFailure(const QString& folder, qint64 bytes) {
     return QStringLiteral("The picture could not be saved.");
 }
 
+QString folderCreationFailure(const QString& folder) {
+    QString existing = folder;
+    while (!QFileInfo(existing).isDir() && QFileInfo(existing).path() != existing)
+        existing = QFileInfo(existing).path();
+    return pictureWriteFailure(existing, 0);
+}
+
 QString freeOutputPath(const QString& folder, const QString& name, const QString& extension) {
     for (int k = 1;; ++k) {
         const QString path = candidatePath(folder, name, extension, k);

@@ -22,6 +22,9 @@ QString freeOutputPath(const QString& folder, const QString& name, const QString
 // what the system says of that folder now: one this user may not write in,
 // a drive without room for `bytes`, else the plain failure. Blocking.
 QString pictureWriteFailure(const QString& folder, qint64 bytes);
+// The same for a folder that could not be made: what the system says of the
+// nearest one that is there.
+QString folderCreationFailure(const QString& folder);
 
 // Writes a converted copy under a free name in `folder` (never over a file:
 // a name taken meanwhile moves on to the next), with its "photo_convert"
