@@ -16,8 +16,8 @@
 
 namespace vlx {
 
-AreaHook<std::optional<QString>(const QString& path)>& thumbnailSourceHook() {
-    static AreaHook<std::optional<QString>(const QString& path)> hook;
+AreaHook<QImage(const QString& path, int pixels, std::stop_token shown)>& thumbnailPictureHook() {
+    static AreaHook<QImage(const QString& path, int pixels, std::stop_token shown)> hook;
     return hook;
 }
 
@@ -72,14 +72,13 @@ PictureThumbnail::PictureThumbnail(const QString& path, QIcon fallbackIcon, doub
     : QWidget(parent), fallbackIcon_(std::move(fallbackIcon)) {
     const int length = std::max(1, int(std::lround(side)));
     setFixedSize(length, length);
-    if (pictureRouteOfPath(path) == PictureRoute::ffmpeg && !thumbnailSourceHook().filled()) return;
+    if (pictureRouteOfPath(path) == PictureRoute::ffmpeg && !thumbnailPictureHook().filled()) return;
     const int pixels = std::max(1, int(std::lround(side * devicePixelRatioF())));
     QThreadPool* runner = pool != nullptr ? pool : QThreadPool::globalInstance();
-    const auto decode = [path, pixels]() -> QImage {
-        if (!thumbnailSourceHook().filled()) return decodeSquareThumbnail(path, pixels);
-        const std::optional<QString> source = thumbnailSourceHook()(path);
-        if (!source) return {};
-        return decodeSquareThumbnail(*source, pixels);
+    const auto decode = [path, pixels, shown = shown_.get_token()]() -> QImage {
+        if (shown.stop_requested()) return {};
+        if (!thumbnailPictureHook().filled()) return decodeSquareThumbnail(path, pixels);
+        return thumbnailPictureHook()(path, pixels, shown);
     };
     continueOnThreadOf(this, QtConcurrent::run(runner, decode),
                        [this](const QImage& image) {
@@ -87,6 +86,10 @@ PictureThumbnail::PictureThumbnail(const QString& path, QIcon fallbackIcon, doub
                            update();
                            Q_EMIT decoded(!image.isNull());
                        });
+}
+
+PictureThumbnail::~PictureThumbnail() {
+    shown_.request_stop();
 }
 
 void paintSquareThumbnail(QPainter& painter, const QRectF& square, const QImage& picture, const QIcon& fallback,

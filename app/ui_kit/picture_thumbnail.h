@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <stop_token>
 
 class QPainter;
 class QThreadPool;
@@ -28,13 +29,14 @@ void paintSquareThumbnail(QPainter& painter, const QRectF& square, const QImage&
 // file cannot be read as a picture. Reads the disk: call it off the UI thread.
 QImage decodeSquareThumbnail(const QString& path, int side);
 
-// Where a thumbnail of `path` is decoded from: a small cached copy (a
-// thumbnail, or a rendition of a picture only FFmpeg reads) that the photos
-// area, which sits above this kit, makes and fills the hook with at start-up;
-// none when nothing can be shown. Called on the decoding thread. While it is
-// empty, pictures the app decodes are read from their own file and the
-// others keep the fallback.
-AreaHook<std::optional<QString>(const QString& path)>& thumbnailSourceHook();
+// The picture a thumbnail of `path` shows at `pixels` (decodeSquareThumbnail
+// of a small cached copy: a thumbnail, or a rendition of a picture only
+// FFmpeg reads), which the photos area, sitting above this kit, fills at
+// start-up; a null image when nothing can be shown. `shown` stops once the
+// thumbnail has gone. Called on the decoding thread. While it is empty,
+// pictures the app decodes are read from their own file and the others keep
+// the fallback.
+AreaHook<QImage(const QString& path, int pixels, std::stop_token shown)>& thumbnailPictureHook();
 
 // The stand-in of a thumbnail while its picture loads and when it fails: the
 // caller's icon at 0.8 of the side, centred, in the secondary text colour.
@@ -57,18 +59,20 @@ public:
     TooltipIconPlaceholder(double side, const QString& text, QWidget* parent = nullptr);
 };
 
-// The square thumbnail of a picture file, read off the UI thread (from the
-// source `thumbnailSourceHook` names when it is filled) at side × the screen's
+// The square thumbnail of a picture file, read off the UI thread (through
+// `thumbnailPictureHook` when it is filled) at side × the screen's
 // pixel ratio and drawn cropped to the square with corners rounded by 3; the
 // fallback icon stands in until the picture is there and stays when it cannot
 // be read. Formats that only FFmpeg renders keep the fallback while no source
-// is installed.
+// is installed. A thumbnail that goes before its turn on the pool comes is
+// never read, so tiles scrolled past cost nothing.
 class PictureThumbnail : public QWidget {
     Q_OBJECT
 public:
     // `pool` runs the decoding; the application's global pool when null.
     PictureThumbnail(const QString& path, QIcon fallbackIcon, double side, QThreadPool* pool = nullptr,
                      QWidget* parent = nullptr);
+    ~PictureThumbnail() override;
 
     // Null while the fallback shows.
     const QImage& picture() const { return picture_; }
@@ -84,6 +88,7 @@ protected:
 private:
     QIcon fallbackIcon_;
     QImage picture_;
+    std::stop_source shown_;
 };
 
 }  // namespace vlx

@@ -30,6 +30,7 @@
 #include "app/rename/trash_settings.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/unprivileged_thread.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -37,6 +38,9 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <exiv2/exiv2.hpp>
 #include <nlohmann/json.hpp>
@@ -264,6 +268,38 @@ TEST_F(PhotoConversionTest, FilesThatAreNotPicturesFailWithoutTouchingAnything) 
     const QString broken = test::writeFile(dir.path(), u"Photos/broken.jpg"_s, "this is not a picture at all");
     EXPECT_TRUE(convert(broken, builtInPhotoSpec(u"web"_s)).error);
     EXPECT_TRUE(entries().empty());
+}
+
+// A copy that cannot be written says why, in the user's words.
+TEST_F(PhotoConversionTest, AFullDriveAndAFolderItMayNotWriteInAreToldAsSuch) {
+    const QString source = makePicture(photo(u"beach.jpg"_s), u"1600x1200"_s, {u"-q:v"_s, u"2"_s});
+    PhotoConvertSpec spec = builtInPhotoSpec(u"web"_s);
+
+    const QString full = dir.filePath(u"Full"_s);
+    ASSERT_TRUE(QDir().mkpath(full));
+    if (::mount("tmpfs", QFile::encodeName(full).constData(), "tmpfs", 0, "size=16k") != 0)
+        GTEST_SKIP() << "this machine mounts no small drive: " << std::strerror(errno);
+    spec.outputFolder = full;
+    const PhotoConvertResult onFullDrive = convert(source, spec);
+    ::umount(QFile::encodeName(full).constData());
+    EXPECT_EQ(onFullDrive.error, std::optional(u"The disk is full."_s));
+
+    // Only the owner may write in "Locked"; the conversion runs as another user.
+    const QString locked = dir.filePath(u"Locked"_s);
+    ASSERT_TRUE(QDir().mkpath(locked));
+    for (const QString& open : {dir.path(), photo(QString()), locked})
+        ::chmod(QFile::encodeName(open).constData(), 0755);
+    ::chmod(QFile::encodeName(source).constData(), 0644);
+    for (const QString& recipe : {u"web"_s, u"icon_set"_s}) {
+        spec = builtInPhotoSpec(recipe);
+        spec.outputFolder = locked;
+        std::optional<PhotoConvertResult> refused;
+        test::runAsOrdinaryUser([&] { refused = service->convertPhoto(source, spec, std::nullopt); });
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->error, std::optional(u"VLX was not allowed to write in that folder."_s))
+            << recipe.toStdString();
+    }
+    EXPECT_TRUE(QDir(locked).isEmpty());
 }
 
 // The trash's "trash_enabled" and the undo read the settings and the library.

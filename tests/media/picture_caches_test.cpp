@@ -2,8 +2,9 @@
 // renditions of pictures the UI cannot decode (TIFF through the real
 // converter, HEIC through libheif), keyed by the picture's size and time so
 // a changed picture gets new ones, and failures remembered for the run.
-#include "app/core/process_runner.h"
 #include "app/media/photos/picture_caches.h"
+#include "app/core/background_work_gate.h"
+#include "app/core/process_runner.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <future>
 #include <stdexcept>
 #include <thread>
 
@@ -134,6 +136,112 @@ TEST_F(PictureCachesTest, PicturesTheUiCannotDecodeGetRenditions) {
     EXPECT_FALSE(caches.renderPicture(broken, PictureCaches::Rendition::thumb));
     EXPECT_TRUE(caches.renditionFailed(broken, PictureCaches::Rendition::thumb));
     EXPECT_FALSE(caches.renditionFailed(broken, PictureCaches::Rendition::full));
+
+    // Without ffmpeg nothing is made, and it is tried again once ffmpeg is there.
+    PictureCaches withoutFfmpeg(dir.filePath(u"other-cache"_s), FfmpegLocator(std::nullopt, dir.filePath(u"none"_s)));
+    EXPECT_FALSE(withoutFfmpeg.renderPicture(tiff, PictureCaches::Rendition::thumb));
+    EXPECT_FALSE(withoutFfmpeg.renditionFailed(tiff, PictureCaches::Rendition::thumb));
+}
+
+void setModified(const QString& path, const QDateTime& when) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+}
+
+void emptyFile(const QString& path, const QDateTime& modified) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    setModified(path, modified);
+}
+
+// The cache keeps the 20,000 thumbnails read last: one written long ago but
+// shown just now stays, and the one read least recently goes.
+TEST_F(PictureCachesTest, APruneKeepsTheThumbnailsReadLastAndDropsOldPartialFiles) {
+    const QString large = generatedPicture(photo(u"large.jpg"_s), u"4000x3000"_s, {u"-q:v"_s, u"1"_s});
+    const std::optional<QString> thumbnail = caches.tileSource(large);
+    ASSERT_TRUE(thumbnail && thumbnail->startsWith(caches.thumbnailFolder()));
+    const QDateTime now = QDateTime::currentDateTime();
+    setModified(*thumbnail, now.addSecs(-7200));
+    const QDir folder(caches.thumbnailFolder());
+    for (int i = 0; i < 19999; ++i) emptyFile(folder.filePath(u"filler%1.jpg"_s.arg(i)), now.addSecs(-60));
+    emptyFile(folder.filePath(u"least.jpg"_s), now.addSecs(-3600));
+    emptyFile(folder.filePath(u"fresh.part"_s), now.addSecs(-9 * 60));
+    emptyFile(folder.filePath(u"stale.part"_s), now.addSecs(-11 * 60));
+
+    EXPECT_EQ(caches.tileSource(large), thumbnail);
+    EXPECT_EQ(caches.prune(), 2);
+    EXPECT_TRUE(QFileInfo::exists(*thumbnail));
+    EXPECT_FALSE(folder.exists(u"least.jpg"_s));
+    EXPECT_TRUE(folder.exists(u"fresh.part"_s));
+    EXPECT_FALSE(folder.exists(u"stale.part"_s));
+}
+
+TEST_F(PictureCachesTest, TheTwoHundredFiftiethThumbnailWrittenStartsAPrune) {
+    QImage image(300, 300, QImage::Format_RGB888);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, QRandomGenerator::global()->generate());
+    const QString picture = photo(u"noise.png"_s);
+    ASSERT_TRUE(image.save(picture));
+    ASSERT_GT(QFileInfo(picture).size(), 262144);
+    const QString stale = QDir(caches.thumbnailFolder()).filePath(u"left-over.part"_s);
+    {
+        PictureCaches counted(QDir(dir.path()).filePath(u"cache"_s));
+        ASSERT_TRUE(QDir().mkpath(counted.thumbnailFolder()));
+        emptyFile(stale, QDateTime::currentDateTime().addSecs(-11 * 60));
+        // Each name is a picture of its own to the cache.
+        for (int i = 1; i <= 250; ++i) {
+            const QString name = photo(u"link%1.png"_s.arg(i));
+            ASSERT_TRUE(QFile::link(picture, name));
+            ASSERT_TRUE(counted.makeThumbnail(name));
+            if (i == 249) {
+                ASSERT_TRUE(QFileInfo::exists(stale));
+            }
+        }
+    }  // waits for the prune under way
+    EXPECT_FALSE(QFileInfo::exists(stale));
+}
+
+// A cached thumbnail that no longer decodes is deleted; the tile draws the
+// picture itself, and a good thumbnail takes its place.
+TEST_F(PictureCachesTest, AThumbnailThatNoLongerDecodesIsReplacedAndThePictureDrawn) {
+    const QString large = generatedPicture(photo(u"large.jpg"_s), u"4000x3000"_s, {u"-q:v"_s, u"1"_s});
+    const std::optional<QString> thumbnail = caches.tileSource(large);
+    ASSERT_TRUE(thumbnail);
+    {
+        QFile spoiled(*thumbnail);
+        ASSERT_TRUE(spoiled.open(QIODevice::WriteOnly));
+        spoiled.write("not a picture");
+    }
+    QStringList decoded;
+    const QImage shown = caches.tilePicture(large, [&decoded](const QString& source) {
+        decoded << source;
+        return QImageReader(source).read();
+    });
+    EXPECT_EQ(shown.size(), QSize(4000, 3000));
+    EXPECT_EQ(decoded, QStringList({*thumbnail, large}));
+    EXPECT_EQ(QImageReader(*thumbnail).size(), QSize(640, 480));
+}
+
+// A tile scrolled away while its rendition waits at the gate calls it off,
+// and the rendition is made when the picture is asked for again.
+TEST_F(PictureCachesTest, ATileGoneWhileItsRenditionWaitsCallsItOffUnmarked) {
+    const QString tiff = generatedPicture(photo(u"waiting.tif"_s), u"800x600"_s);
+    BackgroundWorkGate& gate = BackgroundWorkGate::instance();
+    gate.setPaused(true);
+    std::stop_source tile;
+    auto shown = std::async(std::launch::async, [&] {
+        return caches.tilePicture(
+            tiff, [](const QString& source) { return QImageReader(source).read(); }, tile.get_token());
+    });
+    tile.request_stop();
+    const bool calledOff = shown.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    gate.setPaused(false);
+    ASSERT_TRUE(calledOff);
+    EXPECT_TRUE(shown.get().isNull());
+    EXPECT_FALSE(caches.renditionFailed(tiff, PictureCaches::Rendition::thumb));
+    EXPECT_FALSE(caches.tilePicture(tiff, [](const QString& source) { return QImageReader(source).read(); }).isNull());
 }
 
 TEST_F(PictureCachesTest, TwoTilesAskingAtOnceMakeOneRendition) {

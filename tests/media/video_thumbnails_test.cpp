@@ -70,6 +70,36 @@ TEST(VideoThumbnails, AHomeVideoOfALessCommonKindGetsAPoster) {
     EXPECT_TRUE(thumbnails.requestPoster(video, false));
 }
 
+// Two tiles of one video hovered at once make its four frames once.
+TEST(VideoThumbnails, HoverFramesAskedForTwiceAtOnceAreMadeOnce) {
+    QTemporaryDir tools;
+    QDir().mkpath(tools.filePath(u"ffmpeg"_s));
+    const QString runs = tools.filePath(u"runs.txt"_s);
+    const auto script = [&](const QString& name, const QByteArray& body) {
+        QFile file(tools.filePath(u"ffmpeg/"_s + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + body);
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    // The real converter, slowed down so that the two requests overlap.
+    script(u"ffmpeg"_s, "echo run >> '" + runs.toUtf8() + "'\nsleep 0.3\nexec /usr/bin/ffmpeg \"$@\"\n");
+    script(u"ffprobe"_s, "exec /usr/bin/ffprobe \"$@\"\n");
+    QTemporaryDir dir;
+    const QString video = clip(dir.filePath(u"holiday.mp4"_s), 5);
+    VideoThumbnails thumbnails(dir.filePath(u"cache"_s), FfmpegLocator(tools.path(), QString()));
+    QStringList first, second;
+    std::thread a([&] { first = thumbnails.requestHoverFrames(video); });
+    std::thread b([&] { second = thumbnails.requestHoverFrames(video); });
+    a.join();
+    b.join();
+    EXPECT_EQ(first.size(), 4);
+    EXPECT_EQ(first, second);
+    QFile log(runs);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll().count("run"), 4);
+}
+
 TEST(VideoThumbnails, AConverterThatFailsHalfWayLeavesNoPoster) {
     QTemporaryDir tools;
     QDir().mkpath(tools.filePath(u"ffmpeg"_s));

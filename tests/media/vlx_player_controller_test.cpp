@@ -19,6 +19,9 @@ TEST(VlxPlayerController, RefusesEveryOperationUntilASurfaceBindsAndAfterItGoes)
     EXPECT_TRUE(controller.setSubtitleTrack(std::nullopt)
                     .error()
                     .startsWith(QStringLiteral("VlxPlayerController.setSubtitleTrack called")));
+    EXPECT_TRUE(
+        controller.nudgeOffsetMs(100).error().startsWith(QStringLiteral("VlxPlayerController.nudgeOffsetMs called")));
+    EXPECT_TRUE(controller.resetOffset().error().startsWith(QStringLiteral("VlxPlayerController.resetOffset called")));
     EXPECT_TRUE(controller.setOffsetMs(500).error().startsWith(
         QStringLiteral("VlxPlayerController.setOffsetMs called before the surface bound.")));
 
@@ -36,6 +39,7 @@ TEST(VlxPlayerController, RefusesEveryOperationUntilASurfaceBindsAndAfterItGoes)
     EXPECT_EQ(controller.seek(2s).error(), QStringLiteral("no"));  // the surface's failure, unchanged
     // A one-source surface has no compare actions.
     EXPECT_FALSE(controller.captureSyncPoint().has_value());
+    EXPECT_FALSE(controller.nudgeOffsetMs(100).has_value());
 
     controller.unbindSurface();
     EXPECT_FALSE(controller.isBound());

@@ -22,6 +22,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
+QStringList& compareLines() {
+    static QStringList lines;
+    return lines;
+}
+
+void keepCompareLines(QtMsgType, const QMessageLogContext&, const QString& text) {
+    if (text.startsWith(QStringLiteral("compare: "))) compareLines() << text;
+}
+
 class CompareFilesDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -72,6 +81,16 @@ TEST_F(CompareFilesDialogTest, TheOffsetIsTypedNudgedAndResetAndBothSidesPlay) {
     dialog.findChild<QToolButton*>(QStringLiteral("comparePlayPause"))->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.isPlaying() && controller.positionB() > 200ms; }, 10000));
     EXPECT_EQ(dialog.findChild<QToolButton*>(QStringLiteral("comparePlayPause"))->toolTip(), QStringLiteral("Pause"));
+
+    // A nudge while both play seeks B alone, with the drift watch's lead.
+    compareLines().clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepCompareLines);
+    dialog.findChild<QPushButton*>(QStringLiteral("compareNudge100"))->click();
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(controller.offsetMs(), 100);
+    ASSERT_EQ(compareLines().size(), 1);
+    EXPECT_TRUE(compareLines()[0].startsWith(QStringLiteral("compare: light realign #1 → B ")));
+    EXPECT_TRUE(compareLines()[0].endsWith(QStringLiteral(" — offset nudge 100 ms")));
 
     auto* analysis = dialog.findChild<QCheckBox*>(QStringLiteral("compareAnalysis"));
     auto* panel = dialog.findChild<CompareAnalysisPanel*>();

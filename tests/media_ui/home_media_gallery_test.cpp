@@ -18,8 +18,10 @@
 #include "app/library/ui/home_media/home_media_thumbnails.h"
 #include "app/media/photos/photos_provider.h"
 #include "app/media/photos/ui/compare_photos_dialog.h"
+#include "app/media/photos/ui/media_tiles.h"
 #include "app/media/photos/ui/photo_screen_hooks.h"
 #include "app/media/photos/ui/picture_viewer.h"
+#include "app/ui_kit/picture_thumbnail.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 
@@ -34,11 +36,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <list>
 #include <thread>
 
@@ -195,6 +200,30 @@ TEST_F(HomeMediaGalleryTest, EachPhotoShowsItsOwnPixelsUnderItsFolder) {
     QTest::mouseClick(view()->viewport(), Qt::LeftButton, {}, HomeMediaDelegate::checkRect(cell, true).center());
     EXPECT_TRUE(page->selection().isSelected(red));
     EXPECT_FALSE(page->selection().isSelected(blue));
+}
+
+// A gallery's picture tiles decode on the photos area's own pool, so that
+// scrolling through thousands of photos never holds up the application's
+// shared one.
+TEST_F(HomeMediaGalleryTest, PictureTilesDecodeApartFromTheSharedPool) {
+    hooks.reset();  // this test's own hook stands in
+    const QString path = photo(u"Photos/red.png"_s, Qt::red);
+    std::atomic<int> decodes{0};
+    std::atomic<int> onShared{0};
+    thumbnailPictureHook().fill([&](const QString& picture, int pixels, std::stop_token) {
+        ++decodes;
+        if (QThreadPool::globalInstance()->contains(QThread::currentThread())) ++onShared;
+        return decodeSquareThumbnail(picture, pixels);
+    });
+    std::unique_ptr<QWidget> tile(makeMediaTile(u"Image"_s, path, QIcon(), 40, *photos));
+    auto* picture = qobject_cast<PictureTile*>(tile.get());
+    ASSERT_NE(picture, nullptr);
+    QSignalSpy settled(picture, &PictureTile::settled);
+    const bool arrived = settled.wait(10000);
+    thumbnailPictureHook().clear();
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(decodes.load(), 1);
+    EXPECT_EQ(onShared.load(), 0);
 }
 
 TEST_F(HomeMediaGalleryTest, ThePreviewedPhotosDetailsShowItAndOpenTheViewerOnTheView) {

@@ -105,13 +105,16 @@ TEST_F(PhotoScreensTest, TheDialogFollowsItsChoicesAndStartsTheConversion) {
 TEST_F(PhotoScreensTest, ATiffThumbnailDrawsFromItsRendition) {
     const QString tiff = photoOnDisk(dir.filePath(u"scan.tif"_s), u"400x300"_s);
     PictureCaches caches(dir.filePath(u"cache"_s));
-    thumbnailSourceHook().fill([&caches](const QString& path) { return caches.tileSource(path); });
+    thumbnailPictureHook().fill([&caches](const QString& path, int pixels, std::stop_token shown) {
+        return caches.tilePicture(
+            path, [pixels](const QString& source) { return decodeSquareThumbnail(source, pixels); }, shown);
+    });
     QThreadPool pool;
     PictureThumbnail thumbnail(tiff, QIcon(), 40, &pool);
     QSignalSpy decoded(&thumbnail, &PictureThumbnail::decoded);
     const bool arrived = decoded.wait(30000);
     pool.waitForDone(30000);
-    thumbnailSourceHook().clear();
+    thumbnailPictureHook().clear();
     ASSERT_TRUE(arrived);
     EXPECT_TRUE(decoded.at(0).at(0).toBool());
     EXPECT_FALSE(thumbnail.showsFallback());

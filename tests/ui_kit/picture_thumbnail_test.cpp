@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThreadPool>
+
+#include <atomic>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +75,31 @@ TEST(PictureThumbnail, KeepsTheFallbackForUnreadableAndRenderedFormats) {
     QCoreApplication::processEvents();
     EXPECT_EQ(renderedSpy.count(), 0);
     EXPECT_TRUE(rendered.showsFallback());
+}
+
+// A thumbnail gone before the pool came to it is never read: scrolling past
+// a thousand photos starts no thousand decodes.
+TEST(PictureThumbnail, OneThatWentBeforeItsTurnIsNeverRead) {
+    QTemporaryDir dir;
+    const QString path = writeWidePicture(dir.path(), QStringLiteral("holiday.png"));
+    std::atomic<int> read{0};
+    vlx::thumbnailPictureHook().fill([&read](const QString& picture, int pixels, std::stop_token) {
+        ++read;
+        return vlx::decodeSquareThumbnail(picture, pixels);
+    });
+    QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    QSemaphore busy;
+    pool.start([&busy] { busy.acquire(); });
+    { vlx::PictureThumbnail scrolledPast(path, QIcon(), 20, &pool); }
+    vlx::PictureThumbnail shown(path, QIcon(), 20, &pool);
+    QSignalSpy decoded(&shown, &vlx::PictureThumbnail::decoded);
+    busy.release();
+    const bool arrived = decoded.wait(5000);
+    pool.waitForDone(5000);
+    vlx::thumbnailPictureHook().clear();
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(read.load(), 1);
 }
 
 }  // namespace

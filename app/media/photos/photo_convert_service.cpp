@@ -67,7 +67,11 @@ std::optional<PhotoConvertResult> convertToFile(const ProcessRunner& runner, con
                                              : spec.outputFolder.value_or(QDir(sourceFolder).filePath(
                                                    QStringLiteral("Converted")));
     if (!item.replace) {
-        if (auto made = makeFolders(destination); !made) return failure(made.error().message, item.originalBytes);
+        if (auto made = makeFolders(destination); !made) {
+            qWarning().noquote()
+                << QStringLiteral("PhotoConvertService: %1: %2").arg(item.sourcePath, made.error().message);
+            return failure(folderCreationFailure(destination), item.originalBytes);
+        }
     }
     const QString base = QFileInfo(item.fileName).completeBaseName();
     const QString sourceExtension = u'.' + QFileInfo(item.fileName).suffix();

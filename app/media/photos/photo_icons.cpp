@@ -36,8 +36,11 @@ Result<QStringList> placeIconSet(const PhotoConvertItem& item, const QString& fo
     for (qsizetype i = 0; i < pngs.size(); ++i) {
         NewSidecarFile file(*item.database, folder, pngs[i], kPhotoConvertSource, kFileOpPhotoCopy);
         const QString target = QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(base).arg(sizes[std::size_t(i)]));
-        if (file.writeError() || file.placeAt(target) != PlacementOutcome::Placed)
-            return tl::make_unexpected(QStringLiteral("The icons could not be saved."));
+        if (file.writeError() || file.placeAt(target) != PlacementOutcome::Placed) {
+            qWarning().noquote() << QStringLiteral("PhotoConvertService: %1: %2")
+                                        .arg(item.sourcePath, file.writeError().value_or(file.message()));
+            return tl::make_unexpected(pictureWriteFailure(folder, pngs[i].size()));
+        }
         placed << target;
         const bool last = i + 1 == pngs.size();
         auto recorded = file.record([&](DbSession& session, std::vector<TrackRecordEntry>&) -> DbResult<void> {
@@ -109,7 +112,11 @@ std::optional<PhotoConvertResult> makeIcons(const ProcessRunner& runner, const P
     const PhotoConvertSpec& spec = item.spec;
     const QString sourceFolder = QFileInfo(item.sourcePath).path();
     const QString destination = spec.outputFolder.value_or(QDir(sourceFolder).filePath(QStringLiteral("Converted")));
-    if (auto made = makeFolders(destination); !made) return iconFailure(item, made.error().message);
+    if (auto made = makeFolders(destination); !made) {
+        qWarning().noquote()
+            << QStringLiteral("PhotoConvertService: %1: %2").arg(item.sourcePath, made.error().message);
+        return iconFailure(item, folderCreationFailure(destination));
+    }
     const std::vector<int> sizes = iconSizes(spec, item.facts.height, item.facts.width);
     const QString iconsFolder = work.filePath(QStringLiteral("icons"));
     if (!QDir().mkpath(iconsFolder)) return iconFailure(item, QStringLiteral("The icons could not be saved."));
@@ -142,7 +149,11 @@ std::optional<PhotoConvertResult> makeIcons(const ProcessRunner& runner, const P
         return result;
     }
     const QString folder = freeOutputPath(destination, base + spec.suffix + QStringLiteral(" icons"), QString());
-    if (auto made = makeFolders(folder); !made) return iconFailure(item, made.error().message);
+    if (auto made = makeFolders(folder); !made) {
+        qWarning().noquote()
+            << QStringLiteral("PhotoConvertService: %1: %2").arg(item.sourcePath, made.error().message);
+        return iconFailure(item, folderCreationFailure(folder));
+    }
     auto placed = placeIconSet(item, folder, base, pngs, sizes);
     if (!placed) return iconFailure(item, placed.error());
     result.outputPath = folder;

@@ -21,8 +21,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStorageInfo>
+
+#include <cerrno>
 
 #include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vlx {
 namespace {
@@ -90,6 +96,24 @@ nlohmann::ordered_json shrinkDetails(const QString& kept, std::optional<qint64> 
 
 }  // namespace
 
+QString pictureWriteFailure(const QString& folder, qint64 bytes) {
+    const QByteArray native = QFile::encodeName(folder);
+    // The effective identity, as the write itself met it.
+    if (::faccessat(AT_FDCWD, native.constData(), W_OK, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM))
+        return QStringLiteral("VLX was not allowed to write in that folder.");
+    const QStorageInfo drive(folder);
+    if (drive.isValid() && drive.bytesAvailable() >= 0 && drive.bytesAvailable() < bytes)
+        return QStringLiteral("The disk is full.");
+    return QStringLiteral("The picture could not be saved.");
+}
+
+QString folderCreationFailure(const QString& folder) {
+    QString existing = folder;
+    while (!QFileInfo(existing).isDir() && QFileInfo(existing).path() != existing)
+        existing = QFileInfo(existing).path();
+    return pictureWriteFailure(existing, 0);
+}
+
 QString freeOutputPath(const QString& folder, const QString& name, const QString& extension) {
     for (int k = 1;; ++k) {
         const QString path = candidatePath(folder, name, extension, k);
@@ -102,7 +126,7 @@ Result<QString> placeConvertedCopy(const PhotoConvertItem& item, const QString& 
     NewSidecarFile copy(*item.database, folder, bytes, kPhotoConvertSource, kFileOpPhotoCopy);
     if (copy.writeError()) {
         logPhoto(item.sourcePath + QStringLiteral(": ") + *copy.writeError());
-        return tl::make_unexpected(QStringLiteral("The picture could not be saved."));
+        return tl::make_unexpected(pictureWriteFailure(folder, bytes.size()));
     }
     const QString first = freeOutputPath(folder, baseName, extension);
     int k = 1;
@@ -117,7 +141,7 @@ Result<QString> placeConvertedCopy(const PhotoConvertItem& item, const QString& 
         if (outcome == PlacementOutcome::Placed) placed = target;
         if (outcome == PlacementOutcome::Failed) {
             logPhoto(item.sourcePath + QStringLiteral(": ") + copy.message());
-            return tl::make_unexpected(QStringLiteral("The picture could not be saved."));
+            return tl::make_unexpected(pictureWriteFailure(folder, bytes.size()));
         }
     }
     if (!placed) return tl::make_unexpected(QStringLiteral("The picture could not be saved."));

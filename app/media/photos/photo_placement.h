@@ -18,6 +18,14 @@ inline const QString kPhotoConvertSource = QStringLiteral("Shrink & Convert");
 // nothing holds.
 QString freeOutputPath(const QString& folder, const QString& name, const QString& extension);
 
+// The sentence for a picture that could not be written into `folder`, by
+// what the system says of that folder now: one this user may not write in,
+// a drive without room for `bytes`, else the plain failure. Blocking.
+QString pictureWriteFailure(const QString& folder, qint64 bytes);
+// The same for a folder that could not be made: what the system says of the
+// nearest one that is there.
+QString folderCreationFailure(const QString& folder);
+
 // Writes a converted copy under a free name in `folder` (never over a file:
 // a name taken meanwhile moves on to the next), with its "photo_convert"
 // Track Record entry. The path written, or the user's sentence. Blocking.

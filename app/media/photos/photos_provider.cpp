@@ -22,6 +22,7 @@ PhotosProvider::PhotosProvider(Services services, QObject* parent)
       caches_(std::make_unique<PictureCaches>(QDir(services_.appDataFolder).filePath(QStringLiteral("cache")))),
       videos_(std::make_unique<VideoThumbnails>(QDir(services_.appDataFolder).filePath(QStringLiteral("cache")))),
       conversion_(std::make_unique<PhotoConvertJob>(services_.database, services_.center)) {
+    tileDecoding_.setMaxThreadCount(6);
     photoExifDateHook().fill([](const QString& path) { return exifTakenDate(path); });
     pictureEstimateHook().fill(
         [](const QString& path, const QString& extension, const std::optional<QString>& title,

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
 #include <memory>
 #include <optional>
@@ -39,6 +40,9 @@ public:
     PhotoConvertJob& conversion() { return *conversion_; }
     PictureCaches& caches() { return *caches_; }
     VideoThumbnails& videoThumbnails() { return *videos_; }
+    // Where picture tiles decode: six at a time, apart from the application's
+    // shared pool, so a gallery scrolled through never holds up other work.
+    QThreadPool& tileDecoding() { return tileDecoding_; }
     // Stops when the provider goes, or asks its work to stop: hand it to
     // cache requests.
     std::stop_token stopToken() const { return stop_.get_token(); }
@@ -53,6 +57,8 @@ private:
     std::unique_ptr<PictureCaches> caches_;
     std::unique_ptr<VideoThumbnails> videos_;
     std::unique_ptr<PhotoConvertJob> conversion_;
+    // After the caches, so that it waits for the decodes that use them.
+    QThreadPool tileDecoding_;
 };
 
 }  // namespace vlx

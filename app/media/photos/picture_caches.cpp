@@ -30,6 +30,7 @@ constexpr int kThumbnailSide = 480;
 constexpr int kLargestThumbnailSide = 4096;
 constexpr int kKeptFiles = 20000;
 constexpr auto kPartialAge = std::chrono::minutes(10);
+constexpr int kWritesBetweenPrunes = 250;
 
 const QStringList& directExtensions() {
     static const QStringList list{QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
@@ -49,6 +50,14 @@ QString lowerSuffix(const QString& path) { return QFileInfo(path).suffix().toLow
 bool alphaCapable(const QString& path) {
     const QString suffix = lowerSuffix(path);
     return suffix != QStringLiteral("jpg") && suffix != QStringLiteral("jpeg");
+}
+
+// The prune keeps what was read last; access times are not kept up to date
+// on this platform (relatime, noatime), so a read moves the modification time.
+void markRead(const QString& path) {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
 }
 
 std::optional<QString> usableFile(const QString& path) {
@@ -176,6 +185,7 @@ std::optional<QString> PictureCaches::makeThumbnail(const QString& path) {
             qWarning().noquote() << QStringLiteral("ThumbnailService: %1: could not write %2").arg(path, target);
             return std::nullopt;
         }
+        noteThumbnailWritten();
         return target;
     });
 }
@@ -221,7 +231,10 @@ std::optional<QString> PictureCaches::renderPicture(const QString& path, Renditi
     if (!isRenderedPicture(path)) return std::nullopt;
     const QString id = pictureCacheKey(path) + u'_' + renditionWord(rendition);
     return making_.run(id, [&]() -> std::optional<QString> {
-        if (auto existing = existingRendition(path, rendition)) return existing;
+        if (auto existing = existingRendition(path, rendition)) {
+            markRead(*existing);
+            return existing;
+        }
         if (!QFileInfo::exists(path) || !QDir().mkpath(renditionFolder())) return std::nullopt;
         const QTemporaryDir work(QDir(QDir::tempPath()).filePath(QStringLiteral("vlx-render-XXXXXX")));
         if (!work.isValid()) return std::nullopt;
@@ -242,6 +255,8 @@ std::optional<QString> PictureCaches::renderPicture(const QString& path, Renditi
                 qWarning().noquote() << QStringLiteral("PictureRenderService: %1: not a readable HEIF picture").arg(path);
             }
         } else {
+            // Tried again once ffmpeg is there.
+            if (!locator_.ffmpegPath()) return std::nullopt;
             try {
                 made = BackgroundWorkGate::instance().runBackgroundJob(
                     [&] { return renderWithFfmpeg(path, rendition, part, stop); }, QStringLiteral("picture thumbnail"),
@@ -267,9 +282,38 @@ std::optional<QString> PictureCaches::tileSource(const QString& path, std::stop_
     const QFileInfo info(path);
     if (!info.exists()) return std::nullopt;
     if (info.size() <= kThumbnailAbove) return path;
-    if (auto cached = cachedThumbnail(path)) return cached;
+    if (auto cached = cachedThumbnail(path)) {
+        markRead(*cached);
+        return cached;
+    }
     if (auto made = makeThumbnail(path)) return made;
     return path;
+}
+
+QImage PictureCaches::tilePicture(const QString& path, const std::function<QImage(const QString&)>& decode,
+                                  std::stop_token tileGone, std::stop_token stop) {
+    std::stop_source either;
+    const std::stop_callback gone(tileGone, [&either] { either.request_stop(); });
+    const std::stop_callback ended(stop, [&either] { either.request_stop(); });
+    const std::optional<QString> source = tileSource(path, either.get_token());
+    if (!source) return {};
+    QImage image = decode(*source);
+    if (!image.isNull() || !source->startsWith(thumbnailFolder() + u'/')) return image;
+    qWarning().noquote() << QStringLiteral(
+                                "ThumbnailService: %1: the thumbnail %2 does not decode; drawn from the picture")
+                                .arg(path, *source);
+    QFile::remove(*source);
+    image = decode(path);
+    if (!image.isNull()) makeThumbnail(path);
+    return image;
+}
+
+void PictureCaches::noteThumbnailWritten() {
+    std::lock_guard lock(pruneMutex_);
+    if (++writesSincePrune_ < kWritesBetweenPrunes) return;
+    writesSincePrune_ = 0;
+    // A new thread waits for the one before it, long finished after 250 writes.
+    pruning_ = std::jthread([this] { prune(); });
 }
 
 QString converterInputFor(const QString& path, const QString& work) {

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <stop_token>
+#include <thread>
 
 namespace vlx {
 
@@ -70,6 +71,15 @@ public:
     // when no thumbnail can be kept; none when nothing can be shown.
     std::optional<QString> tileSource(const QString& path, std::stop_token stop = {});
 
+    // What a tile shows of `path`: `decode` (the tile's own size and crop)
+    // applied to the file tileSource names. A cached thumbnail that no longer
+    // decodes is deleted, the picture itself drawn instead and a new
+    // thumbnail made. A null image when nothing can be shown. `tileGone`
+    // calls off a rendition still waiting at the gate once the tile has left
+    // the screen, without marking it failed.
+    QImage tilePicture(const QString& path, const std::function<QImage(const QString&)>& decode,
+                       std::stop_token tileGone = {}, std::stop_token stop = {});
+
     std::optional<QString> cachedThumbnail(const QString& path) const;
     std::optional<QString> makeThumbnail(const QString& path);
     std::optional<QString> existingRendition(const QString& path, Rendition rendition) const;
@@ -82,7 +92,10 @@ public:
     int backfillRenditions(LibraryDatabase& database, const std::function<bool()>& waitAtGate, std::stop_token stop);
 
     // Drops leftover partial files older than 10 minutes and, past 20,000
-    // files, the least recently used. The number removed.
+    // files, the least recently read (a cached file served to a tile or the
+    // viewer takes the time it was read as its modification time, the only
+    // time this platform keeps up to date). The number removed. Also started
+    // on a thread of its own after every 250 thumbnails written.
     int prune();
 
     QString thumbnailFolder() const;
@@ -96,6 +109,7 @@ private:
     FfmpegLocator locator_;
     ProcessRunner runner_;
     bool roomForThumbnails();
+    void noteThumbnailWritten();
 
     KeyedOnce making_;
     FreeSpaceProbe freeSpace_;
@@ -103,6 +117,10 @@ private:
     std::optional<std::chrono::steady_clock::time_point> roomCheckedAt_;
     bool room_ = true;
     bool roomWarned_ = false;
+    std::mutex pruneMutex_;
+    int writesSincePrune_ = 0;
+    // Last, so that a prune under way ends before the rest goes.
+    std::jthread pruning_;
 };
 
 }  // namespace vlx

@@ -140,25 +140,29 @@ std::optional<QString> VideoThumbnails::requestPoster(const QString& path, bool 
 QStringList VideoThumbnails::requestHoverFrames(const QString& path, std::stop_token stop) {
     if (!isLibraryVideoFile(path)) return {};
     const QString key = pictureCacheKey(path);
+    const auto frameAt = [&](int percent) {
+        return QDir(folder()).filePath(QStringLiteral("%1_%2.jpg").arg(key).arg(percent));
+    };
+    const QList<int> percentages{20, 40, 60, 80};
+    // Tiles of one video asking at once share one run: the later caller
+    // finds the frames the first one made.
+    making_.run(key + QStringLiteral("_hover"), [&]() -> std::optional<QString> {
+        QList<int> missing;
+        for (const int percent : percentages) {
+            if (!usable(frameAt(percent))) missing << percent;
+        }
+        if (missing.isEmpty() || !QFileInfo::exists(path) || !QDir().mkpath(folder())) return std::nullopt;
+        const std::optional<qint64> duration = readDurationMs(path, stop);
+        if (!duration) return std::nullopt;
+        for (const int percent : missing) {
+            const qint64 at = std::llround(double(*duration) * percent / 100.0);
+            grabFrame(path, secondsText(at), QStringLiteral("5"), frameAt(percent), std::chrono::seconds(20), stop, 1);
+        }
+        return std::nullopt;
+    });
     QStringList frames;
-    QList<int> missing;
-    for (const int percent : {20, 40, 60, 80}) {
-        if (auto frame = usable(QDir(folder()).filePath(QStringLiteral("%1_%2.jpg").arg(key).arg(percent)))) {
-            frames << *frame;
-        } else {
-            missing << percent;
-        }
-    }
-    if (!missing.isEmpty() && QFileInfo::exists(path) && QDir().mkpath(folder())) {
-        if (const std::optional<qint64> duration = readDurationMs(path, stop)) {
-            for (const int percent : missing) {
-                const QString target = QDir(folder()).filePath(QStringLiteral("%1_%2.jpg").arg(key).arg(percent));
-                const qint64 at = std::llround(double(*duration) * percent / 100.0);
-                if (auto frame = grabFrame(path, secondsText(at), QStringLiteral("5"), target, std::chrono::seconds(20),
-                                           stop, 1))
-                    frames << *frame;
-            }
-        }
+    for (const int percent : percentages) {
+        if (auto frame = usable(frameAt(percent))) frames << *frame;
     }
     frames.sort();
     return frames;

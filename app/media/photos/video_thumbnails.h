@@ -28,7 +28,8 @@ QStringList posterSeekPositions(std::optional<qint64> durationMs);
 // killed at its time limit never leaves a picture that counts. A video whose
 // every poster attempt failed is not tried again in this run (until it
 // changes). Thread-safe;
-// the same video asked twice at once is made once. Blocking.
+// the same video asked twice at once is made once (its poster and its hover
+// frames alike). Blocking.
 class VideoThumbnails {
 public:
     explicit VideoThumbnails(QString cacheFolder, FfmpegLocator locator = FfmpegLocator(),

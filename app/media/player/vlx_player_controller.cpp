@@ -64,6 +64,18 @@ Result<void> VlxPlayerController::captureSyncPoint() {
     return actions_.captureSyncPoint();
 }
 
+Result<void> VlxPlayerController::nudgeOffsetMs(qint64 deltaMs) {
+    if (auto bound = requireBound("nudgeOffsetMs"); !bound) return bound;
+    if (!actions_.nudgeOffset) return tl::make_unexpected(notAvailableHere("nudgeOffsetMs"));
+    return actions_.nudgeOffset(deltaMs);
+}
+
+Result<void> VlxPlayerController::resetOffset() {
+    if (auto bound = requireBound("resetOffset"); !bound) return bound;
+    if (!actions_.resetOffset) return tl::make_unexpected(notAvailableHere("resetOffset"));
+    return actions_.resetOffset();
+}
+
 Result<void> VlxPlayerController::setOffsetMs(qint64 offsetMs) {
     if (!actions_.setOffset) {
         return tl::make_unexpected(

@@ -24,6 +24,10 @@ struct VlxPlayerSurfaceActions {
     std::function<Result<void>(int sourceIndex, qint64 offsetMs)> setOffset;
     // Compare mode only: takes B's distance from A as it stands as the offset.
     std::function<Result<void>()> captureSyncPoint;
+    // Compare mode only: moves the B offset by a change in milliseconds (a
+    // pair that plays has B alone sought there), or back to 0.
+    std::function<Result<void>(qint64 deltaMs)> nudgeOffset;
+    std::function<Result<void>()> resetOffset;
     // Compare mode only: moves side A (true) or B alone by a change in
     // milliseconds; the distance then shown becomes the offset.
     std::function<Result<void>(bool sideA, qint64 deltaMs)> scrubSide;
@@ -58,6 +62,8 @@ public:
     Result<void> setSubtitleTrack(const std::optional<QString>& subtitlePath);
     Result<std::optional<QByteArray>> screenshot(int sourceIndex);
     Result<void> captureSyncPoint();
+    Result<void> nudgeOffsetMs(qint64 deltaMs);
+    Result<void> resetOffset();
     Result<void> scrubSide(bool sideA, qint64 deltaMs);
     Result<void> setOffsetMs(qint64 offsetMs);
 

@@ -134,7 +134,7 @@ QWidget* makeMediaTile(const QString& mediaType, const QString& path, const QIco
     if (mediaType == QStringLiteral("HomeVideo") && isLibraryVideoFile(path))
         return new VideoTile(path, kindIcon, side, photos.videoThumbnails(), photos.stopToken(), parent);
     if (pictureRouteOf(mediaType, path) == PictureRoute::none) return new ThumbnailFallback(kindIcon, side, parent);
-    return new PictureTile(path, kindIcon, side, nullptr, parent);
+    return new PictureTile(path, kindIcon, side, &photos.tileDecoding(), parent);
 }
 
 }  // namespace vlx

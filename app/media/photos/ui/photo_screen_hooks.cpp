@@ -78,8 +78,11 @@ PhotoScreenHooks::PhotoScreenHooks(PhotosProvider& photos, TranscodeAnalysisCont
     : photos_(photos), analysis_(analysis) {
     fillHomeMediaHooks(photos);
     PictureCaches& caches = photos.caches();
-    thumbnailSourceHook().fill(
-        [&caches, stop = photos.stopToken()](const QString& path) { return caches.tileSource(path, stop); });
+    thumbnailPictureHook().fill(
+        [&caches, stop = photos.stopToken()](const QString& path, int pixels, std::stop_token shown) {
+            return caches.tilePicture(
+                path, [pixels](const QString& source) { return decodeSquareThumbnail(source, pixels); }, shown, stop);
+        });
     photoUnconvertibleHook().fill([](const TranscodeEstimate& row) { return unconvertibleReason(rowOf(row)); });
     convertPhotosHook().fill([&photos](QWidget* over, const std::vector<TranscodeEstimate>& rows) {
         std::vector<PhotoRow> photoRows;
@@ -110,7 +113,7 @@ PhotoScreenHooks::~PhotoScreenHooks() {
     photos_.requestStop();
     convertPhotosHook().clear();
     photoUnconvertibleHook().clear();
-    thumbnailSourceHook().clear();
+    thumbnailPictureHook().clear();
     clearHomeMediaHooks();
 }
 

@@ -243,8 +243,7 @@ QWidget* CompareFilesDialog::offsetRow() {
         auto* nudge = new QPushButton(nudgeLabel(change), nudgesB);
         nudge->setObjectName(QStringLiteral("compareNudge%1").arg(change));
         nudge->setToolTip(offsetNudgeTooltip(change));
-        connect(nudge, &QPushButton::clicked, this,
-                [this, change] { (void)controller_->setOffsetMs(controller_->offsetMs() + change); });
+        connect(nudge, &QPushButton::clicked, this, [this, change] { (void)controller_->nudgeOffsetMs(change); });
         nudgesBLine->addWidget(nudge);
     }
     return row;
@@ -267,7 +266,7 @@ void CompareFilesDialog::undoScrubsAndReset() {
         if (total != 0) (void)controller_->scrubSide(sideA, -total);
         total = 0;
     }
-    (void)controller_->setOffsetMs(0);
+    (void)controller_->resetOffset();
 }
 
 void CompareFilesDialog::applyTypedOffset() {

@@ -76,6 +76,11 @@ public:
     Result<std::optional<QByteArray>> screenshotSource(int sourceIndex);
     Result<void> setSourceOffset(int sourceIndex, qint64 offsetMs);
     Result<void> captureCompareSyncPoint();
+    // The B offset moved by `deltaMs`: a pair that plays has B alone sought
+    // there (a light realign with the learned lead), a paused pair is aligned
+    // as a step. Reset puts the offset back to 0 and aligns the pair.
+    Result<void> nudgeCompareOffset(qint64 deltaMs);
+    Result<void> resetCompareOffset();
     // Moves side A or B alone; the distance then shown becomes the offset
     // once both players have reported (the drift watch measures it).
     Result<void> scrubCompareSide(bool sideA, qint64 deltaMs);

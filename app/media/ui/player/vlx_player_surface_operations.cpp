@@ -165,6 +165,33 @@ Result<void> VlxPlayerSurface::setSourceOffset(int sourceIndex, qint64 offsetMs)
     return {};
 }
 
+Result<void> VlxPlayerSurface::nudgeCompareOffset(qint64 deltaMs) {
+    if (!isCompareMode() || !player(0) || !player(1)) {
+        return tl::make_unexpected(QStringLiteral("Both players are needed to nudge the offset."));
+    }
+    sources_[1].offsetMs += deltaMs;
+    if (controller_) controller_->setPublishedOffsetMs(sources_[1].offsetMs);
+    if (player(0)->isPlaying() && player(1)->isPlaying()) {
+        driftWatch_.resetRealigns();
+        applyDriftStep(driftWatch_.lightRealign(driftView(), QStringLiteral("offset nudge %1 ms").arg(deltaMs)));
+    } else {
+        queueCompareSync();
+    }
+    rebuild();
+    return {};
+}
+
+Result<void> VlxPlayerSurface::resetCompareOffset() {
+    if (!isCompareMode() || !player(0) || !player(1)) {
+        return tl::make_unexpected(QStringLiteral("Both players are needed to reset the offset."));
+    }
+    sources_[1].offsetMs = 0;
+    if (controller_) controller_->setPublishedOffsetMs(0);
+    queueCompareSync();
+    rebuild();
+    return {};
+}
+
 Result<void> VlxPlayerSurface::captureCompareSyncPoint() {
     if (!isCompareMode() || !player(0) || !player(1)) {
         return tl::make_unexpected(QStringLiteral("Both players are needed to capture a sync point."));
@@ -193,6 +220,8 @@ void VlxPlayerSurface::bindController() {
     actions.screenshot = [this](int index) { return screenshotSource(index); };
     if (isCompareMode()) {
         actions.captureSyncPoint = [this] { return captureCompareSyncPoint(); };
+        actions.nudgeOffset = [this](qint64 delta) { return nudgeCompareOffset(delta); };
+        actions.resetOffset = [this] { return resetCompareOffset(); };
         actions.scrubSide = [this](bool sideA, qint64 delta) { return scrubCompareSide(sideA, delta); };
     }
     controller->bindSurface(std::move(actions));
