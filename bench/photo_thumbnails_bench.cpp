@@ -37,13 +37,13 @@ struct PhotoFolder {
     QStringList photos;
     PhotoFolder() {
         const QString pattern = dir.filePath(QStringLiteral("IMG_%04d.jpg"));
-        ProcessRequest request(QStringLiteral("/usr/bin/ffmpeg"),
-                               {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"),
-                                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                QStringLiteral("testsrc2=size=1600x1200:rate=25,noise=alls=20:allf=t"),
-                                QStringLiteral("-frames:v"), QString::number(kPhotos), QStringLiteral("-q:v"),
-                                QStringLiteral("2"), pattern},
-                               std::chrono::minutes(5));
+        ProcessRequest request(
+            QStringLiteral("/usr/bin/ffmpeg"),
+            {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"),
+             QStringLiteral("lavfi"), QStringLiteral("-i"),
+             QStringLiteral("testsrc2=size=1600x1200:rate=25,noise=alls=20:allf=t"), QStringLiteral("-frames:v"),
+             QString::number(kPhotos), QStringLiteral("-q:v"), QStringLiteral("2"), pattern},
+            std::chrono::minutes(5));
         (void)ProcessRunner().run(request);
         for (const QString& name : QDir(dir.path()).entryList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
             photos << dir.filePath(name);
@@ -125,7 +125,10 @@ void BM_PhotoGridLargestUiGap(benchmark::State& state) {
     for (auto _ : state) {
         QTemporaryDir cache;
         PictureCaches caches(cache.path());
-        thumbnailSourceHook().fill([&caches](const QString& path) { return caches.tileSource(path); });
+        thumbnailPictureHook().fill([&caches](const QString& path, int pixels, std::stop_token shown) {
+            return caches.tilePicture(
+                path, [pixels](const QString& source) { return decodeSquareThumbnail(source, pixels); }, shown);
+        });
         QWidget grid;
         auto* layout = new QGridLayout(&grid);
         int shown = 0;
@@ -146,12 +149,13 @@ void BM_PhotoGridLargestUiGap(benchmark::State& state) {
             last = now;
         });
         tick.start(5);
-        while (shown < kPhotos && clock.elapsed() < 120000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        while (shown < kPhotos && clock.elapsed() < 120000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         tick.stop();
         state.counters["largest_ui_gap_ms"] = double(largestGap);
         state.counters["filled_ms"] = double(clock.elapsed());
         tilePool().waitForDone(60000);
-        thumbnailSourceHook().clear();
+        thumbnailPictureHook().clear();
         if (shown < kPhotos) state.SkipWithError("not every tile showed its picture within 2 minutes");
     }
 }
