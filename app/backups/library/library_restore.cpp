@@ -6,6 +6,7 @@
 #include "app/core/json_text.h"
 #include "app/core/text_sanitizer.h"
 #include "app/db/library_database.h"
+#include "app/db/queries/bulk_reads.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/duplicate_scan_home_move_snapshots.h"
 #include "app/db/tables/identify_attempts_title_overrides.h"
@@ -56,10 +57,10 @@ const std::set<std::string> kGatheredLists{
 // Lists whose value or entries of the wrong kind fail the restore; the others
 // take only the objects of a list.
 const std::set<std::string> kStrictLists{
-    "libraryRoots",   "indexedSeries", "libraryEpisodes",    "libraryMovies", "serverConnections",
-    "ignoredFiles",   "statsSnapshots", "watchEvents",       "trackRecordEntries", "renameProfiles",
-    "watchfolderConfigs", "playlists", "indexedFiles",       "auditLogEntries",    "storageTiers",
-    "fileTierAssignments",
+    "libraryRoots",       "indexedSeries",   "libraryEpisodes",    "libraryMovies",
+    "serverConnections",  "ignoredFiles",    "statsSnapshots",     "watchEvents",
+    "trackRecordEntries", "renameProfiles",  "watchfolderConfigs", "playlists",
+    "indexedFiles",       "auditLogEntries", "storageTiers",       "fileTierAssignments",
 };
 
 class RestoreWriter {
@@ -72,8 +73,9 @@ public:
     DbResult<RestoreSummary> run() {
         for (const std::string& list : kStrictLists) {
             if (document_.memberKind(list) == ExportMemberKind::Other) {
-                return dbFailure(DbError::Kind::Failed,
-                                 QStringLiteral("The backup's \"%1\" is not a list.").arg(QString::fromStdString(list)));
+                return dbFailure(
+                    DbError::Kind::Failed,
+                    QStringLiteral("The backup's \"%1\" is not a list.").arg(QString::fromStdString(list)));
             }
         }
         if (auto emptied = emptyStreamedTables(session_, document_.version()); !emptied) {
@@ -389,11 +391,16 @@ private:
 
 DbResult<RestoreSummary> replaceLibraryFromExport(DbSession& session, const LibraryExportDocument& document,
                                                   const QDateTime& now) {
-    return session.transaction([&]() -> DbResult<RestoreSummary> { return RestoreWriter(session, document, now).run(); });
+    // The restore writes every page of the tables it fills once; a cache
+    // the size of the connection's would only hold them until the commit.
+    return withSmallPageCache(session, [&](DbSession& bounded) {
+        return bounded.transaction(
+            [&]() -> DbResult<RestoreSummary> { return RestoreWriter(bounded, document, now).run(); });
+    });
 }
 
-Result<RestoreSummary> restoreLibraryExport(LibraryDatabase& database,
-                                                           const LibraryExportDocument& document, const QDateTime& now) {
+Result<RestoreSummary> restoreLibraryExport(LibraryDatabase& database, const LibraryExportDocument& document,
+                                            const QDateTime& now) {
     auto restored = database.run([&](DbSession& session) { return replaceLibraryFromExport(session, document, now); });
     if (!restored) return tl::make_unexpected(restored.error().message);
     return std::move(*restored);
