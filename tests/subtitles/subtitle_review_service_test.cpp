@@ -4,6 +4,7 @@
 // a file it writes anew is undone from the Track Record, rejection sends the
 // file to the trash and its undo brings the item back, and no two actions on
 // one item run at once.
+#include "app/subtitles/files/review/subtitle_review_service.h"
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
 #include "app/db/file_op_journal.h"
@@ -18,7 +19,6 @@
 #include "app/subtitles/files/review/review_item_locks.h"
 #include "app/subtitles/files/review/review_library_links.h"
 #include "app/subtitles/files/review/review_rules.h"
-#include "app/subtitles/files/review/subtitle_review_service.h"
 #include "app/subtitles/files/sidecar_names_beside.h"
 #include "tests/library/test_database.h"
 #include "tests/platform/file_ops_fake_calls.h"
@@ -173,7 +173,8 @@ TEST_F(SubtitleReviewServiceTest, ApprovingEditsBacksUpTheGeneratedFileAndTheUnd
     const auto details = nlohmann::json::parse(replaced[0].details.value_or(QString()).toStdString());
     EXPECT_EQ(details["backupPath"], QString(sidecar + u".bak"_s).toStdString());
     EXPECT_EQ(details["backupSize"], kGenerated.size());
-    EXPECT_EQ(details["backupSha256"], QCryptographicHash::hash(kGenerated, QCryptographicHash::Sha256).toHex().toStdString());
+    EXPECT_EQ(details["backupSha256"],
+              QCryptographicHash::hash(kGenerated, QCryptographicHash::Sha256).toHex().toStdString());
     EXPECT_EQ(details["reason"], "approve");
 
     const TrackRecordUndoResult undone = undo(replaced[0].id);
@@ -293,8 +294,9 @@ TEST_F(SubtitleReviewServiceTest, OneActionPerItemAtATime) {
     {
         const std::optional<ReviewItemLock> held = ReviewItemLock::tryTake(id);
         ASSERT_TRUE(held);
-        for (const bool refused : {!service->approveReviewItem(id).has_value(), !service->rejectReviewItem(id).has_value(),
-                                   !service->saveEditedContent(id, u"x"_s).has_value()}) {
+        for (const bool refused :
+             {!service->approveReviewItem(id).has_value(), !service->rejectReviewItem(id).has_value(),
+              !service->saveEditedContent(id, u"x"_s).has_value()}) {
             EXPECT_TRUE(refused);
         }
         EXPECT_EQ(test::readFile(sidecar), kGenerated);
@@ -386,7 +388,6 @@ TEST_F(SubtitleReviewServiceTest, ATagThatNamesAFolderPartNamesNoFile) {
     EXPECT_FALSE(rejected->removedPath.has_value());
     EXPECT_EQ(test::readFile(sidecar), kGenerated);
 }
-
 
 TEST_F(SubtitleReviewServiceTest, AGeneratedSubtitleTakesAFreeNameAndLeavesNothingElse) {
     test::writeFile(QFileInfo(video).path(), u"Film (2020).en.srt"_s, "the user's own");
@@ -554,7 +555,12 @@ TEST_F(SubtitleReviewServiceTest, TheSubtitlesBesideAVideoAreListedByName) {
     test::writeFile(QFileInfo(video).path(), u"Film (2020).en.srt"_s, "en");
     test::writeFile(QFileInfo(video).path(), u"Other.srt"_s, "other");
     EXPECT_EQ(sidecarNamesBeside(video), (QStringList{u"Film (2020).en.srt"_s, u"Film (2020).fr.srt"_s}));
-    EXPECT_TRUE(sidecarNamesBeside(dir.path() + u"/gone/Film.mkv"_s).isEmpty());
+    EXPECT_EQ(sidecarNamesBeside(dir.path() + u"/gone/Film.mkv"_s), QStringList{});
+    // A folder that is there but cannot be listed says so instead of "none".
+    const QString notAFolder = QFileInfo(video).path() + u"/Other.srt"_s;
+    const auto unreadable = sidecarNamesBeside(notAFolder + u"/Film.mkv"_s);
+    ASSERT_FALSE(unreadable.has_value());
+    EXPECT_TRUE(unreadable.error().startsWith(notAFolder + u": "_s)) << unreadable.error().toStdString();
 }
 
 TEST_F(SubtitleReviewServiceTest, ALongVideoNameGetsItsSubtitleOrAPlainRefusal) {

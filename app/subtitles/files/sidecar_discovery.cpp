@@ -41,11 +41,15 @@ struct VideoListing {
     std::vector<FsEntry> entries;
 };
 
-std::optional<VideoListing> listVideoFolder(const QString& videoPath) {
+// The video's folder; a folder that is not there lists as empty, one that is
+// there but cannot be listed gives the reason.
+Result<VideoListing> listVideoFolder(const QString& videoPath) {
     const QFileInfo video(videoPath);
-    auto listed = localFileSystem().listFolder(video.absolutePath());
-    if (!listed) return std::nullopt;
-    return VideoListing{video.absolutePath(), video.fileName(), std::move(*listed)};
+    const QString folder = video.absolutePath();
+    if (!localFileSystem().exists(folder)) return VideoListing{folder, video.fileName(), {}};
+    auto listed = localFileSystem().listFolder(folder);
+    if (!listed) return tl::make_unexpected(listed.error());
+    return VideoListing{folder, video.fileName(), std::move(*listed)};
 }
 
 // A copy number as a sidecar name writes it: a whole number of at least 2 in
@@ -98,9 +102,13 @@ std::vector<FoundSidecar> findSubtitleSidecars(const QString& videoPath) {
 }
 
 std::vector<FoundSidecar> listSidecarsSync(const QString& videoPath) {
+    return listSidecarsOrWhyNot(videoPath).value_or(std::vector<FoundSidecar>{});
+}
+
+Result<std::vector<FoundSidecar>> listSidecarsOrWhyNot(const QString& videoPath) {
     std::vector<FoundSidecar> listed;
     const auto listing = listVideoFolder(videoPath);
-    if (!listing) return listed;
+    if (!listing) return tl::make_unexpected(listing.error());
     for (const SidecarMatch& match : matchSubtitleSidecars(listing->entries, listing->videoName)) {
         std::optional<QString> language;
         for (const QString& part : match.suffixParts) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,8 +25,13 @@ std::vector<FoundSidecar> findSubtitleSidecars(const QString& videoPath);
 
 // The same files, each with the first part after the stem that is neither a
 // tag ("forced", "sdh", "hi", "cc", "default") nor a whole number and has two
-// or three characters ("Show.2.fr.srt" gives fr). Blocking.
+// or three characters ("Show.2.fr.srt" gives fr). Empty when the folder is
+// missing or cannot be listed. Blocking.
 std::vector<FoundSidecar> listSidecarsSync(const QString& videoPath);
+
+// As `listSidecarsSync`, but a folder that is there and cannot be listed gives
+// the reason instead of an empty list; a missing folder still lists as empty.
+Result<std::vector<FoundSidecar>> listSidecarsOrWhyNot(const QString& videoPath);
 
 // The languages of the video's sidecars that hold something (a size that
 // cannot be read counts as something), in listing order, repeats kept.

@@ -8,11 +8,13 @@
 
 namespace vlx {
 
-QStringList sidecarNamesBeside(const QString& videoPath) {
-    QStringList names;
-    for (const FoundSidecar& sidecar : listSidecarsSync(videoPath)) names.append(QFileInfo(sidecar.path).fileName());
-    std::sort(names.begin(), names.end());
-    return names;
+Result<QStringList> sidecarNamesBeside(const QString& videoPath) {
+    return listSidecarsOrWhyNot(videoPath).map([](const std::vector<FoundSidecar>& sidecars) {
+        QStringList names;
+        for (const FoundSidecar& sidecar : sidecars) names.append(QFileInfo(sidecar.path).fileName());
+        std::sort(names.begin(), names.end());
+        return names;
+    });
 }
 
 }  // namespace vlx

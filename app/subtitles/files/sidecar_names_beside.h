@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/result.h"
+
 #include <QStringList>
 
 namespace vlx {
@@ -7,7 +9,8 @@ namespace vlx {
 // The file names (without folder) of the subtitles beside a video
 // (`listSidecarsSync`), sorted by plain text comparison, for the generation
 // dialog to show which subtitles the video already has. Empty when the folder
-// cannot be listed. Blocking: call it off the UI thread.
-QStringList sidecarNamesBeside(const QString& videoPath);
+// is missing; the reason when it is there and cannot be listed. Blocking: call
+// it off the UI thread.
+Result<QStringList> sidecarNamesBeside(const QString& videoPath);
 
 }  // namespace vlx

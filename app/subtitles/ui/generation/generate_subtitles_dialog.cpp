@@ -9,6 +9,7 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
 
+#include <QDebug>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -146,8 +147,15 @@ GenerateSubtitlesDialog::GenerateSubtitlesDialog(GenerationTarget target, Genera
     buttons->addWidget(start_);
     layout->addLayout(buttons);
 
-    calls_.run<QStringList>([video = target_.videoPath](std::stop_token) { return sidecarNamesBeside(video); },
-                            [this](const QStringList& names) { showExistingSubtitles(names); });
+    calls_.run<QStringList>(
+        [video = target_.videoPath](std::stop_token) {
+            const Result<QStringList> names = sidecarNamesBeside(video);
+            if (names) return *names;
+            qWarning().noquote() << QStringLiteral("single subtitle dialog: could not list the folder: ") +
+                                        names.error();
+            return QStringList{};
+        },
+        [this](const QStringList& names) { showExistingSubtitles(names); });
     if (services_.readiness) {
         calls_.run<GenerationReadiness>([readiness = services_.readiness](std::stop_token) { return readiness(); },
                                         [this](const GenerationReadiness& ready) { showReadiness(ready); });
