@@ -85,8 +85,8 @@ TEST_F(ReleaseScreensTest, AVerifiedUpdateIsAnnouncedOncePerVersion) {
     new updates::ReadyUpdatePrompt(service, settings, window.get());
     for (int round = 0; round < 2; ++round) {
         service.requestUpdateCheck(true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return service.state().status == updates::UpdateStatus::readyToInstall; },
-                                    20'000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return service.state().status == updates::UpdateStatus::readyToInstall; }, 20'000));
     }
     EXPECT_EQ(noticeTitles(), QStringList{u"Update 2.0.0 ready to install"_s});
 }
@@ -127,6 +127,48 @@ TEST_F(ReleaseScreensTest, ASkippedNewerVersionIsToldOfOnce) {
     new updates::ReadyUpdatePrompt(service, settings, window.get());
     EXPECT_EQ(noticeTitles(), QStringList{u"Version 2.0.0 was skipped"_s});
     EXPECT_EQ(settings.getString(u"update_skip_notice_acknowledged_version"_s), u"2.0.0"_s);
+}
+
+TEST_F(ReleaseScreensTest, InstallOnTheSkippedCardChecksAgainOrSaysWhyItCouldNot) {
+    test::FakeReleaseHost host;
+    test::ReleaseSigningKey key;
+    ASSERT_TRUE(host.start());
+    host.put(u"/appcast.xml"_s, R"(<rss><channel></channel></rss>)");
+    SettingsStore settings(folder.filePath(u"settings.json"_s));
+    settings.setString(u"update_skipped_version"_s, u"2.0.0"_s);
+    bool online = false;
+    updates::UpdateServiceConfig config;
+    config.stableFeed = QUrl(host.url(u"/appcast.xml"_s));
+    config.publicKey = key.publicKeySpki();
+    config.trust = host.trust();
+    config.cacheFolder = folder.filePath(u"cache"_s);
+    config.runningVersion = u"1.0.0"_s;
+    config.settings = &settings;
+    config.runner = threads.runner();
+    config.onlineModeOn = [&online] { return online; };
+    updates::UpdateService service(config);
+    auto* card = new updates::UpdatesCard(service);
+    window->layout()->addWidget(card);
+    auto* skipped = card->findChild<QWidget*>(u"skipped-update-card"_s);
+    ASSERT_NE(skipped, nullptr);
+    QPushButton* install = nullptr;
+    for (QPushButton* button : skipped->findChildren<QPushButton*>()) {
+        if (button->text() == u"Install"_s) install = button;
+    }
+    ASSERT_NE(install, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return skipped->isVisible(); }, 5000));
+
+    install->click();
+    EXPECT_EQ(noticeTitles(), QStringList{u"Could not check for the update"_s});
+    EXPECT_TRUE(skipped->isVisible());
+    EXPECT_EQ(settings.getString(u"update_skipped_version"_s), u"2.0.0"_s);
+
+    online = true;
+    install->click();
+    EXPECT_EQ(noticeTitles().last(), u"Checking for version 2.0.0"_s);
+    EXPECT_FALSE(skipped->isVisible());
+    EXPECT_FALSE(settings.getString(u"update_skipped_version"_s).has_value());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return service.state().status == updates::UpdateStatus::upToDate; }, 20'000));
 }
 
 TEST_F(ReleaseScreensTest, TheDiagnosticsFileGoesWhereTheUserChoseWithoutSecretsOrPaths) {
@@ -237,9 +279,10 @@ TEST_F(ReleaseScreensTest, TheToolsSwitchAsksFirstAndAuditsWhatItDid) {
     button(u"Go back to 7.0"_s)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return question() && question()->isVisible(); }, 5000));
     EXPECT_EQ(question()->windowTitle(), u"Go back to FFmpeg 7.0?"_s);
-    EXPECT_EQ(question()->text(), u"FFmpeg 7.1 is set aside and 7.0 goes back in its place. Automatic updates will "
-                                  u"skip 7.1 and take the next newer version. You can switch again from this same "
-                                  u"row."_s);
+    EXPECT_EQ(question()->text(),
+              u"FFmpeg 7.1 is set aside and 7.0 goes back in its place. Automatic updates will "
+              u"skip 7.1 and take the next newer version. You can switch again from this same "
+              u"row."_s);
     QTest::keyClick(question(), Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !question(); }, 5000));
     ASSERT_TRUE(test::waitForQueuedDatabaseWork(*database));
@@ -254,8 +297,7 @@ TEST_F(ReleaseScreensTest, TheToolsSwitchAsksFirstAndAuditsWhatItDid) {
     EXPECT_EQ(noticeTitles(),
               QStringList{u"FFmpeg is back to 7.0. Automatic updates will skip 7.1 and take the next newer one."_s});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !switches().isEmpty(); }, 5000));
-    EXPECT_EQ(switches(),
-              QStringList{uR"({"component":"ffmpeg","from":"7.1","to":"7.0","direction":"back"})"_s});
+    EXPECT_EQ(switches(), QStringList{uR"({"component":"ffmpeg","from":"7.1","to":"7.0","direction":"back"})"_s});
 
     button(u"Go forward to 7.1"_s)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return question() && question()->isVisible(); }, 5000));

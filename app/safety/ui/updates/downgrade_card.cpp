@@ -51,10 +51,8 @@ DowngradeCard::DowngradeCard(DowngradeCardServices services, QWidget* parent)
     // No offer is looked for offline, nor in a build that takes no updates.
     if (!services_.updatesOn || !services_.updatesOn()) return;
     if (!services_.onlineModeOn || !services_.onlineModeOn()) return;
-    auto found = resultOnRunner<std::optional<DowngradeOffer>>(services_.runner,
-                                                               [find = services_.findOffer](std::stop_token stop) {
-                                                                   return find(stop);
-                                                               });
+    auto found = resultOnRunner<std::optional<DowngradeOffer>>(
+        services_.runner, [find = services_.findOffer](std::stop_token stop) { return find(stop); });
     continueOnThreadOf(this, found, [this](const std::optional<DowngradeOffer>& offer) {
         offer_ = offer;
         showOffer();
@@ -86,11 +84,12 @@ void DowngradeCard::confirm() {
     if (!offer_ || busy_ || offer_->verdict == DowngradeSchemaVerdict::blocked) return;
     ConfirmQuestion question;
     question.title = u"Go back to version " + offer_->version + u"?";
-    question.text = u"The previous version will be downloaded and verified. Velmora does not install or start it: "
-                    u"you install it with your system's package installer, then restart Velmora.\n\n" +
-                    downgradeCompatibilityNote(*offer_) +
-                    u"\n\nUpdates to the version you are leaving will stop being offered until you check for "
-                    u"updates manually.";
+    question.text =
+        u"The previous version will be downloaded and verified. Velmora does not install or start it: "
+        u"you install it with your system's package installer, then restart Velmora.\n\n" +
+        downgradeCompatibilityNote(*offer_) +
+        u"\n\nUpdates to the version you are leaving will stop being offered until you check for "
+        u"updates manually.";
     question.accept = u"Download " + offer_->version;
     question.boxName = QStringLiteral("downgrade-question");
     openConfirmQuestion(this, question, [this] { download(); });
@@ -113,7 +112,6 @@ void DowngradeCard::download() {
             qInfo().noquote() << u"[Downgrade] version " + offer_->version + u" downloaded and verified";
         } else {
             error_->setText(path.error());
-            qWarning().noquote() << u"[Downgrade] failed — " + path.error();
         }
         showOffer();
     });

@@ -5,6 +5,7 @@
 #include "app/safety/updates/version_order.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/notices.h"
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -15,6 +16,20 @@
 #include <QVBoxLayout>
 
 namespace vlx::updates {
+namespace {
+
+constexpr std::chrono::seconds kRetryNoticeDuration{8};
+
+void showRetryNotice(QWidget* context, const QString& title, const QString& text, NoticeSeverity severity) {
+    auto* body = new QLabel(text);
+    body->setTextFormat(Qt::PlainText);
+    body->setWordWrap(true);
+    NoticeHost::of(context)->show(
+        {.title = title, .content = body, .severity = severity, .longContent = true, .closable = true},
+        kRetryNoticeDuration);
+}
+
+}  // namespace
 
 UpdatesCard::UpdatesCard(UpdateService& service, QWidget* parent)
     : QWidget(parent),
@@ -71,9 +86,8 @@ UpdatesCard::UpdatesCard(UpdateService& service, QWidget* parent)
         check_->setToolTip(QStringLiteral("This build carries no release key, so it takes no updates."));
     }
     connect(check_, &QPushButton::clicked, this, [this] { service_.requestUpdateCheck(true); });
-    connect(showFolder_, &QPushButton::clicked, this, [this] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(service_.state().packagePath).path()));
-    });
+    connect(showFolder_, &QPushButton::clicked, this,
+            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(service_.state().packagePath).path())); });
     connect(skip_, &QPushButton::clicked, this, [this] { service_.skipOfferedVersion(); });
     connect(&service, &UpdateService::stateChanged, this, &UpdatesCard::showState);
     showState(service.state());
@@ -109,10 +123,23 @@ QWidget* UpdatesCard::skippedCard() {
     buttons->addWidget(later);
     buttons->addStretch(1);
     column->addLayout(buttons);
-    // A check by hand clears the skip, so the version is offered again.
-    connect(install, &QPushButton::clicked, card, [this, card] {
-        service_.requestUpdateCheck(true);
-        card->hide();
+    // A check by hand clears the skip, so the version is offered again; a
+    // check that cannot start keeps the card for another try.
+    connect(install, &QPushButton::clicked, card, [this, card, version = *skipped] {
+        if (service_.requestUpdateCheck(true)) {
+            card->hide();
+            showRetryNotice(
+                this, u"Checking for version " + version,
+                QStringLiteral("The updater will offer it again in a moment. Follow its prompts to install."),
+                NoticeSeverity::Success);
+        } else {
+            qWarning().noquote() << u"AboutPanel: skipped-update recovery failed: " +
+                                        (service_.enabled() ? updateStatusText(service_.state())
+                                                            : QStringLiteral("this build takes no updates"));
+            showRetryNotice(this, QStringLiteral("Could not check for the update"),
+                            QStringLiteral("Try again in a moment, or download it from the website."),
+                            NoticeSeverity::Warning);
+        }
     });
     connect(later, &QPushButton::clicked, card, &QWidget::hide);
     return card;
