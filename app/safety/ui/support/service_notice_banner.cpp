@@ -37,37 +37,34 @@ ServiceNoticeBanner::ServiceNoticeBanner(ServiceNoticeBannerServices services, Q
     row->addWidget(dismiss_, 0, Qt::AlignTop);
     connect(link_, &QPushButton::clicked, this, [this] {
         if (!notice_ || !services_.openLink) return;
-        services_.openLink(notice_->kind == ServiceNoticeKind::announcement ? QUrl(notice_->actionUrl.value_or(QString()))
-                                                                            : services_.statusPage);
+        services_.openLink(notice_->kind == ServiceNoticeKind::announcement
+                               ? QUrl(notice_->actionUrl.value_or(QString()))
+                               : services_.statusPage);
     });
     connect(dismiss_, &QPushButton::clicked, this, [this] {
         if (!notice_) return;
-        addDismissedNoticeId(services_.settings,
-                             notice_->kind == ServiceNoticeKind::announcement ? kDismissedAnnouncementsKey
-                                                                               : kDismissedStatusNoticesKey,
-                             notice_->id);
-        showNotice();
+        addDismissedNoticeId(
+            services_.settings,
+            notice_->kind == ServiceNoticeKind::announcement ? kDismissedAnnouncementsKey : kDismissedStatusNoticesKey,
+            notice_->id);
+        refresh();
     });
-    connect(&services_.status, &ServiceStatus::documentUpdated, this, &ServiceNoticeBanner::showNotice);
+    connect(&services_.status, &ServiceStatus::documentUpdated, this, &ServiceNoticeBanner::refresh);
     clock_.setInterval(std::chrono::seconds(60));
     connect(&clock_, &QTimer::timeout, this, &ServiceNoticeBanner::refresh);
     clock_.start();
     new RestyleHook(this, [this] { restyle(); });
     hide();
+    if (services_.followPlexServer) {
+        services_.followPlexServer(this, [this](bool has) {
+            hasPlexServer_ = has;
+            refresh();
+        });
+    }
     refresh();
 }
 
 void ServiceNoticeBanner::refresh() {
-    showNotice();
-    if (!services_.hasPlexServer) return;
-    auto plex = resultOnRunner<bool>(services_.runner, [has = services_.hasPlexServer](std::stop_token) { return has(); });
-    continueOnThreadOf(this, plex, [this](bool has) {
-        hasPlexServer_ = has;
-        showNotice();
-    });
-}
-
-void ServiceNoticeBanner::showNotice() {
     notice_ = serviceNoticeFor(services_.status.lastDocument(), services_.settings, hasPlexServer_,
                                services_.announcements, services_.now());
     if (notice_) {
