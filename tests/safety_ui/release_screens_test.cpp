@@ -10,6 +10,9 @@
 #include "app/safety/ui/updates/ready_update_prompt.h"
 #include "app/safety/ui/updates/updates_card.h"
 #include "app/safety/updates/update_service.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
 #include "tests/library/test_database.h"
@@ -169,6 +172,60 @@ TEST_F(ReleaseScreensTest, InstallOnTheSkippedCardChecksAgainOrSaysWhyItCouldNot
     EXPECT_FALSE(skipped->isVisible());
     EXPECT_FALSE(settings.getString(u"update_skipped_version"_s).has_value());
     EXPECT_TRUE(QTest::qWaitFor([&] { return service.state().status == updates::UpdateStatus::upToDate; }, 20'000));
+}
+
+TEST_F(ReleaseScreensTest, TheUpdatesCardIsBusyWhileACheckRunsAndShowsAFailureInTheErrorColour) {
+    test::FakeReleaseHost host;
+    test::ReleaseSigningKey key;
+    ASSERT_TRUE(host.start());
+    host.put(u"/appcast.xml"_s, R"(<rss><channel></channel></rss>)");
+    SettingsStore settings(folder.filePath(u"settings.json"_s));
+    bool online = true;
+    updates::UpdateServiceConfig config;
+    config.stableFeed = QUrl(host.url(u"/appcast.xml"_s));
+    config.betaFeed = QUrl(host.url(u"/appcast.xml"_s));
+    config.publicKey = key.publicKeySpki();
+    config.trust = host.trust();
+    config.cacheFolder = folder.filePath(u"cache"_s);
+    config.runningVersion = u"1.0.0"_s;
+    config.settings = &settings;
+    config.runner = threads.runner();
+    config.onlineModeOn = [&online] { return online; };
+    updates::UpdateService service(config);
+    auto* card = new updates::UpdatesCard(service);
+    window->layout()->addWidget(card);
+    QLabel* errorSample = toneLabel(u"sample"_s, 13, TextTone::Error, 500, window.get());
+    auto* status = card->findChild<QLabel*>(u"update-status"_s);
+    auto* channel = card->findChild<AppComboBox*>();
+    auto* ring = card->findChild<ProgressRing*>();
+    QPushButton* check = nullptr;
+    for (QPushButton* button : card->findChildren<QPushButton*>()) {
+        if (button->text() == u"Check for updates"_s) check = button;
+    }
+    ASSERT_TRUE(status && channel && ring && check);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->isVisible(); }, 5000));
+    EXPECT_FALSE(ring->isVisible());
+
+    check->click();
+    EXPECT_EQ(status->text(), u"Checking…"_s);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_FALSE(check->isEnabled());
+    EXPECT_FALSE(channel->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.state().status == updates::UpdateStatus::upToDate; }, 20'000));
+    EXPECT_FALSE(ring->isVisible());
+    EXPECT_TRUE(channel->isEnabled());
+    EXPECT_NE(status->palette().color(QPalette::WindowText), errorSample->palette().color(QPalette::WindowText));
+
+    online = false;
+    check->click();
+    EXPECT_EQ(status->text(), u"Online mode is off, so Velmora did not look for updates."_s);
+    EXPECT_EQ(status->palette().color(QPalette::WindowText), errorSample->palette().color(QPalette::WindowText));
+
+    Q_EMIT channel->activated(1);
+    EXPECT_EQ(settings.getString(u"update_channel"_s), u"beta"_s);
+    auto* note = card->findChild<QLabel*>(u"update-beta-note"_s);
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
 }
 
 TEST_F(ReleaseScreensTest, TheDiagnosticsFileGoesWhereTheUserChoseWithoutSecretsOrPaths) {

@@ -5,6 +5,7 @@
 #include "app/safety/updates/version_order.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/notices.h"
 
 #include <QDebug>
@@ -34,7 +35,9 @@ void showRetryNotice(QWidget* context, const QString& title, const QString& text
 UpdatesCard::UpdatesCard(UpdateService& service, QWidget* parent)
     : QWidget(parent),
       service_(service),
-      status_(toneLabel({}, 13, TextTone::Primary, 500, this)),
+      selected_(service.readUpdateChannel()),
+      status_(toneLabel({}, 13, TextTone::Secondary, 500, this)),
+      ring_(new ProgressRing(14, 2, this)),
       advice_(toneLabel({}, 12, TextTone::Secondary, 400, this)),
       check_(secondaryButton(QStringLiteral("Check for updates"), this)),
       showFolder_(secondaryButton(QStringLiteral("Show the file"), this)),
@@ -43,14 +46,7 @@ UpdatesCard::UpdatesCard(UpdateService& service, QWidget* parent)
                         comboOptions({{QStringLiteral("stable"), QStringLiteral("Release")},
                                       {QStringLiteral("beta"), QStringLiteral("Beta")}}),
                         [this](const QString& value) {
-                            const UpdateChannel chosen = value == u"beta" ? UpdateChannel::beta : UpdateChannel::stable;
-                            if (chosen == service_.readUpdateChannel()) return;
-                            if (!service_.setUpdateChannel(chosen)) {
-                                qWarning().noquote() << "AboutPanel: channel switch failed — settings not written";
-                                return;
-                            }
-                            service_.switchUpdateChannel(chosen);
-                            betaNote_->setVisible(chosen == UpdateChannel::beta);
+                            chooseChannel(value == u"beta" ? UpdateChannel::beta : UpdateChannel::stable);
                         })),
       betaNote_(toneLabel(QStringLiteral("Beta gets new versions earlier and may be less stable. Switching back to "
                                          "Release keeps this version until the next Release update."),
@@ -58,6 +54,7 @@ UpdatesCard::UpdatesCard(UpdateService& service, QWidget* parent)
     setObjectName(QStringLiteral("updates-card"));
     status_->setObjectName(QStringLiteral("update-status"));
     advice_->setObjectName(QStringLiteral("update-advice"));
+    betaNote_->setObjectName(QStringLiteral("update-beta-note"));
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -65,13 +62,14 @@ UpdatesCard::UpdatesCard(UpdateService& service, QWidget* parent)
     column->addWidget(status_);
     column->addWidget(advice_);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ring_);
     buttons->addWidget(check_);
     buttons->addWidget(showFolder_);
     buttons->addWidget(skip_);
     buttons->addStretch(1);
     column->addLayout(buttons);
     column->addWidget(settingRow(QStringLiteral("Channel"), channel_));
-    betaNote_->setVisible(service.readUpdateChannel() == UpdateChannel::beta);
+    betaNote_->setVisible(selected_ == UpdateChannel::beta);
     column->addWidget(betaNote_);
     if (!service.enabled()) {
         // A greyed-out button alone reads as a fault; the line says it is on purpose.
@@ -101,8 +99,23 @@ void UpdatesCard::showState(const UpdateState& state) {
     showFolder_->setVisible(state.status == UpdateStatus::readyToInstall && !state.packagePath.isEmpty());
     skip_->setVisible(state.status == UpdateStatus::readyToInstall && state.version.has_value());
     status_->setVisible(!status_->text().isEmpty());
-    check_->setEnabled(service_.enabled() && state.status != UpdateStatus::checking &&
-                       state.status != UpdateStatus::downloading);
+    setLabelTone(status_, state.status == UpdateStatus::error ? TextTone::Error : TextTone::Secondary);
+    const bool busy = state.status == UpdateStatus::checking || state.status == UpdateStatus::downloading;
+    ring_->setVisible(busy);
+    check_->setEnabled(service_.enabled() && !busy);
+    channel_->setEnabled(!busy);
+}
+
+void UpdatesCard::chooseChannel(UpdateChannel chosen) {
+    // The list shows the choice at once, whatever storing it gives.
+    if (chosen == selected_) return;
+    selected_ = chosen;
+    betaNote_->setVisible(chosen == UpdateChannel::beta);
+    if (!service_.setUpdateChannel(chosen)) {
+        qWarning().noquote() << "AboutPanel: channel switch failed — settings not written";
+        return;
+    }
+    service_.switchUpdateChannel(chosen);
 }
 
 QWidget* UpdatesCard::skippedCard() {
