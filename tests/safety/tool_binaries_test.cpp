@@ -205,9 +205,10 @@ TEST_F(ToolBinariesTest, EntriesThatWouldLeaveTheFolderOrAreProtectedAreNotWritt
             {u"ffmpeg"_s, u"ffprobe"_s, u"escape"_s, u"velmora"_s});
     // A listed protected member makes the whole entry unusable.
     ToolBinariesService refused(config());
+    EXPECT_EQ(refused.installFfmpegTools(), 0);
     {
         const test::LogCapture log;
-        EXPECT_EQ(refused.installFfmpegTools(), 0);
+        EXPECT_TRUE(refused.checkAndApplyUpdates().isEmpty());
         EXPECT_TRUE(log.contains(u"[BinaryUpdate] ffmpeg: names a protected file — refusing the whole component"_s));
     }
 

@@ -83,22 +83,23 @@ std::optional<QString> ToolBinariesService::currentVersionOf(const QString& key)
     return std::nullopt;
 }
 
-bool ToolBinariesService::installEntry(const QString& key, const BundledBinary& entry, bool keepPrevious,
-                                       QString* failure) {
-    if (!entry.linuxPackage) return false;
+std::optional<QString> ToolBinariesService::installRefusal(const QString& key, const BundledBinary& entry) const {
     for (const QString& member : entry.linuxPackage->members) {
         if (!isAllowedMemberName(member)) {
-            qWarning().noquote() << u"[BinaryUpdate] " + key +
-                                        u": names a protected file — refusing the whole component";
-            return false;
+            return u"[BinaryUpdate] " + key + u": names a protected file — refusing the whole component";
         }
     }
-    const auto folder = resolveInstallDir(config_.programFolder, key, entry.dir);
-    if (!folder) {
-        qWarning().noquote() << u"[BinaryUpdate] " + key + u": no usable install directory (declared " +
-                                    entry.dir.value_or(QStringLiteral("<none>")) + u") — skipping";
-        return false;
+    if (!resolveInstallDir(config_.programFolder, key, entry.dir)) {
+        return u"[BinaryUpdate] " + key + u": no usable install directory (declared " +
+               entry.dir.value_or(QStringLiteral("<none>")) + u") — skipping";
     }
+    return std::nullopt;
+}
+
+bool ToolBinariesService::installEntry(const QString& key, const BundledBinary& entry, bool keepPrevious,
+                                       QString* failure) {
+    if (!entry.linuxPackage || installRefusal(key, entry)) return false;
+    const auto folder = resolveInstallDir(config_.programFolder, key, entry.dir);
     if (!isInstallDirWritable(*folder)) {
         qWarning().noquote() << QStringLiteral(
                                     "[BinaryUpdate] %1: install dir %2 is not writable (read-only mount?) — "
@@ -174,6 +175,10 @@ QStringList ToolBinariesService::checkAndApplyUpdates(QString* failure) {
     const auto manifest = fetchManifest(failure);
     if (!manifest) return installed;
     for (const auto& [key, entry] : wantedUpdates(*manifest)) {
+        if (const auto refusal = installRefusal(key, entry)) {
+            qWarning().noquote() << *refusal;
+            continue;
+        }
         if (installEntry(key, entry, true)) installed.append(key);
     }
     return installed;
