@@ -148,6 +148,11 @@ TEST_F(ToolBinariesTest, AManifestThatIsUnsignedOrWronglySignedInstallsNothing) 
         ToolBinariesService service(config());
         EXPECT_EQ(service.installFfmpegTools(), 0) << item.name;
         EXPECT_FALSE(QFileInfo::exists(tool(u"ffmpeg"_s))) << item.name;
+        // A check by hand says it could not look, never that nothing is newer.
+        QString failure;
+        EXPECT_TRUE(service.checkAndApplyUpdates(&failure).isEmpty()) << item.name;
+        EXPECT_EQ(failure, u"the list of tool versions did not pass its signature check or could not be read."_s)
+            << item.name;
     }
     // A manifest changed by one blank after signing is refused as well.
     const QByteArray signedText = R"({"schema":"vlx-binaries-manifest","version":1,"binaries":{}})";

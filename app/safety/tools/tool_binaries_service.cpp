@@ -173,7 +173,16 @@ QStringList ToolBinariesService::checkAndApplyUpdates(QString* failure) {
     const std::lock_guard lock(work_);
     QStringList installed;
     const auto manifest = fetchManifest(failure);
-    if (!manifest) return installed;
+    if (!manifest) {
+        // A list that was fetched but not taken is no answer either: the
+        // caller must not read it as "nothing newer".
+        if (failure && failure->isEmpty()) {
+            *failure = QStringLiteral(
+                "the list of tool versions did not pass its signature check or could not be "
+                "read.");
+        }
+        return installed;
+    }
     for (const auto& [key, entry] : wantedUpdates(*manifest)) {
         if (const auto refusal = installRefusal(key, entry)) {
             qWarning().noquote() << *refusal;
