@@ -120,7 +120,7 @@ void UpdatesCard::chooseChannel(UpdateChannel chosen) {
 
 QWidget* UpdatesCard::skippedCard() {
     const auto skipped = service_.readSkippedVersion();
-    if (!skipped || !isNewerNumericVersion(*skipped, service_.runningVersion())) return nullptr;
+    if (!skipped || !isNewerNumericVersion(*skipped, appVersionOrMax(service_.runningVersion()))) return nullptr;
     auto* card = new QWidget(this);
     card->setObjectName(QStringLiteral("skipped-update-card"));
     auto* column = new QVBoxLayout(card);
