@@ -259,6 +259,15 @@ TEST_F(ReleaseScreensTest, TheDiagnosticsFileGoesWhereTheUserChoseWithoutSecrets
     auto* collect = section->findChild<QPushButton*>(u"collect-diagnostics"_s);
     ASSERT_NE(collect, nullptr);
 
+    // What the "Diagnostics saved" notices say, in the order they came.
+    const auto savedTexts = [this] {
+        QStringList texts;
+        for (NoticeBar* bar : NoticeHost::of(window.get())->bars()) {
+            if (bar->title() != u"Diagnostics saved"_s) continue;
+            if (auto* text = qobject_cast<QLabel*>(bar->content())) texts << text->text();
+        }
+        return texts;
+    };
     collect->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(u"Diagnostics saved"_s); }, 20'000));
     QString text;
@@ -277,8 +286,8 @@ TEST_F(ReleaseScreensTest, TheDiagnosticsFileGoesWhereTheUserChoseWithoutSecrets
     EXPECT_FALSE(QFile::exists(folder.filePath(u"support.zip"_s)));
 
     // On the Support screen a file that cannot be written is logged as that
-    // screen's, and the user is told.
-    services.logName = u"SupportScreen"_s;
+    // screen's, and the user is told; a saved one is worded for the ticket.
+    services.host = support::DiagnosticsHost::supportScreen;
     auto* onSupport = new support::DiagnosticsSection(services);
     window->layout()->addWidget(onSupport);
     chosen = folder.filePath(u"no-such-folder/support.zip"_s);
@@ -286,6 +295,13 @@ TEST_F(ReleaseScreensTest, TheDiagnosticsFileGoesWhereTheUserChoseWithoutSecrets
     onSupport->findChild<QPushButton*>(u"collect-diagnostics"_s)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(u"Could not save diagnostics"_s); }, 20'000));
     EXPECT_TRUE(log.contains(u"SupportScreen: diagnostics collect failed: "_s));
+    chosen = folder.filePath(u"ticket.zip"_s);
+    onSupport->findChild<QPushButton*>(u"collect-diagnostics"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return savedTexts().size() == 2; }, 20'000));
+    EXPECT_EQ(savedTexts(),
+              (QStringList{
+                  u"Saved to "_s + folder.filePath(u"support.zip"_s) + u" — attach it to a support ticket or email."_s,
+                  u"Saved to "_s + folder.filePath(u"ticket.zip"_s) + u" — attach it to your ticket or email."_s}));
 }
 
 TEST_F(ReleaseScreensTest, TheToolsSwitchAsksFirstAndAuditsWhatItDid) {

@@ -223,9 +223,9 @@ QWidget* metadataAttribution() {
 
 }  // namespace
 
-QWidget* makeDiagnosticsSection(AppProviders& providers, const QString& logName) {
+QWidget* makeDiagnosticsSection(AppProviders& providers, support::DiagnosticsHost host) {
     support::DiagnosticsSectionServices services;
-    services.logName = logName;
+    services.host = host;
     services.facts = [&providers] {
         return support::DiagnosticsFacts{
             QCoreApplication::applicationVersion(), QStringLiteral("0"), QSysInfo::prettyProductName(),

@@ -15,6 +15,10 @@ class QPushButton;
 namespace vlx::support {
 
 // What the diagnostics actions need from the program.
+// The screen the section stands on: it names the log lines and words the
+// notice of a saved file.
+enum class DiagnosticsHost { aboutPanel, supportScreen };
+
 struct DiagnosticsSectionServices {
     std::function<DiagnosticsFacts()> facts;
     // The newest audit entries, as the database gives them.
@@ -25,8 +29,7 @@ struct DiagnosticsSectionServices {
     // had. Called on a worker.
     std::function<std::optional<QString>()> supportId;
     BackgroundRunner runner;
-    // The screen it stands on, as its log lines name it.
-    QString logName = QStringLiteral("AboutPanel");
+    DiagnosticsHost host = DiagnosticsHost::aboutPanel;
     // The save dialog; none when the user cancelled. Shown modeless.
     std::function<void(QWidget* parent, const QString& suggestedName,
                        std::function<void(std::optional<QString>)> chosen)>
