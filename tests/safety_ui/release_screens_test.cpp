@@ -257,7 +257,10 @@ TEST_F(ReleaseScreensTest, TheDiagnosticsFileGoesWhereTheUserChoseWithoutSecrets
     auto* section = new support::DiagnosticsSection(services);
     window->layout()->addWidget(section);
     auto* collect = section->findChild<QPushButton*>(u"collect-diagnostics"_s);
-    ASSERT_NE(collect, nullptr);
+    auto* ring = section->findChild<ProgressRing*>();
+    ASSERT_TRUE(collect && ring);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section->isVisible(); }, 5000));
+    EXPECT_FALSE(ring->isVisible());
 
     // What the "Diagnostics saved" notices say, in the order they came.
     const auto savedTexts = [this] {
@@ -269,7 +272,10 @@ TEST_F(ReleaseScreensTest, TheDiagnosticsFileGoesWhereTheUserChoseWithoutSecrets
         return texts;
     };
     collect->click();
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_FALSE(collect->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(u"Diagnostics saved"_s); }, 20'000));
+    EXPECT_FALSE(ring->isVisible());
     QString text;
     for (const auto& item : test::readZip(test::readFile(*chosen))) text += QString::fromUtf8(item.content);
     EXPECT_TRUE(text.contains(u"delete"_s));

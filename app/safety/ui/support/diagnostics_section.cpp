@@ -1,6 +1,7 @@
 #include "app/safety/ui/support/diagnostics_section.h"
 
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/notices.h"
 
 #include <QCheckBox>
@@ -47,13 +48,16 @@ DiagnosticsSection::DiagnosticsSection(DiagnosticsSectionServices services, QWid
     : QWidget(parent),
       services_(std::move(services)),
       fullPaths_(new QCheckBox(QStringLiteral("Include full file paths"), this)),
-      collect_(secondaryButton(QStringLiteral("Collect diagnostics file"), this)) {
+      collect_(secondaryButton(QStringLiteral("Collect diagnostics file"), this)),
+      ring_(new ProgressRing(14, 2, this)) {
     setObjectName(QStringLiteral("diagnostics-section"));
     collect_->setObjectName(QStringLiteral("collect-diagnostics"));
     fullPaths_->setToolTip(QStringLiteral("Off: every file path in the file is replaced by <path>."));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto* line = new QHBoxLayout;
+    ring_->hide();
+    line->addWidget(ring_);
     line->addWidget(collect_);
     line->addWidget(fullPaths_);
     line->addStretch(1);
@@ -65,14 +69,19 @@ DiagnosticsSection::DiagnosticsSection(DiagnosticsSectionServices services, QWid
     connect(collect_, &QPushButton::clicked, this, &DiagnosticsSection::collect);
 }
 
+void DiagnosticsSection::setCollecting(bool collecting) {
+    collect_->setEnabled(!collecting);
+    ring_->setVisible(collecting);
+}
+
 void DiagnosticsSection::collect() {
-    collect_->setEnabled(false);
+    setCollecting(true);
     const GuardedPost post(this);
     services_.pickSavePath(
         this, diagnosticsFileName(QDateTime::currentDateTime()), [this, post](std::optional<QString> path) {
             post([this, path] {
                 if (!path) {
-                    collect_->setEnabled(true);
+                    setCollecting(false);
                     return;
                 }
                 continueOnThreadOf(
@@ -97,7 +106,7 @@ void DiagnosticsSection::build(const QString& path, Result<std::vector<Json>> au
             return saveDiagnosticsBundle(path, *zip);
         });
     continueOnThreadOf(this, saved, [this, path](const Result<void>& result) {
-        collect_->setEnabled(true);
+        setCollecting(false);
         const bool onSupport = services_.host == DiagnosticsHost::supportScreen;
         if (!result) {
             qWarning().noquote() << (onSupport ? u"SupportScreen"_s : u"AboutPanel"_s) +

@@ -12,13 +12,17 @@
 class QCheckBox;
 class QPushButton;
 
+namespace vlx {
+class ProgressRing;
+}
+
 namespace vlx::support {
 
-// What the diagnostics actions need from the program.
 // The screen the section stands on: it names the log lines and words the
 // notice of a saved file.
 enum class DiagnosticsHost { aboutPanel, supportScreen };
 
+// What the diagnostics actions need from the program.
 struct DiagnosticsSectionServices {
     std::function<DiagnosticsFacts()> facts;
     // The newest audit entries, as the database gives them.
@@ -45,12 +49,14 @@ public:
     explicit DiagnosticsSection(DiagnosticsSectionServices services, QWidget* parent = nullptr);
 
 private:
+    void setCollecting(bool collecting);
     void collect();
     void build(const QString& path, Result<std::vector<Json>> audit);
 
     DiagnosticsSectionServices services_;
     QCheckBox* fullPaths_;
     QPushButton* collect_;
+    ProgressRing* ring_;  // beside the button while a file is made
 };
 
 // The standard save dialog for a zip, opened without blocking.
