@@ -1,8 +1,8 @@
 #include "app/safety/ui/updates/downgrade_card.h"
 
-#include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/confirm_question.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/link_button.h"
 #include "app/ui_kit/ui_scope.h"
 
@@ -21,21 +21,20 @@ DowngradeCard::DowngradeCard(DowngradeCardServices services, QWidget* parent)
       services_(std::move(services)),
       line_(toneLabel({}, 12, TextTone::Secondary, 400, this)),
       reinstall_(new LinkButton({}, this)),
+      ring_(new ProgressRing(14, 2, this)),
       busyText_(toneLabel(QStringLiteral("Downloading and verifying…"), 12, TextTone::Muted, 400, this)),
-      error_(toneLabel({}, 12, TextTone::Primary, 400, this)),
+      error_(toneLabel({}, 12, TextTone::Error, 400, this)),
       showFile_(secondaryButton(QStringLiteral("Show the file"), this)) {
     setObjectName(QStringLiteral("downgrade-card"));
     reinstall_->setObjectName(QStringLiteral("downgrade-reinstall"));
     error_->setObjectName(QStringLiteral("downgrade-error"));
     line_->setObjectName(QStringLiteral("downgrade-line"));
-    QPalette errorPalette = error_->palette();
-    errorPalette.setColor(QPalette::WindowText, paletteOf(this).errorTextColor());
-    error_->setPalette(errorPalette);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto* row = new QHBoxLayout;
     row->addWidget(line_);
     row->addWidget(reinstall_);
+    row->addWidget(ring_);
     row->addWidget(busyText_);
     row->addStretch(1);
     column->addLayout(row);
@@ -75,6 +74,7 @@ void DowngradeCard::showOffer() {
     }
     reinstall_->setText(u"Reinstall " + offer_->version);
     reinstall_->setVisible(!blocked && !busy_ && downloaded_.isEmpty());
+    ring_->setVisible(busy_);
     busyText_->setVisible(busy_);
     error_->setVisible(!error_->text().isEmpty());
     showFile_->setVisible(!downloaded_.isEmpty());
