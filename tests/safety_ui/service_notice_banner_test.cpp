@@ -10,6 +10,7 @@
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/self_signed_certificate.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -81,6 +82,10 @@ TEST(ServiceNoticeBannerTest, MaintenanceWinsOverTheAnnouncementAndEachDismissal
     ASSERT_TRUE(QTest::qWaitFor([&] { return message().startsWith(u"Online services are down"_s); }, 20'000));
     EXPECT_TRUE(banner->isVisible());
     EXPECT_EQ(banner->notice()->detail, u"We are moving to new servers."_s);
+    auto* icon = banner->findChild<QLabel*>(u"service-notice-icon"_s);
+    ASSERT_NE(icon, nullptr);
+    const QImage maintenanceIcon = icon->pixmap().toImage();
+    EXPECT_FALSE(maintenanceIcon.isNull());
     banner->findChild<QPushButton*>(u"service-notice-link"_s)->click();
     EXPECT_EQ(opened, QList<QUrl>{QUrl(u"https://status.example.org"_s)});
 
@@ -88,6 +93,8 @@ TEST(ServiceNoticeBannerTest, MaintenanceWinsOverTheAnnouncementAndEachDismissal
     EXPECT_EQ(settings.getStringList(u"vlx_status_dismissed_notices"_s), QStringList{u"db-upgrade"_s});
     ASSERT_TRUE(banner->notice().has_value());
     EXPECT_EQ(banner->notice()->id, u"plex-tvdb-to-tmdb-2026"_s);
+    EXPECT_FALSE(icon->pixmap().isNull());
+    EXPECT_NE(icon->pixmap().toImage(), maintenanceIcon);
     auto* link = banner->findChild<QPushButton*>(u"service-notice-link"_s);
     EXPECT_EQ(link->text(), u"How to switch"_s);
     link->click();

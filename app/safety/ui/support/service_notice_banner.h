@@ -54,6 +54,7 @@ private:
     QTimer clock_;
     bool hasPlexServer_ = false;
     std::optional<ServiceNotice> notice_;
+    QLabel* icon_;  // the kind's: spanner, warning, calendar or information
     QLabel* message_;
     QLabel* detail_;
     QPushButton* link_;
