@@ -113,6 +113,14 @@ TEST_F(ToolBinariesTest, AnFfmpegInstallPublishesItsProgressAndWhyItFailed) {
                             "try again."_s))
         << failed.error->toStdString();
 
+    // A package the host no longer has: logged as the install on demand's.
+    host.remove(u"/packages/ffmpeg-7.1.zip"_s);
+    {
+        const test::LogCapture log;
+        EXPECT_EQ(ToolBinariesService(config()).installFfmpegTools(), 0);
+        EXPECT_TRUE(log.contains(u"[BinaryUpdate] forceInstall(ffmpeg) failed: "_s));
+    }
+
     // Refused for a reason the network does not give: what to check.
     test::ReleaseSigningKey stranger;
     publish("7.2", tools("7.2"), {u"ffmpeg"_s, u"ffprobe"_s}, &stranger);

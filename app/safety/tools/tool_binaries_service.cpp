@@ -99,6 +99,9 @@ std::optional<QString> ToolBinariesService::installRefusal(const QString& key, c
 bool ToolBinariesService::installEntry(const QString& key, const BundledBinary& entry, bool keepPrevious,
                                        QString* failure) {
     if (!entry.linuxPackage || installRefusal(key, entry)) return false;
+    // The automatic check keeps the replaced version; an install on demand
+    // does not, and its failures are logged under its own name.
+    const QString caller = keepPrevious ? key : u"forceInstall(" + key + u')';
     const auto folder = resolveInstallDir(config_.programFolder, key, entry.dir);
     if (!isInstallDirWritable(*folder)) {
         qWarning().noquote() << QStringLiteral(
@@ -110,7 +113,7 @@ bool ToolBinariesService::installEntry(const QString& key, const BundledBinary& 
     const auto package =
         downloadPackage(http_, config_.feed, entry.linuxPackage->url, config_.downloadLimit, &cancelled_);
     if (!package) {
-        qWarning().noquote() << QStringLiteral("[BinaryUpdate] %1 failed: %2").arg(key, package.error());
+        qWarning().noquote() << QStringLiteral("[BinaryUpdate] %1 failed: %2").arg(caller, package.error());
         if (failure) *failure = package.error();
         return false;
     }
@@ -126,7 +129,7 @@ bool ToolBinariesService::installEntry(const QString& key, const BundledBinary& 
     }
     const auto installed = installPackage(key, *entry.linuxPackage, *package, *folder, label, config_.limits);
     if (!installed) {
-        qWarning().noquote() << QStringLiteral("[BinaryUpdate] %1 failed: %2").arg(key, installed.error());
+        qWarning().noquote() << QStringLiteral("[BinaryUpdate] %1 failed: %2").arg(caller, installed.error());
         return false;
     }
     if (!*installed) return false;
