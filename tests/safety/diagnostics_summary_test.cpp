@@ -1,10 +1,10 @@
 // The About page's diagnostics summary and the crash-report scrubbing, on
 // facts read from a real encrypted library database.
+#include "app/safety/support/diagnostics_summary.h"
 #include "app/db/db_session.h"
 #include "app/safety/support/about_links.h"
 #include "app/safety/support/crash_scrub.h"
 #include "app/safety/updates/release_trust.h"
-#include "app/safety/support/diagnostics_summary.h"
 #include "tests/library/test_database.h"
 
 #include <QTemporaryDir>
@@ -31,8 +31,8 @@ ApiLatencyRecord latencyTotals(qint64 count, qint64 sum, qint64 min, qint64 max,
 
 TEST(DiagnosticsSummary, SizesAndAveragesAreWrittenAsTheSummaryShowsThem) {
     const std::pair<std::optional<qint64>, QString> sizes[] = {
-        {std::nullopt, u"(loading)"_s}, {1023, u"1023 B"_s},          {1536, u"1.5 KB"_s},
-        {1048575, u"1024.0 KB"_s},      {5 * 1048576, u"5.0 MB"_s},   {1073741824, u"1.00 GB"_s},
+        {std::nullopt, u"(loading)"_s}, {1023, u"1023 B"_s},        {1536, u"1.5 KB"_s},
+        {1048575, u"1024.0 KB"_s},      {5 * 1048576, u"5.0 MB"_s}, {1073741824, u"1.00 GB"_s},
     };
     for (const auto& [bytes, text] : sizes) EXPECT_EQ(diagnosticsSizeText(bytes), text);
     ApiLatencyRecord record = latencyTotals(4, 10, 1, 5);
@@ -41,6 +41,37 @@ TEST(DiagnosticsSummary, SizesAndAveragesAreWrittenAsTheSummaryShowsThem) {
     record = latencyTotals(1, 7, 7, 7, 200);
     EXPECT_EQ(latencyStatisticsText(record), u"1 call · avg 7ms · min 7ms · max 7ms · last 200"_s);
     EXPECT_EQ(averageLatencyMs(ApiLatencyRecord{}), 0);
+}
+
+TEST(DiagnosticsSummary, TheHealthLineJudgesTheApiHostByItsRecentFailuresInARow) {
+    const QString api = u"api.example"_s;
+    const auto failing = [](qint64 inARow, std::optional<int> lastStatus) {
+        ApiLatencyRecord record = latencyTotals(inARow + 1, 100, 10, 50, lastStatus);
+        record.consecFail = inARow;
+        record.lastAt = kSummaryNow.addSecs(-60);
+        return record;
+    };
+    const QString fine = u"Recent requests are going through normally."_s;
+    const QString unreachable =
+        u"Recent requests couldn't get through. Check your internet connection — if your "
+        u"connection is fine, see the Service status link below."_s;
+    const QString degraded =
+        u"Online services may be having trouble right now. See the Service status link below for updates."_s;
+    const QString nothing =
+        u"No recent online activity to judge. Run the connectivity self-test above for a live check."_s;
+    const std::pair<std::optional<ApiLatencyTable>, QString> cases[] = {
+        {std::nullopt, nothing},
+        {ApiLatencyTable{}, nothing},
+        {ApiLatencyTable{{u"other.example"_s, failing(5, 503)}}, nothing},
+        {ApiLatencyTable{{api, failing(1, 404)}}, fine},
+        {ApiLatencyTable{{api, failing(3, 404)}}, unreachable},
+        {ApiLatencyTable{{api, failing(3, -1)}}, unreachable},
+        {ApiLatencyTable{{api, failing(3, 500)}}, degraded},
+    };
+    for (const auto& [table, sentence] : cases) {
+        EXPECT_EQ(onlineServicesSentence(onlineServicesHealth(table, api, kSummaryNow)), sentence)
+            << sentence.toStdString();
+    }
 }
 
 TEST(DiagnosticsSummary, TheTextCarriesTheCountsOfARealDatabaseAndTheLatencyPerHost) {
@@ -92,11 +123,12 @@ TEST(DiagnosticsSummary, TheTextCarriesTheCountsOfARealDatabaseAndTheLatencyPerH
     (*facts.apiLatency)[u"images.example"_s] = withExchange(std::nullopt, 12, 200, kSummaryNow.addSecs(-10));
     (*facts.apiLatency)[u"quiet.example"_s] = latencyTotals(1, 5, 5, 5);
     const QString summary = diagnosticsSummaryText(facts, u"api.example"_s, kSummaryNow);
-    EXPECT_TRUE(summary.endsWith(u"  Online services health: degraded\n\n"
-                                 u"API latency (per host, since last factory reset):\n"
-                                 u"  images.example: 1 calls, avg 12ms, min 12ms, max 12ms, last status 200\n"
-                                 u"  api.example: 3 calls, avg 30ms, min 30ms, max 30ms, last status 503\n"
-                                 u"  quiet.example: 1 calls, avg 5ms, min 5ms, max 5ms"_s))
+    EXPECT_TRUE(
+        summary.endsWith(u"  Online services health: degraded\n\n"
+                         u"API latency (per host, since last factory reset):\n"
+                         u"  images.example: 1 calls, avg 12ms, min 12ms, max 12ms, last status 200\n"
+                         u"  api.example: 3 calls, avg 30ms, min 30ms, max 30ms, last status 503\n"
+                         u"  quiet.example: 1 calls, avg 5ms, min 5ms, max 5ms"_s))
         << summary.toStdString();
     facts.trackRecordEntries.reset();
     facts.revertedEntries.reset();
@@ -145,8 +177,10 @@ TEST(AboutLinks, EachButtonOpensItsPageOnTheBuildsHosts) {
               u"https://tracker.example.org/velmora/issues/new?template=feature_request.yml"_s);
     EXPECT_EQ(componentSourcesAddress(addresses).toString(), u"https://downloads.example.org/source/"_s);
     EXPECT_EQ(metadataSourceAddress().toString(), u"https://thetvdb.com"_s);
-    for (const auto& [address, openable] : {std::pair{u"https://thetvdb.com"_s, true}, {u"file:///etc/passwd"_s, false},
-                                            {u"javascript:alert(1)"_s, false}, {QString(), false}}) {
+    for (const auto& [address, openable] : {std::pair{u"https://thetvdb.com"_s, true},
+                                            {u"file:///etc/passwd"_s, false},
+                                            {u"javascript:alert(1)"_s, false},
+                                            {QString(), false}}) {
         EXPECT_EQ(isOpenableLink(QUrl(address)), openable) << address.toStdString();
     }
 }

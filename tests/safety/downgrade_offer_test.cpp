@@ -1,8 +1,8 @@
 // Going back to the previous version: the candidate from a feed on an https
 // peer of 127.0.0.1, the verdict from the recorded schema history, and the
 // download verified with a key made for the test into the private folder.
-#include "app/core/settings_store.h"
 #include "app/safety/updates/downgrade_offer.h"
+#include "app/core/settings_store.h"
 #include "tests/support/release_fixture/release_fixture.h"
 
 #include <QDir>
@@ -113,13 +113,18 @@ TEST_F(DowngradeDownload, ASignedPreviousVersionLandsVerifiedInThePrivateFolder)
               QFileDevice::Permissions());
 }
 
-TEST_F(DowngradeDownload, AnEmptyForeignOrBlockedDownloadLeavesNoFile) {
+TEST_F(DowngradeDownload, AnEmptyForeignMissingOrBlockedDownloadLeavesNoFile) {
     test::ReleaseSigningKey other;
     publish("previous build", other.sign("previous build"));
     auto found = offer();
     ASSERT_TRUE(found.has_value());
     EXPECT_EQ(downloadPreviousVersion(client, source, *found).error(),
-              u"The downloaded update is not signed by the Velmora release key, so it was discarded."_s);
+              u"The download failed its signature check and was discarded."_s);
+    EXPECT_TRUE(privateFiles().isEmpty());
+
+    host.remove(u"/velmora-1.9.0.AppImage"_s);
+    EXPECT_EQ(downloadPreviousVersion(client, source, *found).error(),
+              u"The download could not be completed. Nothing was changed."_s);
     EXPECT_TRUE(privateFiles().isEmpty());
 
     publish(QByteArray(), key.sign(QByteArray()));

@@ -1,14 +1,14 @@
 // The tool binaries against a real https peer on 127.0.0.1: a manifest
 // signed with a key made for the test, zip packages written with libarchive,
 // and real files in a temporary program folder.
-#include "app/safety/tools/tool_binaries_service.h"
-#include "app/safety/tools/kept_versions.h"
-#include "app/safety/tools/tool_install.h"
 #include "app/core/error_wording.h"
 #include "app/core/settings_store.h"
+#include "app/safety/tools/kept_versions.h"
+#include "app/safety/tools/tool_binaries_service.h"
+#include "app/safety/tools/tool_install.h"
 #include "tests/platform/file_ops_fake_calls.h"
-#include "tests/support/release_fixture/release_fixture.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/release_fixture/release_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +27,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QByteArray toolScript(const QByteArray& version) { return "#!/bin/sh\necho ffmpeg " + version + "\n"; }
+QByteArray toolScript(const QByteArray& version) {
+    return "#!/bin/sh\necho ffmpeg " + version + "\n";
+}
 
 class ToolBinariesTest : public ::testing::Test {
 protected:
@@ -50,7 +52,8 @@ protected:
     // Publishes FFmpeg `version` as a package holding `items`, under a
     // manifest signed with `signer` (the test's key unless told).
     void publish(const QByteArray& version, const QList<test::ZipItem>& items,
-                 const QStringList& members = {u"ffmpeg"_s, u"ffprobe"_s}, const test::ReleaseSigningKey* signer = nullptr) {
+                 const QStringList& members = {u"ffmpeg"_s, u"ffprobe"_s},
+                 const test::ReleaseSigningKey* signer = nullptr) {
         test::publishFfmpegPackage(host, signer ? *signer : key, version, items, members);
     }
 
@@ -110,6 +113,14 @@ TEST_F(ToolBinariesTest, AnFfmpegInstallPublishesItsProgressAndWhyItFailed) {
                             "try again."_s))
         << failed.error->toStdString();
 
+    // A package the host no longer has: logged as the install on demand's.
+    host.remove(u"/packages/ffmpeg-7.1.zip"_s);
+    {
+        const test::LogCapture log;
+        EXPECT_EQ(ToolBinariesService(config()).installFfmpegTools(), 0);
+        EXPECT_TRUE(log.contains(u"[BinaryUpdate] forceInstall(ffmpeg) failed: "_s));
+    }
+
     // Refused for a reason the network does not give: what to check.
     test::ReleaseSigningKey stranger;
     publish("7.2", tools("7.2"), {u"ffmpeg"_s, u"ffprobe"_s}, &stranger);
@@ -128,14 +139,16 @@ TEST_F(ToolBinariesTest, AManifestThatIsUnsignedOrWronglySignedInstallsNothing) 
     const QList<Case> cases{
         {"no signature file", [&] { host.remove(u"/binaries-manifest.json.sig"_s); }},
         {"blank signature", [&] { host.put(u"/binaries-manifest.json.sig"_s, " \n"); }},
-        {"another key", [&] { publish("7.1", tools("7.1"), {u"ffmpeg"_s, u"ffprobe"_s}, &stranger); }},
+        {"another key",
+         [&] {
+             publish("7.1", tools("7.1"), {u"ffmpeg"_s, u"ffprobe"_s}, &stranger);
+         }},
         {"signature without padding",
          [&] {
              QByteArray signature = key.sign(R"({"x":1})").toLatin1();
              host.put(u"/binaries-manifest.json.sig"_s, signature.left(signature.indexOf('=')));
          }},
-        {"63-byte signature",
-         [&] { host.put(u"/binaries-manifest.json.sig"_s, QByteArray(63, 'x').toBase64()); }},
+        {"63-byte signature", [&] { host.put(u"/binaries-manifest.json.sig"_s, QByteArray(63, 'x').toBase64()); }},
     };
     for (const Case& item : cases) {
         publish("7.1", tools("7.1"));
@@ -143,6 +156,11 @@ TEST_F(ToolBinariesTest, AManifestThatIsUnsignedOrWronglySignedInstallsNothing) 
         ToolBinariesService service(config());
         EXPECT_EQ(service.installFfmpegTools(), 0) << item.name;
         EXPECT_FALSE(QFileInfo::exists(tool(u"ffmpeg"_s))) << item.name;
+        // A check by hand says it could not look, never that nothing is newer.
+        QString failure;
+        EXPECT_TRUE(service.checkAndApplyUpdates(&failure).isEmpty()) << item.name;
+        EXPECT_EQ(failure, u"the list of tool versions did not pass its signature check or could not be read."_s)
+            << item.name;
     }
     // A manifest changed by one blank after signing is refused as well.
     const QByteArray signedText = R"({"schema":"vlx-binaries-manifest","version":1,"binaries":{}})";
@@ -193,23 +211,25 @@ TEST_F(ToolBinariesTest, APackageOverTheDownloadCapTouchesNothing) {
 TEST_F(ToolBinariesTest, EntriesThatWouldLeaveTheFolderOrAreProtectedAreNotWritten) {
     QTemporaryDir outside;
     publish("7.1",
-            {test::zipFile(u"../../escape"_s, "x"),
-             test::zipFile(u"/etc/ffmpeg-abs"_s, "x"),
-             test::zipLink(u"ffprobe"_s, outside.filePath(u"target"_s)),
-             test::zipFile(u"FFMPEG"_s, "wrong case"),
+            {test::zipFile(u"../../escape"_s, "x"), test::zipFile(u"/etc/ffmpeg-abs"_s, "x"),
+             test::zipLink(u"ffprobe"_s, outside.filePath(u"target"_s)), test::zipFile(u"FFMPEG"_s, "wrong case"),
              test::zipFile(u"velmora"_s, "replaces the program"),
              test::zipFile(u"nested/deeper/ffmpeg"_s, toolScript("7.1"), 0755)},
             {u"ffmpeg"_s, u"ffprobe"_s, u"escape"_s, u"velmora"_s});
     // A listed protected member makes the whole entry unusable.
     ToolBinariesService refused(config());
     EXPECT_EQ(refused.installFfmpegTools(), 0);
+    {
+        const test::LogCapture log;
+        EXPECT_TRUE(refused.checkAndApplyUpdates().isEmpty());
+        EXPECT_TRUE(log.contains(u"[BinaryUpdate] ffmpeg: names a protected file — refusing the whole component"_s));
+    }
 
-    publish("7.1",
-            {test::zipFile(u"..\\..\\escape"_s, "x"),
-             test::zipLink(u"ffprobe"_s, outside.filePath(u"target"_s)),
-             test::zipFile(u"FFMPEG"_s, "wrong case"),
-             test::zipFile(u"nested/deeper/ffmpeg"_s, toolScript("7.1"), 0755)},
-            {u"ffmpeg"_s, u"ffprobe"_s, u"escape"_s});
+    publish(
+        "7.1",
+        {test::zipFile(u"..\\..\\escape"_s, "x"), test::zipLink(u"ffprobe"_s, outside.filePath(u"target"_s)),
+         test::zipFile(u"FFMPEG"_s, "wrong case"), test::zipFile(u"nested/deeper/ffmpeg"_s, toolScript("7.1"), 0755)},
+        {u"ffmpeg"_s, u"ffprobe"_s, u"escape"_s});
     ToolBinariesService service(config());
     EXPECT_EQ(service.installFfmpegTools(), 1);
     EXPECT_EQ(runTool(u"ffmpeg"_s), "ffmpeg 7.1\n");
@@ -266,10 +286,10 @@ TEST_F(ToolBinariesTest, EveryFolderAnUpdateOrASwitchChangesIsFlushed) {
     ASSERT_EQ(service.checkAndApplyUpdates(), QStringList{u"ffmpeg"_s});
     ASSERT_TRUE(service.rollBack(u"ffmpeg"_s).ok);
     const QStringList synced = calls.syncedFolders();
-    for (const QString& folder : {u"ffmpeg"_s, u"ffmpeg/.previous/7.0"_s, u"ffmpeg/.previous/.swap"_s,
-                                  u"ffmpeg/.previous"_s}) {
-        EXPECT_TRUE(synced.contains(program.filePath(folder))) << folder.toStdString() << " in "
-                                                               << synced.join(u", ").toStdString();
+    for (const QString& folder :
+         {u"ffmpeg"_s, u"ffmpeg/.previous/7.0"_s, u"ffmpeg/.previous/.swap"_s, u"ffmpeg/.previous"_s}) {
+        EXPECT_TRUE(synced.contains(program.filePath(folder)))
+            << folder.toStdString() << " in " << synced.join(u", ").toStdString();
     }
 }
 

@@ -1,11 +1,11 @@
 // The application update engine against an https feed on 127.0.0.1: items
 // signed with a key made for the test, real downloads into a private folder.
 #include "app/safety/updates/update_service.h"
+#include "app/core/settings_store.h"
 #include "app/safety/updates/release_download.h"
 #include "app/safety/updates/update_texts.h"
-#include "app/core/settings_store.h"
-#include "tests/support/release_fixture/release_fixture.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/release_fixture/release_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,8 +53,9 @@ protected:
         const QString path = u"/downloads/velmora-"_s + version + u".AppImage"_s;
         host.put(path, body);
         const QString signed_ = signature == u"good" ? key.sign(body) : signature;
-        return QStringLiteral(R"(<item><title>%1</title><enclosure url="%2" length="%3" type="application/octet-stream")"
-                              R"( sparkle:version="%1" sparkle:os="%4"%5/></item>)")
+        return QStringLiteral(
+                   R"(<item><title>%1</title><enclosure url="%2" length="%3" type="application/octet-stream")"
+                   R"( sparkle:version="%1" sparkle:os="%4"%5/></item>)")
             .arg(version, host.url(path))
             .arg(length < 0 ? body.size() : length)
             .arg(os, signed_.isEmpty() ? QString() : u" sparkle:edSignature=\""_s + signed_ + u'"')
@@ -62,9 +63,10 @@ protected:
     }
 
     void serveFeed(const QByteArray& items) {
-        host.put(u"/appcast.xml"_s,
-                 R"(<?xml version="1.0"?><rss version="2.0" xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle"><channel>)" +
-                     items + "</channel></rss>");
+        host.put(
+            u"/appcast.xml"_s,
+            R"(<?xml version="1.0"?><rss version="2.0" xmlns:sparkle="http://www.andymatuschak.org/xml-namespaces/sparkle"><channel>)" +
+                items + "</channel></rss>");
     }
 
     // Checks and waits for the check's last state.
@@ -212,13 +214,15 @@ TEST(SkipNoticeTest, TellsOfANewerSkippedVersionOnce) {
         std::optional<QString> skipped;
         std::optional<QString> told;
     };
-    for (const Case& item : std::initializer_list<Case>{
-             {std::nullopt, "1.4.2", u"1.4.10"_s, u"1.4.10"_s},
-             {std::nullopt, "2.0.0", u"2.0.0-beta"_s, std::nullopt},
-             {std::nullopt, "1.5.0", u"1.5"_s, std::nullopt},
-             {std::nullopt, "1.5.0", u" 1.5.1 "_s, u"1.5.1"_s},
-             {u" 1.5.1"_s, "1.5.0", u"1.5.1"_s, std::nullopt},
-             {std::nullopt, "1.5.0", std::nullopt, std::nullopt}}) {
+    for (const Case& item :
+         std::initializer_list<Case>{{std::nullopt, "1.4.2", u"1.4.10"_s, u"1.4.10"_s},
+                                     {std::nullopt, "2.0.0", u"2.0.0-beta"_s, std::nullopt},
+                                     {std::nullopt, "1.5.0", u"1.5"_s, std::nullopt},
+                                     {std::nullopt, "1.5.0", u" 1.5.1 "_s, u"1.5.1"_s},
+                                     {u" 1.5.1"_s, "1.5.0", u"1.5.1"_s, std::nullopt},
+                                     {std::nullopt, "1.5.0", std::nullopt, std::nullopt},
+                                     // A running version that cannot be read makes no skipped version newer.
+                                     {std::nullopt, "", u"2.0.0"_s, std::nullopt}}) {
         EXPECT_EQ(decideSkipNotice(item.acknowledged, QString::fromLatin1(item.running), item.skipped), item.told)
             << item.running;
     }

@@ -1,12 +1,15 @@
 // The About page's way back to the previous version, offscreen: the offer
 // line, the question, a download that lands and one that fails.
 #include "app/safety/ui/updates/downgrade_card.h"
-#include "app/ui_kit/link_button.h"
-#include "app/ui_kit/ui_scope.h"
-#include "tests/media_ui/modal_steps.h"
 #include "app/core/net/http_client.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/link_button.h"
+#include "app/ui_kit/theme_state.h"
+#include "app/ui_kit/ui_scope.h"
+#include "tests/media_ui/modal_steps.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/release_fixture/release_fixture.h"
 
@@ -14,6 +17,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -48,6 +52,9 @@ protected:
     }
     void TearDown() override {
         window.reset();
+        // A case that stopped early must not leave a download waiting.
+        holdDownload = false;
+        downloadGate.release();
         threads.close();
     }
 
@@ -56,6 +63,7 @@ protected:
         services.findOffer = [offer](std::stop_token) { return offer; };
         services.download = [this, downloaded](const DowngradeOffer& asked, std::stop_token) {
             askedVersion = asked.version;
+            if (holdDownload) downloadGate.acquire();
             return downloaded;
         };
         services.skipRunningVersion = [this] { ++skips; };
@@ -72,6 +80,9 @@ protected:
     test::BackgroundThreads threads;
     std::unique_ptr<QWidget> window;
     bool online = true;
+    // While set, a download waits until the test lets it go.
+    std::atomic_bool holdDownload = false;
+    QSemaphore downloadGate;
     int skips = 0;
     QString askedVersion;
 };
@@ -106,18 +117,30 @@ TEST_F(DowngradeCardTest, AConfirmedDowngradeDownloadsAndSkipsTheVersionBeingLef
                                  question = qobject_cast<QMessageBox*>(dialog)->text();
                                  pressDowngradeButton(u"Download 1.9.0"_s)(dialog);
                              }}});
+    holdDownload = true;
     reinstall->click();
+    auto* ring = card->findChild<ProgressRing*>();
+    ASSERT_NE(ring, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ring->isVisible(); }, 10'000));
+    EXPECT_FALSE(reinstall->isVisible());
+    downloadGate.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return skips == 1; }, 10'000));
+    EXPECT_FALSE(ring->isVisible());
     EXPECT_TRUE(question.contains(u"Your library database is compatible with that version."_s));
     EXPECT_EQ(askedVersion, u"1.9.0"_s);
-    EXPECT_EQ(lineOf(card), u"Version 1.9.0 was downloaded and verified: /cache/updates/velmora-1.9.0. Install it "
-                            u"with your system's package installer, then restart Velmora."_s);
+    EXPECT_EQ(lineOf(card),
+              u"Version 1.9.0 was downloaded and verified: /cache/updates/velmora-1.9.0. Install it "
+              u"with your system's package installer, then restart Velmora."_s);
     EXPECT_FALSE(reinstall->isVisible());
 }
 
 TEST_F(DowngradeCardTest, AFailedDownloadShowsItsSentenceAndABlockedVersionOffersNothing) {
-    DowngradeCard* failing = makeCard(offerOf(DowngradeSchemaVerdict::unknown),
-                                      tl::make_unexpected(u"Download was empty."_s));
+    QTemporaryDir folder;
+    SettingsStore store(folder.filePath(u"settings.json"_s));
+    ThemeState theme(store);
+    installUiScope(window.get(), &theme, nullptr);
+    DowngradeCard* failing =
+        makeCard(offerOf(DowngradeSchemaVerdict::unknown), tl::make_unexpected(u"Download was empty."_s));
     ASSERT_TRUE(QTest::qWaitFor([&] { return failing->offer().has_value(); }, 10'000));
     test::ModalSteps steps({{u"downgrade-question"_s, pressDowngradeButton(u"Download 1.9.0"_s)}});
     failing->findChild<LinkButton*>(u"downgrade-reinstall"_s)->click();
@@ -126,6 +149,14 @@ TEST_F(DowngradeCardTest, AFailedDownloadShowsItsSentenceAndABlockedVersionOffer
     EXPECT_EQ(error->text(), u"Download was empty."_s);
     EXPECT_EQ(skips, 0);
     EXPECT_TRUE(failing->findChild<LinkButton*>(u"downgrade-reinstall"_s)->isVisible());
+
+    // The sentence keeps the error colour across a change of theme.
+    QLabel* errorSample = toneLabel(u"sample"_s, 12, TextTone::Error, 400, window.get());
+    for (const ThemeMode mode : {ThemeMode::Dark, ThemeMode::Light}) {
+        theme.setThemeMode(mode);
+        EXPECT_EQ(error->palette().color(QPalette::WindowText), errorSample->palette().color(QPalette::WindowText))
+            << (mode == ThemeMode::Dark ? "dark" : "light");
+    }
 
     DowngradeCard* blocked = makeCard(offerOf(DowngradeSchemaVerdict::blocked), QString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return blocked->offer().has_value(); }, 10'000));

@@ -10,6 +10,9 @@
 #include "app/safety/ui/updates/ready_update_prompt.h"
 #include "app/safety/ui/updates/updates_card.h"
 #include "app/safety/updates/update_service.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
 #include "tests/library/test_database.h"
@@ -85,8 +88,8 @@ TEST_F(ReleaseScreensTest, AVerifiedUpdateIsAnnouncedOncePerVersion) {
     new updates::ReadyUpdatePrompt(service, settings, window.get());
     for (int round = 0; round < 2; ++round) {
         service.requestUpdateCheck(true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return service.state().status == updates::UpdateStatus::readyToInstall; },
-                                    20'000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return service.state().status == updates::UpdateStatus::readyToInstall; }, 20'000));
     }
     EXPECT_EQ(noticeTitles(), QStringList{u"Update 2.0.0 ready to install"_s});
 }
@@ -129,6 +132,102 @@ TEST_F(ReleaseScreensTest, ASkippedNewerVersionIsToldOfOnce) {
     EXPECT_EQ(settings.getString(u"update_skip_notice_acknowledged_version"_s), u"2.0.0"_s);
 }
 
+TEST_F(ReleaseScreensTest, InstallOnTheSkippedCardChecksAgainOrSaysWhyItCouldNot) {
+    test::FakeReleaseHost host;
+    test::ReleaseSigningKey key;
+    ASSERT_TRUE(host.start());
+    host.put(u"/appcast.xml"_s, R"(<rss><channel></channel></rss>)");
+    SettingsStore settings(folder.filePath(u"settings.json"_s));
+    settings.setString(u"update_skipped_version"_s, u"2.0.0"_s);
+    bool online = false;
+    updates::UpdateServiceConfig config;
+    config.stableFeed = QUrl(host.url(u"/appcast.xml"_s));
+    config.publicKey = key.publicKeySpki();
+    config.trust = host.trust();
+    config.cacheFolder = folder.filePath(u"cache"_s);
+    config.runningVersion = u"1.0.0"_s;
+    config.settings = &settings;
+    config.runner = threads.runner();
+    config.onlineModeOn = [&online] { return online; };
+    updates::UpdateService service(config);
+    auto* card = new updates::UpdatesCard(service);
+    window->layout()->addWidget(card);
+    auto* skipped = card->findChild<QWidget*>(u"skipped-update-card"_s);
+    ASSERT_NE(skipped, nullptr);
+    QPushButton* install = nullptr;
+    for (QPushButton* button : skipped->findChildren<QPushButton*>()) {
+        if (button->text() == u"Install"_s) install = button;
+    }
+    ASSERT_NE(install, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return skipped->isVisible(); }, 5000));
+
+    install->click();
+    EXPECT_EQ(noticeTitles(), QStringList{u"Could not check for the update"_s});
+    EXPECT_TRUE(skipped->isVisible());
+    EXPECT_EQ(settings.getString(u"update_skipped_version"_s), u"2.0.0"_s);
+
+    online = true;
+    install->click();
+    EXPECT_EQ(noticeTitles().last(), u"Checking for version 2.0.0"_s);
+    EXPECT_FALSE(skipped->isVisible());
+    EXPECT_FALSE(settings.getString(u"update_skipped_version"_s).has_value());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return service.state().status == updates::UpdateStatus::upToDate; }, 20'000));
+}
+
+TEST_F(ReleaseScreensTest, TheUpdatesCardIsBusyWhileACheckRunsAndShowsAFailureInTheErrorColour) {
+    test::FakeReleaseHost host;
+    test::ReleaseSigningKey key;
+    ASSERT_TRUE(host.start());
+    host.put(u"/appcast.xml"_s, R"(<rss><channel></channel></rss>)");
+    SettingsStore settings(folder.filePath(u"settings.json"_s));
+    bool online = true;
+    updates::UpdateServiceConfig config;
+    config.stableFeed = QUrl(host.url(u"/appcast.xml"_s));
+    config.betaFeed = QUrl(host.url(u"/appcast.xml"_s));
+    config.publicKey = key.publicKeySpki();
+    config.trust = host.trust();
+    config.cacheFolder = folder.filePath(u"cache"_s);
+    config.runningVersion = u"1.0.0"_s;
+    config.settings = &settings;
+    config.runner = threads.runner();
+    config.onlineModeOn = [&online] { return online; };
+    updates::UpdateService service(config);
+    auto* card = new updates::UpdatesCard(service);
+    window->layout()->addWidget(card);
+    QLabel* errorSample = toneLabel(u"sample"_s, 13, TextTone::Error, 500, window.get());
+    auto* status = card->findChild<QLabel*>(u"update-status"_s);
+    auto* channel = card->findChild<AppComboBox*>();
+    auto* ring = card->findChild<ProgressRing*>();
+    QPushButton* check = nullptr;
+    for (QPushButton* button : card->findChildren<QPushButton*>()) {
+        if (button->text() == u"Check for updates"_s) check = button;
+    }
+    ASSERT_TRUE(status && channel && ring && check);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->isVisible(); }, 5000));
+    EXPECT_FALSE(ring->isVisible());
+
+    check->click();
+    EXPECT_EQ(status->text(), u"Checking…"_s);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_FALSE(check->isEnabled());
+    EXPECT_FALSE(channel->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service.state().status == updates::UpdateStatus::upToDate; }, 20'000));
+    EXPECT_FALSE(ring->isVisible());
+    EXPECT_TRUE(channel->isEnabled());
+    EXPECT_NE(status->palette().color(QPalette::WindowText), errorSample->palette().color(QPalette::WindowText));
+
+    online = false;
+    check->click();
+    EXPECT_EQ(status->text(), u"Online mode is off, so Velmora did not look for updates."_s);
+    EXPECT_EQ(status->palette().color(QPalette::WindowText), errorSample->palette().color(QPalette::WindowText));
+
+    Q_EMIT channel->activated(1);
+    EXPECT_EQ(settings.getString(u"update_channel"_s), u"beta"_s);
+    auto* note = card->findChild<QLabel*>(u"update-beta-note"_s);
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+}
+
 TEST_F(ReleaseScreensTest, TheDiagnosticsFileGoesWhereTheUserChoseWithoutSecretsOrPaths) {
     std::optional<QString> chosen = folder.filePath(u"support.zip"_s);
     support::DiagnosticsSectionServices services;
@@ -158,10 +257,25 @@ TEST_F(ReleaseScreensTest, TheDiagnosticsFileGoesWhereTheUserChoseWithoutSecrets
     auto* section = new support::DiagnosticsSection(services);
     window->layout()->addWidget(section);
     auto* collect = section->findChild<QPushButton*>(u"collect-diagnostics"_s);
-    ASSERT_NE(collect, nullptr);
+    auto* ring = section->findChild<ProgressRing*>();
+    ASSERT_TRUE(collect && ring);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section->isVisible(); }, 5000));
+    EXPECT_FALSE(ring->isVisible());
 
+    // What the "Diagnostics saved" notices say, in the order they came.
+    const auto savedTexts = [this] {
+        QStringList texts;
+        for (NoticeBar* bar : NoticeHost::of(window.get())->bars()) {
+            if (bar->title() != u"Diagnostics saved"_s) continue;
+            if (auto* text = qobject_cast<QLabel*>(bar->content())) texts << text->text();
+        }
+        return texts;
+    };
     collect->click();
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_FALSE(collect->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(u"Diagnostics saved"_s); }, 20'000));
+    EXPECT_FALSE(ring->isVisible());
     QString text;
     for (const auto& item : test::readZip(test::readFile(*chosen))) text += QString::fromUtf8(item.content);
     EXPECT_TRUE(text.contains(u"delete"_s));
@@ -178,8 +292,8 @@ TEST_F(ReleaseScreensTest, TheDiagnosticsFileGoesWhereTheUserChoseWithoutSecrets
     EXPECT_FALSE(QFile::exists(folder.filePath(u"support.zip"_s)));
 
     // On the Support screen a file that cannot be written is logged as that
-    // screen's, and the user is told.
-    services.logName = u"SupportScreen"_s;
+    // screen's, and the user is told; a saved one is worded for the ticket.
+    services.host = support::DiagnosticsHost::supportScreen;
     auto* onSupport = new support::DiagnosticsSection(services);
     window->layout()->addWidget(onSupport);
     chosen = folder.filePath(u"no-such-folder/support.zip"_s);
@@ -187,6 +301,13 @@ TEST_F(ReleaseScreensTest, TheDiagnosticsFileGoesWhereTheUserChoseWithoutSecrets
     onSupport->findChild<QPushButton*>(u"collect-diagnostics"_s)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(u"Could not save diagnostics"_s); }, 20'000));
     EXPECT_TRUE(log.contains(u"SupportScreen: diagnostics collect failed: "_s));
+    chosen = folder.filePath(u"ticket.zip"_s);
+    onSupport->findChild<QPushButton*>(u"collect-diagnostics"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return savedTexts().size() == 2; }, 20'000));
+    EXPECT_EQ(savedTexts(),
+              (QStringList{
+                  u"Saved to "_s + folder.filePath(u"support.zip"_s) + u" — attach it to a support ticket or email."_s,
+                  u"Saved to "_s + folder.filePath(u"ticket.zip"_s) + u" — attach it to your ticket or email."_s}));
 }
 
 TEST_F(ReleaseScreensTest, TheToolsSwitchAsksFirstAndAuditsWhatItDid) {
@@ -237,9 +358,10 @@ TEST_F(ReleaseScreensTest, TheToolsSwitchAsksFirstAndAuditsWhatItDid) {
     button(u"Go back to 7.0"_s)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return question() && question()->isVisible(); }, 5000));
     EXPECT_EQ(question()->windowTitle(), u"Go back to FFmpeg 7.0?"_s);
-    EXPECT_EQ(question()->text(), u"FFmpeg 7.1 is set aside and 7.0 goes back in its place. Automatic updates will "
-                                  u"skip 7.1 and take the next newer version. You can switch again from this same "
-                                  u"row."_s);
+    EXPECT_EQ(question()->text(),
+              u"FFmpeg 7.1 is set aside and 7.0 goes back in its place. Automatic updates will "
+              u"skip 7.1 and take the next newer version. You can switch again from this same "
+              u"row."_s);
     QTest::keyClick(question(), Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !question(); }, 5000));
     ASSERT_TRUE(test::waitForQueuedDatabaseWork(*database));
@@ -254,8 +376,7 @@ TEST_F(ReleaseScreensTest, TheToolsSwitchAsksFirstAndAuditsWhatItDid) {
     EXPECT_EQ(noticeTitles(),
               QStringList{u"FFmpeg is back to 7.0. Automatic updates will skip 7.1 and take the next newer one."_s});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !switches().isEmpty(); }, 5000));
-    EXPECT_EQ(switches(),
-              QStringList{uR"({"component":"ffmpeg","from":"7.1","to":"7.0","direction":"back"})"_s});
+    EXPECT_EQ(switches(), QStringList{uR"({"component":"ffmpeg","from":"7.1","to":"7.0","direction":"back"})"_s});
 
     button(u"Go forward to 7.1"_s)->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return question() && question()->isVisible(); }, 5000));

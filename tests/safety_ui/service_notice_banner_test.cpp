@@ -1,14 +1,16 @@
 // The home screen's banner about the online services, offscreen: a status
 // document with maintenance in effect fetched from an https peer on
-// 127.0.0.1, then the built-in announcement, each dismissed for good.
+// 127.0.0.1, then the built-in announcement (while a Plex server is saved),
+// each dismissed for good.
+#include "app/safety/ui/support/service_notice_banner.h"
 #include "app/core/settings_store.h"
 #include "app/safety/support/service_status.h"
-#include "app/safety/ui/support/service_notice_banner.h"
 #include "app/ui_kit/ui_scope.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/self_signed_certificate.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -25,15 +27,16 @@ using namespace Qt::StringLiterals;
 TEST(ServiceNoticeBannerTest, MaintenanceWinsOverTheAnnouncementAndEachDismissalLasts) {
     // A day before the announcement expires.
     const QDateTime now(QDate(2026, 12, 15), QTime(12, 0));
-    const Json document{{"schema", "vlx-service-status"},
-                        {"version", 1},
-                        {"generated_at", now.toUTC().toString(Qt::ISODate).toStdString()},
-                        {"overall", "maintenance"},
-                        {"maintenance",
-                         Json{{"active", Json::array({Json{{"id", "db-upgrade"},
-                                                           {"starts_at", now.addSecs(-600).toUTC().toString(Qt::ISODate).toStdString()},
-                                                           {"ends_at", now.addSecs(3600).toUTC().toString(Qt::ISODate).toStdString()},
-                                                           {"message", "We are moving to new servers."}}})}}}};
+    const Json document{
+        {"schema", "vlx-service-status"},
+        {"version", 1},
+        {"generated_at", now.toUTC().toString(Qt::ISODate).toStdString()},
+        {"overall", "maintenance"},
+        {"maintenance",
+         Json{{"active", Json::array({Json{{"id", "db-upgrade"},
+                                           {"starts_at", now.addSecs(-600).toUTC().toString(Qt::ISODate).toStdString()},
+                                           {"ends_at", now.addSecs(3600).toUTC().toString(Qt::ISODate).toStdString()},
+                                           {"message", "We are moving to new servers."}}})}}}};
     test::SelfSignedCertificate certificate;
     test::LoopbackHttpServer peer;
     peer.create(&certificate).Get("/status.json", [&document](const httplib::Request&, httplib::Response& response) {
@@ -53,22 +56,36 @@ TEST(ServiceNoticeBannerTest, MaintenanceWinsOverTheAnnouncementAndEachDismissal
     auto window = std::make_unique<QWidget>();
     installUiScope(window.get(), nullptr, nullptr);
     auto* column = new QVBoxLayout(window.get());
-    auto* banner = new ServiceNoticeBanner({status, settings, [] { return true; }, threads.runner(),
-                                            builtInAnnouncements(QUrl(u"https://www.example.org"_s)),
-                                            QUrl(u"https://status.example.org"_s),
-                                            [&opened](const QUrl& address) { opened << address; },
-                                            [now] { return now; }});
+    std::function<void(bool)> plexServerSaved;
+    const auto followPlexServer = [&plexServerSaved](QObject*, std::function<void(bool)> changed) {
+        plexServerSaved = std::move(changed);
+    };
+    auto* banner = new ServiceNoticeBanner(
+        {status, settings, followPlexServer, builtInAnnouncements(QUrl(u"https://www.example.org"_s)),
+         QUrl(u"https://status.example.org"_s), [&opened](const QUrl& address) { opened << address; },
+         [now] { return now; }});
     column->addWidget(banner);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 5000));
     const auto message = [banner] { return banner->findChild<QLabel*>(u"service-notice-message"_s)->text(); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->notice().has_value(); }, 10'000));
+    // The announcement follows the saved Plex servers as they change.
+    EXPECT_FALSE(banner->notice().has_value());
+    ASSERT_TRUE(plexServerSaved);
+    plexServerSaved(true);
+    ASSERT_TRUE(banner->notice().has_value());
     EXPECT_EQ(banner->notice()->kind, ServiceNoticeKind::announcement);
+    plexServerSaved(false);
+    EXPECT_FALSE(banner->notice().has_value());
+    plexServerSaved(true);
 
     status.startPolling();
     ASSERT_TRUE(QTest::qWaitFor([&] { return message().startsWith(u"Online services are down"_s); }, 20'000));
     EXPECT_TRUE(banner->isVisible());
     EXPECT_EQ(banner->notice()->detail, u"We are moving to new servers."_s);
+    auto* icon = banner->findChild<QLabel*>(u"service-notice-icon"_s);
+    ASSERT_NE(icon, nullptr);
+    const QImage maintenanceIcon = icon->pixmap().toImage();
+    EXPECT_FALSE(maintenanceIcon.isNull());
     banner->findChild<QPushButton*>(u"service-notice-link"_s)->click();
     EXPECT_EQ(opened, QList<QUrl>{QUrl(u"https://status.example.org"_s)});
 
@@ -76,6 +93,8 @@ TEST(ServiceNoticeBannerTest, MaintenanceWinsOverTheAnnouncementAndEachDismissal
     EXPECT_EQ(settings.getStringList(u"vlx_status_dismissed_notices"_s), QStringList{u"db-upgrade"_s});
     ASSERT_TRUE(banner->notice().has_value());
     EXPECT_EQ(banner->notice()->id, u"plex-tvdb-to-tmdb-2026"_s);
+    EXPECT_FALSE(icon->pixmap().isNull());
+    EXPECT_NE(icon->pixmap().toImage(), maintenanceIcon);
     auto* link = banner->findChild<QPushButton*>(u"service-notice-link"_s);
     EXPECT_EQ(link->text(), u"How to switch"_s);
     link->click();

@@ -1,9 +1,10 @@
 // The Switching Yard's tool update banner, offscreen, over the real checks and
 // a tools service whose manifest cannot be had (this build's way without a
 // release key).
+#include "app/safety/ui/tools/tool_update_banner.h"
 #include "app/core/settings_store.h"
 #include "app/safety/tools/tool_update_checks.h"
-#include "app/safety/ui/tools/tool_update_banner.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
 #include "tests/support/fixtures.h"
@@ -52,9 +53,13 @@ TEST(ToolUpdateBannerTest, APendingUpdateOffersUpdateNowAndSaysWhenItCouldNotCom
     EXPECT_EQ(banner->findChild<QLabel*>(u"tool-update-text"_s)->text(),
               u"A security update for bundled components is available (FFmpeg 7.1)."_s);
     ASSERT_TRUE(update->isVisible());
+    auto* ring = banner->findChild<ProgressRing*>();
+    ASSERT_NE(ring, nullptr);
+    EXPECT_FALSE(ring->isVisible());
     update->click();
     EXPECT_EQ(update->text(), u"Updating…"_s);
     EXPECT_FALSE(update->isEnabled());
+    EXPECT_TRUE(ring->isVisible());
     const auto titles = [&] {
         QStringList shown;
         for (NoticeBar* bar : NoticeHost::of(window.get())->bars()) shown << bar->title();

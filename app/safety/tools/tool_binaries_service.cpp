@@ -18,7 +18,9 @@ namespace vlx::tools {
 
 namespace {
 
-QString blockedKey(const QString& key) { return u"vlx_binary_blocked_" + key; }
+QString blockedKey(const QString& key) {
+    return u"vlx_binary_blocked_" + key;
+}
 
 // Each yields 0, or the errno of the failed call.
 int linkFile(const QString& from, const QString& to) {
@@ -40,7 +42,9 @@ bool ownFileGone(const QString& path) {
 ToolBinariesService::ToolBinariesService(ToolServiceConfig config)
     : config_(std::move(config)), onStop_(config_.stop, std::function<void()>([this] { cancelled_.store(true); })) {}
 
-bool ToolBinariesService::online() const { return !config_.onlineModeOn || config_.onlineModeOn(); }
+bool ToolBinariesService::online() const {
+    return !config_.onlineModeOn || config_.onlineModeOn();
+}
 
 std::optional<QString> ToolBinariesService::installFolderOf(const QString& key) const {
     return resolveInstallDir(config_.programFolder, key, std::nullopt);
@@ -79,24 +83,37 @@ std::optional<QString> ToolBinariesService::currentVersionOf(const QString& key)
     return std::nullopt;
 }
 
+std::optional<QString> ToolBinariesService::installRefusal(const QString& key, const BundledBinary& entry) const {
+    for (const QString& member : entry.linuxPackage->members) {
+        if (!isAllowedMemberName(member)) {
+            return u"[BinaryUpdate] " + key + u": names a protected file — refusing the whole component";
+        }
+    }
+    if (!resolveInstallDir(config_.programFolder, key, entry.dir)) {
+        return u"[BinaryUpdate] " + key + u": no usable install directory (declared " +
+               entry.dir.value_or(QStringLiteral("<none>")) + u") — skipping";
+    }
+    return std::nullopt;
+}
+
 bool ToolBinariesService::installEntry(const QString& key, const BundledBinary& entry, bool keepPrevious,
                                        QString* failure) {
-    if (!entry.linuxPackage) return false;
-    for (const QString& member : entry.linuxPackage->members) {
-        if (!isAllowedMemberName(member)) return false;
-    }
+    if (!entry.linuxPackage || installRefusal(key, entry)) return false;
+    // The automatic check keeps the replaced version; an install on demand
+    // does not, and its failures are logged under its own name.
+    const QString caller = keepPrevious ? key : u"forceInstall(" + key + u')';
     const auto folder = resolveInstallDir(config_.programFolder, key, entry.dir);
-    if (!folder) return false;
     if (!isInstallDirWritable(*folder)) {
-        qWarning().noquote() << QStringLiteral("[BinaryUpdate] %1: install dir %2 is not writable (read-only mount?) — "
-                                               "skipping")
+        qWarning().noquote() << QStringLiteral(
+                                    "[BinaryUpdate] %1: install dir %2 is not writable (read-only mount?) — "
+                                    "skipping")
                                     .arg(key, *folder);
         return false;
     }
     const auto package =
         downloadPackage(http_, config_.feed, entry.linuxPackage->url, config_.downloadLimit, &cancelled_);
     if (!package) {
-        qWarning().noquote() << QStringLiteral("[BinaryUpdate] %1 failed: %2").arg(key, package.error());
+        qWarning().noquote() << QStringLiteral("[BinaryUpdate] %1 failed: %2").arg(caller, package.error());
         if (failure) *failure = package.error();
         return false;
     }
@@ -107,11 +124,12 @@ bool ToolBinariesService::installEntry(const QString& key, const BundledBinary& 
     }
     std::optional<QString> label;
     if (keepPrevious) {
-        label = installedVersionOf(readInstalledToolVersions(recordFolder()), key).value_or(QLatin1String(kBundledLabel));
+        label =
+            installedVersionOf(readInstalledToolVersions(recordFolder()), key).value_or(QLatin1String(kBundledLabel));
     }
     const auto installed = installPackage(key, *entry.linuxPackage, *package, *folder, label, config_.limits);
     if (!installed) {
-        qWarning().noquote() << QStringLiteral("[BinaryUpdate] %1 failed: %2").arg(key, installed.error());
+        qWarning().noquote() << QStringLiteral("[BinaryUpdate] %1 failed: %2").arg(caller, installed.error());
         return false;
     }
     if (!*installed) return false;
@@ -146,8 +164,7 @@ std::vector<std::pair<QString, BundledBinary>> ToolBinariesService::wantedUpdate
         const auto current = currentVersionOf(key);
         if (current && !updates::isNewerVersion(entry.version, *current)) continue;
         if (updates::isBlockedVersion(entry.version, blockedVersion(key))) {
-            qInfo().noquote() << u"[BinaryUpdate] " + key + u": skipping " + entry.version +
-                                     u", which was rolled back";
+            qInfo().noquote() << u"[BinaryUpdate] " + key + u": skipping " + entry.version + u", which was rolled back";
             continue;
         }
         wanted.emplace_back(key, entry);
@@ -159,8 +176,21 @@ QStringList ToolBinariesService::checkAndApplyUpdates(QString* failure) {
     const std::lock_guard lock(work_);
     QStringList installed;
     const auto manifest = fetchManifest(failure);
-    if (!manifest) return installed;
+    if (!manifest) {
+        // A list that was fetched but not taken is no answer either: the
+        // caller must not read it as "nothing newer".
+        if (failure && failure->isEmpty()) {
+            *failure = QStringLiteral(
+                "the list of tool versions did not pass its signature check or could not be "
+                "read.");
+        }
+        return installed;
+    }
     for (const auto& [key, entry] : wantedUpdates(*manifest)) {
+        if (const auto refusal = installRefusal(key, entry)) {
+            qWarning().noquote() << *refusal;
+            continue;
+        }
         if (installEntry(key, entry, true)) installed.append(key);
     }
     return installed;
@@ -243,8 +273,8 @@ void ToolBinariesService::recordBlockedVersion(const QString& key, const QString
     forward = updates::isNewerVersion(to, from);
     if (!config_.settings) return;
     if (updates::isBlockedVersion(to, blockedVersion(key))) forward = true;
-    const bool stored = forward ? config_.settings->remove(blockedKey(key))
-                                : config_.settings->setString(blockedKey(key), from);
+    const bool stored =
+        forward ? config_.settings->remove(blockedKey(key)) : config_.settings->setString(blockedKey(key), from);
     if (!stored) qWarning().noquote() << "[BinaryUpdate] could not record the blocked version: settings not written";
 }
 
@@ -317,7 +347,8 @@ SwitchResult ToolBinariesService::rollBackLocked(const QString& key) {
     }
     if (error.isEmpty()) {
         setInstalledVersion(versions, key, keptLabel);
-        if (const auto written = writeInstalledToolVersions(recordFolder(), versions); !written) error = written.error();
+        if (const auto written = writeInstalledToolVersions(recordFolder(), versions); !written)
+            error = written.error();
     }
     if (!error.isEmpty()) {
         bool restored = true;
@@ -336,10 +367,12 @@ SwitchResult ToolBinariesService::rollBackLocked(const QString& key) {
         qWarning().noquote() << QStringLiteral("[BinaryUpdate] rollBack(%1) failed (restored: %2): %3")
                                     .arg(key, restored ? u"true" : u"false", error);
         result.title = u"Could not switch " + display + u" to " + keptLabel;
-        result.detail = restored ? QStringLiteral("Nothing was changed. Wait for any conversion or playback to finish, "
-                                                  "then try again.")
-                                 : QStringLiteral("Some files could not be put back. Restart Velmora and try again; if "
-                                                  "conversions fail, reinstall it.");
+        result.detail = restored ? QStringLiteral(
+                                       "Nothing was changed. Wait for any conversion or playback to finish, "
+                                       "then try again.")
+                                 : QStringLiteral(
+                                       "Some files could not be put back. Restart Velmora and try again; if "
+                                       "conversions fail, reinstall it.");
         result.extra = error;
         return result;
     }
@@ -356,10 +389,12 @@ SwitchResult ToolBinariesService::rollBackLocked(const QString& key) {
         hashes.append({name, *hash});
     }
     if (keepError.isEmpty() && !movedOut.isEmpty()) {
-        if (const auto written = writeKeptRecord(swap, key, currentLabel, hashes); !written) keepError = written.error();
+        if (const auto written = writeKeptRecord(swap, key, currentLabel, hashes); !written)
+            keepError = written.error();
     }
     if (keepError.isEmpty()) {
-        for (const QFileInfo& entry : QDir(previous).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        for (const QFileInfo& entry :
+             QDir(previous).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
             if (entry.fileName() == u".swap") continue;
             if (entry.isDir() && !entry.isSymLink() ? !removeFolderTree(entry.filePath()).complete
                                                     : !ownFileGone(entry.filePath())) {
@@ -376,7 +411,8 @@ SwitchResult ToolBinariesService::rollBackLocked(const QString& key) {
         }
     }
     if (!keepError.isEmpty()) {
-        qWarning().noquote() << QStringLiteral("[BinaryUpdate] rollBack(%1): could not keep %2 for going back again: %3")
+        qWarning().noquote() << QStringLiteral(
+                                    "[BinaryUpdate] rollBack(%1): could not keep %2 for going back again: %3")
                                     .arg(key, currentLabel, keepError);
     }
     if (!keepError.isEmpty() || movedOut.isEmpty()) QDir(swap).removeRecursively();

@@ -132,6 +132,9 @@ private:
     // The manifest's components that a check would install, in its order.
     std::vector<std::pair<QString, BundledBinary>> wantedUpdates(const BinariesManifest& manifest) const;
     // `failure`, when given, gets the error words of a fetch or install that failed.
+    // Why an entry with a Linux package cannot be installed, found before
+    // anything is fetched (its log line); none when it can.
+    std::optional<QString> installRefusal(const QString& key, const BundledBinary& entry) const;
     bool installEntry(const QString& key, const BundledBinary& entry, bool keepPrevious, QString* failure = nullptr);
     bool forceInstallLocked(const QString& key, QString* failure);
     SwitchResult rollBackLocked(const QString& key);

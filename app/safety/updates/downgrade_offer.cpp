@@ -64,8 +64,21 @@ Result<QString> downloadPreviousVersion(const HttpClient& client, const ReleaseS
         return tl::make_unexpected(QStringLiteral("This version cannot open your current library database."));
     if (offer.entry.edSignature.isEmpty())
         return tl::make_unexpected(QStringLiteral("The previous version is not signed."));
-    return downloadVerifiedPackage(client, source, {QUrl(offer.entry.url), offer.version, offer.entry.edSignature, -1},
-                                   cancel);
+    const auto path = downloadVerifiedPackage(
+        client, source, {QUrl(offer.entry.url), offer.version, offer.entry.edSignature, -1}, cancel);
+    if (path) return *path;
+    switch (path.error().kind) {
+        case ReleaseDownloadFailure::empty:
+            return tl::make_unexpected(QStringLiteral("Download was empty."));
+        case ReleaseDownloadFailure::badSignature:
+            return tl::make_unexpected(QStringLiteral("The download failed its signature check and was discarded."));
+        case ReleaseDownloadFailure::notFetched:
+        case ReleaseDownloadFailure::wrongLength:
+        case ReleaseDownloadFailure::notSaved:
+            break;
+    }
+    qWarning().noquote() << u"[Downgrade] failed — " + path.error().sentence;
+    return tl::make_unexpected(QStringLiteral("The download could not be completed. Nothing was changed."));
 }
 
 }  // namespace vlx::updates

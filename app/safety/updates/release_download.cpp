@@ -54,7 +54,8 @@ Result<QByteArray> writePrivately(const QString& path, const QByteArray& data) {
 Result<QByteArray> fetchReleaseBytes(const HttpClient& client, const QUrl& url, const TlsTrust& trust, qint64 limit,
                                      std::chrono::milliseconds receive, const std::atomic_bool* cancel,
                                      const QString& logPrefix) {
-    if (url.scheme() != u"https") return tl::make_unexpected(QStringLiteral("invalid argument: only https addresses are used"));
+    if (url.scheme() != u"https")
+        return tl::make_unexpected(QStringLiteral("invalid argument: only https addresses are used"));
     HttpRequest request;
     request.url = url;
     request.trust = trust;
@@ -65,8 +66,8 @@ Result<QByteArray> fetchReleaseBytes(const HttpClient& client, const QUrl& url, 
     const HttpResponse response = client.send(request);
     if (response.succeeded() && response.status == 200) return response.body;
     qWarning().noquote() << logPrefix + u"request failed: " +
-                                     (response.succeeded() ? QStringLiteral("HTTP %1").arg(response.status)
-                                                           : response.errorText);
+                                (response.succeeded() ? QStringLiteral("HTTP %1").arg(response.status)
+                                                      : response.errorText);
     const QString words = httpFailureWords(response);
     return tl::make_unexpected(words.isEmpty() ? QStringLiteral("HTTP %1").arg(response.status) : words);
 }
@@ -87,30 +88,39 @@ Result<QString> privateDownloadFolder(const QString& cacheFolder) {
     return folder;
 }
 
-Result<QString> downloadVerifiedPackage(const HttpClient& client, const ReleaseSource& source,
-                                        const ReleasePackage& package, const std::atomic_bool* cancel) {
+Result<QString, ReleaseDownloadError> downloadVerifiedPackage(const HttpClient& client, const ReleaseSource& source,
+                                                              const ReleasePackage& package,
+                                                              const std::atomic_bool* cancel) {
+    const auto failed = [](ReleaseDownloadFailure kind, QString sentence) {
+        return tl::make_unexpected(ReleaseDownloadError{kind, std::move(sentence)});
+    };
     const auto folder = privateDownloadFolder(source.cacheFolder);
-    if (!folder) return tl::make_unexpected(u"No private download folder: " + folder.error());
+    if (!folder) return failed(ReleaseDownloadFailure::notSaved, u"No private download folder: " + folder.error());
     const auto bytes = fetchReleaseBytes(client, package.url, source.trust, source.maxBytes, std::chrono::minutes(10),
                                          cancel, source.logPrefix);
-    if (!bytes) return tl::make_unexpected(withErrorDetail(QStringLiteral("The download failed."), bytes.error()));
-    if (package.length >= 0 && bytes->size() != package.length) {
-        return tl::make_unexpected(QStringLiteral("The download has %1 bytes, not the %2 the feed announced.")
-                                       .arg(bytes->size())
-                                       .arg(package.length));
+    if (!bytes) {
+        return failed(ReleaseDownloadFailure::notFetched,
+                      withErrorDetail(QStringLiteral("The download failed."), bytes.error()));
     }
-    if (bytes->isEmpty()) return tl::make_unexpected(QStringLiteral("Download was empty."));
+    if (package.length >= 0 && bytes->size() != package.length) {
+        return failed(ReleaseDownloadFailure::wrongLength,
+                      QStringLiteral("The download has %1 bytes, not the %2 the feed announced.")
+                          .arg(bytes->size())
+                          .arg(package.length));
+    }
+    if (bytes->isEmpty()) return failed(ReleaseDownloadFailure::empty, QStringLiteral("Download was empty."));
     const QString name = tools::toolFolderToken(package.url.fileName());
     const QString path = QDir(*folder).filePath(u"velmora-update-" + name);
     const auto landed = writePrivately(path, *bytes);
     if (!landed) {
         QFile::remove(path);
-        return tl::make_unexpected(u"The download could not be saved: " + landed.error());
+        return failed(ReleaseDownloadFailure::notSaved, u"The download could not be saved: " + landed.error());
     }
     if (!verifySignedBytes(*landed, package.edSignature, source.publicKey, source.logPrefix)) {
         QFile::remove(path);
-        return tl::make_unexpected(QStringLiteral("The downloaded update is not signed by the Velmora release key, so it "
-                                                  "was discarded."));
+        return failed(ReleaseDownloadFailure::badSignature,
+                      QStringLiteral("The downloaded update is not signed by the Velmora release key, so it was "
+                                     "discarded."));
     }
     return path;
 }

@@ -40,11 +40,20 @@ struct ReleaseSource {
     QString logPrefix;
 };
 
+// Why a package did not land.
+enum class ReleaseDownloadFailure : quint8 { notFetched, wrongLength, empty, notSaved, badSignature };
+
+struct ReleaseDownloadError {
+    ReleaseDownloadFailure kind;
+    QString sentence;  // for the user; a fetch failure carries its reason
+};
+
 // Downloads the package as a new file of the private folder (never through a
 // link or over a file already there), checks its length, and verifies its
 // Ed25519 signature over the bytes read back from that file. Gives the file's
-// path; a failure gives one sentence for the user and leaves no file behind.
-Result<QString> downloadVerifiedPackage(const HttpClient& client, const ReleaseSource& source,
-                                        const ReleasePackage& package, const std::atomic_bool* cancel);
+// path; a failure leaves no file behind.
+Result<QString, ReleaseDownloadError> downloadVerifiedPackage(const HttpClient& client, const ReleaseSource& source,
+                                                              const ReleasePackage& package,
+                                                              const std::atomic_bool* cancel);
 
 }  // namespace vlx::updates

@@ -1,14 +1,14 @@
 #include "app/safety/updates/update_service.h"
 
+#include "app/core/error_wording.h"
 #include "app/core/log.h"
 #include "app/core/settings_store.h"
-#include "app/core/error_wording.h"
 #include "app/platform/system_error_text.h"
+#include "app/safety/tools/tool_manifest.h"
 #include "app/safety/updates/appcast.h"
 #include "app/safety/updates/release_download.h"
 #include "app/safety/updates/release_signature.h"
 #include "app/safety/updates/version_order.h"
-#include "app/safety/tools/tool_manifest.h"
 
 #include <QDebug>
 #include <QDir>
@@ -34,14 +34,15 @@ namespace {
 constexpr qint64 kFeedLimit = 1024 * 1024;
 constexpr auto kLog = "UpdateService: ";
 
-QString sentence(const QString& text) { return QString::fromLatin1(kLog) + text; }
+QString sentence(const QString& text) {
+    return QString::fromLatin1(kLog) + text;
+}
 
 }  // namespace
 
 QString updateChannelName(UpdateChannel channel) {
     return channel == UpdateChannel::beta ? QStringLiteral("beta") : QStringLiteral("stable");
 }
-
 
 UpdateService::UpdateService(UpdateServiceConfig config, QObject* parent)
     : QObject(parent),
@@ -65,10 +66,11 @@ UpdateService::UpdateService(UpdateServiceConfig config, QObject* parent)
     connect(&watchdog_, &QTimer::timeout, this, [this] {
         // Only the feed is bounded by it: a download has its own limits and may take longer.
         if (state_.status != UpdateStatus::checking) return;
-        qWarning().noquote() << sentence(QStringLiteral("check watchdog fired — no answer within %1s")
-                                             .arg(config_.watchdog.count() / 1000));
+        qWarning().noquote() << sentence(
+            QStringLiteral("check watchdog fired — no answer within %1s").arg(config_.watchdog.count() / 1000));
         ++checkSerial_;
-        setState({UpdateStatus::error, state_.version,
+        setState({UpdateStatus::error,
+                  state_.version,
                   QStringLiteral("The update check didn't finish in time. The update server may be slow or "
                                  "unreachable — try again, or switch back to the Release channel."),
                   {}});
@@ -77,14 +79,18 @@ UpdateService::UpdateService(UpdateServiceConfig config, QObject* parent)
     daily_.start();
 }
 
-UpdateService::~UpdateService() { cancel_->store(true); }
+UpdateService::~UpdateService() {
+    cancel_->store(true);
+}
 
 void UpdateService::setState(UpdateState state) {
     state_ = std::move(state);
     Q_EMIT stateChanged(state_);
 }
 
-QUrl UpdateService::feedUrl() const { return feed_; }
+QUrl UpdateService::feedUrl() const {
+    return feed_;
+}
 
 QUrl UpdateService::channelFeedUrl() const {
     return readUpdateChannel() == UpdateChannel::beta ? config_.betaFeed : config_.stableFeed;
@@ -101,7 +107,8 @@ UpdateChannel UpdateService::readUpdateChannel() const {
 }
 
 bool UpdateService::setUpdateChannel(UpdateChannel channel) {
-    return config_.settings && config_.settings->setString(QLatin1String(kUpdateChannelKey), updateChannelName(channel));
+    return config_.settings &&
+           config_.settings->setString(QLatin1String(kUpdateChannelKey), updateChannelName(channel));
 }
 
 void UpdateService::switchUpdateChannel(UpdateChannel channel) {
@@ -139,18 +146,20 @@ void UpdateService::clearSkippedVersion() {
     if (config_.settings) config_.settings->remove(QLatin1String(kSkippedVersionKey));
 }
 
-void UpdateService::requestUpdateCheck(bool userInitiated) {
+bool UpdateService::requestUpdateCheck(bool userInitiated) {
     if (!enabled_) {
         qInfo().noquote() << sentence(QStringLiteral("updates are off — no release key in this build"));
-        return;
+        return false;
     }
     if (config_.onlineModeOn && !config_.onlineModeOn()) {
         qInfo().noquote() << sentence(QStringLiteral("online mode is off — no update check"));
         if (userInitiated) {
-            setState({UpdateStatus::error, state_.version,
-                      QStringLiteral("Online mode is off, so Velmora did not look for updates."), {}});
+            setState({UpdateStatus::error,
+                      state_.version,
+                      QStringLiteral("Online mode is off, so Velmora did not look for updates."),
+                      {}});
         }
-        return;
+        return false;
     }
     if (userInitiated) clearSkippedVersion();
     setState({UpdateStatus::checking, state_.version, std::nullopt, {}});
@@ -174,11 +183,14 @@ void UpdateService::requestUpdateCheck(bool userInitiated) {
         const auto body = fetchReleaseBytes(client, feed, config.trust, kFeedLimit, std::chrono::seconds(20),
                                             cancel.get(), QString::fromLatin1(kLog));
         if (!body) {
-            return report({UpdateStatus::error, std::nullopt,
-                           withErrorDetail(QStringLiteral("Could not read the update feed."), body.error()), {}});
+            return report({UpdateStatus::error,
+                           std::nullopt,
+                           withErrorDetail(QStringLiteral("Could not read the update feed."), body.error()),
+                           {}});
         }
         const auto entries = parseAppcastEntries(*body);
-        if (!entries) return report({UpdateStatus::error, std::nullopt, QStringLiteral("The update feed is not readable."), {}});
+        if (!entries)
+            return report({UpdateStatus::error, std::nullopt, QStringLiteral("The update feed is not readable."), {}});
         const auto update = pickUpdate(*entries, comparisonVersion(config.runningVersion), skipped);
         if (!update) return report({UpdateStatus::upToDate, std::nullopt, std::nullopt, {}});
         post([this, serial, version = update->version] {
@@ -186,9 +198,10 @@ void UpdateService::requestUpdateCheck(bool userInitiated) {
         });
         const auto path = downloadVerifiedPackage(
             client, source, {QUrl(update->url), update->version, update->edSignature, update->length}, cancel.get());
-        if (!path) return report({UpdateStatus::error, update->version, path.error(), {}});
+        if (!path) return report({UpdateStatus::error, update->version, path.error().sentence, {}});
         report({UpdateStatus::readyToInstall, update->version, std::nullopt, *path});
     });
+    return true;
 }
 
 void UpdateService::finishCheck(const CheckOutcome& outcome) {

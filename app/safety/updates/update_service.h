@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/core/guarded_continuation.h"
-#include "app/core/result.h"
 #include "app/core/net/http_client.h"
+#include "app/core/result.h"
 #include "app/safety/updates/release_download.h"
 
 #include <QObject>
@@ -37,10 +37,10 @@ struct UpdateState {
 struct UpdateServiceConfig {
     QUrl stableFeed;
     QUrl betaFeed;
-    QString feedOverride;       // VLX_APPCAST_URL when set and not empty
-    QString publicKey;          // base64 Ed25519 SubjectPublicKeyInfo
+    QString feedOverride;  // VLX_APPCAST_URL when set and not empty
+    QString publicKey;     // base64 Ed25519 SubjectPublicKeyInfo
     TlsTrust trust;
-    QString cacheFolder;        // the private download folder is made inside
+    QString cacheFolder;  // the private download folder is made inside
     QString runningVersion;
     SettingsStore* settings = nullptr;
     std::function<bool()> onlineModeOn;
@@ -70,7 +70,9 @@ public:
     const UpdateState& state() const { return state_; }
     bool enabled() const { return enabled_; }
 
-    void requestUpdateCheck(bool userInitiated = false);
+    // Starts a check; false when none could start (no release key, or online
+    // mode is off).
+    bool requestUpdateCheck(bool userInitiated = false);
     // Stores the channel; false when the settings could not be written.
     bool setUpdateChannel(UpdateChannel channel);
     UpdateChannel readUpdateChannel() const;
@@ -111,6 +113,5 @@ private:
     std::stop_callback<std::function<void()>> onStop_;
     int checkSerial_ = 0;
 };
-
 
 }  // namespace vlx::updates

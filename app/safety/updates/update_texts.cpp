@@ -9,30 +9,36 @@ namespace vlx::updates {
 QString updateStatusText(const UpdateState& state) {
     const QString version = state.version.value_or(QString());
     switch (state.status) {
-    case UpdateStatus::unknown:
-        return {};
-    case UpdateStatus::checking:
-        return QStringLiteral("Checking…");
-    case UpdateStatus::upToDate:
-        return QStringLiteral("You're up to date.");
-    case UpdateStatus::downloading:
-        return QStringLiteral("Downloading update… 0%");
-    case UpdateStatus::readyToInstall:
-        return version.isEmpty() ? QStringLiteral("An update is ready.") : u"Version " + version + u" is ready.";
-    case UpdateStatus::error: {
-        const QString error = state.error.value_or(QString()).trimmed();
-        return error.isEmpty()
-                   ? QStringLiteral("Update check failed. Try again later, or use the download page on the website.")
-                   : error;
-    }
+        case UpdateStatus::unknown:
+            return {};
+        case UpdateStatus::checking:
+            return QStringLiteral("Checking…");
+        case UpdateStatus::upToDate:
+            return QStringLiteral("You're up to date.");
+        case UpdateStatus::downloading:
+            return QStringLiteral("Downloading update… 0%");
+        case UpdateStatus::readyToInstall:
+            return version.isEmpty() ? QStringLiteral("An update is ready.") : u"Version " + version + u" is ready.";
+        case UpdateStatus::error: {
+            const QString error = state.error.value_or(QString()).trimmed();
+            return error.isEmpty()
+                       ? QStringLiteral(
+                             "Update check failed. Try again later, or use the download page on the website.")
+                       : error;
+        }
     }
     return {};
+}
+
+QString appVersionOrMax(const QString& running) {
+    const QString version = running.trimmed();
+    return version.isEmpty() ? QStringLiteral("999.999.999") : version;
 }
 
 std::optional<QString> decideSkipNotice(const std::optional<QString>& acknowledged, const QString& running,
                                         const std::optional<QString>& skipped) {
     const QString version = skipped.value_or(QString()).trimmed();
-    if (version.isEmpty() || !isNewerNumericVersion(version, running)) return std::nullopt;
+    if (version.isEmpty() || !isNewerNumericVersion(version, appVersionOrMax(running))) return std::nullopt;
     if (acknowledged && acknowledged->trimmed() == version) return std::nullopt;
     return version;
 }

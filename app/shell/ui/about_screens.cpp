@@ -7,12 +7,13 @@
 #include "app/db/database_location.h"
 #include "app/db/db_provider.h"
 #include "app/db/library_database.h"
+#include "app/db/streams/library_providers.h"
 #include "app/db/tables/server_connections.h"
+#include "app/library/library_provider.h"
 #include "app/library/metadata/metadata_transport.h"
+#include "app/library/metadata/vlx_proxy.h"
 #include "app/media/transcode/gpu_capability_service.h"
 #include "app/media/transcode/transcode_provider.h"
-#include "app/library/library_provider.h"
-#include "app/library/metadata/vlx_proxy.h"
 #include "app/safety/safety_provider.h"
 #include "app/safety/support/about_links.h"
 #include "app/safety/support/api_latency.h"
@@ -20,8 +21,8 @@
 #include "app/safety/support/support_service.h"
 #include "app/safety/ui/support/diagnostics_section.h"
 #include "app/safety/ui/support/installation_facts_view.h"
-#include "app/safety/ui/support/service_notice_banner.h"
 #include "app/safety/ui/support/oss_licences_dialog.h"
+#include "app/safety/ui/support/service_notice_banner.h"
 #include "app/safety/ui/tools/tool_binaries_section.h"
 #include "app/safety/ui/updates/downgrade_card.h"
 #include "app/safety/ui/updates/updates_card.h"
@@ -30,9 +31,9 @@
 #include "app/servers/saved_server_connections.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
+#include "app/shell/ui/background_runner.h"
 #include "app/shell/ui/connectivity_self_test_card.h"
 #include "app/shell/ui/whats_new_dialog.h"
-#include "app/shell/ui/background_runner.h"
 #include "app/shell/whats_new.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/scroll_pane.h"
@@ -222,9 +223,9 @@ QWidget* metadataAttribution() {
 
 }  // namespace
 
-QWidget* makeDiagnosticsSection(AppProviders& providers, const QString& logName) {
+QWidget* makeDiagnosticsSection(AppProviders& providers, support::DiagnosticsHost host) {
     support::DiagnosticsSectionServices services;
-    services.logName = logName;
+    services.host = host;
     services.facts = [&providers] {
         return support::DiagnosticsFacts{
             QCoreApplication::applicationVersion(), QStringLiteral("0"), QSysInfo::prettyProductName(),
@@ -255,14 +256,17 @@ QWidget* makeServiceNoticeBanner(ShellContext& shell) {
     support::ServiceNoticeBannerServices services{
         providers.safety().serviceStatus(),
         providers.core().settings(),
-        [&providers] {
-            const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
-            if (!database) return false;
-            const auto rows = database->run([](DbSession& session) { return allServerConnections(session); });
-            return rows && std::any_of(rows->begin(), rows->end(),
-                                       [](const ServerConnectionRow& row) { return row.serverType == u"plex"; });
+        [database = providers.db().databaseHandle()](QObject* owner, std::function<void(bool)> changed) {
+            if (!database) return;
+            serverConnectionsWatch(
+                owner, database,
+                [changed = std::move(changed)](const DbResult<std::vector<ServerConnectionRow>>& rows) {
+                    // A failed read keeps the last answer.
+                    if (!rows) return;
+                    changed(std::any_of(rows->begin(), rows->end(),
+                                        [](const ServerConnectionRow& row) { return row.serverType == u"plex"; }));
+                });
         },
-        backgroundRunner(providers),
         support::builtInAnnouncements(addresses.website),
         addresses.statusHost,
         &openExternalLink,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/safety/ui/support/diagnostics_section.h"
+
 #include <QString>
 
 class QWidget;
@@ -14,8 +16,9 @@ class ShellContext;
 QWidget* makeAboutSettingsPage(ShellContext& shell);
 
 // "Collect diagnostics file" with its note: the About page's and the
-// Support screen's; `logName` names the screen in its log lines.
-QWidget* makeDiagnosticsSection(AppProviders& providers, const QString& logName = QStringLiteral("AboutPanel"));
+// Support screen's, as `host` says.
+QWidget* makeDiagnosticsSection(AppProviders& providers,
+                                support::DiagnosticsHost host = support::DiagnosticsHost::aboutPanel);
 
 // The home screen's banner about the online services: maintenance, an
 // outage, or an announcement.

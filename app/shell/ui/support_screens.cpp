@@ -26,7 +26,9 @@ QWidget* makeSupportScreen(ShellContext& shell, std::function<void()> back) {
     services.links = support::supportLinksOf(support::aboutAddressesOf(providers.safety().releaseTrust()),
                                              api ? api->host() : QString());
     services.openLink = [](const QUrl& address) { QDesktopServices::openUrl(address); };
-    services.makeDiagnostics = [&providers] { return makeDiagnosticsSection(providers, QStringLiteral("SupportScreen")); };
+    services.makeDiagnostics = [&providers] {
+        return makeDiagnosticsSection(providers, support::DiagnosticsHost::supportScreen);
+    };
     services.firstShown = [&shell] { shell.showCoachTipFor(QStringLiteral("supportOpened")); };
     auto* screen = new support::SupportScreen(std::move(services));
     QObject::connect(screen, &support::SupportScreen::closed, screen, std::move(back));

@@ -1,6 +1,7 @@
 #include "app/safety/ui/support/diagnostics_section.h"
 
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/notices.h"
 
 #include <QCheckBox>
@@ -8,18 +9,27 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace vlx::support {
 
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr std::chrono::seconds kSavedNoticeDuration{8};
+
+}  // namespace
+
 void pickDiagnosticsSavePath(QWidget* parent, const QString& suggestedName,
                              std::function<void(std::optional<QString>)> chosen) {
-    auto* dialog = new QFileDialog(parent, QStringLiteral("Save diagnostics file"),
-                                   QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                       .filePath(suggestedName),
-                                   QStringLiteral("Zip archives (*.zip)"));
+    auto* dialog = new QFileDialog(
+        parent, QStringLiteral("Save diagnostics file"),
+        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(suggestedName),
+        QStringLiteral("Zip archives (*.zip)"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setDefaultSuffix(QStringLiteral("zip"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -38,13 +48,16 @@ DiagnosticsSection::DiagnosticsSection(DiagnosticsSectionServices services, QWid
     : QWidget(parent),
       services_(std::move(services)),
       fullPaths_(new QCheckBox(QStringLiteral("Include full file paths"), this)),
-      collect_(secondaryButton(QStringLiteral("Collect diagnostics file"), this)) {
+      collect_(secondaryButton(QStringLiteral("Collect diagnostics file"), this)),
+      ring_(new ProgressRing(14, 2, this)) {
     setObjectName(QStringLiteral("diagnostics-section"));
     collect_->setObjectName(QStringLiteral("collect-diagnostics"));
     fullPaths_->setToolTip(QStringLiteral("Off: every file path in the file is replaced by <path>."));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto* line = new QHBoxLayout;
+    ring_->hide();
+    line->addWidget(ring_);
     line->addWidget(collect_);
     line->addWidget(fullPaths_);
     line->addStretch(1);
@@ -56,49 +69,59 @@ DiagnosticsSection::DiagnosticsSection(DiagnosticsSectionServices services, QWid
     connect(collect_, &QPushButton::clicked, this, &DiagnosticsSection::collect);
 }
 
+void DiagnosticsSection::setCollecting(bool collecting) {
+    collect_->setEnabled(!collecting);
+    ring_->setVisible(collecting);
+}
+
 void DiagnosticsSection::collect() {
-    collect_->setEnabled(false);
+    setCollecting(true);
     const GuardedPost post(this);
-    services_.pickSavePath(this, diagnosticsFileName(QDateTime::currentDateTime()),
-                           [this, post](std::optional<QString> path) {
-                               post([this, path] {
-                                   if (!path) {
-                                       collect_->setEnabled(true);
-                                       return;
-                                   }
-                                   continueOnThreadOf(this, services_.auditLog(),
-                                                      [this, chosen = *path](const Result<Json, QString>& answer) {
-                                                          build(chosen, auditLines(answer));
-                                                      });
-                               });
-                           });
+    services_.pickSavePath(
+        this, diagnosticsFileName(QDateTime::currentDateTime()), [this, post](std::optional<QString> path) {
+            post([this, path] {
+                if (!path) {
+                    setCollecting(false);
+                    return;
+                }
+                continueOnThreadOf(
+                    this, services_.auditLog(),
+                    [this, chosen = *path](const Result<Json, QString>& answer) { build(chosen, auditLines(answer)); });
+            });
+        });
 }
 
 void DiagnosticsSection::build(const QString& path, Result<std::vector<Json>> audit) {
     BundlePrivacy privacy;
     privacy.includeFullPaths = fullPaths_->isChecked();
     DiagnosticsFacts facts = services_.facts();
-    auto saved = resultOnRunner<Result<void>>(services_.runner, [=, secrets = services_.knownSecrets,
-                                                                 supportId = services_.supportId](
-                                                                    std::stop_token) mutable -> Result<void> {
-        privacy.knownSecrets = secrets();
-        if (supportId) facts.supportId = supportId();
-        const auto zip = buildDiagnosticsZip(collectDiagnosticsContent(facts, audit), privacy);
-        if (!zip) return tl::make_unexpected(zip.error());
-        return saveDiagnosticsBundle(path, *zip);
-    });
+    auto saved = resultOnRunner<Result<void>>(
+        services_.runner,
+        [=, secrets = services_.knownSecrets,
+         supportId = services_.supportId](std::stop_token) mutable -> Result<void> {
+            privacy.knownSecrets = secrets();
+            if (supportId) facts.supportId = supportId();
+            const auto zip = buildDiagnosticsZip(collectDiagnosticsContent(facts, audit), privacy);
+            if (!zip) return tl::make_unexpected(zip.error());
+            return saveDiagnosticsBundle(path, *zip);
+        });
     continueOnThreadOf(this, saved, [this, path](const Result<void>& result) {
-        collect_->setEnabled(true);
+        setCollecting(false);
+        const bool onSupport = services_.host == DiagnosticsHost::supportScreen;
         if (!result) {
-            qWarning().noquote() << services_.logName + u": diagnostics collect failed: " + result.error();
+            qWarning().noquote() << (onSupport ? u"SupportScreen"_s : u"AboutPanel"_s) +
+                                        u": diagnostics collect failed: " + result.error();
             showTextNotice(this, QStringLiteral("Could not save diagnostics"),
                            {result.error(), std::chrono::milliseconds(5000),
                             QStringLiteral("The file could not be written. Try a different folder.")});
             return;
         }
-        showClosableNotice(this, QStringLiteral("Diagnostics saved"),
-                           u"Saved to " + path + u" — attach it to a support ticket or email.",
-                           NoticeSeverity::Success);
+        QLabel* text = plainLabel(
+            u"Saved to " + path +
+            (onSupport ? u" — attach it to your ticket or email."_s : u" — attach it to a support ticket or email."_s));
+        text->setWordWrap(true);
+        NoticeHost::of(this)->show({QStringLiteral("Diagnostics saved"), text, NoticeSeverity::Success, true, true},
+                                   kSavedNoticeDuration);
     });
 }
 

@@ -12,7 +12,15 @@
 class QCheckBox;
 class QPushButton;
 
+namespace vlx {
+class ProgressRing;
+}
+
 namespace vlx::support {
+
+// The screen the section stands on: it names the log lines and words the
+// notice of a saved file.
+enum class DiagnosticsHost { aboutPanel, supportScreen };
 
 // What the diagnostics actions need from the program.
 struct DiagnosticsSectionServices {
@@ -25,8 +33,7 @@ struct DiagnosticsSectionServices {
     // had. Called on a worker.
     std::function<std::optional<QString>()> supportId;
     BackgroundRunner runner;
-    // The screen it stands on, as its log lines name it.
-    QString logName = QStringLiteral("AboutPanel");
+    DiagnosticsHost host = DiagnosticsHost::aboutPanel;
     // The save dialog; none when the user cancelled. Shown modeless.
     std::function<void(QWidget* parent, const QString& suggestedName,
                        std::function<void(std::optional<QString>)> chosen)>
@@ -42,12 +49,14 @@ public:
     explicit DiagnosticsSection(DiagnosticsSectionServices services, QWidget* parent = nullptr);
 
 private:
+    void setCollecting(bool collecting);
     void collect();
     void build(const QString& path, Result<std::vector<Json>> audit);
 
     DiagnosticsSectionServices services_;
     QCheckBox* fullPaths_;
     QPushButton* collect_;
+    ProgressRing* ring_;  // beside the button while a file is made
 };
 
 // The standard save dialog for a zip, opened without blocking.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/core/guarded_continuation.h"
 #include "app/safety/support/service_notices.h"
 #include "app/ui_kit/painted_panel.h"
 
@@ -22,9 +21,9 @@ class ServiceStatus;
 struct ServiceNoticeBannerServices {
     ServiceStatus& status;
     SettingsStore& settings;
-    // Whether a Plex server is saved; blocking, on `runner`.
-    std::function<bool()> hasPlexServer;
-    BackgroundRunner runner;
+    // Follows whether a Plex server is saved: calls `changed` with every new
+    // answer, on the UI thread, for as long as `owner` lives.
+    std::function<void(QObject* owner, std::function<void(bool)> changed)> followPlexServer;
     QList<Announcement> announcements;
     QUrl statusPage;
     std::function<void(const QUrl&)> openLink;
@@ -33,28 +32,29 @@ struct ServiceNoticeBannerServices {
 
 // The one banner about the online services: maintenance in effect, an
 // outage, maintenance coming, or an announcement, with its link and
-// "Dismiss" (remembered across restarts). Looked at again every minute and
-// whenever a new status document arrives; takes no space without a notice.
+// "Dismiss" (remembered across restarts). Looked at again every minute,
+// whenever a new status document arrives and whenever the saved Plex servers
+// change; takes no space without a notice.
 class ServiceNoticeBanner : public PaintedPanel {
     Q_OBJECT
 public:
     explicit ServiceNoticeBanner(ServiceNoticeBannerServices services, QWidget* parent = nullptr);
 
     const std::optional<ServiceNotice>& notice() const { return notice_; }
-    // Reads the Plex flag again and shows what applies now.
+    // Shows what applies now.
     void refresh();
 
 Q_SIGNALS:
     void noticeChanged();
 
 private:
-    void showNotice();
     void restyle();
 
     ServiceNoticeBannerServices services_;
     QTimer clock_;
     bool hasPlexServer_ = false;
     std::optional<ServiceNotice> notice_;
+    QLabel* icon_;  // the kind's: spanner, warning, calendar or information
     QLabel* message_;
     QLabel* detail_;
     QPushButton* link_;

@@ -2,6 +2,7 @@
 
 #include "app/safety/tools/tool_update_checks.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
@@ -15,8 +16,12 @@
 namespace vlx::tools {
 
 ToolUpdateBanner::ToolUpdateBanner(ToolUpdateChecks& checks, QWidget* parent)
-    : PaintedPanel(parent), checks_(checks), text_(plainLabel(QString())),
-      update_(secondaryButton(QStringLiteral("Update now"))), dismiss_(dismissButton([this] { checks_.dismiss(); })) {
+    : PaintedPanel(parent),
+      checks_(checks),
+      text_(plainLabel(QString())),
+      ring_(new ProgressRing(14, 2)),
+      update_(secondaryButton(QStringLiteral("Update now"))),
+      dismiss_(dismissButton([this] { checks_.dismiss(); })) {
     setObjectName(QStringLiteral("tool-update-banner"));
     text_->setObjectName(QStringLiteral("tool-update-text"));
     update_->setObjectName(QStringLiteral("tool-update-now"));
@@ -26,6 +31,7 @@ ToolUpdateBanner::ToolUpdateBanner(ToolUpdateChecks& checks, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 8, 8);
     row->addWidget(text_, 1);
+    row->addWidget(ring_);
     row->addWidget(update_);
     row->addWidget(dismiss_, 0, Qt::AlignTop);
     connect(update_, &QPushButton::clicked, this, &ToolUpdateBanner::updateNow);
@@ -38,6 +44,7 @@ void ToolUpdateBanner::showNotice(const ToolUpdateNotice& notice) {
     warning_ = !notice.pending.isEmpty();
     text_->setText(toolUpdateNoticeText(notice));
     update_->setVisible(warning_);
+    ring_->setVisible(warning_ && busy_);
     update_->setEnabled(!busy_);
     update_->setText(busy_ ? QStringLiteral("Updating…") : QStringLiteral("Update now"));
     dismiss_->setEnabled(!busy_);

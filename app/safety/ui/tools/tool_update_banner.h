@@ -6,6 +6,10 @@ class QLabel;
 class QPushButton;
 class QToolButton;
 
+namespace vlx {
+class ProgressRing;
+}
+
 namespace vlx::tools {
 
 class ToolUpdateChecks;
@@ -27,6 +31,7 @@ private:
 
     ToolUpdateChecks& checks_;
     QLabel* text_;
+    ProgressRing* ring_;  // beside "Updating…" while busy
     QPushButton* update_;
     QToolButton* dismiss_;
     bool busy_ = false;

@@ -1,8 +1,8 @@
 #include "app/safety/ui/updates/downgrade_card.h"
 
-#include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/confirm_question.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/link_button.h"
 #include "app/ui_kit/ui_scope.h"
 
@@ -21,21 +21,20 @@ DowngradeCard::DowngradeCard(DowngradeCardServices services, QWidget* parent)
       services_(std::move(services)),
       line_(toneLabel({}, 12, TextTone::Secondary, 400, this)),
       reinstall_(new LinkButton({}, this)),
+      ring_(new ProgressRing(14, 2, this)),
       busyText_(toneLabel(QStringLiteral("Downloading and verifying…"), 12, TextTone::Muted, 400, this)),
-      error_(toneLabel({}, 12, TextTone::Primary, 400, this)),
+      error_(toneLabel({}, 12, TextTone::Error, 400, this)),
       showFile_(secondaryButton(QStringLiteral("Show the file"), this)) {
     setObjectName(QStringLiteral("downgrade-card"));
     reinstall_->setObjectName(QStringLiteral("downgrade-reinstall"));
     error_->setObjectName(QStringLiteral("downgrade-error"));
     line_->setObjectName(QStringLiteral("downgrade-line"));
-    QPalette errorPalette = error_->palette();
-    errorPalette.setColor(QPalette::WindowText, paletteOf(this).errorTextColor());
-    error_->setPalette(errorPalette);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto* row = new QHBoxLayout;
     row->addWidget(line_);
     row->addWidget(reinstall_);
+    row->addWidget(ring_);
     row->addWidget(busyText_);
     row->addStretch(1);
     column->addLayout(row);
@@ -51,10 +50,8 @@ DowngradeCard::DowngradeCard(DowngradeCardServices services, QWidget* parent)
     // No offer is looked for offline, nor in a build that takes no updates.
     if (!services_.updatesOn || !services_.updatesOn()) return;
     if (!services_.onlineModeOn || !services_.onlineModeOn()) return;
-    auto found = resultOnRunner<std::optional<DowngradeOffer>>(services_.runner,
-                                                               [find = services_.findOffer](std::stop_token stop) {
-                                                                   return find(stop);
-                                                               });
+    auto found = resultOnRunner<std::optional<DowngradeOffer>>(
+        services_.runner, [find = services_.findOffer](std::stop_token stop) { return find(stop); });
     continueOnThreadOf(this, found, [this](const std::optional<DowngradeOffer>& offer) {
         offer_ = offer;
         showOffer();
@@ -77,6 +74,7 @@ void DowngradeCard::showOffer() {
     }
     reinstall_->setText(u"Reinstall " + offer_->version);
     reinstall_->setVisible(!blocked && !busy_ && downloaded_.isEmpty());
+    ring_->setVisible(busy_);
     busyText_->setVisible(busy_);
     error_->setVisible(!error_->text().isEmpty());
     showFile_->setVisible(!downloaded_.isEmpty());
@@ -86,11 +84,12 @@ void DowngradeCard::confirm() {
     if (!offer_ || busy_ || offer_->verdict == DowngradeSchemaVerdict::blocked) return;
     ConfirmQuestion question;
     question.title = u"Go back to version " + offer_->version + u"?";
-    question.text = u"The previous version will be downloaded and verified. Velmora does not install or start it: "
-                    u"you install it with your system's package installer, then restart Velmora.\n\n" +
-                    downgradeCompatibilityNote(*offer_) +
-                    u"\n\nUpdates to the version you are leaving will stop being offered until you check for "
-                    u"updates manually.";
+    question.text =
+        u"The previous version will be downloaded and verified. Velmora does not install or start it: "
+        u"you install it with your system's package installer, then restart Velmora.\n\n" +
+        downgradeCompatibilityNote(*offer_) +
+        u"\n\nUpdates to the version you are leaving will stop being offered until you check for "
+        u"updates manually.";
     question.accept = u"Download " + offer_->version;
     question.boxName = QStringLiteral("downgrade-question");
     openConfirmQuestion(this, question, [this] { download(); });
@@ -113,7 +112,6 @@ void DowngradeCard::download() {
             qInfo().noquote() << u"[Downgrade] version " + offer_->version + u" downloaded and verified";
         } else {
             error_->setText(path.error());
-            qWarning().noquote() << u"[Downgrade] failed — " + path.error();
         }
         showOffer();
     });

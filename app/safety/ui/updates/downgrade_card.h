@@ -12,7 +12,8 @@ class QPushButton;
 
 namespace vlx {
 class LinkButton;
-}
+class ProgressRing;
+}  // namespace vlx
 
 namespace vlx::updates {
 
@@ -57,6 +58,7 @@ private:
     QString downloaded_;
     QLabel* line_;
     LinkButton* reinstall_;
+    ProgressRing* ring_;  // with the busy text while the download runs
     QLabel* busyText_;
     QLabel* error_;
     QPushButton* showFile_;

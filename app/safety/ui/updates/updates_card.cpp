@@ -5,6 +5,8 @@
 #include "app/safety/updates/version_order.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/notices.h"
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -15,11 +17,27 @@
 #include <QVBoxLayout>
 
 namespace vlx::updates {
+namespace {
+
+constexpr std::chrono::seconds kRetryNoticeDuration{8};
+
+void showRetryNotice(QWidget* context, const QString& title, const QString& text, NoticeSeverity severity) {
+    auto* body = new QLabel(text);
+    body->setTextFormat(Qt::PlainText);
+    body->setWordWrap(true);
+    NoticeHost::of(context)->show(
+        {.title = title, .content = body, .severity = severity, .longContent = true, .closable = true},
+        kRetryNoticeDuration);
+}
+
+}  // namespace
 
 UpdatesCard::UpdatesCard(UpdateService& service, QWidget* parent)
     : QWidget(parent),
       service_(service),
-      status_(toneLabel({}, 13, TextTone::Primary, 500, this)),
+      selected_(service.readUpdateChannel()),
+      status_(toneLabel({}, 13, TextTone::Secondary, 500, this)),
+      ring_(new ProgressRing(14, 2, this)),
       advice_(toneLabel({}, 12, TextTone::Secondary, 400, this)),
       check_(secondaryButton(QStringLiteral("Check for updates"), this)),
       showFolder_(secondaryButton(QStringLiteral("Show the file"), this)),
@@ -28,14 +46,7 @@ UpdatesCard::UpdatesCard(UpdateService& service, QWidget* parent)
                         comboOptions({{QStringLiteral("stable"), QStringLiteral("Release")},
                                       {QStringLiteral("beta"), QStringLiteral("Beta")}}),
                         [this](const QString& value) {
-                            const UpdateChannel chosen = value == u"beta" ? UpdateChannel::beta : UpdateChannel::stable;
-                            if (chosen == service_.readUpdateChannel()) return;
-                            if (!service_.setUpdateChannel(chosen)) {
-                                qWarning().noquote() << "AboutPanel: channel switch failed — settings not written";
-                                return;
-                            }
-                            service_.switchUpdateChannel(chosen);
-                            betaNote_->setVisible(chosen == UpdateChannel::beta);
+                            chooseChannel(value == u"beta" ? UpdateChannel::beta : UpdateChannel::stable);
                         })),
       betaNote_(toneLabel(QStringLiteral("Beta gets new versions earlier and may be less stable. Switching back to "
                                          "Release keeps this version until the next Release update."),
@@ -43,6 +54,7 @@ UpdatesCard::UpdatesCard(UpdateService& service, QWidget* parent)
     setObjectName(QStringLiteral("updates-card"));
     status_->setObjectName(QStringLiteral("update-status"));
     advice_->setObjectName(QStringLiteral("update-advice"));
+    betaNote_->setObjectName(QStringLiteral("update-beta-note"));
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -50,13 +62,14 @@ UpdatesCard::UpdatesCard(UpdateService& service, QWidget* parent)
     column->addWidget(status_);
     column->addWidget(advice_);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ring_);
     buttons->addWidget(check_);
     buttons->addWidget(showFolder_);
     buttons->addWidget(skip_);
     buttons->addStretch(1);
     column->addLayout(buttons);
     column->addWidget(settingRow(QStringLiteral("Channel"), channel_));
-    betaNote_->setVisible(service.readUpdateChannel() == UpdateChannel::beta);
+    betaNote_->setVisible(selected_ == UpdateChannel::beta);
     column->addWidget(betaNote_);
     if (!service.enabled()) {
         // A greyed-out button alone reads as a fault; the line says it is on purpose.
@@ -71,9 +84,8 @@ UpdatesCard::UpdatesCard(UpdateService& service, QWidget* parent)
         check_->setToolTip(QStringLiteral("This build carries no release key, so it takes no updates."));
     }
     connect(check_, &QPushButton::clicked, this, [this] { service_.requestUpdateCheck(true); });
-    connect(showFolder_, &QPushButton::clicked, this, [this] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(service_.state().packagePath).path()));
-    });
+    connect(showFolder_, &QPushButton::clicked, this,
+            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(service_.state().packagePath).path())); });
     connect(skip_, &QPushButton::clicked, this, [this] { service_.skipOfferedVersion(); });
     connect(&service, &UpdateService::stateChanged, this, &UpdatesCard::showState);
     showState(service.state());
@@ -87,13 +99,28 @@ void UpdatesCard::showState(const UpdateState& state) {
     showFolder_->setVisible(state.status == UpdateStatus::readyToInstall && !state.packagePath.isEmpty());
     skip_->setVisible(state.status == UpdateStatus::readyToInstall && state.version.has_value());
     status_->setVisible(!status_->text().isEmpty());
-    check_->setEnabled(service_.enabled() && state.status != UpdateStatus::checking &&
-                       state.status != UpdateStatus::downloading);
+    setLabelTone(status_, state.status == UpdateStatus::error ? TextTone::Error : TextTone::Secondary);
+    const bool busy = state.status == UpdateStatus::checking || state.status == UpdateStatus::downloading;
+    ring_->setVisible(busy);
+    check_->setEnabled(service_.enabled() && !busy);
+    channel_->setEnabled(!busy);
+}
+
+void UpdatesCard::chooseChannel(UpdateChannel chosen) {
+    // The list shows the choice at once, whatever storing it gives.
+    if (chosen == selected_) return;
+    selected_ = chosen;
+    betaNote_->setVisible(chosen == UpdateChannel::beta);
+    if (!service_.setUpdateChannel(chosen)) {
+        qWarning().noquote() << "AboutPanel: channel switch failed — settings not written";
+        return;
+    }
+    service_.switchUpdateChannel(chosen);
 }
 
 QWidget* UpdatesCard::skippedCard() {
     const auto skipped = service_.readSkippedVersion();
-    if (!skipped || !isNewerNumericVersion(*skipped, service_.runningVersion())) return nullptr;
+    if (!skipped || !isNewerNumericVersion(*skipped, appVersionOrMax(service_.runningVersion()))) return nullptr;
     auto* card = new QWidget(this);
     card->setObjectName(QStringLiteral("skipped-update-card"));
     auto* column = new QVBoxLayout(card);
@@ -109,10 +136,23 @@ QWidget* UpdatesCard::skippedCard() {
     buttons->addWidget(later);
     buttons->addStretch(1);
     column->addLayout(buttons);
-    // A check by hand clears the skip, so the version is offered again.
-    connect(install, &QPushButton::clicked, card, [this, card] {
-        service_.requestUpdateCheck(true);
-        card->hide();
+    // A check by hand clears the skip, so the version is offered again; a
+    // check that cannot start keeps the card for another try.
+    connect(install, &QPushButton::clicked, card, [this, card, version = *skipped] {
+        if (service_.requestUpdateCheck(true)) {
+            card->hide();
+            showRetryNotice(
+                this, u"Checking for version " + version,
+                QStringLiteral("The updater will offer it again in a moment. Follow its prompts to install."),
+                NoticeSeverity::Success);
+        } else {
+            qWarning().noquote() << u"AboutPanel: skipped-update recovery failed: " +
+                                        (service_.enabled() ? updateStatusText(service_.state())
+                                                            : QStringLiteral("this build takes no updates"));
+            showRetryNotice(this, QStringLiteral("Could not check for the update"),
+                            QStringLiteral("Try again in a moment, or download it from the website."),
+                            NoticeSeverity::Warning);
+        }
     });
     connect(later, &QPushButton::clicked, card, &QWidget::hide);
     return card;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/safety/updates/update_service.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -7,12 +9,10 @@ class QPushButton;
 
 namespace vlx {
 class AppComboBox;
-}
+class ProgressRing;
+}  // namespace vlx
 
 namespace vlx::updates {
-
-class UpdateService;
-struct UpdateState;
 
 // The About page's updates card: the state of the update service, "Check
 // for updates", the channel, for a verified download where it lies and
@@ -25,10 +25,13 @@ public:
 
 private:
     void showState(const UpdateState& state);
+    void chooseChannel(UpdateChannel chosen);
     QWidget* skippedCard();
 
     UpdateService& service_;
+    UpdateChannel selected_;  // the channel the list shows
     QLabel* status_;
+    ProgressRing* ring_;  // beside "Check for updates" while a check runs
     QLabel* advice_;
     QPushButton* check_;
     QPushButton* showFolder_;
