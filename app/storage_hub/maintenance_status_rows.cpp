@@ -52,6 +52,24 @@ std::vector<MaintenanceJobStatus> failingJobs(const std::vector<MaintenanceJobSt
     return keep(jobs, [](const MaintenanceJobStatus& job) { return job.lastRun && !job.lastRun->ok; });
 }
 
+std::vector<MaintenanceJobStatus> runningJobs(const std::vector<MaintenanceJobStatus>& jobs) {
+    return keep(jobs, [](const MaintenanceJobStatus& job) { return job.running; });
+}
+
+std::optional<MaintenanceJobStatus> lastFinishedJob(const std::vector<MaintenanceJobStatus>& jobs) {
+    return jobFinishedLast(jobs);
+}
+
+std::optional<MaintenanceJobStatus> nextScheduledJob(const std::vector<MaintenanceJobStatus>& jobs) {
+    std::optional<MaintenanceJobStatus> next;
+    for (const MaintenanceJobStatus& job : jobs) {
+        if (!job.enabled || job.blocked || job.running) continue;
+        if (!job.nextDueMs) return job;
+        if (!next || *job.nextDueMs < *next->nextDueMs) next = job;
+    }
+    return next;
+}
+
 QString maintenanceJobStatusText(const MaintenanceJobStatus& job, const QDateTime& now) {
     return maintenanceJobStatusText(MaintenanceJobEntry{job.id, job.label, job.lastRun, job.running}, now);
 }

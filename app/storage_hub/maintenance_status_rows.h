@@ -33,6 +33,15 @@ std::vector<MaintenanceJobStatus> readMaintenanceJobStatuses(const BackgroundMai
 
 // The jobs whose last run failed, in order, whether or not they run again now.
 std::vector<MaintenanceJobStatus> failingJobs(const std::vector<MaintenanceJobStatus>& jobs);
+// The jobs running now, in order.
+std::vector<MaintenanceJobStatus> runningJobs(const std::vector<MaintenanceJobStatus>& jobs);
+// The job whose last run ended latest, the earlier one on a tie; none when
+// nothing has run.
+std::optional<MaintenanceJobStatus> lastFinishedJob(const std::vector<MaintenanceJobStatus>& jobs);
+// Of the jobs that may start (on, not blocked, not running): the first that
+// never ran, else the one due soonest (the earlier one on a tie); none when
+// no job may start.
+std::optional<MaintenanceJobStatus> nextScheduledJob(const std::vector<MaintenanceJobStatus>& jobs);
 
 // "Running now", "Has not run yet", "Failed <when>" or "Ran <when>" with the
 // run's count and duration, as the dashboard words a job.

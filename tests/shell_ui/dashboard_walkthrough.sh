@@ -8,10 +8,12 @@
 # list opens titled with them; then "Add subtitles" of the next steps opens
 # "Generate AI subtitles", and does so again from a second visit of the
 # dashboard, the Subtitles page being kept; last, the "Media Quality" tab's
-# resolution chip takes the keyboard. Takes a picture at each step when
+# resolution chip takes the keyboard; back on "Overview" the Maintenance card
+# opens into the state of the housekeeping jobs and its "Open Maintenance"
+# leads to the Maintenance page. Takes a picture at each step when
 # given a file name ($2): <name>-1-customize.xwd, -2-home.xwd,
 # -3-dashboard.xwd, -4-drill-down.xwd, -5-generate.xwd, -6-audio-sync.xwd,
-# -7-generate-again.xwd, -8-quality.xwd.
+# -7-generate-again.xwd, -8-quality.xwd, -9-maintenance.xwd.
 set -euo pipefail
 
 program="$1"
@@ -86,5 +88,16 @@ tab_to "Media Quality"
 press space
 tab_to "120p: 2"
 picture 8-quality "$window"
+
+# The Maintenance card of "Overview" opens into what ran last and what runs
+# next, and its "Open Maintenance" shows the Maintenance page.
+tab_to "Overview"
+press space
+tab_to "maintenance-details-toggle"
+press space
+tab_to "open-maintenance"
+picture 9-maintenance "$window"
+press space
+await_log "MaintenanceStatusPage: " 20
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
-echo "walkthrough: the dashboard counted the two scanned films, listed them and led to subtitle generation twice"
+echo "walkthrough: the dashboard counted the two scanned films, listed them, led to subtitle generation twice and to the Maintenance page"

@@ -26,10 +26,15 @@ MaintenanceRunRecord ran(qint64 finishedMs, bool ok = true) {
 
 TEST(MaintenanceStatusRows, JobsWhoseLastRunFailedNeedAttentionEvenWhileTheyRunAgain) {
     const qint64 now = 1'000'000'000;
+    // The ids of the jobs that need attention and run now, and of the one that
+    // ran last and the one that runs next ("" for none).
     struct Case {
         const char* name;
         std::vector<MaintenanceJobStatus> jobs;
         QStringList failing;
+        QStringList running = {};
+        QString last = {};
+        QString next = {};
     };
     auto blocked = job("online", ran(now - 10), now + 1);
     blocked.blocked = true;
@@ -37,18 +42,46 @@ TEST(MaintenanceStatusRows, JobsWhoseLastRunFailedNeedAttentionEvenWhileTheyRunA
     off.enabled = false;
     auto again = job("again", ran(now - 50, false), now + 600'000);
     again.running = true;
+    auto blockedNeverRan = job("online");
+    blockedNeverRan.blocked = true;
     const Case cases[] = {
-        {"nothing ran yet", {job("a"), job("b")}, {}},
-        {"good runs", {job("a", ran(now), now + 60'000), job("b", ran(now), now + 30'000)}, {}},
+        {"nothing ran yet", {job("a"), job("b")}, {}, {}, {}, u"a"_s},
+        {"good runs ending together: the first ran last, the sooner due runs next",
+         {job("a", ran(now), now + 60'000), job("b", ran(now), now + 30'000)},
+         {},
+         {},
+         u"a"_s,
+         u"b"_s},
+        {"a job that never ran goes before one due in five minutes",
+         {job("soon", ran(now - 1), now + 5 * 60'000), job("never")},
+         {},
+         {},
+         u"soon"_s,
+         u"never"_s},
+        {"blocked, off and running jobs never run next",
+         {blockedNeverRan, off, again},
+         {u"again"_s},
+         {u"again"_s},
+         u"again"_s},
         {"a failed job running again, in table order",
          {blocked, job("first", ran(now - 5, false)), off, again, job("later", ran(now - 20), now + 900'000)},
-         {u"first"_s, u"again"_s}},
+         {u"first"_s, u"again"_s},
+         {u"again"_s},
+         u"first"_s,
+         u"first"_s},
     };
+    auto ids = [](const std::vector<MaintenanceJobStatus>& jobs) {
+        QStringList names;
+        for (const MaintenanceJobStatus& j : jobs) names << j.id;
+        return names;
+    };
+    auto idOf = [](const std::optional<MaintenanceJobStatus>& j) { return j ? j->id : QString(); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QStringList failing;
-        for (const MaintenanceJobStatus& j : failingJobs(c.jobs)) failing << j.id;
-        EXPECT_EQ(failing, c.failing);
+        EXPECT_EQ(ids(failingJobs(c.jobs)), c.failing);
+        EXPECT_EQ(ids(runningJobs(c.jobs)), c.running);
+        EXPECT_EQ(idOf(lastFinishedJob(c.jobs)), c.last);
+        EXPECT_EQ(idOf(nextScheduledJob(c.jobs)), c.next);
     }
 
     const QDateTime at = QDateTime::fromMSecsSinceEpoch(now);

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -33,43 +32,42 @@ TEST(MaintenanceSection, FollowsTheJobsAsTheyRunAndOpensIntoTheirDetails) {
     scheduler.registerMaintenanceJob(
         {QStringLiteral("trim"), QStringLiteral("Trim"), std::chrono::minutes(60), false, true,
          [](std::stop_token) -> std::optional<qint64> { throw std::runtime_error("disk full"); }});
-    int opened = 0;
+    int built = 0;
     bool expanded = false;
     MaintenanceSection section(
-        &scheduler, &settings, &clock, [&opened] { ++opened; }, &expanded);
+        &scheduler, &settings, &clock,
+        [&built] {
+            ++built;
+            return new QLabel(QStringLiteral("details %1").arg(built));
+        },
+        &expanded);
     section.show();
     EXPECT_EQ(section.headlineLabel()->text(), QStringLiteral("No maintenance has run yet"));
     EXPECT_EQ(section.summaryLabel()->text(), QStringLiteral("2 jobs · the first runs start shortly after VLX opens"));
-
-    ASSERT_EQ(scheduler.runJobNow(QStringLiteral("trim")), BackgroundMaintenanceScheduler::JobStart::started);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return section.headlineLabel()->text() == QStringLiteral("1 job needs attention"); }, 5000));
-    EXPECT_EQ(section.summaryLabel()->text(), QStringLiteral("Trim failed just now"));
+    EXPECT_EQ(built, 0) << "closed when first drawn";
 
     auto* toggle = section.findChild<QToolButton*>();
     ASSERT_NE(toggle, nullptr);
     QTest::mouseClick(toggle, Qt::LeftButton);
     EXPECT_TRUE(expanded);
-    // The rows of the details show on the next turn of the event loop.
-    QStringList statuses;
-    QPushButton* open = nullptr;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            statuses.clear();
-            for (QLabel* status : section.findChildren<QLabel*>(QStringLiteral("maintenanceJobStatus"))) {
-                if (status->isVisibleTo(&section)) statuses << status->text();
-            }
-            for (QPushButton* button : section.findChildren<QPushButton*>()) {
-                if (button->isVisibleTo(&section) && button->text() == QStringLiteral("Open Maintenance"))
-                    open = button;
-            }
-            return open != nullptr && open->width() > 0;
-        },
-        5000));
-    EXPECT_EQ(statuses, (QStringList{QStringLiteral("Has not run yet"), QStringLiteral("Failed just now")}));
-    ASSERT_NE(open, nullptr);
-    QTest::mouseClick(open, Qt::LeftButton);
-    EXPECT_EQ(opened, 1);
+    auto detailsShown = [&section](const QString& text) {
+        for (const QLabel* label : section.findChildren<QLabel*>()) {
+            if (label->isVisibleTo(&section) && label->text() == text) return true;
+        }
+        return false;
+    };
+    // The details show on the next turn of the event loop; the newest build is the one shown.
+    auto newestShown = [&] { return built > 0 && detailsShown(QStringLiteral("details %1").arg(built)); };
+    EXPECT_TRUE(QTest::qWaitFor(newestShown, 5000));
+    const int builtBeforeTheRun = built;
+
+    ASSERT_EQ(scheduler.runJobNow(QStringLiteral("trim")), BackgroundMaintenanceScheduler::JobStart::started);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return section.headlineLabel()->text() == QStringLiteral("1 job needs attention"); }, 5000));
+    EXPECT_EQ(section.summaryLabel()->text(), QStringLiteral("Trim failed just now"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return built > builtBeforeTheRun && newestShown(); }, 5000))
+        << "the details are built again as the jobs change";
+    EXPECT_FALSE(detailsShown(QStringLiteral("details %1").arg(builtBeforeTheRun)));
     EXPECT_TRUE(scheduler.waitForIdle(std::chrono::seconds(5)));
 }
 
@@ -89,7 +87,7 @@ TEST(MaintenanceSection, ARunThatWentWellReadsOnBothThemes) {
     QWidget window;
     installUiScope(&window, &theme, &scale);
     bool expanded = false;
-    auto* section = new MaintenanceSection(&scheduler, &settings, &clock, [] {}, &expanded, &window);
+    auto* section = new MaintenanceSection(&scheduler, &settings, &clock, {}, &expanded, &window);
     window.show();
     for (const ThemeMode mode : {ThemeMode::Dark, ThemeMode::Light}) {
         theme.setThemeMode(mode);
@@ -97,7 +95,8 @@ TEST(MaintenanceSection, ARunThatWentWellReadsOnBothThemes) {
             [&] { return section->headlineLabel()->text() == QStringLiteral("All maintenance ran normally"); }, 5000));
         QCoreApplication::processEvents();
         const QColor text = section->headlineLabel()->palette().color(QPalette::WindowText);
-        EXPECT_GE(vlx::contrastRatio(text, paletteOf(section).surfaceColor()), 4.5) << (mode == ThemeMode::Dark ? "dark" : "light");
+        EXPECT_GE(vlx::contrastRatio(text, paletteOf(section).surfaceColor()), 4.5)
+            << (mode == ThemeMode::Dark ? "dark" : "light");
     }
 }
 

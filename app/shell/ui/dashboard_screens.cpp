@@ -1,6 +1,7 @@
 #include "app/shell/ui/dashboard_screens.h"
 
 #include "app/core/background_work_gate.h"
+#include "app/core/clock.h"
 #include "app/library/integrity/application_integrity_passes.h"
 #include "app/library/library_provider.h"
 #include "app/library/media/codec_backfill.h"
@@ -20,6 +21,7 @@
 #include "app/shell/ui/background_runner.h"
 #include "app/shell/ui/cleanup_screens.h"
 #include "app/shell/ui/subtitle_screens.h"
+#include "app/storage_hub/ui/maintenance_status_body.h"
 #include "app/storage_hub/ui/maintenance_status_page.h"
 #include "app/views/dashboard/dashboard_services.h"
 #include "app/views/ui/dashboard/stats_dashboard_view.h"
@@ -109,6 +111,11 @@ DashboardServices dashboardServices(ShellContext& shell) {
         return providers.library().codecBackfill().backfillCodecData(stop);
     };
     services.openMaintenance = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Maintenance")); };
+    services.maintenanceDetails = [&providers](std::function<void()> openMaintenance) {
+        BackgroundMaintenanceScheduler& scheduler = providers.shell().maintenanceScheduler();
+        return maintenanceStatusBody(scheduler, readMaintenanceJobStatuses(scheduler, providers.core().settings()),
+                                     providers.core().clock().now(), std::move(openMaintenance));
+    };
     return services;
 }
 

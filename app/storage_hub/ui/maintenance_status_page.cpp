@@ -3,17 +3,14 @@
 #include "app/core/clock.h"
 #include "app/core/maintenance_status.h"
 #include "app/storage_hub/maintenance_status_rows.h"
+#include "app/storage_hub/ui/maintenance_job_widgets.h"
 #include "app/ui_kit/basic_controls.h"
-#include "app/ui_kit/glyphs.h"
-#include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
-#include "app/ui_kit/ui_scope.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -32,14 +29,6 @@ void clear(QVBoxLayout* layout) {
     }
 }
 
-enum class JobLook { running, neverRan, failed, ranFine };
-
-JobLook lookOf(const MaintenanceJobStatus& job) {
-    if (job.running) return JobLook::running;
-    if (!job.lastRun) return JobLook::neverRan;
-    return job.lastRun->ok ? JobLook::ranFine : JobLook::failed;
-}
-
 TextTone statusToneOf(JobLook look) {
     switch (look) {
         case JobLook::running:
@@ -52,34 +41,6 @@ TextTone statusToneOf(JobLook look) {
             break;
     }
     return TextTone::Secondary;
-}
-
-// The row's symbol: amber while it runs, red after a failed run, green after a
-// good one and muted before the first.
-QLabel* statusSymbol(JobLook look) {
-    auto* symbol = new QLabel;
-    symbol->setObjectName(QStringLiteral("maintenance-status-symbol"));
-    // The symbol follows the theme on its own: a redraw of the page would
-    // restyle every row again.
-    new RestyleHook(symbol, [symbol, look] {
-        const AppPalette palette = paletteOf(symbol);
-        const qreal ratio = symbol->devicePixelRatioF();
-        switch (look) {
-            case JobLook::running:
-                symbol->setPixmap(tintedPixmap(appIcon(QStringLiteral("sync")), palette.cautionIconColor(), 13, ratio));
-                return;
-            case JobLook::neverRan:
-                symbol->setPixmap(glyphPixmap(Glyph::Success, palette.textMutedColor(), 13, ratio));
-                return;
-            case JobLook::failed:
-                symbol->setPixmap(glyphPixmap(Glyph::Error, palette.errorTextColor(), 13, ratio));
-                return;
-            case JobLook::ranFine:
-                symbol->setPixmap(glyphPixmap(Glyph::Success, palette.successColor(), 13, ratio));
-                return;
-        }
-    });
-    return symbol;
 }
 
 }  // namespace
@@ -123,19 +84,6 @@ MaintenanceStatusPage::MaintenanceStatusPage(BackgroundMaintenanceScheduler& sch
     refresh();
 }
 
-QWidget* MaintenanceStatusPage::runButton(const MaintenanceJobStatus& job) {
-    QPushButton* button = secondaryButton(job.running                       ? QStringLiteral("Running…")
-                                          : job.lastRun && !job.lastRun->ok ? QStringLiteral("Run again")
-                                                                            : QStringLiteral("Run now"));
-    button->setObjectName(QStringLiteral("run-") + job.id);
-    button->setEnabled(!job.running);
-    button->setToolTip(job.running ? QStringLiteral("Running now. The Processing panel shows its progress.")
-                                   : QStringLiteral("Start ") + job.label +
-                                         QStringLiteral(" now instead of waiting for its next scheduled run"));
-    connect(button, &QPushButton::clicked, this, [this, id = job.id] { scheduler_.runJobNow(id); });
-    return button;
-}
-
 QWidget* MaintenanceStatusPage::jobRow(const MaintenanceJobStatus& job) {
     const QDateTime now = clock_.now();
     const JobLook look = lookOf(job);
@@ -143,7 +91,7 @@ QWidget* MaintenanceStatusPage::jobRow(const MaintenanceJobStatus& job) {
     frame->setObjectName(QStringLiteral("job-") + job.id);
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(statusSymbol(look), 0, Qt::AlignTop);
+    row->addWidget(maintenanceStatusSymbol(look), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(1);
     texts->addWidget(toneLabel(job.label, 12, TextTone::Primary, 600));
@@ -158,7 +106,7 @@ QWidget* MaintenanceStatusPage::jobRow(const MaintenanceJobStatus& job) {
     QLabel* schedule = toneLabel(maintenanceJobScheduleText(job, now), 11, TextTone::Muted);
     schedule->setWordWrap(true);
     row->addWidget(schedule, 2, Qt::AlignTop);
-    row->addWidget(runButton(job), 0, Qt::AlignTop);
+    row->addWidget(maintenanceRunButton(scheduler_, job), 0, Qt::AlignTop);
     return frame;
 }
 

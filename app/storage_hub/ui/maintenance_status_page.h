@@ -27,7 +27,6 @@ public:
 
 private:
     QWidget* jobRow(const MaintenanceJobStatus& job);
-    QWidget* runButton(const MaintenanceJobStatus& job);
 
     BackgroundMaintenanceScheduler& scheduler_;
     const SettingsStore& settings_;

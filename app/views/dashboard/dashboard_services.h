@@ -60,8 +60,12 @@ struct DashboardServices {
     std::function<void(const QString& pageName)> goToPage;
     // The housekeeping jobs the Maintenance section sums up; none hides its jobs.
     BackgroundMaintenanceScheduler* maintenance = nullptr;
-    // Opens the Maintenance page with the job details; none hides its button.
+    // Opens the Maintenance page with the job details.
     std::function<void()> openMaintenance;
+    // What the Maintenance section opens into, read from the jobs now, its
+    // "Open Maintenance" running the given action; none leaves the section
+    // without details.
+    std::function<QWidget*(std::function<void()> openMaintenance)> maintenanceDetails;
     // Next steps that lead to other features; an empty hook hides the step.
     std::function<void()> openUnreadableFiles;
     std::function<void()> openSubtitleGeneration;

@@ -54,12 +54,7 @@ std::vector<MaintenanceJobEntry> runningJobs(const MaintenanceJobs& jobs) {
 }
 
 std::optional<MaintenanceJobEntry> latestFinishedJob(const MaintenanceJobs& jobs) {
-    std::optional<MaintenanceJobEntry> latest;
-    for (const MaintenanceJobEntry& job : jobs) {
-        if (!job.lastRun) continue;
-        if (!latest || job.lastRun->finishedMs > latest->lastRun->finishedMs) latest = job;
-    }
-    return latest;
+    return jobFinishedLast(jobs);
 }
 
 QString maintenanceJobStatusText(const MaintenanceJobEntry& job, const QDateTime& now) {

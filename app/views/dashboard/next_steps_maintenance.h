@@ -30,6 +30,17 @@ std::vector<MaintenanceJobEntry> runningJobs(const MaintenanceJobs& jobs);
 // The job whose last run finished latest; the earlier job on a tie.
 std::optional<MaintenanceJobEntry> latestFinishedJob(const MaintenanceJobs& jobs);
 
+// The same for any job list whose entries carry their `lastRun`.
+template <class Job>
+std::optional<Job> jobFinishedLast(const std::vector<Job>& jobs) {
+    std::optional<Job> latest;
+    for (const Job& job : jobs) {
+        if (!job.lastRun) continue;
+        if (!latest || job.lastRun->finishedMs > latest->lastRun->finishedMs) latest = job;
+    }
+    return latest;
+}
+
 // "Running now", "Has not run yet", "Failed <when>" or "Ran <when>" with the
 // run's item count and duration.
 QString maintenanceJobStatusText(const MaintenanceJobEntry& job, const QDateTime& now);

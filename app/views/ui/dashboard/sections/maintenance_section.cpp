@@ -11,7 +11,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -37,20 +36,20 @@ MaintenanceMood moodOf(const MaintenanceJobs& jobs) {
 }  // namespace
 
 MaintenanceSection::MaintenanceSection(BackgroundMaintenanceScheduler* scheduler, const SettingsStore* settings,
-                                       const Clock* clock, std::function<void()> openMaintenance, bool* expanded,
+                                       const Clock* clock, std::function<QWidget*()> details, bool* expanded,
                                        QWidget* parent)
     : QFrame(parent),
       scheduler_(scheduler),
       settings_(settings),
       clock_(clock),
-      openMaintenance_(std::move(openMaintenance)),
+      details_(std::move(details)),
       expanded_(expanded),
       icon_(new QLabel),
       headline_(plainLabel(QString())),
       summary_(plainLabel(QString())),
       toggle_(new QToolButton),
-      details_(new QWidget),
-      detailsLayout_(new QVBoxLayout(details_)) {
+      detailsPanel_(new QWidget),
+      detailsLayout_(new QVBoxLayout(detailsPanel_)) {
     setObjectName(QStringLiteral("maintenanceSection"));
     auto* column = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
@@ -61,6 +60,7 @@ MaintenanceSection::MaintenanceSection(BackgroundMaintenanceScheduler* scheduler
     headline_->setWordWrap(false);
     headline_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     header->addWidget(headline_, 1);
+    toggle_->setObjectName(QStringLiteral("maintenance-details-toggle"));
     toggle_->setAutoRaise(true);
     toggle_->setCursor(Qt::PointingHandCursor);
     header->addWidget(toggle_);
@@ -69,7 +69,7 @@ MaintenanceSection::MaintenanceSection(BackgroundMaintenanceScheduler* scheduler
     styleDashboardLabel(summary_, 11, 400, [](const AppPalette& p) { return p.textSecondaryColor(); });
     column->addWidget(summary_);
     detailsLayout_->setContentsMargins(0, 8, 0, 0);
-    column->addWidget(details_);
+    column->addWidget(detailsPanel_);
     connect(toggle_, &QToolButton::clicked, this, [this] {
         *expanded_ = !*expanded_;
         refresh();
@@ -115,8 +115,9 @@ void MaintenanceSection::refresh() {
     summary_->setVisible(!jobs_.empty());
     toggle_->setIcon(appIcon(*expanded_ ? QStringLiteral("chevron-down") : QStringLiteral("chevron-right")));
     toggle_->setToolTip(*expanded_ ? QStringLiteral("Hide the job details") : QStringLiteral("Show the job details"));
-    details_->setVisible(*expanded_);
-    if (*expanded_) rebuildDetails();
+    toggle_->setVisible(static_cast<bool>(details_));
+    detailsPanel_->setVisible(*expanded_ && details_);
+    if (*expanded_ && details_) rebuildDetails();
 }
 
 void MaintenanceSection::rebuildDetails() {
@@ -127,31 +128,17 @@ void MaintenanceSection::rebuildDetails() {
         }
         delete item;
     }
-    const QDateTime now = clock_ != nullptr ? clock_->now() : QDateTime::currentDateTime();
-    for (const MaintenanceJobEntry& job : jobs_) {
-        auto* row = new QWidget;
-        auto* layout = new QHBoxLayout(row);
-        layout->setContentsMargins(0, 0, 0, 0);
-        QLabel* label = plainLabel(job.label);
-        styleDashboardLabel(label, 12, 600, [](const AppPalette& p) { return p.textPrimaryColor(); });
-        layout->addWidget(label, 1);
-        QLabel* status = plainLabel(maintenanceJobStatusText(job, now));
-        status->setObjectName(QStringLiteral("maintenanceJobStatus"));
-        styleDashboardLabel(status, 12, 400, [](const AppPalette& p) { return p.textSecondaryColor(); });
-        layout->addWidget(status);
-        detailsLayout_->addWidget(row);
-    }
-    if (openMaintenance_) {
-        QPushButton* open = secondaryButton(QStringLiteral("Open Maintenance"));
-        connect(open, &QPushButton::clicked, this, [go = openMaintenance_] { go(); });
-        detailsLayout_->addWidget(open, 0, Qt::AlignLeft);
-    }
+    detailsLayout_->addWidget(details_());
 }
 
 QWidget* buildMaintenanceSection(DashboardSectionContext& context) {
     auto& panel = context.states.get<MaintenancePanelState>(QStringLiteral("maintenance_panel"), context.view);
+    std::function<QWidget*()> details;
+    if (const auto& build = context.services.maintenanceDetails) {
+        details = [build, open = context.services.openMaintenance] { return build(open); };
+    }
     return new MaintenanceSection(context.services.maintenance, context.services.settings, context.services.clock,
-                                  context.services.openMaintenance, &panel.expanded);
+                                  std::move(details), &panel.expanded);
 }
 
 }  // namespace vlx

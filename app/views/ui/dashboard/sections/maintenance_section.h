@@ -16,13 +16,14 @@ class Clock;
 struct DashboardSectionContext;
 
 // "Maintenance": how the housekeeping jobs are doing in one line, opening
-// into each job's last run. It follows the scheduler and reads the job
-// records again whenever a job starts or ends.
+// into the job details that `details` builds (none: nothing to open). It
+// follows the scheduler and reads the job records again, and builds the
+// details anew, whenever a job starts or ends.
 class MaintenanceSection : public QFrame {
     Q_OBJECT
 public:
     MaintenanceSection(BackgroundMaintenanceScheduler* scheduler, const SettingsStore* settings, const Clock* clock,
-                       std::function<void()> openMaintenance, bool* expanded, QWidget* parent = nullptr);
+                       std::function<QWidget*()> details, bool* expanded, QWidget* parent = nullptr);
 
     QLabel* headlineLabel() const { return headline_; }
     QLabel* summaryLabel() const { return summary_; }
@@ -34,14 +35,14 @@ private:
     BackgroundMaintenanceScheduler* scheduler_;
     const SettingsStore* settings_;
     const Clock* clock_;
-    std::function<void()> openMaintenance_;
+    std::function<QWidget*()> details_;
     bool* expanded_;
     MaintenanceJobs jobs_;
     QLabel* icon_;
     QLabel* headline_;
     QLabel* summary_;
     QToolButton* toggle_;
-    QWidget* details_;
+    QWidget* detailsPanel_;
     QVBoxLayout* detailsLayout_;
 };
 
