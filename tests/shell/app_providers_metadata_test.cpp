@@ -187,7 +187,7 @@ TEST_F(MetadataProvidersTest, TheFilmIdentifierCacheKeepsItsFileInTheApplication
     const auto providers = makeProviders();
     vlx::MovieTmdbIdCache& cache = providers->library().movieTmdbIds();
     EXPECT_EQ(&cache, &providers->library().movieTmdbIds());
-    cache.recordTmdbId(5001, 6001);
+    cache.rememberMovieTmdbId(5001, 6001);
     const QString file = QDir(appData()).filePath(QStringLiteral("movie_tmdb_ids.json"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(file); }, 10000));
     EXPECT_TRUE(vlx::test::readFile(file).contains("\"5001\":{\"tmdb\":6001"));
