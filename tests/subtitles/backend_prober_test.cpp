@@ -72,6 +72,21 @@ TEST(GpuFacts, TheFingerprintFollowsCardsAndDriversNotTheirOrder) {
     EXPECT_EQ(vlx::readGpuFingerprint(none.path()).fingerprint, QStringLiteral("unknown"));
 }
 
+TEST(GpuFacts, TheFirstCardsVideoMemoryIsReadOncePerRun) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString runs = dir.filePath(QStringLiteral("runs"));
+    ASSERT_FALSE(vlx::test::writeScript(dir.path(), QStringLiteral("nvidia-smi"),
+                                        "echo run >> '" + QFile::encodeName(runs) + "'\necho 8192\necho 4096\n")
+                     .isEmpty());
+    vlx::KeptVideoMemory kept({dir.path()});
+    EXPECT_EQ(kept.read(vlx::ProcessRunner()), 8192);
+    EXPECT_EQ(kept.read(vlx::ProcessRunner()), 8192);
+    QFile log(runs);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), QByteArray("run\n")) << "nvidia-smi ran more than once";
+}
+
 TEST(GpuFacts, AnNvidiaSmiEarlierInPathIsNeverRun) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -131,7 +131,9 @@ TEST(GenerationChunks, DurationReportsReadTheFormatLengthOnly) {
     EXPECT_TRUE(durationFailureMessage({}, u"/m/a.mp4"_s).contains(u" ffprobe returned nothing. "_s));
     DurationProbe missing;
     missing.ffprobeMissing = true;
-    EXPECT_TRUE(durationFailureMessage(missing, u"/m/a.mp4"_s).startsWith(u"FFmpeg not available"_s));
+    EXPECT_EQ(durationFailureMessage(missing, u"/m/a.mp4"_s),
+              u"FFmpeg not available — subtitle generation needs FFmpeg/ffprobe to read the audio. Install the "
+              u"\"ffmpeg\" package with your system's package manager, then try again."_s);
 }
 
 // A clip of tone, one second of silence, tone: 5 s in all.
@@ -139,13 +141,13 @@ TEST(GenerationChunks, FfmpegFindsTheSilenceTheLengthAndTheSamplesOfASpan) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString clip = QDir(dir.path()).filePath(u"clip.mkv"_s);
-    const ProcessResult made = ProcessRunner().run(ProcessRequest(
-        u"/usr/bin/ffmpeg"_s,
-        {u"-hide_banner"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=frequency=440:duration=2"_s, u"-f"_s,
-         u"lavfi"_s, u"-i"_s, u"anullsrc=r=44100:cl=mono:d=1"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-         u"sine=frequency=660:duration=2"_s, u"-filter_complex"_s, u"[0][1][2]concat=n=3:v=0:a=1"_s, u"-c:a"_s,
-         u"pcm_s16le"_s, clip},
-        std::chrono::seconds(60)));
+    const ProcessResult made = ProcessRunner().run(
+        ProcessRequest(u"/usr/bin/ffmpeg"_s,
+                       {u"-hide_banner"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=frequency=440:duration=2"_s,
+                        u"-f"_s, u"lavfi"_s, u"-i"_s, u"anullsrc=r=44100:cl=mono:d=1"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
+                        u"sine=frequency=660:duration=2"_s, u"-filter_complex"_s, u"[0][1][2]concat=n=3:v=0:a=1"_s,
+                        u"-c:a"_s, u"pcm_s16le"_s, clip},
+                       std::chrono::seconds(60)));
     ASSERT_TRUE(made.succeeded()) << made.standardError.toStdString();
     const FfmpegLocator system(std::nullopt, u"/usr/bin"_s);
 

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,8 +38,13 @@ TEST(ModelDownloadFailures, AreSortedByTheErrorFirstThenByTheirWords) {
          ModelDownloadFailureKind::checksum},
         {std::nullopt, QStringLiteral("Download already running for tiny"), ModelDownloadFailureKind::busy},
         {std::nullopt, QStringLiteral("something else"), ModelDownloadFailureKind::other},
-        {error(ModelDownloadErrorKind::file, QStringLiteral("cannot write x.partial"), 112),
+        {error(ModelDownloadErrorKind::file, QStringLiteral("cannot write x.partial"), ENOSPC),
          QStringLiteral("cannot write x.partial"), ModelDownloadFailureKind::diskFull},
+        {error(ModelDownloadErrorKind::file, QStringLiteral("cannot write x.partial"), EDQUOT),
+         QStringLiteral("cannot write x.partial"), ModelDownloadFailureKind::diskFull},
+        // A share that went away is no full disk, whatever another system means by 112.
+        {error(ModelDownloadErrorKind::file, QStringLiteral("cannot write x.partial"), EHOSTDOWN),
+         QStringLiteral("cannot write x.partial"), ModelDownloadFailureKind::other},
         {error(ModelDownloadErrorKind::file, QStringLiteral("cannot write x.partial"), 13),
          QStringLiteral("cannot write x.partial"), ModelDownloadFailureKind::other},
         {error(ModelDownloadErrorKind::diskSpace, QStringLiteral("x")), QStringLiteral("x"),

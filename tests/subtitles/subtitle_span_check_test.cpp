@@ -5,14 +5,19 @@
 // encrypted database.
 #include "app/subtitles/verify/subtitle_span_check.h"
 
+#include "app/core/child_processes.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
+#include "app/subtitles/video_duration_probe.h"
 #include "tests/library/content_analysis_media.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <future>
 
 #include <gtest/gtest.h>
 
@@ -56,7 +61,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         QDir().mkpath(dir.filePath(u"bin/ffmpeg"_s));
-        test::writeScript(dir.filePath(u"bin/ffmpeg"_s), u"ffprobe"_s, u"#!/bin/sh\necho 1320.000000\n"_s);
+        test::writeScript(dir.filePath(u"bin/ffmpeg"_s), u"ffprobe"_s,
+                          u"#!/bin/sh\necho '{\"format\": {\"duration\": \"1320.000000\"}}'\n"_s);
         video = test::writeFile(dir.path(), u"Episode.mkv"_s, "video");
     }
     SpanCheckTools fixedDuration() const { return {FfmpegLocator(dir.filePath(u"bin"_s), QString())}; }
@@ -93,16 +99,40 @@ TEST_F(SpanCheckTest, MissingSubtitleOrProbeOrFailingProbeGivesZero) {
 
     const SpanCheckTools none{FfmpegLocator(std::nullopt, QString())};
     EXPECT_EQ(checkSubtitleSpan(video, subtitle, none).suggestedOffset, 0.0);
-    EXPECT_FALSE(probeDurationSeconds(video, none).has_value());
+    EXPECT_FALSE(probeDurationSeconds(none.ffmpeg, video, none.probeTimeLimit).has_value());
 
-    for (const QString& body : {u"#!/bin/sh\necho 1320\nexit 1\n"_s, u"#!/bin/sh\necho N/A\n"_s,
-                                u"#!/bin/sh\necho -4\n"_s, u"#!/bin/sh\nsleep 30\n"_s}) {
+    for (const QString& body : {u"#!/bin/sh\necho '{\"format\": {\"duration\": 1320}}'\nexit 1\n"_s,
+                                u"#!/bin/sh\necho '{\"format\": {\"duration\": \"N/A\"}}'\n"_s,
+                                u"#!/bin/sh\necho '{\"format\": {\"duration\": -4}}'\n"_s, u"#!/bin/sh\necho 1320\n"_s,
+                                u"#!/bin/sh\nsleep 30\n"_s}) {
         QTemporaryDir folder;
         QDir().mkpath(folder.filePath(u"ffmpeg"_s));
         test::writeScript(folder.filePath(u"ffmpeg"_s), u"ffprobe"_s, body);
         const SpanCheckTools failing{FfmpegLocator(folder.path(), QString()), std::chrono::milliseconds(500)};
-        EXPECT_FALSE(probeDurationSeconds(video, failing).has_value()) << body.toStdString();
+        EXPECT_FALSE(probeDurationSeconds(failing.ffmpeg, video, failing.probeTimeLimit).has_value())
+            << body.toStdString();
     }
+}
+
+// Every length probe (the span check, the sync run, generation) is one that
+// the close sequence kills: a probe stuck on a stalled share never outlives
+// the program.
+TEST_F(SpanCheckTest, AStuckProbeDiesWithTheProgram) {
+    QTemporaryDir folder;
+    QDir().mkpath(folder.filePath(u"ffmpeg"_s));
+    test::writeScript(folder.filePath(u"ffmpeg"_s), u"ffprobe"_s, u"#!/bin/sh\nsleep 60\n"_s);
+    const FfmpegLocator stuck(folder.path(), QString());
+    ChildProcesses& children = ChildProcesses::instance();
+    const QList<qint64> before = children.trackedProcessIds();
+    auto probe =
+        std::async(std::launch::async, [&] { return probeVideoDuration(stuck, video, std::chrono::seconds(60)); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return children.trackedProcessIds().size() > before.size(); }, 10000))
+        << "the probe was never registered to die with the program";
+    children.stopChildProcesses();
+    ASSERT_EQ(probe.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    const VideoDurationProbe said = probe.get();
+    EXPECT_FALSE(said.seconds);
+    EXPECT_FALSE(said.ffprobeMissing);
 }
 
 TEST_F(SpanCheckTest, RealProbeMeasuresAGeneratedClip) {
@@ -110,7 +140,7 @@ TEST_F(SpanCheckTest, RealProbeMeasuresAGeneratedClip) {
     ASSERT_TRUE(test::runFfmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc=d=20:size=64x36:rate=5"_s, u"-c:v"_s,
                                  u"libx264"_s, u"-preset"_s, u"ultrafast"_s, clip}));
     const SpanCheckTools real{FfmpegLocator(std::nullopt, FfmpegLocator::defaultSystemFolder())};
-    const std::optional<double> duration = probeDurationSeconds(clip, real);
+    const std::optional<double> duration = probeDurationSeconds(real.ffmpeg, clip, real.probeTimeLimit);
     ASSERT_TRUE(duration.has_value());
     EXPECT_NEAR(*duration, 20.0, 0.5);
     const QString subtitle = test::writeFile(dir.path(), u"clip.srt"_s, srtEndingAt("00:00:08,000"));

@@ -62,6 +62,8 @@ TEST(SyncDebugReportTest, DocumentHoldsVerdictCountsThresholdsAndSegmentsInOrder
     EXPECT_EQ(document["counts"], Json({{"speechOnsets", 3}, {"cues", 2}}));
     EXPECT_EQ(document["thresholds"].size(), 13u);
     EXPECT_EQ(document["thresholds"]["minSyncConfidence"], 0.6);
+    EXPECT_EQ(document["thresholds"]["offsetMin"], -60.0) << "the grid the search really walks";
+    EXPECT_NEAR(document["thresholds"]["offsetMax"].get<double>(), 60.0, 1e-9);
     EXPECT_EQ(document["driftSegments"][0]["needsCorrection"], true);   // -0.5
     EXPECT_EQ(document["driftSegments"][1]["needsCorrection"], false);  // 0.49
     EXPECT_EQ(document["cueStarts"], Json::array({3.0, 4.5}));

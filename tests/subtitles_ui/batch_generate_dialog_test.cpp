@@ -79,8 +79,9 @@ protected:
         row.mediaType = u"HomeVideo"_s;
         ASSERT_TRUE(saveLibraryMediaItem(*database, row));
     }
-    void openBatchDialog() {
+    void openBatchDialog(bool enginePresent = true) {
         BatchGenerateDialogServices services;
+        services.enginePresent = enginePresent;
         services.queue = queue.get();
         services.settings = settings.get();
         services.asrProfiles = {profile};
@@ -231,6 +232,13 @@ TEST_F(BatchGenerateDialogTest, OnlyWhatTheEngineCanDoIsOfferedAndTheRestIsSaid)
     ASSERT_EQ(queue->rows().size(), 1u);
     EXPECT_EQ(queue->rows().front().request.languageCode, u"en"_s) << "not French";
     EXPECT_FALSE(queue->rows().front().request.translate);
+}
+
+TEST_F(BatchGenerateDialogTest, WithoutASpeechLibraryTheDialogSaysJobsWouldFail) {
+    openBatchDialog(false);
+    const QWidget* notice = dialog->findChild<QWidget*>(u"generate-engine-missing"_s);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
 }
 
 TEST_F(BatchGenerateDialogTest, AHomeVideoIsListedAndQueuedByItsTitle) {

@@ -1,11 +1,11 @@
 // The "Generate subtitles" dialog: its words, the request it hands the queue,
 // the readiness check that holds Start and the model it pre-selects, over
 // the real generation queue on an encrypted library.
+#include "app/subtitles/ui/generation/generate_subtitles_dialog.h"
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
-#include "app/subtitles/ui/generation/generate_subtitles_dialog.h"
 #include "tests/library/test_database.h"
 #include "tests/subtitles_ui/silent_generation_engine.h"
 #include "tests/support/fixtures.h"
@@ -31,8 +31,9 @@ TEST(GenerateSubtitlesDialogWords, TheNoteNamesAtMostThreeSubtitlesAndCountsTheR
               u"a.srt. The new subtitle is saved beside it under its own name, so nothing you have is replaced."_s);
     const QStringList four{u"a.srt"_s, u"b.srt"_s, u"c.srt"_s, u"d.srt"_s};
     EXPECT_EQ(existingSubtitlesTitle(four), u"This file already has 4 subtitles"_s);
-    EXPECT_EQ(existingSubtitlesText(four), u"a.srt, b.srt, c.srt and 1 more. The new subtitle is saved beside them "
-                                           u"under its own name, so nothing you have is replaced."_s);
+    EXPECT_EQ(existingSubtitlesText(four),
+              u"a.srt, b.srt, c.srt and 1 more. The new subtitle is saved beside them "
+              u"under its own name, so nothing you have is replaced."_s);
 }
 
 TEST(GenerateSubtitlesDialogWords, TheRequestCarriesTheChoicesAndTheDefaultsKeepOnlyKnownModels) {
@@ -108,6 +109,7 @@ protected:
             askedForRecommendation = ids;
             return recommended;
         };
+        services.enginePresent = enginePresent;
         dialog = std::make_unique<GenerateSubtitlesDialog>(
             GenerationTarget{5, dir.filePath(u"Heat (1995).mkv"_s), u"Heat"_s, false}, services);
         dialog->show();
@@ -125,6 +127,7 @@ protected:
     std::unique_ptr<SubtitleGenerationQueue> queue;
     std::promise<void> release;
     std::optional<QStringList> askedForRecommendation;
+    bool enginePresent = true;
     std::unique_ptr<GenerateSubtitlesDialog> dialog;
 };
 
@@ -159,6 +162,25 @@ TEST_F(GenerateSubtitlesDialogTest, OnlineTheRecommendedModelIsPreselectedAndQue
     EXPECT_EQ(rows[0].request.mediaItemId, 5);
     EXPECT_EQ(settings->getString(u"lumaquill_last_used_model_profile_id"_s), profile.profileId);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+TEST_F(GenerateSubtitlesDialogTest, WithoutASpeechLibraryTheDialogSaysJobsWouldFail) {
+    openDialog({true, true, false}, std::nullopt);
+    EXPECT_EQ(dialog->findChild<QWidget*>(u"generate-engine-missing"_s), nullptr);
+    release.set_value();
+    release = {};
+    ASSERT_TRUE(checked());
+    dialog.reset();
+    enginePresent = false;
+    openDialog({true, true, false}, std::nullopt);
+    const QWidget* notice = dialog->findChild<QWidget*>(u"generate-engine-missing"_s);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    QStringList texts;
+    for (const QLabel* label : notice->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_EQ(texts.value(0), u"Subtitle engine unavailable"_s);
+    EXPECT_TRUE(texts.value(1).startsWith(u"The on-device transcription libraries are missing from this install"_s))
+        << texts.join(u" | "_s).toStdString();
 }
 
 TEST_F(GenerateSubtitlesDialogTest, ASavedModelIsKeptAndNoRecommendationIsAsked) {

@@ -6,30 +6,31 @@
 #include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
 #include "app/db/tables/library_episodes.h"
-#include "app/subtitles/ui/align/library_manual_align_opener.h"
-#include "app/ui_kit/notices.h"
-#include "app/ui_kit/app_palette.h"
-#include "app/ui_kit/ui_scope.h"
+#include "app/db/tables/library_movies.h"
+#include "app/platform/file_manager.h"
 #include "app/subtitles/sync/align/library_manual_alignment.h"
+#include "app/subtitles/sync/align/speech_cue_timeline_rules.h"
 #include "app/subtitles/sync/apply/subtitle_offset_lane.h"
+#include "app/subtitles/ui/align/library_manual_align_opener.h"
 #include "app/subtitles/ui/align/speech_cue_timeline.h"
 #include "app/subtitles/ui/align/subtitle_manual_align_dialog.h"
-#include "app/subtitles/sync/align/speech_cue_timeline_rules.h"
 #include "app/subtitles/ui/verify/sync_debug_report_saver.h"
-#include "app/platform/file_manager.h"
+#include "app/ui_kit/app_palette.h"
+#include "app/ui_kit/notices.h"
+#include "app/ui_kit/ui_scope.h"
 #include "tests/library/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
-#include <QToolButton>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -101,8 +102,9 @@ private:
     QStringList opened;
 };
 
-const QByteArray kCues = "1\n00:00:10,000 --> 00:00:12,000\nOne\n\n2\n00:00:25,000 --> 00:00:27,000\nTwo\n\n"
-                         "3\n00:00:35,000 --> 00:00:37,000\nThree\n";
+const QByteArray kCues =
+    "1\n00:00:10,000 --> 00:00:12,000\nOne\n\n2\n00:00:25,000 --> 00:00:27,000\nTwo\n\n"
+    "3\n00:00:35,000 --> 00:00:37,000\nThree\n";
 
 class ManualAlignDialogTest : public ::testing::Test {
 public:
@@ -234,8 +236,11 @@ TEST_F(ManualAlignDialogTest, NudgesAndTheThresholdOfApply) {
         int times;
         const char* shown;
         bool applies;
-    } steps[] = {{"+0.1 s", 4, "+0.40 s", false}, {"+0.1 s", 1, "+0.50 s", true}, {"-1 s", 1, "-0.50 s", true},
-                 {"+1 s", 31, "+30.00 s", true},  {"Reset", 1, "+0.00 s", false}};
+    } steps[] = {{"+0.1 s", 4, "+0.40 s", false},
+                 {"+0.1 s", 1, "+0.50 s", true},
+                 {"-1 s", 1, "-0.50 s", true},
+                 {"+1 s", 31, "+30.00 s", true},
+                 {"Reset", 1, "+0.00 s", false}};
     for (const auto& step : steps) {
         SCOPED_TRACE(step.press);
         for (int i = 0; i < step.times; ++i) button(QString::fromUtf8(step.press))->click();
@@ -358,6 +363,40 @@ TEST_F(ManualAlignDialogTest, ALibraryRowWithoutASubtitleSaysSoAndOpensNothing) 
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+TEST_F(ManualAlignDialogTest, AViewHiddenWhileTheRowIsReadOpensNothing) {
+    LibraryMovie film;
+    film.filePath = video;
+    film.fileName = u"Harbour.mkv"_s;
+    film.extension = u"mkv"_s;
+    film.subtitlePath = subtitle;
+    ASSERT_TRUE(saveLibraryMovie(*database, film));
+    QWidget view;
+    view.resize(800, 600);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    LibraryManualAlignServices services;
+    services.database = database;
+    services.lane = lane.get();
+    services.runner = threads.runner();
+    // A dialog that opens anyway is noted and closed, so the test ends either way.
+    bool dialogOpened = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            dialogOpened = true;
+            modal->close();
+        }
+    });
+    watch.start(20);
+    std::optional<int> writes;
+    openLibraryManualAlignment(&view, services, film.id, u"movie"_s, std::nullopt, [&](int made) { writes = made; });
+    view.hide();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return writes.has_value(); }, 10000));
+    EXPECT_EQ(writes, std::optional(0));
+    EXPECT_FALSE(dialogOpened);
+    EXPECT_TRUE(NoticeHost::of(&view)->bars().isEmpty());
+}
+
 TEST_F(ManualAlignDialogTest, DraggingPausesPlaybackAndReleasingShowsTheOffsetAtOnce) {
     open(0);
     auto* slider = child<QSlider>(u"manual-align-offset"_s);
@@ -390,7 +429,8 @@ TEST_F(ManualAlignDialogTest, TheHelpShowsByItselfOnTheFirstOpeningOnly) {
 }
 
 TEST_F(ManualAlignDialogTest, TheConfidencePanelFlagsLinesBelowTheThreshold) {
-    open(0, {}, {{0, 1000, u"first"_s, 0.9, {}}, {61500, 64250, u"unsure"_s, 0.5, {}}, {70000, 71000, u"plain"_s, {}, {}}});
+    open(0, {},
+         {{0, 1000, u"first"_s, 0.9, {}}, {61500, 64250, u"unsure"_s, 0.5, {}}, {70000, 71000, u"plain"_s, {}, {}}});
     const auto texts = [&] {
         QStringList shown;
         for (QLabel* label : dialog->findChild<QWidget*>(u"asr-confidence-panel"_s)->findChildren<QLabel*>()) {
@@ -419,8 +459,8 @@ TEST_F(ManualAlignDialogTest, TheConfidencePanelFlagsLinesBelowTheThreshold) {
     EXPECT_EQ(rows(), 1);
     child<QSlider>(u"asr-confidence-threshold"_s)->setValue(9);
     EXPECT_EQ(rows(), 0);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return texts().contains(u"No segments below 45% — all above threshold."_s); }, 2000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return texts().contains(u"No segments below 45% — all above threshold."_s); }, 2000));
 }
 
 }  // namespace

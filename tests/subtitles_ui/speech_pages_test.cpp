@@ -107,6 +107,25 @@ TEST_F(SpeechPages, TheLumaquillDefaultModelListsTheInstalledModel) {
     EXPECT_EQ(settings.getString(QStringLiteral("lumaquill_default_model_profile_id")), QStringLiteral("whisper-gone"));
 }
 
+// The shipped model hears English alone and has no translation engine: the
+// defaults offer neither detection, another language nor translation, and say
+// why, while a stored French default stays stored.
+TEST_F(SpeechPages, TheLumaquillDefaultsOfferOnlyWhatTheShippedModelCanDo) {
+    settings.setString(QStringLiteral("lumaquill_default_audio_language"), QStringLiteral("fr"));
+    vlx::LumaquillPage page(services);
+    auto* language = page.findChild<QComboBox*>(QStringLiteral("lumaquill-default-language"));
+    ASSERT_NE(language, nullptr);
+    QStringList offered;
+    for (int i = 0; i < language->count(); ++i) offered << language->itemText(i);
+    EXPECT_EQ(offered, QStringList{QStringLiteral("English")});
+    EXPECT_EQ(settings.getString(QStringLiteral("lumaquill_default_audio_language")), QStringLiteral("fr"));
+    const auto* note = page.findChild<QLabel*>(QStringLiteral("lumaquill-language-note"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->text().contains(QStringLiteral("English only")));
+    EXPECT_EQ(page.findChild<QCheckBox*>(QStringLiteral("lumaquill-translate")), nullptr);
+    EXPECT_NE(page.findChild<QLabel*>(QStringLiteral("lumaquill-translate-unavailable")), nullptr);
+}
+
 vlx::ModelProfile shippedWhisper(const QString& id, const QString& name) {
     vlx::ModelProfile profile;
     profile.profileId = id;

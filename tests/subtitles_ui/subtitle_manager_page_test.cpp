@@ -469,6 +469,11 @@ TEST_F(SubtitleManagerPageTest, TheFfmpegBannerGoesWhenTheToolsWereInstalledWhil
     open();
     auto* banner = page->findChild<QWidget*>(u"ffmpeg-required-banner"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return banner->isVisible(); }, 10000));
+    // This installer cannot fetch the tools: the banner says how to get them.
+    EXPECT_FALSE(page->findChild<QPushButton*>(u"download-ffmpeg"_s)->isEnabled());
+    EXPECT_TRUE(page->findChild<QLabel*>(u"ffmpeg-required-text"_s)
+                    ->text()
+                    .endsWith(u"Install the \"ffmpeg\" package with your system's package manager, then come back."_s));
     page->hide();
     for (const QString& name : {u"ffmpeg"_s, u"ffprobe"_s}) {
         const QString tool = test::writeFile(program + u"/ffmpeg"_s, name, "#!/bin/sh\n");

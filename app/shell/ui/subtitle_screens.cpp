@@ -127,6 +127,7 @@ BatchGenerateDialogServices batchGenerationServices(ShellContext& shell, const L
     const WhisperBackendSet backends = availableWhisperBackends();
     dialog.engineRunsOnGpu = std::any_of(backends.begin(), backends.end(),
                                          [](WhisperBackend backend) { return backend != WhisperBackend::cpu; });
+    dialog.enginePresent = !backends.empty();
     return dialog;
 }
 
@@ -162,6 +163,7 @@ GenerateDialogServices singleFileGenerationServices(ShellContext& shell) {
     services.speech = speechPageServices(shell);
     services.readiness = generationReadinessCheck(services.speech);
     services.recommendedModel = recommendedModelForThisComputer();
+    services.enginePresent = speechNativesAvailable();
     return services;
 }
 

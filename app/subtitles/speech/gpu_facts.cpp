@@ -56,15 +56,35 @@ std::optional<int> readVideoMemoryMb(const ProcessRunner& runner, const QStringL
     // The driver installs it in a system folder; one found through PATH could be anyone's.
     const std::optional<QString> nvidiaSmi = platform::systemProgramPath(QStringLiteral("nvidia-smi"), folders);
     if (!nvidiaSmi) return std::nullopt;
-    const ProcessResult result = runner.run(
-        ProcessRequest(*nvidiaSmi,
-                       {QStringLiteral("--query-gpu=memory.total"), QStringLiteral("--format=csv,noheader,nounits")},
-                       std::chrono::seconds(5)));
+    const ProcessResult result = runner.run(ProcessRequest(
+        *nvidiaSmi, {QStringLiteral("--query-gpu=memory.total"), QStringLiteral("--format=csv,noheader,nounits")},
+        std::chrono::seconds(5)));
     if (!result.succeeded()) return std::nullopt;
     bool number = false;
     const int megabytes = nonEmptyLines(QString::fromUtf8(result.standardOutput)).value(0).toInt(&number);
     if (!number) return std::nullopt;
     return megabytes;
+}
+
+KeptVideoMemory::KeptVideoMemory(QStringList folders) : folders_(std::move(folders)) {}
+
+std::optional<int> KeptVideoMemory::read(const ProcessRunner& runner) {
+    {
+        const std::lock_guard lock(mutex_);
+        if (reading_ == Reading::done) return answer_;
+        if (reading_ == Reading::running) return std::nullopt;
+        reading_ = Reading::running;
+    }
+    const std::optional<int> answer = readVideoMemoryMb(runner, folders_);
+    const std::lock_guard lock(mutex_);
+    answer_ = answer;
+    reading_ = Reading::done;
+    return answer_;
+}
+
+std::optional<int> videoMemoryMbOfThisRun(const ProcessRunner& runner) {
+    static KeptVideoMemory kept;
+    return kept.read(runner);
 }
 
 }  // namespace vlx

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <mutex>
 #include <optional>
 
 namespace vlx {
@@ -29,6 +30,27 @@ QString gpuFingerprintText();
 // Blocks: called on a worker thread.
 std::optional<int> readVideoMemoryMb(const ProcessRunner& runner,
                                      const QStringList& folders = platform::systemProgramFolders());
+
+// The video memory of one run of the program: the first answer of
+// readVideoMemoryMb, none included, is kept for every later caller, so
+// nvidia-smi runs once however often the model pages open. A caller that
+// comes while that first reading runs gets none rather than waiting for it.
+// Thread-safe.
+class KeptVideoMemory {
+public:
+    explicit KeptVideoMemory(QStringList folders = platform::systemProgramFolders());
+    std::optional<int> read(const ProcessRunner& runner);
+
+private:
+    enum class Reading { notYet, running, done };
+    QStringList folders_;
+    std::mutex mutex_;
+    Reading reading_ = Reading::notYet;
+    std::optional<int> answer_;
+};
+
+// The program's own kept reading.
+std::optional<int> videoMemoryMbOfThisRun(const ProcessRunner& runner);
 
 struct GpuSummary {
     std::optional<int> videoMemoryMb;

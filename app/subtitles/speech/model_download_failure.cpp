@@ -7,10 +7,11 @@
 namespace vlx {
 namespace {
 
-// ENOSPC and the codes other systems give a full disk (39 and 112 on
-// Windows: "disk full" and "not enough space on the disk").
+// What this system says when a disk or the user's quota on it is full. The
+// numbers other systems use for it mean something else here (112 is "host is
+// down", 39 "directory not empty"), so they are not counted.
 bool isDiskFullCode(int code) {
-    return code == ENOSPC || code == 39 || code == 112;
+    return code == ENOSPC || code == EDQUOT;
 }
 
 bool containsAny(const QString& text, const QStringList& words) {

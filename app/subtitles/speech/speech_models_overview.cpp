@@ -27,7 +27,7 @@ SpeechModelsOverview readSpeechModelsOverview(const ModelStore& store, const Cur
     if (verdicts && verdicts->fingerprint == probeFingerprint(gpuFingerprintText(), speechNativesVersion())) {
         overview.verdicts = verdicts;
     }
-    overview.gpu.videoMemoryMb = readVideoMemoryMb(runner);
+    overview.gpu.videoMemoryMb = videoMemoryMbOfThisRun(runner);
     overview.gpu.hasGpu = overview.gpu.videoMemoryMb.has_value() || readGpuFingerprint().fingerprint != u"unknown";
     return overview;
 }

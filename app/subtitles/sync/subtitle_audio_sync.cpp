@@ -1,11 +1,10 @@
 #include "app/subtitles/sync/subtitle_audio_sync.h"
 
-#include "app/core/media_tool_input.h"
-#include "app/core/process_runner.h"
 #include "app/subtitles/files/subtitle_cues.h"
 #include "app/subtitles/files/subtitle_file_text.h"
 #include "app/subtitles/sync/subtitle_speech_cache.h"
 #include "app/subtitles/sync/sync_log_text.h"
+#include "app/subtitles/video_duration_probe.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -56,30 +55,17 @@ AudioSyncResult failedSyncResult(const QString& log, const QString& failure, con
     return result;
 }
 
-std::optional<double> probeDurationSeconds(const QString& ffprobePath, const QString& videoPath) {
-    ProcessRequest request(ffprobePath,
-                           QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                                       QStringLiteral("format=duration"), QStringLiteral("-of"),
-                                       QStringLiteral("default=noprint_wrappers=1:nokey=1")} +
-                               localInput(videoPath),
-                           kProbeLimit);
-    const ProcessResult result = ProcessRunner().run(request);
-    if (!result.succeeded()) return std::nullopt;
-    bool ok = false;
-    const double seconds = QString::fromUtf8(result.standardOutput).trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(seconds) || seconds <= 0) return std::nullopt;
-    return seconds;
-}
-
 QString undecidedSyncNote(std::size_t onsetCount, std::size_t cueCount) {
     if (onsetCount == 0) {
-        return QStringLiteral("No speech was detected in this file's audio, so there is nothing to line the subtitles "
-                              "up against.");
+        return QStringLiteral(
+            "No speech was detected in this file's audio, so there is nothing to line the subtitles "
+            "up against.");
     }
     if (cueCount == 0) return QStringLiteral("The subtitle file has no cues to check.");
     if (cueCount >= 10) {
-        return QStringLiteral("Couldn't tell whether this is in sync. The dialogue is close enough together that a "
-                              "shift and no shift explain it equally well — check it by eye with manual alignment.");
+        return QStringLiteral(
+            "Couldn't tell whether this is in sync. The dialogue is close enough together that a "
+            "shift and no shift explain it equally well — check it by eye with manual alignment.");
     }
     return QStringLiteral("There are only %1 subtitle lines here — too few to tell a real shift from coincidence.")
         .arg(cueCount);
@@ -95,7 +81,8 @@ QString syncVerdictNote(const SyncSearchOutcome& outcome, std::size_t onsetCount
         };
         if (correction->speedFactor != 1.0) {
             return QStringLiteral("Timed for another frame rate: speed \u00d7%1, then %2 s (%3 of %4 cues aligned)")
-                .arg(QString::number(correction->speedFactor, 'f', 5), signedOffset(correction->pieces.front().offsetSec))
+                .arg(QString::number(correction->speedFactor, 'f', 5),
+                     signedOffset(correction->pieces.front().offsetSec))
                 .arg(correction->alignedCues)
                 .arg(cueCount);
         }
@@ -122,14 +109,16 @@ QString syncVerdictNote(const SyncSearchOutcome& outcome, std::size_t onsetCount
             .arg(cueCount);
     }
     if (overhang >= kOverhangEvidence) {
-        return QStringLiteral("The subtitles run %1 s past the end of the video, so they are probably about that much "
-                              "late. The audio check could not confirm it — shift by -%1 s and see.")
+        return QStringLiteral(
+                   "The subtitles run %1 s past the end of the video, so they are probably about that much "
+                   "late. The audio check could not confirm it — shift by -%1 s and see.")
             .arg(syncFixed(overhang, 1));
     }
     if (outcome.guessOffset) {
-        return QStringLiteral("The evidence here is thin, so this is a guess rather than a verdict: shifting by %1%2 s "
-                              "starts %3 cues on speech against %4 where they are now. Open manual alignment to try "
-                              "it — it starts there.")
+        return QStringLiteral(
+                   "The evidence here is thin, so this is a guess rather than a verdict: shifting by %1%2 s "
+                   "starts %3 cues on speech against %4 where they are now. Open manual alignment to try "
+                   "it — it starts there.")
             .arg(*outcome.guessOffset >= 0 ? QStringLiteral("+") : QString(), syncFixed(*outcome.guessOffset, 1))
             .arg(outcome.guessAligned)
             .arg(outcome.guessAlignedAtZero);
@@ -163,8 +152,7 @@ Result<AudioSyncResult> syncSubtitleToAudio(const QString& subtitlePath, const Q
     // A subtitle that ends well after the video is late, whatever the audio says.
     const std::vector<SubtitleCue> parsed = readCuesForExtension(decoded->text, extension);
     const double lastEnd = parsed.empty() ? 0.0 : parsed.back().end;
-    const std::optional<QString> ffprobe = tools.ffprobePath();
-    const double runtime = ffprobe ? probeDurationSeconds(*ffprobe, videoPath).value_or(0.0) : 0.0;
+    const double runtime = probeDurationSeconds(tools, videoPath, kProbeLimit).value_or(0.0);
     const double overhang = lastEnd > 0 && runtime > 0 && lastEnd - runtime > 0 ? lastEnd - runtime : 0.0;
     if (overhang >= kOverhangEvidence) {
         appendSyncLogLine(log, QStringLiteral("[AudioSync] The subtitle ends %1s after the video does (last cue %2s, "

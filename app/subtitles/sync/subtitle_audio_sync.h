@@ -31,9 +31,6 @@ Result<AudioSyncResult> syncSubtitleToAudio(const QString& subtitlePath, const Q
                                             const SyncProgress& onProgress = {},
                                             const FfmpegLocator& tools = FfmpegLocator());
 
-// The video's length from ffprobe (20 s at most); none on any failure.
-std::optional<double> probeDurationSeconds(const QString& ffprobePath, const QString& videoPath);
-
 AudioSyncResult failedSyncResult(const QString& log, const QString& failure, const QString& subtitlePath,
                                  const QString& videoPath);
 

@@ -1,13 +1,11 @@
 #include "app/subtitles/verify/subtitle_span_check.h"
 
-#include "app/core/process_runner.h"
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
-#include "app/library/content_analysis/analysis_tools.h"
-#include "app/library/scan/probe_runner.h"
 #include "app/subtitles/files/subtitle_file_text.h"
+#include "app/subtitles/video_duration_probe.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -37,26 +35,6 @@ void addPairs(const Rows& rows, std::vector<SubtitleSpanCheck>& pairs) {
 
 }  // namespace
 
-std::optional<double> probeDurationSeconds(const QString& videoPath, const SpanCheckTools& tools) {
-    const std::optional<QString> ffprobe = tools.ffmpeg.ffprobePath();
-    if (!ffprobe) return std::nullopt;
-    QStringList arguments{QStringLiteral("-v"),
-                          QStringLiteral("error"),
-                          QStringLiteral("-show_entries"),
-                          QStringLiteral("format=duration"),
-                          QStringLiteral("-of"),
-                          QStringLiteral("default=noprint_wrappers=1:nokey=1")};
-    arguments << localInput(videoPath);
-    ProcessRequest request(*ffprobe, arguments, tools.probeTimeLimit);
-    request.tracked = true;
-    const ProcessResult run = ProcessRunner().run(request);
-    if (!run.succeeded()) return std::nullopt;
-    bool ok = false;
-    const double seconds = QString::fromUtf8(run.standardOutput).trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(seconds) || seconds <= 0.0) return std::nullopt;
-    return seconds;
-}
-
 std::optional<double> lastSubtitleTimestamp(const QString& text, const QString& extension) {
     // Hours may not follow a digit, so "100:00:00,000" is no time at all.
     static const QRegularExpression srtStamp(
@@ -76,7 +54,7 @@ std::optional<double> lastSubtitleTimestamp(const QString& text, const QString& 
 
 SubtitleSpanEstimate checkSubtitleSpan(const QString& videoPath, const QString& subtitlePath,
                                        const SpanCheckTools& tools) {
-    const std::optional<double> duration = probeDurationSeconds(videoPath, tools);
+    const std::optional<double> duration = probeDurationSeconds(tools.ffmpeg, videoPath, tools.probeTimeLimit);
     if (!duration) return {};
     const QFileInfo subtitle(subtitlePath);
     if (!subtitle.isFile()) return {};

@@ -41,10 +41,6 @@ struct SpanCheckTools {
     std::chrono::milliseconds probeTimeLimit{std::chrono::seconds(20)};
 };
 
-// The video's duration in seconds by ffprobe; nothing when ffprobe is missing,
-// fails, runs too long or gives no positive number. Blocking: worker thread.
-std::optional<double> probeDurationSeconds(const QString& videoPath, const SpanCheckTools& tools);
-
 // The largest time stamp written anywhere in an SRT ("srt") or ASS/SSA ("ass",
 // "ssa") text, in seconds; nothing for other kinds, no time stamp, or 0.
 std::optional<double> lastSubtitleTimestamp(const QString& text, const QString& extension);

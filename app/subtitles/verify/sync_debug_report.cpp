@@ -2,6 +2,7 @@
 
 #include "app/core/file_io.h"
 #include "app/platform/file_ops/folder_creation.h"
+#include "app/subtitles/sync/subtitle_offset_search.h"
 
 #include <QDebug>
 #include <QDir>
@@ -26,7 +27,8 @@ Json numbers(const std::vector<double>& values) {
 }
 
 // The fixed settings of the onset detection and the offset search, so that a
-// report read later says what the search worked with.
+// report read later says what the search worked with: the grid's ends are
+// the search's own.
 Json thresholds() {
     Json fixed = Json::object();
     fixed["silenceThresholdDb"] = -35.0;
@@ -35,9 +37,9 @@ Json thresholds() {
     fixed["vadFrameSamples"] = 800;
     fixed["minVadOnsets"] = 20;
     fixed["vadSilenceFloorDb"] = -91.0;
-    fixed["offsetMin"] = -30.0;
-    fixed["offsetMax"] = 30.0;
-    fixed["offsetStep"] = 0.1;
+    fixed["offsetMin"] = kSyncSearchMinOffset;
+    fixed["offsetMax"] = kSyncSearchMinOffset + kSyncSearchSteps * kSyncSearchStep;
+    fixed["offsetStep"] = kSyncSearchStep;
     fixed["matchWindow"] = 1.5;
     fixed["reliableRpm"] = 0.35;
     fixed["minSyncOffsetSeconds"] = kMinSyncOffsetSeconds;

@@ -23,16 +23,21 @@ void openLibraryManualAlignment(QWidget* view, const LibraryManualAlignServices&
                                 const QString& kind, std::optional<double> startingOffset,
                                 std::function<void(int writes)> done) {
     if (!services.database || !services.lane) return;
-    auto found = resultOnRunner<FoundAlignment>(services.runner, [database = services.database, id, kind](
-                                                                     std::stop_token) {
-        FoundAlignment found;
-        found.target = manualAlignTargetOf(*database, id, kind);
-        if (found.target && *found.target) {
-            found.segments = generatedSegmentsOfVideo(*database, (*found.target)->videoPath);
-        }
-        return found;
-    });
+    auto found =
+        resultOnRunner<FoundAlignment>(services.runner, [database = services.database, id, kind](std::stop_token) {
+            FoundAlignment found;
+            found.target = manualAlignTargetOf(*database, id, kind);
+            if (found.target && *found.target) {
+                found.segments = generatedSegmentsOfVideo(*database, (*found.target)->videoPath);
+            }
+            return found;
+        });
     continueOnThreadOf(view, found, [view, services, startingOffset, done](const FoundAlignment& found) {
+        // The user went elsewhere while the row was read: nothing pops up over another screen.
+        if (!view->isVisible()) {
+            if (done) done(0);
+            return;
+        }
         if (!found.target || !*found.target) {
             if (!found.target) {
                 qWarning().noquote() << u"manual-align: library row not read: "_s + found.target.error();

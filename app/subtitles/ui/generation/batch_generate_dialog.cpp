@@ -134,6 +134,7 @@ BatchGenerateDialog::BatchGenerateDialog(BatchGenerateDialogServices services, Q
     }
     layout->addWidget(model_);
     addReviewNote(layout);
+    addEngineMissingNotice(layout, services_.enginePresent);
     layout->addStretch();
 
     auto* buttons = new QHBoxLayout;

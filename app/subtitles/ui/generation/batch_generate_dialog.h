@@ -26,6 +26,8 @@ struct BatchGenerateDialogServices {
     RecommendedModel recommendedModel;
     // Whether the speech engine can run on a graphics card here.
     bool engineRunsOnGpu = false;
+    // Whether this install has a speech library to transcribe with.
+    bool enginePresent = true;
 };
 
 // The title a picked video's job is shown with: a film's or a home video's label alone, an

@@ -121,6 +121,7 @@ GenerateSubtitlesDialog::GenerateSubtitlesDialog(GenerationTarget target, Genera
     connect(model_, &AsrModelPicker::chosen, this, [this](const QString& id) { choices_.modelProfileId = id; });
     layout->addWidget(model_);
     addReviewNote(layout);
+    addEngineMissingNotice(layout, services_.enginePresent);
 
     readinessWarning_ = new QFrame(this);
     readinessWarning_->setObjectName(QStringLiteral("generate-readiness-warning"));

@@ -41,6 +41,8 @@ struct GenerateDialogServices {
     // Whether the machine can generate now. Blocks: run off the UI thread.
     std::function<GenerationReadiness()> readiness;
     RecommendedModel recommendedModel;
+    // Whether this install has a speech library to transcribe with.
+    bool enginePresent = true;
 };
 
 // The choices a dialog holds: language (none: detected), translation and model.

@@ -4,6 +4,7 @@
 #include "app/ui_kit/choice_controls.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -13,10 +14,12 @@ namespace {
 constexpr auto kPickerAutoDetect = "auto";
 
 QString translateHintText(bool translate) {
-    return translate ? QStringLiteral("The model will translate non-English audio into English subtitles (great for "
-                                      "foreign films).")
-                     : QStringLiteral("Subtitles are produced in the audio's own language. Tick the box to translate "
-                                      "foreign audio into English.");
+    return translate ? QStringLiteral(
+                           "The model will translate non-English audio into English subtitles (great for "
+                           "foreign films).")
+                     : QStringLiteral(
+                           "Subtitles are produced in the audio's own language. Tick the box to translate "
+                           "foreign audio into English.");
 }
 
 }  // namespace
@@ -77,6 +80,24 @@ void addReviewNote(QVBoxLayout* layout) {
     note->setObjectName(QStringLiteral("generate-review-note"));
     note->setWordWrap(true);
     layout->addWidget(note);
+}
+
+void addEngineMissingNotice(QVBoxLayout* layout, bool enginePresent) {
+    if (enginePresent) return;
+    QWidget* parent = layout->parentWidget();
+    auto* notice = new QFrame(parent);
+    notice->setObjectName(QStringLiteral("generate-engine-missing"));
+    notice->setFrameShape(QFrame::StyledPanel);
+    auto* column = new QVBoxLayout(notice);
+    column->addWidget(toneLabel(QStringLiteral("Subtitle engine unavailable"), 12, TextTone::Primary, 600, notice));
+    QLabel* text = toneLabel(
+        QStringLiteral("The on-device transcription libraries are missing from this install, so generation cannot "
+                       "run — jobs will fail with an error instead of producing subtitles. Reinstall Velmora (or "
+                       "restore the engine libraries next to the app) to enable it."),
+        11, TextTone::Secondary, 400, notice);
+    text->setWordWrap(true);
+    column->addWidget(text);
+    layout->addWidget(notice);
 }
 
 }  // namespace vlx

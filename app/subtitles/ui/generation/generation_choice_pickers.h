@@ -30,4 +30,8 @@ void addTranslatePicker(QVBoxLayout* layout, const GenerationOffer& offer, bool 
 // The note that what the engine writes is corrected in the review queue.
 void addReviewNote(QVBoxLayout* layout);
 
+// "Subtitle engine unavailable" with what it means, when this install has no
+// speech library; nothing when it has one.
+void addEngineMissingNotice(QVBoxLayout* layout, bool enginePresent);
+
 }  // namespace vlx

@@ -65,9 +65,15 @@ QWidget* ffmpegRequiredBanner(QWidget* parent, SubtitleSyncActions& sync) {
     auto* line = new QHBoxLayout(banner);
     auto* text = new QVBoxLayout;
     text->addWidget(toneLabel(QStringLiteral("FFmpeg required"), 14, TextTone::Primary, 600, banner));
-    const QString missing = QStringLiteral(
-        "Subtitle generation and audio-sync need FFmpeg/ffprobe, which isn't installed yet. Download it now to "
-        "enable Analyze.");
+    // A build that cannot fetch the tools says how to get them instead of offering a download.
+    const QString missing =
+        sync.canInstallFfmpeg()
+            ? QStringLiteral(
+                  "Subtitle generation and audio-sync need FFmpeg/ffprobe, which isn't installed yet. "
+                  "Download it now to enable Analyze.")
+            : QStringLiteral(
+                  "Subtitle generation and audio-sync need FFmpeg/ffprobe, which isn't installed yet. "
+                  "Install the \"ffmpeg\" package with your system's package manager, then come back.");
     QLabel* words = toneLabel(missing, 12, TextTone::Secondary, 400, banner);
     words->setObjectName(QStringLiteral("ffmpeg-required-text"));
     words->setWordWrap(true);

@@ -3,6 +3,7 @@
 #include "app/core/process_runner.h"
 #include "app/core/settings_store.h"
 #include "app/subtitles/generation/generation_defaults.h"
+#include "app/subtitles/generation/generation_offer.h"
 #include "app/subtitles/ui/speech/content_analysis_settings_section.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
@@ -170,14 +171,29 @@ QWidget* LumaquillPage::defaultsCard() {
     defaultModel_ = new QVBoxLayout(models);
     defaultModel_->setContentsMargins(0, 0, 0, 0);
 
-    std::vector<std::pair<QString, QString>> languageChoices{{QStringLiteral("auto"), QStringLiteral("Auto-detect")}};
-    languageChoices.insert(languageChoices.end(), generationLanguages().begin(), generationLanguages().end());
-    QWidget* languages = settingRow(
-        QStringLiteral("Audio language"),
-        comboBox(defaults.defaultAudioLanguage.value_or(QStringLiteral("auto")), comboOptions(languageChoices),
-                 [settings = services_.settings](const QString& value) {
+    // Only what the shipped models can do is offered, as in the generate dialogs;
+    // a stored choice outside it is shown as what a job would use and stays stored.
+    const GenerationOffer offer = generationOfferFor(services_.catalogue != nullptr ? services_.catalogue->asrProfiles()
+                                                                                    : std::vector<ModelProfile>{});
+    std::vector<std::pair<QString, QString>> languageChoices;
+    if (offer.autoDetect) languageChoices.emplace_back(QStringLiteral("auto"), QStringLiteral("Auto-detect"));
+    languageChoices.insert(languageChoices.end(), offer.languages.begin(), offer.languages.end());
+    AppComboBox* languagePicker =
+        comboBox(offeredLanguage(defaults.defaultAudioLanguage, offer).value_or(QStringLiteral("auto")),
+                 comboOptions(languageChoices), [settings = services_.settings](const QString& value) {
                      (void)saveDefaultAudioLanguage(*settings, value == u"auto" ? std::nullopt : std::optional(value));
-                 }));
+                 });
+    languagePicker->setObjectName(QStringLiteral("lumaquill-default-language"));
+    auto* languages = new QWidget;
+    auto* languageColumn = new QVBoxLayout(languages);
+    languageColumn->setContentsMargins(0, 0, 0, 0);
+    languageColumn->addWidget(settingRow(QStringLiteral("Audio language"), languagePicker));
+    if (!offer.autoDetect) {
+        QLabel* note = toneLabel(languageOfferNote(offer), 11, TextTone::Muted);
+        note->setObjectName(QStringLiteral("lumaquill-language-note"));
+        note->setWordWrap(true);
+        languageColumn->addWidget(note);
+    }
     QWidget* pace = settingRow(
         QStringLiteral("On-screen time"),
         comboBox(subtitlePaceName(defaults.pace),
@@ -206,10 +222,20 @@ QWidget* LumaquillPage::defaultsCard() {
                                                         : LumaquillRunMode::parallel);
             },
             VlxComboWidth::Wide));
-    auto* translate = new QCheckBox(QStringLiteral("Translate to English by default"));
-    translate->setChecked(defaults.translateToEnglish);
-    connect(translate, &QCheckBox::toggled, this,
-            [settings = services_.settings](bool on) { (void)saveTranslateToEnglish(*settings, on); });
+    QWidget* translate = nullptr;
+    if (offer.translate) {
+        auto* box = new QCheckBox(QStringLiteral("Translate to English by default"));
+        box->setObjectName(QStringLiteral("lumaquill-translate"));
+        box->setChecked(defaults.translateToEnglish);
+        connect(box, &QCheckBox::toggled, this,
+                [settings = services_.settings](bool on) { (void)saveTranslateToEnglish(*settings, on); });
+        translate = box;
+    } else {
+        QLabel* note = toneLabel(translationUnavailableNote(), 11, TextTone::Muted);
+        note->setObjectName(QStringLiteral("lumaquill-translate-unavailable"));
+        note->setWordWrap(true);
+        translate = note;
+    }
     return new SettingsSectionCard(
         SettingsSectionCard::Variant::A, QStringLiteral("Generation defaults"),
         {models, languages, pace,
