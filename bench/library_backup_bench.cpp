@@ -10,10 +10,13 @@
 #include "app/backups/library/library_export_writer.h"
 #include "app/backups/library/library_restore.h"
 #include "app/backups/library/recovery_key.h"
+#include "app/backups/library/restore_row_batch.h"
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
+#include "app/db/queries/bulk_reads.h"
 #include "app/db/secure_store_key_store.h"
+#include "app/db/tables/library_episodes.h"
 #include "bench/bench_support.h"
 #include "tests/backups/generated_library.h"
 #include "tests/backups/plain_secure_store.h"
@@ -281,6 +284,51 @@ void BM_BackupFloorGzipLevel6(benchmark::State& state) {
     state.counters["packed_MiB"] = static_cast<double>(packed) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_BackupFloorGzipLevel6)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// What any restore into the library pays whatever its document: the episode
+// rows, already read into rows (no text parsed), written into a fresh library
+// the way the restore writes them, 500 to a statement in one transaction,
+// every page encrypted and the table's indexes kept.
+void BM_RestoreFloorEpisodeInserts(benchmark::State& state) {
+    BackupBench& bench = BackupBench::shared();
+    auto episodes = bench.source->run(
+        [](DbSession& session) { return session.select<LibraryEpisodes>("SELECT * FROM library_episodes"); });
+    if (!episodes) {
+        state.SkipWithError(episodes.error().message.toStdString().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir target;
+        auto database = openBenchDatabase(target.filePath(QStringLiteral("target")), 't');
+        (void)database->run([](DbSession& session) { return session.queryValue("SELECT 1"); });
+        state.ResumeTiming();
+        const auto written = database->run([&](DbSession& session) {
+            return withSmallPageCache(session, [&](DbSession& bounded) {
+                return bounded.transaction([&]() -> DbResult<void> {
+                    std::map<qint64, qint64> ids;
+                    RowBatch batch(LibraryEpisodes::definition(), ids);
+                    for (LibraryEpisode episode : *episodes) {
+                        const qint64 exported = episode.id;
+                        episode.id = 0;  // a new row: the batch gives it its id
+                        const ColumnCells cells = LibraryEpisodes::cells(LibraryEpisodes::asCompanion(episode));
+                        if (auto added = batch.add(bounded, episode.filePath, cells, exported); !added) return added;
+                    }
+                    return batch.flush(bounded);
+                });
+            });
+        });
+        if (!written) {
+            state.SkipWithError(written.error().message.toStdString().c_str());
+            return;
+        }
+        state.PauseTiming();
+        (void)closeLibraryDatabase(database);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(episodes->size());
+}
+BENCHMARK(BM_RestoreFloorEpisodeInserts)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
 }  // namespace vlx::bench
