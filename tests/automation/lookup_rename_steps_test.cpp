@@ -93,9 +93,27 @@ TEST_F(LookupRenameStepsTest, AGuessWithoutALookUpGoesToTheYardForReview) {
     EXPECT_EQ(item->status, YardStatus::Pending);
 
     // With "skip" for unsure matches the file is left alone and the step says why.
-    const auto skipped = rename.run(input("rename", video, {{"autoAccept", {{"onAmbiguous", "skip"}, {"onNoMatch", "skip"}}}}));
+    const auto skipped =
+        rename.run(input("rename", video, {{"autoAccept", {{"onAmbiguous", "skip"}, {"onNoMatch", "skip"}}}}));
     EXPECT_EQ(skipped.status, StepOutcome::Skipped);
     EXPECT_TRUE(skipped.error->endsWith(u"file left unrenamed"_s));
+}
+
+TEST_F(LookupRenameStepsTest, AMatchWhoseChosenNamesCannotBeReadIsNotRenamed) {
+    const QString video = test::writeFile(dir.path(), u"in/show.s01e02.mkv"_s, "bytes");
+    MediaItem item = matchedItem(video, u"Show - S01E02 - Pilot.mkv"_s);
+    item.status = YardStatus::Pending;
+    ASSERT_TRUE(saveMediaItem(*database, item));
+    ASSERT_TRUE(database->run([](DbSession& session) { return session.execute("DROP TABLE title_overrides"); }));
+
+    RenameStepAdapter rename(*database, enrichment(), [] { return u"plex_standard"_s; });
+    const auto result = rename.run(input("rename", video));
+    EXPECT_EQ(result.status, StepOutcome::Failed);
+    EXPECT_EQ(result.error,
+              u"VLX could not read the names you chose for shows and films, so this file was not "
+              u"renamed: it would have used the service's names instead. Run it again; if it keeps "
+              u"happening, restart VLX."_s);
+    EXPECT_TRUE(QFileInfo::exists(video));
 }
 
 TEST_F(LookupRenameStepsTest, ALookupStoresOneItemForTheFile) {
@@ -130,7 +148,8 @@ TEST_F(LookupRenameStepsTest, TheStepsPresetNamesTheFile) {
     const PipelineEnrichment enrich = enrichment();
     const auto nameOf = [&](const QString& path, const char* preset) {
         auto enriched = enrich({path, QString::fromLatin1(preset), std::nullopt});
-        return enriched ? enriched->newName.value_or(u"(none)"_s).toStdString() : enriched.error().toStdString();
+        return enriched ? enriched->newName.value_or(u"(none)"_s).toStdString()
+                        : enriched.error().message.toStdString();
     };
     EXPECT_EQ(nameOf(guessed, "plex_dots"), "Some.Show.S02E03.mkv");
     EXPECT_EQ(nameOf(guessed, "no_such_preset"), "Some Show - S02E03.mkv");

@@ -47,6 +47,33 @@ TEST(PipelineModelTest, StepsReadCleanedAndWriteWithoutDefaults) {
     EXPECT_EQ(parseStepIndexList(parsed("[0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19]")).size(), 16u);
 }
 
+TEST(PipelineModelTest, EachKindHasItsLabelTitleAndOfferedNextKind) {
+    struct Row {
+        const char* kind;
+        const char* label;
+        const char* title;
+        const char* next;
+    };
+    // The subtitle title names the kind of engine, not one this build does not ship.
+    const Row rows[] = {
+        {"lookup", "Look up", "Look up metadata (TheTVDB)", "rename"},
+        {"regex_rename", "Regex rename", "Regex rename (apply a saved profile)", "lookup"},
+        {"rename", "Smart rename", "Smart rename", "move_to_library"},
+        {"subtitle_generate", "Generate subtitles", "Generate subtitles (speech recognition)", "move_to_library"},
+        {"subtitle_translate", "Translate subtitles", "Translate subtitles", "move_to_library"},
+        {"transcode", "Transcode", "Transcode video", "subtitle_generate"},
+        {"move_to_library", "Move to library", "Move to library", "notify_servers"},
+        {"notify_servers", "Notify media servers", "Notify media servers", "lookup"},
+        {"format_disk", "format_disk", "format_disk", "lookup"},
+    };
+    for (const Row& row : rows) {
+        const QString kind = QString::fromLatin1(row.kind);
+        EXPECT_EQ(stepKindLabel(kind), QString::fromLatin1(row.label)) << row.kind;
+        EXPECT_EQ(stepKindTitle(kind), QString::fromLatin1(row.title)) << row.kind;
+        EXPECT_EQ(suggestedNextStepKind(kind), QString::fromLatin1(row.next)) << row.kind;
+    }
+}
+
 TEST(PipelineModelTest, SettingsAreCutToTheirLimitsWithoutTrimming) {
     Json settings = Json::object();
     settings[""] = 1;
@@ -89,13 +116,15 @@ TEST(PipelineModelTest, StepOrderRulesGiveTheFirstBrokenRule) {
 }
 
 TEST(PipelineModelTest, InputsResolveThroughFallbackChains) {
-    EXPECT_EQ(resolveStepInputs(stepsOf(
-                  R"([{"kind":"lookup"},{"kind":"rename","runWhen":"failed","inputs":[0]},{"kind":"move_to_library"}])")),
-              (std::vector<std::vector<int>>{{}, {0}, {0, 1}}));
-    EXPECT_EQ(resolveStepInputs(stepsOf(R"([{"kind":"lookup"},{"kind":"transcode"},{"kind":"rename","runWhen":"failed"},)"
-                                        R"({"kind":"rename","runWhen":"failed"},{"kind":"move_to_library"}])"))
-                  .back(),
-              (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(
+        resolveStepInputs(stepsOf(
+            R"([{"kind":"lookup"},{"kind":"rename","runWhen":"failed","inputs":[0]},{"kind":"move_to_library"}])")),
+        (std::vector<std::vector<int>>{{}, {0}, {0, 1}}));
+    EXPECT_EQ(
+        resolveStepInputs(stepsOf(R"([{"kind":"lookup"},{"kind":"transcode"},{"kind":"rename","runWhen":"failed"},)"
+                                  R"({"kind":"rename","runWhen":"failed"},{"kind":"move_to_library"}])"))
+            .back(),
+        (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(remapIndexesAfterRemoval({0, 2, 3}, 2), (std::vector<int>{0, 2}));
     EXPECT_EQ(remapIndexesAfterMove({0, 1, 2}, {{1, 0}, {0, 1}}), (std::vector<int>{1, 0}));
     EXPECT_EQ(stepListPhrase({0, 2, 3}), u"step 1, step 3 or step 4"_s);
@@ -138,8 +167,8 @@ TEST(PipelineModelTest, DocumentsAreReadByTheirVersionsRules) {
     };
     for (const Case& c : cases) EXPECT_EQ(importPipelineTemplate(c.doc).has_value(), c.accepted) << c.doc.dump();
 
-    const auto trashing = importPipelineTemplate(document(
-        7, R"([{"kind":"lookup"},{"kind":"transcode","settings":{"profileId":-1,"originalAfter":"trash"}}])"));
+    const auto trashing = importPipelineTemplate(
+        document(7, R"([{"kind":"lookup"},{"kind":"transcode","settings":{"profileId":-1,"originalAfter":"trash"}}])"));
     ASSERT_TRUE(trashing);
     EXPECT_FALSE(decodePipelineSteps(trashing->stepsJson)[1].enabled);
     EXPECT_TRUE(decodePipelineSteps(trashing->stepsJson)[0].enabled);
@@ -193,8 +222,9 @@ TEST_F(BuiltinOverridesTest, EntriesLandOnStepsByKindAndOccurrence) {
     EXPECT_EQ(tv[2].settings, (Json{{"profileId", -1}}));
     EXPECT_FALSE(tv[2].enabled);
 
-    auto regex = mergedSteps(-5, R"({"2":{"kind":"rename","settings":{"x":1}},"5":{"kind":"rename","settings":{"x":2}},)"
-                                 R"("-1":{"kind":"lookup","settings":{"y":1}},"abc":{"kind":"lookup","settings":{}}})");
+    auto regex =
+        mergedSteps(-5, R"({"2":{"kind":"rename","settings":{"x":1}},"5":{"kind":"rename","settings":{"x":2}},)"
+                        R"("-1":{"kind":"lookup","settings":{"y":1}},"abc":{"kind":"lookup","settings":{}}})");
     EXPECT_EQ(regex[2].settings, (Json{{"x", 1}}));
     EXPECT_EQ(regex[1].settings, Json::object());
 

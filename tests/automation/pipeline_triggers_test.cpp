@@ -90,7 +90,8 @@ TEST(PipelineTriggerDescriptions, EachKindReadsAsOneLine) {
 }
 
 TEST(PipelineScheduleDue, DailySlotsAndIntervalsCountFromTheLastFiring) {
-    PipelineTrigger daily = makeTrigger(PipelineTriggerKind::Schedule, 1, {}, QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
+    PipelineTrigger daily =
+        makeTrigger(PipelineTriggerKind::Schedule, 1, {}, QDateTime(QDate(2026, 3, 2), QTime(10, 0)));
     daily.dailyAtMinutes = 180;
     EXPECT_FALSE(isScheduleDue(daily, QDateTime(QDate(2026, 3, 2), QTime(23, 59))));
     EXPECT_FALSE(isScheduleDue(daily, QDateTime(QDate(2026, 3, 3), QTime(2, 59))));
@@ -312,7 +313,8 @@ TEST_F(PipelineTriggerRunnerTest, AScheduleOverATreeTheUserCannotWhollyReadRunsN
 }
 
 TEST_F(PipelineTriggerRunnerTest, APipelineKeepsEightTriggersAndLegacySchedulesMoveOnce) {
-    for (int i = 0; i < kMaxTriggersPerTemplate; ++i) save(makeTrigger(PipelineTriggerKind::Schedule, -3, {}, clock.now()));
+    for (int i = 0; i < kMaxTriggersPerTemplate; ++i)
+        save(makeTrigger(PipelineTriggerKind::Schedule, -3, {}, clock.now()));
     PipelineTrigger changed = stored(1);
     changed.folder = QStringLiteral("/m/Elsewhere");
     EXPECT_TRUE(store->saveTrigger(changed).has_value());
@@ -331,7 +333,8 @@ TEST_F(PipelineTriggerRunnerTest, APipelineKeepsEightTriggersAndLegacySchedulesM
     auto moved = store->migrateLegacySchedules(*settings);
     ASSERT_TRUE(moved.has_value()) << moved.error().toStdString();
     EXPECT_EQ(*moved, 2);
-    for (const QString& key : settings->keys()) EXPECT_FALSE(key.startsWith(u"vlx_pipeline_sched_")) << key.toStdString();
+    for (const QString& key : settings->keys())
+        EXPECT_FALSE(key.startsWith(u"vlx_pipeline_sched_")) << key.toStdString();
     std::map<qint64, PipelineTrigger> byTemplate;
     for (const PipelineTrigger& trigger : *store->loadTriggers()) byTemplate[trigger.templateId] = trigger;
     EXPECT_EQ(byTemplate[7].cadence, ScheduleCadence::DailyAt);
@@ -351,7 +354,9 @@ TEST_F(PipelineTriggerRunnerTest, StoppingABatchInTheProcessingCenterRunsNoFurth
         qsizetype runs;
         const char* result;
     } cases[] = {
-        {"middle", {QStringLiteral("a.mkv"), QStringLiteral("b-stop-here.mkv"), QStringLiteral("c.mkv")}, 2,
+        {"middle",
+         {QStringLiteral("a.mkv"), QStringLiteral("b-stop-here.mkv"), QStringLiteral("c.mkv")},
+         2,
          "2 of 3 done"},
         {"last", {QStringLiteral("a.mkv"), QStringLiteral("b-stop-here.mkv")}, 2, "2 of 2 done"},
     };
@@ -386,10 +391,10 @@ TEST_F(PipelineTriggerRunnerTest, ABatchWhoseOutcomeCannotBeWrittenStillEndsItsJ
 }
 
 TEST_F(PipelineTriggerRunnerTest, ATriggerWhoseResultCannotBeWrittenLeavesTheLaterTriggersTheirTurn) {
-    const qint64 stuck = save(makeTrigger(PipelineTriggerKind::Schedule, 5, dir.filePath(QStringLiteral("gone")),
-                                          clock.now().addDays(-2)));
-    const qint64 later = save(makeTrigger(PipelineTriggerKind::Schedule, 5, folderWith({QStringLiteral("a.mkv")}),
-                                          clock.now().addDays(-2)));
+    const qint64 stuck = save(
+        makeTrigger(PipelineTriggerKind::Schedule, 5, dir.filePath(QStringLiteral("gone")), clock.now().addDays(-2)));
+    const qint64 later = save(
+        makeTrigger(PipelineTriggerKind::Schedule, 5, folderWith({QStringLiteral("a.mkv")}), clock.now().addDays(-2)));
     // Every write of the first trigger's outcome fails, the one after its failure too.
     ASSERT_TRUE(database->run([stuck](DbSession& session) {
         return session.execute(QStringLiteral("CREATE TRIGGER refuse_stuck BEFORE UPDATE ON pipeline_triggers "
@@ -439,7 +444,38 @@ TEST_F(PipelineTriggerRunnerTest, LibraryFoldersUseTheIndexAndLeaveOutFilesTheTe
     trigger.folder.clear();
     files = newFilesForTrigger(*database, trigger, {5, QStringLiteral("Tidy")}, 21);
     ASSERT_TRUE(files.has_value());
-    EXPECT_EQ(*files, (QStringList{QStringLiteral("/lib/TV/Show/S01E01.mkv"), QStringLiteral("/lib/TV-old/Show/S01E04.mkv")}));
+    EXPECT_EQ(*files,
+              (QStringList{QStringLiteral("/lib/TV/Show/S01E01.mkv"), QStringLiteral("/lib/TV-old/Show/S01E04.mkv")}));
+}
+
+TEST_F(PipelineTriggerRunnerTest, AnOutsideFolderCountsFilesChangedSinceAndLeavesOutWhatTheTemplateRan) {
+    const QString folder =
+        folderWith({QStringLiteral("old-copy.mkv"), QStringLiteral("ran.mkv")}, QStringLiteral("outside"));
+    test::writeFile(folder, QStringLiteral("Season 1/e1.mkv"), "x");
+    // Copied in with its old modification time kept: its change time is now.
+    QFile copied(folder + QStringLiteral("/old-copy.mkv"));
+    ASSERT_TRUE(copied.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(copied.setFileTime(QDateTime(QDate(2001, 1, 1), QTime(0, 0)), QFileDevice::FileModificationTime));
+    copied.close();
+    const auto done = database->run([&](DbSession& session) {
+        return session.execute(
+            "INSERT INTO pipeline_runs (template_id, template_name_snapshot, source_path, "
+            "current_path, started_at) VALUES (NULL, 'Default Movie', ?, ?, 0)",
+            {folder + QStringLiteral("/ran.mkv"), QStringLiteral("/lib/Films/Ran (1985).mkv")});
+    });
+    ASSERT_TRUE(done.has_value());
+
+    const QDateTime hourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    auto files = newFilesOnDisk(*database, folder, 21, hourAgo, {-1, QStringLiteral("Default Movie")});
+    ASSERT_TRUE(files.has_value());
+    QStringList found = *files;
+    found.sort();
+    EXPECT_EQ(found,
+              (QStringList{folder + QStringLiteral("/Season 1/e1.mkv"), folder + QStringLiteral("/old-copy.mkv")}));
+    // A saved template of another id never ran on it.
+    EXPECT_EQ(newFilesOnDisk(*database, folder, 21, hourAgo, {7, QStringLiteral("Default Movie")})->size(), 3);
+    EXPECT_TRUE(newFilesOnDisk(*database, folder, 21, QDateTime::currentDateTime().addSecs(3600), {7, {}})->isEmpty());
+    EXPECT_TRUE(newFilesOnDisk(*database, dir.filePath(QStringLiteral("gone")), 21, hourAgo, {7, {}})->isEmpty());
 }
 
 TEST_F(PipelineTriggerRunnerTest, ADriveTriggerOnlyRecordsThatItDoesNotRunInThisBuild) {
@@ -454,13 +490,15 @@ TEST_F(PipelineTriggerRunnerTest, ADriveTriggerOnlyRecordsThatItDoesNotRunInThis
 
     // When no write of its outcome goes through, both failures are logged.
     ASSERT_TRUE(database->run([](DbSession& session) {
-        return session.execute("CREATE TRIGGER refuse_drive BEFORE UPDATE ON pipeline_triggers "
-                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+        return session.execute(
+            "CREATE TRIGGER refuse_drive BEFORE UPDATE ON pipeline_triggers "
+            "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
     }));
     test::LogCapture log;
     runner->fireDriveTrigger(stored(id));
     EXPECT_TRUE(log.contains(QStringLiteral("PipelineTriggerRunner: drive trigger %1 failed: ").arg(id)));
-    EXPECT_TRUE(log.contains(QStringLiteral("PipelineTriggerRunner: the outcome of trigger %1 was not saved: ").arg(id)))
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("PipelineTriggerRunner: the outcome of trigger %1 was not saved: ").arg(id)))
         << log.lines().join(u'\n').toStdString();
 }
 

@@ -1,5 +1,7 @@
 #include "app/automation/processing/processing_panel_texts.h"
 
+#include "app/automation/pipelines/pipeline_lanes.h"
+
 #include <gtest/gtest.h>
 
 namespace vlx {
@@ -25,10 +27,12 @@ TEST(ProcessingChipTexts, TheChipReadsIdleProcessingOrPaused) {
 }
 
 TEST(ProcessingPanelTexts, LaneAndSlotLinesNameTheirLabels) {
-    EXPECT_EQ(pipelineLaneLine({QStringLiteral("transcode"), 1, {QStringLiteral("Film.mkv")}, {QStringLiteral("Other.mkv")}}),
-              QStringLiteral("Pipeline transcode slots: 1 of 1 busy (Film.mkv) · waiting: Other.mkv"));
-    EXPECT_EQ(pipelineLaneLine({QStringLiteral("transcode"), 1, {QStringLiteral("A.mkv"), QStringLiteral("B.mkv")}, {}}),
-              QStringLiteral("Pipeline transcode slots: 2 busy, limit lowered to 1 (A.mkv, B.mkv)"));
+    EXPECT_EQ(
+        pipelineLaneLine({QStringLiteral("transcode"), 1, {QStringLiteral("Film.mkv")}, {QStringLiteral("Other.mkv")}}),
+        QStringLiteral("Pipeline transcode slots: 1 of 1 busy (Film.mkv) · waiting: Other.mkv"));
+    EXPECT_EQ(
+        pipelineLaneLine({QStringLiteral("transcode"), 1, {QStringLiteral("A.mkv"), QStringLiteral("B.mkv")}, {}}),
+        QStringLiteral("Pipeline transcode slots: 2 busy, limit lowered to 1 (A.mkv, B.mkv)"));
     EXPECT_EQ(pipelineLaneLine({QStringLiteral("subtitle_generate"), 2, {}, {QStringLiteral("C.mkv")}}),
               QStringLiteral("Pipeline subtitle generation slots: 0 of 2 busy · waiting: C.mkv"));
     WorkGateSnapshot gate;
@@ -60,12 +64,14 @@ TEST(ProcessingPanelTexts, OnlyFinishedJobsShowTwelveRecentAndNoSlowSection) {
 }
 
 TEST(ProcessingPanelTexts, ActiveJobsSplitByStateWithLanesAndTheirPauseButton) {
-    const std::vector<ProcessingJob> jobs{panelJob("a", ProcessingState::Running), panelJob("b", ProcessingState::Queued),
+    const std::vector<ProcessingJob> jobs{panelJob("a", ProcessingState::Running),
+                                          panelJob("b", ProcessingState::Queued),
                                           panelJob("c", ProcessingState::Failed, 5)};
     WorkGateSnapshot gate;
     gate.playbackHolds = 1;
-    const std::vector<PipelineLaneSnapshot> lanes{{QStringLiteral("subtitle_generate"), 1, {QStringLiteral("S.mkv")}, {}},
-                                                  {QStringLiteral("transcode"), 1, {}, {}}};
+    const std::vector<PipelineLaneSnapshot> lanes{
+        {QStringLiteral("subtitle_generate"), 1, {QStringLiteral("S.mkv")}, {}},
+        {QStringLiteral("transcode"), 1, {}, {}}};
     const ProcessingPanelContent content = processingPanelContent(jobs, gate, lanes, 2, 4);
     EXPECT_FALSE(content.nothingRunning);
     EXPECT_EQ(content.running.size(), 1u);
@@ -75,6 +81,23 @@ TEST(ProcessingPanelTexts, ActiveJobsSplitByStateWithLanesAndTheirPauseButton) {
     ASSERT_EQ(content.slowReasons.size(), 5);
     EXPECT_TRUE(content.slowReasons[0].startsWith(QStringLiteral("Paused while a video is playing")));
     EXPECT_EQ(content.slowReasons[2], QStringLiteral("Pipeline subtitle generation slots: 1 of 1 busy (S.mkv)"));
+}
+
+TEST(ProcessingPanelTexts, TheLanesOfTheEngineShowAsTheyStandNow) {
+    PipelineLanes lanes;
+    const QString transcode = QStringLiteral("transcode");
+    lanes.setLaneLimit(transcode, 2);
+    PipelineCancelToken token;
+    ASSERT_TRUE(lanes.acquireLaneSlot(transcode, token, QStringLiteral("A.mkv"), {}).has_value());
+    ASSERT_TRUE(lanes.acquireLaneSlot(transcode, token, QStringLiteral("B.mkv"), {}).has_value());
+    lanes.setLaneLimit(transcode, 1);
+    const ProcessingPanelContent content =
+        processingPanelContent({panelJob("a", ProcessingState::Running)}, {}, pipelineLaneSnapshots(lanes), 2, 4);
+    EXPECT_TRUE(content.slowReasons.contains(
+        QStringLiteral("Pipeline transcode slots: 2 busy, limit lowered to 1 (A.mkv, B.mkv)")))
+        << content.slowReasons.join(u'\n').toStdString();
+    EXPECT_FALSE(content.slowReasons.join(u'\n').contains(QStringLiteral("subtitle generation")))
+        << "an idle lane has no line";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "app/automation/processing/processing_panel_texts.h"
 
+#include "app/automation/pipelines/pipeline_lanes.h"
+
 namespace vlx {
 
 ProcessingChipState processingChipState(int running, bool gatePaused) {
@@ -13,6 +15,15 @@ ProcessingChipState processingChipState(int running, bool gatePaused) {
     }
     return {ProcessingChipState::Icon::sync, QStringLiteral("Processing"),
             QStringLiteral("Processing — %1 running").arg(running), running};
+}
+
+std::vector<PipelineLaneSnapshot> pipelineLaneSnapshots(const PipelineLanes& lanes) {
+    std::vector<PipelineLaneSnapshot> snapshots;
+    for (const char* name : {kTranscodeLane, kSubtitleGenerateLane}) {
+        const QString kind = QString::fromLatin1(name);
+        snapshots.push_back({kind, lanes.laneLimit(kind), lanes.activeLabels(kind), lanes.waitingLabels(kind)});
+    }
+    return snapshots;
 }
 
 QString pipelineLaneLine(const PipelineLaneSnapshot& lane) {

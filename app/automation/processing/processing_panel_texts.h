@@ -37,6 +37,11 @@ struct PipelineLaneSnapshot {
     QStringList waiting;
 };
 
+class PipelineLanes;
+
+// The transcode and subtitle generation lanes as they stand now.
+std::vector<PipelineLaneSnapshot> pipelineLaneSnapshots(const PipelineLanes& lanes);
+
 // "Pipeline transcode slots: 1 of 1 busy (Film.mkv) · waiting: Other.mkv".
 QString pipelineLaneLine(const PipelineLaneSnapshot& lane);
 // "Worker slots: 1 of 2 busy (Library rescan) · waiting: Duplicate scan".

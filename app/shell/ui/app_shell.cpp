@@ -1,8 +1,11 @@
 #include "app/shell/ui/app_shell.h"
 
+#include "app/automation/pipelines/pipeline_provider.h"
 #include "app/automation/processing/processing_jobs_state.h"
+#include "app/automation/processing/processing_panel_texts.h"
 #include "app/automation/ui/processing_chip.h"
 #include "app/core/core_provider.h"
+#include "app/db/db_provider.h"
 #include "app/library/scan/indexing_banner_state.h"
 #include "app/library/storage/storage_health_controller.h"
 #include "app/library/ui/corvanta_settings_page.h"
@@ -87,7 +90,12 @@ QWidget* makeProcessingChip(AppProviders& providers) {
     CoreProvider& core = providers.core();
     auto* jobs = new ProcessingJobsState(core.processingCenter());
     addLiveProcessingSources(*jobs, providers);
-    auto* chip = new ProcessingChip({jobs, &core.gate(), {}, &core.clock()});
+    // The lanes belong to the pipeline engine, which a library brings.
+    std::function<std::vector<PipelineLaneSnapshot>()> lanes;
+    if (providers.db().databaseHandle()) {
+        lanes = [&engine = providers.pipelines().lanes()] { return pipelineLaneSnapshots(engine); };
+    }
+    auto* chip = new ProcessingChip({jobs, &core.gate(), std::move(lanes), &core.clock()});
     jobs->setParent(chip);
     return chip;
 }

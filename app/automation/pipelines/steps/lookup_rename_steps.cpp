@@ -52,28 +52,32 @@ PipelineStepResult LookupStepAdapter::run(const PipelineStepInput& input) {
     if (auto missing = sourceCheck(input.currentPath)) return *missing;
     auto existing = latestPipelineItem(database_, input.currentPath);
     if (!existing) throw std::runtime_error(existing.error().message.toStdString());
-    if (approved(*existing)) return PipelineStepResult::skipped(QStringLiteral("Using the name you approved in the Smart tab"));
+    if (approved(*existing))
+        return PipelineStepResult::skipped(QStringLiteral("Using the name you approved in the Smart tab"));
     const QString preset = settingText(input.step.settings, "namingPresetId").value_or(QStringLiteral("plex_standard"));
     auto item = enrich_({input.currentPath, preset, std::nullopt});
-    if (!item) return PipelineStepResult::failed(QStringLiteral("Lookup enrichment threw: ") + item.error());
+    if (!item) return PipelineStepResult::failed(QStringLiteral("Lookup enrichment threw: ") + item.error().message);
     if (input.cancelled()) return PipelineStepResult::cancelled();
     if (item->type == YardItemType::Unknown && !settingFlagOn(input.step.settings, "fallbackToFilename"))
         return PipelineStepResult::failed(
             QStringLiteral("Lookup could not classify \"%1\" and fallbackToFilename is disabled")
                 .arg(QFileInfo(input.currentPath).fileName()));
-    if (auto stored = storeOnly(database_, *item); !stored) throw std::runtime_error(stored.error().message.toStdString());
+    if (auto stored = storeOnly(database_, *item); !stored)
+        throw std::runtime_error(stored.error().message.toStdString());
     return PipelineStepResult::succeeded();
 }
 
 PipelineStepResult RenameStepAdapter::routeToYard(MediaItem item, YardStatus status, const QString& reason) {
     item.status = status;
-    if (auto stored = storeOnly(database_, item); !stored) throw std::runtime_error(stored.error().message.toStdString());
+    if (auto stored = storeOnly(database_, item); !stored)
+        throw std::runtime_error(stored.error().message.toStdString());
     return PipelineStepResult::review(reason);
 }
 
 PipelineStepResult RenameStepAdapter::run(const PipelineStepInput& input) {
     const Json& settings = input.step.settings;
-    const QString preset = settingText(settings, "namingPresetId").value_or(namingPreset_ ? namingPreset_() : QString());
+    const QString preset =
+        settingText(settings, "namingPresetId").value_or(namingPreset_ ? namingPreset_() : QString());
     const auto policyObject = settings.find("autoAccept");
     const AutoAcceptPolicy policy =
         autoAcceptPolicyFrom(policyObject != settings.end() ? *policyObject : Json::object());
@@ -84,7 +88,12 @@ PipelineStepResult RenameStepAdapter::run(const PipelineStepInput& input) {
         return renameForPipeline(database_, input.currentPath, *(*existing)->newName, isRecording(**existing));
 
     auto item = enrich_({input.currentPath, preset, policy.requireType});
-    if (!item) return PipelineStepResult::failed(QStringLiteral("Enrichment threw: ") + item.error());
+    if (!item && item.error().kind == PipelineEnrichmentError::Kind::chosenNamesUnreadable) {
+        return PipelineStepResult::failed(QStringLiteral(
+            "VLX could not read the names you chose for shows and films, so this file was not renamed: it would have "
+            "used the service's names instead. Run it again; if it keeps happening, restart VLX."));
+    }
+    if (!item) return PipelineStepResult::failed(QStringLiteral("Enrichment threw: ") + item.error().message);
     if (input.cancelled()) return PipelineStepResult::cancelled();
     const QString currentName = QFileInfo(input.currentPath).fileName();
     if (isRecording(*item)) {
@@ -102,7 +111,8 @@ PipelineStepResult RenameStepAdapter::run(const PipelineStepInput& input) {
             return PipelineStepResult::skipped(autoAcceptSkipReason(*item, candidates, confidence));
         case AutoAcceptDecision::Fail:
             if (item->type == YardItemType::Unknown) {
-                const QString name = item->fileName.isEmpty() ? QFileInfo(item->originalPath).fileName() : item->fileName;
+                const QString name =
+                    item->fileName.isEmpty() ? QFileInfo(item->originalPath).fileName() : item->fileName;
                 return PipelineStepResult::failed(QStringLiteral("Could not classify \"%1\" as TV or Movie").arg(name));
             }
             return PipelineStepResult::failed(QStringLiteral("Rename failed: confidence %1, %2 candidate%3 (%4)")

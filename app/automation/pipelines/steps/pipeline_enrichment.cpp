@@ -32,6 +32,10 @@ void notePipelineLine(MediaItem& item, const QString& line) {
     item.matchDebugLog = item.matchDebugLog.value_or(QString()) + u'\n' + line;
 }
 
+tl::unexpected<PipelineEnrichmentError> failedWith(const QString& message) {
+    return tl::make_unexpected(PipelineEnrichmentError{PipelineEnrichmentError::Kind::failed, message});
+}
+
 // The step's preset; an id no preset has names as Plex Standard.
 NamingPreset stepPreset(const QString& id) {
     if (auto preset = findNamingPreset(id)) return *preset;
@@ -45,16 +49,20 @@ DbResult<std::optional<MediaItem>> latestPipelineItem(LibraryDatabase& database,
 }
 
 PipelineEnrichment makePipelineEnrichment(EnrichmentParts parts) {
-    return [parts = std::move(parts)](const PipelineEnrichmentRequest& request) -> Result<MediaItem> {
+    return [parts = std::move(parts)](
+               const PipelineEnrichmentRequest& request) -> Result<MediaItem, PipelineEnrichmentError> {
         LibraryDatabase& database = *parts.database;
         auto found = latestPipelineItem(database, request.path);
-        if (!found) return tl::make_unexpected(found.error().message);
+        if (!found) return failedWith(found.error().message);
         const NamingPreset preset = stepPreset(request.presetId);
         if (*found && reusable(**found, request.forcedType)) {
             // The match is kept; the name follows the step's preset (not saved).
             MediaItem item = std::move(**found);
             const auto chosen = readChosenNames(database, QStringLiteral("Pipeline rename"));
-            if (!chosen) return tl::make_unexpected(QStringLiteral("Could not read the chosen names"));
+            if (!chosen) {
+                return tl::make_unexpected(PipelineEnrichmentError{PipelineEnrichmentError::Kind::chosenNamesUnreadable,
+                                                                   QStringLiteral("Could not read the chosen names")});
+            }
             proposeItemName(item, chosen, proposeOptionsOf(enrichmentNamingSettings(parts, preset)), true);
             notePipelineLine(item, QStringLiteral("[pipeline] reused row %1 (cached match, confidence %2)")
                                        .arg(item.id)
@@ -77,15 +85,14 @@ PipelineEnrichment makePipelineEnrichment(EnrichmentParts parts) {
             item.type = YardItemType::HomeVideo;
             item.status = YardStatus::NoAction;
             auto saved = saveMediaItem(database, item);
-            if (!saved) return tl::make_unexpected(saved.error().message);
+            if (!saved) return failedWith(saved.error().message);
             return item;
         }
         if (item.id == 0) {
             auto inserted = saveMediaItem(database, item);
-            if (!inserted) return tl::make_unexpected(inserted.error().message);
+            if (!inserted) return failedWith(inserted.error().message);
         }
-        if (auto enriched = enrichItemCore(parts, item, true, preset); !enriched)
-            return tl::make_unexpected(enriched.error());
+        if (auto enriched = enrichItemCore(parts, item, true, preset); !enriched) return failedWith(enriched.error());
         auto stored = database.run([id = item.id](DbSession& session) { return mediaItemById(session, id); });
         if (stored && *stored) {
             const auto confidence = item.confidence;

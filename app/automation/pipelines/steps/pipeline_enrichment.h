@@ -19,9 +19,17 @@ struct PipelineEnrichmentRequest {
     QString presetId;
     std::optional<YardItemType> forcedType;  // Tv or Movie: the file is analysed as that type
 };
+// Why the enrichment gave no item. `chosenNamesUnreadable`: the user's names
+// for shows and films could not be read, so a name proposed now would be the
+// service's.
+struct PipelineEnrichmentError {
+    enum class Kind { chosenNamesUnreadable, failed };
+    Kind kind = Kind::failed;
+    QString message;
+};
 // Brings the file's Yard item up to date and gives it back (saved); the
-// failure's sentence when the analysis could not finish. Blocking.
-using PipelineEnrichment = std::function<Result<MediaItem>(const PipelineEnrichmentRequest&)>;
+// failure when the analysis could not finish. Blocking.
+using PipelineEnrichment = std::function<Result<MediaItem, PipelineEnrichmentError>(const PipelineEnrichmentRequest&)>;
 
 // The enrichment on the Switching Yard's own analysis: an item that already
 // has a confirmed match of the wanted type and a proposed name is reused; any
