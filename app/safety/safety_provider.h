@@ -22,6 +22,7 @@ class ServiceStatus;
 class SupportService;
 }  // namespace support
 namespace tools {
+class FfmpegInstallFeed;
 class ToolBinariesService;
 class ToolUpdateChecks;
 }  // namespace tools
@@ -55,6 +56,9 @@ public:
     updates::UpdateService& updates();
     // The program's own tool binaries; safe from any thread, blocking.
     tools::ToolBinariesService& toolBinaries();
+    // The FFmpeg install's state for the whole program, whoever started it;
+    // it tells of each change on the provider's thread.
+    tools::FfmpegInstallFeed& ffmpegInstallFeed();
     // The tool update checks of this run and the notice of the tools banner:
     // it has timers, so it is made on the provider's thread only.
     tools::ToolUpdateChecks& toolUpdates();
@@ -96,6 +100,7 @@ private:
     Lazy<support::SupportService> supportService_;
     Lazy<support::OfflineReportSchedule> bugReports_;
     std::shared_ptr<support::DiagnosticsService> diagnostics_;
+    std::unique_ptr<tools::FfmpegInstallFeed> ffmpegInstallFeed_;
     bool timingExchanges_ = false;
 };
 
