@@ -43,11 +43,11 @@ SafetyProvider::SafetyProvider(CoreProvider& core, RenameProvider& rename, Libra
       rename_(rename),
       library_(library),
       updates_(core, "The update service"),
+      ffmpegInstallFeed_(std::make_unique<tools::FfmpegInstallFeed>()),
       toolUpdates_(core, "The tool update checks"),
       serviceStatus_(core, "The service status"),
       bugReports_(core, "The bug-report sender"),
-      diagnostics_(std::make_shared<support::DiagnosticsService>(core.settings())),
-      ffmpegInstallFeed_(std::make_unique<tools::FfmpegInstallFeed>()) {
+      diagnostics_(std::make_shared<support::DiagnosticsService>(core.settings())) {
     // A store that cannot be read fails the check rather than reading as a
     // wrong entry.
     rename_.laterAreas().deleteCredentialAccepted.fill([this](const QString& credential) {

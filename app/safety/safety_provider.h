@@ -94,13 +94,14 @@ private:
     Lazy<PinService> pins_;
     Lazy<UnlockSession> unlockSession_;
     Lazy<updates::UpdateService> updates_;
+    // Before the tool service, which publishes to it, so it outlives it.
+    std::unique_ptr<tools::FfmpegInstallFeed> ffmpegInstallFeed_;
     Lazy<tools::ToolBinariesService> toolBinaries_;
     Lazy<tools::ToolUpdateChecks> toolUpdates_;
     Lazy<support::ServiceStatus> serviceStatus_;
     Lazy<support::SupportService> supportService_;
     Lazy<support::OfflineReportSchedule> bugReports_;
     std::shared_ptr<support::DiagnosticsService> diagnostics_;
-    std::unique_ptr<tools::FfmpegInstallFeed> ffmpegInstallFeed_;
     bool timingExchanges_ = false;
 };
 
