@@ -2,16 +2,18 @@
 
 #include "app/core/core_provider.h"
 #include "app/core/guarded_continuation.h"
-#include "app/rename/rename_provider.h"
-#include "app/safety/lock/delete_authorization.h"
-#include "app/safety/lock/pin_service.h"
-#include "app/safety/lock/unlock_session.h"
-#include "app/safety/lock/wrong_attempt_erase.h"
 #include "app/core/net/http_client.h"
+#include "app/core/online_mode.h"
 #include "app/library/library_provider.h"
 #include "app/library/media/codec_backfill.h"
 #include "app/library/metadata/metadata_transport.h"
 #include "app/library/metadata/secure_store_session_tokens.h"
+#include "app/rename/rename_provider.h"
+#include "app/rename/settings/naming_settings.h"
+#include "app/safety/lock/delete_authorization.h"
+#include "app/safety/lock/pin_service.h"
+#include "app/safety/lock/unlock_session.h"
+#include "app/safety/lock/wrong_attempt_erase.h"
 #include "app/safety/support/about_links.h"
 #include "app/safety/support/api_latency.h"
 #include "app/safety/support/bug_reports.h"
@@ -21,12 +23,11 @@
 #include "app/safety/support/support_service.h"
 #include "app/safety/support/usage_snapshot.h"
 #include "app/safety/telemetry_service.h"
+#include "app/safety/tools/ffmpeg_install_feed.h"
 #include "app/safety/tools/tool_binaries_service.h"
 #include "app/safety/tools/tool_update_checks.h"
 #include "app/safety/updates/release_trust.h"
 #include "app/safety/updates/update_service.h"
-#include "app/core/online_mode.h"
-#include "app/rename/settings/naming_settings.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -42,6 +43,7 @@ SafetyProvider::SafetyProvider(CoreProvider& core, RenameProvider& rename, Libra
       rename_(rename),
       library_(library),
       updates_(core, "The update service"),
+      ffmpegInstallFeed_(std::make_unique<tools::FfmpegInstallFeed>()),
       toolUpdates_(core, "The tool update checks"),
       serviceStatus_(core, "The service status"),
       bugReports_(core, "The bug-report sender"),
@@ -103,7 +105,9 @@ UnlockSession& SafetyProvider::unlockSession() {
 
 namespace {
 
-QString programFolder() { return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString(); }
+QString programFolder() {
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+}
 
 }  // namespace
 
@@ -149,11 +153,20 @@ tools::ToolBinariesService& SafetyProvider::toolBinaries() {
                     qWarning().noquote() << QStringLiteral("FFprobe post-install backfill failed: ") + updated.error();
             });
         };
+        config.ffmpegStateChanged = [feed = ffmpegInstallFeed_.get()](const tools::FfmpegInstallState& state) {
+            feed->publish(state);
+        };
         return std::make_unique<tools::ToolBinariesService>(config);
     });
 }
 
-support::DiagnosticsService& SafetyProvider::diagnostics() { return *diagnostics_; }
+tools::FfmpegInstallFeed& SafetyProvider::ffmpegInstallFeed() {
+    return *ffmpegInstallFeed_;
+}
+
+support::DiagnosticsService& SafetyProvider::diagnostics() {
+    return *diagnostics_;
+}
 
 void SafetyProvider::startLatencyStatistics() {
     // The observer keeps the statistics alive for an exchange still ending on

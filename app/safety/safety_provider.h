@@ -22,6 +22,7 @@ class ServiceStatus;
 class SupportService;
 }  // namespace support
 namespace tools {
+class FfmpegInstallFeed;
 class ToolBinariesService;
 class ToolUpdateChecks;
 }  // namespace tools
@@ -55,6 +56,9 @@ public:
     updates::UpdateService& updates();
     // The program's own tool binaries; safe from any thread, blocking.
     tools::ToolBinariesService& toolBinaries();
+    // The FFmpeg install's state for the whole program, whoever started it;
+    // it tells of each change on the provider's thread.
+    tools::FfmpegInstallFeed& ffmpegInstallFeed();
     // The tool update checks of this run and the notice of the tools banner:
     // it has timers, so it is made on the provider's thread only.
     tools::ToolUpdateChecks& toolUpdates();
@@ -90,6 +94,8 @@ private:
     Lazy<PinService> pins_;
     Lazy<UnlockSession> unlockSession_;
     Lazy<updates::UpdateService> updates_;
+    // Before the tool service, which publishes to it, so it outlives it.
+    std::unique_ptr<tools::FfmpegInstallFeed> ffmpegInstallFeed_;
     Lazy<tools::ToolBinariesService> toolBinaries_;
     Lazy<tools::ToolUpdateChecks> toolUpdates_;
     Lazy<support::ServiceStatus> serviceStatus_;

@@ -3,6 +3,7 @@
 // and real files in a temporary program folder.
 #include "app/core/error_wording.h"
 #include "app/core/settings_store.h"
+#include "app/safety/tools/ffmpeg_install_feed.h"
 #include "app/safety/tools/kept_versions.h"
 #include "app/safety/tools/tool_binaries_service.h"
 #include "app/safety/tools/tool_install.h"
@@ -10,6 +11,8 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/release_fixture/release_fixture.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +20,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <QThread>
 
 #include <thread>
 
@@ -89,6 +94,29 @@ TEST_F(ToolBinariesTest, AnInstalledToolLandsExecutableAndRuns) {
     // Nothing of the download is left behind in the tool folder.
     EXPECT_EQ(QDir(program.filePath(u"ffmpeg"_s)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{u"ffmpeg"_s, u"ffprobe"_s, u"vlx-binaries-installed.json"_s}));
+}
+
+// An install another screen started reaches every listener of the program's
+// feed, on the feed's thread, change by change.
+TEST_F(ToolBinariesTest, EveryListenerHearsAnInstallAnotherCallerStarted) {
+    publish("7.1", tools("7.1"));
+    FfmpegInstallFeed feed;
+    ToolServiceConfig told = config();
+    told.ffmpegStateChanged = [&feed](const FfmpegInstallState& state) { feed.publish(state); };
+    ToolBinariesService service(told);
+    std::vector<FfmpegInstallState> heard;
+    QObject::connect(&feed, &FfmpegInstallFeed::changed, [&] {
+        EXPECT_EQ(QThread::currentThread(), feed.thread());
+        heard.push_back(feed.state());
+    });
+    int installed = -1;
+    std::thread elsewhere([&] { installed = service.installFfmpegTools(); });
+    const QDeadlineTimer limit(20'000);
+    while (heard.size() < 2 && !limit.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    elsewhere.join();
+    EXPECT_EQ(installed, 1);
+    EXPECT_EQ(heard, (std::vector<FfmpegInstallState>{{true, u"downloading and verifying…"_s, std::nullopt},
+                                                      {false, u"installed"_s, std::nullopt}}));
 }
 
 TEST_F(ToolBinariesTest, AnFfmpegInstallPublishesItsProgressAndWhyItFailed) {

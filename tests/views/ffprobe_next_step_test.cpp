@@ -139,6 +139,60 @@ TEST_F(FfprobePresence, InstallFollowsTheInstallerThenFillsCodecDataAndLooksAgai
     EXPECT_EQ(state.nextStep(true), std::nullopt);
 }
 
+// An install another screen started: the item follows its progress without
+// a button, and once it has installed FFmpeg the codec data is filled and
+// FFprobe looked for again, as after an install from here.
+TEST_F(FfprobePresence, AnInstallStartedElsewhereIsFollowedToItsEnd) {
+    FfprobeStepState state(locator(), nullptr, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.ffprobePresent() == false; }, 5000));
+    std::vector<FfprobeInstallNotice> notices;
+    QObject::connect(&state, &FfprobeStepState::notice,
+                     [&](const FfprobeInstallNotice& notice) { notices.push_back(notice); });
+    FfprobeInstallerState shared;
+    std::vector<std::pair<QObject*, std::function<void()>>> listeners;
+    FfprobeInstaller installer;
+    installer.install = [](const std::function<void(const QString&)>&) { return FfprobeInstallOutcome{}; };
+    installer.state = [&] { return shared; };
+    installer.follow = [&](QObject* context, std::function<void()> changed) {
+        listeners.emplace_back(context, std::move(changed));
+    };
+    // The program's installer tells its listeners on their own thread.
+    const auto announce = [&](FfprobeInstallerState next) {
+        shared = std::move(next);
+        for (const auto& [context, changed] : listeners) QMetaObject::invokeMethod(context, changed);
+    };
+    std::atomic<int> backfills = 0;
+    test::BackgroundThreads threads;
+    state.followInstaller(threads.runner(), installer, [&](std::stop_token) -> Result<int> {
+        ++backfills;
+        return 3;
+    });
+    ASSERT_EQ(listeners.size(), 1u);
+    EXPECT_EQ(state.nextStep(true)->buttonLabel, QStringLiteral("Install now"));
+
+    announce({true, QStringLiteral("downloading and verifying…"), std::nullopt});
+    ASSERT_TRUE(state.nextStep(true).has_value());
+    EXPECT_EQ(state.nextStep(true)->title, QStringLiteral("Installing FFprobe — downloading and verifying…"));
+    EXPECT_EQ(state.nextStep(true)->action, FfprobeNextStep::Action::none);
+
+    writeFakeFfprobe(systemFolder);
+    announce({false, QStringLiteral("installed"), std::nullopt});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.ffprobePresent() == true; }, 5000));
+    EXPECT_EQ(backfills.load(), 1);
+    ASSERT_EQ(notices.size(), 1u) << "the screen that started it told of the start and the install";
+    EXPECT_EQ(notices[0].title, QStringLiteral("Codec data populated for 3 files"));
+    EXPECT_EQ(state.nextStep(true), std::nullopt);
+
+    // One that fails elsewhere is reported there; here the item offers the install again.
+    QFile::remove(QDir(systemFolder).filePath(QStringLiteral("ffprobe")));
+    state.checkPresence();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state.ffprobePresent() == false; }, 5000));
+    announce({true, QStringLiteral("downloading and verifying…"), std::nullopt});
+    announce({false, QString(), QStringLiteral("no network")});
+    EXPECT_EQ(state.nextStep(true)->buttonLabel, QStringLiteral("Install now"));
+    EXPECT_EQ(backfills.load(), 1);
+}
+
 TEST_F(FfprobePresence, AFailedInstallSaysWhyAndOffersTheInstallAgain) {
     FfprobeStepState state(locator(), nullptr, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return state.ffprobePresent() == false; }, 5000));

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <atomic>
+#include <future>
 #include <stdexcept>
 
 namespace vlx {
@@ -68,6 +70,45 @@ TEST(MaintenanceSection, FollowsTheJobsAsTheyRunAndOpensIntoTheirDetails) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return built > builtBeforeTheRun && newestShown(); }, 5000))
         << "the details are built again as the jobs change";
     EXPECT_FALSE(detailsShown(QStringLiteral("details %1").arg(builtBeforeTheRun)));
+    EXPECT_TRUE(scheduler.waitForIdle(std::chrono::seconds(5)));
+}
+
+// While a job runs nothing signals the section, yet its times move on.
+TEST(MaintenanceSection, WhileAJobRunsItsTimesAreReadAgain) {
+    QTemporaryDir dir;
+    SettingsStore settings(dir.filePath(QStringLiteral("settings.json")));
+    BackgroundWorkGate gate;
+    test::ManualClock clock;
+    BackgroundMaintenanceScheduler scheduler(settings, gate, clock);
+    std::atomic<bool> started = false;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    scheduler.registerMaintenanceJob(
+        {QStringLiteral("trim"), QStringLiteral("Trim"), std::chrono::minutes(60), false, true,
+         [](std::stop_token) -> std::optional<qint64> { throw std::runtime_error("disk full"); }});
+    scheduler.registerMaintenanceJob({QStringLiteral("vacuum"), QStringLiteral("Vacuum"), std::chrono::minutes(60),
+                                      false, true, [&started, released](std::stop_token) {
+                                          started = true;
+                                          released.wait();
+                                          return std::optional<qint64>();
+                                      }});
+    ASSERT_EQ(scheduler.runJobNow(QStringLiteral("trim")), BackgroundMaintenanceScheduler::JobStart::started);
+    ASSERT_TRUE(scheduler.waitForIdle(std::chrono::seconds(5)));
+    bool expanded = false;
+    MaintenanceSection section(&scheduler, &settings, &clock, {}, &expanded);
+    section.show();
+    ASSERT_EQ(scheduler.runJobNow(QStringLiteral("vacuum")), BackgroundMaintenanceScheduler::JobStart::started);
+    // The start was announced before the job's work began: let it arrive.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.load(); }, 5000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(section.summaryLabel()->text(), QStringLiteral("Trim failed just now"));
+
+    clock.advance(std::chrono::minutes(14));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(section.summaryLabel()->text(), QStringLiteral("Trim failed just now")) << "no signal came";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return section.summaryLabel()->text() == QStringLiteral("Trim failed 14 minutes ago"); }, 8000));
+    release.set_value();
     EXPECT_TRUE(scheduler.waitForIdle(std::chrono::seconds(5)));
 }
 

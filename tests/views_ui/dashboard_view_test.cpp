@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -24,6 +25,7 @@
 #include <QToolButton>
 
 #include <atomic>
+#include <vector>
 
 namespace vlx {
 namespace {
@@ -281,6 +283,65 @@ TEST_F(DashboardViewTest, NextStepsFollowTheSeededLibrary) {
         },
         10000))
         << titles.join(QStringLiteral(" | ")).toStdString();
+}
+
+// An FFmpeg install started on another screen: the first next step follows
+// its progress, and once it has installed, the codec data is filled and the
+// step gives way to the next one.
+TEST_F(DashboardViewTest, AnInstallStartedElsewhereMovesTheFirstNextStepAlong) {
+    exec(
+        "INSERT INTO library_episodes (file_path, file_name, extension, show_name, has_subtitle, is_missing) VALUES "
+        "('/tv/a1.mkv', 'a1.mkv', 'mkv', 'Alpha', 0, 0)");
+    QTemporaryDir tools;
+    ASSERT_TRUE(tools.isValid());
+    FfprobeInstallerState shared;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> listeners;
+    const auto announce = [&](FfprobeInstallerState next) {
+        shared = std::move(next);
+        for (const auto& [context, changed] : listeners) {
+            if (context) QMetaObject::invokeMethod(context, changed, Qt::QueuedConnection);
+        }
+    };
+    std::atomic<int> backfills = 0;
+    DashboardServices s = services();
+    s.openSubtitleGeneration = [] {};
+    s.ffmpegTools = FfmpegLocator(tools.path(), tools.path());
+    s.ffmpegInstaller.install = [](const std::function<void(const QString&)>&) { return FfprobeInstallOutcome{}; };
+    s.ffmpegInstaller.state = [&] { return shared; };
+    s.ffmpegInstaller.follow = [&](QObject* context, std::function<void()> changed) {
+        listeners.emplace_back(context, std::move(changed));
+    };
+    s.backfillCodecData = [&](std::stop_token) -> Result<int> {
+        ++backfills;
+        return 0;
+    };
+    open(std::move(s));
+    ASSERT_TRUE(waitForDashboard());
+    QString first;
+    const auto firstStepIs = [&](const QString& title) {
+        return QTest::qWaitFor(
+            [&] {
+                first.clear();
+                for (QLabel* label : view->findChildren<QLabel*>(QStringLiteral("nextStepTitle"))) {
+                    if (label->isVisibleTo(view.get())) {
+                        first = label->text();
+                        break;
+                    }
+                }
+                return first == title;
+            },
+            10000);
+    };
+    EXPECT_TRUE(firstStepIs(QStringLiteral("Install FFprobe for codec analysis"))) << first.toStdString();
+
+    announce({true, QStringLiteral("downloading and verifying…"), std::nullopt});
+    EXPECT_TRUE(firstStepIs(QStringLiteral("Installing FFprobe — downloading and verifying…"))) << first.toStdString();
+
+    const QString ffprobe = test::writeFile(tools.path(), QStringLiteral("ffprobe"), "#!/bin/sh\necho ffprobe\n");
+    QFile::setPermissions(ffprobe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    announce({false, QStringLiteral("installed"), std::nullopt});
+    EXPECT_TRUE(firstStepIs(QStringLiteral("Add subtitles to 1 files"))) << first.toStdString();
+    EXPECT_EQ(backfills.load(), 1);
 }
 
 TEST_F(DashboardViewTest, AnArrivalDrawsAgainOnlyTheCardsThatReadIt) {

@@ -213,6 +213,7 @@ int ToolBinariesService::installFfmpegTools(const std::function<void(const Ffmpe
         {
             const std::lock_guard lock(ffmpegStateLock_);
             ffmpegState_ = next;
+            if (config_.ffmpegStateChanged) config_.ffmpegStateChanged(next);
         }
         if (changed) changed(next);
     };

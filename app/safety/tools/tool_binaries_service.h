@@ -23,6 +23,15 @@ namespace vlx::tools {
 // Why this build checks no tool updates at all.
 inline constexpr auto kNoToolReleaseKey = "this build has no release key, so tool updates are not checked.";
 
+// What an FFmpeg install on demand shows: whether one runs, its status text
+// ("downloading and verifying…", "installed") and the last failure's text.
+struct FfmpegInstallState {
+    bool busy = false;
+    QString status;
+    std::optional<QString> error;
+    bool operator==(const FfmpegInstallState&) const = default;
+};
+
 // What the service works with. `programFolder` is the folder of the running
 // executable, where the tool folders live; `bundledVersions` names the
 // versions this build ships, so no older manifest version replaces them.
@@ -41,6 +50,10 @@ struct ToolServiceConfig {
     // the library can fill in the facts of files that were indexed without it.
     // It must only start that work, never wait for it.
     std::function<void()> ffmpegInstalled;
+    // Hears every change of the FFmpeg install's state, whoever started the
+    // install, in order, on the installing thread (the program hands in its
+    // `FfmpegInstallFeed`). It must not block.
+    std::function<void(const FfmpegInstallState&)> ffmpegStateChanged;
 };
 
 // A newer version of a component that waits for the user (automatic tool
@@ -60,15 +73,6 @@ struct SwitchResult {
     QString title;
     QString detail;
     QString extra;
-};
-
-// What an FFmpeg install on demand shows: whether one runs, its status text
-// ("downloading and verifying…", "installed") and the last failure's text.
-struct FfmpegInstallState {
-    bool busy = false;
-    QString status;
-    std::optional<QString> error;
-    bool operator==(const FfmpegInstallState&) const = default;
 };
 
 // One row of the tools page.
@@ -110,7 +114,8 @@ public:
 
     // FFmpeg on demand: 1 when installed, 0 otherwise (also at once, with
     // nothing changed, while an earlier call still runs). Each change of the
-    // install's state is also handed to `changed`, on the calling thread. A
+    // install's state is also handed to `changed`, on the calling thread, and
+    // to the config's `ffmpegStateChanged`. A
     // failure's error text is the network's words when the fetch failed,
     // else a sentence saying what to check.
     int installFfmpegTools(const std::function<void(const FfmpegInstallState&)>& changed = {});

@@ -13,6 +13,7 @@
 #include "app/rename/rename_provider.h"
 #include "app/rename/yard/intake/switching_yard_intake.h"
 #include "app/safety/safety_provider.h"
+#include "app/safety/tools/ffmpeg_install_feed.h"
 #include "app/safety/tools/tool_binaries_service.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/coach_tips.h"
@@ -74,16 +75,14 @@ DashboardServices dashboardServices(ShellContext& shell) {
             stop);
     };
     services.reloadStatistics = [&providers] { providers.views().refreshStatsCache(); };
-    services.processPaths = [&providers](const QStringList& paths,
-                                         std::function<void(const Result<int>&)> done) {
-        providers.rename().yardIntake().processPaths(
-            paths, [done = std::move(done)](const Result<IntakeAdded>& added) {
-                if (added) {
-                    done(added->added);
-                } else {
-                    done(tl::make_unexpected(added.error()));
-                }
-            });
+    services.processPaths = [&providers](const QStringList& paths, std::function<void(const Result<int>&)> done) {
+        providers.rename().yardIntake().processPaths(paths, [done = std::move(done)](const Result<IntakeAdded>& added) {
+            if (added) {
+                done(added->added);
+            } else {
+                done(tl::make_unexpected(added.error()));
+            }
+        });
     };
     services.renameComplianceFindings = [&providers](const QList<ComplianceFinding>& findings) {
         const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
@@ -107,6 +106,15 @@ DashboardServices dashboardServices(ShellContext& shell) {
             return FfprobeInstallOutcome{outcome.installed, outcome.error};
         };
     }
+    // Installs started on any screen, which the dashboard follows.
+    tools::FfmpegInstallFeed& feed = providers.safety().ffmpegInstallFeed();
+    services.ffmpegInstaller.state = [&feed] {
+        const tools::FfmpegInstallState& state = feed.state();
+        return FfprobeInstallerState{state.busy, state.status, state.error};
+    };
+    services.ffmpegInstaller.follow = [&feed](QObject* context, std::function<void()> changed) {
+        QObject::connect(&feed, &tools::FfmpegInstallFeed::changed, context, std::move(changed));
+    };
     services.backfillCodecData = [&providers](std::stop_token stop) {
         return providers.library().codecBackfill().backfillCodecData(stop);
     };

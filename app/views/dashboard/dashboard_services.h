@@ -81,15 +81,13 @@ struct DashboardServices {
     std::function<void()> loadCachedComplianceOverview;
     // The library-wide integrity scan behind the background-work gate until `stop` fires; blocks; the flagged
     // count or why not.
-    std::function<Result<int>(const IntegrityScanOptions& options, std::stop_token stop)>
-        runIntegrityScan;
+    std::function<Result<int>(const IntegrityScanOptions& options, std::stop_token stop)> runIntegrityScan;
     // Smart Purge behind the background-work gate until `stop` fires; blocks.
     std::function<DbResult<SmartPurgeResult>(std::stop_token stop)> smartPurge;
     // Makes the statistics summary read again (after a scan changed the library).
     std::function<void()> reloadStatistics;
     // Queues files in the Switching Yard; `done` gets how many were queued, on the UI thread.
-    std::function<void(const QStringList& paths, std::function<void(const Result<int>&)> done)>
-        processPaths;
+    std::function<void(const QStringList& paths, std::function<void(const Result<int>&)> done)> processPaths;
     // Renames the files of naming-compliance findings at once through the
     // batch rename (the compliance view's "Rename"); blocks, throws when the
     // run fails. None hides the action.
@@ -105,8 +103,11 @@ struct DashboardServices {
     // (naming check, integrity scan, Smart Purge) go through it.
     std::function<void(std::function<void(std::stop_token)>)> runInBackground;
     // Downloads, verifies and installs FFmpeg beside the program (its
-    // `install` is empty where this build cannot fetch signed tools).
+    // `install` is empty where this build cannot fetch signed tools), and
+    // tells of installs started on any screen.
     FfprobeInstaller ffmpegInstaller;
+    // Where the probe looks for FFprobe; the FFprobe next step looks there too.
+    FfmpegLocator ffmpegTools;
     // Probes the indexed files whose codec data is missing; blocking; the
     // rows updated. Run after FFmpeg was installed from the dashboard.
     std::function<Result<int>(std::stop_token stop)> backfillCodecData;

@@ -76,6 +76,8 @@ void FfprobeStepState::install(const std::function<void(std::function<void(std::
                                std::function<Result<int>(std::stop_token)> backfillCodecData) {
     if (installing_ || !run || !installer.install || (installer.busy && installer.busy())) return;
     installing_ = QString();
+    installingHere_ = true;
+    followingElsewhere_ = false;
     Q_EMIT changed();
     Q_EMIT notice(ffprobeInstallStartedNotice());
     const GuardedPost post(this);
@@ -105,6 +107,7 @@ void FfprobeStepState::afterInstall(const FfprobeInstallOutcome& outcome,
                                     const std::function<void(std::function<void(std::stop_token)>)>& run,
                                     std::function<Result<int>(std::stop_token)> backfillCodecData) {
     installing_.reset();
+    installingHere_ = false;
     Q_EMIT changed();
     if (!outcome.installed) {
         if (const std::optional<FfprobeInstallNotice> failed = ffprobeInstallFailedNotice(outcome.error))
@@ -112,7 +115,44 @@ void FfprobeStepState::afterInstall(const FfprobeInstallOutcome& outcome,
         return;
     }
     Q_EMIT notice(ffprobeInstalledNotice());
-    if (!backfillCodecData) {
+    fillCodecDataAndLookAgain(run, std::move(backfillCodecData));
+}
+
+void FfprobeStepState::followInstaller(const std::function<void(std::function<void(std::stop_token)>)>& run,
+                                       const FfprobeInstaller& installer,
+                                       std::function<Result<int>(std::stop_token)> backfillCodecData) {
+    if (!installer.state || !installer.follow) return;
+    installer.follow(this, [this, read = installer.state, run, backfill = std::move(backfillCodecData)] {
+        installerChanged(read(), run, backfill);
+    });
+    installerChanged(installer.state(), run, backfillCodecData);
+}
+
+void FfprobeStepState::installerChanged(const FfprobeInstallerState& state,
+                                        const std::function<void(std::function<void(std::stop_token)>)>& run,
+                                        const std::function<Result<int>(std::stop_token)>& backfillCodecData) {
+    // An install started here is followed through its own progress and outcome.
+    if (installingHere_) return;
+    if (state.busy) {
+        followingElsewhere_ = true;
+        if (installing_ != state.status) {
+            installing_ = state.status;
+            Q_EMIT changed();
+        }
+        return;
+    }
+    if (!followingElsewhere_) return;
+    followingElsewhere_ = false;
+    installing_.reset();
+    Q_EMIT changed();
+    // The screen that started it tells of a failure; a success fills in the
+    // files indexed without FFprobe.
+    if (!state.error) fillCodecDataAndLookAgain(run, backfillCodecData);
+}
+
+void FfprobeStepState::fillCodecDataAndLookAgain(const std::function<void(std::function<void(std::stop_token)>)>& run,
+                                                 std::function<Result<int>(std::stop_token)> backfillCodecData) {
+    if (!backfillCodecData || !run) {
         checkPresence();
         return;
     }

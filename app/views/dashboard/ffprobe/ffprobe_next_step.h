@@ -32,11 +32,22 @@ struct FfprobeInstallOutcome {
     bool installed = false;
     std::optional<QString> error;  // the installer's error text
 };
+// The install's state for the whole program, whoever started it.
+struct FfprobeInstallerState {
+    bool busy = false;
+    QString status;  // "downloading and verifying…", then "installed" after a success
+    std::optional<QString> error;
+};
 struct FfprobeInstaller {
     std::function<bool()> busy;
     // Blocking: installs FFmpeg, handing each progress text ("downloading and
     // verifying…") to `status` on the installing thread.
     std::function<FfprobeInstallOutcome(const std::function<void(const QString& status)>&)> install;
+    // The program-wide state, and a way to hear of each change of it on
+    // `context`'s thread while `context` lives; both empty where nothing
+    // publishes it.
+    std::function<FfprobeInstallerState()> state;
+    std::function<void(QObject* context, std::function<void()> changed)> follow;
 };
 
 // The first item of "Next steps": FFprobe missing, being installed, or files
@@ -97,11 +108,17 @@ public:
     // given; a failure is only logged), then looks for FFprobe again.
     void install(const std::function<void(std::function<void(std::stop_token)>)>& run,
                  const FfprobeInstaller& installer, std::function<Result<int>(std::stop_token)> backfillCodecData = {});
+    // From now on follows installs started anywhere else in the program: the
+    // item shows their progress, and once one has installed FFmpeg the codec
+    // data is filled and FFprobe looked for again, as after an install here.
+    void followInstaller(const std::function<void(std::function<void(std::stop_token)>)>& run,
+                         const FfprobeInstaller& installer,
+                         std::function<Result<int>(std::stop_token)> backfillCodecData = {});
     std::optional<bool> ffprobePresent() const { return present_; }
     // 0 while the counts load or when they could not be read.
     qint64 pendingFiles() const;
     bool checking() const { return checking_; }
-    // The installer's progress text while an install started here runs.
+    // The installer's progress text while an install runs, here or elsewhere.
     const std::optional<QString>& installing() const { return installing_; }
     std::optional<FfprobeNextStep> nextStep(bool canInstall = false) const {
         return ffprobeNextStep(present_, pendingFiles(), canInstall, installing_);
@@ -117,12 +134,19 @@ private:
     void afterInstall(const FfprobeInstallOutcome& outcome,
                       const std::function<void(std::function<void(std::stop_token)>)>& run,
                       std::function<Result<int>(std::stop_token)> backfillCodecData);
+    void fillCodecDataAndLookAgain(const std::function<void(std::function<void(std::stop_token)>)>& run,
+                                   std::function<Result<int>(std::stop_token)> backfillCodecData);
+    void installerChanged(const FfprobeInstallerState& state,
+                          const std::function<void(std::function<void(std::stop_token)>)>& run,
+                          const std::function<Result<int>(std::stop_token)>& backfillCodecData);
 
     FfmpegLocator locator_;
     FileDataCountsState* counts_ = nullptr;
     std::optional<bool> present_;
     bool checking_ = false;
     std::optional<QString> installing_;
+    bool installingHere_ = false;
+    bool followingElsewhere_ = false;
 };
 
 }  // namespace vlx

@@ -35,8 +35,8 @@ public:
 
     FfprobeStepState& follow(const DashboardSectionContext& context) {
         if (state_ == nullptr) {
-            state_ =
-                new FfprobeStepState(FfmpegLocator(), context.services.database, context.services.fileEnrichment, this);
+            state_ = new FfprobeStepState(context.services.ffmpegTools, context.services.database,
+                                          context.services.fileEnrichment, this);
             connect(state_, &FfprobeStepState::changed, this, [redraw = context.redraw] {
                 if (redraw) redraw();
             });
@@ -48,6 +48,8 @@ public:
                     [summary = QPointer<StatsSummaryState>(context.services.summary)] {
                         if (summary) summary->invalidate();
                     });
+            state_->followInstaller(context.services.runInBackground, context.services.ffmpegInstaller,
+                                    context.services.backfillCodecData);
         }
         return *state_;
     }

@@ -11,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -49,7 +50,8 @@ MaintenanceSection::MaintenanceSection(BackgroundMaintenanceScheduler* scheduler
       summary_(plainLabel(QString())),
       toggle_(new QToolButton),
       detailsPanel_(new QWidget),
-      detailsLayout_(new QVBoxLayout(detailsPanel_)) {
+      detailsLayout_(new QVBoxLayout(detailsPanel_)),
+      rereadWhileRunning_(new QTimer(this)) {
     setObjectName(QStringLiteral("maintenanceSection"));
     auto* column = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
@@ -74,6 +76,8 @@ MaintenanceSection::MaintenanceSection(BackgroundMaintenanceScheduler* scheduler
         *expanded_ = !*expanded_;
         refresh();
     });
+    rereadWhileRunning_->setInterval(5000);
+    connect(rereadWhileRunning_, &QTimer::timeout, this, [this] { refresh(); });
     if (scheduler_ != nullptr) {
         connect(scheduler_, &BackgroundMaintenanceScheduler::revisionChanged, this, [this] { refresh(); });
     }
@@ -90,6 +94,11 @@ MaintenanceSection::MaintenanceSection(BackgroundMaintenanceScheduler* scheduler
 void MaintenanceSection::refresh() {
     jobs_ = scheduler_ != nullptr && settings_ != nullptr ? readMaintenanceJobs(*scheduler_, *settings_)
                                                           : MaintenanceJobs{};
+    if (runningJobs(jobs_).empty()) {
+        rereadWhileRunning_->stop();
+    } else if (!rereadWhileRunning_->isActive()) {
+        rereadWhileRunning_->start();
+    }
     const QDateTime now = clock_ != nullptr ? clock_->now() : QDateTime::currentDateTime();
     const AppPalette palette = paletteOf(this);
     const MaintenanceMood mood = moodOf(jobs_);

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QLabel;
+class QTimer;
 class QToolButton;
 class QVBoxLayout;
 
@@ -18,7 +19,8 @@ struct DashboardSectionContext;
 // "Maintenance": how the housekeeping jobs are doing in one line, opening
 // into the job details that `details` builds (none: nothing to open). It
 // follows the scheduler and reads the job records again, and builds the
-// details anew, whenever a job starts or ends.
+// details anew, whenever a job starts or ends, and every 5 seconds while a
+// job runs, so its times ("failed 14 minutes ago") stay true.
 class MaintenanceSection : public QFrame {
     Q_OBJECT
 public:
@@ -44,6 +46,7 @@ private:
     QToolButton* toggle_;
     QWidget* detailsPanel_;
     QVBoxLayout* detailsLayout_;
+    QTimer* rereadWhileRunning_;
 };
 
 QWidget* buildMaintenanceSection(DashboardSectionContext& context);
