@@ -130,8 +130,9 @@ struct TextNoticeOptions {
 // when given. Yields the bar; it emits `closed` when it is gone.
 QPointer<NoticeBar> showTextNotice(QWidget* context, const QString& title, const TextNoticeOptions& options = {});
 
-// A notice the user closes: the title and, when given, a text shown as plain
-// text (it may hold names from the disk). Stays until closed.
+// A notice with a close button: the title and, when given, a text shown as
+// plain text (it may hold names from the disk). Like every notice it goes
+// after the host's display time unless it is closed first.
 void showClosableNotice(QWidget* context, const QString& title, const std::optional<QString>& text,
                         NoticeSeverity severity);
 
