@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/clock.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QByteArray>
 #include <QFuture>

@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QDateTime>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 namespace vlx {
 

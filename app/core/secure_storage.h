@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 namespace vlx {
 

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <chrono>
 #include <functional>

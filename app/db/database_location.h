@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <optional>
 

@@ -8,7 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <memory>
 #include <optional>

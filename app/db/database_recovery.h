@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QString>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <functional>
 #include <optional>

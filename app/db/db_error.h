@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 namespace vlx {
 

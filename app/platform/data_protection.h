@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 namespace vlx::platform {
 

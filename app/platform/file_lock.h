@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 namespace vlx::platform {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 class QProcess;
 

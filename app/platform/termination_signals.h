@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <memory>
 

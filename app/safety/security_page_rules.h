@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 namespace vlx {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/db/tables/server_connections.h"
 #include "app/servers/media_server_connection.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/db/tables/server_connections.h"
 #include "app/servers/saved_server_error.h"
 #include "app/servers/server_failure.h"

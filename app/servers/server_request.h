@@ -2,7 +2,7 @@
 
 #include "app/core/json.h"
 #include "app/core/net/http_client.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QByteArray>
 #include <QList>

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 namespace vlx {
 

@@ -4,7 +4,7 @@
 // lets the value through:
 //   EXPECT_EQ(refusalText(checkRegexPattern(typed)), std::nullopt);
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QString>
 

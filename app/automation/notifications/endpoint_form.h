@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/automation/notifications/notification_endpoints.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 namespace vlx {
 

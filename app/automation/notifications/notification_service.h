@@ -9,7 +9,7 @@
 #include <memory>
 #include <stop_token>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 namespace vlx {
 

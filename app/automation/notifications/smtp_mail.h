@@ -7,7 +7,7 @@
 #include <chrono>
 #include <optional>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 namespace vlx {
 

@@ -3,7 +3,7 @@
 #include "app/automation/pipelines/pipeline_cancel_token.h"
 #include "app/automation/pipelines/steps/pipeline_step_adapter.h"
 #include "app/core/clock.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/db/tables/pipeline_runs_pending_items.h"
 #include "app/db/tables/pipeline_templates_triggers.h"
 

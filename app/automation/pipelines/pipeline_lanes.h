@@ -2,7 +2,7 @@
 
 #include "app/automation/pipelines/pipeline_cancel_token.h"
 #include "app/core/listener_set.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QString>
 #include <QStringList>

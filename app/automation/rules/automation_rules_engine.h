@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <functional>
 #include <map>

@@ -5,7 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <memory>
 #include <vector>

@@ -7,7 +7,7 @@
 #include <QSet>
 #include <QStringList>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 namespace vlx {
 

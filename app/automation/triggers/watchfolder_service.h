@@ -7,7 +7,7 @@
 #include <QString>
 #include <QThread>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <functional>
 #include <memory>

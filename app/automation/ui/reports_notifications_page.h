@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 class QVBoxLayout;
 

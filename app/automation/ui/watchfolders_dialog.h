@@ -2,7 +2,7 @@
 
 #include "app/automation/ui/watchfolder_add_dialog.h"
 #include "app/core/guarded_continuation.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/db/tables/watchfolder_configs.h"
 
 #include <QDialog>

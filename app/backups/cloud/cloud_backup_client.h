@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 namespace vlx {
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 namespace vlx {
 

@@ -11,7 +11,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 namespace vlx {
 

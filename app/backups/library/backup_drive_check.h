@@ -10,7 +10,7 @@
 
 #include <QString>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <optional>
 

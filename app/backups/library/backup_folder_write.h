@@ -17,7 +17,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <optional>
 

@@ -12,7 +12,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <optional>
 

@@ -12,7 +12,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <functional>
 #include <map>

@@ -5,7 +5,7 @@
 // tier's mount, a watch folder and its destination (`checkConfiguredFolder`
 // of the library area). A library root has one check more.
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QString>
 #include <QStringList>

@@ -13,7 +13,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/backups/library/library_restore.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QString>
 

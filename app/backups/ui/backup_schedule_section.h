@@ -3,7 +3,7 @@
 #include "app/backups/settings/backup_settings.h"
 #include "app/backups/ui/back_up_now.h"
 #include "app/backups/ui/restore_flow.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/ui_kit/notices.h"
 
 #include <QWidget>

@@ -14,7 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 namespace vlx {
 namespace {

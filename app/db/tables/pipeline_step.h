@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/json.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/db/tables/pipeline_templates_triggers.h"
 
 #include <QString>

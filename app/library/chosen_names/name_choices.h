@@ -15,7 +15,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <optional>
 #include <variant>

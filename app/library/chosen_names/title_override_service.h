@@ -11,7 +11,7 @@
 #include <QFuture>
 #include <QString>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <memory>
 #include <optional>

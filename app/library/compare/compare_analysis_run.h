@@ -9,7 +9,7 @@
 #include <QObject>
 #include <QString>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <array>
 #include <chrono>

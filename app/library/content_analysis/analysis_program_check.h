@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 namespace vlx {
 

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <chrono>
 #include <optional>

@@ -8,7 +8,7 @@
 #include "app/library/metadata/match_candidate.h"
 #include "app/core/json_fields.h"
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,7 +5,7 @@
 #include "app/library/identify/server_match_keys.h"
 #include "app/servers/item_reads/media_server_connection.h"
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QHash>
 #include <QString>

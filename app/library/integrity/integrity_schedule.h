@@ -5,7 +5,7 @@
 #include <QFuture>
 #include <QString>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <chrono>
 #include <functional>

@@ -6,7 +6,7 @@
 #include "app/library/integrity/integrity_pass_services.h"
 #include "app/library/integrity/unreadable_texts.h"
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QFuture>
 #include <QObject>

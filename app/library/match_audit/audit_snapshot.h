@@ -2,7 +2,7 @@
 
 #include "app/db/tables/server_match_issues_audit_caches.h"
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QDateTime>
 #include <QFuture>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/library/match_audit/match_scan_rules.h"
 #include "app/library/match_audit/reconciliation_run.h"
 #include "app/library/match_audit/server_match_pull.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/library/match_audit/match_issue.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/servers/plex_connection.h"
 

@@ -6,7 +6,7 @@
 #include <QFuture>
 #include <QString>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <condition_variable>
 #include <functional>

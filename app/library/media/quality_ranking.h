@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <stop_token>
 #include <vector>

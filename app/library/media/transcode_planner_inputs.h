@@ -4,7 +4,7 @@
 #include "app/db/tables/transcode_profiles.h"
 
 #include <nlohmann/json_fwd.hpp>
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QFuture>
 #include <QMap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/core/json_fields.h"
 #include "app/library/metadata/search_hit_record.h"
 

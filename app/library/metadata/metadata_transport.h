@@ -3,7 +3,7 @@
 #include "app/core/clock.h"
 #include "app/core/net/http_client.h"
 #include "app/core/online_mode.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/library/metadata/backend_error.h"
 #include "app/library/metadata/circuit_breaker.h"
 #include "app/library/metadata/request_pacer.h"

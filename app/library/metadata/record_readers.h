@@ -2,7 +2,7 @@
 
 #include "app/core/json_fields.h"
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <optional>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "app/db/db_error.h"
 #include "app/db/tables/series_episode_caches.h"
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <optional>
 #include <stop_token>

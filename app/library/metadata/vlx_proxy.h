@@ -2,7 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/core/json_fields.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/library/metadata/backend_error.h"
 #include "app/library/metadata/detail_records.h"
 #include "app/library/metadata/episode_record.h"

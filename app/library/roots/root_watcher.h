@@ -11,7 +11,7 @@
 #include <QString>
 #include <QThread>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <atomic>
 #include <chrono>

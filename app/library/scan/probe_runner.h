@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "app/core/media_tool_input.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <chrono>
 #include <stop_token>

@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <optional>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/db/tables/storage_tiers_sources.h"
 #include "app/library/scan/path_access_guard.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/process_runner.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/library/scan/ffmpeg_tools.h"
 
 #include <QString>

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <chrono>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/db/db_error.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 

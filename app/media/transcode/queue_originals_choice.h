@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/db/tables/storage_tiers_sources.h"
 #include "app/media/transcode/queue/transcode_job.h"
 #include "app/rename/originals/original_handling.h"

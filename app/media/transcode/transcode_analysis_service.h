@@ -2,7 +2,7 @@
 
 #include "app/core/area_hook.h"
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/library/media/transcode_planner_inputs.h"
 #include "app/library/scan/media_probe.h"
 #include "app/media/transcode/gpu_capability_report.h"

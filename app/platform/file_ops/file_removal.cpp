@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QList>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <cerrno>
 

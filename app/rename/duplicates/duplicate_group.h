@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include <nlohmann/json_fwd.hpp>
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <optional>
 #include <vector>

@@ -7,7 +7,7 @@
 #include <QHash>
 #include <QString>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <functional>
 #include <map>

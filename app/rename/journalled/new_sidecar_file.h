@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/db/db_error.h"
 #include "app/db/file_op_journal.h"
 #include "app/db/tables/track_record_audit_log.h"

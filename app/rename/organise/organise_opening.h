@@ -4,7 +4,7 @@
 #include "app/rename/organise/organise_items.h"
 #include "app/rename/organise/organise_selection.h"
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QList>
 

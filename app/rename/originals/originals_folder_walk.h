@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <sys/types.h>
 

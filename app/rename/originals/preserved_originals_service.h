@@ -7,7 +7,7 @@
 #include <QStringList>
 
 #include "app/core/maintenance_scheduler.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <chrono>
 #include <functional>

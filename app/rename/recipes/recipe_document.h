@@ -3,7 +3,7 @@
 #include "app/rename/recipes/recipe_pieces.h"
 
 #include <nlohmann/json_fwd.hpp>
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QDateTime>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "app/core/guarded_continuation.h"
 #include "app/rename/recipes/recipe_pieces.h"
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -2,7 +2,7 @@
 
 #include "app/rename/recipes/recipe_pieces.h"
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QDateTime>
 #include <QString>

@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 namespace vlx {
 

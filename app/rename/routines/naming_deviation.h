@@ -1,7 +1,7 @@
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QString>
 

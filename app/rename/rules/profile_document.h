@@ -4,7 +4,7 @@
 #include "app/rename/rules/rename_rule.h"
 
 #include <nlohmann/json_fwd.hpp>
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QDateTime>
 #include <QList>

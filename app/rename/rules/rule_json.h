@@ -3,7 +3,7 @@
 #include "app/rename/rules/rename_rule.h"
 
 #include <nlohmann/json_fwd.hpp>
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/db/tables/rename_profiles.h"
 #include "app/rename/rules/rename_rule.h"
 #include "app/rename/rules/rule_enumerations.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/core/area_hook.h"
 #include "app/rename/sidecars/sidecar_moves.h"
 

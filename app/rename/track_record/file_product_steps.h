@@ -7,7 +7,7 @@
 #include "app/db/db_error.h"
 #include "app/db/tables/track_record_audit_log.h"
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QDateTime>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "app/rename/trash_settings.h"  // isTrashEnabled, trashRetentionDays
 
 #include <nlohmann/json.hpp>
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/net/http_client.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/core/secure_storage.h"
 #include "app/library/metadata/backend_error.h"
 #include "app/safety/support/support_tickets.h"

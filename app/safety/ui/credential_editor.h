@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/net/http_client.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QString>
 #include <QUrl>

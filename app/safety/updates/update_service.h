@@ -2,7 +2,7 @@
 
 #include "app/core/guarded_continuation.h"
 #include "app/core/net/http_client.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/safety/updates/release_download.h"
 
 #include <QObject>

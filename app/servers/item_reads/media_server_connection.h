@@ -7,7 +7,7 @@
 #include <QString>
 #include <QUrl>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <atomic>
 #include <functional>

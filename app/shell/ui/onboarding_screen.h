@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 class QPushButton;
 class QStackedWidget;

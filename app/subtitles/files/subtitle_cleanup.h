@@ -2,7 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/core/json.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QDateTime>
 #include <QString>

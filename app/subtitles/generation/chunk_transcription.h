@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/subtitles/generation/subtitle_gen_job_store.h"
 #include "app/subtitles/speech/transcribe_options.h"
 

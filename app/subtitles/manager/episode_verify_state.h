@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/guarded_continuation.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/subtitles/manager/episode_verify_rules.h"
 
 #include <QElapsedTimer>

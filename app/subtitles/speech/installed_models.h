@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/subtitles/speech/model_catalog.h"
 
 #include <QDateTime>

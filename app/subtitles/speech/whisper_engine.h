@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/subtitles/speech/transcribe_options.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/db/tables/subtitle_gen_jobs_chunks.h"
 #include "app/subtitles/speech/backend_guard.h"
 #include "app/subtitles/speech/model_catalog.h"

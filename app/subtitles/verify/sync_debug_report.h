@@ -2,7 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/core/json.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/subtitles/sync/audio_sync_result.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/db/tables/media_items.h"
 #include "app/rename/yard/enrichment/enrichment_parts.h"
 

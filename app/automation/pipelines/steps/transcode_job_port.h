@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/automation/pipelines/pipeline_cancel_token.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/media/transcode/queue/transcode_job.h"
 #include "app/media/transcode/queue/transcode_job_intake.h"
 

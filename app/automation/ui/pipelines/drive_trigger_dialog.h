@@ -2,7 +2,7 @@
 
 #include "app/automation/pipeline_screens/drive_trigger_rules.h"
 #include "app/core/guarded_continuation.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QDialog>
 

@@ -11,7 +11,7 @@
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/notices.h"
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QDebug>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/guarded_continuation.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/db/tables/playlists.h"
 #include "app/db/tables/server_connections.h"
 #include "app/library/playlists/playlist_push.h"

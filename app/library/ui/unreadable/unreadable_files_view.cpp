@@ -10,7 +10,7 @@
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/ui_scope.h"
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QDebug>
 #include <QFileInfo>

@@ -8,7 +8,7 @@
 #include "app/library/ui/selectable_row_list.h"
 #include "app/library/ui/unreadable/unreadable_file_row.h"
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QSet>
 #include <QWidget>

@@ -4,7 +4,7 @@
 #include "app/media/transcode/originals/original_outcome.h"
 #include "app/media/transcode/queue/transcode_job.h"
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QString>
 

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/media/player/compare_drift_watch.h"
 #include "app/media/player/compare_sync.h"
 #include "app/media/player/mpv_player.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/guarded_continuation.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/db/tables/transcode_profiles.h"
 #include "app/media/transcode/gpu_capability_report.h"
 #include "app/media/transcode/hdr/sdr_preview_jobs.h"

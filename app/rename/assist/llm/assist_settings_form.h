@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/rename/assist/llm/agent_ai_settings.h"
 
 #include <QString>

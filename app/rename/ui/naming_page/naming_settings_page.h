@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 class QCheckBox;
 class QLabel;

@@ -3,7 +3,7 @@
 #include "app/rename/engine/profile_naming.h"
 #include "app/rename/templates/item_facts.h"
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <QString>
 

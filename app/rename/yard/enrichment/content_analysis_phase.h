@@ -6,7 +6,7 @@
 #include <QSet>
 #include <QString>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <atomic>
 #include <optional>

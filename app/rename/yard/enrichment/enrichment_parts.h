@@ -10,7 +10,7 @@
 #include <QSet>
 #include <QString>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <functional>
 #include <memory>

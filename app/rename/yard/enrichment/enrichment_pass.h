@@ -5,7 +5,7 @@
 
 #include <QSet>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <atomic>
 #include <mutex>

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <atomic>
 #include <optional>

@@ -3,7 +3,7 @@
 #include <QSet>
 #include <QString>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 namespace vlx {
 

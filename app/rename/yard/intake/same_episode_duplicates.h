@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 namespace vlx {
 

@@ -16,7 +16,7 @@
 #include <stop_token>
 #include <vector>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 namespace vlx {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 namespace vlx {
 

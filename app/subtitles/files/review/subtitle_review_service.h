@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/subtitles/files/review/review_rules.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/db/tables/subtitle_gen_jobs_chunks.h"
 #include "app/subtitles/sync/align/subtitle_manual_align_controller.h"
 

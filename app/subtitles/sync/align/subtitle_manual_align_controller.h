@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/guarded_continuation.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/db/tables/subtitle_gen_jobs_chunks.h"
 #include "app/subtitles/files/subtitle_cues.h"
 #include "app/subtitles/sync/align/manual_align_rules.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/clock.h"
-#include "app/core/result.h"
+#include "app/base/result.h"
 #include "app/subtitles/files/subtitle_shift.h"
 #include "app/subtitles/sync/audio_sync_result.h"
 

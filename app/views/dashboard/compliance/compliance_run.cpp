@@ -5,7 +5,7 @@
 
 #include <QDebug>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <exception>
 

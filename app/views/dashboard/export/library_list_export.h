@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QString>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <vector>
 

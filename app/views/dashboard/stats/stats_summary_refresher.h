@@ -8,7 +8,7 @@
 #include <QString>
 #include <QThreadPool>
 
-#include "app/core/result.h"
+#include "app/base/result.h"
 
 #include <functional>
 #include <memory>
