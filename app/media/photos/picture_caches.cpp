@@ -60,6 +60,14 @@ void markRead(const QString& path) {
         file.setFileTime(QDateTime::currentDateTime(), QFileDevice::FileModificationTime);
 }
 
+// Deletes one of the caches' own files (a thumbnail or rendition they wrote
+// under a hashed name in their folder; never a user's picture, never through
+// a link). The one place the caches delete anything.
+bool removeCacheFile(const QFileInfo& entry) {
+    if (entry.isSymLink() || !entry.isFile()) return false;
+    return QFile::remove(entry.absoluteFilePath());
+}
+
 std::optional<QString> usableFile(const QString& path) {
     const QFileInfo info(path);
     if (!info.isFile() || info.size() <= 0) return std::nullopt;
@@ -302,7 +310,7 @@ QImage PictureCaches::tilePicture(const QString& path, const std::function<QImag
     qWarning().noquote() << QStringLiteral(
                                 "ThumbnailService: %1: the thumbnail %2 does not decode; drawn from the picture")
                                 .arg(path, *source);
-    QFile::remove(*source);
+    removeCacheFile(QFileInfo(*source));
     image = decode(path);
     if (!image.isNull()) makeThumbnail(path);
     return image;
@@ -374,7 +382,7 @@ int PictureCaches::prune() {
                                   info.fileName().endsWith(QStringLiteral(".png"));
             if (finished) {
                 kept.push_back(info);
-            } else if (info.lastModified() < threshold && QFile::remove(info.filePath())) {
+            } else if (info.lastModified() < threshold && removeCacheFile(info)) {
                 ++removed;
             }
         }
@@ -382,7 +390,7 @@ int PictureCaches::prune() {
         std::sort(kept.begin(), kept.end(),
                   [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() < b.lastModified(); });
         for (std::size_t i = 0; i + kKeptFiles < kept.size(); ++i) {
-            if (QFile::remove(kept[i].filePath())) ++removed;
+            if (removeCacheFile(kept[i])) ++removed;
         }
     }
     return removed;
