@@ -118,6 +118,19 @@ void addSubtitleGenerationSource(ProcessingJobsState& jobs, SubtitleGenerationQu
         &queue, &SubtitleGenerationQueue::rowsChanged);
 }
 
+// Hands `add` a service that its provider makes on first use: at once when it
+// is made already, else once the provider says it made it.
+template <class Provider, class Service, class Add>
+void whenMade(ProcessingJobsState& jobs, Provider& provider, Service* made, void (Provider::*madeSignal)(Service*),
+              Add add) {
+    if (made) {
+        add(*made);
+        return;
+    }
+    QObject::connect(
+        &provider, madeSignal, &jobs, [add](Service* now) { add(*now); }, Qt::SingleShotConnection);
+}
+
 }  // namespace
 
 void addLiveProcessingSources(ProcessingJobsState& jobs, AppProviders& providers) {
@@ -137,34 +150,16 @@ void addLiveProcessingSources(ProcessingJobsState& jobs, AppProviders& providers
     jobs.addLiveSource([&transcodes] { return transcodeSetupEntries(transcodes.pathsBeingSetUp()); }, &transcodes,
                        &TranscodeQueueService::jobsChanged);
     TranscodeProvider& transcode = providers.transcode();
-    if (TranscodeAnalysisController* analysis = transcode.analysisIfMade()) {
-        addSampleEncodeSource(jobs, *analysis);
-    } else {
-        QObject::connect(
-            &transcode, &TranscodeProvider::analysisMade, &jobs,
-            [&jobs](TranscodeAnalysisController* made) { addSampleEncodeSource(jobs, *made); },
-            Qt::SingleShotConnection);
-    }
+    whenMade(jobs, transcode, transcode.analysisIfMade(), &TranscodeProvider::analysisMade,
+             [&jobs](TranscodeAnalysisController& analysis) { addSampleEncodeSource(jobs, analysis); });
     LibraryProvider& library = providers.library();
-    if (match_audit::MatchCheckerParts* checker = library.matchCheckerIfMade()) {
-        addMatchCheckSource(jobs, checker->checker());
-    } else {
-        QObject::connect(
-            &library, &LibraryProvider::matchCheckerMade, &jobs,
-            [&jobs](match_audit::MatchCheckerParts* made) { addMatchCheckSource(jobs, made->checker()); },
-            Qt::SingleShotConnection);
-    }
+    whenMade(jobs, library, library.matchCheckerIfMade(), &LibraryProvider::matchCheckerMade,
+             [&jobs](match_audit::MatchCheckerParts& parts) { addMatchCheckSource(jobs, parts.checker()); });
     // Without a library there is no pipeline engine.
     if (providers.db().databaseHandle()) addPipelineRunSource(jobs, providers.pipelines().runQueue());
     ShellProvider& shell = providers.shell();
-    if (SubtitleGenerationQueue* queue = shell.subtitleGenerationIfMade()) {
-        addSubtitleGenerationSource(jobs, *queue);
-    } else {
-        QObject::connect(
-            &shell, &ShellProvider::subtitleGenerationMade, &jobs,
-            [&jobs](SubtitleGenerationQueue* made) { addSubtitleGenerationSource(jobs, *made); },
-            Qt::SingleShotConnection);
-    }
+    whenMade(jobs, shell, shell.subtitleGenerationIfMade(), &ShellProvider::subtitleGenerationMade,
+             [&jobs](SubtitleGenerationQueue& queue) { addSubtitleGenerationSource(jobs, queue); });
 }
 
 }  // namespace vlx
