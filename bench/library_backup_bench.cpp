@@ -131,6 +131,13 @@ void BM_ReadPreviousBackupForDiff(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadPreviousBackupForDiff)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A fresh library to restore into, opened and ready before the clock runs.
+std::shared_ptr<LibraryDatabase> openRestoreTarget(const QTemporaryDir& folder) {
+    auto database = openBenchDatabase(folder.filePath(QStringLiteral("target")), 't');
+    (void)database->run([](DbSession& session) { return session.queryValue("SELECT 1"); });
+    return database;
+}
+
 void BM_RestoreLibrary(benchmark::State& state) {
     BackupBench& bench = BackupBench::shared();
     if (!bench.payload) {
@@ -141,8 +148,7 @@ void BM_RestoreLibrary(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir target;
-        auto database = openBenchDatabase(target.filePath(QStringLiteral("target")), 't');
-        (void)database->run([](DbSession& session) { return session.queryValue("SELECT 1"); });
+        auto database = openRestoreTarget(target);
         state.ResumeTiming();
         auto document = decodeBackupBytes(bench.payload->bytes, kBenchKey);
         if (!document) {
@@ -300,8 +306,7 @@ void BM_RestoreFloorEpisodeInserts(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir target;
-        auto database = openBenchDatabase(target.filePath(QStringLiteral("target")), 't');
-        (void)database->run([](DbSession& session) { return session.queryValue("SELECT 1"); });
+        auto database = openRestoreTarget(target);
         state.ResumeTiming();
         const auto written = database->run([&](DbSession& session) {
             return withSmallPageCache(session, [&](DbSession& bounded) {
