@@ -1,5 +1,6 @@
 #include "app/library/tvshows/show_facts.h"
 #include "app/db/library_database.h"
+#include "app/library/scan/scan_rows.h"
 #include "tests/library/qt_printing.h"
 #include "tests/library/test_database.h"
 
@@ -151,41 +152,6 @@ TEST(ShowFacts, DuplicatedPathsCountRepeats) {
     const QHash<QString, int> duplicates{{u"/a.mkv"_s, 2}, {u"/b.mkv"_s, 3}};
     EXPECT_EQ(countDuplicatedPaths(duplicates, {u"/a.mkv"_s, u"/a.mkv"_s, u"/c.mkv"_s, u"/b.mkv"_s}), 3);
     EXPECT_EQ(countDuplicatedPaths({}, {u"/a.mkv"_s}), 0);
-}
-
-TEST(ShowFacts, CommonShowFolderIsTheFirstWhenEveryFolderIsTheSamePath) {
-    const auto folderOf = [](const QString& path) { return path.section(u'/', 0, -2); };
-    EXPECT_EQ(commonShowFolderOf({u"/tv/Show/1.mkv"_s, u"/tv/Show/2.mkv"_s, u"/tv//Show/./3.mkv"_s}, folderOf),
-              u"/tv/Show"_s);
-    EXPECT_EQ(commonShowFolderOf({u"/tv/Show/1.mkv"_s, u"/tv/Other/2.mkv"_s}, folderOf), std::nullopt);
-    EXPECT_EQ(commonShowFolderOf({u"/tv/Show/1.mkv"_s, u"/tv/show/2.mkv"_s}, folderOf), std::nullopt);
-    EXPECT_EQ(commonShowFolderOf({}, folderOf), std::nullopt);
-    const auto windowsFolderOf = [](const QString& path) { return path.section(u'\\', 0, -2); };
-    EXPECT_EQ(commonShowFolderOf({uR"(D:\TV\Show\1.mkv)"_s, uR"(d:\tv\SHOW\2.mkv)"_s}, windowsFolderOf),
-              uR"(D:\TV\Show)"_s);
-}
-
-TEST(ShowFacts, ASeriesShowFolderIsNeverALibraryRootNorOneThatHoldsARoot) {
-    const QStringList episodes{u"/media/TV/Lost/Season 1/e1.mkv"_s, u"/media/TV/Lost/Season 2/e2.mkv"_s};
-    struct Case {
-        QStringList episodes;
-        QStringList roots;
-        std::optional<QString> folder;
-    };
-    const Case cases[] = {
-        {episodes, {u"/media/TV"_s}, u"/media/TV/Lost"_s},
-        {episodes, {u"/media/Films"_s, u"/media/TV/"_s}, u"/media/TV/Lost"_s},
-        {episodes, {u"/media/TV/Lost"_s}, std::nullopt},
-        {episodes, {u"/media/TV"_s, u"/media/TV/Lost/Season 2"_s}, std::nullopt},
-        {{u"/media/TV/Lost/e1.mkv"_s, u"/media/TV/Other/e2.mkv"_s}, {u"/media/TV"_s}, std::nullopt},
-        // Linux paths keep their case: /media/TV/lost is another folder.
-        {{u"/media/TV/Lost/e1.mkv"_s, u"/media/TV/lost/e2.mkv"_s}, {u"/media"_s}, std::nullopt},
-        {{}, {u"/media/TV"_s}, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.roots.join(u',').toStdString());
-        EXPECT_EQ(commonShowFolder(c.episodes, c.roots), c.folder);
-    }
 }
 
 TEST(ShowFacts, EpisodeIdConditionsBindEveryIdWithinTheParameterLimit) {

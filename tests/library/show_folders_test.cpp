@@ -97,4 +97,39 @@ TEST(ShowFolders, WithoutTrailingSeasonKeepsTheShowPart) {
         EXPECT_EQ(withoutTrailingSeason(QString::fromUtf8(name)), QString::fromUtf8(show)) << name;
 }
 
+TEST(ShowFolders, CommonShowFolderIsTheFirstWhenEveryFolderIsTheSamePath) {
+    const auto folderOf = [](const QString& path) { return path.section(u'/', 0, -2); };
+    EXPECT_EQ(commonShowFolderOf({u"/tv/Show/1.mkv"_s, u"/tv/Show/2.mkv"_s, u"/tv//Show/./3.mkv"_s}, folderOf),
+              u"/tv/Show"_s);
+    EXPECT_EQ(commonShowFolderOf({u"/tv/Show/1.mkv"_s, u"/tv/Other/2.mkv"_s}, folderOf), std::nullopt);
+    EXPECT_EQ(commonShowFolderOf({u"/tv/Show/1.mkv"_s, u"/tv/show/2.mkv"_s}, folderOf), std::nullopt);
+    EXPECT_EQ(commonShowFolderOf({}, folderOf), std::nullopt);
+    const auto windowsFolderOf = [](const QString& path) { return path.section(u'\\', 0, -2); };
+    EXPECT_EQ(commonShowFolderOf({uR"(D:\TV\Show\1.mkv)"_s, uR"(d:\tv\SHOW\2.mkv)"_s}, windowsFolderOf),
+              uR"(D:\TV\Show)"_s);
+}
+
+TEST(ShowFolders, ASeriesShowFolderIsNeverALibraryRootNorOneThatHoldsARoot) {
+    const QStringList episodes{u"/media/TV/Lost/Season 1/e1.mkv"_s, u"/media/TV/Lost/Season 2/e2.mkv"_s};
+    struct Case {
+        QStringList episodes;
+        QStringList roots;
+        std::optional<QString> folder;
+    };
+    const Case cases[] = {
+        {episodes, {u"/media/TV"_s}, u"/media/TV/Lost"_s},
+        {episodes, {u"/media/Films"_s, u"/media/TV/"_s}, u"/media/TV/Lost"_s},
+        {episodes, {u"/media/TV/Lost"_s}, std::nullopt},
+        {episodes, {u"/media/TV"_s, u"/media/TV/Lost/Season 2"_s}, std::nullopt},
+        {{u"/media/TV/Lost/e1.mkv"_s, u"/media/TV/Other/e2.mkv"_s}, {u"/media/TV"_s}, std::nullopt},
+        // Linux paths keep their case: /media/TV/lost is another folder.
+        {{u"/media/TV/Lost/e1.mkv"_s, u"/media/TV/lost/e2.mkv"_s}, {u"/media"_s}, std::nullopt},
+        {{}, {u"/media/TV"_s}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.roots.join(u',').toStdString());
+        EXPECT_EQ(commonShowFolder(c.episodes, c.roots), c.folder);
+    }
+}
+
 }  // namespace

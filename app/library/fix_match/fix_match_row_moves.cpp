@@ -17,6 +17,7 @@
 #include "app/library/identify/show_folders.h"
 #include "app/library/movies/films_to_episodes.h"
 #include "app/library/scan/file_kinds.h"
+#include "app/library/scan/scan_rows.h"
 #include "app/library/tvshows/show_facts.h"
 
 #include <QFileInfo>

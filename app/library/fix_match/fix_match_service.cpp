@@ -11,6 +11,7 @@
 #include "app/library/fix_match/fix_entry.h"
 #include "app/library/fix_match/fix_record.h"
 #include "app/library/identify/show_folders.h"
+#include "app/library/scan/scan_rows.h"
 #include "app/library/tvshows/show_facts.h"
 
 #include <QStringList>

@@ -1,14 +1,25 @@
 #include "app/library/identify/show_folders.h"
 
+#include "app/core/path_style.h"
+#include "app/db/queries/folder_scope.h"
 #include "app/library/identify/folder_clues.h"
 #include "app/library/identify/identify_regex.h"
 #include "app/library/identify/path_text.h"
+#include "app/library/roots/root_overlap.h"
 
 #include <vector>
 
 namespace vlx {
 
 namespace {
+
+// A folder as a comparable path: separators collapsed, "." parts and trailing separators
+// dropped, ASCII case folded for Windows paths.
+QString comparablePath(const QString& path) {
+    const PathStyle style = pathStyleOf(path);
+    QString text = normalisedFolderPrefix(path, style);
+    return style == PathStyle::Windows ? text.toLower() : text;
+}
 
 struct Component {
     QString name;
@@ -83,6 +94,27 @@ QString withoutTrailingSeason(const QString& folderName) {
     if (!m.hasMatch()) return folderName;
     const QString rest = folderName.left(m.capturedStart()).trimmed();
     return rest.isEmpty() ? folderName : rest;
+}
+
+std::optional<QString> commonShowFolderOf(const QStringList& paths,
+                                          const std::function<QString(const QString&)>& folderOf) {
+    if (paths.isEmpty()) return std::nullopt;
+    const QString first = folderOf(paths.front());
+    const QString firstKey = comparablePath(first);
+    for (qsizetype i = 1; i < paths.size(); ++i) {
+        if (comparablePath(folderOf(paths[i])) != firstKey) return std::nullopt;
+    }
+    return first;
+}
+
+std::optional<QString> commonShowFolder(const QStringList& episodePaths, const QStringList& rootPaths) {
+    const std::optional<QString> folder = commonShowFolderOf(episodePaths, &showFolderOfPath);
+    if (!folder || folder->isEmpty()) return std::nullopt;
+    for (const QString& root : rootPaths) {
+        const std::optional<RootOverlapFinding> overlap = findRootOverlap(*folder, {root});
+        if (overlap && overlap->overlap != RootOverlap::insideExisting) return std::nullopt;
+    }
+    return folder;
 }
 
 }  // namespace vlx

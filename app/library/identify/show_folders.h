@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace vlx {
@@ -31,5 +33,17 @@ QString showFolderOfPath(const QString& filePath);
 // stands before the marker, or when the marker does not end the name ("Show - Season 2 -")
 // or its "S" stands apart from the number ("Show S 01").
 QString withoutTrailingSeason(const QString& folderName);
+
+// The folder that `folderOf` gives for every path, when all agree as paths (letter case
+// ignored for Windows paths, "." and ".." parts and trailing separators resolved); the first
+// as given.
+// None for no paths or as soon as two differ.
+std::optional<QString> commonShowFolderOf(const QStringList& paths,
+                                          const std::function<QString(const QString&)>& folderOf);
+
+// The show folder a series' episode files share (`showFolderOfPath`), for keeping the whole
+// series out of later scans; none when they share none, when it is one of `rootPaths` or
+// holds one (excluding it would hide a whole library root).
+std::optional<QString> commonShowFolder(const QStringList& episodePaths, const QStringList& rootPaths);
 
 }  // namespace vlx

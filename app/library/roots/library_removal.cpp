@@ -5,11 +5,11 @@
 #include "app/core/small_helpers.h"
 #include "app/db/library_database.h"
 #include "app/db/row_writes.h"
+#include "app/library/identify/show_folders.h"
 #include "app/library/roots/root_rows.h"
 #include "app/library/roots/scan_exclusions.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/scan_rows.h"
-#include "app/library/tvshows/show_facts.h"
 
 #include <QDebug>
 #include <QSet>

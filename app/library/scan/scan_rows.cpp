@@ -10,6 +10,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace vlx {
 namespace {
 
@@ -284,6 +286,31 @@ DbResult<std::pair<int, int>> applyMissingAndBack(DbSession& session, const IdsB
         }
         return counts;
     });
+}
+
+std::vector<SqlCondition> episodesWithIdsCondition(const std::vector<qint64>& ids) {
+    std::vector<SqlCondition> conditions;
+    const size_t chunk = static_cast<size_t>(chunkSizeFor(1));
+    for (size_t start = 0; start < ids.size(); start += chunk) {
+        const size_t end = std::min(ids.size(), start + chunk);
+        SqlCondition condition;
+        condition.sql = "id IN (" + placeholders(static_cast<int>(end - start)) + ")";
+        for (size_t i = start; i < end; ++i) condition.params.push_back(ids[i]);
+        conditions.push_back(std::move(condition));
+    }
+    return conditions;
+}
+
+DbResult<std::vector<LibraryEpisode>> libraryEpisodesWithIds(DbSession& session, const std::vector<qint64>& ids) {
+    std::vector<LibraryEpisode> rows;
+    for (const SqlCondition& condition : episodesWithIdsCondition(ids)) {
+        auto chunk =
+            session.select<LibraryEpisodes>("SELECT * FROM library_episodes WHERE " + condition.sql, condition.params);
+        if (!chunk) return tl::make_unexpected(chunk.error());
+        rows.insert(rows.end(), std::make_move_iterator(chunk->begin()), std::make_move_iterator(chunk->end()));
+    }
+    std::sort(rows.begin(), rows.end(), [](const LibraryEpisode& a, const LibraryEpisode& b) { return a.id < b.id; });
+    return rows;
 }
 
 }  // namespace vlx

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/db/db_error.h"
+#include "app/db/queries/folder_scope.h"
+#include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_roots_ignored_files.h"
 
 #include <QDateTime>
@@ -106,5 +108,13 @@ void addIdOfKind(IdsByKind& lists, LibraryRowKind kind, qint64 id);
 // Marks the missing ids missing and the back ids present, in one transaction;
 // yields (missing, back) counts.
 DbResult<std::pair<int, int>> applyMissingAndBack(DbSession& session, const IdsByKind& missing, const IdsByKind& back);
+
+// The conditions "id IN (...)" on `library_episodes` for these ids, the ids bound as
+// parameters and cut into as many conditions as SQLite's parameter limit needs; none for no
+// ids. Callers run their statement once per condition.
+std::vector<SqlCondition> episodesWithIdsCondition(const std::vector<qint64>& ids);
+
+// The `library_episodes` rows with these ids, in id order (blocking: on the database worker).
+DbResult<std::vector<LibraryEpisode>> libraryEpisodesWithIds(DbSession& session, const std::vector<qint64>& ids);
 
 }  // namespace vlx

@@ -1,13 +1,9 @@
 #include "app/library/tvshows/show_facts.h"
 
-#include "app/core/path_style.h"
-#include "app/db/db_session.h"
-#include "app/db/row_writes.h"
 #include "app/library/identify/folder_clues.h"
 #include "app/library/identify/name_keys.h"
 #include "app/library/identify/path_text.h"
 #include "app/library/identify/show_folders.h"
-#include "app/library/roots/root_overlap.h"
 
 #include <algorithm>
 
@@ -46,14 +42,6 @@ private:
 
 bool isMatched(const LibraryEpisode& episode) {
     return episode.matchStatus == u"Matched";
-}
-
-// A folder as a comparable path: separators collapsed, "." parts and trailing separators
-// dropped, ASCII case folded for Windows paths.
-QString comparablePath(const QString& path) {
-    const PathStyle style = pathStyleOf(path);
-    QString text = normalisedFolderPrefix(path, style);
-    return style == PathStyle::Windows ? text.toLower() : text;
 }
 
 }  // namespace
@@ -149,52 +137,6 @@ int countDuplicatedPaths(const QHash<QString, int>& duplicateSet, const QStringL
     if (duplicateSet.isEmpty()) return 0;
     return static_cast<int>(
         std::count_if(paths.begin(), paths.end(), [&](const QString& path) { return duplicateSet.contains(path); }));
-}
-
-std::optional<QString> commonShowFolderOf(const QStringList& paths,
-                                          const std::function<QString(const QString&)>& folderOf) {
-    if (paths.isEmpty()) return std::nullopt;
-    const QString first = folderOf(paths.front());
-    const QString firstKey = comparablePath(first);
-    for (qsizetype i = 1; i < paths.size(); ++i) {
-        if (comparablePath(folderOf(paths[i])) != firstKey) return std::nullopt;
-    }
-    return first;
-}
-
-std::optional<QString> commonShowFolder(const QStringList& episodePaths, const QStringList& rootPaths) {
-    const std::optional<QString> folder = commonShowFolderOf(episodePaths, &showFolderOfPath);
-    if (!folder || folder->isEmpty()) return std::nullopt;
-    for (const QString& root : rootPaths) {
-        const std::optional<RootOverlapFinding> overlap = findRootOverlap(*folder, {root});
-        if (overlap && overlap->overlap != RootOverlap::insideExisting) return std::nullopt;
-    }
-    return folder;
-}
-
-std::vector<SqlCondition> episodesWithIdsCondition(const std::vector<qint64>& ids) {
-    std::vector<SqlCondition> conditions;
-    const size_t chunk = static_cast<size_t>(chunkSizeFor(1));
-    for (size_t start = 0; start < ids.size(); start += chunk) {
-        const size_t end = std::min(ids.size(), start + chunk);
-        SqlCondition condition;
-        condition.sql = "id IN (" + placeholders(static_cast<int>(end - start)) + ")";
-        for (size_t i = start; i < end; ++i) condition.params.push_back(ids[i]);
-        conditions.push_back(std::move(condition));
-    }
-    return conditions;
-}
-
-DbResult<std::vector<LibraryEpisode>> libraryEpisodesWithIds(DbSession& session, const std::vector<qint64>& ids) {
-    std::vector<LibraryEpisode> rows;
-    for (const SqlCondition& condition : episodesWithIdsCondition(ids)) {
-        auto chunk =
-            session.select<LibraryEpisodes>("SELECT * FROM library_episodes WHERE " + condition.sql, condition.params);
-        if (!chunk) return tl::make_unexpected(chunk.error());
-        rows.insert(rows.end(), std::make_move_iterator(chunk->begin()), std::make_move_iterator(chunk->end()));
-    }
-    std::sort(rows.begin(), rows.end(), [](const LibraryEpisode& a, const LibraryEpisode& b) { return a.id < b.id; });
-    return rows;
 }
 
 }  // namespace vlx

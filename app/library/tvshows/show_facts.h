@@ -1,7 +1,5 @@
 #pragma once
 
-#include "app/db/db_error.h"
-#include "app/db/queries/folder_scope.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/library/movies/attention_flags.h"
 
@@ -10,13 +8,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 #include <vector>
 
 namespace vlx {
-
-class DbSession;
 
 // Facts of one show worked out from its episodes, shared by the show list, the show page,
 // the episode rows and details, and the show-name and removal flows.
@@ -73,25 +68,5 @@ QStringList seasonFilterOptions(const QSet<int>& seasons);
 
 // How many of `paths` (repeats counted) the duplicate set (path -> copies) holds.
 int countDuplicatedPaths(const QHash<QString, int>& duplicateSet, const QStringList& paths);
-
-// The folder that `folderOf` gives for every path, when all agree as paths (letter case
-// ignored for Windows paths, "." and ".." parts and trailing separators resolved); the first
-// as given.
-// None for no paths or as soon as two differ.
-std::optional<QString> commonShowFolderOf(const QStringList& paths,
-                                          const std::function<QString(const QString&)>& folderOf);
-
-// The show folder a series' episode files share (`showFolderOfPath`), for keeping the whole
-// series out of later scans; none when they share none, when it is one of `rootPaths` or
-// holds one (excluding it would hide a whole library root).
-std::optional<QString> commonShowFolder(const QStringList& episodePaths, const QStringList& rootPaths);
-
-// The conditions "id IN (...)" on `library_episodes` for these ids, the ids bound as
-// parameters and cut into as many conditions as SQLite's parameter limit needs; none for no
-// ids. Callers run their statement once per condition.
-std::vector<SqlCondition> episodesWithIdsCondition(const std::vector<qint64>& ids);
-
-// The `library_episodes` rows with these ids, in id order (blocking: on the database worker).
-DbResult<std::vector<LibraryEpisode>> libraryEpisodesWithIds(DbSession& session, const std::vector<qint64>& ids);
 
 }  // namespace vlx

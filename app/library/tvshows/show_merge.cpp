@@ -8,6 +8,7 @@
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/library/identify/match_status.h"
 #include "app/library/identify/show_folders.h"
+#include "app/library/scan/scan_rows.h"
 #include "app/library/tvshows/show_facts.h"
 
 #include <nlohmann/json.hpp>

@@ -8,6 +8,7 @@
 #include "app/library/fix_match/fix_record.h"
 #include "app/library/scan/file_kinds.h"
 #include "app/library/scan/path_access_guard.h"
+#include "app/library/scan/scan_rows.h"
 #include "app/library/tvshows/show_facts.h"
 #include "app/platform/file_ops/empty_folder_removal.h"
 #include "app/platform/file_ops/file_identity.h"
