@@ -6,6 +6,7 @@
 namespace {
 
 using namespace vlx;
+using namespace Qt::StringLiterals;
 
 struct ShowFolderCase {
     const char* path;

@@ -22,7 +22,7 @@ OrganiseItem episode(const QString& show, std::optional<int> season, const QStri
     return item;
 }
 
-OrganiseItem film(const QString& title, const QString& year, const QString& genre) {
+OrganiseItem organisedFilm(const QString& title, const QString& year, const QString& genre) {
     OrganiseItem item;
     item.kind = OrganiseKind::Movie;
     item.path = u"/lib/in/heat.1995.mkv"_s;
@@ -48,14 +48,14 @@ TEST(OrganiseRelativeFolder, PlacesEachKindByTheLayout) {
         {"episode genre from its show", episode(u"Show"_s, 1, u"Drama"_s), L::GenreFiles, u"Drama/Show/Season 01"_s},
         {"episodes have no year", episode(u"Show"_s, 1), L::Year, u"Unsorted/Show/Season 01"_s},
         {"no show name cannot be placed", episode(u"  "_s, 1), L::ShowSeason, std::nullopt},
-        {"title folder with year", film(u"Heat"_s, u"1995"_s, u"Crime"_s), L::Flat, u"Heat (1995)"_s},
-        {"title folder without year", film(u"Heat"_s, {}, u"Crime"_s), L::Flat, u"Heat"_s},
-        {"film straight in the folder", film(u"Heat"_s, u"1995"_s, {}), L::NoFolders, u""_s},
-        {"film without genre", film(u"Heat"_s, u"1995"_s, {}), L::GenreFiles, u"Unsorted"_s},
-        {"genre then title", film(u"Heat"_s, u"1995"_s, u"Crime"_s), L::Genre, u"Crime/Heat (1995)"_s},
-        {"year then title", film(u"Heat"_s, u"1995"_s, {}), L::Year, u"1995/Heat (1995)"_s},
-        {"year files", film(u"Heat"_s, {}, {}), L::YearFiles, u"Unsorted"_s},
-        {"empty title from the file name", film({}, {}, {}), L::ShowSeason, u"heat.1995"_s},
+        {"title folder with year", organisedFilm(u"Heat"_s, u"1995"_s, u"Crime"_s), L::Flat, u"Heat (1995)"_s},
+        {"title folder without year", organisedFilm(u"Heat"_s, {}, u"Crime"_s), L::Flat, u"Heat"_s},
+        {"film straight in the folder", organisedFilm(u"Heat"_s, u"1995"_s, {}), L::NoFolders, u""_s},
+        {"film without genre", organisedFilm(u"Heat"_s, u"1995"_s, {}), L::GenreFiles, u"Unsorted"_s},
+        {"genre then title", organisedFilm(u"Heat"_s, u"1995"_s, u"Crime"_s), L::Genre, u"Crime/Heat (1995)"_s},
+        {"year then title", organisedFilm(u"Heat"_s, u"1995"_s, {}), L::Year, u"1995/Heat (1995)"_s},
+        {"year files", organisedFilm(u"Heat"_s, {}, {}), L::YearFiles, u"Unsorted"_s},
+        {"empty title from the file name", organisedFilm({}, {}, {}), L::ShowSeason, u"heat.1995"_s},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(organiseRelativeFolder(c.item, c.layout), c.folder) << c.what;
@@ -105,7 +105,7 @@ TEST(SeasonFolderFor, ReusesTheFirstExistingSpellingElseMakesOne) {
 }
 
 TEST(LayoutFolderNames, KnowYearsUnsortedAndGenres) {
-    const QSet<QString> names = layoutFolderNames({film(u"Heat"_s, {}, u"Neo: Noir"_s)});
+    const QSet<QString> names = layoutFolderNames({organisedFilm(u"Heat"_s, {}, u"Neo: Noir"_s)});
     EXPECT_TRUE(isLayoutFolderName(u"2019"_s, names));
     EXPECT_FALSE(isLayoutFolderName(u"1899"_s, names));
     EXPECT_TRUE(isLayoutFolderName(u"UnSorted"_s, names));

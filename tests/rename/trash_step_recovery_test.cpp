@@ -32,7 +32,7 @@ const QString kAside = u"Film/.vlx-restore-cut"_s;
 
 class TrashStepRecoveryTest;
 
-struct RecoveryCase {
+struct TrashStepCase {
     const char* name;
     // Journals the steps and leaves the disk as the kill did.
     std::function<void(TrashStepRecoveryTest&)> cutOff;
@@ -40,7 +40,7 @@ struct RecoveryCase {
     std::function<void(TrashStepRecoveryTest&)> expect;
 };
 
-class TrashStepRecoveryTest : public PreservedOriginalsFixture, public ::testing::WithParamInterface<RecoveryCase> {
+class TrashStepRecoveryTest : public PreservedOriginalsFixture, public ::testing::WithParamInterface<TrashStepCase> {
 public:
     // The cases reach the fixture from outside it.
     using PreservedOriginalsFixture::clock;
@@ -142,7 +142,7 @@ public:
 };
 
 TEST_P(TrashStepRecoveryTest, TheStartFinishesOrUndoesWhatTheKillCutOff) {
-    const RecoveryCase& c = GetParam();
+    const TrashStepCase& c = GetParam();
     c.cutOff(*this);
     const FileOpRecoveryReport report = recoverUnfinishedFileOps(*database);
     EXPECT_TRUE(report.unresolved.isEmpty()) << report.unresolved.join(u'\n').toStdString();
@@ -150,7 +150,7 @@ TEST_P(TrashStepRecoveryTest, TheStartFinishesOrUndoesWhatTheKillCutOff) {
     EXPECT_FALSE(anyStepOpen());
 }
 
-const RecoveryCase kCases[] = {
+const TrashStepCase kCases[] = {
     {"trash: journalled, the move never happened",
      [](TrashStepRecoveryTest& t) {
          t.make(kOriginal, "heat");
@@ -428,7 +428,7 @@ const RecoveryCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, TrashStepRecoveryTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<RecoveryCase>& info) {
+                         [](const ::testing::TestParamInfo<TrashStepCase>& info) {
                              std::string name;
                              for (const char* c = info.param.name; *c; ++c) {
                                  if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;

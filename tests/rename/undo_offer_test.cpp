@@ -34,7 +34,7 @@ TrackRecordEntry entryOf(qint64 id, const QString& type, int when = 0) {
     return entry;
 }
 
-TrackRecordEntry undone(TrackRecordEntry entry) {
+TrackRecordEntry markedUndone(TrackRecordEntry entry) {
     entry.revertedAt = minute(100);
     return entry;
 }
@@ -104,11 +104,11 @@ TEST(UndoOfferTest, UndoButtonNamesWhatTheSelectionWouldUndo) {
          u"Will put 1 back from the trash, undo 1 rename, move 1 back, restore 1 subtitle from backup, put 1 match "
          "back on your server, put 1 back in the library, revert 1 other change"_s},
         {"only entries already undone",
-         {undone(entryOf(1, u"rename"_s)), undone(entryOf(2, u"trash"_s))},
+         {markedUndone(entryOf(1, u"rename"_s)), markedUndone(entryOf(2, u"trash"_s))},
          u"Undo"_s,
          u"Nothing selected can be undone"_s},
         {"an undone one beside an active one",
-         {undone(entryOf(1, u"rename"_s)), entryOf(2, u"rename"_s)},
+         {markedUndone(entryOf(1, u"rename"_s)), entryOf(2, u"rename"_s)},
          u"Undo rename"_s,
          u"Will undo 1 rename"_s},
     };
@@ -135,7 +135,7 @@ TEST(UndoOfferTest, UndoButtonCountsOnlyTheVisibleSelectedEntries) {
 TEST(UndoOfferTest, UndoOfTheSelectionAsksOnceWithTheCountsAndTheServerWarning) {
     const std::vector<TrackRecordEntry> entries = {entryOf(1, u"rename"_s), entryOf(2, u"rename"_s),
                                                    entryOf(3, u"move"_s), entryOf(4, u"server_match"_s),
-                                                   undone(entryOf(5, u"rename"_s))};
+                                                   markedUndone(entryOf(5, u"rename"_s))};
     EXPECT_FALSE(selectionUndoConfirmation(entries, {1}));
     EXPECT_FALSE(selectionUndoConfirmation(entries, {1, 5})) << "one undone entry adds nothing to ask about";
     EXPECT_FALSE(selectionUndoConfirmation(entries, {5}));
@@ -308,7 +308,7 @@ TEST(UndoOfferTest, MenuOffersUndoUnlessUndoneRematchedOrNeverPossible) {
     };
     const std::vector<Case> cases = {
         {"an active rename", entryOf(1, u"rename"_s), true},
-        {"an undone rename", undone(entryOf(1, u"rename"_s)), false},
+        {"an undone rename", markedUndone(entryOf(1, u"rename"_s)), false},
         {"a name the user chose", withDetails(entryOf(1, u"title_override"_s), journal.arg(u"user"_s)), true},
         {"a name a rematch set", withDetails(entryOf(1, u"title_override"_s), journal.arg(u"rematch"_s)), false},
         {"a name change without a readable record", withDetails(entryOf(1, u"title_override"_s), u"{"_s), true},
@@ -338,7 +338,7 @@ TEST(UndoOfferTest, MenuLeavesOutAChangeALaterOneAlreadyPutBack) {
     };
     for (const Case& c : std::vector<Case>{{"no later change", {}, true},
                                            {"restored from the trash", {restored}, false},
-                                           {"the restore undone since", {undone(restored)}, true},
+                                           {"the restore undone since", {markedUndone(restored)}, true},
                                            {"taken elsewhere", {renamedOn}, true}}) {
         SCOPED_TRACE(c.name);
         std::vector<TrackRecordEntry> all{trashed};
@@ -511,7 +511,7 @@ TEST(UndoOfferTest, CtrlZNoticeRepeatsTheQuestionOrSaysWhyItFailed) {
 TEST(UndoOfferTest, CtrlZTakesTheNewestPlainRenameNotUndone) {
     const std::vector<TrackRecordEntry> visible = {entryOf(1, u"rename"_s, 1), entryOf(2, u"rename"_s, 3),
                                                    entryOf(3, u"pipeline_rename"_s, 5), entryOf(4, u"move"_s, 6),
-                                                   undone(entryOf(5, u"rename"_s, 7))};
+                                                   markedUndone(entryOf(5, u"rename"_s, 7))};
     const auto taken = lastUndoableRename(visible);
     ASSERT_TRUE(taken);
     EXPECT_EQ(taken->id, 2);
@@ -523,7 +523,7 @@ TEST(UndoOfferTest, CtrlZTakesTheNewestPlainRenameNotUndone) {
         EXPECT_EQ(written->id, 8);
     }
 
-    EXPECT_FALSE(lastUndoableRename({entryOf(3, u"pipeline_rename"_s), undone(entryOf(5, u"rename"_s))}));
+    EXPECT_FALSE(lastUndoableRename({entryOf(3, u"pipeline_rename"_s), markedUndone(entryOf(5, u"rename"_s))}));
     EXPECT_FALSE(lastUndoableRename({}));
 }
 
@@ -539,7 +539,7 @@ TEST(UndoOfferTest, CtrlZTakesTheFileWhoseSidecarWasRecordedLast) {
     subtitle.batchId = video.batchId;
     TrackRecordEntry poster = withDetails(entryOf(4, u"rename"_s, 3), followsVideo);
     poster.batchId = video.batchId;
-    TrackRecordEntry undoneSidecar = undone(withDetails(entryOf(5, u"rename"_s, 3), followsVideo));
+    TrackRecordEntry undoneSidecar = markedUndone(withDetails(entryOf(5, u"rename"_s, 3), followsVideo));
     undoneSidecar.batchId = video.batchId;
     const std::vector<TrackRecordEntry> visible = {video, subtitle, poster, otherRun, undoneSidecar};
 
@@ -549,7 +549,7 @@ TEST(UndoOfferTest, CtrlZTakesTheFileWhoseSidecarWasRecordedLast) {
     EXPECT_EQ(followingSidecarIds(video, visible), (QList<qint64>{3, 4}));
 
     // With the file's own entry undone already, the sidecar is a rename of its own.
-    const std::vector<TrackRecordEntry> fileUndone = {undone(video), subtitle};
+    const std::vector<TrackRecordEntry> fileUndone = {markedUndone(video), subtitle};
     const auto alone = lastUndoableRename(fileUndone);
     ASSERT_TRUE(alone);
     EXPECT_EQ(alone->id, subtitle.id);

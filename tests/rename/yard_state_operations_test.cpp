@@ -11,6 +11,7 @@
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/rename/settings/local_naming_settings.h"
 #include "tests/library/test_database.h"
+#include "tests/support/stored_words.h"
 
 #include <QTemporaryDir>
 #include <QTest>

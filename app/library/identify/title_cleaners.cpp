@@ -10,7 +10,7 @@ namespace vlx {
 
 namespace {
 
-bool asciiDigit(QChar c) {
+bool isAsciiDigitChar(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
@@ -22,7 +22,7 @@ char16_t asciiLower(QChar c) {
 
 bool isYearWord(QStringView word) {
     return word.size() == 4 && ((word[0] == u'1' && word[1] == u'9') || (word[0] == u'2' && word[1] == u'0')) &&
-           asciiDigit(word[2]) && asciiDigit(word[3]);
+           isAsciiDigitChar(word[2]) && isAsciiDigitChar(word[3]);
 }
 
 bool isResolutionWord(QStringView word) {
@@ -30,7 +30,7 @@ bool isResolutionWord(QStringView word) {
     if (word.size() != 4 && word.size() != 5) return false;
     const char16_t last = asciiLower(word.back());
     return (last == u'p' || last == u'k' || last == u'i') &&
-           std::all_of(word.begin(), word.end() - 1, [](QChar c) { return asciiDigit(c); });
+           std::all_of(word.begin(), word.end() - 1, [](QChar c) { return isAsciiDigitChar(c); });
 }
 
 bool isReleaseWord(QStringView word) {
@@ -57,8 +57,8 @@ bool isReleaseWord(QStringView word) {
     if (std::binary_search(kWords.begin(), kWords.end(), key)) return true;
     // The further spellings: webdl and webrip, and audio channels written "5.1c" or "5.1ch".
     if (key == u"webdl" || key == u"webrip") return true;
-    return (key.size() == 4 || (key.size() == 5 && key[4] == u'h')) && asciiDigit(key[0]) && key[1] == u'.' &&
-           asciiDigit(key[2]) && key[3] == u'c';
+    return (key.size() == 4 || (key.size() == 5 && key[4] == u'h')) && isAsciiDigitChar(key[0]) && key[1] == u'.' &&
+           isAsciiDigitChar(key[2]) && key[3] == u'c';
 }
 
 bool isReleaseChecksum(const QString& text) {
@@ -174,7 +174,7 @@ namespace {
 
 // A character of the patterns' \w: ASCII letters, digits and "_".
 bool asciiWordCharacter(QChar c) {
-    return asciiDigit(c) || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+    return isAsciiDigitChar(c) || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
 }
 
 }  // namespace
@@ -183,7 +183,7 @@ qsizetype indexOfYear(const QString& text, qsizetype from) {
     // Written out rather than as a pattern: every name and title is searched for its year.
     for (qsizetype i = std::max<qsizetype>(from, 0); i + 4 <= text.size(); ++i) {
         const bool century = (text[i] == u'1' && text[i + 1] == u'9') || (text[i] == u'2' && text[i + 1] == u'0');
-        if (!century || !asciiDigit(text[i + 2]) || !asciiDigit(text[i + 3])) continue;
+        if (!century || !isAsciiDigitChar(text[i + 2]) || !isAsciiDigitChar(text[i + 3])) continue;
         if (i > 0 && asciiWordCharacter(text[i - 1])) continue;
         if (i + 4 < text.size() && asciiWordCharacter(text[i + 4])) continue;
         return i;

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 

@@ -1,6 +1,7 @@
 // The Home media page's item and folder menus, and what they do beyond
 // opening and removing: putting files back into TV Shows or Movies, or
 // asking what they are; and the badges of files that need attention.
+#include "app/core/clock.h"
 #include "app/library/home_media/home_media_to_library.h"
 #include "app/library/roots/library_display_helpers.h"
 #include "app/library/ui/home_media/home_media_model.h"

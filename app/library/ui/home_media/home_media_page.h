@@ -23,6 +23,10 @@ class QPushButton;
 class QStackedWidget;
 class QToolButton;
 
+// The page's signals carry these; its meta-object code needs them whole.
+Q_MOC_INCLUDE(<QDialog>)
+Q_MOC_INCLUDE(<QMenu>)
+
 namespace vlx {
 
 class Clock;

@@ -39,6 +39,8 @@ struct LibraryFileDeletes;
 class PlaylistAdder;
 class PosterArtLookups;
 class RootQuestionDialog;
+// keepSelectionAsked carries it; the meta-object code needs it whole.
+Q_MOC_INCLUDE("app/library/ui/root_question_dialog.h")
 
 // What the show page works with.
 struct ShowPageServices {
