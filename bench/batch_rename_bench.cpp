@@ -4,10 +4,10 @@
 // replacing, the sidecars, the Track Record, the rows), beside a bare loop of
 // `rename` calls over an identical tree, the floor any renamer pays.
 #include "app/db/library_database.h"
-#include "app/rename/batch/batch_rename_run.h"
-#include "app/rename/yard/review_dismissal_store.h"
-#include "app/rename/yard/switching_yard_state.h"
 #include "app/subtitles/files/sidecar_rename_plan.h"
+#include "app/yard/batch/batch_rename_run.h"
+#include "app/yard/review_dismissal_store.h"
+#include "app/yard/switching_yard_state.h"
 #include "bench/bench_support.h"
 #include "tests/support/rename_tree_fixture.h"
 

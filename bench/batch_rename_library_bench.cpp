@@ -4,15 +4,15 @@
 // drifts: once with empty library tables, once in a library that holds rows
 // (each renamed episode listed with its subtitle, beside other shows and
 // films), where every moved file's rows and subtitle links are looked up.
+#include "app/catalog/scan/file_kinds.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/wal_checkpointer.h"
-#include "app/library/scan/file_kinds.h"
-#include "app/rename/batch/batch_rename_run.h"
-#include "app/rename/yard/review_dismissal_store.h"
-#include "app/rename/yard/switching_yard_state.h"
 #include "app/subtitles/files/sidecar_rename_plan.h"
+#include "app/yard/batch/batch_rename_run.h"
+#include "app/yard/review_dismissal_store.h"
+#include "app/yard/switching_yard_state.h"
 #include "bench/bench_support.h"
 #include "tests/support/rename_tree_fixture.h"
 

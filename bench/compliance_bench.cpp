@@ -9,8 +9,8 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
-#include "app/rename/compliance/compliance_state.h"
-#include "app/rename/compliance/naming_compliance_service.h"
+#include "app/naming/compliance/compliance_state.h"
+#include "app/naming/compliance/naming_compliance_service.h"
 #include "bench/bench_support.h"
 
 #include <benchmark/benchmark.h>

@@ -3,14 +3,14 @@
 // groups of files of one size under one title (two releases of a film, an
 // episode kept twice), some byte copies (one content hash) and some hard
 // links of one file. Beside it, the floor: reading the candidate rows alone.
+#include "app/catalog/scan/track_inventory.h"
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
-#include "app/library/scan/track_inventory.h"
-#include "app/rename/duplicates/duplicate_detection.h"
+#include "app/trash/duplicates/duplicate_detection.h"
 #include "bench/bench_support.h"
 
 #include <benchmark/benchmark.h>

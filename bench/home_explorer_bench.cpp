@@ -3,9 +3,9 @@
 // visible items sorted, grouped by month and shown in a list view that is
 // drawn once) and one filter change (a search keystroke: filtered, grouped
 // and handed to the view again).
-#include "app/library/explorer/explorer_aggregation.h"
-#include "app/library/home_media/home_media_browsing.h"
-#include "app/library/ui/home_media/home_media_model.h"
+#include "app/home_media/explorer/explorer_aggregation.h"
+#include "app/home_media/home_media_browsing.h"
+#include "app/home_media/ui/home_media_model.h"
 #include "bench/bench_support.h"
 
 #include <benchmark/benchmark.h>

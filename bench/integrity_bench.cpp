@@ -5,6 +5,8 @@
 // disk per row (the rows name no real files, so each look finds none), the
 // summary and the Processing Center entry. Beside it, the floor: reading the same six
 // columns of the same rows and nothing else.
+#include "app/catalog/integrity/integrity_scan.h"
+#include "app/catalog/scan/scan_storage.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/clock.h"
 #include "app/core/processing_center.h"
@@ -13,8 +15,6 @@
 #include "app/db/database_opener.h"
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
-#include "app/library/integrity/integrity_scan.h"
-#include "app/library/scan/scan_storage.h"
 #include "bench/bench_support.h"
 
 #include <benchmark/benchmark.h>

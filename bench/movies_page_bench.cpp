@@ -5,12 +5,12 @@
 // list and the films model, proxy and list rows swapped in on the UI thread),
 // and its two halves alone; one search keystroke (the filter test and the
 // views' models); and the memory that 1,000 loaded posters hold.
-#include "app/library/movies/movie_roles.h"
-#include "app/library/movies/movies_page_rebuild.h"
-#include "app/library/movies/movies_page_state.h"
-#include "app/library/ui/movies/movies_list_model.h"
-#include "app/library/ui/movies/movies_proxy_model.h"
-#include "app/library/ui/movies/movies_rows_model.h"
+#include "app/browse/movies/movie_roles.h"
+#include "app/browse/movies/movies_page_rebuild.h"
+#include "app/browse/movies/movies_page_state.h"
+#include "app/browse/ui/movies/movies_list_model.h"
+#include "app/browse/ui/movies/movies_proxy_model.h"
+#include "app/browse/ui/movies/movies_rows_model.h"
 #include "bench/bench_support.h"
 
 #include <benchmark/benchmark.h>

@@ -9,9 +9,9 @@
 // 300 of those episodes with their library rows into their show folders, as
 // a confirmed plan is run.
 #include "app/db/library_database.h"
-#include "app/rename/organise/organise_disk_facts.h"
-#include "app/rename/organise/organise_plan.h"
-#include "app/rename/organise/organise_run.h"
+#include "app/yard/organise/organise_disk_facts.h"
+#include "app/yard/organise/organise_plan.h"
+#include "app/yard/organise/organise_run.h"
 #include "bench/bench_support.h"
 
 #include <benchmark/benchmark.h>

@@ -1,10 +1,10 @@
 // How fast file names are read: every scanned file passes through the parser, so a library of
 // tens of thousands of files must parse in well under a second, and no single name may take
 // pathological time.
-#include "app/library/identify/media_name_parser.h"
-#include "app/library/identify/path_text.h"
-#include "app/library/identify/title_similarity.h"
-#include "app/library/identify/word_segmentation.h"
+#include "app/catalog/names/media_name_parser.h"
+#include "app/catalog/names/path_text.h"
+#include "app/catalog/names/title_similarity.h"
+#include "app/catalog/names/word_segmentation.h"
 
 #include <benchmark/benchmark.h>
 

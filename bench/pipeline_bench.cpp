@@ -22,12 +22,12 @@
 #include "app/automation/pipelines/steps/pipeline_file_changes.h"
 #include "app/automation/processing/live_job_entries.h"
 #include "app/automation/triggers/watchfolder_service.h"
+#include "app/catalog/scan/path_access_guard.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/media_items.h"
-#include "app/library/scan/path_access_guard.h"
-#include "app/rename/yard/enrichment/enrichment_wiring.h"
+#include "app/yard/enrichment/enrichment_wiring.h"
 #include "bench/bench_support.h"
 
 #include <benchmark/benchmark.h>

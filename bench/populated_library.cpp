@@ -1,11 +1,11 @@
 #include "bench/populated_library.h"
 
+#include "app/catalog/scan/track_inventory.h"
 #include "app/db/library_database.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/stats_library_snapshots.h"
-#include "app/library/scan/track_inventory.h"
 #include "bench/bench_support.h"
 
 #include <QDateTime>

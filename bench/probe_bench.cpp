@@ -6,10 +6,10 @@
 // its start to its result arriving on the event loop, and the worst delay of
 // the timer (how long the event loop was kept from its work). The run with 0
 // probes is the floor: the same timer for one second with nothing else to do.
+#include "app/catalog/scan/ffmpeg_tools.h"
+#include "app/catalog/scan/probe_runner.h"
 #include "app/core/guarded_continuation.h"
 #include "app/core/process_runner.h"
-#include "app/library/scan/ffmpeg_tools.h"
-#include "app/library/scan/probe_runner.h"
 #include "bench/bench_support.h"
 
 #include <benchmark/benchmark.h>

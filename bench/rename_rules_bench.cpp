@@ -2,8 +2,8 @@
 // runs a profile over every file, so 100,000 names must take seconds, not
 // minutes, and no single hostile template or 4,096-character name may take
 // pathological time (goal: every single name under 10 ms).
-#include "app/rename/engine/rename_rule_engine.h"
-#include "app/rename/profiles/ready_made_rename_profiles.h"
+#include "app/naming/engine/rename_rule_engine.h"
+#include "app/naming/profiles/ready_made_rename_profiles.h"
 
 #include <benchmark/benchmark.h>
 

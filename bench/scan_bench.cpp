@@ -4,6 +4,12 @@
 // beside the plain walk of the same tree (the floor that any scanner pays).
 // Probing is replaced by a fixed report here, so the figures measure the scan
 // engine itself; BM_FfprobeOneFile gives the cost of one real probe.
+#include "app/catalog/scan/library_scanner.h"
+#include "app/catalog/scan/media_probe.h"
+#include "app/catalog/scan/path_access_guard.h"
+#include "app/catalog/scan/scan_file_system.h"
+#include "app/catalog/scan/scan_storage.h"
+#include "app/catalog/scan/tree_walk.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/clock.h"
 #include "app/core/process_runner.h"
@@ -11,12 +17,6 @@
 #include "app/db/database_key.h"
 #include "app/db/database_opener.h"
 #include "app/db/library_database.h"
-#include "app/library/scan/library_scanner.h"
-#include "app/library/scan/media_probe.h"
-#include "app/library/scan/path_access_guard.h"
-#include "app/library/scan/scan_file_system.h"
-#include "app/library/scan/scan_storage.h"
-#include "app/library/scan/tree_walk.h"
 #include "bench/bench_support.h"
 
 #include <benchmark/benchmark.h>

@@ -6,7 +6,7 @@
 // resolver alone, and the whole grouping of a new episode list (raw names,
 // the resolver, codec and HDR values, the shows' episode lists) with the
 // display names over it.
-#include "app/library/tvshows/show_grouping.h"
+#include "app/browse/tvshows/show_grouping.h"
 
 #include <benchmark/benchmark.h>
 

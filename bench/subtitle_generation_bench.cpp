@@ -12,7 +12,7 @@
 #include "app/db/library_database.h"
 #include "app/subtitles/generation/generation_audio.h"
 #include "app/subtitles/generation/subtitle_gen_service.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/subtitles/spoken_media.h"
 
 #include <QTemporaryDir>

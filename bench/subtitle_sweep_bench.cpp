@@ -5,10 +5,10 @@
 // reads), against the floor of listing each of those episode folders once.
 // The populated rows point at folders that are not on this machine, so they
 // cost a failed listing each, as rows of an unplugged drive do.
+#include "app/catalog/scan/scan_file_system.h"
 #include "app/core/settings_store.h"
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
-#include "app/library/scan/scan_file_system.h"
 #include "app/subtitles/files/subtitle_sweep.h"
 #include "bench/bench_support.h"
 #include "bench/populated_library.h"

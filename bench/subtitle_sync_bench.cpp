@@ -12,8 +12,8 @@
 // that fails is counted in its group. Speed: a run with no kept onsets, in
 // seconds per media minute, beside a plain ffmpeg decode of the same audio
 // (the floor).
+#include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/core/process_runner.h"
-#include "app/library/scan/ffmpeg_tools.h"
 #include "app/platform/file_ops/file_removal.h"
 #include "app/subtitles/files/subtitle_cues.h"
 #include "app/subtitles/sync/apply/subtitle_offset_apply.h"

@@ -3,7 +3,7 @@
 // without duration and HDR), with learned factors and sample measurements for
 // part of them, as the library analysis runs it for every file at each pass.
 // Reports estimates per second.
-#include "app/library/scan/track_inventory.h"
+#include "app/catalog/scan/track_inventory.h"
 #include "app/media/transcode/size_model.h"
 
 #include <benchmark/benchmark.h>

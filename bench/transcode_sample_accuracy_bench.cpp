@@ -6,9 +6,9 @@
 // actual size over the estimate per film, the worst deviation, and how many
 // films landed inside the estimate's own low–high range (0.85–1.25 of the
 // measured video rate).
+#include "app/catalog/scan/ffmpeg_tools.h"
+#include "app/catalog/scan/media_probe.h"
 #include "app/core/process_runner.h"
-#include "app/library/scan/ffmpeg_tools.h"
-#include "app/library/scan/media_probe.h"
 #include "app/media/transcode/size_model.h"
 #include "app/media/transcode/transcode_args.h"
 #include "app/media/transcode/transcode_sample_service.h"

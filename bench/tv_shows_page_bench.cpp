@@ -5,11 +5,11 @@
 // (the state's shows, filters and counts, the show model's reset and the
 // facts of a screenful of cards); one search keystroke (the filter test, the
 // sort and the model); and opening a show's page (what the show page shows).
-#include "app/library/tvshows/show_grouping.h"
-#include "app/library/tvshows/tv_show_roles.h"
-#include "app/library/tvshows/tv_shows_page_state.h"
-#include "app/library/ui/tvshows/show_page_binding.h"
-#include "app/library/ui/tvshows/tv_shows_list_model.h"
+#include "app/browse/tvshows/show_grouping.h"
+#include "app/browse/tvshows/tv_show_roles.h"
+#include "app/browse/tvshows/tv_shows_page_state.h"
+#include "app/browse/ui/tvshows/show_page_binding.h"
+#include "app/browse/ui/tvshows/tv_shows_list_model.h"
 #include "bench/bench_support.h"
 
 #include <benchmark/benchmark.h>

@@ -5,10 +5,10 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/media_items.h"
 #include "app/db/tables/table_helpers.h"
-#include "app/rename/ui/yard/list/yard_list_model.h"
-#include "app/rename/ui/yard/list/yard_row_delegate.h"
-#include "app/rename/yard/switching_yard_state.h"
-#include "app/rename/yard/yard_list_frame.h"
+#include "app/yard/switching_yard_state.h"
+#include "app/yard/ui/list/yard_list_model.h"
+#include "app/yard/ui/list/yard_row_delegate.h"
+#include "app/yard/yard_list_frame.h"
 #include "bench/bench_support.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "app/backups/app_footprint.h"
 
-#include "app/library/metadata/poster_art_cache.h"
+#include "app/identify/metadata/poster_art_cache.h"
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/system_error_text.h"
 

@@ -1,15 +1,14 @@
 #include "app/safety/safety_provider.h"
 
+#include "app/catalog/media/codec_backfill.h"
 #include "app/core/core_provider.h"
 #include "app/core/guarded_continuation.h"
 #include "app/core/net/http_client.h"
 #include "app/core/online_mode.h"
-#include "app/library/library_provider.h"
-#include "app/library/media/codec_backfill.h"
-#include "app/library/metadata/metadata_transport.h"
-#include "app/library/metadata/secure_store_session_tokens.h"
-#include "app/rename/rename_provider.h"
-#include "app/rename/settings/naming_settings.h"
+#include "app/home_media/library_provider.h"
+#include "app/identify/metadata/metadata_transport.h"
+#include "app/identify/metadata/secure_store_session_tokens.h"
+#include "app/naming/settings/naming_settings.h"
 #include "app/safety/lock/delete_authorization.h"
 #include "app/safety/lock/pin_service.h"
 #include "app/safety/lock/unlock_session.h"
@@ -28,6 +27,7 @@
 #include "app/safety/tools/tool_update_checks.h"
 #include "app/safety/updates/release_trust.h"
 #include "app/safety/updates/update_service.h"
+#include "app/yard/rename_provider.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,8 +1,8 @@
 #include "app/safety/security_page_rules.h"
 
+#include "app/catalog/maintenance/automatic_purges.h"
 #include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
-#include "app/library/maintenance/automatic_purges.h"
 #include "app/safety/lock/delete_authorization.h"
 
 #include <QDebug>

@@ -1,16 +1,16 @@
 #include "app/shell/app_controller.h"
 
+#include "app/catalog/names/naming_text.h"
+#include "app/catalog/records/metadata_language.h"
 #include "app/core/online_mode.h"
 #include "app/core/secure_storage.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/media_items.h"
-#include "app/library/identify/naming_text.h"
-#include "app/library/metadata/metadata_language.h"
-#include "app/rename/naming_presets.h"
-#include "app/rename/trash_settings.h"
-#include "app/rename/yard/media_item_status.h"
+#include "app/naming/naming_presets.h"
 #include "app/safety/telemetry_service.h"
+#include "app/trash/trash_settings.h"
+#include "app/yard/media_item_status.h"
 
 #include <QDebug>
 #include <QtConcurrent/QtConcurrentRun>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/rename/organise_layouts.h"
-#include "app/rename/settings/naming_settings.h"
+#include "app/naming/organise_layouts.h"
+#include "app/naming/settings/naming_settings.h"
 
 #include <QFuture>
 #include <QObject>

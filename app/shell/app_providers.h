@@ -3,12 +3,12 @@
 #include "app/automation/pipelines/pipeline_provider.h"
 #include "app/core/core_provider.h"
 #include "app/db/db_provider.h"
-#include "app/library/library_provider.h"
+#include "app/home_media/library_provider.h"
 #include "app/media/transcode/transcode_provider.h"
-#include "app/rename/rename_provider.h"
 #include "app/safety/safety_provider.h"
 #include "app/shell/shell_provider.h"
 #include "app/views/views_provider.h"
+#include "app/yard/rename_provider.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/catalog/names/home_video_routing.h"
 #include "app/core/net/http_client.h"
-#include "app/library/identify/home_video_routing.h"
-#include "app/library/identify/library_identify.h"
-#include "app/library/identify/server_identify.h"
+#include "app/identify/library_identify.h"
+#include "app/identify/server_identify.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "app/shell/file_operation_guard.h"
 
-#include "app/library/scan/path_access_guard.h"
+#include "app/catalog/scan/path_access_guard.h"
 #include "app/platform/file_ops/path_access_check.h"
 
 namespace vlx {

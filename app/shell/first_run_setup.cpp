@@ -1,10 +1,10 @@
 #include "app/shell/first_run_setup.h"
 
+#include "app/catalog/corvanta_subtitle_settings.h"
+#include "app/catalog/roots/root_refusal.h"
 #include "app/core/json.h"
 #include "app/core/settings_store.h"
 #include "app/core/untrusted_json.h"
-#include "app/library/corvanta_subtitle_settings.h"
-#include "app/library/roots/root_refusal.h"
 #include "app/platform/owner_only.h"
 #include "app/storage_hub/backup_choices.h"
 

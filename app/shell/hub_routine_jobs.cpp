@@ -1,17 +1,17 @@
 #include "app/shell/hub_routine_jobs.h"
 
+#include "app/browse/missing/library_backfills.h"
+#include "app/catalog/integrity/application_integrity_passes.h"
+#include "app/catalog/integrity/integrity_schedule.h"
+#include "app/catalog/maintenance/automatic_purges.h"
 #include "app/core/core_provider.h"
 #include "app/core/error_journal.h"
 #include "app/core/notification_hook.h"
 #include "app/db/db_provider.h"
-#include "app/library/integrity/application_integrity_passes.h"
-#include "app/library/integrity/integrity_schedule.h"
-#include "app/library/library_provider.h"
-#include "app/library/maintenance/automatic_purges.h"
-#include "app/library/missing/library_backfills.h"
-#include "app/rename/originals/library_cleanup_service.h"
+#include "app/home_media/library_provider.h"
 #include "app/shell/app_providers.h"
 #include "app/subtitles/files/subtitle_cleanup_runs.h"
+#include "app/trash/originals/library_cleanup_service.h"
 #include "app/views/views_provider.h"
 
 #include <QDebug>

@@ -1,7 +1,7 @@
 #include "app/shell/library_root_intake.h"
 
+#include "app/catalog/roots/library_root_service.h"
 #include "app/core/settings_store.h"
-#include "app/library/roots/library_root_service.h"
 #include "app/shell/app_providers.h"
 
 #include <QDebug>

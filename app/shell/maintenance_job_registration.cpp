@@ -3,11 +3,11 @@
 #include "app/backups/library/scheduled_backup.h"
 #include "app/core/maintenance_jobs.h"
 #include "app/media/media_maintenance_jobs.h"
-#include "app/rename/originals/preserved_originals_service.h"
-#include "app/rename/rename_maintenance_jobs.h"
-#include "app/rename/trash/trash_purge.h"
 #include "app/subtitles/files/subtitle_sweep.h"
 #include "app/subtitles/subtitle_maintenance_jobs.h"
+#include "app/trash/originals/preserved_originals_service.h"
+#include "app/trash/rename_maintenance_jobs.h"
+#include "app/trash/trash_purge.h"
 
 namespace vlx {
 

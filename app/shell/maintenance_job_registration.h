@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/backups/library/backup_creation.h"
+#include "app/catalog/library_maintenance_jobs.h"
 #include "app/core/maintenance_scheduler.h"
-#include "app/library/library_maintenance_jobs.h"
 
 #include <functional>
 

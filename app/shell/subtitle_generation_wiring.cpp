@@ -7,7 +7,7 @@
 #include "app/core/secure_storage.h"
 #include "app/core/settings_store.h"
 #include "app/db/db_provider.h"
-#include "app/library/metadata/server_episode_lists.h"
+#include "app/identify/metadata/server_episode_lists.h"
 #include "app/servers/item_reads/media_server_connection.h"
 #include "app/subtitles/generation/future_wait.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"

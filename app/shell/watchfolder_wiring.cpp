@@ -1,13 +1,13 @@
 #include "app/shell/watchfolder_wiring.h"
 
 #include "app/automation/triggers/watchfolder_service.h"
+#include "app/catalog/scan/path_access_guard.h"
 #include "app/core/core_provider.h"
 #include "app/db/db_provider.h"
 #include "app/db/library_database.h"
-#include "app/library/scan/path_access_guard.h"
-#include "app/rename/rename_provider.h"
-#include "app/rename/yard/intake/switching_yard_intake.h"
-#include "app/rename/yard/switching_yard_state.h"
+#include "app/yard/intake/switching_yard_intake.h"
+#include "app/yard/rename_provider.h"
+#include "app/yard/switching_yard_state.h"
 
 #include <QDebug>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/catalog/integrity/integrity_status.h"
 #include "app/db/db_error.h"
-#include "app/library/integrity/integrity_status.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,10 +1,10 @@
 #include "app/subtitles/video_duration_probe.h"
 
+#include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/core/json.h"
 #include "app/core/media_tool_input.h"
 #include "app/core/process_runner.h"
 #include "app/core/untrusted_json.h"
-#include "app/library/scan/ffmpeg_tools.h"
 
 #include <cmath>
 

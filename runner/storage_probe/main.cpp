@@ -4,7 +4,7 @@
 //
 // Use: vlx-storage-probe [--delay-ms <n>] -- <folder>
 
-#include "app/library/storage/folder_probe.h"
+#include "app/catalog/storage/folder_probe.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 #include "app/db/library_database.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/workflow_rules.h"
-#include "tests/library/library_database_fixture.h"
+#include "tests/catalog/library_database_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "app/automation/processing/live_job_entries.h"
 #include "app/automation/pipelines/pipeline_run_queue.h"
-#include "app/library/scan/library_scan_state.h"
-#include "app/rename/yard/enrichment/enrichment_wiring.h"
-#include "app/rename/yard/enrichment/switching_yard_enrichment.h"
-#include "app/rename/yard/enrichment_progress.h"
-#include "app/rename/yard/switching_yard_state.h"
-#include "tests/rename/yard_enrichment_fixture.h"
+#include "app/catalog/scan/library_scan_state.h"
+#include "app/yard/enrichment/enrichment_wiring.h"
+#include "app/yard/enrichment/switching_yard_enrichment.h"
+#include "app/yard/enrichment_progress.h"
+#include "app/yard/switching_yard_state.h"
+#include "tests/yard/yard_enrichment_fixture.h"
 
 #include <QSignalSpy>
 

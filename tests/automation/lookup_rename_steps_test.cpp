@@ -5,8 +5,8 @@
 #include "app/db/library_database.h"
 #include "app/db/queries/switching_yard_queries.h"
 #include "app/db/tables/track_record_audit_log.h"
-#include "app/rename/yard/enrichment/enrichment_wiring.h"
-#include "tests/library/test_database.h"
+#include "app/yard/enrichment/enrichment_wiring.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QFileInfo>

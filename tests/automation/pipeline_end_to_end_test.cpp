@@ -11,9 +11,9 @@
 #include "app/db/tables/media_items.h"
 #include "app/db/tables/rename_profiles.h"
 #include "app/db/tables/track_record_audit_log.h"
-#include "app/rename/rules/rule_json.h"
-#include "app/rename/track_record/undo_dispatcher.h"
-#include "tests/library/test_database.h"
+#include "app/naming/rules/rule_json.h"
+#include "app/track_record/undo_dispatcher.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/pipeline_step.h"
 #include "app/db/tables/track_record_audit_log.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 
 #include <QScopeGuard>
 #include <QTemporaryDir>

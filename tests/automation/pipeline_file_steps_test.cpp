@@ -13,8 +13,8 @@
 #include "app/db/tables/rename_profiles.h"
 #include "app/db/tables/server_connections.h"
 #include "app/db/tables/track_record_audit_log.h"
-#include "app/rename/rules/rule_json.h"
-#include "tests/library/test_database.h"
+#include "app/naming/rules/rule_json.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/pipeline_runs_pending_items.h"
 #include "app/db/tables/track_record_audit_log.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/rename_tree_fixture.h"
 

@@ -5,7 +5,7 @@
 #include "app/core/settings_store.h"
 #include "app/db/tables/pipeline_step.h"
 #include "app/db/tables/pipeline_template_document.h"
-#include "app/rename/originals/original_handling.h"
+#include "app/trash/originals/original_handling.h"
 #include "tests/support/refusal_text.h"
 
 #include <QTemporaryDir>

@@ -9,7 +9,7 @@
 #include "app/automation/pipelines/run_queue_sink.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QFileInfo>

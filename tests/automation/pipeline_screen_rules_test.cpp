@@ -14,8 +14,8 @@
 #include "app/automation/pipeline_screens/trigger_card_rules.h"
 #include "app/automation/pipeline_screens/watchfolder_paths.h"
 
-#include "app/rename/routines/profile_as_template.h"
-#include "app/rename/rules/ready_made_rules.h"
+#include "app/naming/routines/profile_as_template.h"
+#include "app/naming/rules/ready_made_rules.h"
 #include "tests/support/refusal_text.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/pipeline_step.h"
 #include "app/db/tables/rename_profiles.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 
 #include <QTemporaryDir>
 

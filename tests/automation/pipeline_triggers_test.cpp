@@ -7,7 +7,7 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/pipeline_templates_triggers.h"
 #include "app/db/tables/table_helpers.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/unprivileged_thread.h"
 

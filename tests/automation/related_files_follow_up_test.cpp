@@ -6,8 +6,8 @@
 #include "app/automation/pipelines/pipeline_lanes.h"
 #include "app/automation/pipelines/pipeline_run_queue.h"
 #include "app/core/settings_store.h"
-#include "app/rename/relations/derived_names.h"
-#include "tests/library/test_database.h"
+#include "app/yard/relations/derived_names.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QFileInfo>

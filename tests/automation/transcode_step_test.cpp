@@ -10,7 +10,7 @@
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/media/transcode/queue/transcode_queue_service.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/watchfolder_configs.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 
 #include <QTemporaryDir>
 

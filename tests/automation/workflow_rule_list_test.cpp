@@ -1,7 +1,7 @@
 // The live list of automation rules over a real encrypted database.
 #include "app/automation/pipelines/workflow_rule_list.h"
 #include "app/db/library_database.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -6,7 +6,7 @@
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/workflow_rules.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QCheckBox>

@@ -10,7 +10,7 @@
 #include "app/db/tables/watchfolder_configs.h"
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scope.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QAbstractButton>

@@ -6,11 +6,11 @@
 #include "app/automation/triggers/watchfolder_routing.h"
 #include "app/automation/triggers/watchfolder_service.h"
 #include "app/automation/ui/watchfolders_dialog.h"
+#include "app/catalog/scan/path_access_guard.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/watchfolder_configs.h"
-#include "app/library/scan/path_access_guard.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QAbstractButton>

@@ -8,7 +8,7 @@
 #include "app/db/secure_store_key_store.h"
 #include "tests/backups/generated_library.h"
 #include "tests/backups/plain_secure_store.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "app/platform/file_ops/file_system_calls.h"
 #include "tests/backups/generated_library.h"
 #include "tests/backups/plain_secure_store.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <nlohmann/json.hpp>

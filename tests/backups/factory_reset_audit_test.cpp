@@ -1,7 +1,7 @@
 #include "app/backups/factory_reset_service.h"
 #include "app/db/db_session.h"
 #include "app/db/tables/track_record_audit_log.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 
 #include <QTemporaryDir>
 

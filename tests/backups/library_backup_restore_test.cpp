@@ -5,7 +5,7 @@
 #include "app/db/tables/pipeline_step.h"
 #include "app/db/tables/pipeline_templates_triggers.h"
 #include "tests/backups/generated_library.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <nlohmann/json.hpp>

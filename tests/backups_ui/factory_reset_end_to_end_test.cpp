@@ -2,7 +2,7 @@
 #include "app/db/db_session.h"
 #include "tests/backups/factory_reset_fixture.h"
 #include "tests/backups_ui/modal_answers.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 
 #include <QLineEdit>
 #include <QPushButton>

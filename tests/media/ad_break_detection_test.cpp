@@ -5,7 +5,7 @@
 #include "app/core/process_runner.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/media_item_segments.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 
 #include <QTemporaryDir>
 

@@ -12,7 +12,7 @@
 #include "app/db/tables/table_helpers.h"
 #include "app/media/audio/audio_balance_lists.h"
 #include "app/media/audio/audio_balance_measurement.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/media/audio_balance_films.h"
 #include "tests/support/fixtures.h"
 

@@ -10,11 +10,11 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/audio_balance_reports.h"
 #include "app/db/tables/table_helpers.h"
-#include "app/library/roots/post_index_jobs.h"
+#include "app/identify/post_index_jobs.h"
 #include "app/media/audio/audio_balance_batch.h"
 #include "app/media/audio/audio_balance_post_scan.h"
 #include "app/media/audio/audio_balance_settings.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/media/audio_balance_films.h"
 #include "tests/support/fixtures.h"
 

@@ -2,8 +2,8 @@
 // name, the stored document, the failure reasons, and one real FFmpeg pass
 // over generated clips whose speech band sits a known distance under the mix.
 #include "app/media/audio/audio_balance_report.h"
+#include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/core/process_runner.h"
-#include "app/library/scan/ffmpeg_tools.h"
 #include "app/media/audio/audio_balance_measurement.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The one probe of a converted file against the integrity check's own
 // structure probe, both run with the real ffprobe on generated files: the
 // verdicts must agree, damage included, and the tracks come with them.
+#include "app/catalog/integrity/structure_probe.h"
 #include "app/core/process_runner.h"
-#include "app/library/integrity/structure_probe.h"
 #include "app/media/transcode/queue/transcode_run_inputs.h"
 #include "tests/support/fixtures.h"
 

@@ -1,6 +1,6 @@
 // The encoder load readout: nvidia-smi's CSV, the verdict rules as tables, and
 // the sampler against stand-in nvidia-smi scripts and queries.
-#include "app/library/scan/probe_runner.h"
+#include "app/catalog/scan/probe_runner.h"
 #include "app/media/transcode/load/encoder_load_sampler.h"
 #include "tests/support/fixtures.h"
 

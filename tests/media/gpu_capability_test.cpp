@@ -1,6 +1,6 @@
+#include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/core/process_runner.h"
 #include "app/core/settings_store.h"
-#include "app/library/scan/ffmpeg_tools.h"
 #include "app/media/transcode/codec_vocabulary.h"
 #include "app/media/transcode/gpu_adapter_name.h"
 #include "app/media/transcode/gpu_capability_report.h"

@@ -8,8 +8,8 @@
 #include "app/media/metadata_writer/metadata_writer_jobs.h"
 #include "app/media/metadata_writer/metadata_writer_service.h"
 #include "app/media/metadata_writer/nfo_documents.h"
-#include "tests/library/qt_printing.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/qt_printing.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>

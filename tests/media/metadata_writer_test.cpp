@@ -1,18 +1,18 @@
 // Tags written into a video by stream copy with the real ffmpeg, read back
 // with ffprobe; the tagged copy takes the video's place only when nothing was
 // lost, and the Track Record's undo gives the original back byte for byte.
+#include "app/catalog/roots/library_removal.h"
+#include "app/catalog/roots/scan_exclusions.h"
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/library_roots_ignored_files.h"
-#include "app/library/roots/library_removal.h"
-#include "app/library/roots/scan_exclusions.h"
 #include "app/media/metadata_writer/metadata_writer_service.h"
 #include "app/platform/file_ops/target_path_registry.h"
-#include "app/rename/track_record/track_record_store.h"
-#include "app/rename/track_record/undo_dispatcher.h"
-#include "tests/library/test_database.h"
-#include "tests/library/qt_printing.h"
+#include "app/track_record/track_record_store.h"
+#include "app/track_record/undo_dispatcher.h"
+#include "tests/catalog/qt_printing.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>

@@ -1,15 +1,15 @@
 // NFO documents for films and episode files, and the writer that keeps a
 // different NFO already beside a video as a backup.
+#include "app/catalog/roots/library_removal.h"
+#include "app/catalog/roots/scan_exclusions.h"
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
-#include "app/library/roots/library_removal.h"
-#include "app/library/roots/scan_exclusions.h"
 #include "app/media/metadata_writer/nfo_writer.h"
-#include "app/rename/track_record/track_record_store.h"
-#include "app/rename/track_record/undo_dispatcher.h"
-#include "tests/library/test_database.h"
-#include "tests/library/qt_printing.h"
+#include "app/track_record/track_record_store.h"
+#include "app/track_record/undo_dispatcher.h"
+#include "tests/catalog/qt_printing.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>

@@ -4,6 +4,9 @@
 // picture replaced in place keeps its original in the trash, from where the
 // Track Record's undo puts it back. Over real files and a real encrypted
 // database.
+#include "app/catalog/roots/library_removal.h"
+#include "app/catalog/roots/scan_exclusions.h"
+#include "app/catalog/scan/media_probe.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/process_runner.h"
 #include "app/core/processing_center.h"
@@ -12,9 +15,7 @@
 #include "app/db/tables/library_media_items.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
-#include "app/library/roots/library_removal.h"
-#include "app/library/roots/scan_exclusions.h"
-#include "app/library/scan/media_probe.h"
+#include "app/file_changes/journalled/left_file_stamp.h"
 #include "app/media/photos/photo_convert_job.h"
 #include "app/media/photos/photo_convert_service.h"
 #include "app/media/photos/photo_exif.h"
@@ -25,10 +26,9 @@
 #include "app/media/transcode/transcode_analysis_service.h"
 #include "app/media/transcode/transcode_sample_cache.h"
 #include "app/media/transcode/transcode_sample_service.h"
-#include "app/rename/journalled/left_file_stamp.h"
-#include "app/rename/track_record/undo_dispatcher.h"
-#include "app/rename/trash_settings.h"
-#include "tests/library/test_database.h"
+#include "app/track_record/undo_dispatcher.h"
+#include "app/trash/trash_settings.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/unprivileged_thread.h"
 
@@ -45,7 +45,7 @@
 #include <exiv2/exiv2.hpp>
 #include <nlohmann/json.hpp>
 
-#include "tests/library/qt_printing.h"
+#include "tests/catalog/qt_printing.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "app/media/photos/photo_convert_form.h"
 
 #include "app/media/photos/photo_shrink_estimate.h"
-#include "tests/library/qt_printing.h"
+#include "tests/catalog/qt_printing.h"
 #include "tests/support/refusal_text.h"
 
 #include <QFileInfo>

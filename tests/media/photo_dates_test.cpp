@@ -3,18 +3,18 @@
 // the file's time; only the one column is written, so a row renamed while
 // the back-fill waits at the gate keeps its new name. Over real files, real
 // pictures with Exiv2-written details and a real encrypted database.
+#include "app/catalog/scan/home_media_rows.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/process_runner.h"
 #include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
 #include "app/db/queries/library_finders.h"
 #include "app/db/tables/library_media_items.h"
-#include "app/library/scan/home_media_rows.h"
 #include "app/media/photos/photo_exif.h"
 #include "app/media/photos/photo_shrink_estimate.h"
 #include "app/media/photos/photo_taken_dates.h"
 #include "app/media/photos/photos_provider.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>
@@ -26,7 +26,7 @@
 
 #include <thread>
 
-#include "tests/library/qt_printing.h"
+#include "tests/catalog/qt_printing.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "app/media/photos/photo_encoder.h"
 #include "app/media/photos/picture_args.h"
 
-#include "tests/library/qt_printing.h"
+#include "tests/catalog/qt_printing.h"
 #include "tests/support/refusal_text.h"
 
 #include <gtest/gtest.h>

@@ -18,7 +18,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "tests/library/qt_printing.h"
+#include "tests/catalog/qt_printing.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
-#include "tests/library/qt_printing.h"
+#include "tests/catalog/qt_printing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "app/media/transcode/shrink_convert_texts.h"
+#include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/core/process_runner.h"
 #include "app/db/tables/transcode_queue_items.h"
-#include "app/library/scan/ffmpeg_tools.h"
 #include "app/media/transcode/profile_summary.h"
 #include "app/media/transcode/queue_transcode_choices.h"
 #include "app/media/transcode/shrink_estimate.h"

@@ -1,4 +1,4 @@
-#include "app/library/scan/track_inventory.h"
+#include "app/catalog/scan/track_inventory.h"
 #include "app/media/transcode/codec_vocabulary.h"
 #include "app/media/transcode/size_model.h"
 

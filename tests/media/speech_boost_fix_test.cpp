@@ -2,6 +2,9 @@
 // queue with real ffmpeg on a generated clip whose voice band sits under a
 // hum, written as a new file beside the original through the journalled
 // placement, and taken back by the Track Record's undo.
+#include "app/catalog/roots/library_removal.h"
+#include "app/catalog/roots/scan_exclusions.h"
+#include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/core/process_runner.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
@@ -9,15 +12,12 @@
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/db/tables/transcode_queue_items.h"
-#include "app/library/roots/library_removal.h"
-#include "app/library/roots/scan_exclusions.h"
-#include "app/library/scan/ffmpeg_tools.h"
 #include "app/media/audio/audio_balance_measurement.h"
 #include "app/media/audio/speech_boost_fixes.h"
 #include "app/media/transcode/queue/transcode_queue_service.h"
-#include "app/rename/track_record/undo_dispatcher.h"
-#include "app/rename/trash_settings.h"
-#include "tests/library/test_database.h"
+#include "app/track_record/undo_dispatcher.h"
+#include "app/trash/trash_settings.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QCryptographicHash>

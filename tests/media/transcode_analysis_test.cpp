@@ -1,18 +1,18 @@
+#include "app/catalog/maintenance/stale_index_guard.h"
+#include "app/catalog/scan/scan_file_system.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/process_runner.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_media_items.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/preserved_originals.h"
-#include "app/library/maintenance/stale_index_guard.h"
-#include "app/library/scan/scan_file_system.h"
 #include "app/media/transcode/learned_factors.h"
 #include "app/media/transcode/transcode_analysis_cache.h"
 #include "app/media/transcode/transcode_analysis_controller.h"
 #include "app/media/transcode/transcode_analysis_service.h"
 #include "app/media/transcode/transcode_sample_cache.h"
 #include "app/media/transcode/transcode_sample_service.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
+#include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/core/media_tool_input.h"
 #include "app/core/process_runner.h"
-#include "app/library/scan/ffmpeg_tools.h"
 #include "app/media/transcode/tone_map_filter.h"
 #include "app/media/transcode/transcode_args.h"
 

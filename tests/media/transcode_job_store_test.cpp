@@ -5,7 +5,7 @@
 #include "app/db/tables/file_op_journal.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/platform/file_ops/file_identity.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QFileInfo>

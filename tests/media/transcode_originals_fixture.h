@@ -3,6 +3,8 @@
 // The library, settings and files a test of a replacing conversion works on:
 // a film row and its original beside a finished conversion, in a temporary
 // folder with a real encrypted library.
+#include "app/catalog/roots/library_removal.h"
+#include "app/catalog/roots/scan_exclusions.h"
 #include "app/core/settings_store.h"
 #include "app/db/queries/library_finders.h"
 #include "app/db/tables/file_op_journal.h"
@@ -12,15 +14,13 @@
 #include "app/db/tables/storage_tiers_sources.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
-#include "app/library/roots/library_removal.h"
-#include "app/library/roots/scan_exclusions.h"
 #include "app/media/transcode/originals/original_swap.h"
 #include "app/media/transcode/originals/transcode_records.h"
 #include "app/platform/file_ops/path_access_check.h"
-#include "app/rename/track_record/undo_dispatcher.h"
-#include "app/rename/trash_settings.h"
-#include "tests/library/qt_printing.h"
-#include "tests/library/test_database.h"
+#include "app/track_record/undo_dispatcher.h"
+#include "app/trash/trash_settings.h"
+#include "tests/catalog/qt_printing.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 // file cannot take its place the original is back where it was; and the Track
 // Record's undo gives the original back byte for byte. Real files in a
 // temporary folder and a real encrypted library.
+#include "app/file_changes/journalled/left_file_stamp.h"
 #include "tests/media/transcode_originals_fixture.h"
-#include "app/rename/journalled/left_file_stamp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "app/media/transcode/transcode_profile.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/transcode_profiles.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 
 #include <QTemporaryDir>
 

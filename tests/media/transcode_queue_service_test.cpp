@@ -2,6 +2,8 @@
 // generated clip, a real encrypted library, real files in a temporary folder,
 // the Track Record's real undo, and a stand-in ffmpeg that ignores the
 // terminate signal for the cancel.
+#include "app/catalog/roots/library_removal.h"
+#include "app/catalog/roots/scan_exclusions.h"
 #include "app/core/child_processes.h"
 #include "app/core/clock.h"
 #include "app/core/media_tool_input.h"
@@ -13,11 +15,6 @@
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
-#include "app/library/roots/library_removal.h"
-#include "app/library/roots/scan_exclusions.h"
-#include "app/platform/file_ops/file_identity.h"
-#include "app/rename/track_record/undo_dispatcher.h"
-#include "app/rename/trash_settings.h"
 #include "app/db/tables/transcode_profiles.h"
 #include "app/db/tables/transcode_queue_items.h"
 #include "app/media/transcode/originals/server_rescan.h"
@@ -26,8 +23,11 @@
 #include "app/media/transcode/queue/transcode_queue_service.h"
 #include "app/media/transcode/queue/transcode_run_inputs.h"
 #include "app/media/transcode/track_surgery_candidates.h"
+#include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/target_path_registry.h"
-#include "tests/library/test_database.h"
+#include "app/track_record/undo_dispatcher.h"
+#include "app/trash/trash_settings.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QCryptographicHash>

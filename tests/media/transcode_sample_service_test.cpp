@@ -1,6 +1,6 @@
+#include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/core/child_processes.h"
 #include "app/core/process_runner.h"
-#include "app/library/scan/ffmpeg_tools.h"
 #include "app/media/transcode/transcode_args.h"
 #include "app/media/transcode/transcode_sample_service.h"
 

@@ -1,8 +1,8 @@
 // Video posters and hover frames from the real converter over a generated
 // clip, and what a converter that fails half way leaves: nothing that counts
 // as a poster, so the next request makes one again.
+#include "app/catalog/scan/file_kinds.h"
 #include "app/core/process_runner.h"
-#include "app/library/scan/file_kinds.h"
 #include "app/media/photos/video_thumbnails.h"
 
 #include <QDir>
@@ -12,7 +12,7 @@
 
 #include <thread>
 
-#include "tests/library/qt_printing.h"
+#include "tests/catalog/qt_printing.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "app/media/metadata_writer/metadata_writer_jobs.h"
 #include "app/media/ui/metadata_writer/apply_metadata_menu.h"
 #include "app/ui_kit/notices.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "app/db/tables/transcode_queue_items.h"
 #include "app/media/audio/audio_balance_report.h"
 #include "app/ui_kit/notices.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/media_ui/modal_steps.h"
 #include "tests/support/fixtures.h"
 

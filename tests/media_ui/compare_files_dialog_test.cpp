@@ -2,8 +2,8 @@
 // ffmpeg, drawn on a private X server: the typed, nudged and reset offset,
 // side A moved alone, playing both, and the A/B analysis under the players.
 #include "app/media/ui/player/compare_files_dialog.h"
+#include "app/browse/ui/compare/compare_analysis_panel.h"
 #include "app/core/process_runner.h"
-#include "app/library/ui/compare/compare_analysis_panel.h"
 #include "app/media/player/vlx_player_controller.h"
 #include "app/media/ui/player/vlx_player_surface.h"
 

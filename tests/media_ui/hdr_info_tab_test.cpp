@@ -5,11 +5,11 @@
 #include "app/media/transcode/transcode_analysis_controller.h"
 #include "app/media/transcode/transcode_analysis_service.h"
 #include "app/media/transcode/transcode_analysis_summary.h"
-#include "app/media/ui/player/vlx_player_surface.h"
 #include "app/media/ui/player/compare_files_dialog.h"
+#include "app/media/ui/player/vlx_player_surface.h"
 #include "app/media/ui/transcode/hdr_dialogs.h"
 #include "app/media/ui/transcode/hdr_info_tab.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "app/media/photos/picture_caches.h"
 #include "app/media/photos/ui/photo_convert_dialog.h"
 #include "app/ui_kit/picture_thumbnail.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 
 #include <QDir>
 #include <QLabel>

@@ -3,8 +3,8 @@
 // decode limit, a TIFF through its rendition, and the
 // failure sentence for a file that holds no picture.
 #include "app/core/process_runner.h"
+#include "app/home_media/picture_routes.h"
 #include "app/media/photos/picture_caches.h"
-#include "app/library/home_media/picture_routes.h"
 #include "app/media/photos/ui/picture_decode.h"
 #include "app/media/photos/ui/picture_preview.h"
 

@@ -4,8 +4,8 @@
 // file cannot be shown; the tiles show a picture, a failure with its reason,
 // and a video's poster and hover frames.
 #include "app/core/process_runner.h"
+#include "app/home_media/picture_routes.h"
 #include "app/media/photos/picture_caches.h"
-#include "app/library/home_media/picture_routes.h"
 #include "app/media/photos/ui/compare_photos_dialog.h"
 #include "app/media/photos/ui/media_tiles.h"
 #include "app/media/photos/ui/picture_decode.h"

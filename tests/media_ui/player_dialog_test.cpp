@@ -10,7 +10,7 @@
 #include "app/media/player/vlx_player_controller.h"
 #include "app/media/ui/player/segment_skip_bar.h"
 #include "app/media/ui/player/vlx_player_surface.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 
 #include <QFileInfo>
 #include <QLabel>

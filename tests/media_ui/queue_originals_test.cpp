@@ -3,14 +3,14 @@
 // listed at once (not chosen), the chosen one reaches the queue request, a
 // picked folder that cannot take originals keeps "Start transcode" off, and a
 // deleting choice is asked about before anything is queued.
+#include "app/catalog/ui/storage/storage_destination_dialogs.h"
 #include "app/core/settings_store.h"
 #include "app/db/tables/storage_tiers_sources.h"
-#include "app/library/ui/storage/storage_destination_dialogs.h"
 #include "app/media/ui/transcode/original_deletion_question.h"
 #include "app/media/ui/transcode/queue_transcode_dialog.h"
-#include "app/rename/ui/cleanup/delete_credential.h"
+#include "app/trash/ui/cleanup/delete_credential.h"
 #include "app/ui_kit/choice_controls.h"
-#include "tests/library/library_database_fixture.h"
+#include "tests/catalog/library_database_fixture.h"
 
 #include <QCheckBox>
 #include <QLabel>

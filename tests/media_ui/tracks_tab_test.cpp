@@ -2,7 +2,7 @@
 // the language chips, "Select all that change", queueing with one file the
 // queue cannot take, and the PIN question before remuxes that delete.
 #include "app/media/ui/transcode/tracks_tab.h"
-#include "app/rename/ui/cleanup/delete_credential.h"
+#include "app/trash/ui/cleanup/delete_credential.h"
 #include "app/ui_kit/notices.h"
 
 #include <QComboBox>

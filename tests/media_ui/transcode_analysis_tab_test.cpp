@@ -7,7 +7,7 @@
 #include "app/media/transcode/transcode_analysis_service.h"
 #include "app/media/transcode/transcode_analysis_summary.h"
 #include "app/media/transcode/transcode_sample_cache.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 
 #include <QLineEdit>
 #include <QPointer>

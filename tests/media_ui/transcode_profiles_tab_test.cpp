@@ -1,7 +1,7 @@
 #include "app/db/library_database.h"
 #include "app/media/ui/transcode/transcode_profiles_tab.h"
-#include "tests/library/test_database.h"
 #include "app/ui_kit/basic_controls.h"
+#include "tests/catalog/test_database.h"
 #include "tests/media_ui/modal_steps.h"
 
 #include <QAbstractButton>

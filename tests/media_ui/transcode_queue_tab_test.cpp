@@ -1,14 +1,14 @@
 // The Queue tab on a real queue service: a real encrypted library, clips made
 // by ffmpeg, real ffmpeg runs, and the tab's own dialogs answered by clicks.
+#include "app/catalog/ui/selection_bar.h"
 #include "app/core/child_processes.h"
 #include "app/core/process_runner.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/transcode_profiles.h"
-#include "app/library/ui/selection_bar.h"
 #include "app/media/transcode/queue/transcode_queue_service.h"
 #include "app/media/ui/transcode/transcode_queue_row.h"
 #include "app/media/ui/transcode/transcode_queue_tab.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/environment_override.h"
 #include "tests/support/fixtures.h"
 

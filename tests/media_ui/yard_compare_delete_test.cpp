@@ -3,9 +3,9 @@
 #include "app/core/process_runner.h"
 #include "app/media/ui/player/compare_files_dialog.h"
 #include "app/media/ui/player/vlx_player_surface.h"
-#include "app/rename/ui/cleanup/delete_credential.h"
-#include "app/rename/ui/yard/actions/yard_compare_dialogs.h"
-#include "tests/rename_ui/yard_actions_fixture.h"
+#include "app/trash/ui/cleanup/delete_credential.h"
+#include "app/yard/ui/actions/yard_compare_dialogs.h"
+#include "tests/yard_ui/yard_actions_fixture.h"
 
 #include <QDirIterator>
 #include <QMessageBox>

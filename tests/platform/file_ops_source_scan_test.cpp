@@ -22,7 +22,7 @@ const QMap<QString, QString>& ownFilesAllowList() {
          QStringLiteral("removes the stale database-key bridge files it wrote in older versions")},
         {QStringLiteral("app/db/plaintext_encryption.cpp"),
          QStringLiteral("removes the temporary and backup database files of the in-place encryption")},
-        {QStringLiteral("app/library/metadata/poster_art_cache.cpp"),
+        {QStringLiteral("app/identify/metadata/poster_art_cache.cpp"),
          QStringLiteral("deletes pictures of its own cache folder")},
         {QStringLiteral("app/media/photos/picture_caches.cpp"),
          QStringLiteral("deletes thumbnails and renditions of its own cache folders")},
@@ -31,7 +31,7 @@ const QMap<QString, QString>& ownFilesAllowList() {
         {QStringLiteral("app/subtitles/speech/model_download_job.cpp"),
          QStringLiteral("deletes a speech model download that failed its checksum and names a checked one, in the "
                         "program's own models folder")},
-        {QStringLiteral("app/library/home_media/legacy_home_move_import.cpp"),
+        {QStringLiteral("app/home_media/legacy_home_move_import.cpp"),
          QStringLiteral("sets aside or deletes the older version's home-move snapshot file of the program's data "
                         "folder once it was read")},
         {QStringLiteral("app/safety/tools/kept_versions.cpp"),
@@ -173,11 +173,11 @@ const QMap<QString, QString>& intentWritersList() {
     static const QMap<QString, QString> list = {
         {QStringLiteral("app/db/file_op_journal.cpp"), QStringLiteral("the journal itself")},
         {QStringLiteral("app/db/file_op_journal.h"), QStringLiteral("the journal itself")},
-        {QStringLiteral("app/rename/journalled/journalled_file_op.cpp"),
+        {QStringLiteral("app/file_changes/journalled/journalled_file_op.cpp"),
          QStringLiteral("the one journalled operation")},
-        {QStringLiteral("app/rename/journalled/planned_file_steps.cpp"),
+        {QStringLiteral("app/file_changes/journalled/planned_file_steps.cpp"),
          QStringLiteral("the steps the journalled operation takes, written ahead a chunk at a time")},
-        {QStringLiteral("app/rename/journalled/journalled_partial_file.cpp"),
+        {QStringLiteral("app/file_changes/journalled/journalled_partial_file.cpp"),
          QStringLiteral("a folder where a file of the program's own is made, no person's file")},
     };
     return list;

@@ -4,7 +4,7 @@
 // and the Track Record's undo gives the original back byte for byte. A real child process,
 // the real ffmpeg, files and encrypted library.
 #include "app/db/tables/library_roots_ignored_files.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/rename_tree_fixture.h"
 

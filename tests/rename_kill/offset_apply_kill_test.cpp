@@ -5,7 +5,7 @@
 // text back. A real child process, files and encrypted library.
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/rename_tree_fixture.h"
 

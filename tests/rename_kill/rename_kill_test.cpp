@@ -1,6 +1,6 @@
 #include "app/db/library_database.h"
-#include "app/rename/batch/batch_rename_run.h"
-#include "tests/library/test_database.h"
+#include "app/yard/batch/batch_rename_run.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/pluggable_drive.h"
 #include "tests/support/rename_tree_fixture.h"
 

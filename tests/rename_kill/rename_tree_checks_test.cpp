@@ -1,7 +1,7 @@
 #include "app/db/file_op_journal.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/platform/file_ops/rename_no_replace.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/rename_tree_fixture.h"
 
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "app/db/tables/subtitle_review_items.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/rename_tree_fixture.h"
 

@@ -4,7 +4,7 @@
 #include "app/db/tables/table_helpers.h"
 #include "app/safety/support/bug_reports.h"
 #include "app/safety/support/offline_report_schedule.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/self_signed_certificate.h"

@@ -5,7 +5,7 @@
 #include "app/safety/support/about_links.h"
 #include "app/safety/support/crash_scrub.h"
 #include "app/safety/updates/release_trust.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 
 #include <QTemporaryDir>
 

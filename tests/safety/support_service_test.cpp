@@ -3,7 +3,7 @@
 // read, the one repeat after a refused credential, and the ticket cache.
 #include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
-#include "app/library/metadata/metadata_transport.h"
+#include "app/identify/metadata/metadata_transport.h"
 #include "app/safety/support/support_service.h"
 #include "tests/backups/plain_secure_store.h"
 #include "tests/support/fixtures.h"

@@ -2,7 +2,7 @@
 // peer on 127.0.0.1 that answers as the test says; only with the opt-in and
 // online mode, and only once a week.
 #include "app/core/settings_store.h"
-#include "app/library/metadata/metadata_transport.h"
+#include "app/identify/metadata/metadata_transport.h"
 #include "app/safety/support/usage_snapshot.h"
 #include "app/safety/telemetry_service.h"
 #include "tests/support/fixtures.h"

@@ -1,7 +1,7 @@
 #include "app/safety/lock/wrong_attempt_erase.h"
 #include "app/core/process_hooks.h"
 #include "tests/backups/factory_reset_fixture.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/safety/lock_fixture.h"
 
 #include <QCoreApplication>

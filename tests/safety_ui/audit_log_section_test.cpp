@@ -9,7 +9,7 @@
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/safety_ui/gate_fixture.h"
 #include "tests/support/fixtures.h"
 

@@ -15,7 +15,7 @@
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/release_fixture/release_fixture.h"
 

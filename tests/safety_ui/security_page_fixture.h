@@ -12,7 +12,7 @@
 #include "app/safety/ui/security_page_services.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/safety/lock_fixture.h"
 #include "tests/support/fixtures.h"
 

@@ -4,7 +4,7 @@
 // a failed reply and the Support button's count.
 #include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
-#include "app/library/metadata/metadata_transport.h"
+#include "app/identify/metadata/metadata_transport.h"
 #include "app/safety/support/support_service.h"
 #include "app/safety/ui/support/support_button.h"
 #include "app/safety/ui/support/support_screen.h"

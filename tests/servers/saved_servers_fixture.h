@@ -10,7 +10,7 @@
 #include "app/servers/saved_server_connections.h"
 #include "app/servers/saved_servers.h"
 #include "tests/backups/plain_secure_store.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fake_media_browser_server.h"
 #include "tests/support/fixtures.h"
 

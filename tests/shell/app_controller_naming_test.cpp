@@ -1,7 +1,7 @@
+#include "app/catalog/names/naming_text.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/child_processes.h"
 #include "app/db/tables/media_items.h"
-#include "app/library/identify/naming_text.h"
 #include "app/safety/telemetry_service.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/app_providers.h"

@@ -1,13 +1,13 @@
 // The application's naming-compliance result as the shell wires it: a check
 // publishes it, and a naming change or the removal of a library folder throws
 // it away.
+#include "app/catalog/roots/library_root_service.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/child_processes.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_roots_ignored_files.h"
-#include "app/library/roots/library_root_service.h"
-#include "app/rename/compliance/compliance_state.h"
-#include "app/rename/compliance/naming_compliance_service.h"
+#include "app/naming/compliance/compliance_state.h"
+#include "app/naming/compliance/naming_compliance_service.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/app_providers.h"
 #include "tests/shell/shell_fixture.h"

@@ -5,9 +5,9 @@
 #include "app/core/child_processes.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/library_roots_ignored_files.h"
-#include "app/rename/duplicates/duplicates_controller.h"
 #include "app/safety/lock/pin_service.h"
 #include "app/shell/app_providers.h"
+#include "app/trash/duplicates/duplicates_controller.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fixtures.h"
 

@@ -1,5 +1,5 @@
 #include "app/shell/first_run_setup.h"
-#include "app/library/roots/root_kinds.h"
+#include "app/catalog/roots/root_kinds.h"
 #include "app/safety/telemetry_service.h"
 #include "app/shell/app_controller.h"
 #include "tests/shell/shell_fixture.h"

@@ -1,7 +1,7 @@
+#include "app/catalog/roots/root_watcher.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/child_processes.h"
 #include "app/db/tables/library_roots_ignored_files.h"
-#include "app/library/roots/root_watcher.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/first_run_setup.h"
 #include "app/shell/library_root_intake.h"

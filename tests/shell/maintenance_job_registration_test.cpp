@@ -1,12 +1,12 @@
 #include "app/shell/maintenance_job_registration.h"
 #include "app/backups/library/scheduled_backup.h"
+#include "app/catalog/library_maintenance_jobs.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/maintenance_jobs.h"
 #include "app/core/settings_store.h"
-#include "app/library/library_maintenance_jobs.h"
 #include "app/media/media_maintenance_jobs.h"
-#include "app/rename/rename_maintenance_jobs.h"
 #include "app/subtitles/subtitle_maintenance_jobs.h"
+#include "app/trash/rename_maintenance_jobs.h"
 #include "tests/support/fixtures.h"
 
 #include <QTemporaryDir>

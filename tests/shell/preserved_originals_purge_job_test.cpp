@@ -1,9 +1,9 @@
 #include "app/core/background_work_gate.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
-#include "app/rename/originals/preserved_originals_service.h"
 #include "app/shell/maintenance_job_registration.h"
-#include "tests/library/test_database.h"
+#include "app/trash/originals/preserved_originals_service.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/recorded_notifications.h"
 

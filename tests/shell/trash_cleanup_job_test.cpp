@@ -4,7 +4,7 @@
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/shell/maintenance_job_registration.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QDate>

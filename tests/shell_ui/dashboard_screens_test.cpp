@@ -2,9 +2,9 @@
 // library: they run on the provider graph's threads, so closing the services
 // stops them and waits for them before the library they read can close.
 #include "app/shell/ui/dashboard_screens.h"
+#include "app/catalog/maintenance/smart_purge.h"
 #include "app/db/queries/library_finders.h"
 #include "app/db/tables/library_movies.h"
-#include "app/library/maintenance/smart_purge.h"
 #include "app/views/dashboard/dashboard_services.h"
 #include "app/views/dashboard/integrity/integrity_run.h"
 #include "app/views/dashboard/missing/smart_purge_run.h"

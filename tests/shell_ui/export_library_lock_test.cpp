@@ -3,10 +3,10 @@
 // real credential service, and the export is written from the real library.
 #include "app/backups/ui/export_library_now.h"
 #include "app/db/audit_log.h"
-#include "app/rename/ui/cleanup/delete_credential.h"
 #include "app/safety/lock/pin_service.h"
 #include "app/safety/lock/unlock_session.h"
 #include "app/safety/ui/protected_action_gate.h"
+#include "app/trash/ui/cleanup/delete_credential.h"
 #include "app/ui_kit/notices.h"
 #include "tests/safety_ui/gate_dialog_answerer.h"
 #include "tests/shell/shell_fixture.h"

@@ -2,10 +2,10 @@
 // folder map opens Organise for the films lying in that folder, and the map
 // reads the library again once the dialog has closed.
 #include "app/db/tables/library_roots_ignored_files.h"
-#include "app/rename/ui/organise/organise_dialog.h"
 #include "app/shell/ui/rename_screens.h"
-#include "tests/rename/library_file_rows.h"
+#include "app/yard/ui/organise/organise_dialog.h"
 #include "tests/shell_ui/shell_ui_fixture.h"
+#include "tests/track_record/library_file_rows.h"
 
 #include <QLabel>
 #include <QPushButton>

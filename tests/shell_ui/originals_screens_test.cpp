@@ -3,7 +3,7 @@
 #include "app/shell/ui/originals_screens.h"
 
 #include "app/db/tables/preserved_originals.h"
-#include "app/rename/originals/preserved_originals_service.h"
+#include "app/trash/originals/preserved_originals_service.h"
 #include "tests/shell_ui/shell_ui_fixture.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "app/rename/ui/profile_picker/rename_profile_picker.h"
+#include "app/naming/ui/profile_picker/rename_profile_picker.h"
 #include "app/shell/ui/rename_screens.h"
 #include "tests/shell_ui/shell_ui_fixture.h"
 

@@ -1,6 +1,6 @@
 #include "app/shell/ui/rename_screens.h"
-#include "app/rename/ui/profiles/rename_profiles_controller.h"
-#include "app/rename/ui/profiles/rules_profiles_page.h"
+#include "app/naming/ui/profiles/rename_profiles_controller.h"
+#include "app/naming/ui/profiles/rules_profiles_page.h"
 #include "app/shell/ui/settings_shell.h"
 #include "tests/shell_ui/shell_ui_fixture.h"
 

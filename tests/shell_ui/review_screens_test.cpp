@@ -1,6 +1,6 @@
 // The home shell's "Needs review" entry: its badge counts what waits in the
 // review list of the real library, and the entry opens the list.
-#include "app/library/ui/review/review_list_page.h"
+#include "app/browse/ui/review/review_list_page.h"
 #include "app/shell/ui/app_shell.h"
 #include "app/shell/ui/first_screen_gate.h"
 #include "tests/shell_ui/shell_ui_fixture.h"

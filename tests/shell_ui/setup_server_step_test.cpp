@@ -4,7 +4,7 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/server_connections.h"
 #include "app/ui_kit/basic_controls.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/shell_ui/shell_ui_fixture.h"
 #include "tests/support/fake_media_browser_server.h"
 

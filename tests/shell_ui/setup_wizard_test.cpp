@@ -1,5 +1,5 @@
 #include "app/shell/ui/setup_wizard.h"
-#include "app/library/roots/root_refusal.h"
+#include "app/catalog/roots/root_refusal.h"
 #include "app/shell/ui/setup_steps.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/notices.h"

@@ -2,13 +2,13 @@
 // wires it: the Trash view asks through the gate the shell installs, and the
 // gate checks the entry with the real credential service over a secure store
 // in the test's folder.
-#include "app/rename/ui/cleanup/delete_credential.h"
-#include "app/rename/ui/cleanup/trash_view.h"
 #include "app/safety/lock/pin_service.h"
 #include "app/safety/lock/unlock_session.h"
 #include "app/safety/ui/protected_action_gate.h"
-#include "tests/rename_ui/cleanup_ui_fixture.h"
+#include "app/trash/ui/cleanup/delete_credential.h"
+#include "app/trash/ui/cleanup/trash_view.h"
 #include "tests/safety_ui/gate_dialog_answerer.h"
+#include "tests/trash_ui/cleanup_ui_fixture.h"
 
 #include <QAbstractButton>
 #include <QFile>

@@ -5,10 +5,10 @@
 #include "app/storage_hub/ui/corvanta_hub.h"
 #include "app/storage_hub/ui/corvanta_backups_section.h"
 
+#include "app/catalog/roots/empty_library_state.h"
 #include "app/db/tables/library_roots_ignored_files.h"
-#include "app/library/roots/empty_library_state.h"
 #include "app/ui_kit/choice_controls.h"
-#include "tests/library/library_database_fixture.h"
+#include "tests/catalog/library_database_fixture.h"
 #include "tests/support/fixtures.h"
 
 #include <QLabel>

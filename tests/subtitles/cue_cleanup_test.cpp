@@ -1,6 +1,6 @@
 // The cleaning of generated cues, its report lines, the reading-speed timing
 // and silence detection on real generated audio.
-#include "app/library/scan/ffmpeg_tools.h"
+#include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/subtitles/files/cue_cleanup.h"
 #include "app/subtitles/files/silence_detection.h"
 

@@ -7,10 +7,10 @@
 
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/file_changes/name_taken.h"
 #include "app/platform/file_ops/file_system_calls.h"
-#include "app/rename/yard/views/name_taken.h"
-#include "app/rename/track_record/undo_dispatcher.h"
-#include "tests/library/test_database.h"
+#include "app/track_record/undo_dispatcher.h"
+#include "tests/catalog/test_database.h"
 #include "tests/platform/file_ops_fake_calls.h"
 #include "tests/support/fixtures.h"
 

@@ -5,9 +5,9 @@
 #include "app/core/secure_storage.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/server_connections.h"
-#include "app/library/metadata/server_episode_lists.h"
+#include "app/identify/metadata/server_episode_lists.h"
 #include "app/subtitles/verify/episode_verifier.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fake_media_server.h"
 #include "tests/support/fixtures.h"
 

@@ -5,8 +5,8 @@
 #include "app/subtitles/verify/episode_verifier.h"
 
 #include "app/db/tables/library_episodes.h"
-#include "tests/library/content_analysis_media.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
+#include "tests/identify/content_analysis_media.h"
 #include "tests/support/fixtures.h"
 
 #include <QDeadlineTimer>

@@ -1,10 +1,10 @@
 #include "app/subtitles/files/file_track_inventory.h"
 
+#include "app/catalog/scan/media_probe.h"
 #include "app/core/process_runner.h"
 #include "app/db/tables/library_movies.h"
-#include "app/library/scan/media_probe.h"
-#include "tests/library/content_analysis_media.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
+#include "tests/identify/content_analysis_media.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // Cutting a video's audio for recognition: the silence log, the plan's cuts
 // and sub chunks, and the FFmpeg and ffprobe runs on a generated clip.
+#include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/core/process_runner.h"
-#include "app/library/scan/ffmpeg_tools.h"
 #include "app/subtitles/generation/chunk_planning.h"
 #include "app/subtitles/generation/generation_audio.h"
 

@@ -4,7 +4,7 @@
 #include "app/db/queries/library_finders.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/subtitles/generation/episode_content_check.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 
 #include <QTemporaryDir>
 

@@ -4,7 +4,7 @@
 #include "app/core/clock.h"
 #include "app/db/library_database.h"
 #include "app/subtitles/generation/subtitle_gen_job_store.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 
 #include <QTemporaryDir>
 

@@ -2,9 +2,9 @@
 // the real offset lane and a real encrypted library: what it loads, when it
 // asks for a write, what a whole-file and a window write leave on disk and in
 // the Track Record, and the generated segments it brings along.
+#include "app/subtitles/generation/subtitle_gen_job_store.h"
 #include "app/subtitles/sync/align/library_manual_alignment.h"
 #include "app/subtitles/sync/align/subtitle_manual_align_controller.h"
-#include "app/subtitles/generation/subtitle_gen_job_store.h"
 
 #include "app/db/audit_log.h"
 #include "app/db/tables/library_episodes.h"
@@ -13,7 +13,7 @@
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/subtitles/sync/apply/subtitle_offset_lane.h"
 #include "app/subtitles/sync/subtitle_speech_cache.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // How download failures are sorted for the views, and whether subtitle
 // generation can run.
+#include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/core/settings_store.h"
-#include "app/library/scan/ffmpeg_tools.h"
 #include "app/subtitles/speech/model_download_failure.h"
 #include "app/subtitles/speech/model_on_demand.h"
 

@@ -1,7 +1,7 @@
 // Model downloads against a fake model host on 127.0.0.1: resume, checksum,
 // stalls, redirects and the partial file that never takes the final name.
 #include "app/core/file_hash.h"
-#include "app/library/metadata/poster_art_series.h"
+#include "app/identify/metadata/poster_art_series.h"
 #include "app/subtitles/speech/add_model_downloads.h"
 #include "app/subtitles/speech/download_url_guard.h"
 #include "app/subtitles/speech/model_downloader.h"

@@ -1,6 +1,6 @@
 #include "app/subtitles/sync/speech_onsets.h"
 #include "app/subtitles/sync/subtitle_speech_cache.h"
-#include "tests/library/content_analysis_media.h"
+#include "tests/identify/content_analysis_media.h"
 #include "tests/subtitles/spoken_media.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "app/subtitles/files/subtitle_cues.h"
 #include "app/subtitles/sync/subtitle_speech_cache.h"
 #include "app/subtitles/sync/sync_result_store.h"
-#include "tests/library/content_analysis_media.h"
+#include "tests/identify/content_analysis_media.h"
 #include "tests/subtitles/spoken_media.h"
 
 #include <QDir>

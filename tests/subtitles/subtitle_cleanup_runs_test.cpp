@@ -6,7 +6,7 @@
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/subtitles/files/subtitle_cleanup_settings.h"
-#include "tests/library/library_database_fixture.h"
+#include "tests/catalog/library_database_fixture.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "app/core/settings_store.h"
 #include "app/db/db_session.h"
 #include "app/subtitles/files/subtitle_cleanup_settings.h"
-#include "tests/library/library_database_fixture.h"
+#include "tests/catalog/library_database_fixture.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>

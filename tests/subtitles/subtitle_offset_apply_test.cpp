@@ -4,18 +4,18 @@
 // an audit entry, forgets the kept verdict, keeps the file's encoding, and the
 // Track Record's undo gives the old bytes back.
 #include "app/subtitles/sync/apply/subtitle_offset_apply.h"
+#include "app/catalog/roots/library_removal.h"
+#include "app/catalog/roots/scan_exclusions.h"
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
 #include "app/db/file_op_journal.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
-#include "app/library/roots/library_removal.h"
-#include "app/library/roots/scan_exclusions.h"
-#include "app/rename/track_record/undo_dispatcher.h"
 #include "app/subtitles/files/subtitle_cues.h"
 #include "app/subtitles/files/subtitle_file_text.h"
-#include "tests/library/test_database.h"
+#include "app/track_record/undo_dispatcher.h"
+#include "tests/catalog/test_database.h"
 #include "tests/platform/file_ops_fake_calls.h"
 #include "tests/support/fixtures.h"
 

@@ -11,7 +11,7 @@
 #include "app/subtitles/sync/apply/subtitle_apply_all_job.h"
 #include "app/subtitles/sync/apply/subtitle_offset_apply.h"
 #include "app/subtitles/sync/apply/subtitle_offset_run.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>

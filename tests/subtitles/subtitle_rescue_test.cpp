@@ -7,11 +7,11 @@
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
-#include "app/rename/recovery/file_op_recovery.h"
-#include "app/rename/track_record/undo_dispatcher.h"
 #include "app/subtitles/files/review/review_library_links.h"
-#include "tests/library/content_analysis_media.h"
-#include "tests/library/test_database.h"
+#include "app/track_record/recovery/file_op_recovery.h"
+#include "app/track_record/undo_dispatcher.h"
+#include "tests/catalog/test_database.h"
+#include "tests/identify/content_analysis_media.h"
 #include "tests/support/fixtures.h"
 
 #include <nlohmann/json.hpp>

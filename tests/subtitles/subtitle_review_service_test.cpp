@@ -5,6 +5,8 @@
 // file to the trash and its undo brings the item back, and no two actions on
 // one item run at once.
 #include "app/subtitles/files/review/subtitle_review_service.h"
+#include "app/catalog/roots/library_removal.h"
+#include "app/catalog/roots/scan_exclusions.h"
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
 #include "app/db/file_op_journal.h"
@@ -13,14 +15,12 @@
 #include "app/db/tables/subtitle_review_items.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
-#include "app/library/roots/library_removal.h"
-#include "app/library/roots/scan_exclusions.h"
-#include "app/rename/track_record/undo_dispatcher.h"
 #include "app/subtitles/files/review/review_item_locks.h"
 #include "app/subtitles/files/review/review_library_links.h"
 #include "app/subtitles/files/review/review_rules.h"
 #include "app/subtitles/files/sidecar_names_beside.h"
-#include "tests/library/test_database.h"
+#include "app/track_record/undo_dispatcher.h"
+#include "tests/catalog/test_database.h"
 #include "tests/platform/file_ops_fake_calls.h"
 #include "tests/support/fixtures.h"
 

@@ -9,8 +9,8 @@
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
 #include "app/subtitles/video_duration_probe.h"
-#include "tests/library/content_analysis_media.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
+#include "tests/identify/content_analysis_media.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>

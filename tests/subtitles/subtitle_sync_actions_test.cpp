@@ -9,12 +9,12 @@
 
 #include "app/core/processing_center.h"
 #include "app/db/audit_log.h"
+#include "app/db/tables/library_episodes.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
-#include "app/db/tables/library_episodes.h"
 #include "app/subtitles/sync/apply/subtitle_offset_lane.h"
 #include "app/subtitles/sync/batch/subtitle_sync_batch.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>

@@ -12,7 +12,7 @@
 #include "app/subtitles/sync/batch/subtitle_sync_job.h"
 #include "app/subtitles/sync/subtitle_audio_sync.h"
 #include "app/subtitles/sync/subtitle_speech_cache.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/subtitles/spoken_media.h"
 #include "tests/support/fixtures.h"
 

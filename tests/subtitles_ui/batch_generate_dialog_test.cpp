@@ -2,16 +2,16 @@
 // real generation queue: the picked videos become rows in the order they were
 // picked, with the chosen run mode, and "How many at a time" is stored at once.
 #include "app/subtitles/ui/generation/batch_generate_dialog.h"
+#include "app/browse/ui/video_picker/picker_row_delegate.h"
+#include "app/browse/ui/video_picker/picker_rows_model.h"
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/library_media_items.h"
-#include "app/library/ui/video_picker/picker_row_delegate.h"
-#include "app/library/ui/video_picker/picker_rows_model.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
 #include "app/subtitles/speech/model_catalog.h"
 #include "app/subtitles/ui/generation/generate_with_ai_button.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/subtitles_ui/silent_generation_engine.h"
 #include "tests/support/fixtures.h"
 

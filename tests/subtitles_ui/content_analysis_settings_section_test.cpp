@@ -2,7 +2,7 @@
 #include "app/subtitles/ui/speech/content_analysis_settings_section.h"
 
 #include "app/core/settings_store.h"
-#include "app/rename/yard/enrichment/enrichment_parts.h"
+#include "app/yard/enrichment/enrichment_parts.h"
 
 #include <QCheckBox>
 #include <QLabel>

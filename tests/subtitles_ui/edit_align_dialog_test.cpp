@@ -8,7 +8,7 @@
 #include "app/subtitles/ui/edit_align_cue_row.h"
 #include "app/subtitles/ui/edit_align_dialog.h"
 #include "app/ui_kit/notices.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QApplication>

@@ -6,7 +6,7 @@
 
 #include "app/subtitles/ui/verify/episode_fix_dialog.h"
 #include "app/ui_kit/notices.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>

@@ -12,7 +12,7 @@
 #include "app/subtitles/ui/manager/episode_verify_card.h"
 #include "app/subtitles/verify/episode_verifier.h"
 #include "app/ui_kit/notices.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>

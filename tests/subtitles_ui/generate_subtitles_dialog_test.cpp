@@ -6,7 +6,7 @@
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/subtitles_ui/silent_generation_engine.h"
 #include "tests/support/fixtures.h"
 

@@ -6,7 +6,7 @@
 #include "app/subtitles/generation/subtitle_generation_queue.h"
 #include "app/subtitles/ui/generation/generation_progress_dialog.h"
 #include "app/subtitles/ui/generation/paused_jobs_banner.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/subtitles_ui/silent_generation_engine.h"
 
 #include <QFile>

@@ -11,7 +11,7 @@
 #include "app/subtitles/ui/speech/lumaquill_page.h"
 #include "app/subtitles/ui/speech/model_terms_dialog.h"
 #include "app/ui_kit/notices.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/media_ui/modal_steps.h"
 
 #include <QCheckBox>

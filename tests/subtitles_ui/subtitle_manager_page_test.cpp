@@ -18,8 +18,8 @@
 #include "app/subtitles/ui/subtitle_review_card.h"
 #include "app/subtitles/ui/verify/sync_debug_report_saver.h"
 #include "app/ui_kit/notices.h"
-#include "tests/library/content_analysis_media.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
+#include "tests/identify/content_analysis_media.h"
 #include "tests/support/fixtures.h"
 
 #include <QApplication>

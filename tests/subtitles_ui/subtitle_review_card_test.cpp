@@ -5,7 +5,7 @@
 #include "app/db/tables/subtitle_review_items.h"
 #include "app/subtitles/ui/subtitle_review_card.h"
 #include "app/ui_kit/notices.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QLabel>

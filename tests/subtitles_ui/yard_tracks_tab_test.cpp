@@ -1,5 +1,5 @@
-#include "app/rename/ui/yard/details/item_details_tabs.h"
 #include "app/subtitles/ui/subtitle_tracks_panel.h"
+#include "app/yard/ui/details/item_details_tabs.h"
 
 #include <QLabel>
 #include <QPromise>

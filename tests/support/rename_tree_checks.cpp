@@ -8,9 +8,9 @@
 #include "app/db/tables/media_items.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
-#include "app/rename/track_record/undo_dispatcher.h"
-#include "app/rename/trash/trash_service.h"
-#include "app/rename/yard/review_dismissal_store.h"
+#include "app/track_record/undo_dispatcher.h"
+#include "app/trash/trash_service.h"
+#include "app/yard/review_dismissal_store.h"
 #include "tests/support/rename_tree_fixture.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
 #include "tests/support/rename_tree_fixture.h"
 
+#include "app/catalog/scan/file_kinds.h"
 #include "app/db/file_op_journal.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/library_episodes.h"
@@ -9,10 +10,9 @@
 #include "app/db/tables/media_items.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
-#include "app/library/scan/file_kinds.h"
-#include "app/rename/organise_layouts.h"
-#include "app/rename/yard/review_dismissal_store.h"
-#include "tests/library/test_database.h"
+#include "app/naming/organise_layouts.h"
+#include "app/yard/review_dismissal_store.h"
+#include "tests/catalog/test_database.h"
 
 #include <QCryptographicHash>
 #include <QDir>

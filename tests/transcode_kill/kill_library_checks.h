@@ -7,7 +7,7 @@
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "app/rename/compliance/compliance_result.h"
+#include "app/naming/compliance/compliance_result.h"
 #include "app/views/dashboard/cards/card_figures.h"
 #include "app/views/dashboard/dashboard_memo.h"
 

@@ -1,8 +1,8 @@
+#include "app/browse/tvshows/show_grouping.h"
 #include "app/db/queries/dashboard_rows.h"
 #include "app/db/tables/library_episodes.h"
-#include "app/library/tvshows/show_grouping.h"
 
-#include "app/library/tvshows/tv_shows_page_state.h"
+#include "app/browse/tvshows/tv_shows_page_state.h"
 #include "app/views/dashboard/cards/card_figures.h"
 #include "app/views/dashboard/dashboard_figures.h"
 #include "app/views/dashboard/dashboard_format.h"

@@ -4,7 +4,7 @@
 #include "app/views/dashboard/growth/growth_counts.h"
 
 #include "app/db/db_session.h"
-#include "tests/library/library_database_fixture.h"
+#include "tests/catalog/library_database_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // notice, its record in the settings, and that it never runs beside another
 // integrity pass nor deletes the rows of a drive that is not mounted.
 #include "app/views/dashboard/integrity/integrity_run.h"
-#include "tests/library/integrity_scan_fixture.h"
+#include "tests/catalog/integrity_scan_fixture.h"
 
 #include <QSignalSpy>
 #include <QTest>

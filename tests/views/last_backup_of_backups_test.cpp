@@ -5,7 +5,7 @@
 #include "app/db/secure_store_key_store.h"
 #include "app/views/dashboard/backup_summary/last_backup.h"
 #include "tests/backups/generated_library.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QTemporaryDir>

@@ -3,7 +3,7 @@
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/views/dashboard/quality/ignored_oversized_files.h"
 #include "app/views/dashboard/quality/media_quality_rows.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 
 #include <QTemporaryDir>
 

@@ -1,6 +1,6 @@
 #include "app/db/tables/watch_events.h"
 #include "app/views/dashboard/servers/server_card_texts.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 
 #include "app/db/library_database.h"
 #include "app/db/sql_value.h"
-#include "tests/library/library_database_fixture.h"
+#include "tests/catalog/library_database_fixture.h"
 #include "tests/support/fixtures.h"
 
 #include <QDateTime>

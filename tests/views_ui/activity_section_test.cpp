@@ -1,6 +1,6 @@
 // The file activity section over a real Track Record on a real encrypted
 // library: counters, the ten newest rows, "View all" and its lazy list.
-#include "app/rename/track_record/track_record_service.h"
+#include "app/track_record/track_record_service.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/views/ui/dashboard/activity/file_activity_section.h"
 #include "app/views/ui/dashboard/blocks/stat_tile.h"

@@ -1,4 +1,4 @@
-#include "app/rename/compliance/compliance_state.h"
+#include "app/naming/compliance/compliance_state.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/views/dashboard/dashboard_memo.h"
 #include "app/views/dashboard/dashboard_services.h"

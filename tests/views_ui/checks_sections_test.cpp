@@ -1,16 +1,16 @@
 // The dashboard's health sections on screen (offscreen): their tiles for
 // given figures, sending files to the Switching Yard through the hook, the
 // integrity scan's notice and Smart Purge behind the app lock's question.
+#include "app/catalog/ui/send_selection_dialog.h"
 #include "app/core/settings_store.h"
-#include "app/rename/batch/compliance_rename.h"
-#include "app/library/ui/send_selection_dialog.h"
-#include "app/rename/compliance/compliance_state.h"
-#include "app/rename/ui/cleanup/delete_credential.h"
+#include "app/naming/compliance/compliance_state.h"
+#include "app/trash/ui/cleanup/delete_credential.h"
 #include "app/ui_kit/notices.h"
 #include "app/views/dashboard/dashboard_services.h"
 #include "app/views/dashboard/integrity/integrity_run.h"
 #include "app/views/ui/dashboard/compliance/scan_widgets.h"
 #include "app/views/ui/dashboard/dashboard_card_builders.h"
+#include "app/yard/batch/compliance_rename.h"
 #include "tests/support/fixtures.h"
 
 #include <QAbstractButton>

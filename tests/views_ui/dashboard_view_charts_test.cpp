@@ -12,7 +12,7 @@
 #include "app/views/dashboard/timeline/content_timeline.h"
 #include "app/views/dashboard/timeline/timeline_state.h"
 #include "app/views/ui/dashboard/stats_dashboard_view.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/views_ui/timeline_section_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
-#include "app/library/explorer/explorer_views.h"
+#include "app/home_media/explorer/explorer_views.h"
 #include "app/ui_kit/shortcut_reference_dialog.h"
 #include "app/views/dashboard/dashboard_services.h"
 #include "app/views/dashboard/pages/dashboard_pages_store.h"
@@ -10,7 +10,7 @@
 #include "app/views/ui/dashboard/blocks/stat_tile.h"
 #include "app/views/ui/dashboard/drilldown/drill_down_dialog.h"
 #include "app/views/ui/dashboard/stats_dashboard_view.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>

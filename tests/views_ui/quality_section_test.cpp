@@ -6,7 +6,7 @@
 #include "app/views/ui/dashboard/blocks/stat_tile.h"
 #include "app/views/ui/dashboard/dashboard_card_builders.h"
 #include "app/views/ui/dashboard/quality/verdict_bar.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 #include "tests/views_ui/section_host.h"
 

@@ -4,7 +4,7 @@
 #include "app/views/ui/dashboard/blocks/breakdown_chip.h"
 #include "app/views/ui/dashboard/dashboard_card_builders.h"
 #include "app/views/ui/dashboard/servers/server_status_card.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 #include "tests/views_ui/section_host.h"
 

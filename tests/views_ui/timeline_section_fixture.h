@@ -6,7 +6,7 @@
 #include "app/ui_kit/ui_scope.h"
 #include "app/views/dashboard/dashboard_services.h"
 #include "app/views/ui/dashboard/dashboard_section_context.h"
-#include "tests/library/test_database.h"
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <QAbstractBarSeries>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/library/metadata/image_address_policy.h"
+#include "app/identify/metadata/image_address_policy.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "app/automation/notifications/notification_payload.h"
 
-#include "app/library/storage/storage_problem_texts.h"
+#include "app/catalog/storage/storage_problem_texts.h"
 
 namespace vlx {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/catalog/storage/drive_facts.h"
 #include "app/db/tables/pipeline_trigger_config.h"
-#include "app/library/storage/drive_facts.h"
 
 #include <QString>
 

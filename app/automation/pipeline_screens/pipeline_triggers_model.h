@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/automation/pipeline_screens/drive_trigger_rules.h"
+#include "app/catalog/storage/drive_facts.h"
 #include "app/core/guarded_continuation.h"
 #include "app/db/tables/pipeline_trigger_config.h"
 #include "app/db/tables/watchfolder_configs.h"
-#include "app/library/storage/drive_facts.h"
 
 #include <QObject>
 #include <QStringList>

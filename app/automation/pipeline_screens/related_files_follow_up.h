@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/rename/relations/cascade_after_pipeline_run.h"
+#include "app/yard/relations/cascade_after_pipeline_run.h"
 
 #include <QObject>
 #include <QStringList>

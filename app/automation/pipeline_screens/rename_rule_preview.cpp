@@ -1,6 +1,6 @@
 #include "app/automation/pipeline_screens/rename_rule_preview.h"
 
-#include "app/rename/engine/rename_rule_engine.h"
+#include "app/naming/engine/rename_rule_engine.h"
 
 #include <QDebug>
 

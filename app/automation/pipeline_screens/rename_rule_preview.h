@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/rename/rules/rename_rule.h"
+#include "app/naming/rules/rename_rule.h"
 
 #include <QString>
 

@@ -3,9 +3,9 @@
 #include "app/automation/pipelines/steps/step_settings.h"
 #include "app/core/counted_noun.h"
 #include "app/media/audio/speech_boost.h"
-#include "app/rename/naming_presets.h"
-#include "app/rename/originals/original_handling.h"
-#include "app/rename/yard/auto_accept.h"
+#include "app/naming/naming_presets.h"
+#include "app/trash/originals/original_handling.h"
+#include "app/yard/auto_accept.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

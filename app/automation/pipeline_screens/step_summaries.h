@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/db/tables/pipeline_step.h"
-#include "app/rename/rules/rename_rule.h"
+#include "app/naming/rules/rename_rule.h"
 
 #include <QList>
 

@@ -2,7 +2,7 @@
 
 #include "app/automation/pipelines/builtin_pipeline_templates.h"
 #include "app/core/counted_noun.h"
-#include "app/rename/routines/profile_as_template.h"
+#include "app/naming/routines/profile_as_template.h"
 
 #include <QStringList>
 

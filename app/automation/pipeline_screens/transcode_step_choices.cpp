@@ -4,7 +4,7 @@
 #include "app/db/tables/pipeline_step.h"
 #include "app/media/audio/speech_boost.h"
 #include "app/media/transcode/codec_vocabulary.h"
-#include "app/rename/originals/original_handling.h"
+#include "app/trash/originals/original_handling.h"
 
 
 namespace vlx {

@@ -1,7 +1,7 @@
 #include "app/automation/pipeline_screens/watchfolder_paths.h"
 
+#include "app/catalog/scan/path_access_guard.h"
 #include "app/core/text_sanitizer.h"
-#include "app/library/scan/path_access_guard.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/pipeline_step.h"
 #include "app/db/tables/rename_profiles.h"
-#include "app/rename/routines/profile_as_template.h"
+#include "app/naming/routines/profile_as_template.h"
 
 #include <QDebug>
 

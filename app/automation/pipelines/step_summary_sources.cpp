@@ -6,8 +6,8 @@
 #include "app/db/tables/rename_profiles.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/media/transcode/transcode_profile.h"
-#include "app/rename/rules/rule_json.h"
-#include "app/rename/settings/naming_settings.h"
+#include "app/naming/rules/rule_json.h"
+#include "app/naming/settings/naming_settings.h"
 
 #include <QDebug>
 

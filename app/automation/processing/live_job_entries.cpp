@@ -2,9 +2,9 @@
 
 #include "app/automation/pipelines/pipeline_run_queue.h"
 
-#include "app/library/scan/library_scan_state.h"
-#include "app/rename/yard/enrichment_progress.h"
-#include "app/rename/yard/switching_yard_state.h"
+#include "app/catalog/scan/library_scan_state.h"
+#include "app/yard/enrichment_progress.h"
+#include "app/yard/switching_yard_state.h"
 
 #include <QFileInfo>
 

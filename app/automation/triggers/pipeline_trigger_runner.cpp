@@ -3,11 +3,11 @@
 #include "app/automation/triggers/pipeline_run_sink.h"
 #include "app/automation/triggers/pipeline_trigger_store.h"
 #include "app/automation/triggers/trigger_file_selection.h"
+#include "app/catalog/scan/file_kinds.h"
+#include "app/catalog/scan/path_access_guard.h"
+#include "app/catalog/scan/scan_file_system.h"
 #include "app/core/clock.h"
 #include "app/core/processing_center.h"
-#include "app/library/scan/file_kinds.h"
-#include "app/library/scan/path_access_guard.h"
-#include "app/library/scan/scan_file_system.h"
 
 #include <QDebug>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "app/automation/triggers/watchfolder_arrivals.h"
 
-#include "app/library/metadata/metadata_text_helpers.h"
-#include "app/library/scan/file_kinds.h"
-#include "app/library/scan/path_access_guard.h"
+#include "app/catalog/scan/file_kinds.h"
+#include "app/catalog/scan/path_access_guard.h"
+#include "app/identify/metadata/metadata_text_helpers.h"
 
 #include <QFile>
 #include <QFileInfo>

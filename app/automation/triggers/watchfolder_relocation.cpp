@@ -1,12 +1,12 @@
 #include "app/automation/triggers/watchfolder_relocation.h"
 
+#include "app/catalog/scan/path_access_guard.h"
 #include "app/core/clock.h"
 #include "app/core/json.h"
 #include "app/core/notification_hook.h"
 #include "app/db/file_op_journal.h"
-#include "app/library/scan/path_access_guard.h"
-#include "app/rename/journalled/journalled_file_op.h"
-#include "app/rename/originals/preserved_originals_service.h"
+#include "app/file_changes/journalled/journalled_file_op.h"
+#include "app/trash/originals/preserved_originals_service.h"
 
 #include <QDebug>
 #include <QDir>

@@ -3,14 +3,14 @@
 #include "app/automation/triggers/pipeline_run_sink.h"
 #include "app/automation/triggers/pipeline_trigger_store.h"
 #include "app/automation/triggers/watchfolder_relocation.h"
+#include "app/catalog/roots/root_watcher.h"
+#include "app/catalog/scan/path_access_guard.h"
+#include "app/catalog/scan/scan_file_system.h"
 #include "app/core/clock.h"
 #include "app/core/json.h"
 #include "app/core/notification_hook.h"
 #include "app/db/library_database.h"
-#include "app/library/roots/root_watcher.h"
-#include "app/library/scan/path_access_guard.h"
-#include "app/library/scan/scan_file_system.h"
-#include "app/rename/track_record/recently_restored_paths.h"
+#include "app/track_record/recently_restored_paths.h"
 
 #include <QDebug>
 #include <QFileInfo>

@@ -3,6 +3,7 @@
 #include "app/backups/library/restore_row_batch.h"
 #include "app/backups/library/restored_entry_checks.h"
 #include "app/backups/library/restored_paths.h"
+#include "app/catalog/names/naming_text.h"
 #include "app/core/json_text.h"
 #include "app/core/text_sanitizer.h"
 #include "app/db/library_database.h"
@@ -29,7 +30,6 @@
 #include "app/db/tables/transcode_profiles.h"
 #include "app/db/tables/watch_events.h"
 #include "app/db/tables/watchfolder_configs.h"
-#include "app/library/identify/naming_text.h"
 
 #include <nlohmann/json.hpp>
 

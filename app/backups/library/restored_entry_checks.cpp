@@ -1,11 +1,11 @@
 #include "app/backups/library/restored_entry_checks.h"
 
+#include "app/catalog/scan/path_access_guard.h"
 #include "app/core/json_text.h"
 #include "app/db/tables/record_json.h"
 #include "app/db/tables/rename_profiles.h"
-#include "app/library/scan/path_access_guard.h"
 #include "app/media/transcode/extra_transcode_arguments.h"
-#include "app/rename/rules/rule_validation.h"
+#include "app/naming/rules/rule_validation.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 #include "app/backups/library/restored_paths.h"
 
-#include "app/library/roots/root_overlap.h"
-#include "app/library/scan/path_access_guard.h"
+#include "app/catalog/roots/root_overlap.h"
+#include "app/catalog/scan/path_access_guard.h"
 
 namespace vlx {
 

@@ -6,7 +6,7 @@
 #include "app/core/clock.h"
 #include "app/core/maintenance_jobs.h"
 #include "app/core/settings_store.h"
-#include "app/rename/trash/reachability.h"
+#include "app/trash/reachability.h"
 
 #include <nlohmann/json.hpp>
 

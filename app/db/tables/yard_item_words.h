@@ -10,7 +10,7 @@ namespace vlx {
 
 // The statuses of a Switching Yard item (media_items.status). What each one
 // means to the user, and what may happen to an item in it, is the Yard's
-// (app/rename/yard/media_item_status.h).
+// (app/yard/media_item_status.h).
 enum class YardStatus : quint8 {
     Pending,
     Processing,

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/core/process_runner.h"
-#include "app/library/scan/ffmpeg_tools.h"
 #include "app/media/audio/audio_balance_batch_state.h"
 
 #include <QObject>

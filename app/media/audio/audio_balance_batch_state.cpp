@@ -1,7 +1,7 @@
 #include "app/media/audio/audio_balance_batch_state.h"
 
+#include "app/catalog/scan/file_kinds.h"
 #include "app/db/tables/audio_balance_reports.h"
-#include "app/library/scan/file_kinds.h"
 #include "app/media/audio/audio_balance_measurement.h"
 
 namespace vlx {

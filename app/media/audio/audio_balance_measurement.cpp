@@ -1,8 +1,8 @@
 #include "app/media/audio/audio_balance_measurement.h"
 
+#include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/core/media_tool_input.h"
 #include "app/core/process_runner.h"
-#include "app/library/scan/ffmpeg_tools.h"
 
 #include <QFileInfo>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/library/roots/post_index_jobs.h"
+#include "app/identify/post_index_jobs.h"
 
 #include <chrono>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/core/process_runner.h"
-#include "app/library/scan/ffmpeg_tools.h"
 #include "app/media/audio/speech_boost.h"
 
 #include <QString>

@@ -1,9 +1,9 @@
 #include "app/media/audio/speech_boost_fixes.h"
 
+#include "app/catalog/library_paths.h"
 #include "app/core/path_helpers.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/transcode_queue_items.h"
-#include "app/library/library_paths.h"
 #include "app/media/transcode/transcode_profile.h"
 
 #include <QDateTime>

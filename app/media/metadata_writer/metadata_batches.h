@@ -2,7 +2,7 @@
 
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
-#include "app/rename/settings/metadata_templates.h"
+#include "app/naming/settings/metadata_templates.h"
 
 #include <QHash>
 #include <QString>

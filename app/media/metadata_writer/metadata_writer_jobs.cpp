@@ -5,7 +5,7 @@
 #include "app/db/queries/library_finders.h"
 #include "app/media/metadata_writer/metadata_writer_service.h"
 #include "app/media/metadata_writer/nfo_writer.h"
-#include "app/rename/rename_provider.h"
+#include "app/yard/rename_provider.h"
 
 #include <QDebug>
 #include <QPromise>

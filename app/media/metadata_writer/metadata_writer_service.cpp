@@ -5,16 +5,16 @@
 #include "app/db/file_op_journal.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/file_changes/journalled/journalled_file_op.h"
+#include "app/media/replacement/set_aside_swap.h"
 #include "app/platform/crash_points.h"
 #include "app/platform/file_ops/content_replacement.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/target_path_registry.h"
-#include "app/rename/journalled/journalled_file_op.h"
-#include "app/rename/track_record/conversion_entries.h"
-#include "app/rename/track_record/file_product_steps.h"
-#include "app/media/replacement/set_aside_swap.h"
-#include "app/rename/trash/trash_service.h"
+#include "app/track_record/conversion_entries.h"
+#include "app/track_record/file_product_steps.h"
+#include "app/trash/trash_service.h"
 
 #include <nlohmann/json.hpp>
 

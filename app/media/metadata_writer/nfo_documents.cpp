@@ -1,6 +1,6 @@
 #include "app/media/metadata_writer/nfo_documents.h"
 
-#include "app/library/metadata/metadata_text_helpers.h"
+#include "app/identify/metadata/metadata_text_helpers.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -4,10 +4,10 @@
 #include "app/core/path_helpers.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/file_changes/journalled/new_sidecar_file.h"
+#include "app/file_changes/recovery/journalled_content_replacement.h"
 #include "app/platform/file_ops/file_identity.h"
-#include "app/rename/journalled/new_sidecar_file.h"
-#include "app/rename/recovery/journalled_content_replacement.h"
-#include "app/rename/track_record/file_product_steps.h"
+#include "app/track_record/file_product_steps.h"
 
 #include <nlohmann/json.hpp>
 

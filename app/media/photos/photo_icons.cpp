@@ -2,9 +2,9 @@
 
 #include "app/db/file_op_journal.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/file_changes/journalled/new_sidecar_file.h"
 #include "app/media/photos/photo_placement.h"
 #include "app/platform/file_ops/folder_creation.h"
-#include "app/rename/journalled/new_sidecar_file.h"
 
 #include <QDebug>
 #include <QDir>

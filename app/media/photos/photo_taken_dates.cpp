@@ -1,5 +1,6 @@
 #include "app/media/photos/photo_taken_dates.h"
 
+#include "app/catalog/names/filename_date.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
@@ -7,7 +8,6 @@
 #include "app/db/sql_value.h"
 #include "app/db/tables/library_media_items.h"
 #include "app/db/tables/table_helpers.h"
-#include "app/library/identify/filename_date.h"
 #include "app/media/photos/photo_exif.h"
 #include "app/media/photos/picture_facts.h"
 

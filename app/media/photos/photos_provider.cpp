@@ -1,8 +1,8 @@
 #include "app/media/photos/photos_provider.h"
 
-#include "app/library/identify/identify_run.h"
-#include "app/library/identify/library_identify.h"
-#include "app/library/scan/home_media_rows.h"
+#include "app/catalog/scan/home_media_rows.h"
+#include "app/identify/identify_run.h"
+#include "app/identify/library_identify.h"
 #include "app/media/photos/photo_convert_job.h"
 #include "app/media/photos/photo_shrink_estimate.h"
 #include "app/media/photos/photo_taken_dates.h"

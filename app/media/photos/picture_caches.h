@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/core/process_runner.h"
 #include "app/db/sql_value.h"
-#include "app/library/metadata/poster_art_cache.h"
-#include "app/library/scan/ffmpeg_tools.h"
+#include "app/identify/metadata/poster_art_cache.h"
 #include "app/media/photos/keyed_once.h"
 
 #include <QImage>

@@ -1,9 +1,9 @@
 #include "app/media/photos/video_thumbnails.h"
 
+#include "app/catalog/scan/file_kinds.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/media_tool_input.h"
 #include "app/db/library_database.h"
-#include "app/library/scan/file_kinds.h"
 #include "app/media/photos/picture_caches.h"
 
 #include <QDebug>

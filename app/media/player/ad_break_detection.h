@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/core/process_runner.h"
 #include "app/base/result.h"
-#include "app/library/scan/ffmpeg_tools.h"
+#include "app/catalog/scan/ffmpeg_tools.h"
+#include "app/core/process_runner.h"
 
 #include <QString>
 #include <QStringList>

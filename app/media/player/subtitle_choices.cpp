@@ -1,8 +1,8 @@
 #include "app/media/player/subtitle_choices.h"
 
-#include "app/library/scan/episode_film_writer.h"
-#include "app/library/scan/scan_file_system.h"
-#include "app/library/scan/tree_walk.h"
+#include "app/catalog/scan/episode_film_writer.h"
+#include "app/catalog/scan/scan_file_system.h"
+#include "app/catalog/scan/tree_walk.h"
 
 #include <QFileInfo>
 

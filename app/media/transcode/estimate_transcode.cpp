@@ -1,6 +1,6 @@
+#include "app/catalog/media/resolution_tiers.h"
 #include "app/core/formatters.h"
 #include "app/core/path_style.h"
-#include "app/library/media/resolution_tiers.h"
 #include "app/media/transcode/codec_vocabulary.h"
 #include "app/media/transcode/size_model.h"
 

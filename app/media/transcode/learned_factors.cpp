@@ -1,8 +1,8 @@
 #include "app/media/transcode/learned_factors.h"
 
+#include "app/catalog/media/resolution_tiers.h"
 #include "app/db/db_session.h"
 #include "app/db/tables/transcode_profiles.h"
-#include "app/library/media/resolution_tiers.h"
 #include "app/media/transcode/codec_vocabulary.h"
 #include "app/media/transcode/size_model.h"
 

@@ -1,6 +1,6 @@
 #include "app/media/transcode/queue_originals_choice.h"
 
-#include "app/library/scan/path_access_guard.h"
+#include "app/catalog/scan/path_access_guard.h"
 
 namespace vlx {
 

@@ -3,7 +3,7 @@
 #include "app/base/result.h"
 #include "app/db/tables/storage_tiers_sources.h"
 #include "app/media/transcode/queue/transcode_job.h"
-#include "app/rename/originals/original_handling.h"
+#include "app/trash/originals/original_handling.h"
 
 #include <QString>
 

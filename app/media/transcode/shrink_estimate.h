@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/catalog/scan/media_probe.h"
 #include "app/core/process_runner.h"
-#include "app/library/scan/media_probe.h"
 #include "app/media/transcode/gpu_capability_report.h"
 #include "app/media/transcode/transcode_profile.h"
 

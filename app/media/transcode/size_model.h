@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/library/scan/media_probe.h"
-#include "app/library/scan/track_inventory.h"
+#include "app/catalog/scan/media_probe.h"
+#include "app/catalog/scan/track_inventory.h"
 #include "app/media/transcode/gpu_capability_report.h"
 #include "app/media/transcode/transcode_estimate.h"
 #include "app/media/transcode/transcode_profile.h"

@@ -1,9 +1,9 @@
 #include "app/media/transcode/transcode_analysis_controller.h"
 
+#include "app/catalog/scan/media_probe.h"
+#include "app/catalog/scan/track_inventory.h"
 #include "app/core/background_work_gate.h"
 #include "app/db/library_database.h"
-#include "app/library/scan/media_probe.h"
-#include "app/library/scan/track_inventory.h"
 #include "app/media/transcode/codec_vocabulary.h"
 #include "app/media/transcode/size_model.h"
 #include "app/media/transcode/transcode_analysis_cache.h"

@@ -1,11 +1,11 @@
 #include "app/media/transcode/transcode_analysis_service.h"
 
+#include "app/catalog/scan/quality_rules.h"
 #include "app/db/library_database.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_media_items.h"
 #include "app/db/tables/library_movies.h"
-#include "app/library/scan/quality_rules.h"
 #include "app/media/transcode/learned_factors.h"
 #include "app/media/transcode/size_model.h"
 

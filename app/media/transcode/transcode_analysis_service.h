@@ -3,8 +3,8 @@
 #include "app/core/area_hook.h"
 
 #include "app/base/result.h"
-#include "app/library/media/transcode_planner_inputs.h"
-#include "app/library/scan/media_probe.h"
+#include "app/catalog/media/transcode_planner_inputs.h"
+#include "app/catalog/scan/media_probe.h"
 #include "app/media/transcode/gpu_capability_report.h"
 #include "app/media/transcode/transcode_estimate.h"
 

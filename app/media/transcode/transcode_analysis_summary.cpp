@@ -1,6 +1,6 @@
 #include "app/media/transcode/transcode_analysis_summary.h"
 
-#include "app/library/media/resolution_tiers.h"
+#include "app/catalog/media/resolution_tiers.h"
 #include "app/media/transcode/size_model.h"
 
 #include <nlohmann/json.hpp>

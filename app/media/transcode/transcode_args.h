@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/library/scan/track_inventory.h"
+#include "app/catalog/scan/track_inventory.h"
 #include "app/media/transcode/gpu_capability_report.h"
 #include "app/media/transcode/transcode_profile.h"
 

@@ -1,6 +1,6 @@
 #include "app/safety/support/about_links.h"
 
-#include "app/library/metadata/match_id_text.h"
+#include "app/identify/metadata/match_id_text.h"
 #include "app/safety/updates/release_trust.h"
 
 #include <QUrlQuery>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/library/metadata/backend_error.h"
+#include "app/identify/metadata/backend_error.h"
 
 #include <source_location>
 

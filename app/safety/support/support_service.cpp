@@ -4,7 +4,7 @@
 #include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
 #include "app/core/untrusted_json.h"
-#include "app/library/metadata/metadata_transport.h"
+#include "app/identify/metadata/metadata_transport.h"
 #include "app/safety/support/network_failure_record.h"
 #include "app/safety/support/random_uuid.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/core/net/http_client.h"
 #include "app/base/result.h"
+#include "app/core/net/http_client.h"
 #include "app/core/secure_storage.h"
-#include "app/library/metadata/backend_error.h"
+#include "app/identify/metadata/backend_error.h"
 #include "app/safety/support/support_tickets.h"
 
 #include <atomic>

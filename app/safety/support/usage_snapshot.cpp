@@ -2,7 +2,7 @@
 
 #include "app/core/log.h"
 #include "app/core/settings_store.h"
-#include "app/library/metadata/metadata_transport.h"
+#include "app/identify/metadata/metadata_transport.h"
 #include "app/safety/support/random_uuid.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/rename/ui/cleanup/delete_credential.h"
+#include "app/trash/ui/cleanup/delete_credential.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 #include "app/safety/ui/security_page_section.h"
 
-#include "app/rename/settings/naming_settings.h"
+#include "app/naming/settings/naming_settings.h"
 #include "app/safety/support/usage_snapshot.h"
-#include "app/safety/ui/support/usage_preview_dialog.h"
 #include "app/safety/telemetry_service.h"
 #include "app/safety/ui/security_page.h"
 #include "app/safety/ui/security_page_blocks.h"
+#include "app/safety/ui/support/usage_preview_dialog.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/settings_blocks.h"

@@ -1,6 +1,5 @@
 #include "app/shell/ui/appearance_controls.h"
 
-#include "app/rename/ui/yard/list/yard_status_samples.h"
 #include "app/shell/ui/shell_widgets.h"
 #include "app/ui_kit/accessibility_palettes.h"
 #include "app/ui_kit/choice_controls.h"
@@ -8,6 +7,7 @@
 #include "app/ui_kit/seed_palette.h"
 #include "app/ui_kit/settings_blocks.h"
 #include "app/ui_kit/theme_state.h"
+#include "app/yard/ui/list/yard_status_samples.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

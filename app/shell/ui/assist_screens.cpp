@@ -2,7 +2,7 @@
 
 #include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
-#include "app/rename/ui/assist/pattern_assist_settings_page.h"
+#include "app/naming/ui/assist/pattern_assist_settings_page.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"

@@ -12,6 +12,8 @@
 #include "app/backups/ui/cloud_destinations_section.h"
 #include "app/backups/ui/export_library_now.h"
 #include "app/backups/ui/recovery_key_dialog.h"
+#include "app/catalog/scan/path_access_guard.h"
+#include "app/catalog/scan/probe_backlog_drain.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/guarded_continuation.h"
 #include "app/core/secure_storage.h"
@@ -19,13 +21,11 @@
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
 #include "app/db/secure_store_key_store.h"
-#include "app/library/scan/path_access_guard.h"
-#include "app/library/scan/probe_backlog_drain.h"
 #include "app/platform/file_manager.h"
 #include "app/platform/file_ops/folder_creation.h"
-#include "app/rename/ui/cleanup/delete_credential.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/ui/background_runner.h"
+#include "app/trash/ui/cleanup/delete_credential.h"
 #include "app/views/views_provider.h"
 
 #include <QCoreApplication>

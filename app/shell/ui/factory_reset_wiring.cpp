@@ -4,8 +4,8 @@
 #include "app/core/background_work_gate.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
-#include "app/rename/ui/cleanup/delete_credential.h"
 #include "app/shell/app_providers.h"
+#include "app/trash/ui/cleanup/delete_credential.h"
 
 #include <QCoreApplication>
 #include <QDebug>

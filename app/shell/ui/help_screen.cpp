@@ -1,6 +1,6 @@
 #include "app/shell/ui/help_screen.h"
 
-#include "app/library/ui/application_folders_list.h"
+#include "app/catalog/ui/application_folders_list.h"
 #include "app/platform/file_manager.h"
 #include "app/shell/ui/settings_shell.h"
 #include "app/shell/ui/shell_widgets.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/library/ui/fix_match/fix_match_dialog.h"
+#include "app/browse/ui/fix_match/fix_match_dialog.h"
 #include "app/subtitles/ui/edit_align_dialog.h"
 
 #include <functional>

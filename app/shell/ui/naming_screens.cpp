@@ -1,6 +1,6 @@
 #include "app/shell/ui/naming_screens.h"
 
-#include "app/rename/ui/naming_page/naming_settings_page.h"
+#include "app/naming/ui/naming_page/naming_settings_page.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"

@@ -1,6 +1,6 @@
 #include "app/shell/ui/onboarding_preferences.h"
 
-#include "app/rename/naming_presets.h"
+#include "app/naming/naming_presets.h"
 #include "app/shell/ui/appearance_controls.h"
 #include "app/shell/ui/shell_widgets.h"
 #include "app/ui_kit/choice_controls.h"

@@ -4,15 +4,15 @@
 #include "app/core/app_paths.h"
 #include "app/core/guarded_continuation.h"
 #include "app/db/library_database.h"
-#include "app/rename/originals/retention_prompt_feature.h"
-#include "app/rename/ui/originals/retention_prompt_dialog.h"
-#include "app/rename/ui/originals/storage_settings_page.h"
 #include "app/shell/app_providers.h"
-#include "app/shell/ui/backup_settings_wiring.h"
 #include "app/shell/shell_context.h"
-#include "app/shell/ui/settings_shell.h"
 #include "app/shell/ui/background_runner.h"
+#include "app/shell/ui/backup_settings_wiring.h"
+#include "app/shell/ui/settings_shell.h"
 #include "app/subtitles/ui/subtitle_cleanup_section.h"
+#include "app/trash/originals/retention_prompt_feature.h"
+#include "app/trash/ui/originals/retention_prompt_dialog.h"
+#include "app/trash/ui/originals/storage_settings_page.h"
 
 #include <QPointer>
 #include <QPromise>

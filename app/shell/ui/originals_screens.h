@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/rename/ui/originals/retention_prompt_dialog.h"
+#include "app/trash/ui/originals/retention_prompt_dialog.h"
 
 #include <functional>
 #include <optional>

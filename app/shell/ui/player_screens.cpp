@@ -1,7 +1,7 @@
 #include "app/shell/ui/player_screens.h"
 
-#include "app/library/movies/file_actions.h"
-#include "app/library/scan/buried_dialogue_files.h"
+#include "app/browse/movies/file_actions.h"
+#include "app/catalog/scan/buried_dialogue_files.h"
 #include "app/media/ui/player/ad_break_scan_flow.h"
 #include "app/media/ui/player/player_dialog.h"
 #include "app/shell/app_providers.h"

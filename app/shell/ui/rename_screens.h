@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/rename/ui/profile_picker/rename_profile_picker.h"
+#include "app/naming/ui/profile_picker/rename_profile_picker.h"
 
 class QWidget;
 

@@ -1,14 +1,14 @@
 #include "app/shell/ui/review_screens.h"
 
-#include "app/library/review/needs_review_count.h"
-#include "app/library/ui/review/review_list_page.h"
+#include "app/browse/review/needs_review_count.h"
+#include "app/browse/ui/review/review_list_page.h"
 #include "app/platform/file_manager.h"
-#include "app/rename/yard/intake/switching_yard_intake.h"
-#include "app/rename/yard/review_dismissal_store.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
-#include "app/shell/ui/library_screens.h"
 #include "app/shell/ui/background_runner.h"
+#include "app/shell/ui/library_screens.h"
+#include "app/yard/intake/switching_yard_intake.h"
+#include "app/yard/review_dismissal_store.h"
 
 namespace vlx {
 namespace {

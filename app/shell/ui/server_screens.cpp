@@ -2,18 +2,18 @@
 
 #include "app/core/guarded_continuation.h"
 #include "app/core/secure_storage.h"
-#include "app/library/ui/playlists/playlist_auto_sync_card.h"
+#include "app/home_media/ui/playlists/playlist_auto_sync_card.h"
 #include "app/safety/ui/protected_action_gate.h"
+#include "app/servers/media_server_health.h"
 #include "app/servers/saved_server_connections.h"
 #include "app/servers/saved_servers.h"
-#include "app/servers/media_server_health.h"
 #include "app/servers/ui/corvanta_server_section.h"
 #include "app/servers/ui/server_health_banner_view.h"
 #include "app/servers/ui/server_integrations_page.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
-#include "app/views/views_provider.h"
 #include "app/shell/ui/background_runner.h"
+#include "app/views/views_provider.h"
 
 #include <QCoreApplication>
 

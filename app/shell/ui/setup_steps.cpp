@@ -1,7 +1,7 @@
 #include "app/shell/ui/setup_steps.h"
 
-#include "app/library/corvanta_subtitle_settings.h"
-#include "app/library/roots/root_kinds.h"
+#include "app/catalog/corvanta_subtitle_settings.h"
+#include "app/catalog/roots/root_kinds.h"
 #include "app/shell/ui/shell_widgets.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/color_math.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/library/ui/library_questions.h"
+#include "app/catalog/ui/library_questions.h"
 #include "app/shell/first_run_setup.h"
 
 #include <QWidget>

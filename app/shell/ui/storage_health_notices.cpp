@@ -1,7 +1,7 @@
 #include "app/shell/ui/storage_health_notices.h"
 
 #include "app/automation/notifications/in_app_notice_center.h"
-#include "app/library/ui/storage/storage_health_banner.h"
+#include "app/catalog/ui/storage/storage_health_banner.h"
 #include "app/shell/ui/settings_shell.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"

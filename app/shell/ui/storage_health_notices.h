@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/library/storage/storage_health_controller.h"
+#include "app/catalog/storage/storage_health_controller.h"
 
 class QWidget;
 

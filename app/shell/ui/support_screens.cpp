@@ -1,7 +1,7 @@
 #include "app/shell/ui/support_screens.h"
 
 #include "app/core/core_provider.h"
-#include "app/library/metadata/metadata_transport.h"
+#include "app/identify/metadata/metadata_transport.h"
 #include "app/safety/safety_provider.h"
 #include "app/safety/support/about_links.h"
 #include "app/safety/support/support_service.h"

@@ -1,14 +1,14 @@
 #include "app/shell/ui/track_record_screens.h"
 
-#include "app/library/library_provider.h"
-#include "app/library/match_audit/match_checker_parts.h"
-#include "app/library/roots/library_removal.h"
-#include "app/rename/track_record/track_record_selection.h"
-#include "app/rename/ui/track_record/track_record_screen.h"
-#include "app/rename/yard/enrichment/switching_yard_enrichment.h"
+#include "app/catalog/roots/library_removal.h"
+#include "app/home_media/library_provider.h"
+#include "app/match_audit/match_checker_parts.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
 #include "app/subtitles/files/review/review_library_links.h"
+#include "app/track_record/track_record_selection.h"
+#include "app/track_record/ui/track_record_screen.h"
+#include "app/yard/enrichment/switching_yard_enrichment.h"
 
 #include <memory>
 

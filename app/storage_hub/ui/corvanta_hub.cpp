@@ -1,6 +1,6 @@
 #include "app/storage_hub/ui/corvanta_hub.h"
 
-#include "app/library/roots/empty_library_state.h"
+#include "app/catalog/roots/empty_library_state.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/glyphs.h"

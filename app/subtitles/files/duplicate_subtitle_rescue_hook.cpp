@@ -1,7 +1,7 @@
 #include "app/subtitles/files/duplicate_subtitle_rescue_hook.h"
 
-#include "app/rename/rename_provider.h"
 #include "app/subtitles/files/subtitle_rescue_service.h"
+#include "app/yard/rename_provider.h"
 
 namespace vlx {
 

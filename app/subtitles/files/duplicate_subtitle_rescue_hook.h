@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/rename/duplicates/duplicate_delete_run.h"  // SubtitleRescueOutcome
+#include "app/trash/duplicates/duplicate_delete_run.h"  // SubtitleRescueOutcome
 
 #include <functional>
 #include <optional>

@@ -1,10 +1,10 @@
 #include "app/subtitles/files/file_track_inventory.h"
 
+#include "app/catalog/scan/media_probe.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/table_helpers.h"
-#include "app/library/scan/media_probe.h"
 
 #include <QDebug>
 

@@ -1,7 +1,7 @@
 #include "app/subtitles/files/related_subtitle_naming.h"
 
-#include "app/rename/relations/derived_names.h"
 #include "app/subtitles/files/sidecar_name_grammar.h"
+#include "app/yard/relations/derived_names.h"
 
 namespace vlx {
 

@@ -1,6 +1,6 @@
 #include "app/subtitles/files/retained_language_chips.h"
 
-#include "app/library/chosen_names/name_choices.h"
+#include "app/identify/chosen_names/name_choices.h"
 #include "app/subtitles/files/sidecar_name_grammar.h"
 
 namespace vlx {

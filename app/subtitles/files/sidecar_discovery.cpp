@@ -1,9 +1,9 @@
 #include "app/subtitles/files/sidecar_discovery.h"
 
-#include "app/library/scan/file_kinds.h"
-#include "app/library/scan/path_access_guard.h"
-#include "app/library/scan/scan_file_system.h"
-#include "app/library/scan/subtitle_sidecar_finder.h"
+#include "app/catalog/scan/file_kinds.h"
+#include "app/catalog/scan/path_access_guard.h"
+#include "app/catalog/scan/scan_file_system.h"
+#include "app/catalog/scan/subtitle_sidecar_finder.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

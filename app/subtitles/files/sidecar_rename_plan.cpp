@@ -1,9 +1,9 @@
 #include "app/subtitles/files/sidecar_rename_plan.h"
 
-#include "app/library/scan/path_access_guard.h"
+#include "app/catalog/scan/path_access_guard.h"
+#include "app/file_changes/path_parts.h"
+#include "app/file_changes/sidecars/sidecar_names.h"
 #include "app/platform/file_ops/clean_paths.h"
-#include "app/rename/path_parts.h"
-#include "app/rename/sidecars/sidecar_names.h"
 #include "app/subtitles/files/sidecar_name_grammar.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/rename/sidecars/subtitle_sidecar_rename.h"
+#include "app/file_changes/sidecars/subtitle_sidecar_rename.h"
 
 #include <QString>
 #include <QStringList>

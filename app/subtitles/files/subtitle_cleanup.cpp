@@ -1,16 +1,16 @@
 #include "app/subtitles/files/subtitle_cleanup.h"
 
+#include "app/catalog/scan/path_access_guard.h"
+#include "app/catalog/scan/scan_rows.h"
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
-#include "app/library/scan/path_access_guard.h"
-#include "app/library/scan/scan_rows.h"
+#include "app/file_changes/journalled/journalled_file_op.h"
 #include "app/platform/file_ops/file_identity.h"
-#include "app/rename/journalled/journalled_file_op.h"
-#include "app/rename/originals/library_cleanup_service.h"
-#include "app/rename/trash/permanent_delete.h"
-#include "app/rename/trash/trash_records.h"
 #include "app/subtitles/files/subtitle_cleanup_settings.h"
 #include "app/subtitles/files/subtitle_cleanup_walk.h"
+#include "app/trash/originals/library_cleanup_service.h"
+#include "app/trash/permanent_delete.h"
+#include "app/trash/trash_records.h"
 
 #include <QDebug>
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "app/core/formatters.h"
 #include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
-#include "app/rename/originals/library_cleanup_service.h"
 #include "app/subtitles/files/subtitle_cleanup_settings.h"
+#include "app/trash/originals/library_cleanup_service.h"
 
 #include <QDebug>
 

@@ -1,9 +1,9 @@
 #include "app/subtitles/files/subtitle_cleanup_walk.h"
 
-#include "app/library/scan/file_kinds.h"
-#include "app/library/scan/scan_file_system.h"
-#include "app/rename/trash/trash_service.h"
+#include "app/catalog/scan/file_kinds.h"
+#include "app/catalog/scan/scan_file_system.h"
 #include "app/subtitles/files/sidecar_name_grammar.h"
+#include "app/trash/trash_service.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -110,7 +110,7 @@ std::vector<SubtitleCue> readCuesForExtension(const QString& text, const QString
 // and "ssa" only; any other extension gives none.
 std::vector<double> cueStartTimes(const QString& text, const QString& extension);
 // The plain dialogue of an SRT text for keyword checks is the content
-// analysis's `subtitleDialogueText` (app/library/content_analysis).
+// analysis's `subtitleDialogueText` (app/identify/content_analysis).
 // Milliseconds as SRT writes them: "01:02:03,004"; three hour digits from
 // 100 hours on; a negative time is 0.
 QString formatSrtTime(qint64 milliseconds, const QString& separator = QStringLiteral(","));

@@ -5,12 +5,12 @@
 #include "app/core/process_runner.h"
 #include "app/core/small_helpers.h"
 #include "app/db/file_op_journal.h"
-#include "app/library/content_analysis/analysis_tools.h"
+#include "app/file_changes/journalled/journalled_file_op.h"
+#include "app/file_changes/journalled/journalled_partial_file.h"
+#include "app/file_changes/recovery/subtitle_rescue_recovery.h"
+#include "app/identify/content_analysis/analysis_tools.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_removal.h"
-#include "app/rename/journalled/journalled_file_op.h"
-#include "app/rename/journalled/journalled_partial_file.h"
-#include "app/rename/recovery/subtitle_rescue_recovery.h"
 #include "app/subtitles/files/sidecar_name_grammar.h"
 
 #include <nlohmann/json.hpp>

@@ -1,9 +1,9 @@
 #include "app/subtitles/files/subtitle_sweep.h"
 
+#include "app/catalog/scan/scan_file_system.h"
 #include "app/core/settings_store.h"
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
-#include "app/library/scan/scan_file_system.h"
 #include "app/subtitles/files/sidecar_discovery.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/base/result.h"
-#include "app/library/scan/track_inventory.h"
+#include "app/catalog/scan/track_inventory.h"
 
 #include <QString>
 

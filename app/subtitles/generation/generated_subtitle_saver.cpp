@@ -3,9 +3,9 @@
 #include "app/core/language_code.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/subtitle_review_items.h"
-#include "app/rename/trash/trash_service.h"
 #include "app/subtitles/files/review/review_library_links.h"
 #include "app/subtitles/files/review/subtitle_review_service.h"
+#include "app/trash/trash_service.h"
 
 #include <nlohmann/json.hpp>
 

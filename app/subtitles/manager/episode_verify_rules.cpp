@@ -1,7 +1,7 @@
 #include "app/subtitles/manager/episode_verify_rules.h"
 
 #include "app/core/counted_noun.h"
-#include "app/library/metadata/missing_episode_texts.h"
+#include "app/identify/metadata/missing_episode_texts.h"
 
 #include <algorithm>
 #include <cmath>

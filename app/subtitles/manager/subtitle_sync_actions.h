@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/core/guarded_continuation.h"
-#include "app/library/scan/ffmpeg_tools.h"
 #include "app/subtitles/manager/subtitle_sync_list.h"
 #include "app/subtitles/manager/sync_action_notices.h"
 #include "app/subtitles/sync/audio_sync_result.h"

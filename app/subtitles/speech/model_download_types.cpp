@@ -4,7 +4,7 @@
 #include "app/core/notification_hook.h"
 #include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
-#include "app/library/metadata/image_address_policy.h"
+#include "app/identify/metadata/image_address_policy.h"
 #include "app/subtitles/speech/download_url_guard.h"
 #include "app/subtitles/speech/model_terms.h"
 

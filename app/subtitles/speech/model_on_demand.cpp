@@ -1,9 +1,9 @@
 #include "app/subtitles/speech/model_on_demand.h"
 
+#include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/core/guarded_continuation.h"
 #include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
-#include "app/library/scan/ffmpeg_tools.h"
 #include "app/subtitles/speech/model_downloader.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "app/subtitles/speech/translation_languages.h"
 
-#include "app/library/chosen_names/name_choices.h"
+#include "app/identify/chosen_names/name_choices.h"
 
 #include <QHash>
 #include <QRegularExpression>

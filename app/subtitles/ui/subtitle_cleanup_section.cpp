@@ -1,11 +1,11 @@
 #include "app/subtitles/ui/subtitle_cleanup_section.h"
 
 #include "app/core/settings_store.h"
-#include "app/rename/trash_settings.h"
-#include "app/ui_kit/confirm_question.h"
 #include "app/subtitles/files/retained_language_chips.h"
 #include "app/subtitles/files/subtitle_cleanup.h"
+#include "app/trash/trash_settings.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/settings_blocks.h"
 
 #include <QCheckBox>

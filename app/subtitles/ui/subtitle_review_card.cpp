@@ -1,6 +1,6 @@
 #include "app/subtitles/ui/subtitle_review_card.h"
 
-#include "app/library/corvanta_subtitle_settings.h"
+#include "app/catalog/corvanta_subtitle_settings.h"
 #include "app/subtitles/files/review/review_rules.h"
 #include "app/subtitles/files/review/subtitle_review_service.h"
 #include "app/subtitles/ui/review_editor_entry.h"

@@ -1,7 +1,7 @@
 #include "app/subtitles/ui/subtitle_tracks_panel.h"
 
+#include "app/browse/media/media_details_model.h"
 #include "app/core/guarded_continuation.h"
-#include "app/library/media/media_details_model.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,16 +1,16 @@
 #include "app/subtitles/verify/episode_fix.h"
 
+#include "app/catalog/scan/file_kinds.h"
 #include "app/core/json.h"
 #include "app/core/path_helpers.h"
 #include "app/db/audit_log.h"
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/track_record_audit_log.h"
-#include "app/library/metadata/missing_episode_texts.h"
-#include "app/library/scan/file_kinds.h"
-#include "app/rename/journalled/journalled_file_op.h"
-#include "app/rename/naming/media_file_name.h"
-#include "app/rename/yard/views/name_taken.h"
+#include "app/file_changes/journalled/journalled_file_op.h"
+#include "app/file_changes/name_taken.h"
+#include "app/identify/metadata/missing_episode_texts.h"
+#include "app/naming/media_file_name.h"
 
 #include <QDebug>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "app/subtitles/verify/episode_keyword_check.h"
 
-#include "app/library/content_analysis/content_analysis_result.h"
-#include "app/library/content_analysis/subtitle_analyzer.h"
-#include "app/library/metadata/missing_episode_texts.h"
+#include "app/identify/content_analysis/content_analysis_result.h"
+#include "app/identify/content_analysis/subtitle_analyzer.h"
+#include "app/identify/metadata/missing_episode_texts.h"
 
 #include <QRegularExpression>
 #include <QSet>

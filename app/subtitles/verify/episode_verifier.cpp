@@ -4,10 +4,10 @@
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/library_episodes.h"
-#include "app/library/content_analysis/analysis_tools.h"
-#include "app/library/content_analysis/subtitle_analyzer.h"
-#include "app/library/metadata/missing_episode_texts.h"
-#include "app/library/metadata/server_episode_lists.h"
+#include "app/identify/content_analysis/analysis_tools.h"
+#include "app/identify/content_analysis/subtitle_analyzer.h"
+#include "app/identify/metadata/missing_episode_texts.h"
+#include "app/identify/metadata/server_episode_lists.h"
 #include "app/subtitles/files/subtitle_file_text.h"
 
 #include <QFileInfo>

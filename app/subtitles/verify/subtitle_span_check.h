@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/base/result.h"
-#include "app/library/scan/ffmpeg_tools.h"
+#include "app/catalog/scan/ffmpeg_tools.h"
 
 #include <QString>
 

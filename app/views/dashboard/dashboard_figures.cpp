@@ -1,6 +1,6 @@
 #include "app/views/dashboard/dashboard_figures.h"
 
-#include "app/library/identify/multi_episode_files.h"
+#include "app/catalog/names/multi_episode_files.h"
 #include "app/views/dashboard/dashboard_format.h"
 #include "app/views/dashboard/dashboard_memo.h"
 

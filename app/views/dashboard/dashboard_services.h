@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/library/integrity/integrity_scan.h"
-#include "app/library/maintenance/smart_purge.h"
-#include "app/rename/batch/compliance_rename.h"
+#include "app/catalog/integrity/integrity_scan.h"
+#include "app/catalog/maintenance/smart_purge.h"
 #include "app/views/dashboard/ffprobe/ffprobe_next_step.h"
 #include "app/views/dashboard/next_steps.h"
+#include "app/yard/batch/compliance_rename.h"
 
 #include <QFuture>
 #include <QString>

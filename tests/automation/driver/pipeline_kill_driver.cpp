@@ -21,9 +21,9 @@
 #include "app/automation/pipelines/steps/regex_rename_step.h"
 #include "app/core/settings_store.h"
 #include "app/db/tables/rename_profiles.h"
-#include "app/rename/recovery/file_op_recovery.h"
-#include "app/rename/rules/rule_json.h"
-#include "tests/library/test_database.h"
+#include "app/naming/rules/rule_json.h"
+#include "app/track_record/recovery/file_op_recovery.h"
+#include "tests/catalog/test_database.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -25,15 +25,15 @@
 // replacement failed, 6 when the library did not close, 2 on a wrong call.
 #include "app/core/settings_store.h"
 #include "app/db/tables/storage_tiers_sources.h"
-#include "app/media/photos/photo_placement.h"
 #include "app/db/tables/transcode_profiles.h"
 #include "app/db/tables/transcode_queue_items.h"
+#include "app/media/photos/photo_placement.h"
 #include "app/media/transcode/originals/original_swap.h"
 #include "app/media/transcode/queue/transcode_queue_service.h"
-#include "app/rename/recovery/file_op_recovery.h"
-#include "app/rename/track_record/track_record_store.h"
-#include "app/rename/track_record/undo_dispatcher.h"
-#include "tests/library/test_database.h"
+#include "app/track_record/recovery/file_op_recovery.h"
+#include "app/track_record/track_record_store.h"
+#include "app/track_record/undo_dispatcher.h"
+#include "tests/catalog/test_database.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,8 +5,8 @@
 #include "app/automation/pipelines/steps/step_settings.h"
 #include "app/db/library_database.h"
 #include "app/db/queries/switching_yard_queries.h"
-#include "app/rename/yard/auto_accept.h"
-#include "app/rename/yard/media_item_status.h"
+#include "app/yard/auto_accept.h"
+#include "app/yard/media_item_status.h"
 
 #include <QFileInfo>
 

@@ -3,14 +3,14 @@
 #include "app/automation/pipelines/steps/pipeline_file_changes.h"
 #include "app/automation/pipelines/steps/step_rules.h"
 #include "app/automation/pipelines/steps/step_settings.h"
+#include "app/catalog/names/media_name_parser.h"
+#include "app/catalog/names/naming_text.h"
+#include "app/catalog/scan/path_access_guard.h"
+#include "app/catalog/scan/scan_rows.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/queries/switching_yard_queries.h"
-#include "app/library/identify/media_name_parser.h"
-#include "app/library/identify/naming_text.h"
-#include "app/library/scan/path_access_guard.h"
-#include "app/library/scan/scan_rows.h"
-#include "app/rename/originals/preserved_originals_service.h"
+#include "app/trash/originals/preserved_originals_service.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "app/automation/pipelines/steps/pipeline_step_adapter.h"
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/media_items.h"
-#include "app/rename/organise_layouts.h"
+#include "app/naming/organise_layouts.h"
 
 #include <QDateTime>
 

@@ -3,8 +3,8 @@
 #include "app/automation/pipelines/steps/step_rules.h"
 #include "app/db/library_database.h"
 #include "app/db/queries/switching_yard_queries.h"
-#include "app/rename/naming/proposed_names.h"
-#include "app/rename/yard/enrichment/item_enrichment.h"
+#include "app/naming/proposed_names.h"
+#include "app/yard/enrichment/item_enrichment.h"
 
 #include <QFileInfo>
 

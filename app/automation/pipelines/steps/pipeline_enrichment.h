@@ -2,7 +2,7 @@
 
 #include "app/base/result.h"
 #include "app/db/tables/media_items.h"
-#include "app/rename/yard/enrichment/enrichment_parts.h"
+#include "app/yard/enrichment/enrichment_parts.h"
 
 #include <QString>
 

@@ -6,10 +6,10 @@
 #include "app/db/file_op_journal.h"
 #include "app/db/library_database.h"
 #include "app/db/queries/switching_yard_queries.h"
+#include "app/file_changes/journalled/journalled_file_op.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/target_path_registry.h"
-#include "app/rename/journalled/journalled_file_op.h"
-#include "app/rename/originals/preserved_originals_service.h"
+#include "app/trash/originals/preserved_originals_service.h"
 
 #include <QDebug>
 #include <QDir>

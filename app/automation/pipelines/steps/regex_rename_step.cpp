@@ -5,7 +5,7 @@
 #include "app/automation/pipelines/steps/step_settings.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/rename_profiles.h"
-#include "app/rename/engine/profile_naming.h"
+#include "app/naming/engine/profile_naming.h"
 
 #include <QFileInfo>
 

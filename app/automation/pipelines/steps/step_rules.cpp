@@ -1,8 +1,8 @@
 #include "app/automation/pipelines/steps/step_rules.h"
 
 #include "app/automation/pipelines/steps/step_settings.h"
-#include "app/library/scan/file_kinds.h"
-#include "app/library/scan/path_access_guard.h"
+#include "app/catalog/scan/file_kinds.h"
+#include "app/catalog/scan/path_access_guard.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 #include "app/automation/pipelines/steps/pipeline_file_changes.h"
 #include "app/automation/pipelines/steps/step_rules.h"
 #include "app/automation/pipelines/steps/step_settings.h"
+#include "app/catalog/scan/path_access_guard.h"
 #include "app/core/language_code.h"
-#include "app/library/scan/path_access_guard.h"
 
 #include <QDebug>
 #include <QDir>

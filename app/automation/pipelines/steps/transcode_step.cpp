@@ -3,12 +3,12 @@
 #include "app/automation/pipelines/steps/step_rules.h"
 #include "app/automation/pipelines/steps/step_settings.h"
 #include "app/automation/pipelines/steps/transcode_job_port.h"
+#include "app/catalog/scan/path_access_guard.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/pipeline_step.h"
 #include "app/db/tables/transcode_profiles.h"
-#include "app/library/scan/path_access_guard.h"
 #include "app/media/transcode/transcode_profile.h"
-#include "app/rename/originals/original_handling.h"
+#include "app/trash/originals/original_handling.h"
 
 namespace vlx {
 namespace {

@@ -1,7 +1,7 @@
 #include "app/automation/ui/pipelines/step_settings_dialogs.h"
 
 #include "app/automation/pipeline_screens/step_settings_choices.h"
-#include "app/rename/naming_presets.h"
+#include "app/naming/naming_presets.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/ui_scope.h"

@@ -1,8 +1,8 @@
 #include "app/media/photos/ui/compare_photos_dialog.h"
 
+#include "app/catalog/roots/library_display_helpers.h"
 #include "app/core/formatters.h"
 #include "app/core/guarded_continuation.h"
-#include "app/library/roots/library_display_helpers.h"
 #include "app/media/photos/picture_facts.h"
 #include "app/media/photos/ui/picture_viewer.h"
 #include "app/ui_kit/basic_controls.h"

@@ -1,8 +1,8 @@
 #include "app/media/photos/ui/media_tiles.h"
 
+#include "app/catalog/scan/file_kinds.h"
 #include "app/core/guarded_continuation.h"
-#include "app/library/home_media/picture_routes.h"
-#include "app/library/scan/file_kinds.h"
+#include "app/home_media/picture_routes.h"
 #include "app/media/photos/photos_provider.h"
 #include "app/media/photos/ui/picture_decode.h"
 #include "app/media/photos/video_thumbnails.h"

@@ -1,8 +1,8 @@
 #include "app/media/photos/ui/photo_screen_hooks.h"
 
-#include "app/library/ui/home_media/home_media_model.h"
-#include "app/library/ui/home_media/home_media_thumbnails.h"
-#include "app/library/ui/home_media/home_media_viewers.h"
+#include "app/home_media/ui/home_media_model.h"
+#include "app/home_media/ui/home_media_thumbnails.h"
+#include "app/home_media/ui/home_media_viewers.h"
 #include "app/media/photos/photo_convert_form.h"
 #include "app/media/photos/photo_convert_job.h"
 #include "app/media/photos/photos_provider.h"

@@ -1,6 +1,6 @@
 #include "app/media/photos/ui/picture_decode.h"
 
-#include "app/library/home_media/picture_routes.h"
+#include "app/home_media/picture_routes.h"
 #include "app/media/photos/picture_caches.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "app/media/photos/ui/picture_preview.h"
 
 #include "app/core/guarded_continuation.h"
-#include "app/library/home_media/picture_routes.h"
+#include "app/home_media/picture_routes.h"
 #include "app/media/photos/ui/picture_decode.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/ui_scope.h"

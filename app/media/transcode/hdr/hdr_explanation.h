@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/library/scan/media_probe.h"
+#include "app/catalog/scan/media_probe.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "app/media/transcode/hdr/hdr_simulation_service.h"
 
+#include "app/catalog/scan/probe_runner.h"
 #include "app/core/media_tool_input.h"
-#include "app/library/scan/probe_runner.h"
 #include "app/media/transcode/hdr/hdr_probe_output.h"
 
 #include <QDebug>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/catalog/scan/ffmpeg_tools.h"
+#include "app/catalog/scan/media_probe.h"
 #include "app/core/process_runner.h"
-#include "app/library/scan/ffmpeg_tools.h"
-#include "app/library/scan/media_probe.h"
 #include "app/media/transcode/hdr/hdr_explanation.h"
 #include "app/media/transcode/hdr/sdr_preview.h"
 

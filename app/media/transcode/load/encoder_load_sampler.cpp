@@ -1,7 +1,7 @@
 #include "app/media/transcode/load/encoder_load_sampler.h"
 
+#include "app/catalog/scan/probe_runner.h"
 #include "app/core/guarded_continuation.h"
-#include "app/library/scan/probe_runner.h"
 
 #include <QFuture>
 #include <QtConcurrent/QtConcurrentRun>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/rename/originals/original_handling.h"
+#include "app/trash/originals/original_handling.h"
 
 #include <QString>
 

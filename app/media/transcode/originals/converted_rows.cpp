@@ -1,9 +1,9 @@
 #include "app/media/transcode/originals/converted_rows.h"
 
+#include "app/catalog/scan/media_probe.h"
 #include "app/core/path_helpers.h"
 #include "app/db/library_database.h"
 #include "app/db/queries/library_finders.h"
-#include "app/library/scan/media_probe.h"
 
 #include <QDateTime>
 #include <QDebug>

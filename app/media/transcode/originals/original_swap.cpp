@@ -2,16 +2,16 @@
 
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
-#include "app/platform/crash_points.h"
-#include "app/platform/file_ops/file_identity.h"
-#include "app/rename/journalled/journalled_file_op.h"
-#include "app/rename/journalled/left_file_stamp.h"
-#include "app/rename/originals/originals_restore_step.h"
-#include "app/rename/originals/preserved_originals_service.h"
+#include "app/file_changes/journalled/journalled_file_op.h"
+#include "app/file_changes/journalled/left_file_stamp.h"
+#include "app/media/replacement/set_aside_swap.h"
 #include "app/media/transcode/originals/archive_place.h"
 #include "app/media/transcode/originals/set_aside_disposal.h"
 #include "app/media/transcode/originals/transcode_records.h"
-#include "app/media/replacement/set_aside_swap.h"
+#include "app/platform/crash_points.h"
+#include "app/platform/file_ops/file_identity.h"
+#include "app/trash/originals/originals_restore_step.h"
+#include "app/trash/originals/preserved_originals_service.h"
 
 #include <QDateTime>
 #include <QDebug>

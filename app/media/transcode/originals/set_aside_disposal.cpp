@@ -1,12 +1,12 @@
 #include "app/media/transcode/originals/set_aside_disposal.h"
 
 #include "app/db/library_database.h"
+#include "app/file_changes/journalled/journalled_file_op.h"
 #include "app/media/transcode/originals/transcode_records.h"
-#include "app/rename/journalled/journalled_file_op.h"
-#include "app/rename/originals/preserved_originals_service.h"
-#include "app/rename/trash/permanent_delete.h"
-#include "app/rename/trash/trash_records.h"
-#include "app/rename/trash/trash_service.h"
+#include "app/trash/originals/preserved_originals_service.h"
+#include "app/trash/permanent_delete.h"
+#include "app/trash/trash_records.h"
+#include "app/trash/trash_service.h"
 
 #include <QDebug>
 #include <QFileInfo>

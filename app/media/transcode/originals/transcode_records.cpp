@@ -3,7 +3,7 @@
 #include "app/core/formatters.h"
 #include "app/db/library_database.h"
 #include "app/db/sql_value.h"
-#include "app/rename/originals/preserved_originals_service.h"
+#include "app/trash/originals/preserved_originals_service.h"
 
 #include <nlohmann/json.hpp>
 

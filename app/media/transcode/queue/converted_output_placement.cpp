@@ -1,9 +1,9 @@
 #include "app/media/transcode/queue/converted_output_placement.h"
 
 #include "app/db/file_op_journal.h"
+#include "app/file_changes/journalled/journalled_file_op.h"
 #include "app/media/transcode/originals/transcode_records.h"
-#include "app/rename/journalled/journalled_file_op.h"
-#include "app/rename/originals/preserved_originals_service.h"
+#include "app/trash/originals/preserved_originals_service.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/core/child_processes.h"
 #include "app/core/clock.h"
-#include "app/library/metadata/poster_art_cache.h"
-#include "app/library/scan/ffmpeg_tools.h"
+#include "app/identify/metadata/poster_art_cache.h"
 #include "app/media/transcode/queue/ffmpeg_progress.h"
 
 #include <QByteArray>

@@ -3,11 +3,11 @@
 #include "app/core/file_io.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/file_changes/journalled/new_sidecar_file.h"
 #include "app/media/transcode/originals/transcode_records.h"
 #include "app/media/transcode/queue/ffmpeg_engine.h"
 #include "app/media/transcode/surgery/picture_subtitles.h"
 #include "app/platform/file_ops/file_identity.h"
-#include "app/rename/journalled/new_sidecar_file.h"
 
 #include <nlohmann/json.hpp>
 

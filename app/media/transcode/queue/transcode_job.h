@@ -3,7 +3,7 @@
 #include "app/db/tables/transcode_queue_items.h"
 #include "app/media/transcode/transcode_handling.h"
 #include "app/platform/file_ops/file_identity.h"
-#include "app/rename/originals/original_handling.h"
+#include "app/trash/originals/original_handling.h"
 
 #include <QDateTime>
 #include <QString>

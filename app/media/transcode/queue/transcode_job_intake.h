@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/base/result.h"
-#include "app/library/scan/ffmpeg_tools.h"
+#include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/media/transcode/gpu_capability_report.h"
 #include "app/media/transcode/queue/transcode_job.h"
 #include "app/media/transcode/transcode_profile.h"

@@ -1,9 +1,9 @@
 #include "app/media/transcode/queue/transcode_job_run.h"
 
+#include "app/catalog/integrity/structure_probe.h"
+#include "app/catalog/storage/drive_facts.h"
 #include "app/core/path_helpers.h"
 #include "app/db/tables/transcode_queue_items.h"
-#include "app/library/integrity/structure_probe.h"
-#include "app/library/storage/drive_facts.h"
 #include "app/media/transcode/codec_vocabulary.h"
 #include "app/media/transcode/originals/original_swap.h"
 #include "app/media/transcode/originals/transcode_follow_ups.h"
@@ -19,7 +19,7 @@
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/target_path_registry.h"
-#include "app/rename/trash/trash_service.h"
+#include "app/trash/trash_service.h"
 
 #include <QDateTime>
 #include <QDebug>

@@ -4,11 +4,11 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/file_changes/journalled/journalled_file_op.h"
 #include "app/media/transcode/originals/transcode_records.h"
 #include "app/platform/file_ops/file_identity.h"
-#include "app/rename/journalled/journalled_file_op.h"
-#include "app/rename/trash/permanent_delete.h"
-#include "app/rename/trash/trash_records.h"
+#include "app/trash/permanent_delete.h"
+#include "app/trash/trash_records.h"
 
 #include <QDebug>
 #include <QFileInfo>

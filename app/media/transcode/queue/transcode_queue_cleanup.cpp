@@ -4,10 +4,10 @@
 #include "app/media/transcode/queue/transcode_queue_service.h"
 
 #include "app/db/tables/transcode_queue_items.h"
-#include "app/rename/journalled/journalled_file_op.h"
-#include "app/rename/trash/permanent_delete.h"
-#include "app/rename/trash/trash_records.h"
-#include "app/rename/trash/trash_service.h"
+#include "app/file_changes/journalled/journalled_file_op.h"
+#include "app/trash/permanent_delete.h"
+#include "app/trash/trash_records.h"
+#include "app/trash/trash_service.h"
 
 #include <QDebug>
 #include <QFileInfo>

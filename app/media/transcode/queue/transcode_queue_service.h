@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/library/scan/ffmpeg_tools.h"
+#include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/media/transcode/gpu_capability_report.h"
 #include "app/media/transcode/queue/ffmpeg_engine.h"
 #include "app/media/transcode/queue/transcode_job_intake.h"

@@ -2,12 +2,12 @@
 
 #include "app/media/audio/speech_boost.h"
 
+#include "app/catalog/scan/media_probe.h"
+#include "app/catalog/scan/probe_runner.h"
 #include "app/core/process_runner.h"
 #include "app/core/untrusted_json.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/transcode_profiles.h"
-#include "app/library/scan/media_probe.h"
-#include "app/library/scan/probe_runner.h"
 #include "app/platform/file_ops/target_path_registry.h"
 
 #include <QDebug>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/library/integrity/structure_probe.h"
-#include "app/library/scan/ffmpeg_tools.h"
-#include "app/library/scan/media_probe.h"
-#include "app/platform/file_ops/file_identity.h"
-#include "app/library/scan/track_inventory.h"
+#include "app/catalog/integrity/structure_probe.h"
+#include "app/catalog/scan/ffmpeg_tools.h"
+#include "app/catalog/scan/media_probe.h"
+#include "app/catalog/scan/track_inventory.h"
 #include "app/media/transcode/queue/transcode_job.h"
 #include "app/media/transcode/transcode_profile.h"
+#include "app/platform/file_ops/file_identity.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,8 +2,8 @@
 
 #include "app/core/formatters.h"
 
-#include "app/library/chosen_names/name_choices.h"
-#include "app/library/video_picker/library_picker.h"
+#include "app/browse/video_picker/library_picker.h"
+#include "app/identify/chosen_names/name_choices.h"
 
 #include <QMap>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/library/scan/track_inventory.h"
+#include "app/catalog/scan/track_inventory.h"
 #include "app/media/transcode/surgery/track_keep_rules.h"
 #include "app/media/transcode/surgery/track_surgery_plan.h"
-#include "app/rename/originals/original_handling.h"
+#include "app/trash/originals/original_handling.h"
 
 #include <QSet>
 #include <QString>

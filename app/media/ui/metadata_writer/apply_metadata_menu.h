@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/library/ui/apply_metadata_host.h"
+#include "app/browse/ui/apply_metadata_host.h"
 
 #include <QToolButton>
 

@@ -1,9 +1,9 @@
 #include "app/media/ui/player/compare_files_dialog.h"
 
-#include "app/library/compare/compare_analysis_run.h"
-#include "app/library/compare/compare_controls.h"
-#include "app/library/ui/compare/compare_analysis_panel.h"
-#include "app/library/ui/compare/frame_decoding.h"
+#include "app/browse/compare/compare_analysis_run.h"
+#include "app/browse/compare/compare_controls.h"
+#include "app/browse/ui/compare/compare_analysis_panel.h"
+#include "app/browse/ui/compare/frame_decoding.h"
 #include "app/media/player/player_time_text.h"
 #include "app/media/player/vlx_player_controller.h"
 #include "app/media/ui/player/player_icons.h"

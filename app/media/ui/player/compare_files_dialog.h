@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/library/compare/compare_controls.h"
-#include "app/library/compare/player_file.h"
+#include "app/browse/compare/compare_controls.h"
+#include "app/browse/compare/player_file.h"
 
 #include <QDialog>
 

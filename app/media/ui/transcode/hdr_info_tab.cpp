@@ -1,8 +1,8 @@
 #include "app/media/ui/transcode/hdr_info_tab.h"
 
+#include "app/browse/video_picker/library_picker.h"
 #include "app/core/guarded_continuation.h"
 #include "app/core/path_helpers.h"
-#include "app/library/video_picker/library_picker.h"
 #include "app/media/transcode/hdr/hdr_info_texts.h"
 #include "app/media/transcode/hdr/hdr_simulation_service.h"
 #include "app/media/transcode/transcode_analysis_controller.h"

@@ -1,6 +1,6 @@
 #include "app/media/ui/transcode/original_deletion_question.h"
 
-#include "app/rename/ui/cleanup/delete_credential.h"
+#include "app/trash/ui/cleanup/delete_credential.h"
 
 namespace vlx {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/library/scan/media_probe.h"
+#include "app/catalog/scan/media_probe.h"
 #include "app/media/transcode/gpu_capability_report.h"
 #include "app/media/transcode/transcode_handling.h"
 #include "app/media/transcode/transcode_profile.h"

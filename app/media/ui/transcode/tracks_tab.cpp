@@ -1,8 +1,8 @@
 #include "app/media/ui/transcode/tracks_tab.h"
 
 #include "app/core/guarded_continuation.h"
-#include "app/library/ui/language_picker.h"
-#include "app/rename/ui/cleanup/delete_credential.h"
+#include "app/identify/ui/language_picker.h"
+#include "app/trash/ui/cleanup/delete_credential.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/kit_style.h"

@@ -1,10 +1,10 @@
 #include "app/media/ui/transcode/transcode_analysis_tab.h"
 
+#include "app/catalog/roots/scan_progress_text.h"
 #include "app/core/formatters.h"
-#include "app/library/roots/scan_progress_text.h"
 #include "app/media/transcode/codec_vocabulary.h"
-#include "app/media/transcode/shrink_convert_texts.h"
 #include "app/media/transcode/queue/transcode_queue_state.h"
+#include "app/media/transcode/shrink_convert_texts.h"
 #include "app/media/transcode/transcode_analysis_controller.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"

@@ -1,7 +1,7 @@
 #include "app/media/ui/transcode/transcode_queue_row.h"
 
 #include "app/media/transcode/queue/transcode_queue_view.h"
-#include "app/rename/trash/trash_service.h"
+#include "app/trash/trash_service.h"
 #include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/clipboard_copy.h"

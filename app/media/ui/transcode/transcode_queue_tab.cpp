@@ -1,6 +1,6 @@
 #include "app/media/ui/transcode/transcode_queue_tab.h"
 
-#include "app/library/ui/selection_bar.h"
+#include "app/catalog/ui/selection_bar.h"
 #include "app/media/transcode/queue/transcode_queue_service.h"
 #include "app/media/transcode/queue/transcode_queue_view.h"
 #include "app/media/ui/transcode/transcode_queue_row.h"

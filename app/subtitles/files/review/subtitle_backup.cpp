@@ -2,9 +2,9 @@
 
 #include "app/db/library_database.h"
 #include "app/db/tables/table_helpers.h"
+#include "app/file_changes/journalled/new_sidecar_file.h"
+#include "app/file_changes/recovery/journalled_content_replacement.h"
 #include "app/platform/crash_points.h"
-#include "app/rename/journalled/new_sidecar_file.h"
-#include "app/rename/recovery/journalled_content_replacement.h"
 
 #include <QCryptographicHash>
 #include <QDebug>

@@ -1,16 +1,16 @@
 #include "app/subtitles/files/review/subtitle_review_service.h"
 
 #include "app/db/library_database.h"
+#include "app/file_changes/journalled/new_sidecar_file.h"
 #include "app/platform/crash_points.h"
 #include "app/platform/file_ops/file_identity.h"
-#include "app/rename/trash/trash_service.h"
-#include "app/rename/journalled/new_sidecar_file.h"
+#include "app/subtitles/files/review/review_content.h"
 #include "app/subtitles/files/review/review_item_locks.h"
 #include "app/subtitles/files/review/review_library_links.h"
-#include "app/subtitles/files/review/review_content.h"
 #include "app/subtitles/files/review/review_sidecar_names.h"
 #include "app/subtitles/files/review/subtitle_backup.h"
 #include "app/subtitles/files/subtitle_file_text.h"
+#include "app/trash/trash_service.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "app/subtitles/sync/batch/subtitle_sync_batch.h"
 
+#include "app/catalog/scan/library_queries.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/notification_hook.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
-#include "app/library/scan/library_queries.h"
 #include "app/subtitles/sync/subtitle_audio_sync.h"
 
 #include <QDebug>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/library/ui/video_picker/library_video_picker.h"
+#include "app/browse/ui/video_picker/library_video_picker.h"
 #include "app/subtitles/ui/generation/generate_subtitles_dialog.h"
 #include "app/subtitles/ui/speech/speech_page_services.h"
 

@@ -1,7 +1,7 @@
 #include "app/subtitles/ui/speech/content_analysis_settings_section.h"
 
 #include "app/core/settings_store.h"
-#include "app/library/content_analysis/analysis_program_check.h"
+#include "app/identify/content_analysis/analysis_program_check.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/settings_blocks.h"
 

@@ -1,6 +1,6 @@
 #include "app/views/dashboard/activity/file_activity_watch.h"
 
-#include "app/rename/track_record/track_record_service.h"
+#include "app/track_record/track_record_service.h"
 #include "app/views/dashboard/activity/file_activity.h"
 
 namespace vlx {

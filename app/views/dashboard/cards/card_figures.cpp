@@ -1,6 +1,6 @@
 #include "app/views/dashboard/cards/card_figures.h"
 
-#include "app/rename/compliance/compliance_result.h"
+#include "app/naming/compliance/compliance_result.h"
 #include "app/views/dashboard/compliance/compliance_figures.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/rename/batch/compliance_rename.h"
-#include "app/rename/compliance/compliance_result.h"
+#include "app/naming/compliance/compliance_result.h"
+#include "app/yard/batch/compliance_rename.h"
 
 #include <QString>
 #include <QStringList>

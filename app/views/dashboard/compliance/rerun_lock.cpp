@@ -1,6 +1,6 @@
 #include "app/views/dashboard/compliance/rerun_lock.h"
 
-#include "app/library/roots/scan_progress_text.h"
+#include "app/catalog/roots/scan_progress_text.h"
 
 #include <algorithm>
 

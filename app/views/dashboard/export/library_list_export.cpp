@@ -1,8 +1,8 @@
 #include "app/views/dashboard/export/library_list_export.h"
 
 #include "app/core/json.h"
+#include "app/file_changes/track_record_export.h"
 #include "app/platform/file_ops/content_replacement.h"
-#include "app/rename/track_record/track_record_export.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #include "app/views/dashboard/ffprobe/ffprobe_next_step.h"
 
+#include "app/catalog/media/file_data_counts.h"
+#include "app/catalog/scan/probe_runner.h"
 #include "app/core/guarded_continuation.h"
-#include "app/library/media/file_data_counts.h"
-#include "app/library/scan/probe_runner.h"
 
 #include <QDebug>
 #include <QtConcurrent/QtConcurrentRun>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/catalog/integrity/integrity_scan.h"
 #include "app/core/guarded_continuation.h"
-#include "app/library/integrity/integrity_scan.h"
 #include "app/views/dashboard/compliance/dashboard_check_run.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/catalog/maintenance/smart_purge.h"
 #include "app/core/guarded_continuation.h"
-#include "app/library/maintenance/smart_purge.h"
 #include "app/views/dashboard/missing/missing_files_texts.h"
 
 #include <QObject>

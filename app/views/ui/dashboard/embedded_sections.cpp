@@ -2,12 +2,12 @@
 
 #include "app/core/clock.h"
 #include "app/media/audio/audio_balance_lists.h"
-#include "app/rename/ui/library_diff/library_diff_card.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/views/dashboard/dashboard_services.h"
 #include "app/views/ui/dashboard/blocks/section_heading.h"
 #include "app/views/ui/dashboard/dashboard_section_context.h"
 #include "app/views/ui/dashboard/explorer/library_explorer_card.h"
+#include "app/yard/ui/library_diff/library_diff_card.h"
 
 #include <QLayout>
 #include <QPointer>

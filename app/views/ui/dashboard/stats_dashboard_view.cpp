@@ -2,7 +2,7 @@
 
 #include "app/core/settings_store.h"
 #include "app/db/streams/library_providers.h"
-#include "app/rename/compliance/compliance_state.h"
+#include "app/naming/compliance/compliance_state.h"
 #include "app/ui_kit/shortcut_reference_dialog.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/views/dashboard/cards/card_catalog.h"

@@ -1,7 +1,7 @@
 #include "app/views/ui/dashboard/activity/file_activity_section.h"
 
 #include "app/core/clock.h"
-#include "app/rename/track_record/track_record_service.h"
+#include "app/track_record/track_record_service.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/views/dashboard/activity/file_activity.h"
 #include "app/views/dashboard/activity/file_activity_watch.h"

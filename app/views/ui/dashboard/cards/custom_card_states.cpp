@@ -1,6 +1,6 @@
 #include "app/views/ui/dashboard/cards/custom_card_states.h"
 
-#include "app/rename/compliance/compliance_state.h"
+#include "app/naming/compliance/compliance_state.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
 

@@ -1,7 +1,7 @@
 #include "app/views/ui/dashboard/cards/custom_cards.h"
 
 #include "app/core/clock.h"
-#include "app/rename/compliance/compliance_state.h"
+#include "app/naming/compliance/compliance_state.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/kit_style.h"

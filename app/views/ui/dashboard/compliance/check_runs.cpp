@@ -2,7 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/core/guarded_continuation.h"
-#include "app/rename/compliance/compliance_state.h"
+#include "app/naming/compliance/compliance_state.h"
 #include "app/views/dashboard/compliance/compliance_figures.h"
 #include "app/views/dashboard/dashboard_services.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/rename/compliance/compliance_result.h"
+#include "app/naming/compliance/compliance_result.h"
 #include "app/views/dashboard/compliance/compliance_run.h"
 #include "app/views/dashboard/integrity/integrity_run.h"
 #include "app/views/ui/dashboard/compliance/scan_widgets.h"

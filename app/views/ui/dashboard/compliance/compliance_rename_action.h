@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/rename/batch/compliance_rename.h"
+#include "app/yard/batch/compliance_rename.h"
 
 #include <QList>
 

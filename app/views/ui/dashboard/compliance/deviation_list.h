@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/rename/compliance/compliance_result.h"
+#include "app/naming/compliance/compliance_result.h"
 
 #include <QListView>
 

@@ -2,7 +2,7 @@
 
 #include "app/views/ui/dashboard/blocks/block_style.h"
 
-#include "app/library/roots/scan_progress_text.h"
+#include "app/catalog/roots/scan_progress_text.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/feature_views.h"

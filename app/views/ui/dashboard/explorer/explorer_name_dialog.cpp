@@ -1,6 +1,6 @@
 #include "app/views/ui/dashboard/explorer/explorer_name_dialog.h"
 
-#include "app/library/explorer/explorer_views.h"
+#include "app/home_media/explorer/explorer_views.h"
 #include "app/ui_kit/basic_controls.h"
 
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/core/guarded_continuation.h"
-#include "app/library/explorer/explorer_views.h"
+#include "app/home_media/explorer/explorer_views.h"
 #include "app/views/dashboard/dashboard_figures.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "app/views/ui/dashboard/issues/library_health_section.h"
 
-#include "app/library/ui/send_selection_dialog.h"
+#include "app/catalog/ui/send_selection_dialog.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/color_math.h"
 #include "app/ui_kit/elided_label.h"

@@ -1,7 +1,7 @@
 #include "app/views/ui/dashboard/missing/missing_files_notice.h"
 
 #include "app/core/clock.h"
-#include "app/rename/ui/cleanup/delete_credential.h"
+#include "app/trash/ui/cleanup/delete_credential.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/ui_scope.h"

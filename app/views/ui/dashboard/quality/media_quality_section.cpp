@@ -1,8 +1,8 @@
 #include "app/views/ui/dashboard/quality/media_quality_section.h"
 
+#include "app/catalog/ui/file_data_panel.h"
 #include "app/core/clock.h"
 #include "app/core/guarded_continuation.h"
-#include "app/library/ui/file_data_panel.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"

@@ -1,7 +1,7 @@
 #include "app/views/ui/dashboard/sections/next_steps_section.h"
 
-#include "app/library/scan/file_enrichment.h"
-#include "app/rename/compliance/compliance_state.h"
+#include "app/catalog/scan/file_enrichment.h"
+#include "app/naming/compliance/compliance_state.h"
 #include "app/views/dashboard/ffprobe/ffprobe_next_step.h"
 #include "app/views/ui/dashboard/compliance/check_runs.h"
 #include "app/views/ui/dashboard/compliance/send_to_yard.h"

@@ -1,0 +1,241 @@
+#include "app/browse/ui/tvshows/tv_shows_page.h"
+
+#include "app/browse/movies/file_actions.h"
+#include "app/browse/tvshows/show_facts.h"
+#include "app/browse/tvshows/show_fix_request.h"
+#include "app/browse/tvshows/tv_show_roles.h"
+#include "app/browse/ui/tvshows/show_card_menu.h"
+#include "app/browse/ui/tvshows/tv_shows_list_model.h"
+#include "app/catalog/ui/library_entry_removal.h"
+#include "app/catalog/ui/library_notices.h"
+#include "app/catalog/ui/selection_bar.h"
+#include "app/platform/file_manager.h"
+
+#include <QMenu>
+#include <QPointer>
+
+#include <algorithm>
+
+// What the page does with the shows the user picks: the selection bar's
+// actions, the card menu and the ways out to other screens.
+
+namespace vlx {
+
+namespace {
+
+QString notInThisBuildSuffix() {
+    return QStringLiteral(" — ") + notInThisBuildReason();
+}
+
+}  // namespace
+
+void TvShowsPage::refreshSelectionBar() {
+    SelectionBarConfig config;
+    const TickState tick = state_.showTickState();
+    config.allSelected = tick == TickState::all    ? std::optional<bool>(true)
+                         : tick == TickState::none ? std::optional<bool>(false)
+                                                   : std::nullopt;
+    config.onSelectAll = [this] { state_.pressSelectAllVisible(); };
+    config.selectAllTooltip = QStringLiteral("Select every show the filters show");
+    config.selectAllEnabled = !state_.visible().empty();
+    config.selectedCount = static_cast<int>(state_.selectedShows().size());
+    config.onClear = [this] { state_.clearShowSelection(); };
+    const auto unavailable = [](const QString& label, const QString& tooltip, const QString& key) {
+        SelectionBarAction action;
+        action.label = label;
+        action.tooltip = tooltip + notInThisBuildSuffix();
+        action.enabled = false;
+        action.key = key;
+        return action;
+    };
+    const QString sendTooltip = QStringLiteral(
+        "Look these up and rebuild their names in one pass. This is the right screen for files VLX "
+        "never understood.");
+    const QString sendKey = QStringLiteral("tv-send-to-switching-yard");
+    if (!parts_.sendToSwitchingYard) {
+        config.actions.push_back(unavailable(QStringLiteral("Send to Switching Yard"), sendTooltip, sendKey));
+    } else {
+        SelectionBarAction send;
+        send.label = QStringLiteral("Send to Switching Yard");
+        send.tooltip = sendTooltip;
+        send.key = sendKey;
+        send.enabled = !state_.showsForBulkAction().isEmpty();
+        send.onTriggered = [this] { sendSelectedShowsToYard(); };
+        config.actions.push_back(send);
+    }
+    SelectionBarAction merge;
+    merge.label = QStringLiteral("Merge into one show…");
+    merge.key = QStringLiteral("tv-merge-shows");
+    const bool enoughToMerge = state_.showsForBulkAction().size() >= 2;
+    if (!parts_.mergeShows) {
+        merge.enabled = false;
+        merge.tooltip = QStringLiteral("Treat these as one show.") + notInThisBuildSuffix();
+    } else {
+        merge.enabled = enoughToMerge;
+        merge.tooltip = enoughToMerge ? QStringLiteral(
+                                            "Treat these as one show. Nothing on disk moves — only the "
+                                            "show name stored against each episode changes.")
+                                      : QStringLiteral("Select two or more shows to merge them");
+        merge.onTriggered = [this] { mergeSelectedShows(); };
+    }
+    config.actions.push_back(merge);
+    const QString organiseTooltip = QStringLiteral(
+        "Move the files of the selected shows into folders by a layout you pick. Names stay as they are.");
+    if (!parts_.organise) {
+        config.actions.push_back(
+            unavailable(QStringLiteral("Organize…"), organiseTooltip, QStringLiteral("tv-organise")));
+    } else {
+        SelectionBarAction organise;
+        organise.label = QStringLiteral("Organize…");
+        organise.tooltip = organiseTooltip;
+        organise.key = QStringLiteral("tv-organise");
+        organise.enabled = !state_.showsForBulkAction().isEmpty();
+        organise.onTriggered = [this] { organiseSelectedShows(); };
+        config.actions.push_back(organise);
+    }
+    const auto selected = state_.selectedShows().size();
+    const QString fixTooltip = selected == 1
+                                   ? QStringLiteral("Match this show to a different series, or say it is not a show.")
+                                   : QStringLiteral(
+                                         "Go through the %1 selected shows one at a time. For each, fix the match, "
+                                         "skip it, or stop.")
+                                         .arg(selected);
+    if (!parts_.fixInTurn) {
+        config.actions.push_back(unavailable(QStringLiteral("Fix match…"), fixTooltip, QStringLiteral("tv-fix-match")));
+    } else {
+        SelectionBarAction fix;
+        fix.label = QStringLiteral("Fix match…");
+        fix.tooltip = fixTooltip;
+        fix.key = QStringLiteral("tv-fix-match");
+        fix.enabled = !state_.showsForBulkAction().isEmpty();
+        fix.onTriggered = [this] { fixSelectedShows(); };
+        config.actions.push_back(fix);
+    }
+    selectionBar_->setConfig(std::move(config));
+}
+
+void TvShowsPage::mergeSelectedShows() {
+    const QStringList keys = state_.showsForBulkAction();
+    std::vector<ShowToMerge> shows;
+    for (const QString& key : keys) {
+        ShowToMerge show{key, state_.displayName(key), {}};
+        for (const LibraryEpisode* episode : state_.grouping().showEpisodes.value(key))
+            show.episodeIds.push_back(episode->id);
+        shows.push_back(std::move(show));
+    }
+    QPointer<TvShowsPage> page(this);
+    parts_.mergeShows(this, std::move(shows), [page, keys] {
+        if (page) page->state_.finishBulkAction(keys);
+    });
+}
+
+std::optional<FixMatchRequest> TvShowsPage::showFixRequest(const QString& key) const {
+    const std::vector<const LibraryEpisode*> episodes = state_.grouping().showEpisodes.value(key);
+    if (episodes.empty()) return std::nullopt;
+    return showFixMatchRequest(key, episodes);
+}
+
+void TvShowsPage::fixSelectedShows() {
+    QStringList keys = state_.showsForBulkAction();
+    std::sort(keys.begin(), keys.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    std::vector<FixMatchRequest> requests;
+    for (const QString& key : keys) {
+        if (auto request = showFixRequest(key)) requests.push_back(std::move(*request));
+    }
+    if (requests.empty()) return;
+    QPointer<TvShowsPage> page(this);
+    // Each group is read again from the page before its turn: an earlier fix
+    // may have taken its episodes away.
+    RefreshFixRequest refresh = [page](const FixMatchRequest& request) -> std::optional<FixMatchRequest> {
+        return page ? page->showFixRequest(request.showName) : std::nullopt;
+    };
+    parts_.fixInTurn(this, std::move(requests), std::move(refresh),
+                     [page, keys](const std::vector<FixMatchRequest>& remaining) {
+                         if (!page) return;
+                         QStringList left;
+                         for (const FixMatchRequest& request : remaining) left << request.showName;
+                         page->state_.finishBulkAction(keys, left);
+                     });
+}
+
+void TvShowsPage::sendSelectedShowsToYard() {
+    const QStringList keys = state_.showsForBulkAction();
+    QStringList paths;
+    for (const LibraryEpisode* episode : state_.episodesOfShows(keys)) paths << episode->filePath;
+    if (paths.isEmpty()) return;
+    state_.finishBulkAction(keys);
+    parts_.sendToSwitchingYard(this, paths);
+}
+
+void TvShowsPage::organiseSelectedShows() {
+    const QStringList keys = state_.showsForBulkAction();
+    std::vector<LibraryEpisode> episodes;
+    for (const LibraryEpisode* episode : state_.episodesOfShows(keys)) episodes.push_back(*episode);
+    if (episodes.empty()) return;
+    state_.finishBulkAction(keys);
+    parts_.organise(this, std::move(episodes));
+}
+
+void TvShowsPage::openCardMenu(const QModelIndex& index, const QPoint& globalPosition) {
+    const QString key = shows_->keyAt(index.row());
+    if (key.isEmpty()) return;
+    const ShowCardData card = state_.showCard(key);
+    ShowCardMenuContext context;
+    context.hasMatchedSeries = matchedShowOf(card.episodes, key).has_value();
+    context.duplicateCount = card.duplicatedEpisodes;
+    const QString firstFile = index.data(tv_show_roles::FirstFilePath).toString();
+    context.onOpenFolder = [this, firstFile] {
+        if (!firstFile.isEmpty()) openFolderOf(firstFile);
+    };
+    if (remover_ != nullptr) {
+        // The whole series leaves, also the episodes the filters hide.
+        std::vector<qint64> ids;
+        for (const LibraryEpisode* episode : state_.grouping().showEpisodes.value(key)) ids.push_back(episode->id);
+        context.onRemoveSeries = [this, key, ids = std::move(ids)] {
+            remover_->removeEntries(LibraryEntryKind::episode, ids, {}, state_.displayName(key));
+        };
+    }
+    if (parts_.chooseShowName) {
+        context.onName = [this, episodes = showEpisodeCopies(key), name = state_.displayName(key)] {
+            parts_.chooseShowName(this, episodes, name);
+        };
+    }
+    if (parts_.organise) {
+        context.onOrganise = [this, episodes = showEpisodeCopies(key)] { parts_.organise(this, episodes); };
+    }
+    if (services_.duplicates.open) context.onShowInDuplicates = [this, key] { showInDuplicates(key); };
+    QMenu* menu = showCardMenu(this, context);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPosition);
+}
+
+std::vector<LibraryEpisode> TvShowsPage::showEpisodeCopies(const QString& key) const {
+    std::vector<LibraryEpisode> episodes;
+    for (const LibraryEpisode* episode : state_.grouping().showEpisodes.value(key)) episodes.push_back(*episode);
+    return episodes;
+}
+
+void TvShowsPage::showInDuplicates(const QString& showKey) {
+    if (!services_.duplicates.open || showKey.isEmpty()) return;
+    QStringList paths;
+    for (const LibraryEpisode* episode : state_.grouping().showEpisodes.value(showKey))
+        if (state_.duplicates().contains(episode->filePath)) paths << episode->filePath;
+    if (!paths.isEmpty()) services_.duplicates.open(state_.displayName(showKey), paths);
+}
+
+void TvShowsPage::openFolderOf(const QString& filePath) {
+    calls_.run<bool>([filePath, backend = services_.fileManager](
+                         std::stop_token) { return platform::revealInFileManager(filePath, *backend); },
+                     [this](bool shown) {
+                         if (shown) return;
+                         LibraryNoticeText notice;
+                         notice.level = LibraryNoticeLevel::warning;
+                         notice.title = QStringLiteral("Folder no longer exists");
+                         notice.body =
+                             QStringLiteral("The show folder was not found — it may have been moved or deleted.");
+                         showLibraryNotice(this, notice);
+                     });
+}
+
+}  // namespace vlx

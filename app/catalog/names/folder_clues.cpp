@@ -1,0 +1,216 @@
+#include "app/catalog/names/folder_clues.h"
+
+#include "app/catalog/names/identify_regex.h"
+#include "app/catalog/names/path_text.h"
+#include "app/catalog/names/title_cleaners.h"
+#include "app/catalog/names/title_similarity.h"
+
+namespace vlx {
+
+namespace {
+
+const QRegularExpression& seasonFolderEndPattern() {
+    static const QRegularExpression re =
+        compilePattern(u"[\\s._-]+(?:seasons?|series|s)[\\s._-]*((?:19|20)\\d{2}|\\d{1,3})$", MatchCase::Insensitive);
+    return re;
+}
+
+const QRegularExpression& seasonFolderPattern() {
+    static const QRegularExpression re =
+        compilePattern(u"^(?:seasons?|series|s)[\\s._-]*((?:19|20)\\d{2}|\\d{1,3})$", MatchCase::Insensitive);
+    return re;
+}
+
+const QRegularExpression& showRootStepPattern() {
+    static const QRegularExpression re =
+        compilePattern(u"^(season|series)[\\s._-]*\\d{0,3}$|^s\\d{1,3}$|^specials?$|^extras?$", MatchCase::Insensitive);
+    return re;
+}
+
+std::optional<int> capturedNumber(const QRegularExpressionMatch& m, int group) {
+    if (!m.hasMatch()) return std::nullopt;
+    return m.captured(group).toInt();
+}
+
+}  // namespace
+
+const QRegularExpression& structureFolderPattern() {
+    static const QRegularExpression re = compilePattern(
+        u"^(?:seasons?|series|s|specials?|disc|disk|cd|dvd|part|pt|vol(?:ume)?)[\\s._-]*\\d*"
+        u"(?:\\s*[-–—to]+\\s*\\d+)?$",
+        MatchCase::Insensitive);
+    return re;
+}
+
+const QRegularExpression& filmsFolderPattern() {
+    static const QRegularExpression re = compilePattern(u"^(?:movies?|films?|cinema)$", MatchCase::Insensitive);
+    return re;
+}
+
+std::optional<int> seasonFromFolders(const QString& path) {
+    const QStringList segments = pathSegments(path);
+    for (qsizetype i = segments.size() - 1; i >= 0; --i) {
+        const QString segment = segments[i].trimmed();
+        // Both patterns end in the season's number.
+        if (segment.isEmpty() || !segment.back().isDigit()) continue;
+        QRegularExpressionMatch m = seasonFolderEndPattern().match(segment);
+        if (!m.hasMatch()) m = seasonFolderPattern().match(segment);
+        if (m.hasMatch()) return m.captured(1).toInt();
+    }
+    return std::nullopt;
+}
+
+std::optional<int> seasonWordInPath(const QString& path) {
+    // A season numbered by its year ("Season 2011") is read whole, never as season 201.
+    static const QRegularExpression re =
+        compilePattern(u"season[\\s._-]*((?:19|20)\\d{2}|\\d{1,3})(?!\\d)", MatchCase::Insensitive);
+    return capturedNumber(re.match(path), 1);
+}
+
+QString showNameFromFolders(const QString& path) {
+    static const QRegularExpression drive = compilePattern(u"^[a-zA-Z]:$");
+    static const QRegularExpression shortSeason = compilePattern(u"^s\\d{1,2}$", MatchCase::Insensitive);
+    static const QRegularExpression seasonTail =
+        compilePattern(u"[\\s.\\-]+(?:season\\s*\\d{1,2}|s\\d{1,2})\\s*$", MatchCase::Insensitive);
+    static const QRegularExpression collectionTail = compilePattern(
+        u"[\\s.\\-:]+(?:the\\s+)?(?:(?:golden|complete|ultimate|definitive|platinum)\\s+)?"
+        u"(?:collection|box\\s*set|boxset|complete\\s+series|volume\\s*\\d*|vol\\.?\\s*\\d+)\\s*$",
+        MatchCase::Insensitive);
+    static const QRegularExpression loneArticle = compilePattern(u"^(?:the|a|an)$", MatchCase::Insensitive);
+    constexpr qsizetype kLevels = 4;
+
+    QStringList segments;
+    for (const QString& s : pathSegments(path)) {
+        if (!s.trimmed().isEmpty()) segments << s;
+    }
+    if (segments.size() < 2) return {};
+    segments.removeLast();
+
+    const qsizetype lowest = std::max<qsizetype>(0, segments.size() - kLevels);
+    for (qsizetype i = segments.size() - 1; i >= lowest; --i) {
+        QString text = QString(segments[i]).replace(u'_', u' ').trimmed();
+        // The skipped folders are short; a show's folder is seldom one, so the patterns are
+        // tried only where they can hold.
+        const bool shortName = text.size() <= 24;
+        if ((text.size() == 2 && drive.match(text).hasMatch()) ||
+            (shortName && (structureFolderPattern().match(text).hasMatch() || shortSeason.match(text).hasMatch()))) {
+            continue;
+        }
+        if (!text.isEmpty() && text.back().isDigit()) text = text.remove(seasonTail).trimmed();
+        const QString lower = asciiLowered(text);
+        const bool collection = mentionsAny(lower, {u"collection", u"box", u"complete", u"vol"});
+        const QString shorter = collection ? QString(text).remove(collectionTail).trimmed() : text;
+        if (shorter.size() != text.size() && !shorter.isEmpty() && !loneArticle.match(shorter).hasMatch()) {
+            text = shorter;
+        }
+        const QString tidy = withArticleFirst(tidyFolderTitle(text));
+        if (!tidy.isEmpty()) return tidy;
+    }
+    return {};
+}
+
+QString tidyFolderTitle(const QString& text) {
+    static const QRegularExpression bracketYearEnd = compilePattern(u"\\s*\\((19|20)\\d{2}\\)\\s*$");
+    static const QRegularExpression bracketGroup = compilePattern(u"[\\[\\(\\{].*?[\\]\\}\\)]");
+    static const QRegularExpression edgeDashes = compilePattern(u"^[-]+|[-]+$");
+
+    QString t = text.trimmed();
+    if (t.isEmpty()) return {};
+    QString yearPart;
+    const QRegularExpressionMatch year = t.endsWith(u')') ? bracketYearEnd.match(t) : QRegularExpressionMatch();
+    if (year.hasMatch()) {
+        yearPart = QStringLiteral(" (") + year.captured(0).trimmed().mid(1, 4) + QStringLiteral(")");
+        t.truncate(year.capturedStart());
+    }
+    t.replace(u'.', u' ');
+    if (t.contains(u'[') || t.contains(u'(') || t.contains(u'{')) t = t.remove(bracketGroup);
+    t = t.trimmed();
+    if (t.startsWith(u'-') || t.endsWith(u'-')) t = t.remove(edgeDashes).trimmed();
+    return QString(collapsedWhiteSpace(t) + yearPart).trimmed();
+}
+
+bool isGenericShowName(const QString& name) {
+    static const QRegularExpression re = compilePattern(
+        u"^\\d{0,4}[\\s._-]*(?:episode|episodes|ep|part|pt|chapter|video|videos|clip|clips|untitled|unknown|sample|"
+        u"movie|movies|season|disc|disk|title|new folder)[\\s._-]*\\d{0,4}$",
+        MatchCase::Insensitive);
+    return re.match(name.trimmed()).hasMatch();
+}
+
+std::optional<FolderShowSeason> parseFolderShowSeason(const QString& folderPath) {
+    static const QRegularExpression shortSeason = compilePattern(u"\\b[sS](\\d{1,2})\\b");
+    static const QRegularExpression seasonWord = compilePattern(u"\\bseason\\s*(\\d{1,2})\\b", MatchCase::Insensitive);
+    static const QRegularExpression marker = compilePattern(u"\\bs(\\d{1,2})[. -]?e(\\d{1,2})", MatchCase::Insensitive);
+
+    const QString name = lastPathSegment(folderPath).replace(u'_', u' ');
+    QRegularExpressionMatch m;
+    for (const QRegularExpression* re : {&shortSeason, &seasonWord, &marker}) {
+        m = re->match(name);
+        if (m.hasMatch()) break;
+    }
+    if (!m.hasMatch() || m.capturedStart() == 0) return std::nullopt;
+    QString show = name.left(m.capturedStart());
+    if (show.size() > 6) show = withoutYears(show);
+    show = cleanTitleText(show);
+    if (show.isEmpty()) return std::nullopt;
+    return FolderShowSeason{show, m.captured(1).toInt()};
+}
+
+bool folderMatchesTitles(const QString& folderPath, const QStringList& titles, const std::optional<QString>& title) {
+    static const QRegularExpression seasonName = compilePattern(u"^(season|series)\\s*\\d*$");
+    if (titles.isEmpty() && !title) return false;
+    QString name = lastPathSegment(folderPath);
+    if (seasonName.match(name.toLower()).hasMatch()) name = lastPathSegment(parentPath(folderPath));
+    const QString cleaned = cleanTitleText(name);
+    if (cleaned.isEmpty()) return false;
+    for (const QString& t : titles) {
+        if (!t.isEmpty() && titleSimilarity(t, cleaned) > 59) return true;
+    }
+    return title && !title->isEmpty() && titleSimilarity(*title, cleaned) > 59;
+}
+
+QString showRootFolder(const QString& filePath) {
+    QString folder = parentPath(filePath);
+    for (int step = 0; step < 3; ++step) {
+        if (!showRootStepPattern().match(lastPathSegment(folder).trimmed()).hasMatch()) break;
+        const QString parent = parentPath(folder);
+        if (parent == folder || parent.isEmpty()) break;
+        folder = parent;
+    }
+    return folder;
+}
+
+bool looksLikeReleaseName(const QString& fileName, const QString& path) {
+    static const QRegularExpression separators = compilePattern(u"[._\\-]+");
+    static const QRegularExpression episode = compilePattern(
+        u"s\\d{1,2}[ ._-]*e\\d{1,3}|\\b\\d{1,2}x\\d{1,3}\\b|\\bepisode[ ._-]*\\d+", MatchCase::Insensitive);
+    static const QRegularExpression releaseWord = compilePattern(
+        u"\\b(4|8)k\\b|\\b(360|480|540|576|720|1080|1440|2160)p\\b|blu[ ._-]?ray|b[rd]rip|web[ ._-]?rip|"
+        u"web[ ._-]?dl|hdtv|dvd[ ._-]?rip|remux|x26[45]|h\\.?26[45]|hevc|xvid|divx|\\bac3\\b|\\bdts\\b|\\bddp?\\b|"
+        u"hdr10|dolby|proper|repack|\\bremastered\\b|\\bextended\\b|\\bunrated\\b",
+        MatchCase::Insensitive);
+
+    const QString base = withoutExtension(fileName);
+    const QString spaced = QString(base).replace(separators, QStringLiteral(" "));
+    if (episode.match(base).hasMatch() || episode.match(spaced).hasMatch()) return true;
+    if (releaseWord.match(spaced).hasMatch()) return true;
+    const QStringList dotted = base.split(u'.');
+    const auto filled =
+        std::count_if(dotted.begin(), dotted.end(), [](const QString& p) { return !p.trimmed().isEmpty(); });
+    if (filled >= 2) return true;
+    for (const QString& segment : pathSegments(parentPath(path))) {
+        if (structureFolderPattern().match(segment).hasMatch()) return true;
+    }
+    return false;
+}
+
+bool hasEpisodeClue(const QString& fileName, const QString& path) {
+    static const QRegularExpression marker = compilePattern(u"\\bs\\d{1,2}[ ._-]?e\\d{1,3}[a-d]?\\b");
+    static const QRegularExpression crossed = compilePattern(u"\\b\\d{1,2}x\\d{1,2}\\b");
+    static const QRegularExpression seasonFolder = compilePattern(u"season\\s*\\d+");
+    const QString name = fileName.toLower().replace(u'.', u' ').replace(u'_', u' ');
+    const QString folders = path.toLower().replace(u'\\', u'/');
+    return marker.match(name).hasMatch() || crossed.match(name).hasMatch() || seasonFolder.match(folders).hasMatch();
+}
+
+}  // namespace vlx

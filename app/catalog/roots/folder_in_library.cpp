@@ -1,0 +1,18 @@
+#include "app/catalog/roots/folder_in_library.h"
+
+#include "app/catalog/scan/file_kinds.h"
+
+namespace vlx {
+
+bool isFolderInLibrary(const QString& folder, const std::vector<LibraryRoot>& roots) {
+    if (folder.trimmed().isEmpty()) return false;
+    const QString picked = canonicalLibraryPath(folder.trimmed());
+    for (const LibraryRoot& root : roots) {
+        if (root.path.trimmed().isEmpty()) continue;
+        const QString rootPath = canonicalLibraryPath(root.path.trimmed());
+        if (picked == rootPath || isInsideFolder(picked, rootPath)) return true;
+    }
+    return false;
+}
+
+}  // namespace vlx

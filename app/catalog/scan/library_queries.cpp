@@ -1,0 +1,150 @@
+#include "app/catalog/scan/library_queries.h"
+
+#include "app/catalog/scan/file_indexer.h"
+#include "app/catalog/scan/scan_file_system.h"
+#include "app/catalog/scan/show_name_merge.h"
+#include "app/db/db_session.h"
+#include "app/db/row_writes.h"
+
+#include <QFileInfo>
+
+namespace vlx {
+namespace {
+
+DbResult<std::vector<std::pair<QString, qint64>>> pathsAndIds(DbSession& session, const QByteArray& table,
+                                                              std::optional<int> limit) {
+    std::vector<std::pair<QString, qint64>> pairs;
+    QByteArray sql = "SELECT file_path, id FROM " + table;
+    SqlParams params;
+    if (limit) {
+        sql += " LIMIT ?";
+        params.emplace_back(qint64{*limit});
+    }
+    auto done = session.query(sql, params, [&](const ResultRow& row) {
+        pairs.emplace_back(row.text(0), row.integer(1));
+        return true;
+    });
+    if (!done) return tl::make_unexpected(done.error());
+    return pairs;
+}
+
+template <class Table>
+DbResult<std::vector<typename Table::Row>> rowsByIds(DbSession& session, const std::vector<qint64>& ids) {
+    return queryInChunks<qint64, typename Table::Row>(ids, [&](const std::vector<qint64>& chunk) {
+        return session.select<Table>("SELECT * FROM " + Table::definition().sqlName().toUtf8() + " WHERE id IN (" +
+                                         placeholders(static_cast<int>(chunk.size())) + ')',
+                                     SqlParams(chunk.begin(), chunk.end()));
+    });
+}
+
+}  // namespace
+
+DbResult<std::vector<std::pair<QString, qint64>>> movieFilePathsAndIds(DbSession& session, std::optional<int> limit) {
+    return pathsAndIds(session, "library_movies", limit);
+}
+
+DbResult<std::vector<std::pair<QString, qint64>>> episodeFilePathsAndIds(DbSession& session, std::optional<int> limit) {
+    return pathsAndIds(session, "library_episodes", limit);
+}
+
+DbResult<std::vector<LibraryMovie>> moviesWithSubtitles(DbSession& session) {
+    return session.select<LibraryMovies>(
+        "SELECT * FROM library_movies WHERE is_missing = 0 AND subtitle_path IS NOT NULL AND subtitle_path != ''");
+}
+
+DbResult<std::vector<LibraryEpisode>> episodesWithSubtitles(DbSession& session) {
+    return session.select<LibraryEpisodes>(
+        "SELECT * FROM library_episodes WHERE is_missing = 0 AND subtitle_path IS NOT NULL AND subtitle_path != ''");
+}
+
+std::optional<QString> libraryTableForKind(const QString& kind) {
+    if (kind == QLatin1String("episode")) return QStringLiteral("library_episodes");
+    if (kind == QLatin1String("movie")) return QStringLiteral("library_movies");
+    if (kind == QLatin1String("home")) return QStringLiteral("library_media_items");
+    return std::nullopt;
+}
+
+DbResult<int> deleteLibraryRowsByKind(DbSession& session, const std::vector<LibraryRowRef>& items) {
+    std::vector<qint64> episodes;
+    std::vector<qint64> films;
+    std::vector<qint64> homeItems;
+    for (const LibraryRowRef& item : items) {
+        // Each kind reaches only its own table: ids are per table, so a Home
+        // media id must never delete the film that happens to share it.
+        if (item.kind == QLatin1String("episode")) {
+            episodes.push_back(item.id);
+        } else if (item.kind == QLatin1String("movie")) {
+            films.push_back(item.id);
+        } else if (item.kind == QLatin1String("home") || item.kind == QLatin1String("media")) {
+            homeItems.push_back(item.id);
+        }
+    }
+    if (episodes.empty() && films.empty() && homeItems.empty()) return 0;
+    return session.transaction([&]() -> DbResult<int> {
+        int deleted = 0;
+        for (const auto& [table, ids] :
+             {std::pair{&LibraryEpisodes::definition(), &episodes}, std::pair{&LibraryMovies::definition(), &films},
+              std::pair{&LibraryMediaItems::definition(), &homeItems}}) {
+            auto count = deleteRowsByIds(session, *table, *ids);
+            if (!count) return tl::make_unexpected(count.error());
+            deleted += *count;
+        }
+        return deleted;
+    });
+}
+
+DbResult<int> repairReadabilityStamps(DbSession& session, qint64 bitrateFloorKbps) {
+    return session.transaction([&]() -> DbResult<int> {
+        int changed = 0;
+        for (const char* table : {"library_episodes", "library_movies"}) {
+            auto count = session.write(QByteArrayLiteral("UPDATE ") + table +
+                                           " SET integrity_status = 'Unknown', integrity_checked_at = NULL"
+                                           " WHERE integrity_status = 'OK' AND (bitrate_kbps < ? OR file_size < ?)",
+                                       {bitrateFloorKbps, qint64{16777216}},
+                                       {{QString::fromLatin1(table), TableChangeKind::Update}});
+            if (!count) return tl::make_unexpected(count.error());
+            changed += *count;
+        }
+        return changed;
+    });
+}
+
+bool folderChainMissing(const ScanFileSystem& fileSystem, const QString& filePath) {
+    QString folder = QFileInfo(filePath).path();
+    for (int step = 0; step < 3; ++step) {
+        if (fileSystem.exists(folder)) return false;
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder) break;
+        folder = parent;
+    }
+    return true;
+}
+
+bool folderHasEntries(const ScanFileSystem& fileSystem, const QString& folder) {
+    if (!fileSystem.isFolder(folder)) return false;
+    const auto entries = fileSystem.listFolder(folder);
+    return !entries || !entries->empty();
+}
+
+DbResult<QSet<QString>> buriedDialoguePaths(DbSession& session) {
+    QSet<QString> paths;
+    auto done = session.query(
+        "SELECT audio_path FROM audio_balance_reports WHERE severity IN ('mild', 'strong', 'severe') AND suppressed = "
+        "0",
+        {}, [&](const ResultRow& row) {
+            paths.insert(row.text(0));
+            return true;
+        });
+    if (!done) return tl::make_unexpected(done.error());
+    return paths;
+}
+
+DbResult<std::vector<LibraryMovie>> moviesByIds(DbSession& session, const std::vector<qint64>& ids) {
+    return rowsByIds<LibraryMovies>(session, ids);
+}
+
+DbResult<std::vector<LibraryEpisode>> episodesByIds(DbSession& session, const std::vector<qint64>& ids) {
+    return rowsByIds<LibraryEpisodes>(session, ids);
+}
+
+}  // namespace vlx

@@ -1,0 +1,92 @@
+#include "app/file_changes/journalled/left_file_stamp.h"
+
+#include "app/file_changes/later_changes_index.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QFileInfo>
+
+namespace vlx {
+namespace {
+
+std::optional<qint64> integerIn(const nlohmann::ordered_json& object, const char* key) {
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_number_integer()) return std::nullopt;
+    return found->get<qint64>();
+}
+
+// The conversions whose undo takes their result away (to the trash).
+bool takesAwayWhatItMade(const QString& changeType) {
+    static const QStringList kinds = {QStringLiteral("transcode-replace"), QStringLiteral("transcode-create"),
+                                      QStringLiteral("metadata_embed"), QStringLiteral("photo_convert"),
+                                      QStringLiteral("photo_shrink")};
+    return kinds.contains(changeType);
+}
+
+}  // namespace
+
+void stampLeftFile(TrackRecordEntry& entry) {
+    const QString key = QLatin1Char('"') + QLatin1String(kLeftFileDetailsKey) + QLatin1Char('"');
+    // A run records tens of thousands of entries in the database's
+    // transaction: the member joins the details' text, which is only
+    // checked to be an object, instead of a parse and a new dump each.
+    const QString details = entry.details.value_or(QStringLiteral("{}")).trimmed();
+    if (!details.startsWith(u'{') || !details.endsWith(u'}') || details.contains(key)) return;
+    const std::optional<FileStamp> stamp = fileStamp(entry.targetPath);
+    if (!stamp) return;
+    const QString member = QStringLiteral("%1:{\"device\":%2,\"inode\":%3,\"size\":%4,\"modifiedNs\":%5}")
+                               .arg(key)
+                               .arg(static_cast<qint64>(stamp->identity.device))
+                               .arg(static_cast<qint64>(stamp->identity.inode))
+                               .arg(stamp->size)
+                               .arg(stamp->modifiedNs);
+    const bool empty = QStringView(details).sliced(1, details.size() - 2).trimmed().isEmpty();
+    entry.details = details.first(details.size() - 1) + (empty ? QString() : QStringLiteral(",")) + member + u'}';
+}
+
+void stampLeftFiles(std::vector<TrackRecordEntry>& entries) {
+    for (TrackRecordEntry& entry : entries) {
+        // Only an undo that finds the file again by its name reads the stamp.
+        if (movesAFile(entry.changeType) || takesAwayWhatItMade(entry.changeType)) stampLeftFile(entry);
+    }
+}
+
+std::optional<FileStamp> leftFileStampOf(const std::optional<QString>& details) {
+    if (!details) return std::nullopt;
+    const auto parsed = nlohmann::ordered_json::parse(details->toStdString(), nullptr, false);
+    if (!parsed.is_object()) return std::nullopt;
+    const auto left = parsed.find(kLeftFileDetailsKey);
+    if (left == parsed.end() || !left->is_object()) return std::nullopt;
+    const auto device = integerIn(*left, "device");
+    const auto inode = integerIn(*left, "inode");
+    const auto size = integerIn(*left, "size");
+    const auto modified = integerIn(*left, "modifiedNs");
+    if (!device || !inode || !size || !modified) return std::nullopt;
+    return FileStamp{{static_cast<dev_t>(*device), static_cast<ino_t>(*inode)}, *size, *modified};
+}
+
+std::optional<QString> unlikeLeftFile(const QString& path, const FileStamp& stamp) {
+    const std::optional<FileStamp> now = fileStamp(path);
+    const QString name = QFileInfo(path).fileName();
+    if (!now) return QStringLiteral("nothing is at \"%1\" any more").arg(path);
+    const bool sameLook = now->size == stamp.size && now->modifiedNs == stamp.modifiedNs;
+    if (now->identity.device == stamp.identity.device) {
+        if (now->identity.inode != stamp.identity.inode) {
+            return QStringLiteral("\"%1\" is another file than the one this change left there").arg(name);
+        }
+        if (!sameLook) {
+            return QStringLiteral("\"%1\" is not as this change left it: its size or modification time differ, "
+                                  "and it may be another file")
+                .arg(name);
+        }
+        return std::nullopt;
+    }
+    if (!sameLook) {
+        return QStringLiteral("\"%1\" is on another volume now, and its size or modification time differ from the "
+                              "file this change left there")
+            .arg(name);
+    }
+    return std::nullopt;
+}
+
+}  // namespace vlx

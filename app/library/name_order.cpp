@@ -1,9 +1,0 @@
-#include "app/library/name_order.h"
-
-namespace vlx {
-
-int compareIgnoringCase(const QString& a, const QString& b) {
-    return QString::compare(a.toLower(), b.toLower(), Qt::CaseSensitive);
-}
-
-}  // namespace vlx

@@ -1,0 +1,201 @@
+#include "app/track_record/undo_dispatcher.h"
+
+#include "app/browse/movies/films_to_episodes.h"
+#include "app/catalog/roots/library_removal.h"
+#include "app/db/library_database.h"
+#include "app/db/tables/track_record_audit_log.h"
+#include "app/file_changes/later_changes_index.h"
+#include "app/match_audit/server_match_revert.h"
+#include "app/track_record/file_reversal.h"
+#include "app/track_record/folder_rename/folder_rename_service.h"
+#include "app/track_record/track_record_store.h"
+#include "app/track_record/undo_file_products.h"
+#include "app/track_record/undo_library_changes.h"
+#include "app/track_record/undo_match_changes.h"
+
+#include <QSet>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+
+namespace vlx {
+namespace {
+
+// One thread: runs wait their turn in the order they were asked for.
+QThreadPool& undoQueue() {
+    static QThreadPool* queue = [] {
+        auto* pool = new QThreadPool;
+        pool->setMaxThreadCount(1);
+        pool->setExpiryTimeout(-1);
+        return pool;
+    }();
+    return *queue;
+}
+
+std::vector<TrackRecordEntry> candidatesOf(const std::vector<TrackRecordEntry>& entries, const QList<qint64>& ids,
+                                           bool renamesOnly) {
+    const QSet<qint64> wanted(ids.cbegin(), ids.cend());
+    std::vector<TrackRecordEntry> candidates;
+    for (const TrackRecordEntry& entry : entries) {
+        if (!wanted.contains(entry.id) || entry.revertedAt) continue;
+        if (renamesOnly && entry.changeType != u"rename" && entry.changeType != u"pipeline_rename") continue;
+        candidates.push_back(entry);
+    }
+    // Newest entry first: a chain A→B, B→C goes back C→B, then B→A. The ids
+    // give the order the changes were made in; many share one second.
+    std::sort(candidates.begin(), candidates.end(),
+              [](const TrackRecordEntry& a, const TrackRecordEntry& b) { return a.id > b.id; });
+    return candidates;
+}
+
+QString cannotUndoHere(const TrackRecordEntry& entry) {
+    return QStringLiteral("%1: this kind of change (%2) cannot be undone here.")
+        .arg(entry.newFileName, entry.changeType);
+}
+
+// The undo of a change that touched only the library rows, none for any other kind.
+using LibraryOnlyUndo = std::optional<QString> (*)(LibraryDatabase& database, TrackRecordEntry& entry);
+LibraryOnlyUndo libraryOnlyUndoOf(const QString& changeType) {
+    if (changeType == u"show_merge") return &undoShowMerge;
+    if (changeType == u"title_override") return &undoTitleOverride;
+    if (changeType == QLatin1String(kFilmToTvChange)) return &undoFilmToTv;
+    return nullptr;
+}
+
+bool isLibraryRemoval(const TrackRecordEntry& entry) {
+    return entry.changeType == u"library_remove";
+}
+
+// The removed library rows of the selection come back together, before any
+// file moves, so that a file put back finds its row to follow.
+void undoLibraryRemovals(LibraryRemoval* libraryRemoval, const std::vector<TrackRecordEntry>& candidates,
+                         TrackRecordUndoResult& result) {
+    std::vector<TrackRecordEntry> removals;
+    std::copy_if(candidates.cbegin(), candidates.cend(), std::back_inserter(removals), isLibraryRemoval);
+    if (removals.empty()) return;
+    if (!libraryRemoval) {
+        for (const TrackRecordEntry& entry : removals) result.messages << cannotUndoHere(entry);
+        return;
+    }
+    const DbResult<LibraryRemoval::UndoResult> undone = libraryRemoval->undoLibraryRemoval(removals);
+    if (!undone) {
+        result.messages << QStringLiteral("The library rows could not be put back: %1").arg(undone.error().message);
+        return;
+    }
+    result.messages << undone->messages;
+    result.undone += undone->restored;
+}
+
+// Puts a match changed on a media server back there.
+void undoServerMatch(const match_audit::ServerMatchRevertService* serverMatches, const TrackRecordEntry& entry,
+                     TrackRecordUndoResult& result) {
+    if (!serverMatches) {
+        result.messages << cannotUndoHere(entry);
+        return;
+    }
+    const match_audit::RevertOutcome outcome = serverMatches->putBack(entry);
+    if (outcome.ok) {
+        ++result.undone;
+    } else {
+        result.messages << outcome.message.value_or(QString());
+    }
+}
+
+TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* libraryRemoval,
+                              const match_audit::ServerMatchRevertService* serverMatches, const QList<qint64>& ids,
+                              bool renamesOnly, std::optional<int> trashRetentionDays,
+                              const SubtitleLinkHooks& subtitleLinks) {
+    TrackRecordUndoResult result;
+    if (ids.isEmpty()) return result;
+    const auto entries = loadTrackRecordEntries(database);
+    if (!entries) {
+        result.messages << QStringLiteral("The Track Record could not be read: %1").arg(entries.error().message);
+        return result;
+    }
+    std::vector<TrackRecordEntry> candidates = candidatesOf(*entries, ids, renamesOnly);
+    undoLibraryRemovals(libraryRemoval, candidates, result);
+    LaterChangesIndex laterChanges(*entries);
+    const BatchMadeFolders batchFolders(*entries);
+    QSet<qint64> putBackTogether;  // a conversion's partner, later changes of one subtitle
+    for (TrackRecordEntry& entry : candidates) {
+        if (isLibraryRemoval(entry) || putBackTogether.contains(entry.id)) continue;
+        if (const LibraryOnlyUndo undo = libraryOnlyUndoOf(entry.changeType)) {
+            if (const std::optional<QString> message = undo(database, entry)) result.messages << *message;
+            if (!entry.revertedAt) continue;
+            ++result.undone;
+            if (entry.changeType == u"title_override" || entry.changeType == u"show_merge")
+                result.chosenNamesChanged = true;
+            continue;
+        }
+        if (entry.changeType == QLatin1String(kFolderRenameChange)) {
+            if (auto refused = undoFolderRenameEntry(database, entry)) {
+                result.messages << *refused;
+                continue;
+            }
+            laterChanges.forget(entry.id);
+            ++result.undone;
+            continue;
+        }
+        if (entry.changeType == u"server_match") {
+            undoServerMatch(serverMatches, entry, result);
+            continue;
+        }
+        if (isMatchChangeType(entry.changeType)) {
+            if (auto note = undoMatchChange(database, entry, QDateTime::currentDateTime())) result.messages << *note;
+            if (entry.revertedAt) ++result.undone;
+            continue;
+        }
+        if (undoesAFileProduct(entry, *entries)) {
+            const FileProductUndo undone =
+                undoFileProductOf(database, laterChanges, entry, trashRetentionDays, subtitleLinks);
+            if (undone.refusal) {
+                result.messages << *undone.refusal;
+                continue;
+            }
+            for (const qint64 id : undone.putBack) {
+                putBackTogether.insert(id);
+                laterChanges.forget(id);
+            }
+            ++result.undone;
+            continue;
+        }
+        if (!movesAFile(entry.changeType)) {
+            result.messages << cannotUndoHere(entry);
+            continue;
+        }
+        if (std::optional<QString> refused =
+                reverseFileChange(database, laterChanges, entry, batchFolders.madeBefore(entry), subtitleLinks)) {
+            result.messages << *refused;
+            continue;
+        }
+        if (auto note = undoMoveToShowRows(database, entry)) result.messages << *note;
+        laterChanges.forget(entry.id);
+        ++result.undone;
+    }
+    return result;
+}
+
+}  // namespace
+
+QFuture<TrackRecordUndoResult> undoTrackRecordEntries(
+    std::shared_ptr<LibraryDatabase> database, std::shared_ptr<LibraryRemoval> libraryRemoval, const QList<qint64>& ids,
+    bool renamesOnly, std::optional<int> trashRetentionDays,
+    std::shared_ptr<const match_audit::ServerMatchRevertService> serverMatches, SubtitleLinkHooks subtitleLinks) {
+    return QtConcurrent::run(
+        &undoQueue(), [database = std::move(database), libraryRemoval = std::move(libraryRemoval),
+                       serverMatches = std::move(serverMatches), subtitleLinks = std::move(subtitleLinks), ids,
+                       renamesOnly, trashRetentionDays]() mutable {
+            TrackRecordUndoResult result = undoNow(*database, libraryRemoval.get(), serverMatches.get(), ids,
+                                                   renamesOnly, trashRetentionDays, subtitleLinks);
+            // Let go of the library before the result is reported: the caller
+            // may close it and end the program the moment it has the result,
+            // and the last reference must not go on this thread meanwhile.
+            database.reset();
+            libraryRemoval.reset();
+            serverMatches.reset();
+            return result;
+        });
+}
+
+}  // namespace vlx

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "app/yard/library_diff/library_diff_change_text.h"
+
+#include <QWidget>
+
+#include <vector>
+
+class QLabel;
+class QToolButton;
+
+namespace vlx {
+
+// One collapsible section of the library diff ("Added", "Removed", ...):
+// a header with the title and the number of changes, and, once opened, one
+// line per change. An empty section takes no space.
+class LibraryDiffSection : public QWidget {
+    Q_OBJECT
+public:
+    // At most this many changes are listed; the rest are counted in one line.
+    static constexpr int kShownChanges = 20;
+
+    LibraryDiffSection(const QString& title, std::vector<LibraryDiffEntry> changes, QWidget* parent = nullptr);
+
+    bool isExpanded() const { return expanded_; }
+    void setExpanded(bool expanded);
+
+private:
+    void buildRows();
+
+    std::vector<LibraryDiffEntry> changes_;
+    QToolButton* header_ = nullptr;
+    QWidget* rows_ = nullptr;
+    bool expanded_ = false;
+};
+
+}  // namespace vlx

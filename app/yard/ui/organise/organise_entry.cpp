@@ -1,0 +1,83 @@
+#include "app/yard/ui/organise/organise_entry.h"
+
+#include "app/core/guarded_continuation.h"
+#include "app/db/library_database.h"
+#include "app/ui_kit/notices.h"
+#include "app/yard/organise/organise_opening.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace vlx {
+
+namespace {
+
+constexpr int kFirstPlanWaitMs = 300;
+
+void showNotice(QWidget* context, const QString& title, const QString& next) {
+    TextNoticeOptions options;
+    options.next = next;
+    showTextNotice(context, title, options);
+}
+
+void showOpeningProblem(QWidget* context, OrganiseOpeningProblem problem, OrganiseKind kind) {
+    switch (problem) {
+        case OrganiseOpeningProblem::NoRootForKind:
+            showNotice(context, QStringLiteral("No library folder takes ") + organiseKindNoun(kind),
+                       QStringLiteral("Add one under Settings → Library, then organize again."));
+            return;
+        case OrganiseOpeningProblem::NamesUnreadable:
+            showNotice(
+                context, QStringLiteral("Could not organize"),
+                QStringLiteral("VLX could not read the names you chose for shows and films, so it would have used "
+                               "the service's names. Nothing was moved; try again."));
+            return;
+        case OrganiseOpeningProblem::DatabaseFailed:
+            showNotice(context, QStringLiteral("Could not organize"),
+                       QStringLiteral("VLX could not read your library folders. Nothing was moved; try again."));
+            return;
+    }
+}
+
+}  // namespace
+
+void organiseItems(QWidget* context, const OrganiseEntryServices& services,
+                   const QList<OrganiseSelectionItem>& selection) {
+    if (context == nullptr || selection.isEmpty() || !services.database) return;
+    const OrganiseKind kind = selection.first().kind;
+    auto loading = runOnDatabaseWorker(
+        [selection](LibraryDatabase& database) { return loadOrganiseOpening(database, selection); }, services.database);
+    QPointer<QWidget> screen(context);
+    continueOnThreadOf(
+        context, loading,
+        [screen, kind, services](const Result<OrganiseOpening, OrganiseOpeningProblem>& opening) {
+            if (!screen || !screen->isVisible()) return;
+            if (!opening) {
+                showOpeningProblem(screen, opening.error(), kind);
+                return;
+            }
+            QStringList rootPaths;
+            for (const LibraryRoot& root : opening->roots) rootPaths << root.path;
+            OrganiseRootPaths roots(rootPaths, opening->items.first().path);
+            auto* dialog = new OrganiseDialog(
+                OrganiseDialogSetup{opening->items, std::move(roots), services.choices, services.pickFolder,
+                                    [database = services.database, afterMoves = services.afterMoves,
+                                     processing = services.processing](const OrganisePlan& plan,
+                                                                       std::stop_token stop) {
+                                        return runOrganise(database, plan, std::move(stop), afterMoves, processing);
+                                    }},
+                screen);
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            // Opening waits briefly for the first plan, so a quick one never flashes "Checking…".
+            auto opened = std::make_shared<bool>(false);
+            auto open = [dialog, opened] {
+                if (*opened) return;
+                *opened = true;
+                dialog->open();
+            };
+            QObject::connect(dialog, &OrganiseDialog::planShown, dialog, open);
+            QTimer::singleShot(kFirstPlanWaitMs, dialog, open);
+        });
+}
+
+}  // namespace vlx

@@ -1,0 +1,77 @@
+#include "app/yard/yard_selections.h"
+
+#include "app/db/row_writes.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/yard/media_item_status.h"
+
+#include <algorithm>
+
+namespace vlx {
+
+namespace {
+
+// The rows matching `condition` (with its parameters first) and an id among
+// `ids`, chunked so no statement binds more than SQLite allows.
+DbResult<std::vector<MediaItem>> amongIds(DbSession& session, const QByteArray& condition, const SqlParams& fixed,
+                                          const QList<qint64>& ids) {
+    std::vector<qint64> distinct(ids.begin(), ids.end());
+    std::sort(distinct.begin(), distinct.end());
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    std::vector<MediaItem> found;
+    const int fixedCount = static_cast<int>(fixed.size());
+    auto done = forEachChunk<qint64>(
+        distinct, chunkSizeFor(1, fixedCount), [&](const std::vector<qint64>& chunk) -> DbResult<void> {
+            SqlParams params = fixed;
+            for (qint64 id : chunk) params.push_back(id);
+            auto rows = selectWhere<MediaItems>(
+                session, "WHERE " + condition + " AND id IN (" + placeholders(static_cast<int>(chunk.size())) + ")",
+                params);
+            if (!rows) return tl::make_unexpected(rows.error());
+            std::move(rows->begin(), rows->end(), std::back_inserter(found));
+            return {};
+        });
+    if (!done) return tl::make_unexpected(done.error());
+    std::sort(found.begin(), found.end(), [](const MediaItem& a, const MediaItem& b) { return a.id < b.id; });
+    return found;
+}
+
+}  // namespace
+
+DbResult<std::vector<MediaItem>> yardItemsWithStatus(DbSession& session, YardStatus status) {
+    return selectWhere<MediaItems>(session, "WHERE status = ? ORDER BY id", {toSqlValue(status)});
+}
+
+DbResult<int> countYardItemsWithStatus(DbSession& session, YardStatus status) {
+    auto counted = session.queryValue("SELECT COUNT(*) FROM media_items WHERE status = ?", {toSqlValue(status)});
+    if (!counted) return tl::make_unexpected(counted.error());
+    return counted->has_value() ? static_cast<int>(std::get<qint64>(**counted)) : 0;
+}
+
+DbResult<std::vector<MediaItem>> yardItemsNotInError(DbSession& session) {
+    return selectWhere<MediaItems>(session, "WHERE status <> ? ORDER BY id", {toSqlValue(YardStatus::Error)});
+}
+
+DbResult<std::vector<MediaItem>> readyYardItemsAmong(DbSession& session, const QList<qint64>& ids) {
+    return amongIds(session, "status = ?", {toSqlValue(YardStatus::Ready)}, ids);
+}
+
+DbResult<std::vector<MediaItem>> tvYardItems(DbSession& session) {
+    return selectWhere<MediaItems>(session, "WHERE type = ? ORDER BY id", {toSqlValue(YardItemType::Tv)});
+}
+
+DbResult<std::vector<MediaItem>> tvYardItemsToLookUp(DbSession& session, const QList<qint64>& ids) {
+    return amongIds(session, "(status = ? OR status = ?) AND type = ?",
+                    {toSqlValue(YardStatus::Review), toSqlValue(YardStatus::Pending), toSqlValue(YardItemType::Tv)},
+                    ids);
+}
+
+DbResult<std::vector<MediaItem>> approvableYardItems(DbSession& session) {
+    auto rows = selectWhere<MediaItems>(session, "WHERE status IN (?, ?, ?, ?) ORDER BY id",
+                                        {toSqlValue(YardStatus::Pending), toSqlValue(YardStatus::Unsure),
+                                         toSqlValue(YardStatus::LocalReady), toSqlValue(YardStatus::Review)});
+    if (!rows) return rows;
+    std::erase_if(*rows, [](const MediaItem& item) { return !isApprovable(item); });
+    return rows;
+}
+
+}  // namespace vlx

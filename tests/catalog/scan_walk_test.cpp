@@ -1,0 +1,234 @@
+#include "app/catalog/scan/tree_walk.h"
+#include "tests/catalog/scan_fixture.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <atomic>
+#include <condition_variable>
+#include <future>
+#include <map>
+#include <thread>
+
+namespace vlx::test {
+namespace {
+
+class WalkTest : public ScanTest {};
+
+class WalkQueueTest : public ScanTest, public ::testing::WithParamInterface<WalkQueueLimits> {};
+
+TEST_P(WalkQueueTest, QueueStaysBoundedAndEveryFileIsHandledOnce) {
+    for (int i = 0; i < 1300; ++i) put(QStringLiteral("Flat/f%1.mkv").arg(i, 4, 10, QLatin1Char('0')), {});
+    for (int i = 0; i < 30; ++i) put(QStringLiteral("Flat/Sub%1/g.mkv").arg(i), {});
+    std::mutex mutex;
+    QSet<QString> handled;
+    WalkRules rules;
+    rules.limits = GetParam();
+    const WalkStats stats = walkRootTree(
+        localFileSystem(), library() + QStringLiteral("/Flat"), {}, 2, {},
+        [&](const WalkedFile& file) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            std::lock_guard lock(mutex);
+            handled.insert(file.path);
+        },
+        rules);
+    EXPECT_EQ(handled.size(), 1330);
+    EXPECT_EQ(stats.filesListed, 1330);
+    EXPECT_LE(stats.largestQueue, GetParam().pauseAt);
+}
+
+// A bound below the few files a worker takes at once holds as well.
+INSTANTIATE_TEST_SUITE_P(Limits, WalkQueueTest, ::testing::Values(WalkQueueLimits{512, 256}, WalkQueueLimits{4, 2}));
+
+// The real file system, counting the folders listed.
+class CountingFileSystem final : public ScanFileSystem {
+public:
+    Result<std::vector<FsEntry>> listFolder(const QString& folder) const override {
+        ++listed;
+        return localFileSystem().listFolder(folder);
+    }
+    std::optional<FileFacts> fileFacts(const QString& path) const override { return localFileSystem().fileFacts(path); }
+    bool isFolder(const QString& path) const override { return localFileSystem().isFolder(path); }
+    bool exists(const QString& path) const override { return localFileSystem().exists(path); }
+
+    mutable std::atomic<int> listed{0};
+};
+
+// While the workers are held, the listing runs ahead to its own bound; once
+// they are released, it goes on while they work off what waited.
+TEST_F(WalkTest, TheListingRunsAheadOfHeldWorkersAndGoesOnWhileTheyCatchUp) {
+    for (int folder = 0; folder < 40; ++folder) {
+        for (int file = 0; file < 10; ++file)
+            put(QStringLiteral("Ahead/d%1/f%2.mkv").arg(folder, 2, 10, QLatin1Char('0')).arg(file), {});
+    }
+    CountingFileSystem fileSystem;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool held = true;
+    bool slowed = true;
+    QSet<QString> handled;
+    WalkRules rules;
+    rules.limits = {16, 8, 200};
+    rules.workersHeld = [&] {
+        std::lock_guard lock(mutex);
+        return held;
+    };
+    auto walk = std::async(std::launch::async, [&] {
+        return walkRootTree(
+            fileSystem, library() + QStringLiteral("/Ahead"), {}, 2, {},
+            [&](const WalkedFile& file) {
+                std::unique_lock lock(mutex);
+                // Released, the workers handle 150 files and then stop, with
+                // far more than the lower bound of files still waiting.
+                changed.wait_for(lock, std::chrono::seconds(20),
+                                 [&] { return !held && (handled.size() < 150 || !slowed); });
+                handled.insert(file.path);
+                changed.notify_all();
+            },
+            rules);
+    });
+    const auto clear = [&](bool& flag) {
+        std::lock_guard lock(mutex);
+        flag = false;
+        changed.notify_all();
+    };
+    // Past the first bound: the root and 21 folders of 10 files are listed
+    // only when the listing runs on while the workers wait.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fileSystem.listed.load() >= 22; }, 10000));
+    clear(held);
+    // More folders are listed only when the listing goes on before the queue
+    // falls to the lower bound.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fileSystem.listed.load() >= 28; }, 10000));
+    clear(slowed);
+    ASSERT_EQ(walk.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    const WalkStats stats = walk.get();
+    EXPECT_EQ(handled.size(), 400);
+    EXPECT_GT(stats.largestQueue, 16);
+    EXPECT_LE(stats.largestQueue, 200);
+}
+
+// The real file system, with the listing of one folder held until the walk's
+// workers have handled a number of files (or 5 s have passed).
+class HeldListingFileSystem final : public ScanFileSystem {
+public:
+    HeldListingFileSystem(QString heldFolder, int filesBefore)
+        : heldFolder_(std::move(heldFolder)), filesBefore_(filesBefore) {}
+
+    Result<std::vector<FsEntry>> listFolder(const QString& folder) const override {
+        if (folder == heldFolder_) {
+            std::unique_lock lock(mutex_);
+            waitedInVain =
+                !handledEnough_.wait_for(lock, std::chrono::seconds(5), [&] { return handled_ >= filesBefore_; });
+        }
+        return localFileSystem().listFolder(folder);
+    }
+    std::optional<FileFacts> fileFacts(const QString& path) const override { return localFileSystem().fileFacts(path); }
+    bool isFolder(const QString& path) const override { return localFileSystem().isFolder(path); }
+    bool exists(const QString& path) const override { return localFileSystem().exists(path); }
+
+    void noteHandled() const {
+        std::lock_guard lock(mutex_);
+        ++handled_;
+        handledEnough_.notify_all();
+    }
+
+    mutable bool waitedInVain = false;
+
+private:
+    QString heldFolder_;
+    int filesBefore_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable handledEnough_;
+    mutable int handled_ = 0;
+};
+
+// A few files are handled while a slow listing goes on, not only once more
+// files wait or the listing ends.
+TEST_F(WalkTest, AFewWaitingFilesAreHandledWhileTheListingIsSlow) {
+    for (int file = 0; file < 3; ++file) put(QStringLiteral("Slow/A/f%1.mkv").arg(file), {});
+    put(QStringLiteral("Slow/B/g.mkv"), {});
+    const QString top = library() + QStringLiteral("/Slow");
+    const HeldListingFileSystem fileSystem(top + QStringLiteral("/B"), 3);
+    std::atomic<int> handled{0};
+    walkRootTree(fileSystem, top, {}, 2, {}, [&](const WalkedFile&) {
+        ++handled;
+        fileSystem.noteHandled();
+    });
+    EXPECT_FALSE(fileSystem.waitedInVain);
+    EXPECT_EQ(handled.load(), 4);
+}
+
+TEST_F(WalkTest, FilesCarryOnlyTheEntriesOfTheirFolderThatTheRulesKeep) {
+    put(QStringLiteral("Show/e1.mkv"), {});
+    put(QStringLiteral("Show/e1.en.srt"), {});
+    put(QStringLiteral("Show/notes.txt"), {});
+    put(QStringLiteral("Show/Extras/x.mkv"), {});
+    WalkRules rules;
+    rules.keepInFolder = [](const FsEntry& entry) { return entry.name.endsWith(QLatin1String(".srt")); };
+    std::mutex mutex;
+    std::map<QString, QStringList> kept;
+    walkRootTree(
+        localFileSystem(), library() + QStringLiteral("/Show"), {}, 2, {},
+        [&](const WalkedFile& file) {
+            QStringList names;
+            for (const FsEntry& entry : file.folder->entries) names << entry.name;
+            std::lock_guard lock(mutex);
+            kept[file.name] = names;
+        },
+        rules);
+    EXPECT_EQ(kept, (std::map<QString, QStringList>{{QStringLiteral("e1.en.srt"), {QStringLiteral("e1.en.srt")}},
+                                                    {QStringLiteral("e1.mkv"), {QStringLiteral("e1.en.srt")}},
+                                                    {QStringLiteral("notes.txt"), {QStringLiteral("e1.en.srt")}},
+                                                    {QStringLiteral("x.mkv"), {}}}));
+}
+
+TEST_F(WalkTest, CountPassReportsEveryTwoHundredFiftyAndTheFinalTotal) {
+    for (int i = 0; i < 600; ++i) put(QStringLiteral("Count/v%1.mkv").arg(i), {});
+    for (int i = 0; i < 400; ++i) put(QStringLiteral("Count/s%1.srt").arg(i), {});
+    put(QStringLiteral("Count/.git/hidden.mkv"), {});
+    std::vector<std::pair<int, bool>> reports;
+    const int total = countIndexableFiles(localFileSystem(), library() + QStringLiteral("/Count"), {}, {},
+                                          [&](int count, bool final) { reports.emplace_back(count, final); });
+    EXPECT_EQ(total, 600);
+    EXPECT_EQ(reports, (std::vector<std::pair<int, bool>>{{250, false}, {500, false}, {600, true}}));
+
+    QDir().mkpath(library() + QStringLiteral("/Empty"));
+    reports.clear();
+    EXPECT_EQ(countIndexableFiles(localFileSystem(), library() + QStringLiteral("/Empty"), {}, {},
+                                  [&](int count, bool final) { reports.emplace_back(count, final); }),
+              0);
+    EXPECT_EQ(reports, (std::vector<std::pair<int, bool>>{{0, true}}));
+}
+
+TEST_F(WalkTest, StopEndsWorkersAfterTheirCurrentFile) {
+    for (int i = 0; i < 50; ++i) put(QStringLiteral("Stop/f%1.mkv").arg(i), {});
+    std::stop_source stop;
+    std::atomic<int> handled{0};
+    walkRootTree(localFileSystem(), library() + QStringLiteral("/Stop"), {}, 1, stop.get_token(),
+                 [&](const WalkedFile&) {
+                     if (++handled == 3) stop.request_stop();
+                 });
+    EXPECT_EQ(handled.load(), 3);
+}
+
+TEST_F(WalkTest, ScanThatDoesNotStopInTimeIsLetGo) {
+    put(QStringLiteral("TV/Show/Season 1/Show.S01E01.mkv"));
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/TV"), QStringLiteral("TV"));
+    probe.hold(/*ignoreStop=*/true);
+    auto late = std::async(std::launch::async, [&] { return scan(root); });
+    ASSERT_TRUE(probe.waitUntilHeld());
+    // The probe ignores the stop for now: the stop request runs out of time.
+    LogCapture log;
+    scanner->stopRootScan(root.id, ScanStop::removed, std::chrono::milliseconds(0));
+    EXPECT_FALSE(scanner->isRootScanRunning(root.id));
+    EXPECT_FALSE(state.isScanning(root.id));
+    EXPECT_TRUE(log.contains(QStringLiteral("did not stop in 0 s; letting go of it")));
+    probe.release();
+    ASSERT_EQ(late.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(late.get().status, RootScanStatus::stopped);
+    EXPECT_TRUE(episodes().empty());
+    EXPECT_EQ(state.lastResult(root.id), (RootScanSummary{0, std::nullopt}));
+}
+
+}  // namespace
+}  // namespace vlx::test

@@ -1,0 +1,96 @@
+#include "app/catalog/names/title_cleaners.h"
+#include "tests/catalog/qt_printing.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace vlx;
+
+struct TextCase {
+    const char* input;
+    const char* expected;
+};
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << c.input;
+}
+
+class CleanTitleText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(CleanTitleText, RemovesReleaseDebris) {
+    EXPECT_EQ(cleanTitleText(QString::fromUtf8(GetParam().input)), QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CleanTitleText,
+                         ::testing::Values(TextCase{"Show.Name", "Show Name"}, TextCase{"Show..Name", "Show Name"},
+                                           TextCase{"Show....Name", "Show Name"},
+                                           TextCase{"- Show Name -", "Show Name"}, TextCase{"Show (US)", "Show (US)"},
+                                           TextCase{"Show [UK]", "Show (UK)"}, TextCase{"Show (UK]", "Show (UK)"},
+                                           TextCase{"Film (Director Cut)", "Film (Director Cut)"},
+                                           TextCase{"Film (2010)", "Film"}, TextCase{"Film [1080p]", "Film"},
+                                           TextCase{"Film (HDTV)", "Film"}, TextCase{"Film {x264}", "Film"},
+                                           TextCase{"Film (Thirteen Chars)", "Film"}, TextCase{"Film (2nd)", "Film"},
+                                           TextCase{"Don_t Look Up", "Don't Look Up"},
+                                           TextCase{"We_re Back", "We're Back"},
+                                           TextCase{"  Amélie   Poulain ", "Amélie Poulain"}));
+
+class CleanEpisodeTitle : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(CleanEpisodeTitle, CutsReleaseGroupsAndUsesABracketedTitle) {
+    EXPECT_EQ(cleanEpisodeTitle(QString::fromUtf8(GetParam().input)), QString::fromUtf8(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CleanEpisodeTitle,
+                         ::testing::Values(TextCase{"Pilot (1080p WEB-DL)", "Pilot"},
+                                           TextCase{"[The Long Night] 720p", "The Long Night"},
+                                           TextCase{"[1080p] Pilot", ""}, TextCase{"  ", ""},
+                                           TextCase{"[Der   lange Weg] mehr", "Der lange Weg"},
+                                           TextCase{"[1.5] The Half", "The Half"}, TextCase{"The.Pilot", "The Pilot"}));
+
+TEST(TitleCleaners, FirstYearInIsAWholeWord) {
+    EXPECT_EQ(firstYearIn(QStringLiteral("Show 1080p 2019")), QStringLiteral("2019"));
+    EXPECT_EQ(firstYearIn(QStringLiteral("Show 12019")), std::nullopt);
+    EXPECT_EQ(firstYearIn(QStringLiteral("1899 1901")), QStringLiteral("1901"));
+}
+
+TEST(TitleCleaners, WordTestsTakeWholeWordsInAnyCase) {
+    struct WordCase {
+        const char* word;
+        bool year;
+        bool resolution;
+        bool release;
+    };
+    const WordCase cases[] = {
+        {"1999", true, false, false},    {"2100", false, false, false},    {"720p", false, true, false},
+        {"2160P", false, true, false},   {"4K", false, true, false},       {"108p", false, true, false},
+        {"10800p", false, false, false}, {"WEB-DL", false, false, true},   {"webrip", false, false, true},
+        {"H.264", false, false, true},   {"x265", false, false, true},     {"5.1ch", false, false, true},
+        {"5.1c", false, false, true},    {"5.1", false, false, false},     {"TrueFrench", false, false, true},
+        {"Dual", false, false, true},    {"Dualité", false, false, false}, {"extendedd", false, false, false},
+        {"hdr10", false, false, true},   {"", false, false, false},
+    };
+    for (const WordCase& c : cases) {
+        const QString word = QString::fromUtf8(c.word);
+        EXPECT_EQ(isYearWord(word), c.year) << c.word;
+        EXPECT_EQ(isResolutionWord(word), c.resolution) << c.word;
+        EXPECT_EQ(isReleaseWord(word), c.release) << c.word;
+    }
+}
+
+TEST(TitleCleaners, YearsGoWithTheirBracketsAndWhiteSpaceRunsBecomeOneSpace) {
+    EXPECT_EQ(withoutYears(QStringLiteral("Show (2005) US")), QStringLiteral("Show  US"));
+    EXPECT_EQ(withoutYears(QStringLiteral("2005 Show 2019)")), QStringLiteral(" Show "));
+    EXPECT_EQ(withoutYears(QStringLiteral("Show 12005 (20190)")), QStringLiteral("Show 12005 (20190)"));
+    EXPECT_EQ(indexOfYear(QStringLiteral("1999 2001"), 1), 5);
+    EXPECT_EQ(collapsedWhiteSpace(QString::fromUtf8("a \t\u00a0b\u3000\u3000c  ")), QStringLiteral("a b c "));
+    EXPECT_EQ(collapsedWhiteSpace(QStringLiteral(" a b ")), QStringLiteral(" a b "));
+}
+
+TEST(TitleCleaners, AlnumKeyKeepsLettersAndDigitsOfAnyScript) {
+    EXPECT_EQ(alnumKey(QStringLiteral("Amélie: The Show!")), QStringLiteral("amélietheshow"));
+    EXPECT_EQ(alnumKey(QStringLiteral("進撃の巨人 2")), QStringLiteral("進撃の巨人2"));
+    EXPECT_EQ(alnumKey(QStringLiteral("?!")), QString());
+}
+
+}  // namespace

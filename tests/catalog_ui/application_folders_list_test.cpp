@@ -1,0 +1,70 @@
+#include "app/catalog/ui/application_folders_list.h"
+#include "tests/catalog/qt_printing.h"
+#include "tests/catalog_ui/recording_file_manager.h"
+#include "tests/catalog_ui/screen_pieces_fixture.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using namespace vlx;
+using vlx::test::RecordingFileManager;
+
+class ApplicationFoldersListTest : public test::ScreenPiecesTest {
+protected:
+    QString appData() const { return dir.filePath(QStringLiteral("appdata")); }
+    QString program() const { return dir.filePath(QStringLiteral("program")); }
+    void SetUp() override {
+        ScreenPiecesTest::SetUp();
+        QDir().mkpath(appData());
+        QDir().mkpath(program());
+    }
+    QStringList paths(const std::vector<ApplicationFolder>& folders) {
+        QStringList list;
+        for (const ApplicationFolder& folder : folders) list << folder.label + QStringLiteral(": ") + folder.path;
+        return list;
+    }
+};
+
+TEST_F(ApplicationFoldersListTest, BundledToolsAreTheLocalFfmpegFolderElseTheProgramFolder) {
+    const QStringList withoutTools = {
+        QStringLiteral("App data: ") + appData(),
+        QStringLiteral("Database: ") + appData() + QStringLiteral("/velmora.sqlite"),
+        QStringLiteral("AI models: ") + appData() + QStringLiteral("/ai/models"),
+        QStringLiteral("Bundled tools: ") + program(),
+        QStringLiteral("Program: ") + program(),
+    };
+    EXPECT_FALSE(findLocalFfmpeg(program()).has_value());
+    EXPECT_EQ(paths(readApplicationFolders(appData(), program())), withoutTools);
+
+    const QString ffmpeg = test::writeFile(program(), QStringLiteral("ffmpeg/ffmpeg"), "#!/bin/sh\n");
+    EXPECT_EQ(findLocalFfmpeg(program()), ffmpeg);
+    EXPECT_EQ(readApplicationFolders(appData(), program())[3].path, program() + QStringLiteral("/ffmpeg"));
+}
+
+// The list is read off the UI thread; its buttons open a folder itself, or
+// the folder that holds a file.
+TEST_F(ApplicationFoldersListTest, ReadsTheFoldersOnceAndOpensThem) {
+    RecordingFileManager fileManager;
+    test::writeFile(appData(), QStringLiteral("velmora.sqlite"), "x");
+    auto* list = new ApplicationFoldersList([this] { return readApplicationFolders(appData(), program()); },
+                                            background.runner(), fileManager);
+    show(list);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isReading(); }, 10000));
+    const QList<QWidget*> rows = list->findChildren<QWidget*>(QStringLiteral("applicationFolderRow"));
+    QStringList labels;
+    for (QWidget* row : rows) labels << row->findChild<QLabel*>()->text();
+    ASSERT_EQ(labels, (QStringList{QStringLiteral("App data"), QStringLiteral("Database"), QStringLiteral("AI models"),
+                                   QStringLiteral("Bundled tools"), QStringLiteral("Program")}));
+    for (QWidget* row : rows) EXPECT_EQ(row->findChild<QToolButton*>()->toolTip(), QStringLiteral("Open this folder"));
+
+    QTest::mouseClick(rows[0]->findChild<QToolButton*>(), Qt::LeftButton);
+    QTest::mouseClick(rows[1]->findChild<QToolButton*>(), Qt::LeftButton);
+    EXPECT_EQ(fileManager.opened, (QStringList{appData(), appData()}));
+    EXPECT_TRUE(fileManager.shown.isEmpty());
+}
+
+}  // namespace
