@@ -16,6 +16,7 @@
 #include "app/db/tables/library_media_items.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/library_roots_ignored_files.h"
+#include "app/db/tables/library_rows_export_stream.h"
 #include "app/db/tables/pipeline_template_document.h"
 #include "app/db/tables/playlists.h"
 #include "app/db/tables/record_json.h"
@@ -63,6 +64,37 @@ const std::set<std::string> kStrictLists{
     "indexedFiles",       "auditLogEntries", "storageTiers",       "fileTierAssignments",
 };
 
+// The object entries of a list written through a row batch, read from the
+// parser's events into their rows without a tree per entry.
+template <class Table, class Row>
+class StreamedRows final : public LibraryExportDocument::EntryMembers {
+public:
+    using Queue = std::function<DbResult<void>(const Row& row, std::optional<qint64> exportedId)>;
+
+    StreamedRows(ExportMemberStream<Row> stream, Queue queue, std::optional<DbError>& failure)
+        : stream_(std::move(stream)), queue_(std::move(queue)), failure_(failure) {}
+
+    void start() override { stream_.start(); }
+    void member(const std::string& key, const Json& value) override { stream_.member(key, value); }
+    bool end() override {
+        auto row = stream_.finish();
+        if (!row) {
+            failure_ = DbError::of(DbError::Kind::Failed, row.error());
+            return false;
+        }
+        if (auto queued = queue_(*row, stream_.exportedId()); !queued) {
+            failure_ = queued.error();
+            return false;
+        }
+        return true;
+    }
+
+private:
+    ExportMemberStream<Row> stream_;
+    Queue queue_;
+    std::optional<DbError>& failure_;
+};
+
 class RestoreWriter {
 public:
     RestoreWriter(DbSession& session, const LibraryExportDocument& document, const QDateTime& now)
@@ -81,11 +113,27 @@ public:
         if (auto emptied = emptyStreamedTables(session_, document_.version()); !emptied) {
             return tl::make_unexpected(emptied.error());
         }
-        const bool walked = document_.forEachEntry([this](const std::string& list, Json& entry) {
-            auto written = writeEntry(list, entry);
-            if (!written) failure_ = written.error();
-            return written.has_value();
-        });
+        StreamedRows<LibraryEpisodes, LibraryEpisode> episodeRows(
+            libraryEpisodeExportStream(),
+            [this](const LibraryEpisode& episode, std::optional<qint64> exported) {
+                return queue(episodes_, episode.filePath, LibraryEpisodes::cells(LibraryEpisodes::asCompanion(episode)),
+                             exported, episodeIdsCarried_);
+            },
+            failure_);
+        StreamedRows<LibraryMovies, LibraryMovie> movieRows(
+            libraryMovieExportStream(),
+            [this](const LibraryMovie& movie, std::optional<qint64> exported) {
+                return queue(movies_, movie.filePath, LibraryMovies::cells(LibraryMovies::asCompanion(movie)), exported,
+                             movieIdsCarried_);
+            },
+            failure_);
+        const bool walked = document_.forEachEntry(
+            [this](const std::string& list, Json& entry) {
+                auto written = writeEntry(list, entry);
+                if (!written) failure_ = written.error();
+                return written.has_value();
+            },
+            {{"libraryEpisodes", &episodeRows}, {"libraryMovies", &movieRows}});
         if (failure_) return tl::make_unexpected(*failure_);
         if (!walked) {
             return dbFailure(DbError::Kind::Failed,
@@ -113,18 +161,6 @@ private:
         }
         if (list == "libraryRoots") return writeRoot(entry);
         if (list == "indexedSeries") return saveRead(indexedSeriesFromExportJson(entry), &saveIndexedSeries);
-        if (list == "libraryEpisodes") {
-            auto episode = libraryEpisodeFromExportJson(entry);
-            if (!episode) return dbFailure(DbError::Kind::Failed, episode.error());
-            return queue(episodes_, episode->filePath, LibraryEpisodes::cells(LibraryEpisodes::asCompanion(*episode)),
-                         entry, episodeIdsCarried_);
-        }
-        if (list == "libraryMovies") {
-            auto movie = libraryMovieFromExportJson(entry);
-            if (!movie) return dbFailure(DbError::Kind::Failed, movie.error());
-            return queue(movies_, movie->filePath, LibraryMovies::cells(LibraryMovies::asCompanion(*movie)), entry,
-                         movieIdsCarried_);
-        }
         if (list == "ignoredFiles") return saveRead(ignoredFileFromExportJson(entry), &saveIgnoredFile);
         if (list == "statsSnapshots") return saveRead(statsSnapshotFromExportJson(entry, now_), &saveStatsSnapshot);
         if (list == "watchEvents") return saveRead(watchEventFromExportJson(entry, now_), &saveWatchEvent);
@@ -162,9 +198,8 @@ private:
         return {};
     }
 
-    DbResult<void> queue(RowBatch& batch, const QString& filePath, const ColumnCells& cells, const Json& entry,
-                         bool& idsCarried) {
-        const auto exported = exportedId(entry);
+    DbResult<void> queue(RowBatch& batch, const QString& filePath, const ColumnCells& cells,
+                         std::optional<qint64> exported, bool& idsCarried) {
         if (exported) idsCarried = true;
         if (auto added = batch.add(session_, filePath, cells, exported); !added) return added;
         ++summary_.rowsWritten;
