@@ -4,6 +4,7 @@
 #include "app/core/untrusted_json.h"
 #include "app/db/tables/conventions.h"
 
+#include <cstring>
 #include <istream>
 #include <set>
 
@@ -278,26 +279,48 @@ protected:
 
 private:
     bool scan(const char* data, std::size_t length) {
-        for (std::size_t i = 0; i < length; ++i) {
-            const char c = data[i];
+        std::size_t i = 0;
+        while (i < length) {
             if (inString_) {
-                if (escaped_) escaped_ = false;
-                else if (c == '\\') escaped_ = true;
-                else if (c == '"') {
-                    inString_ = false;
-                    run_ = 0;
+                if (escaped_) {
+                    escaped_ = false;
+                    ++i;
+                    if (++run_ > kLongestJsonToken) return false;
                     continue;
                 }
-            } else if (c == '"') {
+                // The plain run up to the next quote or backslash, at once.
+                const char* from = data + i;
+                const char* end = data + length;
+                const auto* quote =
+                    static_cast<const char*>(std::memchr(from, '"', static_cast<std::size_t>(end - from)));
+                if (!quote) quote = end;
+                const auto* slash =
+                    static_cast<const char*>(std::memchr(from, '\\', static_cast<std::size_t>(quote - from)));
+                const char* stop = slash ? slash : quote;
+                run_ += stop - from;
+                i += static_cast<std::size_t>(stop - from);
+                if (run_ > kLongestJsonToken) return false;
+                if (i == length) break;
+                ++i;
+                if (data[i - 1] == '\\') {
+                    escaped_ = true;
+                    if (++run_ > kLongestJsonToken) return false;
+                } else {
+                    inString_ = false;
+                    run_ = 0;
+                }
+                continue;
+            }
+            const char c = data[i++];
+            if (c == '"') {
                 inString_ = true;
                 run_ = 0;
-                continue;
             } else if (c == ',' || c == ':' || c == '[' || c == ']' || c == '{' || c == '}' || c == ' ' ||
                        c == '\n' || c == '\r' || c == '\t') {
                 run_ = 0;
-                continue;
+            } else if (++run_ > kLongestJsonToken) {
+                return false;
             }
-            if (++run_ > kLongestJsonToken) return false;
         }
         return true;
     }
