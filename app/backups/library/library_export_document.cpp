@@ -4,6 +4,7 @@
 #include "app/core/untrusted_json.h"
 #include "app/db/tables/conventions.h"
 
+#include <cstring>
 #include <istream>
 #include <set>
 
@@ -15,22 +16,39 @@ using Json = nlohmann::ordered_json;
 
 // One pass over the document's events. Depth 1 is the document object, 2 a
 // top-level member's value, 3 and more the inside of a list entry. With a
-// visitor, every list entry is built as its own tree and handed over whole;
-// with picks, only the picked member of each entry is kept.
+// visitor, every list entry is built as its own tree and handed over whole,
+// except the object entries of streamed lists, whose members go to their
+// readers one by one; with picks, only the picked member of each entry is
+// kept. A value no one takes is never built.
 class ExportWalker {
 public:
-    explicit ExportWalker(const LibraryExportDocument::EntryVisitor* visit) : visit_(visit) {}
+    using Streamed = std::map<std::string, LibraryExportDocument::EntryMembers*>;
+
+    explicit ExportWalker(const LibraryExportDocument::EntryVisitor* visit, const Streamed* streamed = nullptr)
+        : visit_(visit), streamed_(streamed) {}
     // Hands over one member of each object entry of the picked lists, and
     // builds no entry as a tree.
     ExportWalker(const std::vector<ExportMemberPick>* picks, const PickedMemberVisitor* visit)
         : visit_(nullptr), picks_(picks), pickVisit_(visit) {}
 
-    bool null() { return value(Json(nullptr)); }
-    bool boolean(bool flag) { return value(Json(flag)); }
-    bool number_integer(Json::number_integer_t number) { return value(Json(number)); }
-    bool number_unsigned(Json::number_unsigned_t number) { return value(Json(number)); }
-    bool number_float(Json::number_float_t number, const Json::string_t&) { return value(Json(number)); }
-    bool string(Json::string_t& text) { return value(Json(std::move(text))); }
+    bool null() {
+        return value([] { return Json(nullptr); });
+    }
+    bool boolean(bool flag) {
+        return value([flag] { return Json(flag); });
+    }
+    bool number_integer(Json::number_integer_t number) {
+        return value([number] { return Json(number); });
+    }
+    bool number_unsigned(Json::number_unsigned_t number) {
+        return value([number] { return Json(number); });
+    }
+    bool number_float(Json::number_float_t number, const Json::string_t&) {
+        return value([number] { return Json(number); });
+    }
+    bool string(Json::string_t& text) {
+        return value([&text] { return Json(std::move(text)); });
+    }
     bool binary(Json::binary_t&) { return refuse(); }
 
     bool start_object(std::size_t length) { return open(false, length); }
@@ -45,7 +63,11 @@ public:
             return true;
         }
         if (builder_) return builder_->key(name);
-        if (depth_ == 3 && inPickedEntry_) wantedKey_ = name == (*picks_)[*listPick_].member;
+        if (depth_ == 3 && streamedEntry_) {
+            entryKey_ = std::move(name);
+        } else if (depth_ == 3 && inPickedEntry_) {
+            wantedKey_ = name == (*picks_)[*listPick_].member;
+        }
         return true;
     }
 
@@ -68,12 +90,14 @@ private:
         return false;
     }
 
-    bool value(Json&& scalar) {
+    template <class Make>
+    bool value(Make make) {
         if (depth_ == 0) {
             topWasObject_ = false;
             return true;
         }
         if (depth_ == 1) {
+            Json scalar = make();
             kinds[member_] = scalar.is_null() ? ExportMemberKind::Null : ExportMemberKind::Other;
             if (member_ == "schema" || member_ == "version" || member_ == "exportedAt")
                 scalars[member_] = std::move(scalar);
@@ -81,10 +105,16 @@ private:
         }
         if (depth_ == 2 && inList_) {
             ++lengths[member_];
+            if (!visit_) return true;
+            Json scalar = make();
             return deliver(scalar);
         }
-        if (builder_) return forwardScalar(std::move(scalar));
-        if (depth_ == 3 && inPickedEntry_ && wantedKey_) picked_ = std::move(scalar);
+        if (builder_) return forwardScalar(make());
+        if (depth_ == 3 && streamedEntry_) {
+            streamedEntry_->member(entryKey_, make());
+        } else if (depth_ == 3 && inPickedEntry_ && wantedKey_) {
+            picked_ = make();
+        }
         return true;
     }
 
@@ -113,10 +143,16 @@ private:
             kinds[member_] = array ? ExportMemberKind::List : ExportMemberKind::Other;
             if (array) lengths[member_] = 0;
             if (array && picks_) listPick_ = pickFor(member_);
+            if (array && streamed_) streamedList_ = readerFor(member_);
             return true;
         }
         if (depth_ == 3 && inList_) {
             ++lengths[member_];
+            if (streamedList_ && !array) {
+                streamedEntry_ = streamedList_;
+                streamedEntry_->start();
+                return true;
+            }
             if (visit_) {
                 entry_ = Json();
                 builder_.emplace(entry_, false);
@@ -127,8 +163,9 @@ private:
                 picked_ = Json();
             }
         }
-        // Only the picked member's own value, when it is a list or object, is built.
-        if (depth_ == 4 && inPickedEntry_ && wantedKey_ && !builder_) {
+        // Only a picked or streamed member's own value, when it is a list or
+        // object, is built.
+        if (depth_ == 4 && !builder_ && (streamedEntry_ || (inPickedEntry_ && wantedKey_))) {
             picked_ = Json();
             builder_.emplace(picked_, false);
         }
@@ -141,12 +178,19 @@ private:
         if (depth_ == 1) {
             inList_ = false;
             listPick_.reset();
+            streamedList_ = nullptr;
             return true;
         }
         if (!builder_) {
             if (depth_ == 2 && inPickedEntry_) {
                 inPickedEntry_ = false;
                 (*pickVisit_)(*listPick_, picked_);
+            }
+            if (depth_ == 2 && streamedEntry_) {
+                const bool goOn = streamedEntry_->end();
+                streamedEntry_ = nullptr;
+                if (!goOn) stopped_ = true;
+                return goOn;
             }
             return true;
         }
@@ -155,7 +199,10 @@ private:
             builder_.reset();
             return deliver(entry_);
         }
-        if (depth_ == 3 && inPickedEntry_) builder_.reset();
+        if (depth_ == 3 && (inPickedEntry_ || streamedEntry_)) {
+            builder_.reset();
+            if (streamedEntry_) streamedEntry_->member(entryKey_, picked_);
+        }
         return true;
     }
 
@@ -164,6 +211,11 @@ private:
             if ((*picks_)[i].list == list) return i;
         }
         return std::nullopt;
+    }
+
+    LibraryExportDocument::EntryMembers* readerFor(const std::string& list) const {
+        const auto found = streamed_->find(list);
+        return found == streamed_->end() ? nullptr : found->second;
     }
 
     bool deliver(Json& entry) {
@@ -176,9 +228,13 @@ private:
     }
 
     const LibraryExportDocument::EntryVisitor* visit_;
+    const Streamed* streamed_ = nullptr;
     const std::vector<ExportMemberPick>* picks_ = nullptr;
     const PickedMemberVisitor* pickVisit_ = nullptr;
     std::optional<std::size_t> listPick_;
+    LibraryExportDocument::EntryMembers* streamedList_ = nullptr;
+    LibraryExportDocument::EntryMembers* streamedEntry_ = nullptr;
+    std::string entryKey_;
     bool inPickedEntry_ = false;
     bool wantedKey_ = false;
     Json picked_;
@@ -223,26 +279,48 @@ protected:
 
 private:
     bool scan(const char* data, std::size_t length) {
-        for (std::size_t i = 0; i < length; ++i) {
-            const char c = data[i];
+        std::size_t i = 0;
+        while (i < length) {
             if (inString_) {
-                if (escaped_) escaped_ = false;
-                else if (c == '\\') escaped_ = true;
-                else if (c == '"') {
-                    inString_ = false;
-                    run_ = 0;
+                if (escaped_) {
+                    escaped_ = false;
+                    ++i;
+                    if (++run_ > kLongestJsonToken) return false;
                     continue;
                 }
-            } else if (c == '"') {
+                // The plain run up to the next quote or backslash, at once.
+                const char* from = data + i;
+                const char* end = data + length;
+                const auto* quote =
+                    static_cast<const char*>(std::memchr(from, '"', static_cast<std::size_t>(end - from)));
+                if (!quote) quote = end;
+                const auto* slash =
+                    static_cast<const char*>(std::memchr(from, '\\', static_cast<std::size_t>(quote - from)));
+                const char* stop = slash ? slash : quote;
+                run_ += stop - from;
+                i += static_cast<std::size_t>(stop - from);
+                if (run_ > kLongestJsonToken) return false;
+                if (i == length) break;
+                ++i;
+                if (data[i - 1] == '\\') {
+                    escaped_ = true;
+                    if (++run_ > kLongestJsonToken) return false;
+                } else {
+                    inString_ = false;
+                    run_ = 0;
+                }
+                continue;
+            }
+            const char c = data[i++];
+            if (c == '"') {
                 inString_ = true;
                 run_ = 0;
-                continue;
             } else if (c == ',' || c == ':' || c == '[' || c == ']' || c == '{' || c == '}' || c == ' ' ||
                        c == '\n' || c == '\r' || c == '\t') {
                 run_ = 0;
-                continue;
+            } else if (++run_ > kLongestJsonToken) {
+                return false;
             }
-            if (++run_ > kLongestJsonToken) return false;
         }
         return true;
     }
@@ -363,7 +441,12 @@ qint64 LibraryExportDocument::listLength(const std::string& key) const {
 }
 
 bool LibraryExportDocument::forEachEntry(const EntryVisitor& visit) const {
-    ExportWalker walker(&visit);
+    return forEachEntry(visit, {});
+}
+
+bool LibraryExportDocument::forEachEntry(const EntryVisitor& visit,
+                                         const std::map<std::string, EntryMembers*>& streamed) const {
+    ExportWalker walker(&visit, &streamed);
     return walk(payload_, compressed_, walker) == WalkEnd::Complete;
 }
 

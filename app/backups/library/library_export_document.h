@@ -74,6 +74,22 @@ public:
     using EntryVisitor = std::function<bool(const std::string& list, nlohmann::ordered_json& entry)>;
     [[nodiscard]] bool forEachEntry(const EntryVisitor& visit) const;
 
+    // Takes the object entries of one list member by member, as the parser
+    // meets them, so that none becomes a tree; a member whose value is a list
+    // or an object is handed over whole.
+    class EntryMembers {
+    public:
+        virtual ~EntryMembers() = default;
+        virtual void start() = 0;
+        virtual void member(const std::string& key, const nlohmann::ordered_json& value) = 0;
+        // The entry has ended; a false answer stops the walk.
+        virtual bool end() = 0;
+    };
+    // The same walk, with the object entries of the lists named here handed
+    // to their readers instead of `visit` (their other entries still go to it).
+    [[nodiscard]] bool forEachEntry(const EntryVisitor& visit,
+                                    const std::map<std::string, EntryMembers*>& streamed) const;
+
 private:
     friend Result<LibraryExportDocument, BackupOpenError> readLibraryExport(QByteArray payload,
                                                                                  bool lookedLikeBackup);

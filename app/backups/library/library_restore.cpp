@@ -17,6 +17,7 @@
 #include "app/db/tables/library_media_items.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/library_roots_ignored_files.h"
+#include "app/db/tables/library_rows_export_stream.h"
 #include "app/db/tables/pipeline_template_document.h"
 #include "app/db/tables/playlists.h"
 #include "app/db/tables/record_json.h"
@@ -37,7 +38,12 @@
 #include <QHash>
 #include <QSet>
 
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <mutex>
+#include <set>
+#include <thread>
 
 namespace vlx {
 
@@ -63,6 +69,141 @@ const std::set<std::string> kStrictLists{
     "indexedFiles",       "auditLogEntries", "storageTiers",       "fileTierAssignments",
 };
 
+// One entry of the document as the writer takes it: a row of a batched table,
+// read and encoded on the reading thread, or any other entry as its tree.
+struct ReadEntry {
+    enum class Kind : quint8 { Episode, Movie, Tree, Refused };
+    Kind kind = Kind::Tree;
+    std::string list;
+    Json tree;
+    QString filePath;
+    std::optional<DbResult<EncodedNewRow>> row;
+    std::optional<qint64> exportedId;
+    QString problem;
+};
+
+// Entries handed from the thread that reads the document to the database
+// worker that writes them, in document order, a slice at a time; at most a
+// few slices wait, so the document is never held read ahead.
+class ReadEntryQueue {
+public:
+    static constexpr std::size_t kEntriesPerSlice = 250;
+    static constexpr std::size_t kWaitingSlices = 8;
+
+    // On the reading thread: false once the writer has stopped.
+    bool push(ReadEntry entry) {
+        filling_.push_back(std::move(entry));
+        if (filling_.size() < kEntriesPerSlice) return true;
+        return handOver();
+    }
+    // On the reading thread, when it has read its last entry.
+    void finish(bool walked) {
+        handOver();
+        std::lock_guard guard(lock_);
+        walked_ = walked;
+        finished_ = true;
+        changed_.notify_all();
+    }
+    // On the writer: the next slice, or nothing when the reading has ended
+    // and every slice was taken.
+    std::optional<std::vector<ReadEntry>> next() {
+        std::unique_lock guard(lock_);
+        changed_.wait(guard, [this] { return !slices_.empty() || finished_; });
+        if (slices_.empty()) return std::nullopt;
+        std::vector<ReadEntry> slice = std::move(slices_.front());
+        slices_.pop_front();
+        changed_.notify_all();
+        return slice;
+    }
+    // On the writer: nothing more is taken, and the reading stops.
+    void stop() {
+        std::lock_guard guard(lock_);
+        stopped_ = true;
+        changed_.notify_all();
+    }
+    bool walked() const {
+        std::lock_guard guard(lock_);
+        return walked_;
+    }
+
+private:
+    bool handOver() {
+        std::unique_lock guard(lock_);
+        changed_.wait(guard, [this] { return slices_.size() < kWaitingSlices || stopped_; });
+        if (stopped_) return false;
+        if (!filling_.empty()) slices_.push_back(std::exchange(filling_, {}));
+        changed_.notify_all();
+        return true;
+    }
+
+    mutable std::mutex lock_;
+    std::condition_variable changed_;
+    std::deque<std::vector<ReadEntry>> slices_;
+    std::vector<ReadEntry> filling_;
+    bool finished_ = false;
+    bool stopped_ = false;
+    bool walked_ = false;
+};
+
+// The object entries of a list written through a row batch, read from the
+// parser's events into their encoded rows without a tree per entry.
+template <class Table, class Row>
+class StreamedRows final : public LibraryExportDocument::EntryMembers {
+public:
+    StreamedRows(ExportMemberStream<Row> stream, ReadEntry::Kind kind, ReadEntryQueue& queue)
+        : stream_(std::move(stream)), kind_(kind), queue_(queue) {}
+
+    void start() override { stream_.start(); }
+    void member(const std::string& key, const Json& value) override { stream_.member(key, value); }
+    bool end() override {
+        auto row = stream_.finish();
+        ReadEntry entry;
+        if (!row) {
+            // The writer fails the restore when it comes to it; nothing after it is read.
+            entry.kind = ReadEntry::Kind::Refused;
+            entry.problem = row.error();
+            queue_.push(std::move(entry));
+            return false;
+        }
+        entry.kind = kind_;
+        entry.filePath = row->filePath;
+        entry.row = EncodedNewRow::encode(Table::definition(), Table::cells(Table::asCompanion(*row)));
+        entry.exportedId = stream_.exportedId();
+        return queue_.push(std::move(entry));
+    }
+
+private:
+    ExportMemberStream<Row> stream_;
+    ReadEntry::Kind kind_;
+    ReadEntryQueue& queue_;
+};
+
+// Reads the document on a thread of its own while the writer writes what it
+// has read, so that the parse and the database work run side by side.
+class DocumentReader {
+public:
+    DocumentReader(const LibraryExportDocument& document, ReadEntryQueue& queue)
+        : thread_([&document, &queue] {
+              StreamedRows<LibraryEpisodes, LibraryEpisode> episodes(libraryEpisodeExportStream(),
+                                                                     ReadEntry::Kind::Episode, queue);
+              StreamedRows<LibraryMovies, LibraryMovie> movies(libraryMovieExportStream(), ReadEntry::Kind::Movie,
+                                                               queue);
+              const bool walked = document.forEachEntry(
+                  [&queue](const std::string& list, Json& tree) {
+                      ReadEntry entry;
+                      entry.list = list;
+                      entry.tree = std::move(tree);
+                      return queue.push(std::move(entry));
+                  },
+                  {{"libraryEpisodes", &episodes}, {"libraryMovies", &movies}});
+              queue.finish(walked);
+          }) {}
+    ~DocumentReader() { thread_.join(); }
+
+private:
+    std::thread thread_;
+};
+
 class RestoreWriter {
 public:
     RestoreWriter(DbSession& session, const LibraryExportDocument& document, const QDateTime& now)
@@ -81,11 +222,24 @@ public:
         if (auto emptied = emptyStreamedTables(session_, document_.version()); !emptied) {
             return tl::make_unexpected(emptied.error());
         }
-        const bool walked = document_.forEachEntry([this](const std::string& list, Json& entry) {
-            auto written = writeEntry(list, entry);
-            if (!written) failure_ = written.error();
-            return written.has_value();
-        });
+        bool walked = false;
+        {
+            ReadEntryQueue queue;
+            DocumentReader reader(document_, queue);
+            while (auto slice = queue.next()) {
+                for (ReadEntry& entry : *slice) {
+                    if (auto written = writeRead(entry); !written) {
+                        failure_ = written.error();
+                        break;
+                    }
+                }
+                if (failure_) {
+                    queue.stop();
+                    break;
+                }
+            }
+            walked = queue.walked();
+        }
         if (failure_) return tl::make_unexpected(*failure_);
         if (!walked) {
             return dbFailure(DbError::Kind::Failed,
@@ -99,6 +253,18 @@ public:
     }
 
 private:
+    DbResult<void> writeRead(ReadEntry& entry) {
+        switch (entry.kind) {
+        case ReadEntry::Kind::Episode:
+            return queue(episodes_, entry.filePath, std::move(*entry.row), entry.exportedId, episodeIdsCarried_);
+        case ReadEntry::Kind::Movie:
+            return queue(movies_, entry.filePath, std::move(*entry.row), entry.exportedId, movieIdsCarried_);
+        case ReadEntry::Kind::Refused: return dbFailure(DbError::Kind::Failed, entry.problem);
+        case ReadEntry::Kind::Tree: break;
+        }
+        return writeEntry(entry.list, entry.tree);
+    }
+
     DbResult<void> writeEntry(const std::string& list, Json& entry) {
         if (kGatheredLists.count(list)) {
             Json& gathered = gathered_[list];
@@ -113,18 +279,6 @@ private:
         }
         if (list == "libraryRoots") return writeRoot(entry);
         if (list == "indexedSeries") return saveRead(indexedSeriesFromExportJson(entry), &saveIndexedSeries);
-        if (list == "libraryEpisodes") {
-            auto episode = libraryEpisodeFromExportJson(entry);
-            if (!episode) return dbFailure(DbError::Kind::Failed, episode.error());
-            return queue(episodes_, episode->filePath, LibraryEpisodes::cells(LibraryEpisodes::asCompanion(*episode)),
-                         entry, episodeIdsCarried_);
-        }
-        if (list == "libraryMovies") {
-            auto movie = libraryMovieFromExportJson(entry);
-            if (!movie) return dbFailure(DbError::Kind::Failed, movie.error());
-            return queue(movies_, movie->filePath, LibraryMovies::cells(LibraryMovies::asCompanion(*movie)), entry,
-                         movieIdsCarried_);
-        }
         if (list == "ignoredFiles") return saveRead(ignoredFileFromExportJson(entry), &saveIgnoredFile);
         if (list == "statsSnapshots") return saveRead(statsSnapshotFromExportJson(entry, now_), &saveStatsSnapshot);
         if (list == "watchEvents") return saveRead(watchEventFromExportJson(entry, now_), &saveWatchEvent);
@@ -162,11 +316,10 @@ private:
         return {};
     }
 
-    DbResult<void> queue(RowBatch& batch, const QString& filePath, const ColumnCells& cells, const Json& entry,
-                         bool& idsCarried) {
-        const auto exported = exportedId(entry);
+    DbResult<void> queue(RowBatch& batch, const QString& filePath, DbResult<EncodedNewRow> row,
+                         std::optional<qint64> exported, bool& idsCarried) {
         if (exported) idsCarried = true;
-        if (auto added = batch.add(session_, filePath, cells, exported); !added) return added;
+        if (auto added = batch.add(session_, filePath, std::move(row), exported); !added) return added;
         ++summary_.rowsWritten;
         return {};
     }

@@ -45,6 +45,11 @@ DbResult<void> emptyStreamedTables(DbSession& session, int version) {
 
 DbResult<void> RowBatch::add(DbSession& session, const QString& filePath, const ColumnCells& cells,
                              std::optional<qint64> exportedId) {
+    return add(session, filePath, EncodedNewRow::encode(table_, cells), exportedId);
+}
+
+DbResult<void> RowBatch::add(DbSession& session, const QString& filePath, DbResult<EncodedNewRow> row,
+                             std::optional<qint64> exportedId) {
     if (pending_.contains(filePath)) {
         if (auto flushed = flush(session); !flushed) return flushed;
     }
@@ -56,7 +61,6 @@ DbResult<void> RowBatch::add(DbSession& session, const QString& filePath, const 
             return {};
         }
     }
-    auto row = EncodedNewRow::encode(table_, cells);
     if (!row) return tl::make_unexpected(row.error());
     rows_.push_back(std::move(*row));
     paths_.push_back(filePath);

@@ -32,6 +32,10 @@ public:
     // Queues the row of `filePath`; `exportedId` is its id in the document.
     DbResult<void> add(DbSession& session, const QString& filePath, const ColumnCells& cells,
                        std::optional<qint64> exportedId);
+    // The same with the row encoded already (on another thread, say); an
+    // encoding that failed fails only a row that is not left out.
+    DbResult<void> add(DbSession& session, const QString& filePath, DbResult<EncodedNewRow> row,
+                       std::optional<qint64> exportedId);
     // Writes the queued rows and notes their ids.
     DbResult<void> flush(DbSession& session);
 

@@ -1,6 +1,7 @@
 #include "app/db/tables/library_episodes.h"
 
 #include "app/db/library_database.h"
+#include "app/db/tables/library_rows_export_stream.h"
 #include "app/db/tables/record_json.h"
 
 namespace vlx {
@@ -125,6 +126,10 @@ Result<LibraryEpisode> libraryEpisodeFromExportJson(const nlohmann::ordered_json
     readExportObject(reader, episode, kEpisodeExportMembers);
     episode.id = 0;
     return restoredRecord(reader, std::move(episode));
+}
+
+ExportMemberStream<LibraryEpisode> libraryEpisodeExportStream() {
+    return ExportMemberStream<LibraryEpisode>(kEpisodeExportMembers, QStringLiteral("library episode"));
 }
 
 }  // namespace vlx

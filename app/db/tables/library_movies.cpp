@@ -1,6 +1,7 @@
 #include "app/db/tables/library_movies.h"
 
 #include "app/db/library_database.h"
+#include "app/db/tables/library_rows_export_stream.h"
 #include "app/db/tables/record_json.h"
 
 namespace vlx {
@@ -111,6 +112,10 @@ Result<LibraryMovie> libraryMovieFromExportJson(const nlohmann::ordered_json& js
     readExportObject(reader, movie, kMovieExportMembers);
     movie.id = 0;
     return restoredRecord(reader, std::move(movie));
+}
+
+ExportMemberStream<LibraryMovie> libraryMovieExportStream() {
+    return ExportMemberStream<LibraryMovie>(kMovieExportMembers, QStringLiteral("library film"));
 }
 
 }  // namespace vlx

@@ -22,21 +22,22 @@ std::optional<qint64> wholeNumber(const RecordJson& value) {
 }  // namespace
 
 ExportReader::ExportReader(const RecordJson& json, QString what, UnreadableDateTime unreadable)
-    : json_(json), what_(std::move(what)), unreadable_(unreadable) {
-    if (!json_.is_object()) refuse(QStringLiteral("is not a JSON object"));
+    : json_(&json), what_(std::move(what)), unreadable_(unreadable) {
+    if (!json_->is_object()) refuse(QStringLiteral("is not a JSON object"));
+}
+
+ExportReader::ExportReader(QString what, UnreadableDateTime unreadable)
+    : json_(nullptr), what_(std::move(what)), unreadable_(unreadable) {}
+
+const RecordJson* ExportReader::found(const char* key) const {
+    if (!json_ || !json_->is_object()) return nullptr;
+    const auto found = json_->find(key);
+    return found == json_->end() ? nullptr : &*found;
 }
 
 const RecordJson* ExportReader::member(const char* key) const {
-    if (!json_.is_object()) return nullptr;
-    const auto found = json_.find(key);
-    if (found == json_.end() || found->is_null()) return nullptr;
-    return &*found;
-}
-
-bool ExportReader::isNull(const char* key) const {
-    if (!json_.is_object()) return false;
-    const auto found = json_.find(key);
-    return found != json_.end() && found->is_null();
+    const RecordJson* value = found(key);
+    return value && !value->is_null() ? value : nullptr;
 }
 
 void ExportReader::refuse(const QString& problem) {
@@ -47,20 +48,18 @@ void ExportReader::fail(const char* key, const char* problem) {
     refuse(QStringLiteral("has a member \"%1\" that %2").arg(QLatin1String(key), QLatin1String(problem)));
 }
 
-bool ExportReader::readValue(const char* key, QString& out) {
-    const RecordJson* value = member(key);
-    if (!value) return false;
+bool ExportReader::readValue(const char* key, const RecordJson* value, QString& out) {
+    if (!value || value->is_null()) return false;
     if (!value->is_string()) {
         fail(key, "is not a text");
         return false;
     }
-    out = QString::fromStdString(value->get<std::string>());
+    out = QString::fromStdString(value->get_ref<const std::string&>());
     return true;
 }
 
-bool ExportReader::readValue(const char* key, qint64& out) {
-    const RecordJson* value = member(key);
-    if (!value) return false;
+bool ExportReader::readValue(const char* key, const RecordJson* value, qint64& out) {
+    if (!value || value->is_null()) return false;
     const std::optional<qint64> number = wholeNumber(*value);
     if (!number) {
         fail(key, "is not a whole number");
@@ -70,9 +69,8 @@ bool ExportReader::readValue(const char* key, qint64& out) {
     return true;
 }
 
-bool ExportReader::readValue(const char* key, double& out) {
-    const RecordJson* value = member(key);
-    if (!value) return false;
+bool ExportReader::readValue(const char* key, const RecordJson* value, double& out) {
+    if (!value || value->is_null()) return false;
     if (!value->is_number()) {
         fail(key, "is not a number");
         return false;
@@ -81,9 +79,8 @@ bool ExportReader::readValue(const char* key, double& out) {
     return true;
 }
 
-bool ExportReader::readValue(const char* key, bool& out) {
-    const RecordJson* value = member(key);
-    if (!value) return false;
+bool ExportReader::readValue(const char* key, const RecordJson* value, bool& out) {
+    if (!value || value->is_null()) return false;
     if (!value->is_boolean()) {
         fail(key, "is not true or false");
         return false;
@@ -92,11 +89,10 @@ bool ExportReader::readValue(const char* key, bool& out) {
     return true;
 }
 
-bool ExportReader::readValue(const char* key, QDateTime& out) {
-    const RecordJson* value = member(key);
-    if (!value) return false;
+bool ExportReader::readValue(const char* key, const RecordJson* value, QDateTime& out) {
+    if (!value || value->is_null()) return false;
     std::optional<QDateTime> parsed;
-    if (value->is_string()) parsed = parseIsoDateTime(QString::fromStdString(value->get<std::string>()));
+    if (value->is_string()) parsed = parseIsoDateTime(QString::fromStdString(value->get_ref<const std::string&>()));
     if (!parsed) {
         if (unreadable_ == UnreadableDateTime::Fails) fail(key, "is not an ISO-8601 date-time");
         return false;
@@ -205,9 +201,13 @@ std::vector<const RecordJson*> objectsOfJsonList(const RecordJson& list) {
 
 std::optional<qint64> exportedId(const RecordJson& entry) {
     const auto found = entry.find("id");
-    if (found == entry.end() || !found->is_number_integer()) return std::nullopt;
-    const qint64 id = found->get<qint64>();
-    return id >= 1 ? std::optional<qint64>(id) : std::nullopt;
+    return found == entry.end() ? std::nullopt : exportedIdValue(*found);
+}
+
+std::optional<qint64> exportedIdValue(const RecordJson& id) {
+    if (!id.is_number_integer()) return std::nullopt;
+    const qint64 number = id.get<qint64>();
+    return number >= 1 ? std::optional<qint64>(number) : std::nullopt;
 }
 
 std::vector<const RecordJson*> objectsWithIdFirst(const RecordJson& list) {

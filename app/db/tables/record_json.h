@@ -21,8 +21,11 @@
 #include <QDateTime>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
+#include <span>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -72,26 +75,33 @@ enum class UnreadableDateTime : quint8 {
 class ExportReader {
 public:
     ExportReader(const RecordJson& json, QString what, UnreadableDateTime unreadable = UnreadableDateTime::Fails);
+    // A reader of an object whose members are handed over one at a time
+    // (`readMember`), as a streaming parser meets them.
+    explicit ExportReader(QString what, UnreadableDateTime unreadable = UnreadableDateTime::Fails);
 
     // Member-list reads: each leaves `out` as it is when the member is
     // missing, or null for a field that cannot be null; a null sets a
     // nullable field to null.
-    void read(const char* key, QString& out) { readValue(key, out); }
-    void read(const char* key, qint64& out) { readValue(key, out); }
-    void read(const char* key, double& out) { readValue(key, out); }
-    void read(const char* key, bool& out) { readValue(key, out); }
-    void read(const char* key, QDateTime& out) { readValue(key, out); }
     template <class T>
-    void read(const char* key, std::optional<T>& out) {
-        if (isNull(key)) {
+    void read(const char* key, T& out) {
+        readMember(key, found(key), out);
+    }
+    // The same read of a member's value given here (none when it is absent).
+    template <class T>
+    void readMember(const char* key, const RecordJson* value, T& out) {
+        readValue(key, value, out);
+    }
+    template <class T>
+    void readMember(const char* key, const RecordJson* value, std::optional<T>& out) {
+        if (value && value->is_null()) {
             out.reset();
             return;
         }
-        T value{};
-        if (readValue(key, value)) {
-            out = std::move(value);
+        T read{};
+        if (readValue(key, value, read)) {
+            out = std::move(read);
         } else if constexpr (std::is_same_v<T, QDateTime>) {
-            if (member(key) && unreadable_ == UnreadableDateTime::LeftAsIs) out.reset();
+            if (value && unreadable_ == UnreadableDateTime::LeftAsIs) out.reset();
         }
     }
 
@@ -125,20 +135,27 @@ public:
     const RecordJson* member(const char* key) const;
     bool failed() const { return !error_.isEmpty(); }
     const QString& error() const { return error_; }
+    // The problem kept so far, leaving the reader without one.
+    QString takeError() { return std::exchange(error_, QString()); }
     // Refuses the object: "The <what> has a member "<key>" that <problem>."
     void fail(const char* key, const char* problem);
 
 private:
     // True when the member was there and of the right kind; `out` then holds it.
-    bool readValue(const char* key, QString& out);
-    bool readValue(const char* key, qint64& out);
-    bool readValue(const char* key, double& out);
-    bool readValue(const char* key, bool& out);
-    bool readValue(const char* key, QDateTime& out);
-    bool isNull(const char* key) const;
+    bool readValue(const char* key, QString& out) { return readValue(key, member(key), out); }
+    bool readValue(const char* key, qint64& out) { return readValue(key, member(key), out); }
+    bool readValue(const char* key, bool& out) { return readValue(key, member(key), out); }
+    // The same of a value found already; a null one counts as missing.
+    bool readValue(const char* key, const RecordJson* value, QString& out);
+    bool readValue(const char* key, const RecordJson* value, qint64& out);
+    bool readValue(const char* key, const RecordJson* value, double& out);
+    bool readValue(const char* key, const RecordJson* value, bool& out);
+    bool readValue(const char* key, const RecordJson* value, QDateTime& out);
+    // The member as it was written, null included; nothing when it is absent.
+    const RecordJson* found(const char* key) const;
     void refuse(const QString& problem);
 
-    const RecordJson& json_;
+    const RecordJson* json_;
     QString what_;
     UnreadableDateTime unreadable_;
     QString error_;
@@ -183,6 +200,79 @@ inline tl::unexpected<DbError> refusedEntry(const ExportReader& reader) {
 std::vector<const RecordJson*> objectsOfJsonList(const RecordJson& list);
 // The exported id of an entry: a JSON integer of at least 1, or nothing.
 std::optional<qint64> exportedId(const RecordJson& entry);
+// The same of the value of an entry's "id".
+std::optional<qint64> exportedIdValue(const RecordJson& id);
+
+// Reads the objects of one member list as a streaming parser meets their
+// members, with the rules of readExportObject over a whole object: a member
+// given twice counts as its last copy, and the problem kept is that of the
+// first failing member in the list's order.
+template <class R>
+class ExportMemberStream {
+public:
+    template <std::size_t N>
+    ExportMemberStream(const ExportMember<R> (&members)[N], QString what)
+        : members_(members, N), reader_(std::move(what)), seen_(N, false) {}
+
+    // A new object starts: a record with the defaults of a new one.
+    void start() {
+        record_ = R{};
+        std::fill(seen_.begin(), seen_.end(), false);
+        problems_.clear();
+        id_.reset();
+        next_ = 0;
+    }
+
+    void member(const std::string& key, const RecordJson& value) {
+        if (key == "id") {
+            id_ = exportedIdValue(value);
+            return;
+        }
+        const auto index = indexOf(key);
+        if (!index) return;
+        const ExportMember<R>& member = members_[*index];
+        if (seen_[*index]) {
+            std::visit([&](auto field) { record_.*field = defaults_.*field; }, member.field);
+            std::erase_if(problems_, [&](const auto& problem) { return problem.first == *index; });
+        }
+        seen_[*index] = true;
+        std::visit([&](auto field) { reader_.readMember(member.key, &value, record_.*field); }, member.field);
+        if (reader_.failed()) problems_.emplace_back(*index, reader_.takeError());
+    }
+
+    // The record of the object, or the sentence of its first problem.
+    Result<R> finish() {
+        if (problems_.empty()) return std::move(record_);
+        const auto first = std::min_element(problems_.begin(), problems_.end(),
+                                            [](const auto& a, const auto& b) { return a.first < b.first; });
+        return tl::make_unexpected(first->second);
+    }
+    // The object's id in the document, as exportedId reads it.
+    std::optional<qint64> exportedId() const { return id_; }
+
+private:
+    // Members come in the list's own order in the documents the program
+    // writes, so the next one is tried before the list is searched.
+    std::optional<std::size_t> indexOf(const std::string& key) {
+        if (next_ < members_.size() && key == members_[next_].key) return next_++;
+        for (std::size_t i = 0; i < members_.size(); ++i) {
+            if (key == members_[i].key) {
+                next_ = i + 1;
+                return i;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::span<const ExportMember<R>> members_;
+    ExportReader reader_;
+    const R defaults_{};
+    R record_{};
+    std::vector<bool> seen_;
+    std::vector<std::pair<std::size_t, QString>> problems_;
+    std::optional<qint64> id_;
+    std::size_t next_ = 0;
+};
 // objectsOfJsonList with the entries that carry an exported id first, then
 // the others, each group in document order.
 std::vector<const RecordJson*> objectsWithIdFirst(const RecordJson& list);
