@@ -4,18 +4,22 @@
 // beside the plain walk of the same tree (the floor that any scanner pays).
 // Probing is replaced by a fixed report here, so the figures measure the scan
 // engine itself; BM_FfprobeOneFile gives the cost of one real probe.
+#include "app/catalog/scan/file_kinds.h"
 #include "app/catalog/scan/library_scanner.h"
 #include "app/catalog/scan/media_probe.h"
 #include "app/catalog/scan/path_access_guard.h"
+#include "app/catalog/scan/scan_buffers.h"
 #include "app/catalog/scan/scan_file_system.h"
 #include "app/catalog/scan/scan_storage.h"
 #include "app/catalog/scan/tree_walk.h"
+#include "app/core/app_paths.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/clock.h"
 #include "app/core/process_runner.h"
 #include "app/core/settings_store.h"
 #include "app/db/database_key.h"
 #include "app/db/database_opener.h"
+#include "app/db/db_session.h"
 #include "app/db/library_database.h"
 #include "bench/bench_support.h"
 
@@ -23,10 +27,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFuture>
+#include <QHash>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vlx::scan_bench {
 namespace {
@@ -234,10 +243,201 @@ void BM_FfprobeOneFile(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(probe.scoreFile(clip));
 }
 
+using Seconds = std::chrono::duration<double>;
+
+template <class Work>
+Seconds timed(Work&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::steady_clock::now() - start;
+}
+
+// The rows a first scan of the generated library writes, as built records
+// (no id yet), in the order the walk meets their folders: films, Home media
+// (music, then photos), episodes. Read back once from a scan of its own.
+struct FirstScanRows {
+    std::vector<LibraryMovie> films;
+    std::vector<LibraryMediaItem> mediaItems;
+    std::vector<LibraryEpisode> episodes;
+    std::size_t size() const { return films.size() + mediaItems.size() + episodes.size(); }
+};
+
+template <class Table>
+std::vector<typename Table::Row> storedRows(LibraryDatabase& database, const QByteArray& table) {
+    auto rows = database.run(
+        [&](DbSession& session) { return session.select<Table>("SELECT * FROM " + table + " ORDER BY id"); });
+    if (!rows) return {};
+    for (auto& row : *rows) row.id = 0;
+    return std::move(*rows);
+}
+
+const FirstScanRows& firstScanRows() {
+    static const FirstScanRows rows = [] {
+        ScanRig scanned;
+        (void)scanned.scanner->scanLibraryRoot(scanned.root);
+        FirstScanRows read;
+        read.films = storedRows<LibraryMovies>(*scanned.database, "library_movies");
+        read.mediaItems = storedRows<LibraryMediaItems>(*scanned.database, "library_media_items");
+        read.episodes = storedRows<LibraryEpisodes>(*scanned.database, "library_episodes");
+        return read;
+    }();
+    return rows;
+}
+
+// The first scan's floor: its rows, already built, handed to the scan's own
+// buffers from one thread, so the scan's writer writes them in its batches
+// and transactions into an empty library, and waited for.
+bool writeFirstScanRows(LibraryDatabase& database, qint64 rootId, const FirstScanRows& rows) {
+    std::stop_source stop;
+    RootScanBuffers buffers(database, SystemClock::instance(), rootId, stop.get_token(), [] {});
+    bool queued = true;
+    const auto flushWhenDue = [&] { queued = queued && buffers.flushPendingRows(false).has_value(); };
+    for (const LibraryMovie& film : rows.films) {
+        queued = queued && buffers.queueFilm(film, {}, false);
+        flushWhenDue();
+    }
+    for (const LibraryMediaItem& item : rows.mediaItems) {
+        queued = queued && buffers.queueMediaItem(item);
+        flushWhenDue();
+    }
+    for (const LibraryEpisode& episode : rows.episodes) {
+        queued = queued && buffers.queueEpisode(episode, {}, false);
+        flushWhenDue();
+    }
+    return queued && buffers.flushPendingRows(true).has_value();
+}
+
+// A known video's stored size and time, as the floor reads them.
+struct StoredFacts {
+    std::optional<qint64> size;
+    std::optional<qint64> modified;
+};
+
+// The no-change rescan's floor: the walk of the tree (its listing thread and
+// as many workers as the scan), the stored rows' paths, sizes and times read
+// beside it on the database's thread (the workers wait for them), and one
+// `statx` per known video; nothing else. Gives the known videos it looked at.
+int walkReadAndStat(LibraryDatabase& database, const QString& root, int workers) {
+    std::atomic<bool> read{false};
+    QHash<QString, StoredFacts> videos;
+    QSet<QString> mediaItems;
+    QFuture<DbResult<void>> reading = database.submit([&](DbSession& session) -> DbResult<void> {
+        for (const char* table : {"library_episodes", "library_movies"}) {
+            auto done = session.query(QByteArray("SELECT file_path, file_size, file_modified_at FROM ") + table, {},
+                                      [&](const ResultRow& row) {
+                                          StoredFacts& facts = videos[row.text(0)];
+                                          if (!row.isNull(1)) facts.size = row.integer(1);
+                                          if (!row.isNull(2)) facts.modified = row.integer(2);
+                                          return true;
+                                      });
+            if (!done) return done;
+        }
+        auto done = session.query("SELECT file_path FROM library_media_items", {}, [&](const ResultRow& row) {
+            mediaItems.insert(row.text(0));
+            return true;
+        });
+        read = true;
+        return done;
+    });
+    std::atomic<int> looked{0};
+    WalkRules rules;
+    rules.workersHeld = [&read] { return !read.load(); };
+    auto rootEntries = localFileSystem().listFolder(root);
+    if (!rootEntries) return 0;
+    walkRootTree(
+        localFileSystem(), root, std::move(*rootEntries), workers, {},
+        [&](const WalkedFile& file) {
+            if (!indexedFileKind(file.name)) return;
+            while (!read.load()) reading.waitForFinished();
+            if (mediaItems.contains(file.path) || !videos.contains(file.path)) return;
+            if (localFileSystem().fileFacts(file.path)) ++looked;
+        },
+        rules);
+    if (!reading.result()) return 0;
+    return looked.load();
+}
+
+// Both scans and their floors, each beside the plain walk (the best of three
+// passes), in one round; a new library database each round, the order of
+// each scan and its floor turning at every round. Run it with
+// --benchmark_repetitions for the spread.
+void BM_ScanAgainstFloors(benchmark::State& state) {
+    static int round = 0;
+    const Library& tree = library();
+    const FirstScanRows& rows = firstScanRows();
+    Seconds walk{}, first{}, firstFloor{}, rescan{}, rescanFloor{};
+    for (auto _ : state) {
+        ScanRig scans;
+        QTemporaryDir floorDir;
+        const std::shared_ptr<LibraryDatabase> floorDatabase =
+            bench::openBenchDatabase(floorDir.filePath(QStringLiteral("appdata")), 'f');
+        LibraryRoot floorRoot = scans.root;
+        floorRoot.id = 0;
+        (void)saveLibraryRoot(*floorDatabase, floorRoot);
+        const int workers = forcedConcurrency();
+        const bool scanFirst = round++ % 2 == 0;
+        int files = 0;
+        // The best of three walks: a single one moves with the machine.
+        Seconds bestWalk = Seconds::max();
+        for (int pass = 0; pass < 3; ++pass) {
+            files = 0;
+            bestWalk = std::min(bestWalk, timed([&] {
+                                    listTreeFiles(localFileSystem(), tree.root, {}, [&](const QString&) {
+                                        ++files;
+                                        return true;
+                                    });
+                                }));
+        }
+        walk += bestWalk;
+        RootScanResult found;
+        bool written = false;
+        int known = 0;
+        const auto firstScan = [&] { first += timed([&] { found = scans.scanner->scanLibraryRoot(scans.root); }); };
+        const auto firstScanFloor = [&] {
+            firstFloor += timed([&] { written = writeFirstScanRows(*floorDatabase, floorRoot.id, rows); });
+        };
+        const auto noChange = [&] { rescan += timed([&] { (void)scans.scanner->scanLibraryRoot(scans.root); }); };
+        const auto noChangeFloor = [&] {
+            rescanFloor += timed([&] { known = walkReadAndStat(*scans.database, tree.root, workers); });
+        };
+        if (scanFirst) {
+            firstScan();
+            firstScanFloor();
+            noChange();
+            noChangeFloor();
+        } else {
+            firstScanFloor();
+            firstScan();
+            noChangeFloor();
+            noChange();
+        }
+        (void)closeLibraryDatabase(floorDatabase);
+        if (!written) state.SkipWithError("the floor's rows were not all written");
+        if (found.found != static_cast<int>(rows.size())) state.SkipWithError("the scan wrote other rows");
+        if (known != static_cast<int>(rows.films.size() + rows.episodes.size())) {
+            state.SkipWithError("the floor looked at other videos");
+        }
+        state.counters["files"] = files;
+    }
+    const double rounds = static_cast<double>(state.iterations());
+    const auto ms = [&](Seconds time) { return time.count() * 1000 / rounds; };
+    state.counters["walk_ms"] = ms(walk);
+    state.counters["first_ms"] = ms(first);
+    state.counters["first_floor_ms"] = ms(firstFloor);
+    state.counters["rescan_ms"] = ms(rescan);
+    state.counters["rescan_floor_ms"] = ms(rescanFloor);
+    state.counters["first_x"] = first / walk;
+    state.counters["first_floor_x"] = firstFloor / walk;
+    state.counters["rescan_x"] = rescan / walk;
+    state.counters["rescan_floor_x"] = rescanFloor / walk;
+}
+
 // One pass each, in this order: the scans build on each other.
 BENCHMARK(BM_PlainWalk)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScanFirst)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ScanNoChange)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+// Before the deletion below, which changes the tree for good.
+BENCHMARK(BM_ScanAgainstFloors)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_ScanAfterDeletingTenPercent)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_FfprobeOneFile)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 

@@ -59,9 +59,15 @@ void FaultyFileSystem::makeThrowing(const QString& folder) {
     throwing_.insert(folder);
 }
 
+std::map<QString, int> FaultyFileSystem::listings() const {
+    std::lock_guard lock(mutex_);
+    return listings_;
+}
+
 Result<std::vector<FsEntry>> FaultyFileSystem::listFolder(const QString& folder) const {
     {
         std::lock_guard lock(mutex_);
+        ++listings_[folder];
         if (unreadable_.contains(folder)) return tl::make_unexpected(folder + QStringLiteral(": Permission denied"));
         if (throwing_.contains(folder)) throw std::runtime_error("the folder listing broke");
     }

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -47,11 +48,12 @@ private:
 };
 
 // The real file system, with folders that the test makes unreadable, or
-// whose listing throws.
+// whose listing throws; it counts the listings of each folder.
 class FaultyFileSystem final : public ScanFileSystem {
 public:
     void makeUnreadable(const QString& folder);
     void makeThrowing(const QString& folder);
+    std::map<QString, int> listings() const;
     Result<std::vector<FsEntry>> listFolder(const QString& folder) const override;
     std::optional<FileFacts> fileFacts(const QString& path) const override;
     bool isFolder(const QString& path) const override;
@@ -61,6 +63,7 @@ private:
     mutable std::mutex mutex_;
     QSet<QString> unreadable_;
     QSet<QString> throwing_;
+    mutable std::map<QString, int> listings_;
 };
 
 // A real library database in a temporary folder, a library folder to scan and

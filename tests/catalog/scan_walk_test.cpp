@@ -200,6 +200,60 @@ TEST_F(WalkTest, CountPassReportsEveryTwoHundredFiftyAndTheFinalTotal) {
     EXPECT_EQ(reports, (std::vector<std::pair<int, bool>>{{0, true}}));
 }
 
+struct SharedListingsCase {
+    std::size_t mostKeptNames;
+    int listingsOfEachFolder;
+};
+
+class SharedListingsTest : public ScanTest, public ::testing::WithParamInterface<SharedListingsCase> {};
+
+// A walk and a count pass of the same tree take each other's listings, as
+// long as the listings kept waiting stay under the bound; either way each
+// sees every file.
+TEST_P(SharedListingsTest, TheWalkAndTheCountPassListEachFolderOnceUnderTheBound) {
+    for (int folder = 0; folder < 20; ++folder) {
+        for (int file = 0; file < 5; ++file) put(QStringLiteral("Both/d%1/f%2.mkv").arg(folder).arg(file), {});
+        put(QStringLiteral("Both/d%1/f0.en.srt").arg(folder), {});
+    }
+    const QString top = library() + QStringLiteral("/Both");
+    SharedTreeListings listings(GetParam().mostKeptNames);
+    WalkRules rules;
+    rules.sharedListings = &listings;
+    auto counting =
+        std::async(std::launch::async, [&] { return countIndexableFiles(fileSystem, top, {}, {}, {}, &listings); });
+    std::atomic<int> handled{0};
+    walkRootTree(
+        fileSystem, top, {}, 2, {}, [&](const WalkedFile&) { ++handled; }, rules);
+    EXPECT_EQ(counting.get(), 100);
+    EXPECT_EQ(handled.load(), 120);
+    const std::map<QString, int> listed = fileSystem.listings();
+    EXPECT_EQ(listed.size(), 21u);
+    for (const auto& [folder, times] : listed)
+        EXPECT_EQ(times, GetParam().listingsOfEachFolder) << folder.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, SharedListingsTest,
+                         ::testing::Values(SharedListingsCase{65536, 1}, SharedListingsCase{0, 2}));
+
+// A scan's count pass and walk list each folder once between them, the root
+// included (listed before the walk); skipped folders are never listed.
+TEST_F(WalkTest, AScanListsEachFolderOnce) {
+    put(QStringLiteral("Shared/Show/Season 1/Show.S01E01.mkv"));
+    put(QStringLiteral("Shared/Show/Season 1/Show.S01E02.mkv"));
+    put(QStringLiteral("Shared/Movies/Film (2001)/Film.2001.mkv"));
+    put(QStringLiteral("Shared/Photos/IMG_0001.jpg"));
+    put(QStringLiteral("Shared/.git/objects/x.mkv"));
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/Shared"), QStringLiteral("Media"));
+    EXPECT_EQ(scan(root).found, 4);
+    const QString top = library() + QStringLiteral("/Shared");
+    EXPECT_EQ(fileSystem.listings(), (std::map<QString, int>{{top, 1},
+                                                             {top + QStringLiteral("/Movies"), 1},
+                                                             {top + QStringLiteral("/Movies/Film (2001)"), 1},
+                                                             {top + QStringLiteral("/Photos"), 1},
+                                                             {top + QStringLiteral("/Show"), 1},
+                                                             {top + QStringLiteral("/Show/Season 1"), 1}}));
+}
+
 TEST_F(WalkTest, StopEndsWorkersAfterTheirCurrentFile) {
     for (int i = 0; i < 50; ++i) put(QStringLiteral("Stop/f%1.mkv").arg(i), {});
     std::stop_source stop;

@@ -477,8 +477,8 @@ std::optional<RootScanResult> LibraryScanner::checkRootBeforeWalk(const LibraryR
     // scan or the intake had it collect them) is allowed once they are
     // collected again, without a restart.
     if (!services_.guard.isActive() || !services_.guard.checkPathAccess(rootPath)) {
-        if (const auto collected = collectAllowedRoots(services_.guard, *services_.database, services_.settings,
-                                                       services_.appDataFolder);
+        if (const auto collected =
+                collectAllowedRoots(services_.guard, *services_.database, services_.settings, services_.appDataFolder);
             !collected) {
             return refused(QStringLiteral("Library not readable"),
                            QStringLiteral("The folders VLX may read could not be loaded from the library: %1")
@@ -528,10 +528,15 @@ void LibraryScanner::walkRoot(ScanContext& context, const QString& rootPath, std
     std::stop_source walkStop;
     const std::stop_callback forwardStop(context.stop, [&walkStop] { walkStop.request_stop(); });
     std::exception_ptr countFailure;
+    // The two passes go through the tree in the same order: each folder is
+    // listed once between them.
+    SharedTreeListings listings;
+    listings.offer(SharedTreeListings::Pass::walk, 0, rootPath, rootEntries);
     std::jthread countPass([&](std::stop_token) {
         countFailure = runBehindBarrier(QStringLiteral("scan count pass"), [&] {
-            countIndexableFiles(services_.fileSystem, rootPath, walkStop.get_token(), context.excluded,
-                                [&](int count, bool final) { services_.state.setTotal(rootId, count, final); });
+            countIndexableFiles(
+                services_.fileSystem, rootPath, walkStop.get_token(), context.excluded,
+                [&](int count, bool final) { services_.state.setTotal(rootId, count, final); }, &listings);
         });
         if (countFailure) walkStop.request_stop();
     });
@@ -545,6 +550,7 @@ void LibraryScanner::walkRoot(ScanContext& context, const QString& rootPath, std
         rules.keepInFolder = isSubtitleFile;
         // Workers wait for the stored rows before their first indexed file.
         rules.workersHeld = [&context] { return !context.lookupRead.hasEnded(); };
+        rules.sharedListings = &listings;
         stats = walkRootTree(
             services_.fileSystem, rootPath, std::move(rootEntries), workers, walkStop.get_token(),
             [&](const WalkedFile& file) { indexer.indexOneFile(file); }, rules);

@@ -29,33 +29,50 @@ void sortByName(std::vector<FsEntry>& entries) {
     std::sort(entries.begin(), entries.end(), [](const FsEntry& a, const FsEntry& b) { return a.name < b.name; });
 }
 
+Result<std::vector<FsEntry>> sortedListing(const ScanFileSystem& fileSystem, const QString& folder) {
+    auto listed = fileSystem.listFolder(folder);
+    if (listed) sortByName(*listed);
+    return listed;
+}
+
 // Lists the tree folder by folder, depth first in name order, without
 // following links; hands each listed folder to `onFolder` (which may take its
 // entries: its subfolders are noted before) until it returns false or `stop`
-// fires. Folders that `skip` names are not listed. Yields whether it ran to
+// fires. Folders that `skip` names are not listed. With `shared`, the
+// listings are shared with another pass as `pass`. Yields whether it ran to
 // the end.
 bool forEachFolder(const ScanFileSystem& fileSystem, const QString& root, std::stop_token stop,
                    const std::function<bool(ListedFolder& folder)>& onFolder,
                    const std::function<void(const QString& error)>& onError, std::vector<FsEntry> rootEntries,
-                   const FolderSkip& skip) {
+                   const FolderSkip& skip, SharedTreeListings* shared = nullptr,
+                   SharedTreeListings::Pass pass = SharedTreeListings::Pass::walk) {
+    struct FinishShare {
+        SharedTreeListings* shared;
+        SharedTreeListings::Pass pass;
+        ~FinishShare() {
+            if (shared) shared->finish(pass);
+        }
+    } finishOnExit{shared, pass};
     // Folders still to list, the next one on top; a folder is listed only when
     // its turn comes, so the stack holds paths, not listings.
     std::vector<QString> stack;
-    bool first = true;
+    std::size_t index = 0;
     ListedFolder listing{root, std::move(rootEntries)};
     while (true) {
         if (stop.stop_requested()) return false;
-        if (!first || listing.entries.empty()) {
-            auto listed = fileSystem.listFolder(listing.path);
+        if (index > 0 || listing.entries.empty()) {
+            auto listed =
+                shared ? shared->list(pass, index, listing.path, fileSystem) : sortedListing(fileSystem, listing.path);
             if (listed) {
                 listing.entries = std::move(*listed);
             } else {
                 listing.entries.clear();
                 if (onError) onError(listed.error());
             }
+        } else {
+            sortByName(listing.entries);
         }
-        first = false;
-        sortByName(listing.entries);
+        ++index;
         const std::size_t below = stack.size();
         for (const FsEntry& entry : listing.entries) {
             if (entry.type != FsEntryType::folder) continue;
@@ -70,7 +87,99 @@ bool forEachFolder(const ScanFileSystem& fileSystem, const QString& root, std::s
     }
 }
 
+SharedTreeListings::Pass otherPass(SharedTreeListings::Pass pass) {
+    return pass == SharedTreeListings::Pass::walk ? SharedTreeListings::Pass::count : SharedTreeListings::Pass::walk;
+}
+
+std::size_t slotOf(SharedTreeListings::Pass pass) {
+    return pass == SharedTreeListings::Pass::walk ? 0 : 1;
+}
+
+std::size_t namesOf(const Result<std::vector<FsEntry>>& result) {
+    return result ? result->size() : 0;
+}
+
 }  // namespace
+
+bool SharedTreeListings::keepsFor(Pass other, std::size_t index) const {
+    return !finished_[slotOf(other)] && next_[slotOf(other)] <= index && keptNames_ < mostKept_;
+}
+
+void SharedTreeListings::drop(std::map<std::size_t, Kept>::iterator kept) {
+    if (kept->second.result) keptNames_ -= namesOf(*kept->second.result);
+    kept_.erase(kept);
+}
+
+Result<std::vector<FsEntry>> SharedTreeListings::list(Pass pass, std::size_t index, const QString& path,
+                                                      const ScanFileSystem& fileSystem) {
+    const Pass other = otherPass(pass);
+    std::unique_lock lock(mutex_);
+    next_[slotOf(pass)] = index + 1;
+    auto found = kept_.find(index);
+    if (found != kept_.end() && found->second.path == path) {
+        // The other pass lists it or has listed it; a listing that failed
+        // on its way (it threw) is gone, and this pass lists it itself.
+        listed_.wait(lock, [&] {
+            found = kept_.find(index);
+            return found == kept_.end() || !found->second.listing;
+        });
+        if (found != kept_.end()) {
+            keptNames_ -= namesOf(*found->second.result);
+            Result<std::vector<FsEntry>> result = std::move(*found->second.result);
+            kept_.erase(found);
+            return result;
+        }
+    } else if (found != kept_.end()) {
+        // The other pass's folder at this place is another one: the tree
+        // changed between the two, and no pass takes that listing.
+        drop(found);
+    } else if (keepsFor(other, index)) {
+        kept_.emplace(index, Kept{path, pass, true, std::nullopt});
+        lock.unlock();
+        std::optional<Result<std::vector<FsEntry>>> listed;
+        try {
+            listed = sortedListing(fileSystem, path);
+        } catch (...) {
+            lock.lock();
+            if (const auto mine = kept_.find(index); mine != kept_.end() && mine->second.listedBy == pass) {
+                drop(mine);
+            }
+            listed_.notify_all();
+            throw;
+        }
+        lock.lock();
+        if (const auto mine = kept_.find(index); mine != kept_.end() && mine->second.listedBy == pass) {
+            mine->second.result = *listed;
+            mine->second.listing = false;
+            keptNames_ += namesOf(*listed);
+        }
+        listed_.notify_all();
+        return std::move(*listed);
+    }
+    lock.unlock();
+    return sortedListing(fileSystem, path);
+}
+
+void SharedTreeListings::offer(Pass pass, std::size_t index, const QString& path, const std::vector<FsEntry>& entries) {
+    std::lock_guard lock(mutex_);
+    next_[slotOf(pass)] = index + 1;
+    if (!keepsFor(otherPass(pass), index) || kept_.count(index) > 0) return;
+    std::vector<FsEntry> sorted = entries;
+    sortByName(sorted);
+    keptNames_ += sorted.size();
+    kept_.emplace(index, Kept{path, pass, false, Result<std::vector<FsEntry>>(std::move(sorted))});
+}
+
+void SharedTreeListings::finish(Pass pass) {
+    std::lock_guard lock(mutex_);
+    finished_[slotOf(pass)] = true;
+    for (auto kept = kept_.begin(); kept != kept_.end();) {
+        const auto next = std::next(kept);
+        if (kept->second.listedBy != pass && !kept->second.listing) drop(kept);
+        kept = next;
+    }
+    listed_.notify_all();
+}
 
 bool listTreeFiles(const ScanFileSystem& fileSystem, const QString& root, std::stop_token stop,
                    const std::function<bool(const QString& path)>& onFile,
@@ -237,7 +346,7 @@ private:
             [](const QString& error) {
                 qWarning().noquote() << QStringLiteral("scanLibraryRoot: skipping inaccessible path — %1").arg(error);
             },
-            std::move(rootEntries), rules_.skipFolder);
+            std::move(rootEntries), rules_.skipFolder, rules_.sharedListings, SharedTreeListings::Pass::walk);
     }
 
     // Takes a worker's share of the waiting files into `taken`; false when
@@ -323,7 +432,7 @@ WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, st
 
 int countIndexableFiles(const ScanFileSystem& fileSystem, const QString& root, std::stop_token stop,
                         const std::function<bool(const QString& path)>& excluded,
-                        const std::function<void(int count, bool final)>& onCount) {
+                        const std::function<void(int count, bool final)>& onCount, SharedTreeListings* sharedListings) {
     int count = 0;
     forEachFolder(
         fileSystem, root, stop,
@@ -338,7 +447,8 @@ int countIndexableFiles(const ScanFileSystem& fileSystem, const QString& root, s
             }
             return true;
         },
-        {}, {}, [&](const QString& folder) { return isScannerSkippedFolderBelow(root, folder); });
+        {}, {}, [&](const QString& folder) { return isScannerSkippedFolderBelow(root, folder); }, sharedListings,
+        SharedTreeListings::Pass::count);
     if (!stop.stop_requested() && onCount) onCount(count, true);
     return count;
 }

@@ -4,8 +4,13 @@
 
 #include <QString>
 
+#include <condition_variable>
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <stop_token>
 #include <vector>
 
@@ -47,6 +52,55 @@ struct WalkedFile {
 // The folders a walk leaves out with everything below them; empty: none.
 using FolderSkip = std::function<bool(const QString& folder)>;
 
+// The folder listings that two passes over one tree share, when both go
+// through it in the same order (depth first in name order, skipping the same
+// folders): a scan's walk and its count pass. Each folder is listed by the
+// pass that comes to it first and kept for the other, which takes it instead
+// of listing the folder again; a pass that comes to a folder while the other
+// lists it waits for that one listing. A listing that is not at the same
+// place in both passes' order (the tree changed between them), or that would
+// keep more than `mostKeptNames` names waiting, is listed by each pass
+// itself. Safe from the two passes' threads.
+class SharedTreeListings {
+public:
+    enum class Pass { walk, count };
+
+    explicit SharedTreeListings(std::size_t mostKeptNames = 65536) : mostKept_(mostKeptNames) {}
+    SharedTreeListings(const SharedTreeListings&) = delete;
+    SharedTreeListings& operator=(const SharedTreeListings&) = delete;
+
+    // The listing of `path`, the pass's folder number `index` (0 for the
+    // root, counting up), sorted by name.
+    Result<std::vector<FsEntry>> list(Pass pass, std::size_t index, const QString& path,
+                                      const ScanFileSystem& fileSystem);
+    // The pass has listed its folder `index` already (a walk's root, listed
+    // before the walk): it is kept for the other pass as list() keeps its
+    // own. Offered before the other pass starts, so that it is not listed twice.
+    void offer(Pass pass, std::size_t index, const QString& path, const std::vector<FsEntry>& entries);
+    // The pass lists nothing more: what was kept for it goes.
+    void finish(Pass pass);
+
+private:
+    struct Kept {
+        QString path;
+        Pass listedBy = Pass::walk;
+        bool listing = true;  // still being listed
+        std::optional<Result<std::vector<FsEntry>>> result;
+    };
+    // Under the lock: whether a listing of folder `index` is kept for `other`.
+    bool keepsFor(Pass other, std::size_t index) const;
+    // Under the lock: lets go of a kept listing.
+    void drop(std::map<std::size_t, Kept>::iterator kept);
+
+    const std::size_t mostKept_;
+    std::mutex mutex_;
+    std::condition_variable listed_;
+    std::map<std::size_t, Kept> kept_;
+    std::size_t keptNames_ = 0;
+    std::size_t next_[2] = {0, 0};  // each pass's next folder number
+    bool finished_[2] = {false, false};
+};
+
 struct WalkRules {
     FolderSkip skipFolder;
     // The entries of a folder that its files carry along (in
@@ -61,6 +115,8 @@ struct WalkRules {
     // goes on while the workers catch up. Empty: never.
     std::function<bool()> workersHeld;
     WalkQueueLimits limits;
+    // Listings shared with a count pass of the same tree; none: the walk lists every folder itself.
+    SharedTreeListings* sharedListings = nullptr;
 };
 
 // Walks a folder tree: a listing thread (links never followed) feeds a bounded
@@ -88,8 +144,10 @@ bool listTreeFiles(const ScanFileSystem& fileSystem, const QString& root, std::s
 // image files that no skip rule or exclusion leaves out), reporting the
 // running count after every 250th file with final = false, and the end count
 // with final = true unless `stop` fired. Listing errors only shorten the count.
+// With `sharedListings`, it shares its listings with a walk of the same tree.
 int countIndexableFiles(const ScanFileSystem& fileSystem, const QString& root, std::stop_token stop,
                         const std::function<bool(const QString& path)>& excluded,
-                        const std::function<void(int count, bool final)>& onCount);
+                        const std::function<void(int count, bool final)>& onCount,
+                        SharedTreeListings* sharedListings = nullptr);
 
 }  // namespace vlx
