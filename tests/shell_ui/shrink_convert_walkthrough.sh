@@ -77,7 +77,14 @@ grep -q "TranscodeAnalysisTab: ${#films[@]} files analysed.*; 1 in the queue" "$
 go_to_navigation_entry "Movies"
 press space
 await_log "MoviesPage: Showing ${#films[@]} of ${#films[@]} movies" 30
-grep -q "Library views: 1 files could be smaller" "$work/app.log" || fail "the Movies page marks no film as could be smaller"
+# The large film is marked while its conversion waits or runs; once the
+# conversion has put its smaller copy in its place, nothing is left to mark.
+if ! grep -q "Library views: 1 files could be smaller" "$work/app.log"; then
+  { grep -F "TranscodeAnalysisTab: ${#films[@]} files analysed" "$work/app.log" | tail -n 1 |
+      grep -q "first: Heat.1995.mkv .* not worth converting; 0 in the queue" &&
+      grep -F "Library views: " "$work/app.log" | tail -n 1 | grep -q "Library views: 0 files could be smaller"; } ||
+    fail "the Movies page marks no film as could be smaller"
+fi
 tab_to "movies-cards"
 press Return
 await_log "MediaDetailsPage: tracks of " 20
