@@ -7,11 +7,15 @@
 //                         shell gives it, until its figures, both row lists,
 //                         the snapshots and what it asks of the cached naming
 //                         result are in and drawn (arg: 0 no statistics cache, 1 a fresh one);
+//   BM_PeakDashboardRowsFloor  the floor of that open: the two row lists
+//                         alone, read and held without a view;
 //   BM_PeakComplianceCheck  the naming check with its cache and publishing,
 //                         on a worker as the post-index pass runs it.
 #include "app/core/background_work_gate.h"
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
+#include "app/db/library_database.h"
+#include "app/db/queries/dashboard_rows.h"
 #include "app/naming/compliance/compliance_state.h"
 #include "app/naming/compliance/naming_compliance_service.h"
 #include "app/views/dashboard/dashboard_services.h"
@@ -234,6 +238,36 @@ void BM_PeakDashboardOpen(benchmark::State& run) {
     report(run, peaks);
 }
 BENCHMARK(BM_PeakDashboardOpen)->Arg(0)->Arg(1)->ArgName("warm")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor of the dashboard's open: the two row lists it holds, read on
+// the database worker as the dashboard reads them and held until the peak
+// is read, without a view.
+void BM_PeakDashboardRowsFloor(benchmark::State& run) {
+    bench::PopulatedLibrary* library = readyLibrary(run);
+    if (library == nullptr) return;
+    std::vector<Peak> peaks;
+    for (auto _ : run) {
+        if (!reopened(run, *library)) break;
+        std::vector<DashboardEpisode> episodes;
+        std::vector<DashboardFilm> films;
+        const auto peak = measured(run, [&] {
+            auto readEpisodes =
+                library->database->run([](DbSession& session) { return dashboardEpisodeRows(session); });
+            auto readFilms = library->database->run([](DbSession& session) { return dashboardFilmRows(session); });
+            if (!readEpisodes || !readFilms) {
+                run.SkipWithError("the row lists could not be read");
+                return false;
+            }
+            episodes = std::move(*readEpisodes);
+            films = std::move(*readFilms);
+            return !episodes.empty() && !films.empty();
+        });
+        if (!peak) break;
+        peaks.push_back(*peak);
+    }
+    report(run, peaks);
+}
+BENCHMARK(BM_PeakDashboardRowsFloor)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_PeakComplianceCheck(benchmark::State& run) {
     bench::PopulatedLibrary* library = readyLibrary(run);

@@ -132,5 +132,28 @@ TEST(DashboardMemo, KeepsResultsUntilAListIsANewObject) {
     EXPECT_EQ(memo.memoByLists<int>(QStringLiteral("a"), episodes, sameFilms, compute), 4);
 }
 
+TEST(DashboardMemo, AResultOfOneListOutlivesANewCopyOfTheOther) {
+    auto episodes = std::make_shared<const std::vector<DashboardEpisode>>();
+    auto films = std::make_shared<const std::vector<DashboardFilm>>();
+    DashboardMemo memo;
+    int runs = 0;
+    const std::function<int()> compute = [&runs] { return ++runs; };
+
+    EXPECT_EQ(memo.memoByEpisodes<int>(QStringLiteral("a"), episodes, compute), 1);
+    EXPECT_EQ(memo.memoByFilms<int>(QStringLiteral("a"), films, compute), 2);
+    EXPECT_EQ(memo.memoByLists<int>(QStringLiteral("a"), episodes, films, compute), 3);
+
+    auto sameFilms = std::make_shared<const std::vector<DashboardFilm>>(*films);
+    EXPECT_EQ(memo.memoByEpisodes<int>(QStringLiteral("a"), episodes, compute), 1);
+    EXPECT_EQ(memo.memoByFilms<int>(QStringLiteral("a"), sameFilms, compute), 4);
+    EXPECT_EQ(memo.memoByLists<int>(QStringLiteral("a"), episodes, sameFilms, compute), 5);
+
+    // A result worked out elsewhere is kept for its list, and goes with it.
+    memo.keepForEpisodes(QStringLiteral("b"), episodes, 40);
+    EXPECT_EQ(memo.memoByEpisodes<int>(QStringLiteral("b"), episodes, compute), 40);
+    auto sameEpisodes = std::make_shared<const std::vector<DashboardEpisode>>(*episodes);
+    EXPECT_EQ(memo.memoByEpisodes<int>(QStringLiteral("b"), sameEpisodes, compute), 6);
+}
+
 }  // namespace
 }  // namespace vlx

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace vlx {
 namespace {
@@ -18,24 +19,26 @@ std::shared_ptr<const std::vector<Row>> oversizedRows(const std::vector<Row>& ro
     return std::make_shared<const std::vector<Row>>(std::move(kept));
 }
 
-// What the multi-episode files add to the row counts: a file that holds
-// episodes 1 to 3 is one row but three episodes, as TV Shows counts them.
-struct EpisodesBeyondRows {
-    qint64 all = 0;
-    qint64 withSubtitles = 0;
-};
-
-EpisodesBeyondRows episodesBeyondRows(const std::vector<DashboardEpisode>& rows) {
-    EpisodesBeyondRows beyond;
-    for (const DashboardEpisode& row : rows) {
-        const qint64 further = episodeSpanOf(row.fileName, row.season, row.episode).count() - 1;
-        beyond.all += further;
-        if (row.hasSubtitle) beyond.withSubtitles += further;
-    }
-    return beyond;
-}
+const QString kEpisodeListFiguresKey = QStringLiteral("episodeListFigures");
 
 }  // namespace
+
+// A file that holds episodes 1 to 3 is one row but three episodes, as TV
+// Shows counts them.
+EpisodeListFigures episodeListFigures(const std::vector<DashboardEpisode>& rows) {
+    EpisodeListFigures figures;
+    for (const DashboardEpisode& row : rows) {
+        const qint64 further = episodeSpanOf(row.fileName, row.season, row.episode).count() - 1;
+        figures.episodesBeyondRows += further;
+        if (row.hasSubtitle) figures.subtitledEpisodesBeyondRows += further;
+    }
+    figures.oversized = oversizedRows(rows);
+    return figures;
+}
+
+void keepEpisodeListFigures(DashboardMemo& memo, const EpisodeRows& episodes, EpisodeListFigures figures) {
+    memo.keepForEpisodes(kEpisodeListFiguresKey, episodes, std::move(figures));
+}
 
 DashboardTrends dashboardTrends(const std::vector<StatsSnapshot>& snapshots) {
     if (snapshots.size() < 2) return {};
@@ -86,17 +89,13 @@ DashboardFigures dashboardFigures(const std::optional<StatsSummary>& summary, Ep
     figures.integrityScanned = figures.integrityOk + figures.integrityIssues;
     if (episodes) figures.episodes = std::move(episodes);
     if (films) figures.films = std::move(films);
-    const EpisodesBeyondRows beyond =
-        memo.memoByLists<EpisodesBeyondRows>(QStringLiteral("episodesBeyondRows"), figures.episodes, figures.films,
-                                             [&figures] { return episodesBeyondRows(*figures.episodes); });
-    figures.episodeCount = s.episodeCount + beyond.all;
-    figures.episodeSubtitleCount = s.episodeSubCount + beyond.withSubtitles;
-    figures.oversizedEpisodes =
-        memo.memoByLists<EpisodeRows>(QStringLiteral("oversizedEps"), figures.episodes, figures.films,
-                                      [&figures] { return oversizedRows(*figures.episodes); });
-    figures.oversizedFilms =
-        memo.memoByLists<FilmRows>(QStringLiteral("oversizedMovies"), figures.episodes, figures.films,
-                                   [&figures] { return oversizedRows(*figures.films); });
+    const EpisodeListFigures fromEpisodes = memo.memoByEpisodes<EpisodeListFigures>(
+        kEpisodeListFiguresKey, figures.episodes, [&figures] { return episodeListFigures(*figures.episodes); });
+    figures.episodeCount = s.episodeCount + fromEpisodes.episodesBeyondRows;
+    figures.episodeSubtitleCount = s.episodeSubCount + fromEpisodes.subtitledEpisodesBeyondRows;
+    figures.oversizedEpisodes = fromEpisodes.oversized;
+    figures.oversizedFilms = memo.memoByFilms<FilmRows>(QStringLiteral("oversizedMovies"), figures.films,
+                                                        [&figures] { return oversizedRows(*figures.films); });
     DashboardTrends trends = dashboardTrends(snapshots);
     figures.fileCountTrend = std::move(trends.fileCount);
     figures.sizeTrend = std::move(trends.size);

@@ -54,6 +54,20 @@ struct DashboardFigures {
 
 class DashboardMemo;
 
+// What the figures read of the episode list alone: the episodes that
+// multi-episode files hold beyond their one row (all of them, and those of
+// files with subtitles) and the large files. It reads every file's name, so
+// the view works it out off the UI thread when a list arrives and keeps it
+// for that list (`keepEpisodeListFigures`).
+struct EpisodeListFigures {
+    qint64 episodesBeyondRows = 0;
+    qint64 subtitledEpisodesBeyondRows = 0;
+    EpisodeRows oversized = std::make_shared<const std::vector<DashboardEpisode>>();
+};
+EpisodeListFigures episodeListFigures(const std::vector<DashboardEpisode>& rows);
+// Keeps `figures` in `memo` as those of `episodes`, for `dashboardFigures`.
+void keepEpisodeListFigures(DashboardMemo& memo, const EpisodeRows& episodes, EpisodeListFigures figures);
+
 // Above this many bytes a file counts as large (a size that is not known
 // counts 0).
 constexpr qint64 kOversizedFileBytes = 10737418240;
@@ -62,8 +76,8 @@ inline bool isOversizedFile(const std::optional<qint64>& size) {
 }
 
 // The figures of one drawing: from the summary (none while it has not loaded),
-// the current row lists and the daily snapshot rows. The large-file lists are
-// kept in `memo` while the row lists stay the same objects.
+// the current row lists and the daily snapshot rows. What is read of each
+// list is kept in `memo` while that list stays the same object.
 DashboardFigures dashboardFigures(const std::optional<StatsSummary>& summary, EpisodeRows episodes, FilmRows films,
                                   const std::vector<StatsSnapshot>& snapshots, DashboardMemo& memo);
 

@@ -1,5 +1,6 @@
 #include "app/views/ui/dashboard/stats_dashboard_view.h"
 
+#include "app/core/guarded_continuation.h"
 #include "app/core/settings_store.h"
 #include "app/db/streams/library_providers.h"
 #include "app/naming/compliance/compliance_state.h"
@@ -21,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -137,8 +139,18 @@ void StatsDashboardView::followLibraryRows() {
             qWarning().noquote() << "StatsDashboardView: the episode list could not be read —" << rows.error().message;
             return;
         }
-        episodes_ = std::make_shared<const std::vector<DashboardEpisode>>(std::move(*rows));
-        scheduleRedrawOf(DashboardInput::episodes);
+        // What the figures read of the list names every file: worked out on
+        // a pool thread, the list is drawn once that is in. A list that
+        // arrives meanwhile makes this one's result moot.
+        const EpisodeRows arrived = std::make_shared<const std::vector<DashboardEpisode>>(std::move(*rows));
+        const quint64 delivery = ++episodeDeliveries_;
+        continueOnThreadOf(this, QtConcurrent::run([arrived] { return episodeListFigures(*arrived); }),
+                           [this, arrived, delivery](const EpisodeListFigures& figures) {
+                               if (delivery != episodeDeliveries_) return;
+                               keepEpisodeListFigures(memo_, arrived, figures);
+                               episodes_ = arrived;
+                               scheduleRedrawOf(DashboardInput::episodes);
+                           });
     });
     dashboardMoviesStream(this, context, [this](DbResult<std::vector<DashboardFilm>> rows) {
         if (!rows) {

@@ -106,6 +106,8 @@ private:
     QStringList collapsed_;
     EpisodeRows episodes_ = std::make_shared<const std::vector<DashboardEpisode>>();
     FilmRows films_ = std::make_shared<const std::vector<DashboardFilm>>();
+    // Episode lists handed out so far; the figures of an older one are dropped.
+    quint64 episodeDeliveries_ = 0;
     DashboardMemo memo_;
     DashboardSectionStates states_;
     QVBoxLayout* root_;
