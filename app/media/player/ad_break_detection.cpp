@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vlx {
 namespace {
@@ -56,11 +57,11 @@ std::vector<Silence> parseMarkerIntervals(const QString& output, const QString& 
         if (start >= 0) pending = readNumberAfter(line, start + startMarker.size());
         const qsizetype end = line.indexOf(endMarker);
         if (end < 0) continue;
+        const std::optional<double> startSeconds = std::exchange(pending, std::nullopt);
         const std::optional<double> endSeconds = readNumberAfter(line, end + endMarker.size());
-        if (pending && endSeconds && *pending <= *endSeconds) {
-            intervals.push_back({wholeMilliseconds(*pending), wholeMilliseconds(*endSeconds)});
+        if (startSeconds && endSeconds && *startSeconds <= *endSeconds) {
+            intervals.push_back({wholeMilliseconds(*startSeconds), wholeMilliseconds(*endSeconds)});
         }
-        pending.reset();
     }
     return intervals;
 }
