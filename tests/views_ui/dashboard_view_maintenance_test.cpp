@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -70,6 +73,41 @@ TEST(MaintenanceSection, FollowsTheJobsAsTheyRunAndOpensIntoTheirDetails) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return built > builtBeforeTheRun && newestShown(); }, 5000))
         << "the details are built again as the jobs change";
     EXPECT_FALSE(detailsShown(QStringLiteral("details %1").arg(builtBeforeTheRun)));
+    EXPECT_TRUE(scheduler.waitForIdle(std::chrono::seconds(5)));
+}
+
+// The details are built again as the jobs change: a keyboard user on one of
+// their buttons stays on it.
+TEST(MaintenanceSection, AButtonOfTheDetailsKeepsTheKeyboardWhenTheyAreBuiltAgain) {
+    QTemporaryDir dir;
+    SettingsStore settings(dir.filePath(QStringLiteral("settings.json")));
+    BackgroundWorkGate gate;
+    test::ManualClock clock;
+    BackgroundMaintenanceScheduler scheduler(settings, gate, clock);
+    scheduler.registerMaintenanceJob(
+        {QStringLiteral("trim"), QStringLiteral("Trim"), std::chrono::minutes(60), false, true,
+         [](std::stop_token) -> std::optional<qint64> { throw std::runtime_error("disk full"); }});
+    QPointer<QPushButton> newest;
+    bool expanded = true;
+    MaintenanceSection section(
+        &scheduler, &settings, &clock,
+        [&newest] {
+            newest = new QPushButton(QStringLiteral("Open Maintenance"));
+            newest->setObjectName(QStringLiteral("open-maintenance"));
+            return newest.data();
+        },
+        &expanded);
+    section.show();
+    section.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&section));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return newest != nullptr && newest->isVisible(); }, 5000));
+    QPointer<QPushButton> first = newest;
+    first->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == first; }, 5000));
+
+    ASSERT_EQ(scheduler.runJobNow(QStringLiteral("trim")), BackgroundMaintenanceScheduler::JobStart::started);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return newest != first && newest->isVisible(); }, 5000));
+    EXPECT_EQ(QApplication::focusWidget(), newest.data());
     EXPECT_TRUE(scheduler.waitForIdle(std::chrono::seconds(5)));
 }
 

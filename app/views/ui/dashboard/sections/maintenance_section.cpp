@@ -9,6 +9,7 @@
 #include "app/views/ui/dashboard/blocks/block_style.h"
 #include "app/views/ui/dashboard/dashboard_section_context.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTimer>
@@ -130,6 +131,11 @@ void MaintenanceSection::refresh() {
 }
 
 void MaintenanceSection::rebuildDetails() {
+    // The details are read again every few seconds while a job runs: a
+    // keyboard user on one of their buttons stays on it.
+    QWidget* focused = QApplication::focusWidget();
+    const bool focusInside = focused != nullptr && detailsPanel_->isAncestorOf(focused);
+    const QString focusedName = focusInside ? focused->objectName() : QString();
     while (QLayoutItem* item = detailsLayout_->takeAt(0)) {
         if (item->widget() != nullptr) {
             item->widget()->hide();
@@ -137,7 +143,19 @@ void MaintenanceSection::rebuildDetails() {
         }
         delete item;
     }
-    detailsLayout_->addWidget(details_());
+    QWidget* details = details_();
+    detailsLayout_->addWidget(details);
+    if (!focusInside) return;
+    details->show();  // a hidden widget takes no focus
+    QWidget* again = nullptr;
+    if (!focusedName.isEmpty()) {
+        again = details->objectName() == focusedName ? details : details->findChild<QWidget*>(focusedName);
+    }
+    if (again != nullptr) {
+        again->setFocus(Qt::OtherFocusReason);
+    } else {
+        toggle_->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 QWidget* buildMaintenanceSection(DashboardSectionContext& context) {
