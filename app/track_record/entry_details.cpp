@@ -22,6 +22,10 @@ bool detailsAreReadable(const TrackRecordEntry& entry) {
     return parsedDetails(entry).is_object();
 }
 
+bool detailsAreJson(const TrackRecordEntry& entry) {
+    return !parsedDetails(entry).is_discarded();
+}
+
 std::optional<QString> textMember(const nlohmann::json& object, const char* key) {
     const auto found = object.find(key);
     if (found == object.end() || !found->is_string()) return std::nullopt;

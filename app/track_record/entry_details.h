@@ -18,6 +18,8 @@ namespace vlx {
 nlohmann::json detailsObjectOf(const TrackRecordEntry& entry);
 // Whether the details are absent or an object.
 bool detailsAreReadable(const TrackRecordEntry& entry);
+// Whether the details are absent or JSON of any kind.
+bool detailsAreJson(const TrackRecordEntry& entry);
 
 std::optional<QString> textMember(const nlohmann::json& object, const char* key);
 std::optional<qint64> integerMember(const nlohmann::json& object, const char* key);

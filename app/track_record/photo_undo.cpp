@@ -154,6 +154,8 @@ FileProductUndo undoPhotoShrink(const FileProductUndoContext& context, const Tra
 }  // namespace
 
 FileProductUndo undoPhotoChange(const FileProductUndoContext& context, const TrackRecordEntry& entry) {
+    // Details that are not JSON may have named any file: nothing is touched.
+    if (!detailsAreJson(entry)) return refusedUndo(entry, QStringLiteral("This entry cannot be read."));
     if (entry.changeType == u"photo_shrink") return undoPhotoShrink(context, entry);
     return undoPhotoConvert(context, entry);
 }

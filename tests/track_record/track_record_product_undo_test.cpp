@@ -569,6 +569,28 @@ TEST_F(TrackRecordProductUndoTest, APhotoConversionKeepsItsCopyWhenTheOriginalIs
     EXPECT_FALSE(undone(conversion));
 }
 
+// Details that are not JSON may have named any file: the undo touches none.
+TEST_F(TrackRecordProductUndoTest, APhotoEntryWhoseDetailsAreNotJsonIsLeftAsItIs) {
+    for (const QString& type : {u"photo_shrink"_s, u"photo_convert"_s}) {
+        SCOPED_TRACE(type.toStdString());
+        const QString original = put(u"Photos/%1/beach.heic"_s.arg(type), "original");
+        const QString copy = put(u"Photos/%1/beach.jpg"_s.arg(type), "copy");
+        const qint64 id = record(type, original, copy, 0, {}, u"Photo Convert"_s);
+        auto rows =
+            database->run([](DbSession& session) { return selectWhere<TrackRecordEntries>(session, "ORDER BY id"); });
+        ASSERT_TRUE(rows && !rows->empty() && rows->back().id == id);
+        TrackRecordEntry entry = rows->back();
+        entry.details = u"{\"trashPath\": "_s;
+        ASSERT_TRUE(saveTrackRecordEntry(*database, entry));
+
+        EXPECT_EQ(undo({id}).messages, QStringList{u"beach.heic: This entry cannot be read."_s});
+        EXPECT_EQ(test::readFile(original), "original");
+        EXPECT_EQ(test::readFile(copy), "copy");
+        EXPECT_FALSE(undone(id));
+    }
+    EXPECT_TRUE(trashed().isEmpty());
+}
+
 TEST_F(TrackRecordProductUndoTest, AShrunkPhotoGetsItsOriginalBackFromTheTrashAndItsRowFollows) {
     const QString original = put(u"Photos/beach.jpg"_s, "the large original");
     const auto inTrash = writeTrashSidecar(*database, original, {path(QString())});
