@@ -1,14 +1,16 @@
 // What a finished conversion leaves behind besides its file: the Track Record
 // details undo reads, the preserved original's retention, the audit line, a
 // version's own library row, the track list a track surgery's check read,
-// and one media-server rescan after a burst of finished jobs. A real
-// encrypted library.
+// the NFO its row describes, and one media-server rescan after a burst of
+// finished jobs. A real encrypted library.
 #include "app/catalog/scan/media_probe.h"
 #include "app/core/formatters.h"
 #include "app/core/settings_store.h"
 #include "app/db/queries/library_finders.h"
 #include "app/db/tables/server_connections.h"
 #include "app/db/tables/table_helpers.h"
+#include "app/media/metadata_writer/nfo_documents.h"
+#include "app/media/metadata_writer/nfo_writer.h"
 #include "app/media/transcode/originals/server_rescan.h"
 #include "app/media/transcode/originals/transcode_follow_ups.h"
 #include "app/media/transcode/originals/transcode_records.h"
@@ -21,6 +23,7 @@
 #include "tests/support/recorded_notifications.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTest>
@@ -202,6 +205,102 @@ TEST_F(TranscodeFollowUpsTest, ATrackSurgeryStoresTheNewTrackListOfTheFile) {
     auto audit = database->run([](DbSession& session) { return selectWhere<AuditLogEntries>(session); });
     ASSERT_TRUE(audit && audit->size() == 1u);
     EXPECT_EQ(audit->front().operation, u"track_surgery"_s);
+}
+
+// While "auto_write_nfo_after_rename" is on, a converted film or episode,
+// replaced or added as a version, gets the NFO of the row it now has (no
+// plot, the show's name trimmed) through the journalled NFO writer; off, or
+// with a row that names no title or show, it gets none. A write that fails
+// is logged and the job still completes.
+TEST_F(TranscodeFollowUpsTest, AConvertedFileGetsTheNfoOfItsRowWhileTheSettingIsOn) {
+    const QString movieDocument = movieNfoDocument(MovieNfo{u"Heat"_s, u"949"_s, u"1234"_s, u"1995"_s, std::nullopt});
+    EpisodeNfo episode;
+    episode.firstEpisode = 2;
+    episode.episodeTitle = u"Second"_s;
+    episode.season = 1;
+    episode.showTitle = u"Show"_s;
+    const QString episodeDocument = episodeNfoDocument(episode);
+    const struct Case {
+        const char* name;
+        bool on;
+        ConvertedRowKind kind;
+        bool version;
+        bool untitled;   // the row names no title (film) or show (episode)
+        bool nfoFolder;  // a folder holds the NFO's name, so the write fails
+        std::optional<QString> document;
+    } cases[] = {
+        {"film replaced", true, ConvertedRowKind::movie, false, false, false, movieDocument},
+        {"film version", true, ConvertedRowKind::movie, true, false, false, movieDocument},
+        {"episode replaced", true, ConvertedRowKind::episode, false, false, false, episodeDocument},
+        {"episode version", true, ConvertedRowKind::episode, true, false, false, episodeDocument},
+        {"film replaced, off", false, ConvertedRowKind::movie, false, false, false, std::nullopt},
+        {"episode version, off", false, ConvertedRowKind::episode, true, false, false, std::nullopt},
+        {"film without a title", true, ConvertedRowKind::movie, false, true, false, std::nullopt},
+        {"episode without a show", true, ConvertedRowKind::episode, true, true, false, std::nullopt},
+        {"film, NFO name taken by a folder", true, ConvertedRowKind::movie, false, false, true, std::nullopt},
+        {"episode, NFO name taken by a folder", true, ConvertedRowKind::episode, true, false, true, std::nullopt},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings->setBool(u"auto_write_nfo_after_rename"_s, c.on);
+        const QString folder = u"case%1"_s.arg(index++);
+        const QString original = test::writeFile(dir.path(), folder + u"/Heat.avi"_s, "original");
+        const QString converted =
+            test::writeFile(dir.path(), folder + (c.version ? u"/Heat [HEVC].mkv"_s : u"/Heat.mkv"_s), "converted");
+        // A replacement's row already names the converted file; a version's
+        // row is made from the original's.
+        const QString rowPath = c.version ? original : converted;
+        if (c.kind == ConvertedRowKind::movie) {
+            LibraryMovie row;
+            row.filePath = rowPath;
+            row.fileName = QFileInfo(rowPath).fileName();
+            row.title = c.untitled ? u"  "_s : u"Heat"_s;
+            row.tmdbId = 949;
+            row.tvdbId = 1234;
+            row.year = u"1995"_s;
+            row.overview = u"A plot the NFO leaves out."_s;
+            ASSERT_TRUE(saveLibraryMovie(*database, row));
+        } else {
+            LibraryEpisode row;
+            row.filePath = rowPath;
+            row.fileName = QFileInfo(rowPath).fileName();
+            row.showName = c.untitled ? std::nullopt : std::optional(u" Show "_s);
+            row.season = 1;
+            row.episode = 2;
+            row.episodeTitle = u"Second"_s;
+            ASSERT_TRUE(saveLibraryEpisode(*database, row));
+        }
+        const QString nfo = nfoPathFor(converted);
+        if (c.nfoFolder) {
+            ASSERT_TRUE(QDir().mkpath(nfo));
+        }
+        TranscodeJob job =
+            finishedJob(original, c.version ? converted : dir.filePath(folder + u"/Heat.vlx-work.mkv"_s));
+        test::LogCapture log;
+
+        if (c.version) {
+            followUps->completeVersion(job, original);
+        } else {
+            followUps->completeReplacement(job, original, converted,
+                                           ReplacementResult{std::nullopt, std::nullopt, c.kind});
+        }
+
+        if (c.document) {
+            EXPECT_EQ(test::readFile(nfo), c.document->toUtf8());
+            auto entries = database->run([&](DbSession& session) {
+                return selectWhere<TrackRecordEntries>(session, "WHERE target_path = ?", {nfo});
+            });
+            ASSERT_TRUE(entries && entries->size() == 1u);
+            EXPECT_EQ(entries->front().changeType, u"nfo_write"_s);
+            EXPECT_EQ(entries->front().source, kNfoRecordSource);
+        } else if (!c.nfoFolder) {
+            EXPECT_FALSE(QFileInfo::exists(nfo));
+        }
+        EXPECT_EQ(log.contains(u"TranscodeQueueService: auto-write NFO failed: "_s + nfo + u" is not a file."_s),
+                  c.nfoFolder);
+        EXPECT_EQ(notices.last(), converted);
+    }
 }
 
 // Three films finishing one after another give one rescan, a whole delay

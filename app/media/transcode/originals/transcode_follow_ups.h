@@ -23,8 +23,9 @@ using TranscodeCompleteNotice = std::function<void(const QString& file, Transcod
 TranscodeCompleteNotice raiseTranscodeComplete();
 
 // The follow-ups of a job whose converted file is in place: the track list of
-// a track surgery stored, the library row of a new version, the notice, the
-// server rescan and the audit entry (a version's "transcode-create" entry is
+// a track surgery stored, the library row of a new version, the NFO beside
+// the file while "auto_write_nfo_after_rename" is on, the notice, the server
+// rescan and the audit entry (a version's "transcode-create" entry is
 // its placement's own record, `placeNewVersion`). Each is best effort: it
 // logs its own failure and the job still completes. Blocking: call it on the
 // run's worker.
@@ -49,7 +50,7 @@ public:
     void scheduleServerRescan();
 
 private:
-    void rowsChanged(ConvertedRowKind rows);
+    void rowsChanged(ConvertedRowKind rows, const QString& path);
 
     LibraryDatabase& database_;
     const SettingsStore& settings_;
