@@ -1,5 +1,5 @@
 // The Custom rename dialog shown offscreen over real settings and real
-// files: pieces added by click and by drop, edited in place, previewed, and
+// files: pieces added by click and by drop, edited in their popup, previewed, and
 // the map of new names handed to the caller.
 #include "app/core/settings_store.h"
 #include "app/naming/recipes/recipe_document.h"
@@ -14,6 +14,7 @@
 #include "tests/catalog/qt_printing.h"
 #include "tests/support/fixtures.h"
 
+#include <QApplication>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vlx {
 namespace {
@@ -191,14 +194,71 @@ TEST_F(RecipeDialogTest, PlacedChipsMoveWithinTheName) {
 }
 
 // The default recipe holds two equal " - " pieces; each chip edits its own.
-TEST_F(RecipeDialogTest, EachChipOpensTheEditorOfItsOwnPiece) {
+TEST_F(RecipeDialogTest, EachChipOpensThePopupOfItsOwnPiece) {
     open();
     QTest::mouseClick(chipsOnceThere(5).at(1), Qt::LeftButton, {}, QPoint(6, 6));
+    QTest::keyClick(named<QLineEdit>(u"recipe-editor-text"_s), Qt::Key_Escape);
     QTest::mouseClick(chipsOnceThere(5).at(3), Qt::LeftButton, {}, QPoint(6, 6));
     QTest::keyClicks(named<QLineEdit>(u"recipe-editor-text"_s), u"!"_s);
     const QList<RecipePiece>& pieces = dialog->controller().state().recipe.pieces;
     EXPECT_EQ(pieces.at(1), RecipePiece(RecipeTextPiece{u" - "_s}));
     EXPECT_EQ(pieces.at(3), RecipePiece(RecipeTextPiece{u" - !"_s}));
+}
+
+// Edits in one opening add up and reach the recipe at once, so closing keeps
+// them; Tab goes round the popup's fields and Escape leaves the dialog open.
+TEST_F(RecipeDialogTest, APlacedPieceChangesInAPopupBesideItsChipThatEscapeOrAClickOutsideCloses) {
+    open();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    dialog->controller().loadRecipe({{}, {RecipeCounterPiece{1, 1, 3}, RecipeOriginalNamePiece{}}});
+    const auto popupShown = [this] {
+        const QList<QWidget*> popups = dialog->findChildren<QWidget*>(u"recipe-piece-popup"_s);
+        return std::any_of(popups.begin(), popups.end(), [](const QWidget* popup) { return popup->isVisible(); });
+    };
+    const struct {
+        const char* close;
+        int start;
+        int step;
+    } ways[] = {{"Escape", 7, 3}, {"a click outside", 12, 5}};
+    RecipeCounterPiece shown{1, 1, 3};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.close);
+        RecipePlacedChip* chip = chipsOnceThere(2).at(0);
+        const QRect chipRect(chip->mapTo(dialog.get(), QPoint(0, 0)), chip->size());
+        QTest::mouseClick(chip, Qt::LeftButton, {}, QPoint(6, 6));
+        ASSERT_TRUE(popupShown());
+        const auto* panel = named(u"recipe-piece-popup-panel"_s);
+        const QRect panelRect(panel->mapTo(dialog.get(), QPoint(0, 0)), panel->size());
+        EXPECT_EQ(panelRect.left(), chipRect.left());
+        EXPECT_GT(panelRect.top(), chipRect.bottom());
+        EXPECT_LE(panelRect.top(), chipRect.bottom() + 8);
+        // Opened again, it starts from the piece the recipe holds now.
+        auto* start = named<QSpinBox>(u"recipe-editor-start"_s);
+        auto* step = named<QSpinBox>(u"recipe-editor-step"_s);
+        EXPECT_EQ(start->value(), shown.start);
+        EXPECT_EQ(step->value(), shown.step);
+        ASSERT_TRUE(start->hasFocus());
+        for (QWidget* next : {static_cast<QWidget*>(step), static_cast<QWidget*>(named(u"recipe-editor-digits"_s)),
+                              static_cast<QWidget*>(start)}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_TRUE(next->hasFocus()) << next->objectName().toStdString();
+        }
+
+        start->setValue(way.start);
+        step->setValue(way.step);
+        shown = {way.start, way.step, 3};
+        EXPECT_EQ(dialog->controller().state().recipe.pieces.at(0), RecipePiece(shown));
+        if (QByteArray(way.close) == "Escape") {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(named(u"recipe-piece-popup"_s), Qt::LeftButton, {}, QPoint(4, 4));
+        }
+        EXPECT_FALSE(popupShown());
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->controller().state().recipe.pieces.at(0), RecipePiece(shown));
+        EXPECT_FALSE(chipsOnceThere(2).at(0)->property("selected").toBool());
+    }
 }
 
 TEST_F(RecipeDialogTest, ClearedNumberBoxesAndTypedSeparatorsGiveTheirDefaults) {

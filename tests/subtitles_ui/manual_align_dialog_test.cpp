@@ -70,6 +70,7 @@ public:
     }
     Result<void> previewOffset(double seconds) override {
         previews.push_back(seconds);
+        if (previewError) return tl::make_unexpected(*previewError);
         return {};
     }
 
@@ -77,6 +78,7 @@ public:
     bool playing = false;
     std::vector<qint64> seeks;
     std::vector<double> previews;
+    std::optional<QString> previewError;  // every preview fails with it while set
     int reloads = 0;
 
 private:
@@ -414,6 +416,37 @@ TEST_F(ManualAlignDialogTest, DraggingPausesPlaybackAndReleasingShowsTheOffsetAt
         EXPECT_EQ(playback->playing, wasPlaying);
     }
     EXPECT_EQ(child<QLabel>(u"manual-align-offset-text"_s)->text(), u"+3.00 s"_s);
+}
+
+TEST_F(ManualAlignDialogTest, AFailedPreviewIsReportedOnceUntilOneWorksOrTheFileItselfIsAskedFor) {
+    open(0);
+    NoticeHost::of(dialog.get())->setScheduler([](std::chrono::milliseconds, QObject*, std::function<void()>) {});
+    auto* slider = child<QSlider>(u"manual-align-offset"_s);
+    const auto notices = [&] {
+        QStringList shown;
+        for (NoticeBar* bar : NoticeHost::of(dialog.get())->bars()) {
+            shown << bar->title() + u" / "_s + bar->content()->findChild<QLabel*>(u"vlxNoticeNext"_s)->text() +
+                         u" / "_s + bar->content()->findChild<ErrorDetailsRow*>()->errorText();
+        }
+        return shown;
+    };
+    const QString notice =
+        u"Could not apply the subtitle offset / Try a smaller adjustment, or reopen the subtitle track. / disk full"_s;
+    const struct {
+        int value;  // slider steps of 0.05 s
+        bool fails;
+        int notices;
+    } steps[] = {{20, true, 1}, {40, true, 1}, {50, false, 1}, {60, true, 2},
+                 {70, true, 2}, {0, true, 2},  {20, true, 3}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.value);
+        playback->previewError = step.fails ? std::optional(u"disk full"_s) : std::nullopt;
+        slider->setSliderDown(true);
+        slider->setValue(step.value);
+        slider->setSliderDown(false);
+        EXPECT_NEAR(playback->previews.back(), step.value * kManualAlignOffsetStep, 1e-9);
+        EXPECT_EQ(notices(), QStringList(step.notices, notice));
+    }
 }
 
 TEST_F(ManualAlignDialogTest, TheHelpShowsByItselfOnTheFirstOpeningOnly) {

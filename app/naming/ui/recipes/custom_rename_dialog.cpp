@@ -5,8 +5,8 @@
 #include "app/naming/recipes/recipe_file_access.h"
 #include "app/naming/ui/recipes/recipe_name_strip.h"
 #include "app/naming/ui/recipes/recipe_piece_chips.h"
+#include "app/naming/ui/recipes/recipe_piece_popup.h"
 #include "app/naming/ui/recipes/recipe_preview_list.h"
-#include "app/naming/ui/recipes/rename_piece_editor.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/kit_style.h"
@@ -115,8 +115,6 @@ CustomRenameDialog::CustomRenameDialog(Setup setup, QWidget* parent)
                                   [this](int index) { edit(index); }},
                                  content);
     column->addWidget(strip_);
-    editorArea_ = new QVBoxLayout;
-    column->addLayout(editorArea_);
     column->addWidget(heading(QStringLiteral("Preview"), content));
     auto* summaryRow = new QHBoxLayout;
     readingRing_ = new ProgressRing(14, 2, content);
@@ -217,7 +215,7 @@ void CustomRenameDialog::redraw() {
     clear_->setEnabled(hasPieces);
     if (editing_ && *editing_ >= state.recipe.pieces.size()) editing_.reset();
     strip_->showPieces(state.recipe.pieces, editing_);
-    showEditor();
+    showPopup();
     readingRing_->setVisible(!state.facts.has_value());
     summary_->setText(customRenameSummary(*controller_));
     styleSummary();
@@ -234,24 +232,42 @@ void CustomRenameDialog::styleSummary() {
     setTextColour(summary_, blocked ? palette.warningTextColor() : palette.textSecondaryColor());
 }
 
-void CustomRenameDialog::showEditor() {
+void CustomRenameDialog::showPopup() {
     const QList<RecipePiece>& pieces = controller_->state().recipe.pieces;
-    // The editor that made the change stays, so typing keeps its place.
-    if (editor_ != nullptr && editing_ == editorIndex_ && editor_->piece() == pieces.at(*editing_)) return;
-    if (editor_ != nullptr) {
-        editor_->hide();
-        editor_->deleteLater();
-        editor_ = nullptr;
-    }
-    editorIndex_ = editing_;
+    // The popup that made the change stays, so typing keeps its place.
+    if (popup_ && editing_ == popupIndex_ && popup_->content()->piece() == pieces.at(*editing_)) return;
+    closePopup();
+    popupIndex_ = editing_;
     if (!editing_) return;
     const int index = *editing_;
-    editor_ = new RenamePieceEditor(
-        pieces.at(index), [this, index](const RecipePiece& piece) { controller_->replacePiece(index, piece); });
-    editorArea_->addWidget(editor_);
+    popup_ = new RecipePieceFlyout(
+        pieces.at(index), [this, index](const RecipePiece& piece) { controller_->replacePiece(index, piece); },
+        editingChip_,
+        [this, index]() -> QWidget* {
+            const QList<RecipePlacedChip*> chips = strip_->chips();
+            return index < chips.size() ? chips.at(index) : nullptr;
+        },
+        this);
+    connect(popup_, &RecipePieceFlyout::closed, this, [this] {
+        popup_ = nullptr;
+        edit(std::nullopt);
+    });
+}
+
+void CustomRenameDialog::closePopup() {
+    if (!popup_) return;
+    popup_->disconnect(this);
+    popup_->dismiss();
+    popup_ = nullptr;
 }
 
 void CustomRenameDialog::edit(std::optional<int> index) {
+    // The strip is rebuilt below; the clicked chip still shows where it is.
+    const QList<RecipePlacedChip*> chips = strip_->chips();
+    if (index && *index < chips.size()) {
+        const RecipePlacedChip* chip = chips.at(*index);
+        editingChip_ = QRect(chip->mapTo(this, QPoint(0, 0)), chip->size());
+    }
     editing_ = index;
     redraw();
 }

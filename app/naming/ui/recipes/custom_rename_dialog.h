@@ -5,6 +5,8 @@
 
 #include <QDialog>
 #include <QMap>
+#include <QPointer>
+#include <QRect>
 
 #include <functional>
 #include <optional>
@@ -13,7 +15,6 @@ class QLabel;
 class QListView;
 class QPushButton;
 class QThreadPool;
-class QVBoxLayout;
 
 namespace vlx {
 
@@ -22,7 +23,7 @@ class PrimaryButton;
 class ProgressRing;
 class RecipeFileAccess;
 class RecipeNameStrip;
-class RenamePieceEditor;
+class RecipePieceFlyout;
 class RecipePreviewModel;
 class SettingsStore;
 
@@ -35,8 +36,9 @@ struct RecipeFileChoosers {
 // "Open a rename recipe" and "Save this rename recipe" (suggesting "rename-recipe.json").
 RecipeFileChoosers standardRecipeFileChoosers();
 
-// The "Custom rename" dialog: a palette of pieces, the name being built, the
-// placed piece's editor and a preview of every chosen file's new name.
+// The "Custom rename" dialog: a palette of pieces, the name being built (a
+// click on a placed piece opens its settings in a popup beside it) and a
+// preview of every chosen file's new name.
 // Rename hands the map from item id to new name to `apply` and closes; this
 // dialog renames nothing itself. Without `apply` the Rename button is hidden.
 // Recipe files are opened and saved through RecipeFileAccess: while one is,
@@ -70,7 +72,9 @@ private:
     QWidget* buildNameHeader();
     void redraw();
     void styleSummary();
-    void showEditor();
+    // Opens, keeps or closes the popup of the piece the user chose to edit.
+    void showPopup();
+    void closePopup();
     void edit(std::optional<int> index);
     void openRecipe();
     void saveRecipe();
@@ -83,10 +87,10 @@ private:
     RecipeFileChoosers choosers_;
     CustomRenameController* controller_;
     RecipeNameStrip* strip_ = nullptr;
-    QVBoxLayout* editorArea_ = nullptr;
-    RenamePieceEditor* editor_ = nullptr;
-    std::optional<int> editorIndex_;  // the piece `editor_` edits
-    std::optional<int> editing_;      // the piece the user chose to edit
+    QPointer<RecipePieceFlyout> popup_;
+    std::optional<int> popupIndex_;  // the piece `popup_` edits
+    std::optional<int> editing_;     // the piece the user chose to edit
+    QRect editingChip_;              // where its chip was, in the dialog, when it was clicked
     RecipeFileAccess* files_;
     QPushButton* open_ = nullptr;
     QPushButton* save_ = nullptr;

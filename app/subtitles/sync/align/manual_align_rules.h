@@ -19,6 +19,8 @@ SubtitleManualAlignApplyOutcome manualAlignOutcomeOf(SubtitleOffsetOutcome outco
 // The manual controls work within ±30 s in steps of 0.05 s.
 inline constexpr double kManualAlignOffsetLimit = 30.0;
 inline constexpr double kManualAlignOffsetStep = 0.05;
+// Offsets closer to 0 than this preview the subtitle file itself.
+inline constexpr double kManualAlignNoPreviewOffset = 0.001;
 
 // A slider value taken to the nearest 0.05 s (halves away from zero).
 double snappedAlignmentOffset(double value);

@@ -18,9 +18,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Offsets closer to 0 than this show the file itself.
-constexpr double kNoPreviewOffset = 0.001;
-
 class PlayerAlignPlayback final : public AlignPlayback {
 public:
     PlayerAlignPlayback(const QString& videoPath, const QString& subtitlePath, double startingOffset,
@@ -28,7 +25,7 @@ public:
         : subtitlePath_(subtitlePath) {
         PlayerSource source{videoPath, QFileInfo(videoPath).fileName()};
         source.subtitlePath = subtitlePath;
-        if (std::abs(startingOffset) >= kNoPreviewOffset) {
+        if (std::abs(startingOffset) >= kManualAlignNoPreviewOffset) {
             if (Result<QString> copy = shiftedCopy(startingOffset)) {
                 source.subtitlePath = *copy;
                 shown_ = *copy;
@@ -72,7 +69,7 @@ public:
     }
     Result<void> previewOffset(double seconds) override {
         if (!isBound()) return {};
-        if (std::abs(seconds) < kNoPreviewOffset) {
+        if (std::abs(seconds) < kManualAlignNoPreviewOffset) {
             Result<void> selected = controller_.setSubtitleTrack(subtitlePath_);
             dropCopy();
             return selected;

@@ -6,6 +6,7 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QDebug>
@@ -316,9 +317,23 @@ void SubtitleManualAlignDialog::schedulePreview() {
 
 void SubtitleManualAlignDialog::pushPreview() {
     if (closed_ || !playback_ || !playback_->isBound()) return;
-    if (Result<void> shown = playback_->previewOffset(lastPushedOffset_); !shown) {
-        qWarning().noquote() << u"manual-align: offset preview failed: "_s + shown.error();
-    }
+    showPreview("manual-align: offset preview failed: ");
+}
+
+void SubtitleManualAlignDialog::showPreview(const char* failureLine) {
+    Result<void> shown = playback_->previewOffset(lastPushedOffset_);
+    // A preview that worked, or the file itself asked for, ends the quiet
+    // after a reported failure; only a shifted copy's failure is reported.
+    const bool fileItself = std::abs(lastPushedOffset_) < kManualAlignNoPreviewOffset;
+    if (shown || fileItself) previewFailureReported_ = false;
+    if (shown) return;
+    qWarning().noquote() << QString::fromUtf8(failureLine) + shown.error();
+    if (closed_ || fileItself || previewFailureReported_) return;
+    previewFailureReported_ = true;
+    TextNoticeOptions options;
+    options.error = shown.error();
+    options.next = u"Try a smaller adjustment, or reopen the subtitle track."_s;
+    showTextNotice(this, u"Could not apply the subtitle offset"_s, options);
 }
 
 void SubtitleManualAlignDialog::sliderGrabbed() {
@@ -331,9 +346,7 @@ void SubtitleManualAlignDialog::sliderReleased() {
     if (!playback_ || !playback_->isBound()) return;
     previewTimer_->stop();
     lastPushedOffset_ = controller_->offsetSeconds();
-    if (Result<void> shown = playback_->previewOffset(lastPushedOffset_); !shown) {
-        qWarning().noquote() << u"manual-align: final offset apply failed: "_s + shown.error();
-    }
+    showPreview("manual-align: final offset apply failed: ");
     if (wasPlayingBeforeDrag_) {
         wasPlayingBeforeDrag_ = false;
         if (playback_->isBound()) (void)playback_->play();

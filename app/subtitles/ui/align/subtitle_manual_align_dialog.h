@@ -97,6 +97,9 @@ private:
     void rebuild();
     void schedulePreview();
     void pushPreview();
+    // Shows the offset on the player; the first failure after a preview that
+    // worked raises a notice, the next ones are only logged.
+    void showPreview(const char* failureLine);
     void sliderGrabbed();
     void sliderReleased();
     void saveReport();
@@ -120,6 +123,7 @@ private:
     double lastPushedOffset_ = 0;
     double videoDurationSeconds_ = 0;
     bool wasPlayingBeforeDrag_ = false;
+    bool previewFailureReported_ = false;
     AlignAnalysisState analysis_;
     QTimer* previewTimer_;
     SpeechCueTimeline* timeline_ = nullptr;
