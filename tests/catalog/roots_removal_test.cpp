@@ -40,6 +40,13 @@ protected:
         EXPECT_TRUE(rows.has_value());
         return rows ? *rows : std::vector<TrackRecordEntry>{};
     }
+    std::vector<AuditLogEntry> audits() {
+        auto rows = database->run([](DbSession& session) {
+            return session.select<AuditLogEntries>("SELECT * FROM audit_log_entries ORDER BY id");
+        });
+        EXPECT_TRUE(rows.has_value());
+        return rows ? *rows : std::vector<AuditLogEntry>{};
+    }
     LibraryRemoval::Deletion deleting(DbResult<int> (*deleteOne)(DbSession&, qint64), std::vector<qint64> ids) {
         return [deleteOne, ids](DbSession& session) -> DbResult<int> {
             int total = 0;
@@ -187,6 +194,12 @@ TEST_F(LibraryRemovalTest, HomeRemovalLeavesRowsOfOtherKindsWithTheSameId) {
     EXPECT_TRUE(mediaItems().empty());
     EXPECT_EQ(Json::parse(entries()[0].details->toStdString())["ignore"], (Json{{"kind", "none"}}));
     EXPECT_EQ(entries()[0].newFileName, QStringLiteral("Removed from library"));
+    // The removal is audited with the row, in its transaction.
+    const std::vector<AuditLogEntry> audited = audits();
+    ASSERT_EQ(audited.size(), 1u);
+    EXPECT_EQ(audited[0].operation, QStringLiteral("delete"));
+    EXPECT_EQ(audited[0].targetPath, QStringLiteral("/p.jpg"));
+    EXPECT_EQ(Json::parse(audited[0].details->toStdString()), (Json{{"type", "home_media"}, {"source", "Corvanta"}}));
 
     ASSERT_EQ(removal->undoLibraryRemoval(entries())->restored, 1);
     ASSERT_EQ(mediaItems().size(), 1u);

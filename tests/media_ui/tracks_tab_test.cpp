@@ -162,10 +162,13 @@ TEST_F(TracksTabTest, RemuxesThatDeleteTheOriginalAskForThePinFirst) {
         DeleteAuthResult answer;
         int queued;
         const char* notice;
+        const char* says;  // the notice's line; none: not looked at
     } cases[] = {
-        {DeleteAuthResult::cancelled, 0, nullptr},
-        {DeleteAuthResult::wrongCredential, 0, "Nothing was queued"},
-        {DeleteAuthResult::allowed, 2, "Queued 2 files for Zuzad Odedore"},
+        {DeleteAuthResult::cancelled, 0, nullptr, nullptr},
+        {DeleteAuthResult::wrongCredential, 0, "Nothing was queued",
+         "That PIN or password is not right. To go ahead without it, keep the originals in the Originals folder "
+         "instead."},
+        {DeleteAuthResult::allowed, 2, "Queued 2 files for Zuzad Odedore", "Could not queue: b.mkv."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.answer));
@@ -185,7 +188,9 @@ TEST_F(TracksTabTest, RemuxesThatDeleteTheOriginalAskForThePinFirst) {
         named<QPushButton>("tracks-select-all")->click();
         run()->click();
         ASSERT_TRUE(lead);
-        EXPECT_TRUE(lead->startsWith(u"This deletes the original of each file once its new copy is checked."_s));
+        EXPECT_EQ(*lead,
+                  u"This deletes the original of each file once its new copy is checked. Enter your PIN or "
+                  u"password to go ahead."_s);
         if (c.queued > 0) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return !queuedCounts.isEmpty(); }, 10000));
             EXPECT_EQ(queuedCounts, QList<int>{c.queued});
@@ -195,8 +200,15 @@ TEST_F(TracksTabTest, RemuxesThatDeleteTheOriginalAskForThePinFirst) {
             EXPECT_TRUE(queuedCounts.isEmpty());
         }
         QStringList titles;
-        for (const NoticeBar* bar : notices()) titles << bar->title();
+        QStringList lines;
+        for (const NoticeBar* bar : notices()) {
+            titles << bar->title();
+            for (const QLabel* label : bar->findChildren<QLabel*>()) lines << label->text();
+        }
         EXPECT_EQ(titles, c.notice ? QStringList{QString::fromLatin1(c.notice)} : QStringList{});
+        if (c.says) {
+            EXPECT_TRUE(lines.contains(QString::fromUtf8(c.says))) << lines.join(u'|').toStdString();
+        }
     }
 }
 

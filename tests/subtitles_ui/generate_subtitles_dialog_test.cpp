@@ -6,10 +6,12 @@
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
+#include "app/ui_kit/notices.h"
 #include "tests/catalog/test_database.h"
 #include "tests/subtitles_ui/silent_generation_engine.h"
 #include "tests/support/fixtures.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -162,6 +164,33 @@ TEST_F(GenerateSubtitlesDialogTest, OnlineTheRecommendedModelIsPreselectedAndQue
     EXPECT_EQ(rows[0].request.mediaItemId, 5);
     EXPECT_EQ(settings->getString(u"lumaquill_last_used_model_profile_id"_s), profile.profileId);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
+}
+
+TEST_F(GenerateSubtitlesDialogTest, AModelThatCannotBeStoredQueuesNothingAndKeepsTheDialogOpen) {
+    openDialog({true, false, true}, profile.profileId);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->choices().modelProfileId.has_value(); }, 10000));
+    release.set_value();
+    release = {};
+    ASSERT_TRUE(checked());
+    // The settings cannot be locked, so no change of them can be saved.
+    const QString lock = settings->filePath() + u".lock"_s;
+    ASSERT_TRUE(QDir().mkpath(lock));
+    (void)settings->setBool(u"probe"_s, true);
+    ASSERT_FALSE(settings->flush());
+    dialog->startButton()->click();
+    ASSERT_TRUE(QDir(lock).removeRecursively());
+
+    EXPECT_TRUE(queue->rows().empty());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected) << "not accepted";
+    EXPECT_TRUE(dialog->startButton()->isEnabled());
+    const QList<NoticeBar*> bars = NoticeHost::of(dialog.get())->bars();
+    ASSERT_EQ(bars.size(), 1);
+    EXPECT_EQ(bars[0]->title(), u"Could not queue this subtitle"_s);
+    QStringList texts;
+    for (const QLabel* label : bars[0]->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(u"Check the file is still where VLX expects it, then start it again from the row."_s))
+        << texts.join(u" | "_s).toStdString();
 }
 
 TEST_F(GenerateSubtitlesDialogTest, WithoutASpeechLibraryTheDialogSaysJobsWouldFail) {

@@ -9,6 +9,7 @@
 #include "app/db/audit_log.h"
 #include "app/db/tables/file_op_journal.h"
 #include "app/db/tables/library_episodes.h"
+#include "app/db/tables/library_media_items.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/table_helpers.h"
@@ -72,6 +73,15 @@ protected:
         EXPECT_TRUE(saveLibraryEpisode(*database, row).has_value());
         return row;
     }
+    LibraryMediaItem photo(const QString& relative) {
+        LibraryMediaItem row;
+        row.filePath = test::writeFile(root(), relative, "photo " + relative.toUtf8());
+        row.fileName = QFileInfo(row.filePath).fileName();
+        row.extension = u".jpg"_s;
+        row.mediaType = u"Image"_s;
+        EXPECT_TRUE(saveLibraryMediaItem(*database, row).has_value());
+        return row;
+    }
     template <class Table>
     std::vector<typename Table::Row> rows() {
         auto found = database->run([](DbSession& session) { return selectWhere<Table>(session, "ORDER BY id"); });
@@ -106,36 +116,42 @@ protected:
 TEST_F(LibraryEntryDeletesTest, FilesGoToTheTrashInOneBatchAndARestoreBringsTheirRowsBack) {
     const LibraryMovie heat = film(u"Films/Heat.mkv"_s);
     const LibraryEpisode pilot = episode(u"TV/Lost/Lost.S01E01.mkv"_s);
-    const LibraryDeleteResult result =
-        deleteEntries({{heat.id, LibraryItemKind::movie}, {pilot.id, LibraryItemKind::episode}});
+    const LibraryMediaItem beach = photo(u"Home/beach.jpg"_s);
+    const LibraryDeleteResult result = deleteEntries(
+        {{heat.id, LibraryItemKind::movie}, {pilot.id, LibraryItemKind::episode}, {beach.id, LibraryItemKind::media}});
 
-    EXPECT_EQ(result.removed, 2);
+    EXPECT_EQ(result.removed, 3);
     EXPECT_TRUE(result.failures.isEmpty()) << result.failures.join(u'\n').toStdString();
     EXPECT_FALSE(QFile::exists(heat.filePath));
     EXPECT_FALSE(QFile::exists(pilot.filePath));
+    EXPECT_FALSE(QFile::exists(beach.filePath));
     EXPECT_TRUE(rows<LibraryMovies>().empty());
     EXPECT_TRUE(rows<LibraryEpisodes>().empty());
+    EXPECT_TRUE(rows<LibraryMediaItems>().empty());
     const std::vector<TrackRecordEntry> moves = rows<TrackRecordEntries>();
-    ASSERT_EQ(moves.size(), 2u);
-    EXPECT_EQ(moves[0].source, u"Corvanta"_s);
-    EXPECT_EQ(moves[0].changeType, u"trash"_s);
+    ASSERT_EQ(moves.size(), 3u);
+    for (const TrackRecordEntry& move : moves) {
+        EXPECT_EQ(move.source, u"Corvanta"_s);
+        EXPECT_EQ(move.changeType, u"trash"_s);
+        EXPECT_EQ(move.batchId, moves[0].batchId);
+    }
     EXPECT_TRUE(moves[0].batchId.has_value() && !moves[0].batchId->isEmpty());
-    EXPECT_EQ(moves[0].batchId, moves[1].batchId);
 
-    const std::vector<AuditLogEntry> audited = auditEntries(2);
-    ASSERT_EQ(audited.size(), 2u);
-    QStringList targets;
+    // The audit log names a Home media file's source by its page.
+    const std::vector<AuditLogEntry> audited = auditEntries(3);
+    ASSERT_EQ(audited.size(), 3u);
+    QStringList sources;
     for (const AuditLogEntry& entry : audited) {
         EXPECT_EQ(entry.operation, u"delete"_s);
         const auto details = nlohmann::json::parse(entry.details.value_or(u"{}"_s).toStdString());
-        EXPECT_EQ(details["source"], "Corvanta");
         EXPECT_EQ(details["batch"], "selection");
         ASSERT_TRUE(details["trashPath"].is_string());
         EXPECT_TRUE(QString::fromStdString(details["trashPath"].get<std::string>()).contains(u"/.vlx-trash/"_s));
-        targets << entry.targetPath.value_or(QString());
+        sources << entry.targetPath.value_or(QString()) + u' ' + QString::fromStdString(details["source"]);
     }
-    targets.sort();
-    EXPECT_EQ(targets, (QStringList{heat.filePath, pilot.filePath}));
+    sources.sort();
+    EXPECT_EQ(sources, (QStringList{heat.filePath + u" Corvanta"_s, beach.filePath + u" Home videos"_s,
+                                    pilot.filePath + u" Corvanta"_s}));
 
     for (const TrashEntry& trashed : listTrash({root()})) {
         const TrashRestoreResult restored = restoreFromTrash(trashed, database.get(), {root()});
@@ -146,8 +162,11 @@ TEST_F(LibraryEntryDeletesTest, FilesGoToTheTrashInOneBatchAndARestoreBringsThei
     EXPECT_EQ(rows<LibraryMovies>().front().title, heat.title);
     ASSERT_EQ(rows<LibraryEpisodes>().size(), 1u);
     EXPECT_EQ(rows<LibraryEpisodes>().front().showName, u"Lost"_s);
+    ASSERT_EQ(rows<LibraryMediaItems>().size(), 1u);
+    EXPECT_EQ(rows<LibraryMediaItems>().front().id, beach.id);
     EXPECT_TRUE(QFile::exists(heat.filePath));
     EXPECT_TRUE(QFile::exists(pilot.filePath));
+    EXPECT_TRUE(QFile::exists(beach.filePath));
 }
 
 TEST_F(LibraryEntryDeletesTest, AnEpisodesSubtitlesLeaveWithItAsStepsOfItsBatchAndALongerNamedSiblingKeepsItsOwn) {

@@ -8,6 +8,7 @@
 #include "app/core/clock.h"
 #include "app/core/json.h"
 #include "app/core/small_helpers.h"
+#include "app/db/audit_log.h"
 #include "app/db/library_database.h"
 #include "app/db/row_writes.h"
 
@@ -76,6 +77,18 @@ DbResult<bool> restoreLibraryRow(DbSession& session, const LibraryRemovalDetails
 // listed already need no save).
 bool addAndConfirm(ScanExclusions& exclusions, const std::vector<ScanExclusionEntry>& entries) {
     return entries.empty() || exclusions.addScanExclusions(entries).has_value();
+}
+
+// One "delete" audit entry per removed Home media row that has a path.
+DbResult<void> auditHomeRemovals(DbSession& session, const std::vector<RowSnapshot>& snapshots, const QDateTime& now) {
+    for (const RowSnapshot& snapshot : snapshots) {
+        const std::optional<QString> path = textOf(snapshot, QStringLiteral("file_path"));
+        if (!path) continue;
+        auto audited = recordAuditIn(session, now, QStringLiteral("delete"), *path,
+                                     Json{{"type", "home_media"}, {"source", "Corvanta"}});
+        if (!audited) return audited;
+    }
+    return {};
 }
 
 bool isPlainValue(const Json& value) {
@@ -222,6 +235,11 @@ DbResult<LibraryRemoval::RemovalResult> LibraryRemoval::recordLibraryRemoval(
             if (auto deleted = deletion(session); !deleted) return tl::make_unexpected(deleted.error());
             for (const RowSnapshot& snapshot : *snapshots) {
                 if (auto path = textOf(snapshot, QStringLiteral("file_path"))) paths.append(*path);
+            }
+            if (table == LibraryRemovalTable::home) {
+                if (auto audited = auditHomeRemovals(session, *snapshots, stamp.changedAt); !audited) {
+                    return tl::make_unexpected(audited.error());
+                }
             }
             return writeLibraryRemovalEntries(session, table, *snapshots, excludeFiles, excludedFolder, stamp);
         });

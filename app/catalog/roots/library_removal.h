@@ -86,7 +86,8 @@ public:
     LibraryRemoval(std::shared_ptr<LibraryDatabase> database, ScanExclusions& exclusions, const Clock& clock);
 
     // Records the rows, runs the deletion and writes the entries in one
-    // transaction; then adds the scan exclusions asked for. Yields the entry
+    // transaction, with one "delete" audit entry per Home media row ({"type":
+    // "home_media", "source": "Corvanta"}); then adds the scan exclusions asked for. Yields the entry
     // ids, and a message when the exclusions could not be saved.
     DbResult<RemovalResult> recordLibraryRemoval(LibraryRemovalTable table, const std::vector<qint64>& ids,
                                                  const Deletion& deletion, bool excludeFiles,

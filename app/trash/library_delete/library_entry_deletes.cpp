@@ -136,8 +136,10 @@ void deleteLibraryFileWithRow(const LibraryDeleteServices& services, const Libra
 LibraryFileDeleteOutcome deleteLibraryEntryFile(const LibraryDeleteServices& services, const RemovalTarget& target,
                                                 const QString& batchId) {
     const QString corvanta = QStringLiteral("Corvanta");
+    // The audit log names Home media by its page, whatever the item's kind.
+    const QString auditSource = target.kind == LibraryItemKind::media ? QStringLiteral("Home videos") : corvanta;
     LibraryFileDeleteSteps steps;
-    deleteLibraryFileWithRow(services, {target, batchId, std::nullopt, corvanta, corvanta}, steps);
+    deleteLibraryFileWithRow(services, {target, batchId, std::nullopt, corvanta, auditSource}, steps);
     if (steps.kept == LibraryFileKept::driveAway)
         return {QStringLiteral("the drive is not connected, so it was left in the library"), false, {}};
     if (steps.kept) return {steps.keptBecause, false, {}};

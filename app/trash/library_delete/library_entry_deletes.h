@@ -92,8 +92,9 @@ struct LibraryFileDeleteOutcome {
 // Deletes one library file (to the trash when it is on, else for good) and
 // then its row. The row goes into the trash entry's Track Record details, so
 // restoring the file from the trash brings its row back; one "delete" audit
-// entry follows. A file that is already gone only loses its row, unless its
-// drive is not connected: then file and row stay. Blocking: run it on a worker.
+// entry follows (source "Corvanta", "Home videos" for a Home media item). A
+// file that is already gone only loses its row, unless its drive is not
+// connected: then file and row stay. Blocking: run it on a worker.
 LibraryFileDeleteOutcome deleteLibraryEntryFile(const LibraryDeleteServices& services, const RemovalTarget& target,
                                                 const QString& batchId);
 

@@ -286,9 +286,15 @@ QString trackLabel(const MediaTrack& track, int ordinal) {
 }
 
 QString trackSurgeryDeletionLeadText() {
-    return QStringLiteral("This deletes the original of each file once its new copy is checked. Enter your PIN or "
-                          "password to go ahead.\n\nTo go ahead without it, keep the originals in the Originals "
-                          "folder instead.");
+    return QStringLiteral(
+        "This deletes the original of each file once its new copy is checked. Enter your PIN or "
+        "password to go ahead.");
+}
+
+QString trackSurgeryDeletionRefusedText() {
+    return QStringLiteral(
+        "That PIN or password is not right. To go ahead without it, keep the originals in the "
+        "Originals folder instead.");
 }
 
 QString tracksQueuedTitle(int queued) {

@@ -105,8 +105,10 @@ QStringList offeredTrackLanguages(const std::vector<TrackSurgeryCandidate>& rows
 // codec, channels, language, title and flags.
 QString trackLabel(const MediaTrack& track, int ordinal);
 
-// The question asked before queueing remuxes that delete their originals.
+// The question asked before queueing remuxes that delete their originals,
+// and what the notice "Nothing was queued" says when the answer was wrong.
 QString trackSurgeryDeletionLeadText();
+QString trackSurgeryDeletionRefusedText();
 
 // The notice after queueing: "Queued 2 files for Zuzad Odedore" and, when
 // any could not be queued, "Could not queue: a.mkv, b.mkv.".

@@ -415,9 +415,9 @@ void TracksTab::runSelected() {
     if (deleteOriginals_) {
         const DeleteAuthResult answer = authenticateDelete(this, trackSurgeryDeletionLeadText());
         if (answer == DeleteAuthResult::wrongCredential) {
-            showClosableNotice(this, QStringLiteral("Nothing was queued"),
-                               QStringLiteral("The PIN or password was not right, so no file was queued."),
-                               NoticeSeverity::Warning);
+            TextNoticeOptions refused;
+            refused.next = trackSurgeryDeletionRefusedText();
+            showTextNotice(this, QStringLiteral("Nothing was queued"), refused);
         }
         if (answer != DeleteAuthResult::allowed) return;
     }

@@ -8,6 +8,7 @@
 #include "app/subtitles/ui/subtitle_onboarding.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/notices.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -207,8 +208,18 @@ void GenerateSubtitlesDialog::showExistingSubtitles(const QStringList& names) {
 void GenerateSubtitlesDialog::startGenerating() {
     start_->setEnabled(false);
     cancel_->setEnabled(false);
-    if (services_.settings && choices_.modelProfileId)
-        saveLastUsedModelProfile(*services_.settings, choices_.modelProfileId);
+    if (services_.settings && choices_.modelProfileId &&
+        !saveLastUsedModelProfile(*services_.settings, choices_.modelProfileId)) {
+        qWarning().noquote() << QStringLiteral("GenerateSubtitlesDialog: the chosen model could not be stored");
+        // Start was pressed with the check done and the machine ready: both buttons work again.
+        start_->setEnabled(true);
+        cancel_->setEnabled(true);
+        TextNoticeOptions notice;
+        notice.error = QStringLiteral("The settings could not be saved");
+        notice.next = QStringLiteral("Check the file is still where VLX expects it, then start it again from the row.");
+        showTextNotice(this, QStringLiteral("Could not queue this subtitle"), notice);
+        return;
+    }
     const SubtitleGenRequest request = generationRequestFor(target_, choices_);
     const int queued = services_.queue->enqueue({request}, true);
     qInfo().noquote() << QStringLiteral("GenerateSubtitlesDialog: queued %1 for %2 (%3)")

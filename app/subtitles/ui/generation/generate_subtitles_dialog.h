@@ -73,7 +73,8 @@ QString existingSubtitlesText(const QStringList& names);
 
 // "Generate subtitles" for one library item: language, translation and
 // model, preset from the generation defaults (else the model recommended for
-// this computer); "Start generating" queues it and closes. Start waits for
+// this computer); "Start generating" queues it and closes, or, when the
+// chosen model cannot be stored, stays open and says so. Start waits for
 // the readiness check ("Checking…") and stays off while the machine cannot
 // generate, with the reason shown. The subtitles already beside the video,
 // the readiness and the recommendation are read off the UI thread.
