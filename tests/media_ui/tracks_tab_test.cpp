@@ -163,8 +163,10 @@ TEST_F(TracksTabTest, RemuxesThatDeleteTheOriginalAskForThePinFirst) {
         int queued;
         const char* notice;
         const char* says;  // the notice's line; none: not looked at
+        bool leftMeanwhile = false;  // the tab is closed while the PIN is asked for
     } cases[] = {
         {DeleteAuthResult::cancelled, 0, nullptr, nullptr},
+        {DeleteAuthResult::allowed, 0, nullptr, nullptr, true},
         {DeleteAuthResult::wrongCredential, 0, "Nothing was queued",
          "That PIN or password is not right. To go ahead without it, keep the originals in the Originals folder "
          "instead."},
@@ -174,8 +176,9 @@ TEST_F(TracksTabTest, RemuxesThatDeleteTheOriginalAskForThePinFirst) {
         SCOPED_TRACE(static_cast<int>(c.answer));
         std::optional<QString> lead;
         CredentialGate gate;
-        gate.authenticateDelete = [&](QWidget*, const QString& text) {
+        gate.authenticateDelete = [&](QWidget* asking, const QString& text) {
             lead = text;
+            if (c.leftMeanwhile) asking->hide();
             return c.answer;
         };
         installCredentialGate(gate);

@@ -420,6 +420,8 @@ void TracksTab::runSelected() {
             showTextNotice(this, QStringLiteral("Nothing was queued"), refused);
         }
         if (answer != DeleteAuthResult::allowed) return;
+        // The tab may have been left while the PIN was asked for.
+        if (!isVisible()) return;
     }
     queueing_ = true;
     repaintHeader();
