@@ -199,11 +199,47 @@ TEST_F(LibraryRemovalTest, HomeRemovalLeavesRowsOfOtherKindsWithTheSameId) {
     ASSERT_EQ(audited.size(), 1u);
     EXPECT_EQ(audited[0].operation, QStringLiteral("delete"));
     EXPECT_EQ(audited[0].targetPath, QStringLiteral("/p.jpg"));
-    EXPECT_EQ(Json::parse(audited[0].details->toStdString()), (Json{{"type", "home_media"}, {"source", "Corvanta"}}));
+    EXPECT_EQ(Json::parse(audited[0].details->toStdString()),
+              (Json{{"type", "home_media"}, {"source", "Corvanta"}, {"batch", "selection"}}));
 
     ASSERT_EQ(removal->undoLibraryRemoval(entries())->restored, 1);
     ASSERT_EQ(mediaItems().size(), 1u);
     EXPECT_EQ(mediaItems()[0].id, 5);
+}
+
+// Each removed row is audited in the removal's transaction with what it was
+// and the batch the user removed it in.
+TEST_F(LibraryRemovalTest, EachRemovedRowIsAuditedWithWhatItWasAndItsBatch) {
+    const qint64 episode = putEpisode(QStringLiteral("Lost/e1.mkv"), QStringLiteral("Lost"));
+    exec("INSERT INTO library_movies (id, file_path, file_name, extension, title) "
+         "VALUES (9, '/films/Heat.mkv', 'Heat.mkv', '.mkv', 'Heat')");
+    exec("INSERT INTO library_movies (id, file_path, file_name, extension) "
+         "VALUES (10, '/films/Ran.mkv', 'Ran.mkv', '.mkv')");
+    ASSERT_TRUE(removal
+                    ->recordLibraryRemoval(LibraryRemovalTable::episode, {episode},
+                                           deleting(&deleteLibraryEpisode, {episode}), false, std::nullopt,
+                                           QStringLiteral("series"))
+                    .has_value());
+    ASSERT_TRUE(removal
+                    ->recordLibraryRemoval(LibraryRemovalTable::movie, {9, 10, 11},
+                                           deleting(&deleteLibraryMovie, {9, 10, 11}), false)
+                    .has_value());
+
+    QStringList targets;
+    std::vector<Json> details;
+    for (const AuditLogEntry& entry : audits()) {
+        EXPECT_EQ(entry.operation, QStringLiteral("delete"));
+        targets << entry.targetPath.value_or(QString());
+        details.push_back(Json::parse(entry.details->toStdString()));
+    }
+    // The id whose row was already gone is not audited.
+    EXPECT_EQ(targets, (QStringList{base + QStringLiteral("/Lost/e1.mkv"), QStringLiteral("/films/Heat.mkv"),
+                                    QStringLiteral("/films/Ran.mkv")}));
+    EXPECT_EQ(details, (std::vector<Json>{
+                           {{"type", "episode"}, {"showName", "Lost"}, {"source", "Corvanta"}, {"batch", "series"}},
+                           {{"type", "movie"}, {"title", "Heat"}, {"source", "Corvanta"}, {"batch", "selection"}},
+                           {{"type", "movie"}, {"title", ""}, {"source", "Corvanta"}, {"batch", "selection"}},
+                       }));
 }
 
 TEST_F(LibraryRemovalTest, UnusableEntriesStayAndSayWhy) {

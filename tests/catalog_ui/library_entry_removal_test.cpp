@@ -15,6 +15,8 @@
 #include "tests/catalog_ui/app_lock_answer.h"
 #include "tests/catalog_ui/screen_pieces_fixture.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
@@ -74,6 +76,19 @@ protected:
         auto rows = database()->run([](DbSession& session) { return allLibraryMovies(session); });
         EXPECT_TRUE(rows.has_value());
         return rows ? *rows : std::vector<LibraryMovie>{};
+    }
+    // The batch each "delete" audit entry names, oldest first.
+    QStringList auditedBatches() {
+        auto rows = database()->run([](DbSession& session) {
+            return session.select<AuditLogEntries>("SELECT * FROM audit_log_entries WHERE operation = 'delete' "
+                                                   "ORDER BY id");
+        });
+        EXPECT_TRUE(rows.has_value());
+        QStringList batches;
+        for (const AuditLogEntry& entry : rows.value_or(std::vector<AuditLogEntry>{})) {
+            batches << QString::fromStdString(nlohmann::json::parse(entry.details->toStdString()).value("batch", ""));
+        }
+        return batches;
     }
     std::vector<TrackRecordEntry> trackRecord() {
         auto entries = database()->run([](DbSession& session) {
@@ -291,6 +306,7 @@ TEST_F(LibraryEntryRemovalTest, ARemovalTakesTheRowsAwayWithAnUndoRecordAndSaysS
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries.front().changeType, u"library_remove"_s);
     EXPECT_EQ(entries.front().sourcePath, stored[0].filePath);
+    EXPECT_EQ(auditedBatches(), QStringList{u"selection"_s});
 }
 
 TEST_F(LibraryEntryRemovalTest, FilmsLeaveTheLibraryAndTheirFilesStay) {
@@ -425,6 +441,8 @@ TEST_F(LibraryEntryRemovalTest, ASeriesKeptOutOfScansIsExcludedByItsShowFolderUn
             },
             10000));
         EXPECT_TRUE(episodes().empty());
+        // A whole series is audited as one.
+        EXPECT_EQ(auditedBatches().mid(auditedBatches().size() - 2), (QStringList{u"series"_s, u"series"_s}));
         std::vector<ScanExclusionEntry> excluded = exclusions->loadScanExclusions();
         for (ScanExclusionEntry& entry : excluded) entry.addedAt = 0;
         std::sort(excluded.begin(), excluded.end(),

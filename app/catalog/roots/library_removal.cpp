@@ -79,13 +79,30 @@ bool addAndConfirm(ScanExclusions& exclusions, const std::vector<ScanExclusionEn
     return entries.empty() || exclusions.addScanExclusions(entries).has_value();
 }
 
-// One "delete" audit entry per removed Home media row that has a path.
-DbResult<void> auditHomeRemovals(DbSession& session, const std::vector<RowSnapshot>& snapshots, const QDateTime& now) {
+// One "delete" audit entry per removed row that has a path, naming what it
+// was and the batch the user removed it in ("selection" or "series").
+DbResult<void> auditRemovals(DbSession& session, LibraryRemovalTable table, const std::vector<RowSnapshot>& snapshots,
+                             const QDateTime& now, const QString& batch) {
     for (const RowSnapshot& snapshot : snapshots) {
         const std::optional<QString> path = textOf(snapshot, QStringLiteral("file_path"));
         if (!path) continue;
-        auto audited = recordAuditIn(session, now, QStringLiteral("delete"), *path,
-                                     Json{{"type", "home_media"}, {"source", "Corvanta"}});
+        Json details;
+        switch (table) {
+            case LibraryRemovalTable::episode:
+                details = {{"type", "episode"},
+                           {"showName", textOf(snapshot, QStringLiteral("show_name")).value_or(QString()).toStdString()}};
+                break;
+            case LibraryRemovalTable::movie:
+                details = {{"type", "movie"},
+                           {"title", textOf(snapshot, QStringLiteral("title")).value_or(QString()).toStdString()}};
+                break;
+            case LibraryRemovalTable::home:
+                details = {{"type", "home_media"}};
+                break;
+        }
+        details["source"] = "Corvanta";
+        details["batch"] = batch.toStdString();
+        auto audited = recordAuditIn(session, now, QStringLiteral("delete"), *path, details);
         if (!audited) return audited;
     }
     return {};
@@ -225,7 +242,7 @@ LibraryRemoval::LibraryRemoval(std::shared_ptr<LibraryDatabase> database, ScanEx
 
 DbResult<LibraryRemoval::RemovalResult> LibraryRemoval::recordLibraryRemoval(
     LibraryRemovalTable table, const std::vector<qint64>& ids, const Deletion& deletion, bool excludeFiles,
-    const std::optional<QString>& excludedFolder) {
+    const std::optional<QString>& excludedFolder, const QString& auditBatch) {
     const LibraryRemovalStamp stamp{clock_.now(), newOperationId()};
     QStringList paths;
     auto recorded = database_->run([&](DbSession& session) {
@@ -236,10 +253,8 @@ DbResult<LibraryRemoval::RemovalResult> LibraryRemoval::recordLibraryRemoval(
             for (const RowSnapshot& snapshot : *snapshots) {
                 if (auto path = textOf(snapshot, QStringLiteral("file_path"))) paths.append(*path);
             }
-            if (table == LibraryRemovalTable::home) {
-                if (auto audited = auditHomeRemovals(session, *snapshots, stamp.changedAt); !audited) {
-                    return tl::make_unexpected(audited.error());
-                }
+            if (auto audited = auditRemovals(session, table, *snapshots, stamp.changedAt, auditBatch); !audited) {
+                return tl::make_unexpected(audited.error());
             }
             return writeLibraryRemovalEntries(session, table, *snapshots, excludeFiles, excludedFolder, stamp);
         });

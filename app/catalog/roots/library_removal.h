@@ -86,12 +86,15 @@ public:
     LibraryRemoval(std::shared_ptr<LibraryDatabase> database, ScanExclusions& exclusions, const Clock& clock);
 
     // Records the rows, runs the deletion and writes the entries in one
-    // transaction, with one "delete" audit entry per Home media row ({"type":
-    // "home_media", "source": "Corvanta"}); then adds the scan exclusions asked for. Yields the entry
+    // transaction, with one "delete" audit entry per row ({"type": "episode"
+    // with its "showName", "movie" with its "title", or "home_media";
+    // "source": "Corvanta"; "batch": `auditBatch`, "selection" or
+    // "series"); then adds the scan exclusions asked for. Yields the entry
     // ids, and a message when the exclusions could not be saved.
     DbResult<RemovalResult> recordLibraryRemoval(LibraryRemovalTable table, const std::vector<qint64>& ids,
                                                  const Deletion& deletion, bool excludeFiles,
-                                                 const std::optional<QString>& excludedFolder = std::nullopt);
+                                                 const std::optional<QString>& excludedFolder = std::nullopt,
+                                                 const QString& auditBatch = QStringLiteral("selection"));
 
     // Puts the rows of these entries back and takes their exclusions off;
     // entries that cannot be put back stay unreverted and get a message.

@@ -223,8 +223,9 @@ void LibraryEntryRemover::remove(Request request, bool keepOutOfScans) {
     // A whole series is kept out by its show folder, which also keeps out the
     // episodes added to it later; file by file without one.
     const std::optional<QString> folder = keepOutOfScans ? request.showFolder : std::nullopt;
+    const QString batch = request.showName ? QStringLiteral("series") : QStringLiteral("selection");
     calls_.run<EntryRemovalOutcome>(
-        [removal = removal_, kind, ids = request.ids, keepOutOfScans, folder](std::stop_token) {
+        [removal = removal_, kind, ids = request.ids, keepOutOfScans, folder, batch](std::stop_token) {
             int deleted = 0;
             auto recorded = removal->recordLibraryRemoval(
                 tableOf(kind), ids,
@@ -233,7 +234,7 @@ void LibraryEntryRemover::remove(Request request, bool keepOutOfScans) {
                     if (count) deleted = *count;
                     return count;
                 },
-                keepOutOfScans && !folder, folder);
+                keepOutOfScans && !folder, folder, batch);
             if (!recorded) return EntryRemovalOutcome{0, recorded.error().message, {}};
             return EntryRemovalOutcome{deleted, std::nullopt, recorded->messages};
         },
