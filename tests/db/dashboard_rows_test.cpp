@@ -77,7 +77,7 @@ TEST_F(DashboardRowsTest, RowsComeWithTheColumnsTheDashboardDrawsFromAndShareRep
     const DashboardEpisode& second = episodes->at(1);
     EXPECT_EQ(first.showName->constData(), second.showName->constData());
     EXPECT_EQ(first.videoCodec->constData(), second.videoCodec->constData());
-    EXPECT_EQ(first.integrityStatus.constData(), second.integrityStatus.constData());
+    EXPECT_EQ(first.integrityStatus->constData(), second.integrityStatus->constData());
     EXPECT_NE(first.filePath(), second.filePath());
 }
 

@@ -3,7 +3,7 @@
 #include "app/db/queries/bulk_reads.h"
 #include "app/db/result_row.h"
 
-#include <QSet>
+#include <QHash>
 
 #include <algorithm>
 #include <optional>
@@ -21,63 +21,57 @@ constexpr char kSharedColumns[] =
 // One copy of each distinct text of a read, handed to every row that holds it.
 class SharedTexts {
 public:
-    void share(QString& text) {
+    SharedText share(const QString& text) {
         const auto found = texts_.constFind(text);
-        if (found != texts_.constEnd()) {
-            text = *found;
-        } else {
-            texts_.insert(text);
-        }
-    }
-    void share(std::optional<QString>& text) {
-        if (text) share(*text);
+        if (found != texts_.constEnd()) return *found;
+        return *texts_.insert(text, SharedText(text));
     }
 
 private:
-    QSet<QString> texts_;
+    QHash<QString, SharedText> texts_;
 };
 
 // Reads the columns one after another, in the order of the select list, and
-// remembers whether every one could be read.
+// remembers whether every one could be read; a text the rows may repeat
+// takes the read's one copy of it.
 class ColumnReader {
 public:
-    explicit ColumnReader(const ResultRow& row) : row_(row) {}
+    ColumnReader(const ResultRow& row, SharedTexts& texts) : row_(row), texts_(texts) {}
     template <class Field>
     ColumnReader& operator>>(Field& field) {
         ok_ = ok_ && readColumn(row_, column_, field);
         ++column_;
         return *this;
     }
+    ColumnReader& operator>>(SharedText& field) {
+        QString text;
+        *this >> text;
+        if (ok_) field = texts_.share(text);
+        return *this;
+    }
+    ColumnReader& operator>>(OptionalSharedText& field) {
+        std::optional<QString> text;
+        *this >> text;
+        if (ok_) field = text ? OptionalSharedText(texts_.share(*text)) : OptionalSharedText();
+        return *this;
+    }
     bool ok() const { return ok_; }
 
 private:
     const ResultRow& row_;
+    SharedTexts& texts_;
     int column_ = 0;
     bool ok_ = true;
 };
 
-void readFacts(ColumnReader& in, DashboardFileFacts& row) {
+void readFacts(ColumnReader& in, DashboardFileFacts& row, SharedTexts& texts) {
     QString path;
     in >> row.id >> path >> row.fileName >> row.extension >> row.matchStatus >> row.integrityStatus >>
         row.qualityVerdict >> row.resolution >> row.matchSource >> row.videoCodec >> row.audioCodec >> row.hdrFormat >>
         row.fileSize >> row.matchConfidence >> row.audioChannels >> row.addedAt >> row.fileCreatedAt >>
         row.fileModifiedAt >> row.removalDueAt >> row.hasSubtitle >> row.isHdr >> row.isMissing >> row.bitrateKbps;
     row.setFilePath(path);
-}
-
-void shareRepeatedTexts(DashboardFileFacts& row, SharedTexts& texts) {
-    QString folder = row.folder();
-    texts.share(folder);
-    row.shareFolder(folder);
-    texts.share(row.extension);
-    texts.share(row.resolution);
-    texts.share(row.matchStatus);
-    texts.share(row.matchSource);
-    texts.share(row.integrityStatus);
-    texts.share(row.videoCodec);
-    texts.share(row.audioCodec);
-    texts.share(row.hdrFormat);
-    texts.share(row.qualityVerdict);
+    row.shareFolder(texts.share(row.folder()));
 }
 
 template <class Row, class ReadOwn>
@@ -95,15 +89,13 @@ DbResult<std::vector<Row>> readRows(DbSession& session, const QByteArray& table,
         auto read = bounded.query("SELECT " + QByteArray(kSharedColumns) + ", " + ownColumns + " FROM " + table, {},
                                   [&](const ResultRow& result) {
                                       Row row;
-                                      ColumnReader in(result);
-                                      readFacts(in, row);
+                                      ColumnReader in(result, texts);
+                                      readFacts(in, row, texts);
                                       readOwn(in, row);
                                       if (!in.ok()) {
                                           unreadable = true;
                                           return false;
                                       }
-                                      shareRepeatedTexts(row, texts);
-                                      readOwn.share(row, texts);
                                       rows.push_back(std::move(row));
                                       return true;
                                   });
@@ -118,12 +110,10 @@ DbResult<std::vector<Row>> readRows(DbSession& session, const QByteArray& table,
 
 struct EpisodeColumns {
     void operator()(ColumnReader& in, DashboardEpisode& row) const { in >> row.showName >> row.season >> row.episode; }
-    void share(DashboardEpisode& row, SharedTexts& texts) const { texts.share(row.showName); }
 };
 
 struct FilmColumns {
     void operator()(ColumnReader& in, DashboardFilm& row) const { in >> row.title >> row.year; }
-    void share(DashboardFilm& row, SharedTexts& texts) const { texts.share(row.year); }
 };
 
 }  // namespace
@@ -134,7 +124,7 @@ void DashboardFileFacts::setFilePath(const QString& path) {
     nameInFolder_ = QStringView(path).mid(cut) == fileName ? fileName : path.mid(cut);
 }
 
-void DashboardFileFacts::shareFolder(const QString& shared) {
+void DashboardFileFacts::shareFolder(const SharedText& shared) {
     if (shared == folder_) folder_ = shared;
 }
 

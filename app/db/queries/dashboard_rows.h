@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/db_session.h"
+#include "app/db/queries/shared_text.h"
 
 #include <QDateTime>
 #include <QString>
@@ -16,20 +17,22 @@ namespace vlx {
 // states, the dates and whether the file is missing. Narrower than the
 // table's whole row (no track lists, hashes, notes or overviews), since the
 // dashboard holds every row of a large library at once. The fields carry the
-// table row's names and types; the path is held in two parts (see
-// `setFilePath`).
+// table row's names and types, save that a text many rows repeat (a codec, a
+// status, a folder) is a reference to one shared copy (`SharedText`,
+// `OptionalSharedText`: 8 bytes a row instead of 24 or 32); the path is held
+// in two parts (see `setFilePath`).
 struct DashboardFileFacts {
     qint64 id = 0;
     QString fileName;
-    QString extension;
-    QString matchStatus = QStringLiteral("Unknown");
-    QString integrityStatus = QStringLiteral("Unknown");
-    QString qualityVerdict = QStringLiteral("unknown");
-    std::optional<QString> resolution;
-    std::optional<QString> matchSource;
-    std::optional<QString> videoCodec;
-    std::optional<QString> audioCodec;
-    std::optional<QString> hdrFormat;
+    SharedText extension;
+    SharedText matchStatus = QStringLiteral("Unknown");
+    SharedText integrityStatus = QStringLiteral("Unknown");
+    SharedText qualityVerdict = QStringLiteral("unknown");
+    OptionalSharedText resolution;
+    OptionalSharedText matchSource;
+    OptionalSharedText videoCodec;
+    OptionalSharedText audioCodec;
+    OptionalSharedText hdrFormat;
     std::optional<qint64> fileSize;
     std::optional<qint64> matchConfidence;
     std::optional<qint64> audioChannels;
@@ -42,25 +45,25 @@ struct DashboardFileFacts {
     bool isHdr = false;
     bool isMissing = false;
 
-    QString filePath() const { return folder_ + nameInFolder_; }
+    QString filePath() const { return folder_.text() + nameInFolder_; }
     // Splits `path` after its last separator ("/" or "\\"): the folder part
     // is a text the rows of one folder may share, the last part is the file
     // name's own text when the two are the same (so set `fileName` first).
     void setFilePath(const QString& path);
     // The folder part, up to and including the last separator ("" for none).
-    const QString& folder() const { return folder_; }
+    const QString& folder() const { return folder_.text(); }
     // Makes the folder part `shared`, an equal text held once for many rows.
-    void shareFolder(const QString& shared);
+    void shareFolder(const SharedText& shared);
 
     bool operator==(const DashboardFileFacts&) const = default;
 
 private:
-    QString folder_;
+    SharedText folder_;
     QString nameInFolder_;
 };
 
 struct DashboardEpisode : DashboardFileFacts {
-    std::optional<QString> showName;
+    OptionalSharedText showName;
     std::optional<qint64> season;
     std::optional<qint64> episode;
 
@@ -69,7 +72,7 @@ struct DashboardEpisode : DashboardFileFacts {
 
 struct DashboardFilm : DashboardFileFacts {
     std::optional<QString> title;
-    std::optional<QString> year;
+    OptionalSharedText year;
 
     bool operator==(const DashboardFilm&) const = default;
 };
