@@ -449,19 +449,27 @@ take_picture() {
 # Writes the picture of the window $2 (its id, or "root" for the whole
 # screen) to the file $1 once it holds still: two takes in a row alike, so
 # that what the program was last asked to draw is on the screen. At most 20
-# seconds; a spinner that never stops fails it.
+# seconds; a spinner that never stops fails it, and leaves its last two takes
+# beside the picture's name (-unsteady-1.xwd, -unsteady-2.xwd) to show what
+# moved.
 save_picture() {
   local deadline=$((SECONDS + 20)) taken="$work/picture-taken.xwd" before="$work/picture-before.xwd"
-  rm -f "$before"
+  local earlier="$work/picture-earlier.xwd"
+  rm -f "$before" "$earlier"
   while :; do
     if take_picture "$taken" "$2"; then
       if [ -f "$before" ] && cmp -s "$taken" "$before"; then
         mv "$taken" "$1"
         return 0
       fi
+      [ -f "$before" ] && mv "$before" "$earlier"
       mv "$taken" "$before"
     fi
-    [ "$SECONDS" -ge "$deadline" ] && fail "the picture $(basename "$1") never held still"
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      [ -f "$earlier" ] && mv "$earlier" "${1%.xwd}-unsteady-1.xwd"
+      [ -f "$before" ] && mv "$before" "${1%.xwd}-unsteady-2.xwd"
+      fail "the picture $(basename "$1") never held still"
+    fi
     sleep 0.2
   done
 }
