@@ -58,6 +58,33 @@ TEST_F(FileRemovalTest, RemovesFilesAndLinksAsThemselvesAndRefusesFolders) {
     expectOutsideIntact();
 }
 
+// A cache removes only its own regular files, and syncs no folder for them.
+TEST_F(FileRemovalTest, ACacheFileIsRemovedUnsyncedAndALinkInItsPlaceIsLeft) {
+    ASSERT_TRUE(writeTestFile(path("thumb.jpg"), "thumb"));
+    link("outside/keep.mkv", "link.jpg");
+    struct Case {
+        const char* name;
+        RemovalOutcome outcome;
+        bool remains;
+    };
+    const Case cases[] = {
+        {"thumb.jpg", RemovalOutcome::Removed, false},
+        {"link.jpg", RemovalOutcome::NotAFile, true},
+        {"outside", RemovalOutcome::NotAFile, true},
+        {"missing.jpg", RemovalOutcome::Absent, false},
+    };
+    ScriptedFileCalls calls;
+    const ScopedFileSystemCalls installed(calls);
+    for (const Case& item : cases) {
+        const RemovalResult result = removeCacheFile(path(item.name));
+        EXPECT_EQ(result.outcome, item.outcome) << item.name << ": " << result.message.toStdString();
+        EXPECT_EQ(QFileInfo(path(item.name)).exists() || QFileInfo(path(item.name)).isSymLink(), item.remains)
+            << item.name;
+    }
+    EXPECT_TRUE(calls.syncedFolders().isEmpty()) << calls.syncedFolders().join(u',').toStdString();
+    expectOutsideIntact();
+}
+
 TEST_F(FileRemovalTest, AFailedUnlinkReportsTheErrorAndKeepsTheFile) {
     ASSERT_TRUE(writeTestFile(path("film.mkv"), "film"));
     ScriptedFileCalls calls;

@@ -2,6 +2,7 @@
 
 #include "app/core/app_paths.h"
 #include "app/identify/metadata/poster_art_picture.h"
+#include "app/platform/file_ops/file_removal.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -40,8 +41,7 @@ QFileInfoList cacheEntriesOf(const QString& folder) {
 // name in the application's cache folder; never a user's file, never through
 // a link). The one place the cache deletes anything.
 bool removeCacheEntry(const QFileInfo& entry) {
-    if (entry.isSymLink() || !entry.isFile()) return false;
-    return QFile::remove(entry.absoluteFilePath());
+    return removeCacheFile(entry.absoluteFilePath()).outcome == RemovalOutcome::Removed;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "app/core/media_tool_input.h"
 #include "app/db/library_database.h"
 #include "app/media/photos/heif_decoder.h"
+#include "app/platform/file_ops/file_removal.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -63,9 +64,8 @@ void markRead(const QString& path) {
 // Deletes one of the caches' own files (a thumbnail or rendition they wrote
 // under a hashed name in their folder; never a user's picture, never through
 // a link). The one place the caches delete anything.
-bool removeCacheFile(const QFileInfo& entry) {
-    if (entry.isSymLink() || !entry.isFile()) return false;
-    return QFile::remove(entry.absoluteFilePath());
+bool removeCachedPicture(const QFileInfo& entry) {
+    return removeCacheFile(entry.absoluteFilePath()).outcome == RemovalOutcome::Removed;
 }
 
 std::optional<QString> usableFile(const QString& path) {
@@ -310,7 +310,7 @@ QImage PictureCaches::tilePicture(const QString& path, const std::function<QImag
     qWarning().noquote() << QStringLiteral(
                                 "ThumbnailService: %1: the thumbnail %2 does not decode; drawn from the picture")
                                 .arg(path, *source);
-    removeCacheFile(QFileInfo(*source));
+    removeCachedPicture(QFileInfo(*source));
     image = decode(path);
     if (!image.isNull()) makeThumbnail(path);
     return image;
@@ -382,7 +382,7 @@ int PictureCaches::prune() {
                                   info.fileName().endsWith(QStringLiteral(".png"));
             if (finished) {
                 kept.push_back(info);
-            } else if (info.lastModified() < threshold && removeCacheFile(info)) {
+            } else if (info.lastModified() < threshold && removeCachedPicture(info)) {
                 ++removed;
             }
         }
@@ -390,7 +390,7 @@ int PictureCaches::prune() {
         std::sort(kept.begin(), kept.end(),
                   [](const QFileInfo& a, const QFileInfo& b) { return a.lastModified() < b.lastModified(); });
         for (std::size_t i = 0; i + kKeptFiles < kept.size(); ++i) {
-            if (removeCacheFile(kept[i])) ++removed;
+            if (removeCachedPicture(kept[i])) ++removed;
         }
     }
     return removed;

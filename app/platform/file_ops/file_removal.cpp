@@ -116,9 +116,12 @@ private:
     FolderRemovalResult result_;
 };
 
-}  // namespace
+// How one file is removed: a person's or the program's lasting file, its
+// folder synced after, a link removed as itself; or a cache file, a link left
+// alone and no sync.
+enum class RemovalKind { lasting, cache };
 
-RemovalResult removeFile(const QString& path) {
+RemovalResult removeOneFile(const QString& path, RemovalKind kind) {
     if (const auto access = checkFileOperationAccess(path); !access)
         return {RemovalOutcome::Failed, EACCES, access.error()};
     const QByteArray encoded = QFile::encodeName(path);
@@ -127,14 +130,24 @@ RemovalResult removeFile(const QString& path) {
         if (error == ENOENT || error == ENOTDIR) return {RemovalOutcome::Absent, 0, {}};
         return {RemovalOutcome::Failed, error, systemErrorText(error)};
     }
-    if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) {
+    if (!S_ISREG(info.st_mode) && !(S_ISLNK(info.st_mode) && kind == RemovalKind::lasting)) {
         return {RemovalOutcome::NotAFile, 0, QStringLiteral("\"%1\" is not a file").arg(path)};
     }
     const int error = fileSystemCalls().unlink(encoded);
     if (error == ENOENT) return {RemovalOutcome::Absent, 0, {}};
     if (error != 0) return {RemovalOutcome::Failed, error, systemErrorText(error)};
-    syncFolderOf(path);
+    if (kind == RemovalKind::lasting) syncFolderOf(path);
     return {RemovalOutcome::Removed, 0, {}};
+}
+
+}  // namespace
+
+RemovalResult removeFile(const QString& path) {
+    return removeOneFile(path, RemovalKind::lasting);
+}
+
+RemovalResult removeCacheFile(const QString& path) {
+    return removeOneFile(path, RemovalKind::cache);
 }
 
 FolderRemovalResult removeFolderContents(const QString& folder, const QString& uncountedSuffix) {

@@ -22,6 +22,11 @@ struct RemovalResult {
 // NotAFile, and nothing there is Absent. Syncs the folder that held it so the
 // removal survives a power loss. Blocking.
 RemovalResult removeFile(const QString& path);
+// The same for a regular file of the program's own caches: a link is
+// refused as NotAFile, and the folder is not synced (a cache file that comes
+// back after a power loss is only read again, and a prune of thousands would
+// wait for a sync after each).
+RemovalResult removeCacheFile(const QString& path);
 
 struct FolderRemovalResult {
     int filesRemoved = 0;  // regular files removed whose name does not end in the uncounted suffix
