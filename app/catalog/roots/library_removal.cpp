@@ -83,6 +83,7 @@ bool addAndConfirm(ScanExclusions& exclusions, const std::vector<ScanExclusionEn
 // was and the batch the user removed it in ("selection" or "series").
 DbResult<void> auditRemovals(DbSession& session, LibraryRemovalTable table, const std::vector<RowSnapshot>& snapshots,
                              const QDateTime& now, const QString& batch) {
+    std::vector<AuditLog::Request> requests;
     for (const RowSnapshot& snapshot : snapshots) {
         const std::optional<QString> path = textOf(snapshot, QStringLiteral("file_path"));
         if (!path) continue;
@@ -102,10 +103,9 @@ DbResult<void> auditRemovals(DbSession& session, LibraryRemovalTable table, cons
         }
         details["source"] = "Corvanta";
         details["batch"] = batch.toStdString();
-        auto audited = recordAuditIn(session, now, QStringLiteral("delete"), *path, details);
-        if (!audited) return audited;
+        requests.push_back({QStringLiteral("delete"), *path, QString::fromStdString(details.dump())});
     }
-    return {};
+    return recordAuditsIn(session, now, requests);
 }
 
 bool isPlainValue(const Json& value) {
