@@ -317,7 +317,9 @@ void BM_RestoreFloorEpisodeInserts(benchmark::State& state) {
                         const qint64 exported = episode.id;
                         episode.id = 0;  // a new row: the batch gives it its id
                         const ColumnCells cells = LibraryEpisodes::cells(LibraryEpisodes::asCompanion(episode));
-                        if (auto added = batch.add(bounded, episode.filePath, cells, exported); !added) return added;
+                        auto row = EncodedNewRow::encode(LibraryEpisodes::definition(), cells);
+                        if (auto added = batch.add(bounded, episode.filePath, std::move(row), exported); !added)
+                            return added;
                     }
                     return batch.flush(bounded);
                 });

@@ -4,6 +4,7 @@
 #include "app/backups/library/restored_entry_checks.h"
 #include "app/backups/library/restored_paths.h"
 #include "app/catalog/names/naming_text.h"
+#include "app/catalog/scan/thread_barrier.h"
 #include "app/core/json_text.h"
 #include "app/core/text_sanitizer.h"
 #include "app/db/library_database.h"
@@ -179,28 +180,50 @@ private:
 };
 
 // Reads the document on a thread of its own while the writer writes what it
-// has read, so that the parse and the database work run side by side.
+// has read, so that the parse and the database work run side by side. What
+// escapes the reading is caught on its thread and thrown again on the
+// writer's by `join`, as if the writer had read the document itself; a writer
+// that leaves early (an error, an exception) stops the queue first, so the
+// reader never waits for room that will not come.
 class DocumentReader {
 public:
     DocumentReader(const LibraryExportDocument& document, ReadEntryQueue& queue)
-        : thread_([&document, &queue] {
-              StreamedRows<LibraryEpisodes, LibraryEpisode> episodes(libraryEpisodeExportStream(),
-                                                                     ReadEntry::Kind::Episode, queue);
-              StreamedRows<LibraryMovies, LibraryMovie> movies(libraryMovieExportStream(), ReadEntry::Kind::Movie,
-                                                               queue);
-              const bool walked = document.forEachEntry(
-                  [&queue](const std::string& list, Json& tree) {
-                      ReadEntry entry;
-                      entry.list = list;
-                      entry.tree = std::move(tree);
-                      return queue.push(std::move(entry));
-                  },
-                  {{"libraryEpisodes", &episodes}, {"libraryMovies", &movies}});
-              queue.finish(walked);
+        : queue_(queue), thread_([this, &document, &queue] {
+              failure_ = runBehindBarrier(QStringLiteral("library restore reader"), [&document, &queue] {
+                  StreamedRows<LibraryEpisodes, LibraryEpisode> episodes(libraryEpisodeExportStream(),
+                                                                         ReadEntry::Kind::Episode, queue);
+                  StreamedRows<LibraryMovies, LibraryMovie> movies(libraryMovieExportStream(),
+                                                                   ReadEntry::Kind::Movie, queue);
+                  const bool walked = document.forEachEntry(
+                      [&queue](const std::string& list, Json& tree) {
+                          ReadEntry entry;
+                          entry.list = list;
+                          entry.tree = std::move(tree);
+                          return queue.push(std::move(entry));
+                      },
+                      {{"libraryEpisodes", &episodes}, {"libraryMovies", &movies}});
+                  queue.finish(walked);
+              });
+              if (failure_) queue.finish(false);
           }) {}
-    ~DocumentReader() { thread_.join(); }
+    DocumentReader(const DocumentReader&) = delete;
+    DocumentReader& operator=(const DocumentReader&) = delete;
+    ~DocumentReader() {
+        if (thread_.joinable()) {
+            queue_.stop();
+            thread_.join();
+        }
+    }
+
+    // Waits for the reading thread; throws what escaped it.
+    void join() {
+        thread_.join();
+        if (failure_) std::rethrow_exception(failure_);
+    }
 
 private:
+    ReadEntryQueue& queue_;
+    std::exception_ptr failure_;
     std::thread thread_;
 };
 
@@ -238,6 +261,7 @@ public:
                     break;
                 }
             }
+            reader.join();
             walked = queue.walked();
         }
         if (failure_) return tl::make_unexpected(*failure_);

@@ -43,11 +43,6 @@ DbResult<void> emptyStreamedTables(DbSession& session, int version) {
     return {};
 }
 
-DbResult<void> RowBatch::add(DbSession& session, const QString& filePath, const ColumnCells& cells,
-                             std::optional<qint64> exportedId) {
-    return add(session, filePath, EncodedNewRow::encode(table_, cells), exportedId);
-}
-
 DbResult<void> RowBatch::add(DbSession& session, const QString& filePath, DbResult<EncodedNewRow> row,
                              std::optional<qint64> exportedId) {
     if (pending_.contains(filePath)) {

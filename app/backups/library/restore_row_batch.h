@@ -29,11 +29,9 @@ public:
 
     RowBatch(const TableDef& table, std::map<qint64, qint64>& ids) : table_(table), ids_(ids) {}
 
-    // Queues the row of `filePath`; `exportedId` is its id in the document.
-    DbResult<void> add(DbSession& session, const QString& filePath, const ColumnCells& cells,
-                       std::optional<qint64> exportedId);
-    // The same with the row encoded already (on another thread, say); an
-    // encoding that failed fails only a row that is not left out.
+    // Queues the row of `filePath`, encoded already (on another thread, say);
+    // `exportedId` is its id in the document. An encoding that failed fails
+    // only a row that is not left out.
     DbResult<void> add(DbSession& session, const QString& filePath, DbResult<EncodedNewRow> row,
                        std::optional<qint64> exportedId);
     // Writes the queued rows and notes their ids.
