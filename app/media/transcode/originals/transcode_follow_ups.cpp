@@ -7,6 +7,7 @@
 #include "app/media/metadata_writer/nfo_writer.h"
 #include "app/media/transcode/originals/server_rescan.h"
 #include "app/media/transcode/originals/transcode_records.h"
+#include "app/naming/settings/naming_settings.h"
 
 #include <QDebug>
 #include <QDir>
@@ -109,7 +110,7 @@ void TranscodeFollowUps::rowsChanged(ConvertedRowKind rows, const QString& path)
     // on; films and files without a library row ask for the rescan, an
     // episode's follow-ups end with its NFO.
     if (rows != ConvertedRowKind::none &&
-        settings_.getBool(QStringLiteral("auto_write_nfo_after_rename")).value_or(false)) {
+        naming_settings::autoWriteNfoAfterRename(settings_)) {
         if (auto written = autoWriteConvertedNfo(database_, rows, path); !written) {
             qWarning().noquote() << QStringLiteral("TranscodeQueueService: auto-write NFO failed: ") + written.error();
         }
