@@ -3,7 +3,6 @@
 #include "app/catalog/names/folder_clues.h"
 #include "app/catalog/names/name_keys.h"
 #include "app/catalog/names/path_text.h"
-#include "app/catalog/names/show_folders.h"
 
 #include <algorithm>
 

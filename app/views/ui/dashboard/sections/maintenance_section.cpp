@@ -151,7 +151,9 @@ void MaintenanceSection::rebuildDetails() {
     if (!focusedName.isEmpty()) {
         again = details->objectName() == focusedName ? details : details->findChild<QWidget*>(focusedName);
     }
-    if (again != nullptr) {
+    // A run button comes back disabled while its job runs: the toggle keeps
+    // the keyboard in the card then.
+    if (again != nullptr && again->isEnabled() && again->focusPolicy() != Qt::NoFocus) {
         again->setFocus(Qt::OtherFocusReason);
     } else {
         toggle_->setFocus(Qt::OtherFocusReason);
