@@ -1,10 +1,13 @@
 #include "app/core/file_hash.h"
 
+#include "app/platform/regular_file_reader.h"
+
 #include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+#include <array>
 #include <optional>
 
 namespace vlx {
@@ -21,26 +24,49 @@ bool addRestOfFile(QFile& file, QCryptographicHash& hash) {
     }
 }
 
-std::optional<QByteArray> readExactly(QFile& file, qint64 size) {
-    QByteArray data = file.read(size);
-    if (data.size() != size) return std::nullopt;
-    return data;
+// One buffer per thread: a scan hashes thousands of small files in a row.
+char* hashBuffer() {
+    thread_local std::array<char, 64 * 1024> buffer;
+    return buffer.data();
 }
 
-std::optional<QByteArray> digestOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+// Adds `length` bytes at `offset` exactly; false when fewer could be read.
+bool addExactly(const platform::RegularFileReader& file, qint64 offset, qint64 length, QCryptographicHash& hash) {
+    char* buffer = hashBuffer();
+    while (length > 0) {
+        const qint64 read = file.readAt(buffer, std::min<qint64>(length, 64 * 1024), offset);
+        if (read <= 0) return false;
+        hash.addData(QByteArrayView(buffer, read));
+        offset += read;
+        length -= read;
+    }
+    return true;
+}
+
+// Adds everything from `offset` to the end of the file as it is now. A
+// regular file reads short only at its end, so a short read is the last one.
+bool addToEnd(const platform::RegularFileReader& file, qint64 offset, QCryptographicHash& hash) {
+    constexpr qint64 chunk = 64 * 1024;
+    char* buffer = hashBuffer();
+    for (;;) {
+        const qint64 read = file.readAt(buffer, chunk, offset);
+        if (read < 0) return false;
+        hash.addData(QByteArrayView(buffer, read));
+        if (read < chunk) return true;
+        offset += read;
+    }
+}
+
+std::optional<QByteArray> digestOf(const platform::RegularFileReader& file) {
     const qint64 length = file.size();
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (length >= kSampledHashThreshold) {
-        const std::optional<QByteArray> head = readExactly(file, kHashSampleSize);
-        if (!head || !file.seek(length - kHashSampleSize)) return std::nullopt;
-        const std::optional<QByteArray> tail = readExactly(file, kHashSampleSize);
-        if (!tail) return std::nullopt;
         hash.addData(QByteArray::number(length));
-        hash.addData(*head);
-        hash.addData(*tail);
-    } else if (!addRestOfFile(file, hash)) {
+        if (!addExactly(file, 0, kHashSampleSize, hash) ||
+            !addExactly(file, length - kHashSampleSize, kHashSampleSize, hash)) {
+            return std::nullopt;
+        }
+    } else if (!addToEnd(file, 0, hash)) {
         return std::nullopt;
     }
     return hash.result().toHex();
@@ -49,10 +75,13 @@ std::optional<QByteArray> digestOf(const QString& path) {
 }  // namespace
 
 QString computeFileHash(const QString& path, const Clock& clock) {
-    if (!QFileInfo(path).isFile()) return {};
-    if (const std::optional<QByteArray> digest = digestOf(path)) return QString::fromLatin1(*digest);
-    // A file that disappeared since the test above is a missing file, not a read error.
-    if (!QFileInfo::exists(path)) return {};
+    const platform::RegularFileReader file(path);
+    if (file.state() == platform::RegularFileReader::State::notAFile) return {};
+    if (file.state() == platform::RegularFileReader::State::opened) {
+        if (const std::optional<QByteArray> digest = digestOf(file)) return QString::fromLatin1(*digest);
+        // A file that disappeared while being read is a missing file, not a read error.
+        if (!platform::pathExists(path)) return {};
+    }
     return QStringLiteral("hash_error_") + QString::number(clock.now().toMSecsSinceEpoch());
 }
 

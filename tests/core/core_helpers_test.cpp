@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 using vlx::test::writeFile;
@@ -134,6 +136,21 @@ TEST_F(FileHash, LargeFilesAreHashedBySizeHeadAndTail) {
 TEST_F(FileHash, NoFileGivesTheEmptyText) {
     EXPECT_EQ(vlx::computeFileHash(dir.filePath(QStringLiteral("missing.mkv")), clock), QString());
     EXPECT_EQ(vlx::computeFileHash(dir.path(), clock), QString());
+    // A pipe is never read (opening it for reading would wait for a writer).
+    const QString pipe = dir.filePath(QStringLiteral("pipe.mkv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(vlx::computeFileHash(pipe, clock), QString());
+    const QString broken = dir.filePath(QStringLiteral("broken.mkv"));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone.mkv")), broken));
+    EXPECT_EQ(vlx::computeFileHash(broken, clock), QString());
+}
+
+TEST_F(FileHash, ALinkIsHashedAsTheFileItNames) {
+    const QString target = writeFile(dir.path(), QStringLiteral("abc.txt"), "abc");
+    const QString link = dir.filePath(QStringLiteral("link.txt"));
+    ASSERT_TRUE(QFile::link(target, link));
+    EXPECT_EQ(vlx::computeFileHash(link, clock), vlx::computeFileHash(target, clock));
+    EXPECT_EQ(vlx::computeFileHash(link, clock), sha256Hex("abc"));
 }
 
 TEST_F(FileHash, BackgroundHashYieldsTheSameText) {
