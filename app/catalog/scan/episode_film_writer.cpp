@@ -53,6 +53,19 @@ void applyProbeAndVerdict(ScanContext& context, const ScannedFile& file, const s
     row.integrityCheckedAt = verdict ? std::optional<QDateTime>(now) : std::nullopt;
 }
 
+// The sidecar candidates of a file's folder. A worker takes a folder's files a
+// few at a time, so it keeps those of the last folder it saw; holding that
+// listing keeps its address from being another folder's.
+const SidecarCandidates& sidecarCandidatesOf(const std::shared_ptr<const ListedFolder>& folder) {
+    thread_local std::shared_ptr<const ListedFolder> lastFolder;
+    thread_local std::optional<SidecarCandidates> lastCandidates;
+    if (lastFolder != folder || !lastCandidates) {
+        lastCandidates.emplace(folder->entries);
+        lastFolder = folder;
+    }
+    return *lastCandidates;
+}
+
 // The facts both kinds of row share, filled the same way.
 template <class Row>
 Result<void> fillCommonFacts(ScanContext& context, const ScannedFile& file, Row& row,
@@ -87,7 +100,8 @@ Result<void> fillCommonFacts(ScanContext& context, const ScannedFile& file, Row&
     }
     row.addedAt = now;
     row.isMissing = false;
-    const std::vector<SubtitleSidecar> sidecars = subtitleSidecarsIn(*file.folder, file.name);
+    const std::vector<SubtitleSidecar> sidecars =
+        subtitleSidecarsIn(file.folder->path, sidecarCandidatesOf(file.folder), file.name);
     if (!sidecars.empty()) {
         row.hasSubtitle = true;
         row.subtitleLanguage = sidecars.front().language;
@@ -125,7 +139,8 @@ Result<bool> refreshRowOf(ScanContext& context, const ScannedFile& file, const F
 
 }  // namespace
 
-Result<int> writeFilmRow(ScanContext& context, const ScannedFile& file, bool removeFromMediaItems) {
+Result<int> writeFilmRow(ScanContext& context, const ScannedFile& file, const ParsedContext& parsed,
+                         bool removeFromMediaItems) {
     const auto snapshot = context.lookups.existing.constFind(file.canonical);
     const bool known = snapshot != context.lookups.existing.constEnd();
     if ((known && snapshot->hasEpisodeRow && snapshot->episodeIsManual) || context.buffers.isDiscarded()) {
@@ -137,7 +152,6 @@ Result<int> writeFilmRow(ScanContext& context, const ScannedFile& file, bool rem
         if (!staleEpisode.isEmpty()) context.buffers.queueStaleRow(staleEpisode, true);
         return 0;
     }
-    const ParsedContext parsed = parseMediaName(file.name, file.path, MediaKind::Movie);
     LibraryMovie film;
     if (auto filled = fillCommonFacts(context, file, film, false); !filled) return tl::make_unexpected(filled.error());
     const QString title = parsed.showName.trimmed();
@@ -234,15 +248,20 @@ bool isSubtitleFile(const FsEntry& entry) {
 }
 
 std::vector<SubtitleSidecar> subtitleSidecarsIn(const ListedFolder& folder, const QString& videoName) {
+    return subtitleSidecarsIn(folder.path, SidecarCandidates(folder.entries), videoName);
+}
+
+std::vector<SubtitleSidecar> subtitleSidecarsIn(const QString& folderPath, const SidecarCandidates& candidates,
+                                                const QString& videoName) {
     std::vector<SubtitleSidecar> sidecars;
-    for (const SidecarMatch& match : matchSubtitleSidecars(folder.entries, videoName)) {
+    for (const SidecarMatch& match : candidates.matchesFor(videoName)) {
         std::optional<QString> language;
         if (!match.suffixParts.isEmpty() &&
             (match.suffixParts.front().size() == 2 || match.suffixParts.front().size() == 3)) {
             language = match.suffixParts.front().toLower();
         }
         const bool forced = match.suffixParts.contains(QLatin1String("forced"), Qt::CaseInsensitive);
-        sidecars.push_back({folder.path + QLatin1Char('/') + match.name, language, forced});
+        sidecars.push_back({folderPath + QLatin1Char('/') + match.name, language, forced});
     }
     // A forced track holds only the lines spoken in another language: the
     // full track is the one that says what the video has.

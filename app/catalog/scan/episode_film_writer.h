@@ -13,6 +13,8 @@
 
 namespace vlx {
 
+class SidecarCandidates;
+
 class DbSession;
 struct ParsedContext;
 struct FileFacts;
@@ -32,10 +34,12 @@ struct ScannedFile {
 // match. Yields 1 when a row was queued, 0 when nothing was (the path already
 // has its row, a manual match of the other kind stands, or the scan's rows
 // are being dropped), or the reason the file could not be read.
-// `parsed` is what parseMediaName gives for the file's name and path.
+// `parsed` is what parseMediaName gives for the file's name and path; the
+// film's is its name and path read as a film's (`parseAs` with Movie).
 Result<int> writeEpisodeRow(ScanContext& context, const ScannedFile& file, const ParsedContext& parsed,
                                            bool removeFromMediaItems, const std::optional<QString>& canonicalShowName);
-Result<int> writeFilmRow(ScanContext& context, const ScannedFile& file, bool removeFromMediaItems);
+Result<int> writeFilmRow(ScanContext& context, const ScannedFile& file, const ParsedContext& parsed,
+                         bool removeFromMediaItems);
 
 // Brings the stored episode (or film) row of a known video up to date when
 // the file's size or modification time changed since it was indexed (an
@@ -68,5 +72,8 @@ struct SubtitleSidecar {
     bool forced = false;
 };
 std::vector<SubtitleSidecar> subtitleSidecarsIn(const ListedFolder& folder, const QString& videoName);
+// The same from the folder's candidates read once (`SidecarCandidates`).
+std::vector<SubtitleSidecar> subtitleSidecarsIn(const QString& folderPath, const SidecarCandidates& candidates,
+                                                const QString& videoName);
 
 }  // namespace vlx

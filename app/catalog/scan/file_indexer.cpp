@@ -156,6 +156,12 @@ Result<bool> FileIndexer::indexMediaFile(const ScannedFile& file, bool isVideo) 
         return true;
     }
 
+    // What the name says the file is, guessed once for every use below.
+    std::optional<MediaKind> guessed;
+    const auto guessedKind = [&] {
+        if (!guessed) guessed = guessMediaKind(file.name, file.path);
+        return *guessed;
+    };
     const auto snapshot = context_.lookups.existing.constFind(file.canonical);
     const bool known = snapshot != context_.lookups.existing.constEnd() && !snapshot->inBothTables;
     // The walk's name is the path's last part.
@@ -176,16 +182,15 @@ Result<bool> FileIndexer::indexMediaFile(const ScannedFile& file, bool isVideo) 
         const FolderVerdicts folders = folderVerdictsOf(file);
         // The folders first: they settle most files without parsing the name.
         const bool pathSaysTv =
-            folders.season || (!folders.film && guessMediaKind(file.name, file.path) == MediaKind::TV);
+            folders.season || (!folders.film && guessedKind() == MediaKind::TV);
         if (unchanged && pathSaysTv == stored.isEpisode) return true;
         keepStoredKind = sameName && pathSaysTv == stored.isEpisode;
         // A row without a size cannot tell whether the file changed.
         if (!unchanged && stored.fileSize) changedFacts = *facts;
     }
 
-    MediaKind kind = keepStoredKind ? (snapshot->isEpisode ? MediaKind::TV : MediaKind::Movie)
-                                    : guessMediaKind(file.name, file.path);
-    const ParsedContext parsed = parseMediaName(file.name, file.path);
+    MediaKind kind = keepStoredKind ? (snapshot->isEpisode ? MediaKind::TV : MediaKind::Movie) : guessedKind();
+    const ParsedContext parsed = parseAs(guessedKind(), file.name, file.path);
     const QString showName = parsed.showName.trimmed();
 
     if (context_.onlineMode && context_.useTvdb && !showName.isEmpty() && !sameName) {
@@ -230,7 +235,11 @@ Result<bool> FileIndexer::indexMediaFile(const ScannedFile& file, bool isVideo) 
     }
     const auto written = kind == MediaKind::TV
                              ? writeEpisodeRow(context_, file, parsed, removeFromMediaItems, canonicalShow)
-                             : writeFilmRow(context_, file, removeFromMediaItems);
+                             : writeFilmRow(context_, file,
+                                            guessedKind() == MediaKind::Movie
+                                                ? parsed
+                                                : parseAs(MediaKind::Movie, file.name, file.path),
+                                            removeFromMediaItems);
     if (!written) return tl::make_unexpected(written.error());
     context_.found += *written;
     return true;

@@ -4,7 +4,6 @@
 #include "app/catalog/scan/file_kinds.h"
 #include "app/catalog/scan/path_access_guard.h"
 
-#include <QSet>
 
 namespace vlx {
 namespace {
@@ -16,24 +15,33 @@ QString stemOf(const QString& name) {
 
 }  // namespace
 
-std::vector<SidecarMatch> matchSubtitleSidecars(const std::vector<FsEntry>& entries, const QString& videoName) {
+SidecarCandidates::SidecarCandidates(const std::vector<FsEntry>& entries) {
+    for (const FsEntry& entry : entries) {
+        if (entry.type == FsEntryType::file && isSafeVideoPath(entry.name)) videoStems_.insert(stemOf(entry.name));
+        if (!isSubtitleFile(entry)) continue;
+        QString stem = stemOf(entry.name);
+        QString lower = stem.toLower();
+        subtitles_.push_back({entry.name, std::move(stem), std::move(lower)});
+    }
+}
+
+std::vector<SidecarMatch> SidecarCandidates::matchesFor(const QString& videoName) const {
+    std::vector<SidecarMatch> matches;
+    if (subtitles_.empty()) return matches;
     const QString stem = stemOf(videoName);
     const QString lowerStem = stem.toLower();
-    QSet<QString> videoStems;
-    for (const FsEntry& entry : entries) {
-        if (entry.type == FsEntryType::file && isSafeVideoPath(entry.name)) videoStems.insert(stemOf(entry.name));
-    }
-    std::vector<SidecarMatch> matches;
-    for (const FsEntry& entry : entries) {
-        if (!isSubtitleFile(entry)) continue;
-        const QString sidecarStem = stemOf(entry.name);
-        const QString lower = sidecarStem.toLower();
+    for (const Subtitle& subtitle : subtitles_) {
+        const QString& lower = subtitle.lowerStem;
         if (lower != lowerStem && !lower.startsWith(lowerStem + QLatin1Char('.'))) continue;
-        const QString lead = sidecarStem.left(stem.size());
-        if (lead != stem && videoStems.contains(lead)) continue;
-        matches.push_back({entry.name, sidecarStem.mid(stem.size()).split(QLatin1Char('.'), Qt::SkipEmptyParts)});
+        const QString lead = subtitle.stem.left(stem.size());
+        if (lead != stem && videoStems_.contains(lead)) continue;
+        matches.push_back({subtitle.name, subtitle.stem.mid(stem.size()).split(QLatin1Char('.'), Qt::SkipEmptyParts)});
     }
     return matches;
+}
+
+std::vector<SidecarMatch> matchSubtitleSidecars(const std::vector<FsEntry>& entries, const QString& videoName) {
+    return SidecarCandidates(entries).matchesFor(videoName);
 }
 
 }  // namespace vlx

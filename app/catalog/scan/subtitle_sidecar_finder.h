@@ -2,6 +2,7 @@
 
 #include "app/catalog/scan/scan_file_system.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -25,5 +26,22 @@ struct SidecarMatch {
 // "show.mkv") belongs to that one and not to "Show.mkv". The one rule every
 // finder of a video's subtitles reads a listing by.
 std::vector<SidecarMatch> matchSubtitleSidecars(const std::vector<FsEntry>& entries, const QString& videoName);
+
+// The same rule with a folder's listing read once: its subtitle files and the
+// stems of its videos, for asking about each video of the folder in turn.
+class SidecarCandidates {
+public:
+    explicit SidecarCandidates(const std::vector<FsEntry>& entries);
+    std::vector<SidecarMatch> matchesFor(const QString& videoName) const;
+
+private:
+    struct Subtitle {
+        QString name;
+        QString stem;
+        QString lowerStem;
+    };
+    std::vector<Subtitle> subtitles_;
+    QSet<QString> videoStems_;
+};
 
 }  // namespace vlx
