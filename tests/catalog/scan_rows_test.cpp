@@ -213,6 +213,9 @@ TEST(ScanMaintenanceHelpers, SmallRules) {
     EXPECT_TRUE(exclusion.excludes(QStringLiteral("/m/SAMPLES/x.mkv")));
     EXPECT_TRUE(exclusion.excludes(QStringLiteral("/m/Downloading/x.mkv")));
     EXPECT_FALSE(exclusion.excludes(QStringLiteral("/m/Examples/x.mkv")));
+    EXPECT_TRUE(exclusion.excludes(QStringLiteral("/m/Show/Season 1\\tmp/x.mkv")));
+    EXPECT_FALSE(exclusion.excludes(QStringLiteral("/elsewhere/temp/x.mkv")));
+    EXPECT_FALSE(exclusion.excludes(QStringLiteral("/m/temporary//x.mkv")));
     EXPECT_EQ(manageFoldersCategory({QStringLiteral("Library folder, Backup folder")}), QStringLiteral("library"));
     EXPECT_EQ(manageFoldersCategory({QStringLiteral("Backup folder")}), QStringLiteral("storageBackups"));
     EXPECT_EQ(payloadFileName(QStringLiteral("/m/TV/Show")), QStringLiteral("Show"));

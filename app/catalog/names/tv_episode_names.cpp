@@ -237,13 +237,13 @@ ParsedContext parseFallback(QString name, const QString& path, bool tvFolderHint
 
 namespace {
 
-bool readTvFolderHint(const QString& path) {
+bool readTvFolderHint(const QString& parent) {
     // A folder named only by the word ("Season 2", "season02", "Series", "Seasons 1-3"); a
     // folder or file whose name merely begins with it ("Seasons of Love (2018)") says nothing.
     static const QRegularExpression seasonFolder = compilePattern(
         u"^(?:seasons?|series)(?:[\\s._-]*(?:(?:19|20)\\d{2}|\\d{1,3})(?:\\s*[-–—]\\s*\\d{1,3})?)?(?:\\s*[\\[(].*)?$",
         MatchCase::Insensitive);
-    const QString folders = asciiLowered(parentPath(path)).replace(u'\\', u'/');
+    const QString folders = asciiLowered(parent).replace(u'\\', u'/');
     if (mentionsAny(folders, {u"/tv shows", u"tv series"})) return true;
     if (!mentionsAny(folders, {u"season", u"series"})) return false;
     const QStringList segments = pathSegments(folders);
@@ -257,12 +257,14 @@ bool readTvFolderHint(const QString& path) {
 }  // namespace
 
 bool hasTvFolderHint(const QString& path) {
-    // The kind guess and the reading after it ask about the same path; each thread keeps its last.
-    thread_local QString lastPath;
+    // Only the folders count, and a scan meets a folder's files one after the
+    // other: each thread keeps the answer for its last folder.
+    thread_local QString lastParent;
     thread_local bool lastAnswer = false;
-    if (path != lastPath || lastPath.isNull()) {
-        lastAnswer = readTvFolderHint(path);
-        lastPath = path;
+    QString parent = parentPath(path);
+    if (parent != lastParent || lastParent.isNull()) {
+        lastAnswer = readTvFolderHint(parent);
+        lastParent = std::move(parent);
     }
     return lastAnswer;
 }

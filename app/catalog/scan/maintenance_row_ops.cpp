@@ -7,7 +7,6 @@
 #include "app/db/db_session.h"
 #include "app/db/row_writes.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -145,12 +144,16 @@ bool IntegrityFolderExclusion::excludes(const QString& filePath) const {
 }
 
 bool IntegrityFolderExclusion::excludesFilesIn(const QString& folder) const {
-    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
     const QString inside = folder + QLatin1Char('/');
     for (const QString& prefix : rootPrefixes_) {
         if (!inside.startsWith(prefix)) continue;
-        for (const QString& segment : inside.mid(prefix.size()).split(separators, Qt::SkipEmptyParts)) {
-            if (excludesName(segment)) return true;
+        // Each folder name below the root, between separators of either kind.
+        const QStringView below = QStringView(inside).sliced(prefix.size());
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < below.size(); ++i) {
+            if (below[i] != u'/' && below[i] != u'\\') continue;
+            if (i > start && excludesName(below.sliced(start, i - start).toString())) return true;
+            start = i + 1;
         }
         return false;
     }

@@ -26,7 +26,7 @@ class LibraryDatabase;
 // The rows that per-file indexing has queued and not yet written, for the
 // scan of one root, and the scan's writer thread that writes them, so that
 // indexing never waits for the database. The writer writes everything queued
-// in one transaction when 500 rows wait, when one waits and 1.5 s have passed
+// in one transaction when 200 rows wait, when one waits and 1.5 s have passed
 // since the last write, and once more, forced, after the walk; rows queued
 // while it writes go into the next write. A worker that queues a row while
 // 4,000 wait waits until the writer has taken them (or the scan stops), so
@@ -41,7 +41,7 @@ class LibraryDatabase;
 // when it stopped waiting for the scan. Safe to use from several workers.
 class RootScanBuffers {
 public:
-    static constexpr int kRowsPerWrite = 500;
+    static constexpr int kRowsPerWrite = 200;
     static constexpr int kMostRowsWaiting = 4000;
     static constexpr std::chrono::milliseconds kWriteInterval{1500};
 
