@@ -75,7 +75,10 @@ std::optional<QByteArray> digestOf(const platform::RegularFileReader& file) {
 }  // namespace
 
 QString computeFileHash(const QString& path, const Clock& clock) {
-    const platform::RegularFileReader file(path);
+    return computeFileHash(platform::RegularFileReader(path), path, clock);
+}
+
+QString computeFileHash(const platform::RegularFileReader& file, const QString& path, const Clock& clock) {
     if (file.state() == platform::RegularFileReader::State::notAFile) return {};
     if (file.state() == platform::RegularFileReader::State::opened) {
         if (const std::optional<QByteArray> digest = digestOf(file)) return QString::fromLatin1(*digest);

@@ -9,6 +9,10 @@
 
 namespace vlx {
 
+namespace platform {
+class RegularFileReader;
+}
+
 // Files of this size and above are hashed by samples of their two ends.
 inline constexpr qint64 kSampledHashThreshold = 1'048'576;
 inline constexpr qint64 kHashSampleSize = 16'384;
@@ -20,6 +24,9 @@ inline constexpr qint64 kHashSampleSize = 16'384;
 // (also when it vanishes while being hashed) and "hash_error_<epoch ms>",
 // which never equals another hash, when reading fails. Never fails itself.
 QString computeFileHash(const QString& path, const Clock& clock = SystemClock::instance());
+// The same of the file `file` opened at `path`.
+QString computeFileHash(const platform::RegularFileReader& file, const QString& path,
+                        const Clock& clock = SystemClock::instance());
 
 // computeFileHash on a one-off worker thread; the UI thread never hashes.
 QFuture<QString> hashFileInBackground(const QString& path);

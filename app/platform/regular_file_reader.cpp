@@ -9,9 +9,15 @@
 
 namespace vlx::platform {
 
-RegularFileReader::RegularFileReader(const QString& path) {
+RegularFileReader::RegularFileReader(const QString& path, LastLink lastLink) {
     const QByteArray encoded = QFile::encodeName(path);
-    fd_ = ::open(encoded.constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    // Reading leaves the file's access time alone where the file is ours to
+    // say so (O_NOATIME needs its owner): a fingerprint is no use of the file,
+    // and each access time written is an inode written.
+    const int flags =
+        O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (lastLink == LastLink::refuse ? O_NOFOLLOW : 0);
+    fd_ = ::open(encoded.constData(), flags | O_NOATIME);
+    if (fd_ < 0 && errno == EPERM) fd_ = ::open(encoded.constData(), flags);
     if (fd_ < 0) {
         // Only a regular file that cannot be opened is unreadable; a missing
         // path, or anything else standing there, is no file.
@@ -42,6 +48,10 @@ qint64 RegularFileReader::readAt(char* into, qint64 length, qint64 offset) const
         if (read >= 0) return read;
         if (errno != EINTR) return -1;
     }
+}
+
+bool RegularFileReader::describe(struct statx& facts, unsigned int mask) const {
+    return state_ == State::opened && ::statx(fd_, "", AT_EMPTY_PATH, mask, &facts) == 0;
 }
 
 bool pathExists(const QString& path) {

@@ -4,6 +4,11 @@
 #include "app/catalog/scan/path_access_guard.h"
 #include "app/catalog/scan/scan_file_system.h"
 #include "app/catalog/scan/scan_rows.h"
+#include "app/core/clock.h"
+#include "app/core/file_hash.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +213,32 @@ TEST(ScanHelpers, UnchangedAllowsLessThanTwoSecondsOfDateDrift) {
     EXPECT_FALSE(isUnchangedSinceIndexed(snapshot, FileFacts{11, stored, std::nullopt, std::nullopt}));
     snapshot.fileModifiedAt.reset();
     EXPECT_TRUE(isUnchangedSinceIndexed(snapshot, FileFacts{10, stored, std::nullopt, std::nullopt}));
+}
+
+TEST(ScanHelpers, OneReadOfANewFileGivesWhatItsFactsAndFingerprintGiveApart) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("clip.mkv"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write("0123456789abcdef");
+    out.close();
+    const QString link = dir.filePath(QStringLiteral("link.mkv"));
+    ASSERT_TRUE(QFile::link(file, link));
+    const ScanFileSystem& local = localFileSystem();
+    const SystemClock& clock = SystemClock::instance();
+    for (const QString& path : {file, link}) {
+        const std::optional<FactsAndFingerprint> read = local.factsAndFingerprint(path, clock);
+        const std::optional<FileFacts> facts = local.fileFacts(path);
+        ASSERT_TRUE(read && facts) << path.toStdString();
+        EXPECT_EQ(read->facts.size, facts->size) << path.toStdString();
+        EXPECT_EQ(read->facts.modified, facts->modified) << path.toStdString();
+        EXPECT_EQ(read->facts.created, facts->created) << path.toStdString();
+        ASSERT_TRUE(read->facts.identity && facts->identity) << path.toStdString();
+        EXPECT_EQ(read->facts.identity->identity, facts->identity->identity) << path.toStdString();
+        EXPECT_EQ(read->facts.identity->linkCount, facts->identity->linkCount) << path.toStdString();
+        EXPECT_EQ(read->fingerprint, computeFileHash(path)) << path.toStdString();
+    }
+    EXPECT_FALSE(local.factsAndFingerprint(dir.filePath(QStringLiteral("gone.mkv")), clock));
 }
 
 TEST(ScanHelpers, CanonicalShowNameByFolderThenByName) {

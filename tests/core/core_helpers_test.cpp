@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
@@ -143,6 +144,18 @@ TEST_F(FileHash, NoFileGivesTheEmptyText) {
     const QString broken = dir.filePath(QStringLiteral("broken.mkv"));
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("gone.mkv")), broken));
     EXPECT_EQ(vlx::computeFileHash(broken, clock), QString());
+}
+
+TEST_F(FileHash, HashingLeavesTheAccessTimeAlone) {
+    // An access time older than the change is one that reading would renew.
+    const QString path = writeFile(dir.path(), QStringLiteral("clip.mkv"), "abc");
+    const QByteArray native = QFile::encodeName(path);
+    const struct timespec times[2] = {{1'000'000'000, 0}, {1'700'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, native.constData(), times, 0), 0);
+    EXPECT_EQ(vlx::computeFileHash(path, clock), sha256Hex("abc"));
+    struct stat after {};
+    ASSERT_EQ(::stat(native.constData(), &after), 0);
+    EXPECT_EQ(after.st_atim.tv_sec, 1'000'000'000);
 }
 
 TEST_F(FileHash, ALinkIsHashedAsTheFileItNames) {

@@ -71,8 +71,9 @@ template <class Row>
 Result<void> fillCommonFacts(ScanContext& context, const ScannedFile& file, Row& row,
                                             bool logDateFailure) {
     const LibraryScannerServices& services = context.services;
-    const std::optional<FileFacts> facts = services.fileSystem.fileFacts(file.canonical);
-    if (!facts) return tl::make_unexpected(QStringLiteral("the file's size could not be read"));
+    const std::optional<FactsAndFingerprint> read = services.fileSystem.factsAndFingerprint(file.canonical, services.clock);
+    if (!read) return tl::make_unexpected(QStringLiteral("the file's size could not be read"));
+    const FileFacts* facts = &read->facts;
     const QDateTime now = services.clock.nowUtc();
     row.filePath = file.canonical;
     row.displayPath = file.path;
@@ -80,7 +81,7 @@ Result<void> fillCommonFacts(ScanContext& context, const ScannedFile& file, Row&
     row.extension = fileExtension(file.path);
     row.fileSize = facts->size;
     // A read failure is no fingerprint: stored, it would read as a change later.
-    row.fileHash = preferredIntegrityHash(computeFileHash(file.canonical, services.clock));
+    row.fileHash = preferredIntegrityHash(read->fingerprint);
     if (const std::optional<ScannedFileIdentity>& identity = facts->identity) {
         row.fileIdentity = identity->identity;
         row.linkCount = identity->linkCount;

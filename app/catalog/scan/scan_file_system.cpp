@@ -1,5 +1,8 @@
 #include "app/catalog/scan/scan_file_system.h"
 
+#include "app/core/file_hash.h"
+#include "app/platform/regular_file_reader.h"
+
 #include <QFile>
 
 #include <dirent.h>
@@ -24,6 +27,23 @@ FsEntryType typeOfMode(mode_t mode) {
     if (S_ISDIR(mode)) return FsEntryType::folder;
     if (S_ISLNK(mode)) return FsEntryType::link;
     return FsEntryType::other;
+}
+
+constexpr unsigned int kFactsMask = STATX_SIZE | STATX_MTIME | STATX_BTIME | STATX_INO | STATX_NLINK;
+
+FileFacts factsOf(const struct statx& facts) {
+    FileFacts result;
+    result.size = static_cast<qint64>(facts.stx_size);
+    result.modified = fromTimestamp(facts.stx_mtime);
+    if (facts.stx_mask & STATX_BTIME) result.created = fromTimestamp(facts.stx_btime);
+    if ((facts.stx_mask & (STATX_INO | STATX_NLINK)) == (STATX_INO | STATX_NLINK)) {
+        // Put together without a pattern: every file of a scan is read here.
+        result.identity = ScannedFileIdentity{
+            QString::number(static_cast<qulonglong>(makedev(facts.stx_dev_major, facts.stx_dev_minor)), 16) +
+                QLatin1Char(':') + QString::number(static_cast<qulonglong>(facts.stx_ino), 16),
+            static_cast<qint64>(facts.stx_nlink)};
+    }
+    return result;
 }
 
 class LocalFileSystem final : public ScanFileSystem {
@@ -73,22 +93,20 @@ public:
     std::optional<FileFacts> fileFacts(const QString& path) const override {
         struct statx facts {};
         const QByteArray native = QFile::encodeName(path);
-        if (::statx(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW,
-                    STATX_SIZE | STATX_MTIME | STATX_BTIME | STATX_INO | STATX_NLINK, &facts) != 0) {
+        if (::statx(AT_FDCWD, native.constData(), AT_SYMLINK_NOFOLLOW, kFactsMask, &facts) != 0) {
             return std::nullopt;
         }
-        FileFacts result;
-        result.size = static_cast<qint64>(facts.stx_size);
-        result.modified = fromTimestamp(facts.stx_mtime);
-        if (facts.stx_mask & STATX_BTIME) result.created = fromTimestamp(facts.stx_btime);
-        if ((facts.stx_mask & (STATX_INO | STATX_NLINK)) == (STATX_INO | STATX_NLINK)) {
-            // Put together without a pattern: every file of a scan is read here.
-            result.identity = ScannedFileIdentity{
-                QString::number(static_cast<qulonglong>(makedev(facts.stx_dev_major, facts.stx_dev_minor)), 16) +
-                    QLatin1Char(':') + QString::number(static_cast<qulonglong>(facts.stx_ino), 16),
-                static_cast<qint64>(facts.stx_nlink)};
-        }
-        return result;
+        return factsOf(facts);
+    }
+
+    std::optional<FactsAndFingerprint> factsAndFingerprint(const QString& path, const Clock& clock) const override {
+        // A regular file is opened once, described and read through the same
+        // descriptor; anything else (a link, a file that cannot be opened)
+        // takes the two calls, which tell each case apart as they always have.
+        const platform::RegularFileReader file(path, platform::RegularFileReader::LastLink::refuse);
+        struct statx facts {};
+        if (!file.describe(facts, kFactsMask)) return ScanFileSystem::factsAndFingerprint(path, clock);
+        return FactsAndFingerprint{factsOf(facts), computeFileHash(file, path, clock)};
     }
 
     bool isFolder(const QString& path) const override {
@@ -103,6 +121,12 @@ public:
 };
 
 }  // namespace
+
+std::optional<FactsAndFingerprint> ScanFileSystem::factsAndFingerprint(const QString& path, const Clock& clock) const {
+    std::optional<FileFacts> facts = fileFacts(path);
+    if (!facts) return std::nullopt;
+    return FactsAndFingerprint{std::move(*facts), computeFileHash(path, clock)};
+}
 
 bool isUnchangedSinceIndexed(const std::optional<qint64>& storedSize, const std::optional<QDateTime>& storedModified,
                              const FileFacts& facts) {

@@ -10,6 +10,8 @@
 
 namespace vlx {
 
+class Clock;
+
 enum class FsEntryType { file, folder, link, other };
 
 // One entry of a folder listing; symbolic links are reported as links, never
@@ -41,6 +43,12 @@ struct FileFacts {
 bool isUnchangedSinceIndexed(const std::optional<qint64>& storedSize, const std::optional<QDateTime>& storedModified,
                              const FileFacts& facts);
 
+// A new file's facts and its fingerprint (`computeFileHash`).
+struct FactsAndFingerprint {
+    FileFacts facts;
+    QString fingerprint;
+};
+
 // The file-system calls of the scan, behind one layer so that tests can make a
 // folder unreadable. Every call is safe from any thread and never follows a
 // symbolic link in the last component.
@@ -50,6 +58,9 @@ public:
     // The entries of one folder (not recursive), or a sentence why it cannot be listed.
     virtual Result<std::vector<FsEntry>> listFolder(const QString& folder) const = 0;
     virtual std::optional<FileFacts> fileFacts(const QString& path) const = 0;
+    // `fileFacts` and the fingerprint together; nothing when there are no facts.
+    // The real file system reads both through one open of a regular file.
+    virtual std::optional<FactsAndFingerprint> factsAndFingerprint(const QString& path, const Clock& clock) const;
     virtual bool isFolder(const QString& path) const = 0;
     virtual bool exists(const QString& path) const = 0;
 };
