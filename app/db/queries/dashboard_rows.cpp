@@ -55,6 +55,13 @@ public:
         if (ok_) field = text ? OptionalSharedText(texts_.share(*text)) : OptionalSharedText();
         return *this;
     }
+    template <class T>
+    ColumnReader& operator>>(CompactOptional<T>& field) {
+        std::optional<T> value;
+        *this >> value;
+        if (ok_) field = value;
+        return *this;
+    }
     bool ok() const { return ok_; }
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/db_session.h"
+#include "app/db/queries/compact_optional.h"
 #include "app/db/queries/shared_text.h"
 
 #include <QDateTime>
@@ -19,7 +20,8 @@ namespace vlx {
 // dashboard holds every row of a large library at once. The fields carry the
 // table row's names and types, save that a text many rows repeat (a codec, a
 // status, a folder) is a reference to one shared copy (`SharedText`,
-// `OptionalSharedText`: 8 bytes a row instead of 24 or 32); the path is held
+// `OptionalSharedText`: 8 bytes a row instead of 24 or 32), an optional number
+// or date is a `CompactOptional` (8 bytes instead of 16), and the path is held
 // in two parts (see `setFilePath`).
 struct DashboardFileFacts {
     qint64 id = 0;
@@ -33,14 +35,14 @@ struct DashboardFileFacts {
     OptionalSharedText videoCodec;
     OptionalSharedText audioCodec;
     OptionalSharedText hdrFormat;
-    std::optional<qint64> fileSize;
-    std::optional<qint64> matchConfidence;
-    std::optional<qint64> audioChannels;
-    std::optional<qint64> bitrateKbps;
-    std::optional<QDateTime> addedAt;
-    std::optional<QDateTime> fileCreatedAt;
-    std::optional<QDateTime> fileModifiedAt;
-    std::optional<QDateTime> removalDueAt;
+    CompactOptional<qint64> fileSize;
+    CompactOptional<qint64> matchConfidence;
+    CompactOptional<qint64> audioChannels;
+    CompactOptional<qint64> bitrateKbps;
+    CompactOptional<QDateTime> addedAt;
+    CompactOptional<QDateTime> fileCreatedAt;
+    CompactOptional<QDateTime> fileModifiedAt;
+    CompactOptional<QDateTime> removalDueAt;
     bool hasSubtitle = false;
     bool isHdr = false;
     bool isMissing = false;
@@ -64,8 +66,8 @@ private:
 
 struct DashboardEpisode : DashboardFileFacts {
     OptionalSharedText showName;
-    std::optional<qint64> season;
-    std::optional<qint64> episode;
+    CompactOptional<qint64> season;
+    CompactOptional<qint64> episode;
 
     bool operator==(const DashboardEpisode&) const = default;
 };
