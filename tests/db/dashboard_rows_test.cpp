@@ -21,8 +21,8 @@ template <class Stored>
 DashboardFileFacts factsOf(const Stored& row) {
     DashboardFileFacts facts;
     facts.id = row.id;
-    facts.setFilePath(row.filePath);
     facts.fileName = row.fileName;
+    facts.setFilePath(row.filePath);
     facts.extension = row.extension;
     facts.matchStatus = row.matchStatus;
     facts.integrityStatus = row.integrityStatus;

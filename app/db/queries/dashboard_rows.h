@@ -27,9 +27,9 @@ struct DashboardFileFacts {
     qint64 id = 0;
     QString fileName;
     SharedText extension;
-    SharedText matchStatus = QStringLiteral("Unknown");
-    SharedText integrityStatus = QStringLiteral("Unknown");
-    SharedText qualityVerdict = QStringLiteral("unknown");
+    SharedText matchStatus = unknownStatus();
+    SharedText integrityStatus = unknownStatus();
+    SharedText qualityVerdict = unknownVerdict();
     OptionalSharedText resolution;
     OptionalSharedText matchSource;
     OptionalSharedText videoCodec;
@@ -47,21 +47,30 @@ struct DashboardFileFacts {
     bool isHdr = false;
     bool isMissing = false;
 
-    QString filePath() const { return folder_.text() + nameInFolder_; }
+    QString filePath() const { return folder_.text() + (nameInFolder_ ? *nameInFolder_ : fileName); }
     // Splits `path` after its last separator ("/" or "\\"): the folder part
-    // is a text the rows of one folder may share, the last part is the file
-    // name's own text when the two are the same (so set `fileName` first).
+    // is a text the rows of one folder may share, the last part is kept only
+    // where it differs from `fileName` (so set `fileName` first; where the
+    // two were the same, the path follows a later change of the name).
     void setFilePath(const QString& path);
+    // The same, with the folder part given as `folder` (held as it is, so a
+    // text many rows share stays one copy) and the last part as `name`.
+    void setFilePath(const SharedText& folder, QStringView name);
+    // The length of `path`'s folder part: up to and including its last separator.
+    static qsizetype folderLength(QStringView path);
     // The folder part, up to and including the last separator ("" for none).
     const QString& folder() const { return folder_.text(); }
-    // Makes the folder part `shared`, an equal text held once for many rows.
-    void shareFolder(const SharedText& shared);
 
     bool operator==(const DashboardFileFacts&) const = default;
 
 private:
+    // The defaults a record starts with, one copy for every record.
+    static const SharedText& unknownStatus();
+    static const SharedText& unknownVerdict();
+
     SharedText folder_;
-    QString nameInFolder_;
+    // None where the last part of the path is `fileName`.
+    OptionalSharedText nameInFolder_;
 };
 
 struct DashboardEpisode : DashboardFileFacts {
