@@ -6,6 +6,8 @@
 #include "app/db/tables/library_movies.h"
 #include "tests/db/library_table_fixture.h"
 
+#include <limits>
+
 namespace {
 
 using namespace vlx;
@@ -19,8 +21,8 @@ template <class Stored>
 DashboardFileFacts factsOf(const Stored& row) {
     DashboardFileFacts facts;
     facts.id = row.id;
-    facts.setFilePath(row.filePath);
     facts.fileName = row.fileName;
+    facts.setFilePath(row.filePath);
     facts.extension = row.extension;
     facts.matchStatus = row.matchStatus;
     facts.integrityStatus = row.integrityStatus;
@@ -115,6 +117,31 @@ TEST_F(DashboardRowsTest, PathsComeBackWholeWithTheFolderHeldOnceForItsFiles) {
     EXPECT_EQ(episodes->at(6).folder(), QString());
     for (size_t i = 1; i < 4; ++i)
         EXPECT_EQ(episodes->at(i).folder().constData(), episodes->at(0).folder().constData()) << i;
+}
+
+TEST_F(DashboardRowsTest, NullColumnsReadAsNoneAndATimeTooFarOutAsAnInvalidOne) {
+    LibraryEpisode episode;
+    episode.filePath = QStringLiteral("/tv/a.mkv");
+    episode.fileName = QStringLiteral("a.mkv");
+    episode.fileSize = 0;
+    episode.fileModifiedAt = QDateTime::fromSecsSinceEpoch(-1);
+    ASSERT_TRUE(saveLibraryEpisode(db(), episode).has_value());
+    ASSERT_TRUE(db().execute("UPDATE library_episodes SET added_at = 9223372036854775807, "
+                             "bitrate_kbps = -9223372036854775808")
+                    .has_value());
+
+    const auto episodes = dashboardEpisodeRows(db());
+    ASSERT_TRUE(episodes.has_value()) << episodes.error().message.toStdString();
+    ASSERT_EQ(episodes->size(), 1u);
+    const DashboardEpisode& read = episodes->front();
+    EXPECT_EQ(read.fileSize, qint64{0});
+    EXPECT_EQ(read.fileModifiedAt, QDateTime::fromSecsSinceEpoch(-1));
+    for (const auto* none : {&read.matchConfidence, &read.audioChannels, &read.season, &read.episode})
+        EXPECT_FALSE(none->has_value());
+    for (const auto* none : {&read.fileCreatedAt, &read.removalDueAt}) EXPECT_FALSE(none->has_value());
+    ASSERT_TRUE(read.addedAt.has_value());
+    EXPECT_FALSE(read.addedAt->isValid());
+    EXPECT_EQ(read.bitrateKbps, std::numeric_limits<qint64>::min() + 1);
 }
 
 TEST_F(DashboardRowsTest, AWholeTableReadWorksInASmallPageCacheThatGetsItsSizeBack) {

@@ -55,6 +55,13 @@ public:
         if (ok_) field = text ? OptionalSharedText(texts_.share(*text)) : OptionalSharedText();
         return *this;
     }
+    template <class T>
+    ColumnReader& operator>>(CompactOptional<T>& field) {
+        std::optional<T> value;
+        *this >> value;
+        if (ok_) field = value;
+        return *this;
+    }
     bool ok() const { return ok_; }
 
 private:
@@ -70,8 +77,8 @@ void readFacts(ColumnReader& in, DashboardFileFacts& row, SharedTexts& texts) {
         row.qualityVerdict >> row.resolution >> row.matchSource >> row.videoCodec >> row.audioCodec >> row.hdrFormat >>
         row.fileSize >> row.matchConfidence >> row.audioChannels >> row.addedAt >> row.fileCreatedAt >>
         row.fileModifiedAt >> row.removalDueAt >> row.hasSubtitle >> row.isHdr >> row.isMissing >> row.bitrateKbps;
-    row.setFilePath(path);
-    row.shareFolder(texts.share(row.folder()));
+    const qsizetype cut = DashboardFileFacts::folderLength(path);
+    row.setFilePath(texts.share(path.left(cut)), QStringView(path).mid(cut));
 }
 
 template <class Row, class ReadOwn>
@@ -118,14 +125,29 @@ struct FilmColumns {
 
 }  // namespace
 
-void DashboardFileFacts::setFilePath(const QString& path) {
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1;
-    folder_ = path.left(cut);
-    nameInFolder_ = QStringView(path).mid(cut) == fileName ? fileName : path.mid(cut);
+// Never destroyed, so a record that outlives the statics still holds a node.
+const SharedText& DashboardFileFacts::unknownStatus() {
+    static const auto* const unknown = new SharedText(QStringLiteral("Unknown"));
+    return *unknown;
 }
 
-void DashboardFileFacts::shareFolder(const SharedText& shared) {
-    if (shared == folder_) folder_ = shared;
+const SharedText& DashboardFileFacts::unknownVerdict() {
+    static const auto* const unknown = new SharedText(QStringLiteral("unknown"));
+    return *unknown;
+}
+
+qsizetype DashboardFileFacts::folderLength(QStringView path) {
+    return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1;
+}
+
+void DashboardFileFacts::setFilePath(const QString& path) {
+    const qsizetype cut = folderLength(path);
+    setFilePath(SharedText(path.left(cut)), QStringView(path).mid(cut));
+}
+
+void DashboardFileFacts::setFilePath(const SharedText& folder, QStringView name) {
+    folder_ = folder;
+    nameInFolder_ = name == fileName ? OptionalSharedText() : OptionalSharedText(name.toString());
 }
 
 DbResult<std::vector<DashboardEpisode>> dashboardEpisodeRows(DbSession& session) {

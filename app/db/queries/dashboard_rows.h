@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/db_session.h"
+#include "app/db/queries/compact_optional.h"
 #include "app/db/queries/shared_text.h"
 
 #include <QDateTime>
@@ -19,53 +20,63 @@ namespace vlx {
 // dashboard holds every row of a large library at once. The fields carry the
 // table row's names and types, save that a text many rows repeat (a codec, a
 // status, a folder) is a reference to one shared copy (`SharedText`,
-// `OptionalSharedText`: 8 bytes a row instead of 24 or 32); the path is held
+// `OptionalSharedText`: 8 bytes a row instead of 24 or 32), an optional number
+// or date is a `CompactOptional` (8 bytes instead of 16), and the path is held
 // in two parts (see `setFilePath`).
 struct DashboardFileFacts {
     qint64 id = 0;
     QString fileName;
     SharedText extension;
-    SharedText matchStatus = QStringLiteral("Unknown");
-    SharedText integrityStatus = QStringLiteral("Unknown");
-    SharedText qualityVerdict = QStringLiteral("unknown");
+    SharedText matchStatus = unknownStatus();
+    SharedText integrityStatus = unknownStatus();
+    SharedText qualityVerdict = unknownVerdict();
     OptionalSharedText resolution;
     OptionalSharedText matchSource;
     OptionalSharedText videoCodec;
     OptionalSharedText audioCodec;
     OptionalSharedText hdrFormat;
-    std::optional<qint64> fileSize;
-    std::optional<qint64> matchConfidence;
-    std::optional<qint64> audioChannels;
-    std::optional<qint64> bitrateKbps;
-    std::optional<QDateTime> addedAt;
-    std::optional<QDateTime> fileCreatedAt;
-    std::optional<QDateTime> fileModifiedAt;
-    std::optional<QDateTime> removalDueAt;
+    CompactOptional<qint64> fileSize;
+    CompactOptional<qint64> matchConfidence;
+    CompactOptional<qint64> audioChannels;
+    CompactOptional<qint64> bitrateKbps;
+    CompactOptional<QDateTime> addedAt;
+    CompactOptional<QDateTime> fileCreatedAt;
+    CompactOptional<QDateTime> fileModifiedAt;
+    CompactOptional<QDateTime> removalDueAt;
     bool hasSubtitle = false;
     bool isHdr = false;
     bool isMissing = false;
 
-    QString filePath() const { return folder_.text() + nameInFolder_; }
+    QString filePath() const { return folder_.text() + (nameInFolder_ ? *nameInFolder_ : fileName); }
     // Splits `path` after its last separator ("/" or "\\"): the folder part
-    // is a text the rows of one folder may share, the last part is the file
-    // name's own text when the two are the same (so set `fileName` first).
+    // is a text the rows of one folder may share, the last part is kept only
+    // where it differs from `fileName` (so set `fileName` first; where the
+    // two were the same, the path follows a later change of the name).
     void setFilePath(const QString& path);
+    // The same, with the folder part given as `folder` (held as it is, so a
+    // text many rows share stays one copy) and the last part as `name`.
+    void setFilePath(const SharedText& folder, QStringView name);
+    // The length of `path`'s folder part: up to and including its last separator.
+    static qsizetype folderLength(QStringView path);
     // The folder part, up to and including the last separator ("" for none).
     const QString& folder() const { return folder_.text(); }
-    // Makes the folder part `shared`, an equal text held once for many rows.
-    void shareFolder(const SharedText& shared);
 
     bool operator==(const DashboardFileFacts&) const = default;
 
 private:
+    // The defaults a record starts with, one copy for every record.
+    static const SharedText& unknownStatus();
+    static const SharedText& unknownVerdict();
+
     SharedText folder_;
-    QString nameInFolder_;
+    // None where the last part of the path is `fileName`.
+    OptionalSharedText nameInFolder_;
 };
 
 struct DashboardEpisode : DashboardFileFacts {
     OptionalSharedText showName;
-    std::optional<qint64> season;
-    std::optional<qint64> episode;
+    CompactOptional<qint64> season;
+    CompactOptional<qint64> episode;
 
     bool operator==(const DashboardEpisode&) const = default;
 };

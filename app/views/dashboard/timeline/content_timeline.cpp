@@ -53,7 +53,7 @@ std::optional<Enum> parse(const Choice<Enum> (&choices)[N], const QString& key) 
 }
 
 template <class Row>
-const std::optional<QDateTime>& dateOf(const Row& row, TimelineDateSource source) {
+const CompactOptional<QDateTime>& dateOf(const Row& row, TimelineDateSource source) {
     switch (source) {
         case TimelineDateSource::Created:
             return row.fileCreatedAt;
@@ -128,7 +128,7 @@ ContentTimeline contentTimeline(const std::vector<DashboardEpisode>& episodes, c
     ContentTimeline timeline;
     const auto add = [&](const auto& rows, bool tv) {
         for (const auto& row : rows) {
-            const std::optional<QDateTime>& date = dateOf(row, choices.dateSource);
+            const CompactOptional<QDateTime>& date = dateOf(row, choices.dateSource);
             if (!date || !date->isValid()) continue;
             const QString label = timelineBucketLabel(*date, choices.grouping);
             TimelineBucket& bucket = buckets[label];
