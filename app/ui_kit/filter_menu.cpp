@@ -3,20 +3,14 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
-#include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/ui_scope.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 namespace vlx {
 
@@ -40,48 +34,35 @@ QString filterButtonTooltip(const QList<FilterField>& fields) {
 }
 
 FilterFlyout::FilterFlyout(FilterFieldsSource fields, QWidget* anchor, std::function<void()> onFieldsChanged)
-    : QWidget(anchor->window()),
+    : AnchoredFlyout(anchor, {.name = QStringLiteral("filter-menu"),
+                              .panelName = QStringLiteral("filter-menu-panel"),
+                              .margins = QMargins(12, 12, 12, 12),
+                              .dimsWindow = true}),
       fields_(std::move(fields)),
-      anchor_(anchor),
-      onFieldsChanged_(std::move(onFieldsChanged)),
-      panel_(new PaintedPanel(this)),
-      panelLayout_(new QVBoxLayout(panel_)) {
-    setObjectName(QStringLiteral("filter-menu"));
-    setFocusPolicy(Qt::StrongFocus);
-    panel_->setObjectName(QStringLiteral("filter-menu-panel"));
-    panelLayout_->setContentsMargins(12, 12, 12, 12);
-    window()->installEventFilter(this);
-    new RestyleHook(this, [this] { restyle(); });
+      onFieldsChanged_(std::move(onFieldsChanged)) {
+    new RestyleHook(this, [this] {
+        panel()->setFixedWidth(px(responsiveScaleOf(this).scaleByWidth(kWidth)));
+        place();
+    });
     refresh();
-    setGeometry(window()->rect());
-    show();
-    raise();
-    setFocus(Qt::PopupFocusReason);
 }
 
 void FilterFlyout::refresh() {
     const QList<FilterField> fields = fields_ ? fields_() : QList<FilterField>();
     QList<QPair<QString, QStringList>> shape;
     for (const FilterField& field : fields) shape.append({field.label, field.options});
-    if (content_ == nullptr || shape != shape_) {
+    if (content() == nullptr || shape != shape_) {
         rebuild(fields);
     } else {
         for (qsizetype i = 0; i < fields.size(); ++i) dropDowns_[i]->setValue(fields[i].value);
     }
     clear_->setEnabled(std::any_of(fields.begin(), fields.end(), [](const FilterField& f) { return f.isActive(); }));
-    place();
     if (onFieldsChanged_) onFieldsChanged_();
 }
 
 void FilterFlyout::rebuild(const QList<FilterField>& fields) {
-    // A drop-down may be the sender of the change that led here: the old
-    // content goes once its signal has returned.
-    if (content_ != nullptr) {
-        content_->hide();
-        content_->deleteLater();
-    }
-    content_ = new QWidget(panel_);
-    auto* column = new QVBoxLayout(content_);
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
     labels_.clear();
@@ -90,12 +71,12 @@ void FilterFlyout::rebuild(const QList<FilterField>& fields) {
     for (qsizetype i = 0; i < fields.size(); ++i) {
         const FilterField& field = fields[i];
         shape_.append({field.label, field.options});
-        QLabel* label = toneLabel(filterDisplayLabel(field.label), 12, TextTone::Secondary, 600, content_, false);
+        QLabel* label = toneLabel(filterDisplayLabel(field.label), 12, TextTone::Secondary, 600, content, false);
         QList<ComboOption> options;
         for (const QString& option : field.options) options.append(comboOption(option, option));
         AppComboBox* box = comboBox(
             field.value, options, [this, i](const QString& value) { choose(i, value); }, VlxComboWidth::Fill);
-        box->setParent(content_);
+        box->setParent(content);
         box->setObjectName(QStringLiteral("filter-") + field.label);
         box->setToolTip(QStringLiteral("Filter by ") + field.label);
         column->addWidget(label);
@@ -104,13 +85,13 @@ void FilterFlyout::rebuild(const QList<FilterField>& fields) {
         labels_.append(label);
         dropDowns_.append(box);
     }
-    clear_ = secondaryButton(QStringLiteral("Clear filters"), content_);
+    clear_ = secondaryButton(QStringLiteral("Clear filters"), content);
     clear_->setObjectName(QStringLiteral("filter-menu-clear"));
     connect(clear_, &QPushButton::clicked, this, &FilterFlyout::clearAll);
     column->addSpacing(6);
     column->addWidget(clear_);
-    panelLayout_->addWidget(content_);
-    content_->show();
+    // A drop-down may be the sender of the change that led here.
+    setContent(content);
 }
 
 void FilterFlyout::choose(qsizetype index, const QString& value) {
@@ -130,64 +111,6 @@ void FilterFlyout::clearAll() {
 void FilterFlyout::refreshNowAndSoon() {
     refresh();
     QTimer::singleShot(0, this, [this] { refresh(); });
-}
-
-void FilterFlyout::place() {
-    setGeometry(window()->rect());
-    const ResponsiveScale scale = responsiveScaleOf(this);
-    const int width = px(scale.scaleByWidth(kWidth));
-    panel_->setFixedWidth(width);
-    panel_->adjustSize();
-    const QSize size(width, panel_->sizeHint().height());
-    QPoint at(0, 0);
-    if (anchor_ != nullptr) {
-        const QPoint bottomLeft = anchor_->mapTo(window(), QPoint(0, anchor_->height() + 4));
-        const QPoint topLeft = anchor_->mapTo(window(), QPoint(0, 0));
-        at = bottomLeft;
-        // Too little room below: the menu opens upwards.
-        if (at.y() + size.height() > height() && topLeft.y() - 4 - size.height() >= 0)
-            at.setY(topLeft.y() - 4 - size.height());
-    }
-    at.setX(std::clamp(at.x(), 0, std::max(0, this->width() - size.width())));
-    at.setY(std::clamp(at.y(), 0, std::max(0, this->height() - size.height())));
-    panel_->setGeometry(QRect(at, size));
-}
-
-void FilterFlyout::restyle() {
-    const AppPalette palette = paletteOf(this);
-    panel_->setFill(palette.surfaceColor());
-    panel_->setBorder(palette.borderColor(), 1);
-    panel_->setRadius(8);
-    place();
-}
-
-bool FilterFlyout::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window() && event->type() == QEvent::Resize) place();
-    return QWidget::eventFilter(watched, event);
-}
-
-void FilterFlyout::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        deleteLater();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void FilterFlyout::mousePressEvent(QMouseEvent* event) {
-    // Presses inside the panel stay there; any other closes the menu.
-    if (!panel_->geometry().contains(event->position().toPoint())) {
-        close();
-        deleteLater();
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void FilterFlyout::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, qRound(255 * 0.05)));
 }
 
 FilterMenuButton::FilterMenuButton(FilterFieldsSource fields, const QString& key, QWidget* parent)

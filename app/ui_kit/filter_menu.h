@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ui_kit/anchored_flyout.h"
+
 #include <QList>
 #include <QPointer>
 #include <QPushButton>
@@ -10,12 +12,10 @@
 #include <functional>
 
 class QLabel;
-class QVBoxLayout;
 
 namespace vlx {
 
 class AppComboBox;
-class PaintedPanel;
 
 // One filter a list screen offers. It is active while its value differs from
 // its default, the value that means "no filtering".
@@ -42,10 +42,10 @@ QString filterButtonText(const QList<FilterField>& fields);
 // shows" with none active.
 QString filterButtonTooltip(const QList<FilterField>& fields);
 
-// The open filter menu: a barrier of black at 5 % over the whole window
-// (a click on it closes the menu) and, anchored at the button, a panel 260
-// wide with a label and a drop-down per filter and "Clear filters".
-class FilterFlyout : public QWidget {
+// The open filter menu: an anchored flyout that dims the window, with a panel
+// 260 wide below the button holding a label and a drop-down per filter and
+// "Clear filters".
+class FilterFlyout : public AnchoredFlyout {
     Q_OBJECT
 public:
     static constexpr double kWidth = 260;
@@ -53,19 +53,12 @@ public:
     // `onFieldsChanged` runs after each re-reading of the fields.
     FilterFlyout(FilterFieldsSource fields, QWidget* anchor, std::function<void()> onFieldsChanged);
 
-    PaintedPanel* panel() const { return panel_; }
     QList<QLabel*> labels() const { return labels_; }
     QList<AppComboBox*> dropDowns() const { return dropDowns_; }
     QPushButton* clearButton() const { return clear_; }
 
     // Reads the fields again and shows their values.
     void refresh();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void rebuild(const QList<FilterField>& fields);
@@ -74,15 +67,9 @@ private:
     // Re-reads now and once more after the events already queued, so values a
     // screen sets a moment later show too.
     void refreshNowAndSoon();
-    void place();
-    void restyle();
 
     FilterFieldsSource fields_;
-    QPointer<QWidget> anchor_;
     std::function<void()> onFieldsChanged_;
-    PaintedPanel* panel_;
-    QVBoxLayout* panelLayout_;
-    QWidget* content_ = nullptr;
     QList<QLabel*> labels_;
     QList<AppComboBox*> dropDowns_;
     QPushButton* clear_ = nullptr;

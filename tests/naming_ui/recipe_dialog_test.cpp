@@ -206,7 +206,8 @@ TEST_F(RecipeDialogTest, EachChipOpensThePopupOfItsOwnPiece) {
 }
 
 // Edits in one opening add up and reach the recipe at once, so closing keeps
-// them; Tab goes round the popup's fields and Escape leaves the dialog open.
+// them; Tab goes round the popup's fields, Escape leaves the dialog open and
+// the keyboard goes back to the chip, built again meanwhile.
 TEST_F(RecipeDialogTest, APlacedPieceChangesInAPopupBesideItsChipThatEscapeOrAClickOutsideCloses) {
     open();
     dialog->activateWindow();
@@ -257,7 +258,9 @@ TEST_F(RecipeDialogTest, APlacedPieceChangesInAPopupBesideItsChipThatEscapeOrACl
         EXPECT_FALSE(popupShown());
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(dialog->controller().state().recipe.pieces.at(0), RecipePiece(shown));
-        EXPECT_FALSE(chipsOnceThere(2).at(0)->property("selected").toBool());
+        RecipePlacedChip* rebuilt = chipsOnceThere(2).at(0);
+        EXPECT_FALSE(rebuilt->property("selected").toBool());
+        EXPECT_TRUE(rebuilt->hasFocus()) << "the keyboard did not go back to the chip";
     }
 }
 

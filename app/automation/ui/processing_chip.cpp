@@ -2,14 +2,13 @@
 
 #include "app/automation/processing/processing_jobs_state.h"
 #include "app/core/background_work_gate.h"
+#include "app/ui_kit/anchored_flyout.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
 #include <QPainter>
 
@@ -32,35 +31,6 @@ QPixmap chipIcon(ProcessingChipState::Icon icon, const QColor& colour, qreal rat
     }
     return glyphPixmap(Glyph::Check, colour, 16, ratio);
 }
-
-// The flyout's layer over the whole window: a press outside the panel, or
-// Escape, closes it.
-class ProcessingFlyout : public QWidget {
-public:
-    explicit ProcessingFlyout(QWidget* window) : QWidget(window) {
-        setObjectName(QStringLiteral("ProcessingFlyout"));
-        setGeometry(window->rect());
-        window->installEventFilter(this);
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        const QWidget* panel = findChild<ProcessingPanel*>();
-        if (panel && panel->geometry().contains(event->position().toPoint())) return;
-        deleteLater();
-    }
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() == Qt::Key_Escape) {
-            deleteLater();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == parentWidget() && event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
-        return false;
-    }
-};
 
 }  // namespace
 
@@ -104,15 +74,10 @@ void ProcessingChip::refresh() {
 
 void ProcessingChip::openPanel() {
     if (panel_) return;
-    auto* flyout = new ProcessingFlyout(window());
-    panel_ = new ProcessingPanel(sources_, flyout);
-    panel_->adjustSize();
     // Anchored at the chip's bottom-right corner.
-    const QPoint corner = mapTo(window(), QPoint(width(), height()));
-    panel_->move(std::max(0, corner.x() - panel_->width()), corner.y() + 4);
-    flyout->show();
-    flyout->raise();
-    panel_->setFocus(Qt::PopupFocusReason);
+    auto* flyout = new AnchoredFlyout(this, {.name = QStringLiteral("ProcessingFlyout"), .edge = FlyoutEdge::Right});
+    panel_ = new ProcessingPanel(sources_);
+    flyout->setContent(panel_);
 }
 
 }  // namespace vlx

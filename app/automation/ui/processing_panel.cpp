@@ -45,9 +45,8 @@ WorkGateSnapshot workGateSnapshot(const BackgroundWorkGate& gate) {
 }
 
 ProcessingPanel::ProcessingPanel(ProcessingPanelSources sources, QWidget* parent)
-    : QFrame(parent), sources_(std::move(sources)), rows_(nullptr), pause_(new QPushButton) {
+    : QWidget(parent), sources_(std::move(sources)), rows_(nullptr), pause_(new QPushButton) {
     setObjectName(QStringLiteral("ProcessingPanel"));
-    setFrameShape(QFrame::StyledPanel);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 12, 14, 12);
     auto* scroll = new QScrollArea;
@@ -81,17 +80,11 @@ ProcessingPanel::ProcessingPanel(ProcessingPanelSources sources, QWidget* parent
     auto* tick = new QTimer(this);
     connect(tick, &QTimer::timeout, this, later);
     tick->start(std::chrono::seconds(1));
-    new RestyleHook(this, [this] {
-        const AppPalette palette = paletteOf(this);
-        setStyleSheet(QStringLiteral("QFrame#ProcessingPanel { background: %1; border: 1px solid %2; "
-                                     "border-radius: 8px; }")
-                          .arg(cssColor(palette.surfaceColor()), cssColor(palette.borderColor())));
-    });
     rebuild();
 }
 
 void ProcessingPanel::showEvent(QShowEvent* event) {
-    QFrame::showEvent(event);
+    QWidget::showEvent(event);
     const std::vector<ProcessingJob> jobs = sources_.jobs ? sources_.jobs->jobs() : std::vector<ProcessingJob>{};
     const ProcessingPanelContent content = processingPanelContent(jobs, {}, {}, 0, 0);
     QStringList recent;

@@ -2,7 +2,7 @@
 
 #include "app/automation/processing/processing_panel_texts.h"
 
-#include <QFrame>
+#include <QWidget>
 
 #include <functional>
 #include <vector>
@@ -28,10 +28,11 @@ struct ProcessingPanelSources {
 // The gate's state as the panel shows it.
 WorkGateSnapshot workGateSnapshot(const BackgroundWorkGate& gate);
 
-// The Processing flyout: running, queued and recent jobs with their progress,
-// why work may be slow, and the button that pauses or resumes the background
-// work. Follows every change of the jobs and the gate while it is open.
-class ProcessingPanel : public QFrame {
+// What the Processing flyout holds: running, queued and recent jobs with
+// their progress, why work may be slow, and the button that pauses or resumes
+// the background work. Follows every change of the jobs and the gate while it
+// is open.
+class ProcessingPanel : public QWidget {
     Q_OBJECT
 public:
     explicit ProcessingPanel(ProcessingPanelSources sources, QWidget* parent = nullptr);

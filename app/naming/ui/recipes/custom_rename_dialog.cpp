@@ -5,8 +5,9 @@
 #include "app/naming/recipes/recipe_file_access.h"
 #include "app/naming/ui/recipes/recipe_name_strip.h"
 #include "app/naming/ui/recipes/recipe_piece_chips.h"
-#include "app/naming/ui/recipes/recipe_piece_popup.h"
 #include "app/naming/ui/recipes/recipe_preview_list.h"
+#include "app/naming/ui/recipes/rename_piece_editor.h"
+#include "app/ui_kit/anchored_flyout.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/kit_style.h"
@@ -234,23 +235,34 @@ void CustomRenameDialog::styleSummary() {
 
 void CustomRenameDialog::showPopup() {
     const QList<RecipePiece>& pieces = controller_->state().recipe.pieces;
-    // The popup that made the change stays, so typing keeps its place.
-    if (popup_ && editing_ == popupIndex_ && popup_->content()->piece() == pieces.at(*editing_)) return;
+    const QList<RecipePlacedChip*> chips = strip_->chips();
+    // The popup that made the change stays, so typing keeps its place; it
+    // stands beside the chip built again for it.
+    if (popup_ && editing_ == popupIndex_ &&
+        qobject_cast<RenamePieceEditor*>(popup_->content())->piece() == pieces.at(*editing_)) {
+        popup_->setAnchor(chips.at(*editing_));
+        return;
+    }
     closePopup();
     popupIndex_ = editing_;
     if (!editing_) return;
     const int index = *editing_;
-    popup_ = new RecipePieceFlyout(
-        pieces.at(index), [this, index](const RecipePiece& piece) { controller_->replacePiece(index, piece); },
-        editingChip_,
-        [this, index]() -> QWidget* {
-            const QList<RecipePlacedChip*> chips = strip_->chips();
-            return index < chips.size() ? chips.at(index) : nullptr;
-        },
-        this);
-    connect(popup_, &RecipePieceFlyout::closed, this, [this] {
+    popup_ = new AnchoredFlyout(chips.at(index), {.name = QStringLiteral("recipe-piece-popup"),
+                                                  .panelName = QStringLiteral("recipe-piece-popup-panel"),
+                                                  .margins = QMargins(14, 12, 14, 12),
+                                                  .strongBorder = true,
+                                                  .focusFirstField = true,
+                                                  .minimumWidth = 300,
+                                                  .anchorAt = editingChip_});
+    popup_->setContent(new RenamePieceEditor(
+        pieces.at(index), [this, index](const RecipePiece& piece) { controller_->replacePiece(index, piece); }));
+    connect(popup_, &AnchoredFlyout::closed, this, [this, index] {
+        AnchoredFlyout* closing = popup_;
         popup_ = nullptr;
         edit(std::nullopt);
+        // The strip was built again: the keyboard goes back to the chip as it is now.
+        const QList<RecipePlacedChip*> rebuilt = strip_->chips();
+        if (index < rebuilt.size()) closing->setAnchor(rebuilt.at(index));
     });
 }
 

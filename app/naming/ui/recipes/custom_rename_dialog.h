@@ -18,12 +18,12 @@ class QThreadPool;
 
 namespace vlx {
 
+class AnchoredFlyout;
 class Clock;
 class PrimaryButton;
 class ProgressRing;
 class RecipeFileAccess;
 class RecipeNameStrip;
-class RecipePieceFlyout;
 class RecipePreviewModel;
 class SettingsStore;
 
@@ -87,10 +87,10 @@ private:
     RecipeFileChoosers choosers_;
     CustomRenameController* controller_;
     RecipeNameStrip* strip_ = nullptr;
-    QPointer<RecipePieceFlyout> popup_;
-    std::optional<int> popupIndex_;  // the piece `popup_` edits
-    std::optional<int> editing_;     // the piece the user chose to edit
-    QRect editingChip_;              // where its chip was, in the dialog, when it was clicked
+    QPointer<AnchoredFlyout> popup_;  // holds a RenamePieceEditor
+    std::optional<int> popupIndex_;   // the piece `popup_` edits
+    std::optional<int> editing_;      // the piece the user chose to edit
+    QRect editingChip_;               // where its chip was, in the dialog, when it was clicked
     RecipeFileAccess* files_;
     QPushButton* open_ = nullptr;
     QPushButton* save_ = nullptr;
