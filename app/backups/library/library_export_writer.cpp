@@ -226,6 +226,7 @@ Result<BackupPayload> buildLibraryBackupPayload(LibraryDatabase& database, const
         QByteArray gzip;
         qint64 originalBytes = 0;
     };
+    PendingBackupSealing sealing = startBackupSealing(recoveryKey);
     auto compressed = database.run([&](DbSession& session) -> DbResult<Compressed> {
         GzipWriter writer;
         if (auto written = writeLibraryExport(session, exportedAt, [&](std::string_view text) { writer.append(text); });
@@ -236,7 +237,7 @@ Result<BackupPayload> buildLibraryBackupPayload(LibraryDatabase& database, const
         return Compressed{writer.finish(), original};
     });
     if (!compressed) return tl::make_unexpected(compressed.error().message);
-    return sealBackupPayload(std::move(compressed->gzip), compressed->originalBytes, recoveryKey);
+    return sealBackupPayload(std::move(compressed->gzip), compressed->originalBytes, std::move(sealing));
 }
 
 }  // namespace vlx
