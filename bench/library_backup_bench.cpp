@@ -6,7 +6,6 @@
 #include "app/backups/library/backup_creation.h"
 #include "app/backups/library/backup_manifest.h"
 #include "app/backups/library/backup_payload.h"
-#include "app/backups/library/gzip_stream.h"
 #include "app/backups/library/library_export_writer.h"
 #include "app/backups/library/library_restore.h"
 #include "app/backups/library/recovery_key.h"
@@ -27,6 +26,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <zlib.h>
 
 namespace vlx::bench {
 namespace {
@@ -283,9 +284,25 @@ void BM_BackupFloorGzipLevel6(benchmark::State& state) {
     const QByteArray text = in.readAll();
     qint64 packed = 0;
     for (auto _ : state) {
-        GzipWriter writer;
-        writer.append(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-        packed = writer.finish().size();
+        // One zlib stream on one thread: what the format costs before the
+        // backup deflates its slices side by side.
+        z_stream z{};
+        if (deflateInit2(&z, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+            state.SkipWithError("zlib did not start");
+            return;
+        }
+        QByteArray out(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(text.size()))), Qt::Uninitialized);
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.constData()));
+        z.avail_in = static_cast<uInt>(text.size());
+        z.next_out = reinterpret_cast<Bytef*>(out.data());
+        z.avail_out = static_cast<uInt>(out.size());
+        const int status = deflate(&z, Z_FINISH);
+        packed = static_cast<qint64>(z.total_out);
+        deflateEnd(&z);
+        if (status != Z_STREAM_END) {
+            state.SkipWithError("zlib did not finish");
+            return;
+        }
     }
     state.counters["packed_MiB"] = static_cast<double>(packed) / (1024.0 * 1024.0);
 }

@@ -114,5 +114,21 @@ TEST(BackupContainer, EverySealingIsFreshAndReadsBack) {
     EXPECT_EQ(*decryptBackupPayload(*second, kKey), kPlain);
 }
 
+// Keys derived ahead seal a container any reader opens with the recovery
+// key, and the container is given only when the separately derived check key
+// opens it.
+TEST(BackupContainer, KeysDerivedAheadSealOnlyWhatTheirCheckKeyOpens) {
+    auto keys = deriveBackupSealingKeys(kKey);
+    ASSERT_TRUE(keys);
+    EXPECT_EQ(keys->salt.size(), kContainerSaltBytes);
+    const auto sealed = encryptAndVerifyBackupPayload(kPlain, *keys);
+    ASSERT_TRUE(sealed) << sealed.error().toStdString();
+    EXPECT_EQ(sealed->mid(1, kContainerSaltBytes), keys->salt);
+    EXPECT_EQ(*decryptBackupPayload(*sealed, kKey), kPlain);
+
+    keys->checkKey = deriveBackupKey(QStringLiteral("BBECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8="), keys->salt);
+    EXPECT_FALSE(encryptAndVerifyBackupPayload(kPlain, *keys));
+}
+
 }  // namespace
 }  // namespace vlx

@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -293,6 +295,16 @@ TEST(BackupPayload, ALongTextAppendedInPiecesComesBackWhole) {
         back.append(slice.data(), static_cast<std::size_t>(got));
     EXPECT_EQ(reader.state(), GzipReadBuffer::State::Complete);
     EXPECT_TRUE(back == text) << back.size() << " of " << text.size() << " bytes came back";
+
+    // The slices deflated side by side make one member the system's gzip reads.
+    const QString system = QStandardPaths::findExecutable(QStringLiteral("gzip"));
+    if (system.isEmpty()) return;
+    QTemporaryDir dir;
+    QProcess gunzip;
+    gunzip.start(system, {QStringLiteral("-dc"), test::writeFile(dir.path(), QStringLiteral("long.gz"), gzip)});
+    ASSERT_TRUE(gunzip.waitForFinished(30000));
+    EXPECT_EQ(gunzip.exitCode(), 0) << gunzip.readAllStandardError().toStdString();
+    EXPECT_TRUE(gunzip.readAllStandardOutput().toStdString() == text);
 }
 
 TEST(BackupPayload, EncryptedFilesAreToldByNameOrFirstByte) {

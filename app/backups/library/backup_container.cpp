@@ -5,6 +5,7 @@
 #include <openssl/rand.h>
 
 #include <memory>
+#include <optional>
 
 namespace vlx {
 
@@ -33,15 +34,17 @@ struct WipedKey {
     }
 };
 
-Result<QByteArray, BackupDecryptFailure> openCurrentLayout(const QByteArray& container,
-                                                                 const QString& recoveryKey) {
-    if (container.size() < kSmallestContainer) return tl::make_unexpected(BackupDecryptFailure::Damaged);
-    const QByteArray salt = container.mid(1, kContainerSaltBytes);
+QByteArray saltOfCurrentLayout(const QByteArray& container) {
+    return container.mid(1, kContainerSaltBytes);
+}
+
+// A container of the current layout (at least kSmallestContainer bytes) opened
+// with its key.
+Result<QByteArray, BackupDecryptFailure> openCurrentLayoutWith(const QByteArray& container, const QByteArray& key) {
     const QByteArray nonce = container.mid(1 + kContainerSaltBytes, kContainerNonceBytes);
     const qsizetype start = 1 + kContainerSaltBytes + kContainerNonceBytes;
     const qsizetype cipherLength = container.size() - start - kContainerTagBytes;
     QByteArray tag = container.right(kContainerTagBytes);
-    const WipedKey key{deriveBackupKey(recoveryKey, salt)};
 
     const CipherContext context = newContext();
     QByteArray plain(cipherLength, Qt::Uninitialized);
@@ -50,7 +53,7 @@ Result<QByteArray, BackupDecryptFailure> openCurrentLayout(const QByteArray& con
     const bool opened =
         context && EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
         EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, kContainerNonceBytes, nullptr) == 1 &&
-        EVP_DecryptInit_ex(context.get(), nullptr, nullptr, bytesOf(key.bytes), bytesOf(nonce)) == 1 &&
+        EVP_DecryptInit_ex(context.get(), nullptr, nullptr, bytesOf(key), bytesOf(nonce)) == 1 &&
         (cipherLength == 0 || EVP_DecryptUpdate(context.get(), bytesOf(plain), &written,
                                                 bytesOf(container) + start, static_cast<int>(cipherLength)) == 1) &&
         EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kContainerTagBytes, tag.data()) == 1 &&
@@ -58,6 +61,13 @@ Result<QByteArray, BackupDecryptFailure> openCurrentLayout(const QByteArray& con
     if (!opened) return tl::make_unexpected(BackupDecryptFailure::WrongKey);
     plain.truncate(written + last);
     return plain;
+}
+
+Result<QByteArray, BackupDecryptFailure> openCurrentLayout(const QByteArray& container,
+                                                                 const QString& recoveryKey) {
+    if (container.size() < kSmallestContainer) return tl::make_unexpected(BackupDecryptFailure::Damaged);
+    const WipedKey key{deriveBackupKey(recoveryKey, saltOfCurrentLayout(container))};
+    return openCurrentLayoutWith(container, key.bytes);
 }
 
 Result<QByteArray, BackupDecryptFailure> openLegacyLayout(const QByteArray& container,
@@ -98,14 +108,17 @@ QByteArray deriveBackupKey(const QString& recoveryKey, const QByteArray& salt) {
     return key;
 }
 
-Result<QByteArray> encryptBackupPayloadWith(const QByteArray& gzip, const QString& recoveryKey,
-                                                           const QByteArray& salt, const QByteArray& nonce) {
-    if (salt.size() != kContainerSaltBytes || nonce.size() != kContainerNonceBytes) {
-        return tl::make_unexpected(QStringLiteral("The backup could not be encrypted."));
-    }
-    const WipedKey key{deriveBackupKey(recoveryKey, salt)};
-    if (key.bytes.isEmpty()) return tl::make_unexpected(QStringLiteral("The backup could not be encrypted."));
+namespace {
 
+QString notEncrypted() {
+    return QStringLiteral("The backup could not be encrypted.");
+}
+
+Result<QByteArray> sealCurrentLayout(const QByteArray& gzip, const QByteArray& key, const QByteArray& salt,
+                                     const QByteArray& nonce) {
+    if (salt.size() != kContainerSaltBytes || nonce.size() != kContainerNonceBytes || key.isEmpty()) {
+        return tl::make_unexpected(notEncrypted());
+    }
     const qsizetype head = 1 + kContainerSaltBytes + kContainerNonceBytes;
     QByteArray container(head + gzip.size() + kContainerTagBytes, Qt::Uninitialized);
     container[0] = kContainerFormatByte;
@@ -119,34 +132,72 @@ Result<QByteArray> encryptBackupPayloadWith(const QByteArray& gzip, const QStrin
     const bool sealed =
         context && EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) == 1 &&
         EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_IVLEN, kContainerNonceBytes, nullptr) == 1 &&
-        EVP_EncryptInit_ex(context.get(), nullptr, nullptr, bytesOf(key.bytes), bytesOf(nonce)) == 1 &&
+        EVP_EncryptInit_ex(context.get(), nullptr, nullptr, bytesOf(key), bytesOf(nonce)) == 1 &&
         (gzip.isEmpty() ||
          EVP_EncryptUpdate(context.get(), out, &written, bytesOf(gzip), static_cast<int>(gzip.size())) == 1) &&
         EVP_EncryptFinal_ex(context.get(), out + written, &last) == 1 &&
         EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kContainerTagBytes, out + written + last) == 1;
-    if (!sealed || written + last != gzip.size()) {
-        return tl::make_unexpected(QStringLiteral("The backup could not be encrypted."));
-    }
+    if (!sealed || written + last != gzip.size()) return tl::make_unexpected(notEncrypted());
     return container;
+}
+
+std::optional<QByteArray> randomBytes(int count) {
+    QByteArray bytes(count, Qt::Uninitialized);
+    if (RAND_bytes(bytesOf(bytes), count) != 1) return std::nullopt;
+    return bytes;
+}
+
+}  // namespace
+
+Result<QByteArray> encryptBackupPayloadWith(const QByteArray& gzip, const QString& recoveryKey,
+                                                           const QByteArray& salt, const QByteArray& nonce) {
+    const WipedKey key{deriveBackupKey(recoveryKey, salt)};
+    return sealCurrentLayout(gzip, key.bytes, salt, nonce);
 }
 
 Result<QByteArray> encryptBackupPayload(const QByteArray& gzip, const QString& recoveryKey) {
-    QByteArray salt(kContainerSaltBytes, Qt::Uninitialized);
-    QByteArray nonce(kContainerNonceBytes, Qt::Uninitialized);
-    if (RAND_bytes(bytesOf(salt), kContainerSaltBytes) != 1 || RAND_bytes(bytesOf(nonce), kContainerNonceBytes) != 1) {
-        return tl::make_unexpected(QStringLiteral("The backup could not be encrypted."));
-    }
-    return encryptBackupPayloadWith(gzip, recoveryKey, salt, nonce);
+    const auto salt = randomBytes(kContainerSaltBytes);
+    const auto nonce = randomBytes(kContainerNonceBytes);
+    if (!salt || !nonce) return tl::make_unexpected(notEncrypted());
+    return encryptBackupPayloadWith(gzip, recoveryKey, *salt, *nonce);
 }
 
-Result<QByteArray> encryptAndVerifyBackupPayload(const QByteArray& gzip, const QString& recoveryKey) {
-    auto container = encryptBackupPayload(gzip, recoveryKey);
+BackupSealingKeys::~BackupSealingKeys() {
+    for (QByteArray* key : {&sealKey, &checkKey}) {
+        if (!key->isEmpty()) OPENSSL_cleanse(key->data(), static_cast<size_t>(key->size()));
+    }
+}
+
+Result<BackupSealingKeys> deriveBackupSealingKeys(const QString& recoveryKey) {
+    auto salt = randomBytes(kContainerSaltBytes);
+    if (!salt) return tl::make_unexpected(notEncrypted());
+    BackupSealingKeys keys;
+    keys.salt = std::move(*salt);
+    keys.sealKey = deriveBackupKey(recoveryKey, keys.salt);
+    keys.checkKey = deriveBackupKey(recoveryKey, keys.salt);
+    if (keys.sealKey.isEmpty() || keys.checkKey.isEmpty()) return tl::make_unexpected(notEncrypted());
+    return keys;
+}
+
+Result<QByteArray> encryptAndVerifyBackupPayload(const QByteArray& gzip, const BackupSealingKeys& keys) {
+    const auto nonce = randomBytes(kContainerNonceBytes);
+    if (!nonce) return tl::make_unexpected(notEncrypted());
+    auto container = sealCurrentLayout(gzip, keys.sealKey, keys.salt, *nonce);
     if (!container) return container;
-    const auto readBack = decryptBackupPayload(*container, recoveryKey);
-    if (!readBack || *readBack != gzip) {
+    const bool readsBack = saltOfCurrentLayout(*container) == keys.salt && [&] {
+        const auto readBack = openCurrentLayoutWith(*container, keys.checkKey);
+        return readBack && *readBack == gzip;
+    }();
+    if (!readsBack) {
         return tl::make_unexpected(QStringLiteral("The encrypted backup did not read back correctly, so it was not saved."));
     }
     return container;
+}
+
+Result<QByteArray> encryptAndVerifyBackupPayload(const QByteArray& gzip, const QString& recoveryKey) {
+    auto keys = deriveBackupSealingKeys(recoveryKey);
+    if (!keys) return tl::make_unexpected(keys.error());
+    return encryptAndVerifyBackupPayload(gzip, *keys);
 }
 
 Result<QByteArray, BackupDecryptFailure> decryptBackupPayload(const QByteArray& container,

@@ -42,8 +42,29 @@ enum class BackupDecryptFailure : quint8 { WrongKey, Damaged };
 // The same with salt and nonce from the secure random generator.
 [[nodiscard]] Result<QByteArray> encryptBackupPayload(const QByteArray& gzip,
                                                                       const QString& recoveryKey);
-// Seals and then opens the result again with the same key: the container is
-// given only when it reads back as exactly the gzip stream.
+// The salt of a container yet to be sealed with its key, derived twice and
+// apart: once to seal, once to open the sealed container again. Deriving
+// takes tens of milliseconds, so a backup derives them while its payload is
+// still being written. The keys are wiped when dropped.
+struct BackupSealingKeys {
+    QByteArray salt;
+    QByteArray sealKey;
+    QByteArray checkKey;
+
+    BackupSealingKeys() = default;
+    BackupSealingKeys(BackupSealingKeys&&) noexcept = default;
+    BackupSealingKeys& operator=(BackupSealingKeys&&) noexcept = default;
+    BackupSealingKeys(const BackupSealingKeys&) = delete;
+    BackupSealingKeys& operator=(const BackupSealingKeys&) = delete;
+    ~BackupSealingKeys();
+};
+// A fresh random salt and its two keys.
+[[nodiscard]] Result<BackupSealingKeys> deriveBackupSealingKeys(const QString& recoveryKey);
+// Seals with a fresh nonce and then opens the result again with the check
+// key: the container is given only when it reads back as exactly the gzip
+// stream.
+[[nodiscard]] Result<QByteArray> encryptAndVerifyBackupPayload(const QByteArray& gzip, const BackupSealingKeys& keys);
+// The same with keys derived here.
 [[nodiscard]] Result<QByteArray> encryptAndVerifyBackupPayload(const QByteArray& gzip,
                                                                                const QString& recoveryKey);
 

@@ -58,10 +58,11 @@ Result<QString> writeBackup(const BackupServices& services, BackupFolderWrite& w
     // writes the new document: each takes seconds for a large library.
     std::future<std::optional<BackupIdentitySets>> previousSets;
     if (previous) previousSets = std::async(std::launch::async, readPreviousBackupSets, *previous, key);
+    PendingBackupSealing sealing = startBackupSealing(key);
     auto captured = captureLibrary(services.database, now);
     if (!captured) return tl::make_unexpected(captured.error());
     const bool encrypted = key.has_value();
-    auto payload = sealBackupPayload(std::move(captured->gzip), captured->originalBytes, key);
+    auto payload = sealBackupPayload(std::move(captured->gzip), captured->originalBytes, std::move(sealing));
     if (!payload) return tl::make_unexpected(payload.error());
     const QString exportName = QLatin1String(encrypted ? kEncryptedExportFileName : kPlainExportFileName);
     if (auto saved = write.writeFile(exportName, payload->bytes); !saved) return tl::make_unexpected(saved.error());

@@ -9,19 +9,30 @@
 
 namespace vlx {
 
-Result<BackupPayload> sealBackupPayload(QByteArray gzip, qint64 originalBytes,
-                                                       const std::optional<QString>& recoveryKey) {
+PendingBackupSealing startBackupSealing(const std::optional<QString>& recoveryKey) {
+    if (!recoveryKey || recoveryKey->isEmpty()) return {};
+    return std::async(std::launch::async, deriveBackupSealingKeys, *recoveryKey);
+}
+
+Result<BackupPayload> sealBackupPayload(QByteArray gzip, qint64 originalBytes, PendingBackupSealing sealing) {
     BackupPayload payload;
     payload.originalBytes = originalBytes;
     payload.compressedBytes = gzip.size();
-    if (!recoveryKey || recoveryKey->isEmpty()) {
+    if (!sealing.valid()) {
         payload.bytes = std::move(gzip);
         return payload;
     }
-    auto sealed = encryptAndVerifyBackupPayload(gzip, *recoveryKey);
+    const auto keys = sealing.get();
+    if (!keys) return tl::make_unexpected(keys.error());
+    auto sealed = encryptAndVerifyBackupPayload(gzip, *keys);
     if (!sealed) return tl::make_unexpected(sealed.error());
     payload.bytes = std::move(*sealed);
     return payload;
+}
+
+Result<BackupPayload> sealBackupPayload(QByteArray gzip, qint64 originalBytes,
+                                                       const std::optional<QString>& recoveryKey) {
+    return sealBackupPayload(std::move(gzip), originalBytes, startBackupSealing(recoveryKey));
 }
 
 Result<BackupPayload> encodeBackupPayload(const nlohmann::ordered_json& document,

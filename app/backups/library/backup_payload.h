@@ -5,6 +5,7 @@
 // a recovery key is given; and the way back, from the bytes of a file to a
 // validated document.
 
+#include "app/backups/library/backup_container.h"
 #include "app/backups/library/library_export_document.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -14,6 +15,7 @@
 
 #include "app/base/result.h"
 
+#include <future>
 #include <optional>
 
 namespace vlx {
@@ -24,8 +26,17 @@ struct BackupPayload {
     qint64 originalBytes = 0;    // the JSON text's length
 };
 
-// Seals a finished gzip stream: as it is without a key (none or empty), else
-// in a container that has been read back and found equal.
+// The sealing keys of a payload being written, derived on a thread of their
+// own meanwhile (`deriveBackupSealingKeys`); none without a key (none or
+// empty).
+using PendingBackupSealing = std::future<Result<BackupSealingKeys>>;
+[[nodiscard]] PendingBackupSealing startBackupSealing(const std::optional<QString>& recoveryKey);
+
+// Seals a finished gzip stream: as it is without keys, else in a container
+// that has been read back and found equal.
+[[nodiscard]] Result<BackupPayload> sealBackupPayload(QByteArray gzip, qint64 originalBytes,
+                                                      PendingBackupSealing sealing);
+// The same with the keys derived here.
 [[nodiscard]] Result<BackupPayload> sealBackupPayload(QByteArray gzip, qint64 originalBytes,
                                                                     const std::optional<QString>& recoveryKey);
 // A whole document held as JSON (small documents) through the same steps.

@@ -1,14 +1,11 @@
 #include "app/backups/library/gzip_stream.h"
 
+#include "app/backups/library/in_order_work.h"
+
 #include <zlib.h>
 
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
-#include <exception>
-#include <mutex>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 namespace vlx {
@@ -27,115 +24,125 @@ bool hasGzipSignature(const QByteArray& bytes) {
            static_cast<unsigned char>(bytes[1]) == 0x8B;
 }
 
-struct GzipWriter::Stream {
-    z_stream z{};
-    std::mutex lock;
-    std::condition_variable changed;
-    std::deque<std::string> waiting;
-    bool ending = false;
-    std::exception_ptr failure;
-    std::thread compressor;
-};
-
 namespace {
 
-constexpr std::size_t kGzipGatherBytes = std::size_t{1} << 20;
-constexpr std::size_t kGzipWaitingSlices = 4;
+constexpr std::size_t kGzipSliceTextBytes = std::size_t{1} << 20;
+constexpr std::size_t kDeflateWindowBytes = std::size_t{32} << 10;
+// A raw deflate stream: the writer puts the gzip header and trailer around it.
+constexpr int kRawWindowBits = -15;
+// The gzip header zlib writes at level 6: no name, no time, Unix.
+constexpr char kGzipHeader[] = {'\x1F', '\x8B', 8, 0, 0, 0, 0, 0, 0, 3};
+
+void appendLittleEndian32(QByteArray& out, unsigned long value) {
+    for (int shift = 0; shift < 32; shift += 8) out.append(static_cast<char>((value >> shift) & 0xFF));
+}
 
 }  // namespace
 
-GzipWriter::GzipWriter() : stream_(std::make_unique<Stream>()) {
-    if (deflateInit2(&stream_->z, kDeflateLevel, Z_DEFLATED, kGzipWindowBits, kDeflateMemoryLevel,
-                     Z_DEFAULT_STRATEGY) != Z_OK) {
-        throw std::runtime_error("the gzip compressor could not start");
+struct GzipWriter::Work {
+    struct DeflatedSlice {
+        std::string bytes;
+        unsigned long crc = 0;
+        std::size_t textBytes = 0;
+        bool failed = false;
+    };
+
+    // One slice as raw deflate with the member's settings, primed with the
+    // text before it; the last one ends the stream, any other ends on a byte
+    // boundary.
+    static DeflatedSlice deflateSlice(const std::string& text, const std::string& dictionary, bool last);
+
+    explicit Work(GzipWriter& writer)
+        : slices(backupWorkThreads(), [&writer](DeflatedSlice&& slice) { join(writer, slice); }) {}
+
+    // The slice's stream after those before it in the member.
+    static void join(GzipWriter& writer, const DeflatedSlice& slice) {
+        if (slice.failed) throw std::runtime_error("the gzip compressor failed");
+        writer.out_.append(slice.bytes.data(), static_cast<qsizetype>(slice.bytes.size()));
+        writer.crc_ = crc32_combine(writer.crc_, slice.crc, static_cast<z_off_t>(slice.textBytes));
     }
+
+    InOrderWork<DeflatedSlice> slices;
+};
+
+GzipWriter::Work::DeflatedSlice GzipWriter::Work::deflateSlice(const std::string& text, const std::string& dictionary,
+                                                               bool last) {
+    DeflatedSlice slice;
+    slice.textBytes = text.size();
+    slice.crc = crc32_z(0, reinterpret_cast<const Bytef*>(text.data()), text.size());
+    z_stream z{};
+    if (deflateInit2(&z, kDeflateLevel, Z_DEFLATED, kRawWindowBits, kDeflateMemoryLevel, Z_DEFAULT_STRATEGY) != Z_OK) {
+        slice.failed = true;
+        return slice;
+    }
+    if (!dictionary.empty() && deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(dictionary.data()),
+                                                    static_cast<uInt>(dictionary.size())) != Z_OK) {
+        slice.failed = true;
+    }
+    const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    z.avail_in = static_cast<uInt>(text.size());
+    // Library text shrinks to a tenth or less; the buffer grows when it does not.
+    slice.bytes.resize(text.size() / 8 + 4096);
+    std::size_t written = 0;
+    int status = Z_OK;
+    while (!slice.failed) {
+        if (written == slice.bytes.size()) slice.bytes.resize(2 * written);
+        z.next_out = reinterpret_cast<Bytef*>(slice.bytes.data() + written);
+        z.avail_out = static_cast<uInt>(slice.bytes.size() - written);
+        status = deflate(&z, flush);
+        slice.failed = status == Z_STREAM_ERROR;
+        written = slice.bytes.size() - z.avail_out;
+        if (z.avail_in == 0 && z.avail_out > 0 && (!last || status == Z_STREAM_END)) break;
+    }
+    slice.bytes.resize(written);
+    deflateEnd(&z);
+    return slice;
 }
 
-GzipWriter::~GzipWriter() {
-    if (stream_->compressor.joinable()) {
-        {
-            const std::lock_guard guard(stream_->lock);
-            stream_->ending = true;
-            stream_->waiting.clear();
-        }
-        stream_->changed.notify_all();
-        stream_->compressor.join();
-    }
-    deflateEnd(&stream_->z);
+GzipWriter::GzipWriter() {
+    out_.append(kGzipHeader, sizeof kGzipHeader);
+    gathered_.reserve(kGzipSliceTextBytes);
 }
 
-void GzipWriter::deflateInput(std::string_view text, int flush) {
-    char buffer[kGzipSliceBytes];
-    do {
-        const auto piece = std::min<std::size_t>(text.size(), std::size_t{1} << 30);
-        stream_->z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-        stream_->z.avail_in = static_cast<uInt>(piece);
-        const int pieceFlush = piece == text.size() ? flush : Z_NO_FLUSH;
-        int status = Z_OK;
-        do {
-            stream_->z.next_out = reinterpret_cast<Bytef*>(buffer);
-            stream_->z.avail_out = sizeof buffer;
-            status = deflate(&stream_->z, pieceFlush);
-            if (status == Z_STREAM_ERROR) throw std::runtime_error("the gzip compressor failed");
-            out_.append(buffer, static_cast<qsizetype>(sizeof buffer - stream_->z.avail_out));
-        } while (stream_->z.avail_out == 0 || (pieceFlush == Z_FINISH && status != Z_STREAM_END));
-        text.remove_prefix(piece);
-    } while (!text.empty());
-}
+GzipWriter::~GzipWriter() = default;
 
-void GzipWriter::compressSlices() {
-    for (;;) {
-        std::string slice;
-        {
-            std::unique_lock guard(stream_->lock);
-            stream_->changed.wait(guard, [&] { return stream_->ending || !stream_->waiting.empty(); });
-            if (stream_->waiting.empty()) return;
-            slice = std::move(stream_->waiting.front());
-            stream_->waiting.pop_front();
-        }
-        stream_->changed.notify_all();
-        try {
-            deflateInput(slice, Z_NO_FLUSH);
-        } catch (...) {
-            const std::lock_guard guard(stream_->lock);
-            stream_->failure = std::current_exception();
-            stream_->waiting.clear();
-            return;
-        }
+void GzipWriter::handOver(bool last) {
+    std::string text = std::exchange(gathered_, {});
+    std::string dictionary = window_;
+    if (text.size() >= kDeflateWindowBytes) {
+        window_.assign(text, text.size() - kDeflateWindowBytes);
+    } else {
+        window_ += text;
+        if (window_.size() > kDeflateWindowBytes) window_.erase(0, window_.size() - kDeflateWindowBytes);
     }
-}
-
-void GzipWriter::handOver(std::string slice) {
-    if (!stream_->compressor.joinable()) stream_->compressor = std::thread([this] { compressSlices(); });
-    {
-        std::unique_lock guard(stream_->lock);
-        stream_->changed.wait(
-            guard, [&] { return stream_->waiting.size() < kGzipWaitingSlices || stream_->failure != nullptr; });
-        if (stream_->failure) std::rethrow_exception(stream_->failure);
-        stream_->waiting.push_back(std::move(slice));
+    if (!work_ && last) {
+        // The whole text is one slice: no thread is worth starting for it.
+        Work::join(*this, Work::deflateSlice(text, dictionary, true));
+        return;
     }
-    stream_->changed.notify_all();
+    if (!last) gathered_.reserve(kGzipSliceTextBytes);
+    if (!work_) work_ = std::make_unique<Work>(*this);
+    work_->slices.add([text = std::move(text), dictionary = std::move(dictionary), last] {
+        return Work::deflateSlice(text, dictionary, last);
+    });
+    if (last) work_->slices.finish();
 }
 
 void GzipWriter::append(std::string_view text) {
     original_ += static_cast<qint64>(text.size());
-    gathered_.append(text);
-    if (gathered_.size() < kGzipGatherBytes) return;
-    handOver(std::exchange(gathered_, {}));
+    while (!text.empty()) {
+        const std::size_t taken = std::min(text.size(), kGzipSliceTextBytes - gathered_.size());
+        gathered_.append(text.substr(0, taken));
+        text.remove_prefix(taken);
+        if (gathered_.size() == kGzipSliceTextBytes) handOver(false);
+    }
 }
 
 QByteArray GzipWriter::finish() {
-    if (stream_->compressor.joinable()) {
-        {
-            const std::lock_guard guard(stream_->lock);
-            stream_->ending = true;
-        }
-        stream_->changed.notify_all();
-        stream_->compressor.join();
-        if (stream_->failure) std::rethrow_exception(stream_->failure);
-    }
-    deflateInput(gathered_, Z_FINISH);
-    gathered_.clear();
+    handOver(true);
+    appendLittleEndian32(out_, crc_);
+    appendLittleEndian32(out_, static_cast<unsigned long>(original_) & 0xFFFFFFFFUL);
     return std::move(out_);
 }
 

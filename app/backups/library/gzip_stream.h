@@ -25,9 +25,13 @@ inline constexpr int kGzipSliceBytes = 64 * 1024;
 
 // Compresses text as one gzip member (deflate level 6, 15-bit window, memory
 // level 8, default strategy) while it is appended piece by piece. Appended
-// text is gathered into slices of 1 MiB that a thread of the writer's own
-// compresses while the caller goes on writing; at most four slices wait, so
-// the memory stays bounded however long the text.
+// text is cut into slices of 1 MiB that threads of the writer's own deflate
+// side by side while the caller goes on writing: each slice is primed with
+// the 32 KiB of text before it and ends on a byte boundary (a sync flush), so
+// the slices' streams joined in order are the member's one deflate stream and
+// their checksums combine into its CRC-32. At most two slices a thread are in
+// work, so the memory stays bounded however long the text. A text of one
+// slice is deflated on the caller's thread when the member is finished.
 class GzipWriter {
 public:
     GzipWriter();
@@ -42,14 +46,16 @@ public:
     qint64 originalBytes() const { return original_; }
 
 private:
-    void handOver(std::string slice);
-    void compressSlices();
-    void deflateInput(std::string_view text, int flush);
+    struct Work;
+    // Hands the gathered text over as the next slice.
+    void handOver(bool last);
 
-    struct Stream;
-    std::unique_ptr<Stream> stream_;
+    std::unique_ptr<Work> work_;
     std::string gathered_;
+    // The last 32 KiB of the text handed over: the next slice's dictionary.
+    std::string window_;
     QByteArray out_;
+    unsigned long crc_ = 0;
     qint64 original_ = 0;
 };
 

@@ -120,6 +120,10 @@ nlohmann::ordered_json libraryEpisodeExportJson(const LibraryEpisode& episode) {
     return exportObject(episode, kEpisodeExportMembers);
 }
 
+void appendLibraryEpisodeExportText(std::string& out, const LibraryEpisode& episode) {
+    appendExportObjectText(out, episode, kEpisodeExportMembers, episode.id);
+}
+
 Result<LibraryEpisode> libraryEpisodeFromExportJson(const nlohmann::ordered_json& json) {
     ExportReader reader(json, QStringLiteral("library episode"));
     LibraryEpisode episode;

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vlx {
@@ -87,6 +88,9 @@ DbResult<void> saveLibraryEpisodes(LibraryDatabase& database, const std::vector<
 // The object of "libraryEpisodes" in the library export: every column but the
 // id, in the export's own member order, date-times as local ISO-8601 texts.
 nlohmann::ordered_json libraryEpisodeExportJson(const LibraryEpisode& episode);
+// The same object with the row id as a last member "id", appended to `out`
+// as the compact JSON text the object's dump() gives.
+void appendLibraryEpisodeExportText(std::string& out, const LibraryEpisode& episode);
 // A new record (id 0) from such an object: a missing member (or a null one of
 // a column that cannot be null) keeps the new record's default. Fails with a
 // sentence when a member is of the wrong kind.

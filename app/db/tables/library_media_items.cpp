@@ -66,6 +66,10 @@ nlohmann::ordered_json libraryMediaItemExportJson(const LibraryMediaItem& item) 
     return exportObject(item, kMediaItemExportMembers);
 }
 
+void appendLibraryMediaItemExportText(std::string& out, const LibraryMediaItem& item) {
+    appendExportObjectText(out, item, kMediaItemExportMembers, item.id);
+}
+
 std::optional<LibraryMediaItem> libraryMediaItemFromExportJson(const nlohmann::ordered_json& json) {
     const ExportReader reader(json, QStringLiteral("home media item"));
     const auto filePath = pathText(reader, "filePath");

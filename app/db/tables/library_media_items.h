@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 namespace vlx {
 
@@ -54,6 +55,9 @@ DbResult<SaveOutcome> saveLibraryMediaItem(LibraryDatabase& database, LibraryMed
 // The object of "libraryMediaItems" in the library export: every column but
 // the id, date-times as local ISO-8601 texts.
 nlohmann::ordered_json libraryMediaItemExportJson(const LibraryMediaItem& item);
+// The same object with the row id as a last member "id", appended to `out`
+// as the compact JSON text the object's dump() gives.
+void appendLibraryMediaItemExportText(std::string& out, const LibraryMediaItem& item);
 // A new record (id 0) from such an object, read leniently: a member of the
 // wrong kind reads as missing, texts lose invisible characters and are cut to
 // their column's limit, a missing name is the path's last segment. Nothing

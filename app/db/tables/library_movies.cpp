@@ -106,6 +106,10 @@ nlohmann::ordered_json libraryMovieExportJson(const LibraryMovie& movie) {
     return exportObject(movie, kMovieExportMembers);
 }
 
+void appendLibraryMovieExportText(std::string& out, const LibraryMovie& movie) {
+    appendExportObjectText(out, movie, kMovieExportMembers, movie.id);
+}
+
 Result<LibraryMovie> libraryMovieFromExportJson(const nlohmann::ordered_json& json) {
     ExportReader reader(json, QStringLiteral("library film"));
     LibraryMovie movie;

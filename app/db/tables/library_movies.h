@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 namespace vlx {
 
@@ -86,6 +87,9 @@ DbResult<SaveOutcome> saveLibraryMovie(LibraryDatabase& database, LibraryMovie& 
 // The object of "libraryMovies" in the library export: every column but the
 // id, in the export's own member order, date-times as local ISO-8601 texts.
 nlohmann::ordered_json libraryMovieExportJson(const LibraryMovie& movie);
+// The same object with the row id as a last member "id", appended to `out`
+// as the compact JSON text the object's dump() gives.
+void appendLibraryMovieExportText(std::string& out, const LibraryMovie& movie);
 // A new record (id 0) from such an object: a missing member (or a null one of
 // a column that cannot be null) keeps the new record's default. Fails with a
 // sentence when a member is of the wrong kind.

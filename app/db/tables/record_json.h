@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -174,6 +176,59 @@ RecordJson exportObject(const R& record, const ExportMember<R> (&members)[N]) {
                    member.field);
     }
     return json;
+}
+
+// The export form as compact JSON text appended to `out`: the bytes that
+// `dump()` of the same values gives, written without building them as JSON
+// values first. Texts are escaped as the JSON library escapes them (the named
+// escapes, other control characters as four hex digits, everything else as
+// UTF-8; a UTF-8 text is taken to be valid).
+void appendJsonText(std::string& out, std::string_view utf8);
+void appendJsonText(std::string& out, QStringView text);
+void appendJsonNumber(std::string& out, qint64 value);
+void appendJsonNumber(std::string& out, double value);
+void appendExportValueText(std::string& out, const QDateTime& value);
+inline void appendExportValueText(std::string& out, const QString& value) {
+    appendJsonText(out, QStringView(value));
+}
+inline void appendExportValueText(std::string& out, qint64 value) {
+    appendJsonNumber(out, value);
+}
+inline void appendExportValueText(std::string& out, double value) {
+    appendJsonNumber(out, value);
+}
+inline void appendExportValueText(std::string& out, bool value) {
+    out += value ? std::string_view("true") : std::string_view("false");
+}
+template <class T>
+void appendExportValueText(std::string& out, const std::optional<T>& value) {
+    if (value) {
+        appendExportValueText(out, *value);
+    } else {
+        out += "null";
+    }
+}
+
+// The text of exportObject(record, members), with the record's id as a last
+// member "id" when one is given.
+template <class R, std::size_t N>
+void appendExportObjectText(std::string& out, const R& record, const ExportMember<R> (&members)[N],
+                            std::optional<qint64> id = std::nullopt) {
+    out += '{';
+    bool first = true;
+    for (const ExportMember<R>& member : members) {
+        if (!first) out += ',';
+        first = false;
+        appendJsonText(out, std::string_view(member.key));
+        out += ':';
+        std::visit([&](auto field) { appendExportValueText(out, record.*field); }, member.field);
+    }
+    if (id) {
+        if (!first) out += ',';
+        out += "\"id\":";
+        appendJsonNumber(out, *id);
+    }
+    out += '}';
 }
 
 template <class R, std::size_t N>

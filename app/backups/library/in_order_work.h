@@ -1,0 +1,62 @@
+#pragma once
+
+// Pieces of work run on threads of their own while the caller goes on, their
+// results taken back on the caller's thread in the order the pieces were
+// handed over. At most two pieces a thread are in work and not yet taken, so
+// a caller faster than the work waits for it instead of piling it up.
+
+#include <QFuture>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <utility>
+
+namespace vlx {
+
+// The threads a backup's own work may take beside its caller.
+inline int backupWorkThreads() {
+    return std::clamp(QThread::idealThreadCount(), 1, 4);
+}
+
+template <class Result>
+class InOrderWork {
+public:
+    InOrderWork(int threads, std::function<void(Result&&)> take)
+        : take_(std::move(take)), limit_(static_cast<std::size_t>(2 * threads)) {
+        pool_.setMaxThreadCount(threads);
+    }
+    InOrderWork(const InOrderWork&) = delete;
+    InOrderWork& operator=(const InOrderWork&) = delete;
+    // Work still running is waited for (by the pool); its results are dropped.
+    ~InOrderWork() = default;
+
+    template <class Job>
+    void add(Job job) {
+        while (inWork_.size() >= limit_) takeOldest();
+        inWork_.push_back(QtConcurrent::run(&pool_, std::move(job)));
+    }
+    // Takes every result still in work.
+    void finish() {
+        while (!inWork_.empty()) takeOldest();
+    }
+
+private:
+    void takeOldest() {
+        QFuture<Result> oldest = std::move(inWork_.front());
+        inWork_.pop_front();
+        take_(oldest.takeResult());
+    }
+
+    // Declared first, so it is destroyed last, once every piece has ended.
+    QThreadPool pool_;
+    std::function<void(Result&&)> take_;
+    std::size_t limit_;
+    std::deque<QFuture<Result>> inWork_;
+};
+
+}  // namespace vlx
