@@ -1,5 +1,6 @@
 #include "app/core/small_helpers.h"
 
+#include "app/core/ascii_digits.h"
 #include "app/core/clock.h"
 
 #include <QRandomGenerator>
@@ -90,8 +91,8 @@ std::optional<QString> cleanServiceStatusId(const QString& raw) {
     QString cleaned;
     for (const QChar c : raw.left(256)) {
         const char16_t u = c.unicode();
-        const bool allowed = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') ||
-                             u == u'.' || u == u'_' || u == u'-';
+        const bool allowed = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || isAsciiDigit(u) || u == u'.' ||
+                             u == u'_' || u == u'-';
         if (allowed) cleaned.append(c);
     }
     cleaned.truncate(64);

@@ -1,6 +1,7 @@
 #include "app/home_media/home_media_browsing.h"
 
 #include "app/catalog/roots/library_display_helpers.h"
+#include "app/core/ascii_digits.h"
 
 #include <QHash>
 #include <QLocale>
@@ -249,7 +250,7 @@ std::vector<HomeMediaGroupSection> groupHomeMediaItems(const std::vector<Library
 QString jumpLabelOf(const QString& label) {
     for (const QChar c : label.trimmed().toUpper()) {
         if (c >= u'A' && c <= u'Z') return QString(c);
-        if (c >= u'0' && c <= u'9') return QStringLiteral("#");
+        if (isAsciiDigit(c)) return QStringLiteral("#");
     }
     return QStringLiteral("#");
 }

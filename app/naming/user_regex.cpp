@@ -1,5 +1,7 @@
 #include "app/naming/user_regex.h"
 
+#include "app/core/ascii_digits.h"
+
 #include <QDebug>
 
 #include <QHash>
@@ -26,7 +28,7 @@ bool isLiteralLetterEscape(QChar c) {
 }
 
 bool isHex(QChar c) {
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    return isAsciiDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
 // Replaces the escape "\<letter>" (for each letter given) where its backslash

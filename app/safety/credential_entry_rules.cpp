@@ -1,5 +1,7 @@
 #include "app/safety/credential_entry_rules.h"
 
+#include "app/core/ascii_digits.h"
+
 #include <algorithm>
 
 namespace vlx {
@@ -8,7 +10,7 @@ Result<QString> acceptedNewPin(const QString& entry, const QString& confirmation
     const QString pin = entry.trimmed();
     if (pin.size() < 4) return tl::make_unexpected(QStringLiteral("PIN must be at least 4 digits."));
     // Only ASCII digits: other scripts' digits look alike but are no PIN the pad can type.
-    if (!std::all_of(pin.cbegin(), pin.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+    if (!isAsciiDigits(pin)) {
         return tl::make_unexpected(QStringLiteral("PIN must contain digits only."));
     }
     if (pin != confirmation.trimmed()) return tl::make_unexpected(QStringLiteral("PINs do not match."));

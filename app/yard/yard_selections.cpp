@@ -1,38 +1,17 @@
 #include "app/yard/yard_selections.h"
 
-#include "app/db/row_writes.h"
+#include "app/db/queries/rows_with_ids.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/yard/media_item_status.h"
-
-#include <algorithm>
 
 namespace vlx {
 
 namespace {
 
-// The rows matching `condition` (with its parameters first) and an id among
-// `ids`, chunked so no statement binds more than SQLite allows.
+// The rows matching `condition` (with its parameters first) and an id among `ids`, in id order.
 DbResult<std::vector<MediaItem>> amongIds(DbSession& session, const QByteArray& condition, const SqlParams& fixed,
                                           const QList<qint64>& ids) {
-    std::vector<qint64> distinct(ids.begin(), ids.end());
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    std::vector<MediaItem> found;
-    const int fixedCount = static_cast<int>(fixed.size());
-    auto done = forEachChunk<qint64>(
-        distinct, chunkSizeFor(1, fixedCount), [&](const std::vector<qint64>& chunk) -> DbResult<void> {
-            SqlParams params = fixed;
-            for (qint64 id : chunk) params.push_back(id);
-            auto rows = selectWhere<MediaItems>(
-                session, "WHERE " + condition + " AND id IN (" + placeholders(static_cast<int>(chunk.size())) + ")",
-                params);
-            if (!rows) return tl::make_unexpected(rows.error());
-            std::move(rows->begin(), rows->end(), std::back_inserter(found));
-            return {};
-        });
-    if (!done) return tl::make_unexpected(done.error());
-    std::sort(found.begin(), found.end(), [](const MediaItem& a, const MediaItem& b) { return a.id < b.id; });
-    return found;
+    return rowsWithIds<MediaItems>(session, std::vector<qint64>(ids.begin(), ids.end()), condition, fixed);
 }
 
 }  // namespace

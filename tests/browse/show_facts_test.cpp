@@ -1,6 +1,7 @@
 #include "app/browse/tvshows/show_facts.h"
 #include "app/catalog/scan/scan_rows.h"
 #include "app/db/library_database.h"
+#include "app/db/queries/rows_with_ids.h"
 #include "tests/catalog/qt_printing.h"
 #include "tests/catalog/test_database.h"
 
@@ -199,7 +200,7 @@ TEST(ShowFacts, EpisodesOfASeriesWithMoreThan999IdsAreReadFromARealLibrary) {
     });
     ASSERT_TRUE(ids.has_value());
 
-    auto episodes = database->run([&](DbSession& session) { return libraryEpisodesWithIds(session, *ids); });
+    auto episodes = database->run([&](DbSession& session) { return rowsWithIds<LibraryEpisodes>(session, *ids); });
     ASSERT_TRUE(episodes.has_value()) << episodes.error().message.toStdString();
     QStringList names;
     for (const LibraryEpisode& e : *episodes) names << e.fileName;

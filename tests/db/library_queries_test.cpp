@@ -272,7 +272,6 @@ TEST_F(LibraryQueries, AssigningASeriesReachesEveryEpisodeOfALongList) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE id = 3 AND match_status = 'Review' AND "
                     "match_source IS NULL AND match_confidence IS NULL"),
               1);
-    EXPECT_EQ(valueOf(libraryMoviesByIds(*session, {})).size(), 0u);
 }
 
 }  // namespace

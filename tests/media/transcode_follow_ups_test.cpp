@@ -223,22 +223,22 @@ TEST_F(TranscodeFollowUpsTest, AConvertedFileGetsTheNfoOfItsRowWhileTheSettingIs
     const struct Case {
         const char* name;
         bool on;
-        ConvertedRowKind kind;
+        bool film;
         bool version;
         bool untitled;   // the row names no title (film) or show (episode)
         bool nfoFolder;  // a folder holds the NFO's name, so the write fails
         std::optional<QString> document;
     } cases[] = {
-        {"film replaced", true, ConvertedRowKind::movie, false, false, false, movieDocument},
-        {"film version", true, ConvertedRowKind::movie, true, false, false, movieDocument},
-        {"episode replaced", true, ConvertedRowKind::episode, false, false, false, episodeDocument},
-        {"episode version", true, ConvertedRowKind::episode, true, false, false, episodeDocument},
-        {"film replaced, off", false, ConvertedRowKind::movie, false, false, false, std::nullopt},
-        {"episode version, off", false, ConvertedRowKind::episode, true, false, false, std::nullopt},
-        {"film without a title", true, ConvertedRowKind::movie, false, true, false, std::nullopt},
-        {"episode without a show", true, ConvertedRowKind::episode, true, true, false, std::nullopt},
-        {"film, NFO name taken by a folder", true, ConvertedRowKind::movie, false, false, true, std::nullopt},
-        {"episode, NFO name taken by a folder", true, ConvertedRowKind::episode, true, false, true, std::nullopt},
+        {"film replaced", true, true, false, false, false, movieDocument},
+        {"film version", true, true, true, false, false, movieDocument},
+        {"episode replaced", true, false, false, false, false, episodeDocument},
+        {"episode version", true, false, true, false, false, episodeDocument},
+        {"film replaced, off", false, true, false, false, false, std::nullopt},
+        {"episode version, off", false, false, true, false, false, std::nullopt},
+        {"film without a title", true, true, false, true, false, std::nullopt},
+        {"episode without a show", true, false, true, true, false, std::nullopt},
+        {"film, NFO name taken by a folder", true, true, false, false, true, std::nullopt},
+        {"episode, NFO name taken by a folder", true, false, true, false, true, std::nullopt},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -251,7 +251,8 @@ TEST_F(TranscodeFollowUpsTest, AConvertedFileGetsTheNfoOfItsRowWhileTheSettingIs
         // A replacement's row already names the converted file; a version's
         // row is made from the original's.
         const QString rowPath = c.version ? original : converted;
-        if (c.kind == ConvertedRowKind::movie) {
+        ConvertedRow written;
+        if (c.film) {
             LibraryMovie row;
             row.filePath = rowPath;
             row.fileName = QFileInfo(rowPath).fileName();
@@ -261,6 +262,7 @@ TEST_F(TranscodeFollowUpsTest, AConvertedFileGetsTheNfoOfItsRowWhileTheSettingIs
             row.year = u"1995"_s;
             row.overview = u"A plot the NFO leaves out."_s;
             ASSERT_TRUE(saveLibraryMovie(*database, row));
+            written = row;
         } else {
             LibraryEpisode row;
             row.filePath = rowPath;
@@ -270,6 +272,7 @@ TEST_F(TranscodeFollowUpsTest, AConvertedFileGetsTheNfoOfItsRowWhileTheSettingIs
             row.episode = 2;
             row.episodeTitle = u"Second"_s;
             ASSERT_TRUE(saveLibraryEpisode(*database, row));
+            written = row;
         }
         const QString nfo = nfoPathFor(converted);
         if (c.nfoFolder) {
@@ -283,7 +286,7 @@ TEST_F(TranscodeFollowUpsTest, AConvertedFileGetsTheNfoOfItsRowWhileTheSettingIs
             followUps->completeVersion(job, original);
         } else {
             followUps->completeReplacement(job, original, converted,
-                                           ReplacementResult{std::nullopt, std::nullopt, c.kind});
+                                           ReplacementResult{std::nullopt, std::nullopt, written});
         }
 
         if (c.document) {
@@ -307,7 +310,7 @@ TEST_F(TranscodeFollowUpsTest, AConvertedFileGetsTheNfoOfItsRowWhileTheSettingIs
 // after the last; with the setting off there is none. The test's clock
 // moves, not the wall's.
 TEST_F(TranscodeFollowUpsTest, ABurstOfFinishedFilmsGivesOneRescanAfterTheLast) {
-    const ReplacementResult film{std::nullopt, std::nullopt, ConvertedRowKind::movie};
+    const ReplacementResult film{std::nullopt, std::nullopt, LibraryMovie{}};
     TranscodeJob job = finishedJob(u"/films/a.avi"_s, u"/films/a.vlx-work.mkv"_s);
     followUps->completeReplacement(job, u"/films/a.avi"_s, u"/films/a.mkv"_s, film);
     EXPECT_FALSE(rescan->isPending());

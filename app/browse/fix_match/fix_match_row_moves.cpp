@@ -15,6 +15,7 @@
 #include "app/core/path_helpers.h"
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
+#include "app/db/queries/rows_with_ids.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/identify_attempts_title_overrides.h"
 #include "app/db/tables/library_media_items.h"
@@ -129,7 +130,7 @@ QString fileNameOf(const QString& path) {
 DbResult<FixOutcome> reclassifyToMovie(DbSession& session, qint64 episodeId, const QDateTime& now) {
     QString path;
     auto outcome = session.transaction([&]() -> DbResult<FixOutcome> {
-        auto rows = libraryEpisodesWithIds(session, {episodeId});
+        auto rows = rowsWithIds<LibraryEpisodes>(session, {episodeId});
         if (!rows) return tl::make_unexpected(rows.error());
         if (rows->empty()) return FixOutcome{};
         auto whole = readWholeRows(session, kEpisodesTable, {episodeId});
@@ -352,7 +353,7 @@ DbResult<QSet<QString>> yardPathsAmong(DbSession& session, const std::vector<QSt
 
 DbResult<FixOutcome> dissolveShow(LibraryDatabase& database, const std::vector<qint64>& episodeIds,
                                   const QString& showName, const QDateTime& now) {
-    auto rows = database.run([&](DbSession& session) { return libraryEpisodesWithIds(session, episodeIds); });
+    auto rows = database.run([&](DbSession& session) { return rowsWithIds<LibraryEpisodes>(session, episodeIds); });
     if (!rows) return tl::make_unexpected(rows.error());
     // The disk is asked here, on the caller's thread, never on the database worker.
     std::vector<qint64> kept;
@@ -374,7 +375,7 @@ DbResult<FixOutcome> dissolveShow(LibraryDatabase& database, const std::vector<q
     int files = 0;
     return database.run([&](DbSession& session) -> DbResult<FixOutcome> {
         auto outcome = session.transaction([&]() -> DbResult<FixOutcome> {
-            auto current = libraryEpisodesWithIds(session, kept);
+            auto current = rowsWithIds<LibraryEpisodes>(session, kept);
             if (!current) return tl::make_unexpected(current.error());
             if (current->empty()) return FixOutcome{};
             auto whole = readWholeRows(session, kEpisodesTable, kept);

@@ -8,6 +8,7 @@
 #include "app/core/json.h"
 #include "app/core/json_values.h"
 #include "app/db/db_session.h"
+#include "app/db/queries/rows_with_ids.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/identify_attempts_title_overrides.h"
 #include "app/db/tables/indexed_series.h"
@@ -119,7 +120,7 @@ DbResult<FixOutcome> applyShowMatch(DbSession& session, const std::vector<qint64
     QStringList names;
     int episodes = 0;
     auto outcome = session.transaction([&]() -> DbResult<FixOutcome> {
-        auto rows = libraryEpisodesWithIds(session, episodeIds);
+        auto rows = rowsWithIds<LibraryEpisodes>(session, episodeIds);
         if (!rows) return tl::make_unexpected(rows.error());
         if (rows->empty()) return FixOutcome{};
         episodes = static_cast<int>(rows->size());
@@ -235,7 +236,7 @@ DbResult<FixOutcome> applyEpisodeFix(DbSession& session, const EpisodeFix& fix, 
     QString path;
     QString storedShow;
     auto outcome = session.transaction([&]() -> DbResult<FixOutcome> {
-        auto rows = libraryEpisodesWithIds(session, {fix.episodeId});
+        auto rows = rowsWithIds<LibraryEpisodes>(session, {fix.episodeId});
         if (!rows) return tl::make_unexpected(rows.error());
         if (rows->empty()) return FixOutcome{};
         const LibraryEpisode& row = rows->front();

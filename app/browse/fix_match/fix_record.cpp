@@ -2,6 +2,7 @@
 
 #include "app/catalog/roots/root_rows.h"
 #include "app/db/db_session.h"
+#include "app/db/queries/rows_with_ids.h"
 #include "app/db/row_writes.h"
 
 #include <QStringList>
@@ -140,20 +141,17 @@ DbResult<std::vector<std::pair<qint64, FixJson>>> readRowColumns(DbSession& sess
                                                                  const QStringList& columns,
                                                                  const std::vector<qint64>& ids) {
     std::vector<std::pair<qint64, FixJson>> rows;
-    const QByteArray select =
-        "SELECT id, " + columns.join(QStringLiteral(", ")).toUtf8() + " FROM " + table.toUtf8() + " WHERE id IN (";
-    auto done = forEachChunk<qint64>(ids, chunkSizeFor(1), [&](const std::vector<qint64>& chunk) -> DbResult<void> {
-        return session.query(select + placeholders(static_cast<int>(chunk.size())) + ')',
-                             SqlParams(chunk.begin(), chunk.end()), [&](const ResultRow& row) {
-                                 FixJson values = FixJson::object();
-                                 for (int column = 1; column < row.columnCount(); ++column)
-                                     values[row.columnName(column).toStdString()] = jsonOfSqlValue(row.value(column));
-                                 rows.emplace_back(row.integer(0), std::move(values));
-                                 return true;
-                             });
-    });
+    auto done = queryRowsWithIds(session, table, ids,
+                                 [&](const ResultRow& row) {
+                                     FixJson values = FixJson::object();
+                                     for (int column = 1; column < row.columnCount(); ++column)
+                                         values[row.columnName(column).toStdString()] =
+                                             jsonOfSqlValue(row.value(column));
+                                     rows.emplace_back(row.integer(0), std::move(values));
+                                     return true;
+                                 },
+                                 {"id, " + columns.join(QStringLiteral(", ")).toUtf8(), {}, {}});
     if (!done) return tl::make_unexpected(done.error());
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return rows;
 }
 
@@ -236,16 +234,12 @@ std::optional<RowMoves> parseRowMoves(const QString& details) {
 
 DbResult<std::vector<FixJson>> readWholeRows(DbSession& session, const QString& table, const std::vector<qint64>& ids) {
     std::vector<FixJson> rows;
-    auto done = forEachChunk<qint64>(ids, chunkSizeFor(1), [&](const std::vector<qint64>& chunk) -> DbResult<void> {
-        return session.query("SELECT * FROM " + table.toUtf8() + " WHERE id IN (" +
-                                 placeholders(static_cast<int>(chunk.size())) + ") ORDER BY id",
-                             SqlParams(chunk.begin(), chunk.end()), [&](const ResultRow& row) {
-                                 FixJson values = FixJson::object();
-                                 for (int column = 0; column < row.columnCount(); ++column)
-                                     values[row.columnName(column).toStdString()] = jsonOfSqlValue(row.value(column));
-                                 rows.push_back(std::move(values));
-                                 return true;
-                             });
+    auto done = queryRowsWithIds(session, table, ids, [&](const ResultRow& row) {
+        FixJson values = FixJson::object();
+        for (int column = 0; column < row.columnCount(); ++column)
+            values[row.columnName(column).toStdString()] = jsonOfSqlValue(row.value(column));
+        rows.push_back(std::move(values));
+        return true;
     });
     if (!done) return tl::make_unexpected(done.error());
     return rows;

@@ -91,7 +91,7 @@ struct RowMoves {
 };
 std::optional<RowMoves> parseRowMoves(const QString& details);
 
-// Every column of the rows with these ids, as {column: value}.
+// Every column of the rows with these ids, as {column: value}, in id order.
 DbResult<std::vector<FixJson>> readWholeRows(DbSession& session, const QString& table, const std::vector<qint64>& ids);
 
 // Whether the row `added` names still holds every value it lists.

@@ -13,6 +13,7 @@
 #include "app/db/queries/folder_scope.h"
 #include "app/db/queries/library_file_queries.h"
 #include "app/db/queries/library_finders.h"
+#include "app/db/queries/rows_with_ids.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
@@ -205,7 +206,7 @@ DbResult<FilmsMovedToEpisodes> moveFilmsToEpisodes(DbSession& session, const std
                                                    const QString& operation, const QString& folder,
                                                    const QDateTime& now) {
     return session.transaction([&]() -> DbResult<FilmsMovedToEpisodes> {
-        auto found = libraryMoviesByIds(session, ids);
+        auto found = rowsWithIds<LibraryMovies>(session, ids);
         if (!found) return tl::make_unexpected(found.error());
         auto snapshots = snapshotLibraryRows(session, LibraryRemovalTable::movie, ids);
         if (!snapshots) return tl::make_unexpected(snapshots.error());

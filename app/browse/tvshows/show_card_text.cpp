@@ -3,6 +3,7 @@
 #include "app/browse/tvshows/episode_span.h"
 #include "app/catalog/names/folder_clues.h"
 #include "app/catalog/names/path_text.h"
+#include "app/core/ascii_digits.h"
 
 #include <QSet>
 
@@ -15,7 +16,7 @@ QString comparable(const QString& text) {
     QString out;
     out.reserve(text.size());
     for (const QChar c : text.toLower()) {
-        if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9')) out.append(c);
+        if ((c >= u'a' && c <= u'z') || isAsciiDigit(c)) out.append(c);
     }
     return out;
 }

@@ -7,6 +7,7 @@
 #include "app/core/count_text.h"
 #include "app/core/json_values.h"
 #include "app/db/db_session.h"
+#include "app/db/queries/rows_with_ids.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/identify_attempts_title_overrides.h"
 #include "app/db/tables/track_record_audit_log.h"
@@ -236,10 +237,11 @@ DbResult<ShowMergeResult> mergeShows(DbSession& session, const ShowMergeRequest&
     for (const QString& name : sourceNames) sources << name;
 
     return session.transaction([&]() -> DbResult<ShowMergeResult> {
-        auto sourceRows = libraryEpisodesWithIds(session, std::vector<qint64>(sourceIds.begin(), sourceIds.end()));
+        auto sourceRows =
+            rowsWithIds<LibraryEpisodes>(session, std::vector<qint64>(sourceIds.begin(), sourceIds.end()));
         if (!sourceRows) return tl::make_unexpected(sourceRows.error());
         if (sourceRows->empty()) return ShowMergeResult{};
-        auto keptRows = libraryEpisodesWithIds(session, std::vector<qint64>(keptIds.begin(), keptIds.end()));
+        auto keptRows = rowsWithIds<LibraryEpisodes>(session, std::vector<qint64>(keptIds.begin(), keptIds.end()));
         if (!keptRows) return tl::make_unexpected(keptRows.error());
 
         const QString folder = showFolderOfPath(sourceRows->front().filePath);

@@ -1,5 +1,7 @@
 #include "app/catalog/integrity/integrity_status.h"
 
+#include "app/core/ascii_digits.h"
+
 #include <array>
 #include <utility>
 
@@ -56,7 +58,7 @@ bool isIntegrityFlagged(const std::optional<QString>& storedStatus) {
 bool isContentFingerprint(const QString& hash) {
     if (hash.size() != 64) return false;
     for (const QChar c : hash) {
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'))) return false;
+        if (!(isAsciiDigit(c) || (c >= u'a' && c <= u'f'))) return false;
     }
     return true;
 }

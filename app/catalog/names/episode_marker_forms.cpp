@@ -2,6 +2,7 @@
 
 #include "app/catalog/names/identify_regex.h"
 #include "app/catalog/names/title_cleaners.h"
+#include "app/core/ascii_digits.h"
 #include "app/core/two_digits.h"
 
 #include <algorithm>
@@ -34,27 +35,19 @@ int writtenNumber(const QString& text) {
     return text == text.toUpper() ? romanValue(text) : 0;
 }
 
-bool asciiDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-
 // Whether an "x" stands between two digits ("1x03", "2009x02"), or alone before two digits
 // after a dash or space ("-x02-"), as the crossed forms need; a codec ("x264") is neither.
 bool crossedNumber(const QString& lowerText, bool alone) {
     for (qsizetype i = 1; i + 1 < lowerText.size(); ++i) {
-        if (lowerText[i] != u'x' || !asciiDigit(lowerText[i + 1])) continue;
-        if (!alone && asciiDigit(lowerText[i - 1])) return true;
+        if (lowerText[i] != u'x' || !isAsciiDigit(lowerText[i + 1])) continue;
+        if (!alone && isAsciiDigit(lowerText[i - 1])) return true;
         const bool afterSeparator = lowerText[i - 1] == u' ' || lowerText[i - 1] == u'-';
-        if (alone && afterSeparator && i + 2 < lowerText.size() && asciiDigit(lowerText[i + 2]) &&
-            (i + 3 == lowerText.size() || !asciiDigit(lowerText[i + 3]))) {
+        if (alone && afterSeparator && i + 2 < lowerText.size() && isAsciiDigit(lowerText[i + 2]) &&
+            (i + 3 == lowerText.size() || !isAsciiDigit(lowerText[i + 3]))) {
             return true;
         }
     }
     return false;
-}
-
-bool hasAsciiDigit(const QString& text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 QString replaceEach(const QString& text, const QRegularExpression& re,
@@ -95,9 +88,8 @@ bool startsWithDashedCode(QStringView name) {
     const qsizetype dash = name.indexOf(u'-');
     if (dash < 2 || dash > kLongestCode) return false;
     const QStringView code = name.left(dash);
-    return std::all_of(code.begin(), code.end(), [](QChar c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
-    });
+    return std::all_of(code.begin(), code.end(),
+                       [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || isAsciiDigit(c); });
 }
 
 QString withoutGroupPrefix(const QString& name) {
@@ -164,7 +156,7 @@ QString crossedForms(QString text) {
     static const QRegularExpression episodeNumber = compilePattern(u"\\d+");
 
     // Every form here holds a number; most names pass this way, so none that cannot match is tried.
-    if (!hasAsciiDigit(text)) return text;
+    if (!containsAsciiDigit(text)) return text;
     const QString lower = asciiLowered(text);
     const bool crossed = crossedNumber(lower, false);
     if (letterBeforeDigit(lower, u's')) {
@@ -237,7 +229,7 @@ QString wordForms(QString text) {
             const bool range = dashed.isEmpty() || (dashed[1] != u'0' && dashed.mid(1).toInt() > season);
             return u'S' + twoDigits(season) + (range ? QString() : dashed);
         });
-    const bool digits = hasAsciiDigit(text);
+    const bool digits = containsAsciiDigit(text);
     if (digits && mentionsAny(lower, {u"ep", u"pisod"})) {
         text = replaceEach(text, episodeWord, [](const QRegularExpressionMatch& m) -> QString {
             return u'E' + twoDigits(m.captured(1).toInt());

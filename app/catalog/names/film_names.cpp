@@ -7,6 +7,7 @@
 #include "app/catalog/names/parsed_context.h"
 #include "app/catalog/names/path_text.h"
 #include "app/catalog/names/title_cleaners.h"
+#include "app/core/ascii_digits.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -223,7 +224,7 @@ bool saysNothingOfTheFilm(const QString& name) {
         return name.size() == kDiscFolder.size() || !name[kDiscFolder.size()].isLetterOrNumber();
     }
     if (name.isEmpty()) return false;
-    if (name[0] >= u'0' && name[0] <= u'9' && runningStamp.match(name).hasMatch()) return true;
+    if (isAsciiDigit(name[0]) && runningStamp.match(name).hasMatch()) return true;
     constexpr qsizetype kShortest = 10;
     constexpr qsizetype kLongest = 15;
     constexpr int kEachAtLeast = 3;
@@ -231,7 +232,7 @@ bool saysNothingOfTheFilm(const QString& name) {
     int digits = 0;
     int letters = 0;
     for (const QChar c : name) {
-        if (c >= u'0' && c <= u'9') {
+        if (isAsciiDigit(c)) {
             ++digits;
         } else if (c >= u'a' && c <= u'z') {
             ++letters;

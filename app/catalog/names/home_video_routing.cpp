@@ -10,6 +10,7 @@
 #include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
+#include "app/db/queries/rows_with_ids.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/duplicate_scan_home_move_snapshots.h"
 
@@ -118,16 +119,14 @@ DbResult<std::vector<LibraryFile>> unmatchedEpisodesOf(DbSession& session, const
 
 DbResult<std::vector<LibraryFile>> unmatchedFilmsAmong(DbSession& session, const std::vector<qint64>& ids) {
     std::vector<LibraryFile> files;
-    auto done = forEachChunk<qint64>(ids, chunkSizeFor(1), [&](const std::vector<qint64>& chunk) {
-        return session.query(
-            "SELECT id, file_path, file_name, title FROM library_movies WHERE id IN (" +
-                placeholders(static_cast<int>(chunk.size())) + ") AND tmdb_id IS NULL AND tvdb_id IS NULL ORDER BY id",
-            SqlParams(chunk.begin(), chunk.end()), [&](const ResultRow& row) {
-                const QString name = row.text(2);
-                files.push_back({row.integer(0), row.text(1), name, row.isNull(3) ? name : row.text(3)});
-                return true;
-            });
-    });
+    auto done =
+        queryRowsWithIds(session, QStringLiteral("library_movies"), ids,
+                         [&](const ResultRow& row) {
+                             const QString name = row.text(2);
+                             files.push_back({row.integer(0), row.text(1), name, row.isNull(3) ? name : row.text(3)});
+                             return true;
+                         },
+                         {"id, file_path, file_name, title", "tmdb_id IS NULL AND tvdb_id IS NULL", {}});
     if (!done) return tl::make_unexpected(done.error());
     return files;
 }
@@ -136,14 +135,12 @@ DbResult<std::vector<LibraryFile>> unmatchedFilmsAmong(DbSession& session, const
 DbResult<std::vector<std::pair<qint64, QString>>> storedRows(DbSession& session, LibraryRowKind kind,
                                                              const std::vector<qint64>& ids) {
     std::vector<std::pair<qint64, QString>> rows;
-    auto done = forEachChunk<qint64>(ids, chunkSizeFor(1), [&](const std::vector<qint64>& chunk) {
-        return session.query("SELECT id, file_path FROM " + libraryTableOf(kind).sqlName().toUtf8() + " WHERE id IN (" +
-                                 placeholders(static_cast<int>(chunk.size())) + ") ORDER BY id",
-                             SqlParams(chunk.begin(), chunk.end()), [&](const ResultRow& row) {
-                                 rows.emplace_back(row.integer(0), row.text(1));
-                                 return true;
-                             });
-    });
+    auto done = queryRowsWithIds(session, libraryTableOf(kind).sqlName(), ids,
+                                 [&](const ResultRow& row) {
+                                     rows.emplace_back(row.integer(0), row.text(1));
+                                     return true;
+                                 },
+                                 {"id, file_path", {}, {}});
     if (!done) return tl::make_unexpected(done.error());
     return rows;
 }

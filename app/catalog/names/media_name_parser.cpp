@@ -7,6 +7,7 @@
 #include "app/catalog/names/path_text.h"
 #include "app/catalog/names/title_cleaners.h"
 #include "app/catalog/names/tv_episode_names.h"
+#include "app/core/ascii_digits.h"
 
 namespace vlx {
 
@@ -95,7 +96,7 @@ MediaKind guessMediaKind(const QString& fileName, const QString& path) {
     if (inName(word(u"season"), seasonWord) || inName(eNumber, dashEpisode) || inName(sNumber, seasonOnly)) return tv;
     if (mentionsAny(folders, {u"/tv/", u"/shows/", u"/anime/"})) return tv;
     if (inName(word(u"ep"), episodeWord) || inName(word(u"ep"), epWord)) return tv;
-    if (!std::any_of(base.begin(), base.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) return movie;
+    if (!containsAsciiDigit(base)) return movie;
     // "Show [401] Title": a bracketed three- or four-digit number that is no year.
     if (base.contains(u'[') && bracketedEpisode.match(base).hasMatch()) return tv;
     if (airDatePattern().match(base).hasMatch()) return tv;

@@ -1,6 +1,7 @@
 #include "app/catalog/names/title_cleaners.h"
 
 #include "app/catalog/names/identify_regex.h"
+#include "app/core/ascii_digits.h"
 
 #include <algorithm>
 #include <array>
@@ -10,10 +11,6 @@ namespace vlx {
 
 namespace {
 
-bool isAsciiDigitChar(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-
 char16_t asciiLower(QChar c) {
     return c >= u'A' && c <= u'Z' ? char16_t(c.unicode() + (u'a' - u'A')) : c.unicode();
 }
@@ -22,15 +19,14 @@ char16_t asciiLower(QChar c) {
 
 bool isYearWord(QStringView word) {
     return word.size() == 4 && ((word[0] == u'1' && word[1] == u'9') || (word[0] == u'2' && word[1] == u'0')) &&
-           isAsciiDigitChar(word[2]) && isAsciiDigitChar(word[3]);
+           isAsciiDigit(word[2]) && isAsciiDigit(word[3]);
 }
 
 bool isResolutionWord(QStringView word) {
     if (word.size() == 2) return (word[0] == u'4' || word[0] == u'8') && asciiLower(word[1]) == u'k';
     if (word.size() != 4 && word.size() != 5) return false;
     const char16_t last = asciiLower(word.back());
-    return (last == u'p' || last == u'k' || last == u'i') &&
-           std::all_of(word.begin(), word.end() - 1, [](QChar c) { return isAsciiDigitChar(c); });
+    return (last == u'p' || last == u'k' || last == u'i') && isAsciiDigits(word.chopped(1));
 }
 
 bool isReleaseWord(QStringView word) {
@@ -57,8 +53,8 @@ bool isReleaseWord(QStringView word) {
     if (std::binary_search(kWords.begin(), kWords.end(), key)) return true;
     // The further spellings: webdl and webrip, and audio channels written "5.1c" or "5.1ch".
     if (key == u"webdl" || key == u"webrip") return true;
-    return (key.size() == 4 || (key.size() == 5 && key[4] == u'h')) && isAsciiDigitChar(key[0]) && key[1] == u'.' &&
-           isAsciiDigitChar(key[2]) && key[3] == u'c';
+    return (key.size() == 4 || (key.size() == 5 && key[4] == u'h')) && isAsciiDigit(key[0]) && key[1] == u'.' &&
+           isAsciiDigit(key[2]) && key[3] == u'c';
 }
 
 bool isReleaseChecksum(const QString& text) {
@@ -174,7 +170,7 @@ namespace {
 
 // A character of the patterns' \w: ASCII letters, digits and "_".
 bool asciiWordCharacter(QChar c) {
-    return isAsciiDigitChar(c) || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+    return isAsciiDigit(c) || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
 }
 
 }  // namespace
@@ -183,7 +179,7 @@ qsizetype indexOfYear(const QString& text, qsizetype from) {
     // Written out rather than as a pattern: every name and title is searched for its year.
     for (qsizetype i = std::max<qsizetype>(from, 0); i + 4 <= text.size(); ++i) {
         const bool century = (text[i] == u'1' && text[i + 1] == u'9') || (text[i] == u'2' && text[i + 1] == u'0');
-        if (!century || !isAsciiDigitChar(text[i + 2]) || !isAsciiDigitChar(text[i + 3])) continue;
+        if (!century || !isAsciiDigit(text[i + 2]) || !isAsciiDigit(text[i + 3])) continue;
         if (i > 0 && asciiWordCharacter(text[i - 1])) continue;
         if (i + 4 < text.size() && asciiWordCharacter(text[i + 4])) continue;
         return i;
@@ -253,7 +249,7 @@ bool letterBeforeDigit(const QString& lowerText, char16_t letter) {
         if (lowerText[i] != letter) continue;
         qsizetype j = i + 1;
         while (j < lowerText.size() && lowerText[j] == u' ') ++j;
-        if (j < lowerText.size() && lowerText[j] >= u'0' && lowerText[j] <= u'9') return true;
+        if (j < lowerText.size() && isAsciiDigit(lowerText[j])) return true;
     }
     return false;
 }

@@ -6,6 +6,7 @@
 #include "app/catalog/names/naming_text.h"
 #include "app/catalog/names/title_cleaners.h"
 #include "app/catalog/names/tv_episode_names.h"
+#include "app/core/ascii_digits.h"
 
 #include <vector>
 
@@ -102,9 +103,8 @@ std::vector<Entry> classify(const QStringList& pieces, qsizetype markerPos) {
     entries.reserve(size_t(pieces.size()));
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const QString& p = pieces[i];
-        const auto digit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-        const bool hasDigit = std::any_of(p.begin(), p.end(), digit);
-        const bool allDigits = hasDigit && std::all_of(p.begin(), p.end(), digit);
+        const bool hasDigit = containsAsciiDigit(p);
+        const bool allDigits = hasDigit && isAsciiDigits(p);
         const QChar first = p.front().toLower();
         const QChar last = p.back().toLower();
         const bool marker = hasDigit && (first == u's' || first == u'e');
@@ -127,7 +127,7 @@ std::vector<Entry> classify(const QStringList& pieces, qsizetype markerPos) {
             entries.push_back(Entry(Cls::S, p, found->captured(1).toInt()));
         } else if (matches(marker && first == u'e', singleE)) {
             entries.push_back(Entry(Cls::E, p, 0, {found->captured(1).toInt()}, lowerLetter(*found, 2)));
-        } else if (matches(digit(first) && p.contains(u'x', Qt::CaseInsensitive), crossed)) {
+        } else if (matches(isAsciiDigit(first) && p.contains(u'x', Qt::CaseInsensitive), crossed)) {
             entries.push_back(Entry(Cls::N, p, found->captured(1).toInt(), {found->captured(2).toInt()}));
         } else if (matches(hasDigit && (first == u'p' || first == u'c'), partWord)) {
             entries.push_back(Entry(Cls::P, p, 0, {}, std::nullopt, found->captured(1).toInt()));

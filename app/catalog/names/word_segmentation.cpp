@@ -1,6 +1,7 @@
 #include "app/catalog/names/word_segmentation.h"
 
 #include "app/catalog/names/identify_regex.h"
+#include "app/core/ascii_digits.h"
 
 #include <array>
 #include <limits>
@@ -312,10 +313,6 @@ constexpr std::array kEnglishWords{u"the",          u"of",
                                    u"somebody"};
 
 constexpr int kLongestPiece = 24;
-
-bool isAsciiDigits(QStringView text) {
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
 
 }  // namespace
 

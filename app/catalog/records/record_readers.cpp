@@ -1,5 +1,7 @@
 #include "app/catalog/records/record_readers.h"
 
+#include "app/core/ascii_digits.h"
+
 #include <QRegularExpression>
 #include <QUrl>
 
@@ -7,10 +9,6 @@
 
 namespace vlx {
 namespace {
-
-bool isAsciiDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
 
 bool isWebAddress(const QString& text) {
     const QUrl url(text, QUrl::StrictMode);
@@ -70,7 +68,7 @@ QString yearOf(const QString& text) {
     const QString trimmed = text.trimmed();
     for (qsizetype i = 0; i + 4 <= trimmed.size();) {
         const QStringView group = QStringView(trimmed).mid(i, 4);
-        if (std::all_of(group.begin(), group.end(), isAsciiDigit)) {
+        if (isAsciiDigits(group)) {
             const int year = group.toInt();
             if (year >= 1870 && year <= 2200) return group.toString();
             i += 4;

@@ -10,6 +10,7 @@
 #include "app/core/small_helpers.h"
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
+#include "app/db/queries/rows_with_ids.h"
 #include "app/db/row_writes.h"
 
 #include <QDebug>
@@ -142,22 +143,17 @@ nlohmann::ordered_json rowSnapshotJson(const RowSnapshot& snapshot) {
 DbResult<std::vector<RowSnapshot>> snapshotLibraryRows(DbSession& session, LibraryRemovalTable table,
                                                        const std::vector<qint64>& ids) {
     std::vector<RowSnapshot> snapshots;
-    const QByteArray name = libraryTableOf(rowKindOf(table)).sqlName().toUtf8();
-    auto done = forEachChunk<qint64>(ids, chunkSizeFor(1), [&](const std::vector<qint64>& chunk) -> DbResult<void> {
-        return session.query(
-            "SELECT * FROM " + name + " WHERE id IN (" + placeholders(static_cast<int>(chunk.size())) + ')',
-            SqlParams(chunk.begin(), chunk.end()), [&](const ResultRow& row) {
-                RowSnapshot snapshot;
-                for (int column = 0; column < row.columnCount(); ++column) {
-                    SqlValue value = row.value(column);
-                    if (const auto* real = std::get_if<double>(&value); real && !std::isfinite(*real)) {
-                        value = SqlValue{};
-                    }
-                    snapshot.emplace_back(row.columnName(column), std::move(value));
-                }
-                snapshots.push_back(std::move(snapshot));
-                return true;
-            });
+    auto done = queryRowsWithIds(session, libraryTableOf(rowKindOf(table)).sqlName(), ids, [&](const ResultRow& row) {
+        RowSnapshot snapshot;
+        for (int column = 0; column < row.columnCount(); ++column) {
+            SqlValue value = row.value(column);
+            if (const auto* real = std::get_if<double>(&value); real && !std::isfinite(*real)) {
+                value = SqlValue{};
+            }
+            snapshot.emplace_back(row.columnName(column), std::move(value));
+        }
+        snapshots.push_back(std::move(snapshot));
+        return true;
     });
     if (!done) return tl::make_unexpected(done.error());
     return snapshots;
@@ -344,21 +340,9 @@ DbResult<LibraryRemoval::UndoResult> LibraryRemoval::undoLibraryRemoval(const st
 
 DbResult<LibraryRemoval::UndoResult> LibraryRemoval::undoRemovalEntries(const std::vector<qint64>& entryIds) {
     if (entryIds.empty()) return UndoResult{};
-    auto entries = database_->run([&](DbSession& session) -> DbResult<std::vector<TrackRecordEntry>> {
-        std::vector<TrackRecordEntry> found;
-        auto done =
-            forEachChunk<qint64>(entryIds, chunkSizeFor(1), [&](const std::vector<qint64>& chunk) -> DbResult<void> {
-                auto rows = session.select<TrackRecordEntries>(
-                    "SELECT * FROM track_record_entries WHERE change_type = 'library_remove' AND reverted_at IS NULL "
-                    "AND id IN (" +
-                        placeholders(static_cast<int>(chunk.size())) + ')',
-                    SqlParams(chunk.begin(), chunk.end()));
-                if (!rows) return tl::make_unexpected(rows.error());
-                found.insert(found.end(), rows->begin(), rows->end());
-                return {};
-            });
-        if (!done) return tl::make_unexpected(done.error());
-        return found;
+    auto entries = database_->run([&](DbSession& session) {
+        return rowsWithIds<TrackRecordEntries>(session, entryIds,
+                                               "change_type = 'library_remove' AND reverted_at IS NULL");
     });
     if (!entries) return tl::make_unexpected(entries.error());
     return undoLibraryRemoval(*entries);
@@ -378,7 +362,7 @@ std::optional<std::vector<qint64>> LibraryRemoval::takeRecentRemoval(std::chrono
 
 DbResult<std::optional<QString>> LibraryRemoval::seriesFolderToExclude(const std::vector<qint64>& episodeIds) {
     return database_->run([&](DbSession& session) -> DbResult<std::optional<QString>> {
-        auto episodes = libraryEpisodesWithIds(session, episodeIds);
+        auto episodes = rowsWithIds<LibraryEpisodes>(session, episodeIds);
         if (!episodes) return tl::make_unexpected(episodes.error());
         auto roots = loadLibraryRoots(session);
         if (!roots) return tl::make_unexpected(roots.error());

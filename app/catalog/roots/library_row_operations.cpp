@@ -9,6 +9,7 @@
 #include "app/core/path_helpers.h"
 #include "app/db/library_database.h"
 #include "app/db/queries/library_file_queries.h"
+#include "app/db/queries/rows_with_ids.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
@@ -32,20 +33,6 @@ std::vector<qint64> idsOfKind(const std::vector<LibraryItemChoice>& selection, L
         if (choice.kind == kind) ids.push_back(choice.id);
     }
     return ids;
-}
-
-template <class Table>
-DbResult<std::vector<typename Table::Row>> rowsWithIds(DbSession& session, const std::vector<qint64>& ids) {
-    std::vector<typename Table::Row> rows;
-    auto done = forEachChunk<qint64>(ids, chunkSizeFor(1), [&](const std::vector<qint64>& chunk) -> DbResult<void> {
-        auto found = selectWhere<Table>(session, "WHERE id IN (" + placeholders(static_cast<int>(chunk.size())) + ')',
-                                        SqlParams(chunk.begin(), chunk.end()));
-        if (!found) return tl::make_unexpected(found.error());
-        rows.insert(rows.end(), found->begin(), found->end());
-        return {};
-    });
-    if (!done) return tl::make_unexpected(done.error());
-    return rows;
 }
 
 const QByteArray kConfirmed =

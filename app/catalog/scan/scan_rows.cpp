@@ -301,16 +301,4 @@ std::vector<SqlCondition> episodesWithIdsCondition(const std::vector<qint64>& id
     return conditions;
 }
 
-DbResult<std::vector<LibraryEpisode>> libraryEpisodesWithIds(DbSession& session, const std::vector<qint64>& ids) {
-    std::vector<LibraryEpisode> rows;
-    for (const SqlCondition& condition : episodesWithIdsCondition(ids)) {
-        auto chunk =
-            session.select<LibraryEpisodes>("SELECT * FROM library_episodes WHERE " + condition.sql, condition.params);
-        if (!chunk) return tl::make_unexpected(chunk.error());
-        rows.insert(rows.end(), std::make_move_iterator(chunk->begin()), std::make_move_iterator(chunk->end()));
-    }
-    std::sort(rows.begin(), rows.end(), [](const LibraryEpisode& a, const LibraryEpisode& b) { return a.id < b.id; });
-    return rows;
-}
-
 }  // namespace vlx

@@ -114,7 +114,4 @@ DbResult<std::pair<int, int>> applyMissingAndBack(DbSession& session, const IdsB
 // ids. Callers run their statement once per condition.
 std::vector<SqlCondition> episodesWithIdsCondition(const std::vector<qint64>& ids);
 
-// The `library_episodes` rows with these ids, in id order (blocking: on the database worker).
-DbResult<std::vector<LibraryEpisode>> libraryEpisodesWithIds(DbSession& session, const std::vector<qint64>& ids);
-
 }  // namespace vlx

@@ -1,5 +1,6 @@
 #include "app/db/ladder/schema_repairs.h"
 
+#include "app/core/ascii_digits.h"
 #include "app/db/open_time_work.h"
 #include "app/db/queries/path_maintenance.h"
 #include "app/db/schema_lookup.h"
@@ -40,10 +41,7 @@ void repairQualityColumnsOf(DbSession& session, const QString& table, const QStr
 
 // A positive whole number written with the digits 0 to 9 only.
 std::optional<qint64> positiveDigits(const QString& text) {
-    if (text.isEmpty()) return std::nullopt;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
-    }
+    if (!isAsciiDigits(text)) return std::nullopt;
     bool ok = false;
     const qint64 number = text.toLongLong(&ok);
     if (!ok || number <= 0) return std::nullopt;

@@ -4,8 +4,6 @@
 #include "app/db/row_writes.h"
 #include "app/db/tables/table_helpers.h"
 
-#include <QSet>
-
 namespace vlx {
 
 namespace {
@@ -129,28 +127,6 @@ DbResult<std::vector<LibraryMovie>> moviesNeedingOverviewPage(DbSession& session
     return keysetPage<LibraryMovies>(session, afterId, kOverviewPage,
                                      "(overview IS NULL OR overview = '' OR runtime_minutes IS NULL OR genres_json IS "
                                      "NULL) AND tvdb_id IS NOT NULL AND tvdb_id > 0 AND is_missing = 0");
-}
-
-DbResult<std::vector<LibraryMovie>> libraryMoviesByIds(DbSession& session, const std::vector<qint64>& ids) {
-    std::vector<qint64> wanted;
-    QSet<qint64> seen;
-    for (const qint64 id : ids) {
-        if (id > 0 && !seen.contains(id)) {
-            seen.insert(id);
-            wanted.push_back(id);
-        }
-    }
-    std::vector<LibraryMovie> movies;
-    auto done = forEachChunk<qint64>(wanted, chunkSizeFor(1), [&](const std::vector<qint64>& chunk) -> DbResult<void> {
-        auto read =
-            selectWhere<LibraryMovies>(session, "WHERE id IN (" + placeholders(static_cast<int>(chunk.size())) + ')',
-                                       SqlParams(chunk.begin(), chunk.end()));
-        if (!read) return tl::make_unexpected(read.error());
-        movies.insert(movies.end(), read->begin(), read->end());
-        return {};
-    });
-    if (!done) return tl::make_unexpected(done.error());
-    return movies;
 }
 
 DbResult<std::vector<LibraryMediaItem>> photosWithoutTakenDatePage(DbSession& session, qint64 afterId,

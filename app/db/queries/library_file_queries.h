@@ -68,8 +68,6 @@ DbResult<std::vector<LibraryMovie>> moviesWithoutPosterPage(DbSession& session, 
 // Present films with a TVDB id lacking overview, runtime or genres: one page
 // of 150 after `afterId`.
 DbResult<std::vector<LibraryMovie>> moviesNeedingOverviewPage(DbSession& session, qint64 afterId);
-// The films with these ids (duplicates and ids below 1 left out), read 500 at a time.
-DbResult<std::vector<LibraryMovie>> libraryMoviesByIds(DbSession& session, const std::vector<qint64>& ids);
 
 // Home media of `kind` without a taken date: one page of 200 after `afterId`.
 DbResult<std::vector<LibraryMediaItem>> photosWithoutTakenDatePage(DbSession& session, qint64 afterId,

@@ -1,5 +1,6 @@
 #include "app/identify/content_analysis/content_analysis_result.h"
 
+#include "app/core/ascii_digits.h"
 
 #include <QRegularExpression>
 
@@ -10,7 +11,7 @@ constexpr qsizetype kShownTextLength = 500;
 
 bool isWordCharacter(QChar c) {
     const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || isAsciiDigit(u) || u == u'_';
 }
 
 QVariant variantOf(const std::optional<int>& value) {

@@ -1,5 +1,6 @@
 #include "app/identify/metadata/missing_episode_texts.h"
 
+#include "app/core/ascii_digits.h"
 #include "app/core/two_digits.h"
 #include "app/db/library_database.h"
 
@@ -30,8 +31,7 @@ QString displayNameForSeriesKey(const QString& key, const QString& fallback, con
     static const QLatin1String prefix("tvdb:");
     if (!key.startsWith(prefix)) return fallback;
     const QStringView digits = QStringView(key).mid(prefix.size());
-    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return fallback;
+    if (!isAsciiDigits(digits)) return fallback;
     bool whole = false;
     const qint64 id = digits.toLongLong(&whole);
     if (!whole) return fallback;

@@ -58,6 +58,29 @@ QString expandMetadataTemplate(const QString& text, const QHash<QString, QString
     return MetadataTemplate(text).render(values);
 }
 
+std::optional<EpisodeNfo> episodeNfoOf(const LibraryEpisode& episode, const MetadataTemplates& templates) {
+    const QString show = episode.showName.value_or(QString()).trimmed();
+    if (show.isEmpty() || !episode.season || !episode.episode) return std::nullopt;
+    const QHash<QString, QString> values = templateValuesOf(episode);
+    const QString title = expanded(templates.episodeTitle, values);
+    EpisodeNfo nfo;
+    nfo.firstEpisode = static_cast<int>(*episode.episode);
+    nfo.episodeTitle = title.isEmpty() ? episode.episodeTitle : std::optional(title);
+    nfo.season = static_cast<int>(*episode.season);
+    nfo.showTitle = show;
+    nfo.plot = noneWhenEmpty(expanded(templates.episodeDescription, values));
+    return nfo;
+}
+
+std::optional<MovieNfo> movieNfoOf(const LibraryMovie& film, const MetadataTemplates& templates) {
+    const QString rowTitle = film.title.value_or(QString()).trimmed();
+    if (rowTitle.isEmpty()) return std::nullopt;
+    const QHash<QString, QString> values = templateValuesOf(film);
+    const QString title = expanded(templates.movieTitle, values);
+    return MovieNfo{title.isEmpty() ? rowTitle : title, numberText(film.tmdbId), numberText(film.tvdbId), film.year,
+                    noneWhenEmpty(expanded(templates.movieDescription, values))};
+}
+
 NfoBatchCounts writeNfoBatch(LibraryDatabase& database, const std::vector<LibraryEpisode>& episodes,
                              const std::vector<LibraryMovie>& films, const MetadataTemplates& templates) {
     NfoBatchCounts counts;
@@ -69,32 +92,18 @@ NfoBatchCounts writeNfoBatch(LibraryDatabase& database, const std::vector<Librar
         }
     };
     for (const LibraryEpisode& episode : episodes) {
-        const QString show = episode.showName.value_or(QString()).trimmed();
-        if (show.isEmpty() || !episode.season || !episode.episode) {
+        if (const auto nfo = episodeNfoOf(episode, templates)) {
+            count(writeEpisodeNfo(database, episode.filePath, *nfo));
+        } else {
             ++counts.skipped;
-            continue;
         }
-        const QHash<QString, QString> values = templateValuesOf(episode);
-        const QString title = expanded(templates.episodeTitle, values);
-        EpisodeNfo nfo;
-        nfo.firstEpisode = static_cast<int>(*episode.episode);
-        nfo.episodeTitle = title.isEmpty() ? episode.episodeTitle : std::optional(title);
-        nfo.season = static_cast<int>(*episode.season);
-        nfo.showTitle = show;
-        nfo.plot = noneWhenEmpty(expanded(templates.episodeDescription, values));
-        count(writeEpisodeNfo(database, episode.filePath, nfo));
     }
     for (const LibraryMovie& film : films) {
-        const QString rowTitle = film.title.value_or(QString()).trimmed();
-        if (rowTitle.isEmpty()) {
+        if (const auto nfo = movieNfoOf(film, templates)) {
+            count(writeMovieNfo(database, film.filePath, *nfo));
+        } else {
             ++counts.skipped;
-            continue;
         }
-        const QHash<QString, QString> values = templateValuesOf(film);
-        const QString title = expanded(templates.movieTitle, values);
-        MovieNfo nfo{title.isEmpty() ? rowTitle : title, numberText(film.tmdbId), numberText(film.tvdbId), film.year,
-                     noneWhenEmpty(expanded(templates.movieDescription, values))};
-        count(writeMovieNfo(database, film.filePath, nfo));
     }
     return counts;
 }

@@ -2,12 +2,14 @@
 
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
+#include "app/media/metadata_writer/nfo_documents.h"
 #include "app/naming/settings/metadata_templates.h"
 
 #include <QHash>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <stop_token>
 #include <vector>
 
@@ -25,15 +27,22 @@ QHash<QString, QString> templateValuesOf(const LibraryMovie& movie);
 // MetadataTemplate); callers trim the result.
 QString expandMetadataTemplate(const QString& text, const QHash<QString, QString>& values);
 
+// The NFO of one row: its title from the title template (the row's own when
+// the template gives nothing) and its plot from the description template
+// (none when it gives nothing). None for an episode without a show name,
+// season and episode, or a film without a title: nothing matched it yet.
+std::optional<EpisodeNfo> episodeNfoOf(const LibraryEpisode& episode, const MetadataTemplates& templates);
+std::optional<MovieNfo> movieNfoOf(const LibraryMovie& film, const MetadataTemplates& templates);
+
 struct NfoBatchCounts {
     int written = 0;
     int skipped = 0;  // not matched to a show and episode, or a film
     int failed = 0;
 };
 
-// Writes an NFO file beside each matched row's video (episodes first, then
-// films), one file at a time; a row without a show name, season and episode,
-// or a film without a title, is skipped. Blocking.
+// Writes the NFO file of each row (`episodeNfoOf`, `movieNfoOf`) beside its
+// video (episodes first, then films), one file at a time; a row that has
+// none is skipped. Blocking.
 NfoBatchCounts writeNfoBatch(LibraryDatabase& database, const std::vector<LibraryEpisode>& episodes,
                              const std::vector<LibraryMovie>& films, const MetadataTemplates& templates);
 

@@ -1,11 +1,13 @@
 #include "app/naming/profiles/profile_file_names.h"
 
+#include "app/core/ascii_digits.h"
+
 namespace vlx {
 namespace {
 
 bool keptInFileName(QChar c) {
     const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_' || u == u'-' ||
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || isAsciiDigit(u) || u == u'_' || u == u'-' ||
            u == u'.' || u == u' ';
 }
 

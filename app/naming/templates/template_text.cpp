@@ -1,6 +1,7 @@
 #include "app/naming/templates/template_text.h"
 
 #include "app/catalog/names/path_text.h"
+#include "app/core/ascii_digits.h"
 
 #include <QSet>
 #include <QStringList>
@@ -133,8 +134,8 @@ QString keepPlainFileCharacters(const QString& text) {
     out.reserve(text.size());
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        const bool plain = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
-                           u == u'_' || u == u'.' || u == u'-' || isEcmaScriptWhiteSpace(u);
+        const bool plain = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || isAsciiDigit(u) || u == u'_' ||
+                           u == u'.' || u == u'-' || isEcmaScriptWhiteSpace(u);
         if (plain) out += c;
     }
     return out;

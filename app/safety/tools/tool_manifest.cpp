@@ -1,5 +1,6 @@
 #include "app/safety/tools/tool_manifest.h"
 
+#include "app/core/ascii_digits.h"
 #include "app/core/json.h"
 #include "app/core/untrusted_json.h"
 
@@ -126,8 +127,8 @@ bool isAllowedMemberName(const QString& name) {
 QString toolFolderToken(const QString& label) {
     QString token;
     for (const QChar c : label.trimmed()) {
-        const bool keep = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
-                          c == u'.' || c == u'_' || c == u'+' || c == u'-';
+        const bool keep = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || isAsciiDigit(c) || c == u'.' ||
+                          c == u'_' || c == u'+' || c == u'-';
         token.append(keep ? c : u'_');
     }
     token.truncate(64);

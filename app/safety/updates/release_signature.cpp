@@ -1,5 +1,7 @@
 #include "app/safety/updates/release_signature.h"
 
+#include "app/core/ascii_digits.h"
+
 #include <QDebug>
 
 #include <openssl/evp.h>
@@ -22,8 +24,8 @@ constexpr qsizetype kRawKeySize = 32;
 constexpr qsizetype kSignatureSize = 64;
 
 bool isBase64Character(QChar c) {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'+' ||
-           c == u'/' || c == u'-' || c == u'_';
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || isAsciiDigit(c) || c == u'+' || c == u'/' ||
+           c == u'-' || c == u'_';
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "app/safety/updates/version_order.h"
 
+#include "app/core/ascii_digits.h"
+
 #include <QList>
 #include <QRegularExpression>
 
@@ -18,7 +20,7 @@ QList<qint64> numericParts(const QString& version) {
     for (const QString& piece : numericCore(version).split(u'.')) {
         QString digits;
         for (const QChar c : piece) {
-            if (c >= u'0' && c <= u'9') digits.append(c);
+            if (isAsciiDigit(c)) digits.append(c);
         }
         bool ok = false;
         const qint64 value = digits.toLongLong(&ok);
@@ -62,10 +64,6 @@ std::optional<qint64> wholeNumber(const QString& text) {
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
-bool hasDigit(const QString& text) {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
 }  // namespace
 
 int comparePrerelease(const QString& x, const QString& y) {
@@ -102,7 +100,7 @@ bool isBlockedVersion(const QString& version, const std::optional<QString>& bloc
     if (block.isEmpty()) return false;
     const QString candidate = version.trimmed();
     if (candidate == block) return true;
-    if (!hasDigit(candidate) || !hasDigit(block)) return false;
+    if (!containsAsciiDigit(candidate) || !containsAsciiDigit(block)) return false;
     return !isNewerVersion(candidate, block) && !isNewerVersion(block, candidate);
 }
 

@@ -1,5 +1,6 @@
 #include "app/subtitles/files/sidecar_name_grammar.h"
 
+#include "app/core/ascii_digits.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/subtitles/files/text_scan.h"
 
@@ -92,7 +93,7 @@ int flagRank(const QString& flag) {
 
 // The value of copy index text: one to three ASCII digits, 2 or more.
 std::optional<int> copyIndexOf(const QString& text) {
-    if (text.isEmpty() || text.size() > 3 || !std::all_of(text.begin(), text.end(), subtitle_scan::isDigit)) {
+    if (text.size() > 3 || !isAsciiDigits(text)) {
         return std::nullopt;
     }
     const int value = text.toInt();
@@ -275,7 +276,7 @@ bool isSafeLanguageTag(const QString& language) {
     for (const QStringView part : QStringView(tag).split(u'-')) {
         if (part.isEmpty() || part.size() > 8) return false;
         for (const QChar c : part) {
-            if (!((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))) return false;
+            if (!((c >= u'a' && c <= u'z') || isAsciiDigit(c))) return false;
         }
     }
     return true;

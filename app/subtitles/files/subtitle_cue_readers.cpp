@@ -80,7 +80,7 @@ std::optional<SrtTiming> srtTimingLineAt(const QString& text, qsizetype at) {
 bool endsWithIndex(const QString& text, qsizetype from, qsizetype lineFeed) {
     qsizetype i = lineFeed - 1;
     while (i >= from && isHorizontalBlank(text[i])) --i;
-    return i >= from && isDigit(text[i]);
+    return i >= from && isAsciiDigit(text[i]);
 }
 
 // The end of a cue's text that starts at `from`: whole lines are taken until
@@ -213,7 +213,7 @@ std::vector<double> cueStartTimes(const QString& text, const QString& extension)
             while (lineEnd < text.size() && !isLineEnd(text[lineEnd])) ++lineEnd;
             qsizetype resume = lineEnd;
             for (qsizetype i = at + kDialogue.size(); i < lineEnd; ++i) {
-                if (!isDigit(text[i])) continue;
+                if (!isAsciiDigit(text[i])) continue;
                 const auto time = assTimeAt(text, i);
                 if (time && time->second < lineEnd && text[time->second] == u',') {
                     starts.push_back(time->first);

@@ -75,7 +75,7 @@ std::optional<qsizetype> arrowAfter(const QString& line, qsizetype at) {
 
 std::optional<TimingMatch> findSrtTiming(const QString& line) {
     for (qsizetype at = 0; at < line.size(); ++at) {
-        if (!isDigit(line[at]) || (at > 0 && isDigit(line[at - 1]))) continue;
+        if (!isAsciiDigit(line[at]) || (at > 0 && isAsciiDigit(line[at - 1]))) continue;
         const auto start = srtClockAt(line, at);
         const auto second = start ? arrowAfter(line, start->next) : std::nullopt;
         const auto end = second ? srtClockAt(line, *second) : std::nullopt;
@@ -160,7 +160,7 @@ std::optional<TimingMatch> findVttTiming(const QString& line) {
         return formatSrtTime(s, u"."_s) + u" --> "_s + formatSrtTime(e, u"."_s);
     };
     for (qsizetype at = 0; at < line.size(); ++at) {
-        if (!isDigit(line[at])) continue;
+        if (!isAsciiDigit(line[at])) continue;
         for (const bool startHours : {true, false}) {
             const auto start = vttClockAt(line, at, startHours);
             const auto second = start ? arrowAfter(line, start->second) : std::nullopt;

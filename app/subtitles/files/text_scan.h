@@ -1,11 +1,14 @@
 #pragma once
 
+#include "app/core/ascii_digits.h"
+
 #include <QString>
 
 namespace vlx::subtitle_scan {
 
 // Character classes as subtitle timings are written: white space of the
-// ECMAScript set, the line ends that end a "line" in it, ASCII digits only.
+// ECMAScript set and the line ends that end a "line" in it; their digits are
+// ASCII digits only (`isAsciiDigit`).
 inline bool isBlank(QChar c) {
     const char16_t u = c.unicode();
     return u == u'\t' || u == u'\n' || u == 0x0B || u == 0x0C || u == u'\r' || u == u' ' || u == 0xA0 || u == 0x1680 ||
@@ -16,15 +19,12 @@ inline bool isLineEnd(QChar c) {
     const char16_t u = c.unicode();
     return u == u'\n' || u == u'\r' || u == 0x2028 || u == 0x2029;
 }
-inline bool isDigit(QChar c) {
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
 
 // Whether `count` digits stand at `at`.
 inline bool digitsAt(const QString& text, qsizetype at, qsizetype count) {
     if (at < 0 || at + count > text.size()) return false;
     for (qsizetype i = at; i < at + count; ++i) {
-        if (!isDigit(text[i])) return false;
+        if (!isAsciiDigit(text[i])) return false;
     }
     return true;
 }
@@ -42,7 +42,7 @@ inline double numberIn(const QString& text, qsizetype from, qsizetype to) {
 
 // End of the run of digits from `at`.
 inline qsizetype digitRunEnd(const QString& text, qsizetype at) {
-    while (at < text.size() && isDigit(text[at])) ++at;
+    while (at < text.size() && isAsciiDigit(text[at])) ++at;
     return at;
 }
 

@@ -1,5 +1,6 @@
 #include "app/subtitles/speech/model_catalog.h"
 
+#include "app/core/ascii_digits.h"
 #include "app/core/json.h"
 #include "app/core/text_sanitizer.h"
 
@@ -74,7 +75,7 @@ std::optional<ModelTier> tierFrom(const QString& text) {
 bool isHexDigest(const QString& text) {
     if (text.size() != 64) return false;
     for (const QChar c : text) {
-        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'))) return false;
+        if (!(isAsciiDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'))) return false;
     }
     return true;
 }

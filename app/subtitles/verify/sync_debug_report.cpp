@@ -1,5 +1,6 @@
 #include "app/subtitles/verify/sync_debug_report.h"
 
+#include "app/core/ascii_digits.h"
 #include "app/core/file_io.h"
 #include "app/platform/file_ops/folder_creation.h"
 #include "app/subtitles/sync/subtitle_offset_search.h"
@@ -109,8 +110,8 @@ QString syncDebugReportFileName(const QString& videoPath, const QDateTime& gener
     QString name = QFileInfo(videoPath).fileName();
     for (QChar& c : name) {
         const char16_t u = c.unicode();
-        const bool kept = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
-                          u == u'_' || u == u'-' || u == u'.' || u == u' ';
+        const bool kept = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || isAsciiDigit(u) || u == u'_' ||
+                          u == u'-' || u == u'.' || u == u' ';
         if (!kept) c = QLatin1Char('_');
     }
     return stamp + QLatin1Char(' ') + name + QStringLiteral(".json");

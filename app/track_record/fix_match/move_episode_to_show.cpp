@@ -9,6 +9,7 @@
 #include "app/core/path_helpers.h"
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
+#include "app/db/queries/rows_with_ids.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/file_changes/journalled/journalled_file_op.h"
 #include "app/file_changes/path_parts.h"
@@ -140,7 +141,7 @@ bool isSameDevice(const QString& a, const QString& b) {
 MoveToShowOutcome moveEpisodeToShow(LibraryDatabase& database, qint64 episodeId, const MoveToShowTarget& target,
                                     const PathAccessGuard* guard, const Clock& clock) {
     MoveToShowOutcome outcome;
-    auto rows = database.run([&](DbSession& session) { return libraryEpisodesWithIds(session, {episodeId}); });
+    auto rows = database.run([&](DbSession& session) { return rowsWithIds<LibraryEpisodes>(session, {episodeId}); });
     if (!rows) {
         outcome.message = QStringLiteral("Could not apply the change: ") + rows.error().message;
         return outcome;

@@ -1,5 +1,6 @@
 #include "app/yard/actions/yard_item_actions.h"
 
+#include "app/db/queries/rows_with_ids.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
@@ -19,21 +20,7 @@ constexpr int kAuditedPaths = 50;
 }  // namespace
 
 DbResult<std::vector<MediaItem>> yardItemsAmong(DbSession& session, const QList<qint64>& ids) {
-    std::vector<qint64> distinct(ids.begin(), ids.end());
-    std::sort(distinct.begin(), distinct.end());
-    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
-    std::vector<MediaItem> found;
-    auto done =
-        forEachChunk<qint64>(distinct, chunkSizeFor(1), [&](const std::vector<qint64>& chunk) -> DbResult<void> {
-            SqlParams params(chunk.begin(), chunk.end());
-            auto rows = selectWhere<MediaItems>(
-                session, "WHERE id IN (" + placeholders(static_cast<int>(chunk.size())) + ") ORDER BY id", params);
-            if (!rows) return tl::make_unexpected(rows.error());
-            std::move(rows->begin(), rows->end(), std::back_inserter(found));
-            return {};
-        });
-    if (!done) return tl::make_unexpected(done.error());
-    return found;
+    return rowsWithIds<MediaItems>(session, std::vector<qint64>(ids.begin(), ids.end()));
 }
 
 DbResult<int> approveYardItems(DbSession& session, const QList<qint64>& ids) {

@@ -51,32 +51,45 @@ void startVersionRow(Row& row, const TranscodeJob& job) {
     row.isMissing = false;
 }
 
+// The version row as stored: the new row, or the one that already had its
+// path (the insert leaves that one as it is).
+template <typename Row>
+DbResult<ConvertedRow> storedVersion(DbSession& session, Row& version, DbResult<SaveOutcome> (*save)(DbSession&, Row&),
+                                     DbResult<std::optional<Row>> (*byPath)(DbSession&, const QString&)) {
+    auto saved = save(session, version);
+    if (!saved) return tl::make_unexpected(saved.error());
+    if (saved->kind != SaveOutcome::Kind::Ignored) return ConvertedRow(version);
+    auto stored = byPath(session, version.filePath);
+    if (!stored) return tl::make_unexpected(stored.error());
+    return *stored ? ConvertedRow(std::move(**stored)) : ConvertedRow();
+}
+
 void logRowFailure(const QString& text) {
     qWarning().noquote() << QStringLiteral("TranscodeQueueService: ") + text;
 }
 
 }  // namespace
 
-DbResult<ConvertedRowKind> moveRowsToConvertedFileIn(DbSession& session, const QString& inputPath,
-                                                     const QString& converted, std::optional<qint64> outputSize) {
+DbResult<ConvertedRow> moveRowsToConvertedFileIn(DbSession& session, const QString& inputPath, const QString& converted,
+                                                 std::optional<qint64> outputSize) {
     auto episode = libraryEpisodeByPath(session, inputPath);
     if (!episode) return tl::make_unexpected(episode.error());
     if (*episode) {
         pointRowAt(**episode, converted, outputSize);
         if (auto saved = saveLibraryEpisode(session, **episode); !saved) return tl::make_unexpected(saved.error());
-        return ConvertedRowKind::episode;
+        return ConvertedRow(std::move(**episode));
     }
     auto movie = libraryMovieByPath(session, inputPath);
     if (!movie) return tl::make_unexpected(movie.error());
-    if (!*movie) return ConvertedRowKind::none;
+    if (!*movie) return ConvertedRow();
     pointRowAt(**movie, converted, outputSize);
     if (auto saved = saveLibraryMovie(session, **movie); !saved) return tl::make_unexpected(saved.error());
-    return ConvertedRowKind::movie;
+    return ConvertedRow(std::move(**movie));
 }
 
-DbResult<ConvertedRowKind> addVersionRows(LibraryDatabase& database, const TranscodeJob& job) {
-    return database.run([&](DbSession& session) -> DbResult<ConvertedRowKind> {
-        return session.transaction([&]() -> DbResult<ConvertedRowKind> {
+DbResult<ConvertedRow> addVersionRows(LibraryDatabase& database, const TranscodeJob& job) {
+    return database.run([&](DbSession& session) -> DbResult<ConvertedRow> {
+        return session.transaction([&]() -> DbResult<ConvertedRow> {
             auto episode = libraryEpisodeByPath(session, job.inputPath);
             if (!episode) return tl::make_unexpected(episode.error());
             if (*episode) {
@@ -91,13 +104,11 @@ DbResult<ConvertedRowKind> addVersionRows(LibraryDatabase& database, const Trans
                 version.episodeTitle = original.episodeTitle;
                 version.matchStatus = original.matchStatus;
                 version.serverSource = original.serverSource;
-                if (auto saved = saveLibraryEpisode(session, version); !saved)
-                    return tl::make_unexpected(saved.error());
-                return ConvertedRowKind::episode;
+                return storedVersion<LibraryEpisode>(session, version, &saveLibraryEpisode, &libraryEpisodeByPath);
             }
             auto movie = libraryMovieByPath(session, job.inputPath);
             if (!movie) return tl::make_unexpected(movie.error());
-            if (!*movie) return ConvertedRowKind::none;
+            if (!*movie) return ConvertedRow();
             const LibraryMovie& original = **movie;
             LibraryMovie version;
             startVersionRow(version, job);
@@ -109,8 +120,7 @@ DbResult<ConvertedRowKind> addVersionRows(LibraryDatabase& database, const Trans
             version.backdropUrl = original.backdropUrl;
             version.matchStatus = original.matchStatus;
             version.serverSource = original.serverSource;
-            if (auto saved = saveLibraryMovie(session, version); !saved) return tl::make_unexpected(saved.error());
-            return ConvertedRowKind::movie;
+            return storedVersion<LibraryMovie>(session, version, &saveLibraryMovie, &libraryMovieByPath);
         });
     });
 }

@@ -57,7 +57,7 @@ struct SwapRecord {
 struct RecordedSwap {
     bool committed = false;
     std::optional<TrackRecordEntry> replaceEntry;
-    ConvertedRowKind rows = ConvertedRowKind::none;
+    ConvertedRow row;
 };
 
 // The conversion's own entries instead of the plain rename entries, the
@@ -79,9 +79,9 @@ DbResult<void> recordSwapIn(DbSession& session, OriginalSwap& swap, const SwapRe
     }
     if (!what.replaced) return {};
     if (auto completed = markJobCompletedIn(session, swap.job); !completed) return completed;
-    auto rows = moveRowsToConvertedFileIn(session, swap.job.inputPath, swap.files.target, swap.job.outputSizeBytes);
-    if (!rows) return tl::make_unexpected(rows.error());
-    recorded.rows = *rows;
+    auto row = moveRowsToConvertedFileIn(session, swap.job.inputPath, swap.files.target, swap.job.outputSizeBytes);
+    if (!row) return tl::make_unexpected(row.error());
+    recorded.row = std::move(*row);
     TrackRecordEntry replace = transcodeRecordEntry(kTranscodeReplace, label, original, swap.files.target,
                                                     transcodeReplaceDetails(swap.job, what.replaced), now);
     stampLeftFile(replace);
@@ -131,7 +131,7 @@ DbResult<void> rewriteReplaceEntry(LibraryDatabase& database, TrackRecordEntry& 
 ReplacementResult replacementResultOf(const RecordedSwap& recorded, std::optional<OriginalOutcome> outcome) {
     return ReplacementResult{std::move(outcome),
                              recorded.replaceEntry ? std::optional(recorded.replaceEntry->id) : std::nullopt,
-                             recorded.rows};
+                             recorded.row};
 }
 
 // Delete and trash: aside, swap, then the set-aside original goes.

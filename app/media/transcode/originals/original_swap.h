@@ -28,7 +28,7 @@ struct ReplacementResult {
     // original was no longer there.
     std::optional<OriginalOutcome> outcome;
     std::optional<qint64> replaceEntryId;  // the "transcode-replace" entry; none when its write failed
-    ConvertedRowKind rows = ConvertedRowKind::none;
+    ConvertedRow row;                      // the library row as the swap's transaction wrote it
 };
 
 // Puts the converted file in the original's place and does with the

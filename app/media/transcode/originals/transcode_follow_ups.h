@@ -50,7 +50,7 @@ public:
     void scheduleServerRescan();
 
 private:
-    void rowsChanged(ConvertedRowKind rows, const QString& path);
+    void rowChanged(const ConvertedRow& row, const QString& path);
 
     LibraryDatabase& database_;
     const SettingsStore& settings_;
