@@ -6,6 +6,7 @@
 #include "app/db/page_size_migration.h"
 #include "app/db/database_preflight.h"
 #include "app/db/keyed_file_open.h"
+#include "app/db/library_database.h"
 #include "app/db/schema.h"
 #include "tests/db/db_test_support.h"
 #include "tests/db/preflight_context.h"
