@@ -3,6 +3,7 @@
 #include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/ui_scope.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -47,6 +48,9 @@ AnchoredFlyout::AnchoredFlyout(QWidget* anchor, AnchoredFlyoutOptions options)
 
 void AnchoredFlyout::setContent(QWidget* content) {
     if (content_ != nullptr) {
+        // A field of the content being replaced may hold the keyboard: the
+        // flyout takes it first, or nothing would hold it once that goes.
+        if (holdsKeyboard()) setFocus(Qt::OtherFocusReason);
         content_->hide();
         content_->deleteLater();
     }
@@ -57,6 +61,11 @@ void AnchoredFlyout::setContent(QWidget* content) {
     if (options_.focusFirstField && hasFocus()) {
         if (QWidget* first = nextField(this, true)) first->setFocus(Qt::PopupFocusReason);
     }
+}
+
+bool AnchoredFlyout::holdsKeyboard() const {
+    const QWidget* focused = QApplication::focusWidget();
+    return focused != nullptr && (focused == this || isAncestorOf(focused));
 }
 
 void AnchoredFlyout::setAnchor(QWidget* anchor) {
@@ -82,6 +91,14 @@ void AnchoredFlyout::place() {
 
 void AnchoredFlyout::dismiss() {
     parentWidget()->removeEventFilter(this);
+    // Hidden with the keyboard inside, nothing would hold it.
+    if (holdsKeyboard()) {
+        if (anchor_ != nullptr && anchor_->isVisible()) {
+            anchor_->setFocus(Qt::PopupFocusReason);
+        } else {
+            parentWidget()->setFocus(Qt::PopupFocusReason);
+        }
+    }
     hide();
     // The content may be the sender of the change that closes it.
     deleteLater();

@@ -45,14 +45,15 @@ public:
     QWidget* content() const { return content_; }
     // Puts `content` in the panel; the content it held before goes once the
     // events already queued have run, as it may be the sender of the change
-    // that replaces it.
+    // that replaces it. The keyboard in it stays in the flyout.
     void setContent(QWidget* content);
     // The anchor the screen built again in place of the one it had.
     void setAnchor(QWidget* anchor);
     // Places the panel again, for a change of size the flyout does not see.
     void place();
-    // Closes it at the screen's wish: no `closed`, the keyboard stays where
-    // it is.
+    // Closes it at the screen's wish: no `closed`; the keyboard stays where
+    // it is, unless it was in the flyout, when it goes to the anchor (or the
+    // window, without one).
     void dismiss();
 
 Q_SIGNALS:
@@ -69,6 +70,8 @@ protected:
 
 private:
     void closeByUser();
+    // The keyboard is on the flyout or one of its fields.
+    bool holdsKeyboard() const;
     void restyle();
     // The field that Tab (or Shift+Tab) reaches from `from`; none without fields.
     QWidget* nextField(QWidget* from, bool next) const;

@@ -105,10 +105,11 @@ TEST_F(AnchoredFlyoutTest, FollowsTheWindowsSizeAndAnAnchorNotLaidOutYet) {
 }
 
 // Escape and a press outside hand the keyboard back to the anchor; the
-// screen's own dismiss says nothing and leaves the keyboard alone.
+// screen's own dismiss says nothing, and leaves the keyboard where it is
+// unless it was in the flyout, where nothing would hold it once hidden.
 TEST_F(AnchoredFlyoutTest, ClosingByTheUserGivesTheKeyboardBackToTheAnchor) {
-    enum class Way { Escape, PressOutside, Dismiss };
-    for (const Way way : {Way::Escape, Way::PressOutside, Way::Dismiss}) {
+    enum class Way { Escape, PressOutside, DismissFromAField, DismissFromElsewhere };
+    for (const Way way : {Way::Escape, Way::PressOutside, Way::DismissFromAField, Way::DismissFromElsewhere}) {
         SCOPED_TRACE(int(way));
         other->setFocus();
         QPointer<AnchoredFlyout> flyout = open();
@@ -116,8 +117,8 @@ TEST_F(AnchoredFlyoutTest, ClosingByTheUserGivesTheKeyboardBackToTheAnchor) {
         EXPECT_TRUE(flyout->hasFocus());
         QTest::mouseClick(flyout, Qt::LeftButton, {}, flyout->panel()->geometry().center());
         ASSERT_TRUE(flyout->isVisible()) << "a press inside the panel closed it";
-        // The screen dismisses it while the keyboard is on one of its own controls.
-        (way == Way::Dismiss ? static_cast<QWidget*>(other) : first)->setFocus();
+        const bool dismissed = way == Way::DismissFromAField || way == Way::DismissFromElsewhere;
+        (way == Way::DismissFromElsewhere ? static_cast<QWidget*>(other) : first)->setFocus();
         switch (way) {
             case Way::Escape:
                 QTest::keyClick(first, Qt::Key_Escape);
@@ -125,14 +126,36 @@ TEST_F(AnchoredFlyoutTest, ClosingByTheUserGivesTheKeyboardBackToTheAnchor) {
             case Way::PressOutside:
                 QTest::mouseClick(flyout, Qt::LeftButton, {}, QPoint(590, 390));
                 break;
-            case Way::Dismiss:
+            case Way::DismissFromAField:
+            case Way::DismissFromElsewhere:
                 flyout->dismiss();
                 break;
         }
         EXPECT_FALSE(flyout->isVisible());
-        EXPECT_EQ(closed.count(), way == Way::Dismiss ? 0 : 1);
-        EXPECT_EQ(anchor->hasFocus(), way != Way::Dismiss);
-        EXPECT_EQ(other->hasFocus(), way == Way::Dismiss);
+        EXPECT_EQ(closed.count(), dismissed ? 0 : 1);
+        EXPECT_EQ(anchor->hasFocus(), way != Way::DismissFromElsewhere);
+        EXPECT_EQ(other->hasFocus(), way == Way::DismissFromElsewhere);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return flyout.isNull(); }, 2000));
+    }
+}
+
+// The content built again while one of its fields has the keyboard: the
+// flyout keeps it, so Escape still closes it and Tab still goes round it.
+TEST_F(AnchoredFlyoutTest, NewContentKeepsTheKeyboardInTheFlyout) {
+    for (const bool firstField : {false, true}) {
+        SCOPED_TRACE(firstField);
+        QPointer<AnchoredFlyout> flyout = open({.focusFirstField = firstField});
+        QSignalSpy closed(flyout.data(), &AnchoredFlyout::closed);
+        second->setFocus();
+        auto* rebuilt = new QWidget;
+        auto* column = new QVBoxLayout(rebuilt);
+        auto* field = new QLineEdit(rebuilt);
+        column->addWidget(field);
+        flyout->setContent(rebuilt);
+        EXPECT_EQ(QApplication::focusWidget(), firstField ? static_cast<QWidget*>(field) : flyout.data());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_EQ(closed.count(), 1);
+        EXPECT_TRUE(anchor->hasFocus());
         ASSERT_TRUE(QTest::qWaitFor([&] { return flyout.isNull(); }, 2000));
     }
 }
