@@ -154,7 +154,7 @@ QString withoutLeadingNumbering(const QString& name, int currentYear) {
     static const QRegularExpression numbering = compilePattern(
         u"^(?:\\d{2}[.\\-_ ]\\d{2}[.\\-_ ](?:\\d{4}|\\d{2})|(?:19|20)\\d{2}[.\\-_ ]\\d{2}[.\\-_ ]\\d{2}|0[1-9])"
         u"[.\\-_ ]+(?=\\p{L})");
-    if (name.isEmpty() || name[0] < u'0' || name[0] > u'9') return name;
+    if (name.isEmpty() || !isAsciiDigit(name[0])) return name;
     const QRegularExpressionMatch m = numbering.match(name);
     if (!m.hasMatch()) return name;
     const QString rest = name.mid(m.capturedEnd());

@@ -1,4 +1,5 @@
 #include "app/catalog/scan/show_name_merge.h"
+#include "app/core/ascii_digits.h"
 
 #include "app/db/db_session.h"
 
@@ -15,7 +16,7 @@ namespace {
 QString lettersAndDigits(const QString& text) {
     QString kept;
     for (const QChar c : text) {
-        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'))) {
+        if ((c >= QLatin1Char('a') && c <= QLatin1Char('z')) || isAsciiDigit(c)) {
             kept += c;
         }
     }

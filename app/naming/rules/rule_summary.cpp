@@ -1,4 +1,5 @@
 #include "app/naming/rules/rule_summary.h"
+#include "app/core/ascii_digits.h"
 
 #include "app/naming/user_regex.h"
 
@@ -18,10 +19,7 @@ QString arrowed(const QString& pattern, const QString& replacement) {
 
 bool isDollarGroupReference(const QString& inner) {
     if (inner.size() < 2 || inner.front() != u'$') return false;
-    for (qsizetype i = 1; i < inner.size(); ++i) {
-        if (inner[i] < u'0' || inner[i] > u'9') return false;
-    }
-    return true;
+    return isAsciiDigits(QStringView(inner).sliced(1));
 }
 
 }  // namespace

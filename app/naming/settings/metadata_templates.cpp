@@ -1,4 +1,5 @@
 #include "app/naming/settings/metadata_templates.h"
+#include "app/core/ascii_digits.h"
 
 #include "app/core/settings_store.h"
 #include "app/core/text_sanitizer.h"
@@ -27,7 +28,7 @@ const TemplateKey kKeys[] = {
 
 // Variable names are lower case: "{Foo}" is text, not a placeholder.
 bool isNameCharacter(QChar c) {
-    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || isAsciiDigit(c) ||
            c == QLatin1Char('_');
 }
 

@@ -1,4 +1,5 @@
 #include "app/naming/templates/template_tokens.h"
+#include "app/core/ascii_digits.h"
 
 #include "app/naming/templates/template_condition.h"
 #include "app/naming/templates/template_date.h"
@@ -16,7 +17,7 @@ std::optional<qint64> digitRun(QStringView text) {
     if (text.isEmpty()) return std::nullopt;
     qint64 value = 0;
     for (const QChar c : text) {
-        if (c < u'0' || c > u'9') return std::nullopt;
+        if (!isAsciiDigit(c)) return std::nullopt;
         const int digit = c.unicode() - u'0';
         if (value > (std::numeric_limits<qint64>::max() - digit) / 10) return std::nullopt;
         value = value * 10 + digit;

@@ -1,4 +1,5 @@
 #include "app/safety/lock/unlock_flow.h"
+#include "app/core/ascii_digits.h"
 
 #include "app/core/clock.h"
 #include "app/safety/lock/biometric_service.h"
@@ -112,7 +113,7 @@ void UnlockFlow::start() {
 }
 
 void UnlockFlow::enterDigit(QChar digit) {
-    if (!state_.takesInput() || digit < u'0' || digit > u'9') return;
+    if (!state_.takesInput() || !isAsciiDigit(digit)) return;
     if (state_.enteredDigits.size() >= state_.pad.maxDigits) return;
     state_.enteredDigits.append(digit);
     state_.wrong = false;

@@ -55,10 +55,7 @@ QString prerelease(const QString& version) {
 }
 
 std::optional<qint64> wholeNumber(const QString& text) {
-    if (text.isEmpty()) return std::nullopt;
-    for (const QChar c : text) {
-        if (c < u'0' || c > u'9') return std::nullopt;
-    }
+    if (!isAsciiDigits(text)) return std::nullopt;
     bool ok = false;
     const qint64 value = text.toLongLong(&ok);
     return ok ? std::optional<qint64>(value) : std::nullopt;
