@@ -228,6 +228,9 @@ TEST_F(TranscodeFollowUpsTest, AConvertedFileGetsTheNfoOfItsRowWhileTheSettingIs
         bool untitled;   // the row names no title (film) or show (episode)
         bool nfoFolder;  // a folder holds the NFO's name, so the write fails
         std::optional<QString> document;
+        // The version's path already had a row, which its insert leaves as
+        // it is: the NFO is that row's.
+        bool versionPathHasARow = false;
     } cases[] = {
         {"film replaced", true, true, false, false, false, movieDocument},
         {"film version", true, true, true, false, false, movieDocument},
@@ -239,6 +242,8 @@ TEST_F(TranscodeFollowUpsTest, AConvertedFileGetsTheNfoOfItsRowWhileTheSettingIs
         {"episode without a show", true, false, true, true, false, std::nullopt},
         {"film, NFO name taken by a folder", true, true, false, false, true, std::nullopt},
         {"episode, NFO name taken by a folder", true, false, true, false, true, std::nullopt},
+        {"film version whose path had a row", true, true, true, false, false,
+         movieNfoDocument(MovieNfo{u"Heat"_s, u"111"_s, u"1234"_s, u"1995"_s, std::nullopt}), true},
     };
     int index = 0;
     for (const Case& c : cases) {
@@ -263,6 +268,13 @@ TEST_F(TranscodeFollowUpsTest, AConvertedFileGetsTheNfoOfItsRowWhileTheSettingIs
             row.overview = u"A plot the NFO leaves out."_s;
             ASSERT_TRUE(saveLibraryMovie(*database, row));
             written = row;
+            if (c.versionPathHasARow) {
+                row.id = 0;
+                row.filePath = converted;
+                row.fileName = QFileInfo(converted).fileName();
+                row.tmdbId = 111;
+                ASSERT_TRUE(saveLibraryMovie(*database, row));
+            }
         } else {
             LibraryEpisode row;
             row.filePath = rowPath;
