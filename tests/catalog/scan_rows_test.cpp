@@ -191,17 +191,6 @@ TEST_F(ScanRowsTest, SpellingsInDifferentFoldersMergeByTheLooseKeyAlone) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE show_name = 'Mr Foxs Den'"), 3);
 }
 
-TEST(ScanChunks, QueryInChunksSplitsAtFiveHundred) {
-    std::vector<qint64> keys(1001);
-    std::vector<std::size_t> sizes;
-    auto rows = queryInChunks<qint64, int>(keys, [&](const std::vector<qint64>& chunk) -> DbResult<std::vector<int>> {
-        sizes.push_back(chunk.size());
-        return std::vector<int>{static_cast<int>(chunk.size())};
-    });
-    EXPECT_EQ(sizes, (std::vector<std::size_t>{500, 500, 1}));
-    EXPECT_EQ(*rows, (std::vector<int>{500, 500, 1}));
-}
-
 TEST(ScanMaintenanceHelpers, SmallRules) {
     const QDateTime day = QDateTime::fromSecsSinceEpoch(1'700'000'000);
     EXPECT_EQ(olderDuplicatePathIds({{day, 1, QStringLiteral("/a")},

@@ -6,6 +6,7 @@
 #include "app/core/json_text.h"
 #include "app/db/db_session.h"
 #include "app/db/queries/folder_scope.h"
+#include "app/db/queries/rows_with_ids.h"
 #include "app/db/row_writes.h"
 #include "app/db/tables/duplicate_scan_home_move_snapshots.h"
 #include "app/db/tables/track_record_audit_log.h"
@@ -116,20 +117,15 @@ DbResult<int> moveRowsToHomeMedia(DbSession& session, LibraryRowKind kind, const
     const TableDef& table = libraryTableOf(kind);
     return session.transaction([&]() -> DbResult<int> {
         std::vector<MovedRow> rows;
-        auto read = forEachChunk<qint64>(ids, chunkSizeFor(1), [&](const std::vector<qint64>& chunk) -> DbResult<void> {
-            return session.query("SELECT * FROM " + table.sqlName().toUtf8() + " WHERE id IN (" +
-                                     placeholders(static_cast<int>(chunk.size())) + ')',
-                                 SqlParams(chunk.begin(), chunk.end()), [&](const ResultRow& row) {
-                                     MovedRow moved;
-                                     moved.row = Json::object();
-                                     for (int column = 0; column < row.columnCount(); ++column) {
-                                         moved.row[row.columnName(column).toStdString()] =
-                                             jsonOfValue(row.value(column));
-                                     }
-                                     moved.id = row.integer(row.columnIndex(QStringLiteral("id")));
-                                     rows.push_back(std::move(moved));
-                                     return true;
-                                 });
+        auto read = queryRowsWithIds(session, table.sqlName(), ids, [&](const ResultRow& row) {
+            MovedRow moved;
+            moved.row = Json::object();
+            for (int column = 0; column < row.columnCount(); ++column) {
+                moved.row[row.columnName(column).toStdString()] = jsonOfValue(row.value(column));
+            }
+            moved.id = row.integer(row.columnIndex(QStringLiteral("id")));
+            rows.push_back(std::move(moved));
+            return true;
         });
         if (!read) return tl::make_unexpected(read.error());
         std::vector<HomeMoveSnapshot> snapshots;

@@ -2,8 +2,8 @@
 
 #include "app/catalog/scan/file_indexer.h"
 #include "app/catalog/scan/scan_file_system.h"
-#include "app/catalog/scan/show_name_merge.h"
 #include "app/db/db_session.h"
+#include "app/db/queries/rows_with_ids.h"
 #include "app/db/row_writes.h"
 
 #include <QFileInfo>
@@ -26,15 +26,6 @@ DbResult<std::vector<std::pair<QString, qint64>>> pathsAndIds(DbSession& session
     });
     if (!done) return tl::make_unexpected(done.error());
     return pairs;
-}
-
-template <class Table>
-DbResult<std::vector<typename Table::Row>> rowsByIds(DbSession& session, const std::vector<qint64>& ids) {
-    return queryInChunks<qint64, typename Table::Row>(ids, [&](const std::vector<qint64>& chunk) {
-        return session.select<Table>("SELECT * FROM " + Table::definition().sqlName().toUtf8() + " WHERE id IN (" +
-                                         placeholders(static_cast<int>(chunk.size())) + ')',
-                                     SqlParams(chunk.begin(), chunk.end()));
-    });
 }
 
 }  // namespace
@@ -140,11 +131,11 @@ DbResult<QSet<QString>> buriedDialoguePaths(DbSession& session) {
 }
 
 DbResult<std::vector<LibraryMovie>> moviesByIds(DbSession& session, const std::vector<qint64>& ids) {
-    return rowsByIds<LibraryMovies>(session, ids);
+    return rowsWithIds<LibraryMovies>(session, ids);
 }
 
 DbResult<std::vector<LibraryEpisode>> episodesByIds(DbSession& session, const std::vector<qint64>& ids) {
-    return rowsByIds<LibraryEpisodes>(session, ids);
+    return rowsWithIds<LibraryEpisodes>(session, ids);
 }
 
 }  // namespace vlx

@@ -53,19 +53,4 @@ struct SettledShowNames {
 // every episode row, and a rescan that changed none would only read them again.
 DbResult<int> consolidateChangedShowNames(DbSession& session, SettledShowNames& settled);
 
-// Runs `query` on consecutive chunks of at most 500 keys and joins the results.
-template <class Key, class Row>
-DbResult<std::vector<Row>> queryInChunks(
-    const std::vector<Key>& keys, const std::function<DbResult<std::vector<Row>>(const std::vector<Key>&)>& query) {
-    std::vector<Row> rows;
-    for (std::size_t start = 0; start < keys.size(); start += 500) {
-        const std::size_t end = std::min(keys.size(), start + 500);
-        auto part = query(std::vector<Key>(keys.begin() + static_cast<std::ptrdiff_t>(start),
-                                           keys.begin() + static_cast<std::ptrdiff_t>(end)));
-        if (!part) return tl::make_unexpected(part.error());
-        rows.insert(rows.end(), std::make_move_iterator(part->begin()), std::make_move_iterator(part->end()));
-    }
-    return rows;
-}
-
 }  // namespace vlx
