@@ -17,7 +17,9 @@ RegularFileReader::RegularFileReader(const QString& path, LastLink lastLink) {
     const int flags =
         O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (lastLink == LastLink::refuse ? O_NOFOLLOW : 0);
     fd_ = ::open(encoded.constData(), flags | O_NOATIME);
-    if (fd_ < 0 && errno == EPERM) fd_ = ::open(encoded.constData(), flags);
+    // Refused for another's file (EPERM), and by a file system that knows no
+    // such flag: a second open without it.
+    if (fd_ < 0 && errno != ENOENT) fd_ = ::open(encoded.constData(), flags);
     if (fd_ < 0) {
         // Only a regular file that cannot be opened is unreadable; a missing
         // path, or anything else standing there, is no file.
