@@ -34,8 +34,6 @@
 
 #include <QCoreApplication>
 
-#include <algorithm>
-
 namespace vlx {
 namespace {
 
@@ -124,10 +122,7 @@ BatchGenerateDialogServices batchGenerationServices(ShellContext& shell, const L
     dialog.picker = LibraryVideoPickerServices{streams, backgroundRunner(providers)};
     dialog.speech = speechPageServices(shell);
     dialog.recommendedModel = recommendedModelForThisComputer();
-    const WhisperBackendSet backends = availableWhisperBackends();
-    dialog.engineRunsOnGpu = std::any_of(backends.begin(), backends.end(),
-                                         [](WhisperBackend backend) { return backend != WhisperBackend::cpu; });
-    dialog.enginePresent = !backends.empty();
+    dialog.engineBackends = &availableWhisperBackends;
     return dialog;
 }
 
@@ -163,7 +158,7 @@ GenerateDialogServices singleFileGenerationServices(ShellContext& shell) {
     services.speech = speechPageServices(shell);
     services.readiness = generationReadinessCheck(services.speech);
     services.recommendedModel = recommendedModelForThisComputer();
-    services.enginePresent = speechNativesAvailable();
+    services.engineBackends = &availableWhisperBackends;
     return services;
 }
 
