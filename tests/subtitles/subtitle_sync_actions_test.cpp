@@ -438,5 +438,74 @@ TEST_F(SubtitleSyncActionsTest, DownloadingFfmpegSaysWhatCameOfItAndLooksForTheT
     EXPECT_EQ(notices.size(), 3u);
 }
 
+// The program's one install state as the tools area publishes it: each change
+// told on the test's thread, after the call that made it.
+struct PublishedInstall {
+    FfmpegInstallProgress state;
+    std::vector<std::function<void()>> listeners;
+    void publish(const FfmpegInstallProgress& next) {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [this, next] {
+                state = next;
+                for (const auto& heard : listeners) heard();
+            },
+            Qt::QueuedConnection);
+    }
+};
+
+TEST_F(SubtitleSyncActionsTest, AnInstallStartedAnywhereShowsItsProgressAndItsEndHere) {
+    PublishedInstall published;
+    published.state = {true, u"downloading and verifying…"_s, std::nullopt};
+    std::atomic<int> installs{0};
+    services.ffmpegInstaller.onlineModeOn = [] { return true; };
+    services.ffmpegInstaller.busy = [&] { return published.state.busy; };
+    services.ffmpegInstaller.install = [&](const std::function<void(const QString&)>& status) {
+        ++installs;
+        published.publish({true, u"downloading and verifying…"_s, std::nullopt});
+        status(u"downloading and verifying…"_s);
+        published.publish({false, QString(), u"connection refused: The connection failed"_s});
+        return FfmpegInstallOutcome{false, u"connection refused: The connection failed"_s};
+    };
+    services.ffmpegInstaller.state = [&] { return published.state; };
+    services.ffmpegInstaller.follow = [&](QObject*, std::function<void()> changed) {
+        published.listeners.push_back(std::move(changed));
+    };
+    SubtitleSyncActions following(services);
+    std::vector<std::optional<bool>> presentWhenSaid;
+    QObject::connect(&following, &SubtitleSyncActions::notice, [&](const SyncActionNotice& notice, const QString&) {
+        notices.push_back(notice);
+        presentWhenSaid.push_back(following.ffmpegPresent());
+    });
+
+    // Started elsewhere before this screen opened: shown at once, and followed.
+    EXPECT_TRUE(following.installingFfmpeg());
+    EXPECT_EQ(following.ffmpegInstallStatus(), u"downloading and verifying…"_s);
+    published.publish({true, u"unpacking…"_s, std::nullopt});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return following.ffmpegInstallStatus() == u"unpacking…"_s; }, 10000));
+    following.installFfmpeg();
+    EXPECT_EQ(installs, 0) << "one install at a time";
+
+    // Its end: the tools are looked for, then it is said.
+    for (const QString& name : {u"ffmpeg"_s, u"ffprobe"_s}) {
+        const QString tool = test::writeFile(dir.filePath(u"no-tools/ffmpeg"_s), name, "#!/bin/sh\n");
+        QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
+    }
+    published.publish({false, u"installed"_s, std::nullopt});
+    ASSERT_NO_FATAL_FAILURE(awaitNotices(1));
+    EXPECT_EQ(notices[0].title, u"FFmpeg installed"_s);
+    EXPECT_EQ(presentWhenSaid[0], std::optional(true));
+    EXPECT_FALSE(following.installingFfmpeg());
+
+    // This screen's own install ends once, as published.
+    following.installFfmpeg();
+    ASSERT_NO_FATAL_FAILURE(awaitNotices(2));
+    EXPECT_EQ(notices[1].title, u"FFmpeg download failed"_s);
+    EXPECT_FALSE(following.installingFfmpeg());
+    QTest::qWait(200);
+    EXPECT_EQ(installs, 1);
+    EXPECT_EQ(notices.size(), 2u) << "its end is said once";
+}
+
 }  // namespace
 }  // namespace vlx

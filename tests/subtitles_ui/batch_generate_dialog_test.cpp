@@ -8,6 +8,7 @@
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/library_media_items.h"
+#include "app/subtitles/generation/generation_offer.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
 #include "app/subtitles/speech/model_catalog.h"
 #include "app/subtitles/ui/generation/generate_with_ai_button.h"
@@ -23,9 +24,11 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 namespace vlx {
@@ -79,9 +82,9 @@ protected:
         row.mediaType = u"HomeVideo"_s;
         ASSERT_TRUE(saveLibraryMediaItem(*database, row));
     }
-    void openBatchDialog(bool enginePresent = true) {
+    void openBatchDialog() {
         BatchGenerateDialogServices services;
-        services.enginePresent = enginePresent;
+        services.engineBackends = engineBackends;
         services.queue = queue.get();
         services.settings = settings.get();
         services.asrProfiles = {profile};
@@ -123,6 +126,7 @@ protected:
     ModelProfile profile;
     test::BackgroundThreads threads;
     std::unique_ptr<SubtitleGenerationQueue> queue;
+    std::function<WhisperBackendSet()> engineBackends = [] { return WhisperBackendSet{WhisperBackend::cpu}; };
     std::unique_ptr<BatchGenerateDialog> dialog;
 };
 
@@ -234,11 +238,37 @@ TEST_F(BatchGenerateDialogTest, OnlyWhatTheEngineCanDoIsOfferedAndTheRestIsSaid)
     EXPECT_FALSE(queue->rows().front().request.translate);
 }
 
-TEST_F(BatchGenerateDialogTest, WithoutASpeechLibraryTheDialogSaysJobsWouldFail) {
-    openBatchDialog(false);
-    const QWidget* notice = dialog->findChild<QWidget*>(u"generate-engine-missing"_s);
-    ASSERT_NE(notice, nullptr);
-    EXPECT_TRUE(notice->isVisible());
+// The speech libraries load on the first question of a run, so the dialog
+// asks it on a worker: until the answer comes nothing is said missing and the
+// advice is the processor's.
+TEST_F(BatchGenerateDialogTest, TheSpeechLibrariesAreAskedOffTheUiThreadAndTheirAnswerShows) {
+    const struct {
+        WhisperBackendSet backends;
+        bool missing;
+    } cases[] = {{{}, true}, {{WhisperBackend::vulkan, WhisperBackend::cpu}, false}};
+    for (const auto& c : cases) {
+        std::promise<void> loaded;
+        std::atomic<bool> askedOnUiThread{false};
+        engineBackends = [&, answer = c.backends, done = loaded.get_future().share()] {
+            askedOnUiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+            done.wait_for(std::chrono::seconds(20));  // bounded: a failed test never hangs
+            return answer;
+        };
+        openBatchDialog();
+        const QWidget* notice = dialog->findChild<QWidget*>(u"generate-engine-missing"_s);
+        const QLabel* advice = dialog->findChild<QLabel*>(u"batch-files-at-once-advice"_s);
+        ASSERT_NE(notice, nullptr);
+        ASSERT_NE(advice, nullptr);
+        EXPECT_FALSE(notice->isVisible());
+        EXPECT_EQ(advice->text(), filesAtOnceAdvice(false));
+        loaded.set_value();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return c.missing ? notice->isVisible() : advice->text() == filesAtOnceAdvice(true); }, 10000));
+        EXPECT_FALSE(askedOnUiThread);
+        EXPECT_EQ(notice->isVisible(), c.missing);
+        EXPECT_EQ(advice->text(), filesAtOnceAdvice(!c.missing));
+        dialog.reset();
+    }
 }
 
 TEST_F(BatchGenerateDialogTest, AHomeVideoIsListedAndQueuedByItsTitle) {

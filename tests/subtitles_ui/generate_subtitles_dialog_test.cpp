@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -103,15 +104,20 @@ protected:
         services.speech.runInBackground = threads.runner();
         services.speech.store.modelsRoot = dir.filePath(u"models"_s);
         services.speech.catalogue = &CuratedModels::shipped();
-        services.readiness = [readiness, released = release.get_future().share()] {
+        const std::shared_future<void> released = release.get_future().share();
+        services.readiness = [readiness, released] {
             released.wait();
             return readiness;
+        };
+        services.engineBackends = [this, released] {
+            engineAskedOnUiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+            released.wait_for(std::chrono::seconds(20));  // bounded: a failed test never hangs
+            return engine;
         };
         services.recommendedModel = [this, recommended](const QStringList& ids) {
             askedForRecommendation = ids;
             return recommended;
         };
-        services.enginePresent = enginePresent;
         dialog = std::make_unique<GenerateSubtitlesDialog>(
             GenerationTarget{5, dir.filePath(u"Heat (1995).mkv"_s), u"Heat"_s, false}, services);
         dialog->show();
@@ -129,7 +135,8 @@ protected:
     std::unique_ptr<SubtitleGenerationQueue> queue;
     std::promise<void> release;
     std::optional<QStringList> askedForRecommendation;
-    bool enginePresent = true;
+    WhisperBackendSet engine{WhisperBackend::cpu};
+    std::atomic<bool> engineAskedOnUiThread{false};
     std::unique_ptr<GenerateSubtitlesDialog> dialog;
 };
 
@@ -193,18 +200,18 @@ TEST_F(GenerateSubtitlesDialogTest, AModelThatCannotBeStoredQueuesNothingAndKeep
         << texts.join(u" | "_s).toStdString();
 }
 
+// The speech libraries load on the first question of a run: the dialog asks
+// it on a worker and says nothing is missing before the answer comes.
 TEST_F(GenerateSubtitlesDialogTest, WithoutASpeechLibraryTheDialogSaysJobsWouldFail) {
-    openDialog({true, true, false}, std::nullopt);
-    EXPECT_EQ(dialog->findChild<QWidget*>(u"generate-engine-missing"_s), nullptr);
-    release.set_value();
-    release = {};
-    ASSERT_TRUE(checked());
-    dialog.reset();
-    enginePresent = false;
+    engine.clear();
     openDialog({true, true, false}, std::nullopt);
     const QWidget* notice = dialog->findChild<QWidget*>(u"generate-engine-missing"_s);
     ASSERT_NE(notice, nullptr);
-    EXPECT_TRUE(notice->isVisible());
+    EXPECT_FALSE(notice->isVisible());
+    release.set_value();
+    release = {};
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }, 10000));
+    EXPECT_FALSE(engineAskedOnUiThread);
     QStringList texts;
     for (const QLabel* label : notice->findChildren<QLabel*>()) texts << label->text();
     EXPECT_EQ(texts.value(0), u"Subtitle engine unavailable"_s);

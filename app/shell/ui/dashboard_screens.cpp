@@ -9,7 +9,6 @@
 #include "app/home_media/library_provider.h"
 #include "app/naming/compliance/naming_compliance_service.h"
 #include "app/safety/safety_provider.h"
-#include "app/safety/tools/ffmpeg_install_feed.h"
 #include "app/safety/tools/tool_binaries_service.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/coach_tips.h"
@@ -106,15 +105,11 @@ DashboardServices dashboardServices(ShellContext& shell) {
             return FfprobeInstallOutcome{outcome.installed, outcome.error};
         };
     }
-    // Installs started on any screen, which the dashboard follows.
-    tools::FfmpegInstallFeed& feed = providers.safety().ffmpegInstallFeed();
-    services.ffmpegInstaller.state = [&feed] {
-        const tools::FfmpegInstallState& state = feed.state();
-        return FfprobeInstallerState{state.busy, state.status, state.error};
+    services.ffmpegInstaller.state = [state = installer.state] {
+        const FfmpegInstallProgress progress = state();
+        return FfprobeInstallerState{progress.busy, progress.status, progress.error};
     };
-    services.ffmpegInstaller.follow = [&feed](QObject* context, std::function<void()> changed) {
-        QObject::connect(&feed, &tools::FfmpegInstallFeed::changed, context, std::move(changed));
-    };
+    services.ffmpegInstaller.follow = installer.follow;
     services.backfillCodecData = [&providers](std::stop_token stop) {
         return providers.library().codecBackfill().backfillCodecData(stop);
     };

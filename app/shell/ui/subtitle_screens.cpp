@@ -6,6 +6,7 @@
 #include "app/core/secure_storage.h"
 #include "app/identify/metadata/server_episode_lists.h"
 #include "app/safety/safety_provider.h"
+#include "app/safety/tools/ffmpeg_install_feed.h"
 #include "app/safety/tools/tool_binaries_service.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
@@ -33,8 +34,6 @@
 #include "app/subtitles/verify/episode_verifier.h"
 
 #include <QCoreApplication>
-
-#include <algorithm>
 
 namespace vlx {
 namespace {
@@ -124,10 +123,7 @@ BatchGenerateDialogServices batchGenerationServices(ShellContext& shell, const L
     dialog.picker = LibraryVideoPickerServices{streams, backgroundRunner(providers)};
     dialog.speech = speechPageServices(shell);
     dialog.recommendedModel = recommendedModelForThisComputer();
-    const WhisperBackendSet backends = availableWhisperBackends();
-    dialog.engineRunsOnGpu = std::any_of(backends.begin(), backends.end(),
-                                         [](WhisperBackend backend) { return backend != WhisperBackend::cpu; });
-    dialog.enginePresent = !backends.empty();
+    dialog.engineBackends = &availableWhisperBackends;
     return dialog;
 }
 
@@ -142,6 +138,15 @@ GenerateWithAiButton* generateWithAiButton(const BatchGenerateDialogServices& di
 FfmpegInstaller ffmpegInstallerOf(AppProviders& providers) {
     FfmpegInstaller installer;
     installer.onlineModeOn = [&providers] { return readUseOnlineMode(providers.core().settings()); };
+    // Installs started on any screen.
+    tools::FfmpegInstallFeed& feed = providers.safety().ffmpegInstallFeed();
+    installer.state = [&feed] {
+        const tools::FfmpegInstallState& state = feed.state();
+        return FfmpegInstallProgress{state.busy, state.status, state.error};
+    };
+    installer.follow = [&feed](QObject* context, std::function<void()> changed) {
+        QObject::connect(&feed, &tools::FfmpegInstallFeed::changed, context, std::move(changed));
+    };
     tools::ToolBinariesService& binaries = providers.safety().toolBinaries();
     if (!binaries.canFetchSignedTools()) return installer;
     installer.busy = [&binaries] { return binaries.ffmpegInstallBusy(); };
@@ -163,7 +168,7 @@ GenerateDialogServices singleFileGenerationServices(ShellContext& shell) {
     services.speech = speechPageServices(shell);
     services.readiness = generationReadinessCheck(services.speech);
     services.recommendedModel = recommendedModelForThisComputer();
-    services.enginePresent = speechNativesAvailable();
+    services.engineBackends = &availableWhisperBackends;
     return services;
 }
 

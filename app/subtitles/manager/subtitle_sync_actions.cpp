@@ -36,6 +36,12 @@ SubtitleSyncActions::SubtitleSyncActions(SubtitleSyncServices services, QObject*
         followBatch();
     }
     lookForTools();
+    const FfmpegInstaller& installer = services_.ffmpegInstaller;
+    if (installer.state && installer.follow) {
+        installer.follow(this, [this] { showInstallState(services_.ffmpegInstaller.state()); });
+        // An install started before this screen opened shows at once.
+        showInstallState(installer.state());
+    }
 }
 
 void SubtitleSyncActions::lookForTools(std::function<void()> then) {
@@ -68,16 +74,31 @@ void SubtitleSyncActions::installFfmpeg() {
             });
         },
         [this](const FfmpegInstallOutcome& outcome) {
-            installingFfmpeg_ = false;
-            ffmpegStatus_.clear();
-            if (!outcome.installed) {
-                Q_EMIT notice(ffmpegInstallFailedNotice(outcome.error), QString());
-                lookForTools();
-                return;
-            }
-            // The tools are looked for first, so the banner is gone when the notice shows.
-            lookForTools([this] { Q_EMIT notice(ffmpegInstalledNotice(), QString()); });
+            // A published state told its end already, before the install returned.
+            if (!services_.ffmpegInstaller.follow) endInstall(outcome);
         });
+}
+
+void SubtitleSyncActions::showInstallState(const FfmpegInstallProgress& state) {
+    if (state.busy) {
+        installingFfmpeg_ = true;
+        ffmpegStatus_ = state.status;
+        Q_EMIT changed();
+        return;
+    }
+    if (installingFfmpeg_) endInstall(FfmpegInstallOutcome{!state.error.has_value(), state.error});
+}
+
+void SubtitleSyncActions::endInstall(const FfmpegInstallOutcome& outcome) {
+    installingFfmpeg_ = false;
+    ffmpegStatus_.clear();
+    if (!outcome.installed) {
+        Q_EMIT notice(ffmpegInstallFailedNotice(outcome.error), QString());
+        lookForTools();
+        return;
+    }
+    // The tools are looked for first, so the banner is gone when the notice shows.
+    lookForTools([this] { Q_EMIT notice(ffmpegInstalledNotice(), QString()); });
 }
 
 bool SubtitleSyncActions::applying() const { return services_.lane && services_.lane->busy(); }

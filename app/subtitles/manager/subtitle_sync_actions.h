@@ -26,6 +26,13 @@ struct FfmpegInstallOutcome {
     std::optional<QString> error;  // the installer's error text
 };
 
+// The state of the program's one FFmpeg install, whoever started it.
+struct FfmpegInstallProgress {
+    bool busy = false;
+    QString status;                // the installer's words while it runs
+    std::optional<QString> error;  // after a failed install
+};
+
 // The program's FFmpeg installer as the "FFmpeg required" banner uses it (the
 // tools area above this one hands it in); no `install` where the build
 // cannot fetch signed tools.
@@ -38,6 +45,12 @@ struct FfmpegInstaller {
     std::function<bool()> busy;
     // "use_online_mode"; none counts as on.
     std::function<bool()> onlineModeOn;
+    // The program-wide state of the install, and a way to hear of each
+    // change of it on `context`'s thread while `context` lives; both empty
+    // where nothing publishes it. With them the banner follows every
+    // install, this screen's own too, through them alone.
+    std::function<FfmpegInstallProgress()> state;
+    std::function<void(QObject* context, std::function<void()> changed)> follow;
 };
 
 struct SubtitleSyncServices {
@@ -73,12 +86,15 @@ public:
     // installed them meanwhile.
     void recheckTools() { lookForTools(); }
     bool canInstallFfmpeg() const { return static_cast<bool>(services_.ffmpegInstaller.install); }
+    // An install runs: this screen's, or, where the installer publishes its
+    // state, one started anywhere.
     bool installingFfmpeg() const { return installingFfmpeg_; }
-    // What the installer says while this screen's install runs.
+    // What the installer says while that install runs.
     const QString& ffmpegInstallStatus() const { return ffmpegStatus_; }
     // "Download FFmpeg": nothing while an install runs; with online mode off
-    // only the notice that says so; else the install on a worker, a fresh
-    // look for the tools, and a notice of what came of it.
+    // only the notice that says so; else the install on a worker. The end of
+    // any install it follows brings a fresh look for the tools and a notice
+    // of what came of it.
     void installFfmpeg();
     bool canApply() const { return services_.lane != nullptr && services_.processing != nullptr; }
     // An offset is being written or waits its turn, from this screen or any
@@ -139,6 +155,8 @@ Q_SIGNALS:
 private:
     // `then` runs once the tools were looked for.
     void lookForTools(std::function<void()> then = {});
+    void showInstallState(const FfmpegInstallProgress& state);
+    void endInstall(const FfmpegInstallOutcome& outcome);
     struct Held {
         SharedAudioSyncResult result;
         quint64 seenAt = 0;  // the lane's stamp when the verdict arrived

@@ -106,8 +106,4 @@ WhisperBackendSet availableWhisperBackends() {
     return available;
 }
 
-bool speechNativesAvailable() {
-    return !availableWhisperBackends().empty();
-}
-
 }  // namespace vlx

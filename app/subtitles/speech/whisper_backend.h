@@ -42,6 +42,5 @@ WhisperBackend selectWhisperBackend(std::optional<WhisperBackend> preferred, con
 // any does). Opening loads the libraries, so this is never called on the UI
 // thread; the answer is worked out once per process.
 WhisperBackendSet availableWhisperBackends();
-bool speechNativesAvailable();
 
 }  // namespace vlx

@@ -110,7 +110,7 @@ BatchGenerateDialog::BatchGenerateDialog(BatchGenerateDialogServices services, Q
         if (services_.settings) (void)saveFilesAtOnce(*services_.settings, filesAtOnce_->itemData(index).toInt());
     });
     row->addWidget(filesAtOnce_);
-    QLabel* advice = toneLabel(filesAtOnceAdvice(services_.engineRunsOnGpu), 11, TextTone::Muted, 400, filesAtOnceRow_);
+    QLabel* advice = toneLabel(filesAtOnceAdvice(false), 11, TextTone::Muted, 400, filesAtOnceRow_);
     advice->setObjectName(QStringLiteral("batch-files-at-once-advice"));
     advice->setWordWrap(true);
     row->addWidget(advice, 1);
@@ -134,7 +134,12 @@ BatchGenerateDialog::BatchGenerateDialog(BatchGenerateDialogServices services, Q
     }
     layout->addWidget(model_);
     addReviewNote(layout);
-    addEngineMissingNotice(layout, services_.enginePresent);
+    // Until the libraries answered, the advice is the processor's.
+    addEngineMissingNotice(layout, calls_, services_.engineBackends, [advice](const WhisperBackendSet& backends) {
+        const bool onGpu = std::any_of(backends.begin(), backends.end(),
+                                       [](WhisperBackend backend) { return backend != WhisperBackend::cpu; });
+        advice->setText(filesAtOnceAdvice(onGpu));
+    });
     layout->addStretch();
 
     auto* buttons = new QHBoxLayout;

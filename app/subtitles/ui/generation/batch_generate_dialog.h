@@ -24,10 +24,9 @@ struct BatchGenerateDialogServices {
     LibraryVideoPickerServices picker;
     SpeechPageServices speech;
     RecommendedModel recommendedModel;
-    // Whether the speech engine can run on a graphics card here.
-    bool engineRunsOnGpu = false;
-    // Whether this install has a speech library to transcribe with.
-    bool enginePresent = true;
+    // The speech libraries this install has to transcribe with (a graphics
+    // card one among them lets several files share the card); blocks.
+    std::function<WhisperBackendSet()> engineBackends;
 };
 
 // The title a picked video's job is shown with: a film's or a home video's label alone, an

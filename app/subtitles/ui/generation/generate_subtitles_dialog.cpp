@@ -122,7 +122,7 @@ GenerateSubtitlesDialog::GenerateSubtitlesDialog(GenerationTarget target, Genera
     connect(model_, &AsrModelPicker::chosen, this, [this](const QString& id) { choices_.modelProfileId = id; });
     layout->addWidget(model_);
     addReviewNote(layout);
-    addEngineMissingNotice(layout, services_.enginePresent);
+    addEngineMissingNotice(layout, calls_, services_.engineBackends);
 
     readinessWarning_ = new QFrame(this);
     readinessWarning_->setObjectName(QStringLiteral("generate-readiness-warning"));

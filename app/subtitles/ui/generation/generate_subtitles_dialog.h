@@ -4,6 +4,7 @@
 #include "app/subtitles/generation/generation_defaults.h"
 #include "app/subtitles/speech/model_catalog.h"
 #include "app/subtitles/speech/model_on_demand.h"
+#include "app/subtitles/speech/whisper_backend.h"
 #include "app/subtitles/ui/speech/speech_page_services.h"
 
 #include <QDialog>
@@ -41,8 +42,8 @@ struct GenerateDialogServices {
     // Whether the machine can generate now. Blocks: run off the UI thread.
     std::function<GenerationReadiness()> readiness;
     RecommendedModel recommendedModel;
-    // Whether this install has a speech library to transcribe with.
-    bool enginePresent = true;
+    // The speech libraries this install has to transcribe with; blocks.
+    std::function<WhisperBackendSet()> engineBackends;
 };
 
 // The choices a dialog holds: language (none: detected), translation and model.

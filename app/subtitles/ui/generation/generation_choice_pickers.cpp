@@ -82,8 +82,9 @@ void addReviewNote(QVBoxLayout* layout) {
     layout->addWidget(note);
 }
 
-void addEngineMissingNotice(QVBoxLayout* layout, bool enginePresent) {
-    if (enginePresent) return;
+void addEngineMissingNotice(QVBoxLayout* layout, const BackgroundCalls& calls, const EngineBackends& backends,
+                            std::function<void(const WhisperBackendSet&)> then) {
+    if (!backends) return;
     QWidget* parent = layout->parentWidget();
     auto* notice = new QFrame(parent);
     notice->setObjectName(QStringLiteral("generate-engine-missing"));
@@ -97,7 +98,13 @@ void addEngineMissingNotice(QVBoxLayout* layout, bool enginePresent) {
         11, TextTone::Secondary, 400, notice);
     text->setWordWrap(true);
     column->addWidget(text);
+    notice->hide();
     layout->addWidget(notice);
+    calls.run<WhisperBackendSet>([backends](std::stop_token) { return backends(); },
+                                 [notice, then = std::move(then)](const WhisperBackendSet& set) {
+                                     notice->setVisible(set.empty());
+                                     if (then) then(set);
+                                 });
 }
 
 }  // namespace vlx

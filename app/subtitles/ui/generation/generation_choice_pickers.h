@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/core/guarded_continuation.h"
 #include "app/subtitles/generation/generation_offer.h"
+#include "app/subtitles/speech/whisper_backend.h"
 
 #include <QString>
 
@@ -30,8 +32,14 @@ void addTranslatePicker(QVBoxLayout* layout, const GenerationOffer& offer, bool 
 // The note that what the engine writes is corrected in the review queue.
 void addReviewNote(QVBoxLayout* layout);
 
-// "Subtitle engine unavailable" with what it means, when this install has no
-// speech library; nothing when it has one.
-void addEngineMissingNotice(QVBoxLayout* layout, bool enginePresent);
+// The speech libraries that open in this install. Blocks on the first call
+// of a run (the libraries load): the dialogs ask it off the UI thread.
+using EngineBackends = std::function<WhisperBackendSet()>;
+
+// "Subtitle engine unavailable" with what it means, hidden until `backends`,
+// asked on `calls`' runner, says this install has no speech library; `then`
+// gets the answer too, on the guard's thread. No `backends`: no notice.
+void addEngineMissingNotice(QVBoxLayout* layout, const BackgroundCalls& calls, const EngineBackends& backends,
+                            std::function<void(const WhisperBackendSet&)> then = {});
 
 }  // namespace vlx
