@@ -7,12 +7,14 @@
 
 #include <QFuture>
 #include <QThread>
+#include <QUnhandledException>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <utility>
 
@@ -32,15 +34,17 @@ public:
     }
     InOrderWork(const InOrderWork&) = delete;
     InOrderWork& operator=(const InOrderWork&) = delete;
-    // Work still running is waited for (by the pool); its results are dropped.
-    ~InOrderWork() = default;
+    // Work not yet started is dropped; work still running is waited for (by
+    // the pool) and its results are dropped too.
+    ~InOrderWork() { pool_.clear(); }
 
     template <class Job>
     void add(Job job) {
         while (inWork_.size() >= limit_) takeOldest();
         inWork_.push_back(QtConcurrent::run(&pool_, std::move(job)));
     }
-    // Takes every result still in work.
+    // Takes every result still in work. A piece that threw throws its own
+    // exception here, on the caller's thread.
     void finish() {
         while (!inWork_.empty()) takeOldest();
     }
@@ -49,7 +53,16 @@ private:
     void takeOldest() {
         QFuture<Result> oldest = std::move(inWork_.front());
         inWork_.pop_front();
-        take_(oldest.takeResult());
+        Result result = takeRethrowingOriginal(oldest);
+        take_(std::move(result));
+    }
+    static Result takeRethrowingOriginal(QFuture<Result>& future) {
+        try {
+            return future.takeResult();
+        } catch (const QUnhandledException& unhandled) {
+            if (unhandled.exception()) std::rethrow_exception(unhandled.exception());
+            throw;
+        }
     }
 
     // Declared first, so it is destroyed last, once every piece has ended.
