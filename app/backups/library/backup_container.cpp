@@ -63,36 +63,49 @@ Result<QByteArray, BackupDecryptFailure> openCurrentLayoutWith(const QByteArray&
     return plain;
 }
 
-Result<QByteArray, BackupDecryptFailure> openCurrentLayout(const QByteArray& container,
-                                                                 const QString& recoveryKey) {
-    if (container.size() < kSmallestContainer) return tl::make_unexpected(BackupDecryptFailure::Damaged);
-    const WipedKey key{deriveBackupKey(recoveryKey, saltOfCurrentLayout(container))};
-    return openCurrentLayoutWith(container, key.bytes);
-}
-
-Result<QByteArray, BackupDecryptFailure> openLegacyLayout(const QByteArray& container,
-                                                                const QString& recoveryKey) {
-    if (container.size() < kSmallestLegacyContainer || container.size() % 16 != 0) {
-        return tl::make_unexpected(BackupDecryptFailure::Damaged);
-    }
-    const QByteArray salt = container.left(kContainerSaltBytes);
+// A container of the older layout (at least kSmallestLegacyContainer bytes,
+// whole blocks) opened with its key.
+Result<QByteArray, BackupDecryptFailure> openLegacyLayoutWith(const QByteArray& container, const QByteArray& key) {
     const QByteArray iv = container.mid(kContainerSaltBytes, kLegacyIvBytes);
     const qsizetype start = kContainerSaltBytes + kLegacyIvBytes;
     const qsizetype cipherLength = container.size() - start;
-    const WipedKey key{deriveBackupKey(recoveryKey, salt)};
 
     const CipherContext context = newContext();
     QByteArray plain(cipherLength + 16, Qt::Uninitialized);
     int written = 0;
     int last = 0;
     const bool opened =
-        context && EVP_DecryptInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, bytesOf(key.bytes), bytesOf(iv)) == 1 &&
+        context && EVP_DecryptInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, bytesOf(key), bytesOf(iv)) == 1 &&
         EVP_DecryptUpdate(context.get(), bytesOf(plain), &written, bytesOf(container) + start,
                           static_cast<int>(cipherLength)) == 1 &&
         EVP_DecryptFinal_ex(context.get(), bytesOf(plain) + written, &last) == 1;
     if (!opened) return tl::make_unexpected(BackupDecryptFailure::WrongKey);
     plain.truncate(written + last);
     return plain;
+}
+
+bool isCurrentLayout(const QByteArray& container) {
+    return !container.isEmpty() && container[0] == kContainerFormatByte;
+}
+
+// Too short to be a container of the layout its first byte names, or not
+// whole blocks of the older layout.
+bool tooShortForItsLayout(const QByteArray& container) {
+    if (container.isEmpty()) return true;
+    if (isCurrentLayout(container)) return container.size() < kSmallestContainer;
+    return container.size() < kSmallestLegacyContainer || container.size() % 16 != 0;
+}
+
+QByteArray saltOf(const QByteArray& container) {
+    return isCurrentLayout(container) ? saltOfCurrentLayout(container) : container.left(kContainerSaltBytes);
+}
+
+// A container of either layout opened with the key of its salt.
+Result<QByteArray, BackupDecryptFailure> decryptBackupPayloadWith(const QByteArray& container,
+                                                                  const QByteArray& key) {
+    if (tooShortForItsLayout(container)) return tl::make_unexpected(BackupDecryptFailure::Damaged);
+    if (isCurrentLayout(container)) return openCurrentLayoutWith(container, key);
+    return openLegacyLayoutWith(container, key);
 }
 
 }  // namespace
@@ -185,7 +198,7 @@ Result<QByteArray> encryptAndVerifyBackupPayload(const QByteArray& gzip, const B
     auto container = sealCurrentLayout(gzip, keys.sealKey, keys.salt, *nonce);
     if (!container) return container;
     const bool readsBack = saltOfCurrentLayout(*container) == keys.salt && [&] {
-        const auto readBack = openCurrentLayoutWith(*container, keys.checkKey);
+        const auto readBack = decryptBackupPayloadWith(*container, keys.checkKey);
         return readBack && *readBack == gzip;
     }();
     if (!readsBack) {
@@ -202,9 +215,9 @@ Result<QByteArray> encryptAndVerifyBackupPayload(const QByteArray& gzip, const Q
 
 Result<QByteArray, BackupDecryptFailure> decryptBackupPayload(const QByteArray& container,
                                                                     const QString& recoveryKey) {
-    if (container.isEmpty()) return tl::make_unexpected(BackupDecryptFailure::Damaged);
-    if (container[0] == kContainerFormatByte) return openCurrentLayout(container, recoveryKey);
-    return openLegacyLayout(container, recoveryKey);
+    if (tooShortForItsLayout(container)) return tl::make_unexpected(BackupDecryptFailure::Damaged);
+    const WipedKey key{deriveBackupKey(recoveryKey, saltOf(container))};
+    return decryptBackupPayloadWith(container, key.bytes);
 }
 
 }  // namespace vlx
