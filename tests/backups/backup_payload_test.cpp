@@ -108,7 +108,10 @@ TEST(BackupPayload, BrokenAndForeignBytesGetTheirSentence) {
         {"malformed UTF-8, uncompressed", badUtf8, {}, BackupOpenProblem::NotABackup},
         {"random bytes", QByteArray("\x01\x99\x42 not json at all"), {}, BackupOpenProblem::NotABackup},
         {"an empty container", {}, kPayloadKey, BackupOpenProblem::Damaged},
-        {"a container of nothing", *encryptBackupPayload({}, kPayloadKey), kPayloadKey, BackupOpenProblem::Damaged},
+        {"a container of nothing",
+         *encryptBackupPayloadWith({}, kPayloadKey, QByteArray(16, 'a'), QByteArray(12, 'b')),
+         kPayloadKey,
+         BackupOpenProblem::Damaged},
     };
     for (const Case& c : cases) EXPECT_EQ(problemOf(c.bytes, c.key), c.problem) << c.name;
 }

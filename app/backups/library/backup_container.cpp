@@ -26,14 +26,6 @@ unsigned char* bytesOf(QByteArray& bytes) {
     return reinterpret_cast<unsigned char*>(bytes.data());
 }
 
-// Key bytes do not outlive their use in memory the process gives back.
-struct WipedKey {
-    QByteArray bytes;
-    ~WipedKey() {
-        if (!bytes.isEmpty()) OPENSSL_cleanse(bytes.data(), static_cast<size_t>(bytes.size()));
-    }
-};
-
 QByteArray saltOfCurrentLayout(const QByteArray& container) {
     return container.mid(1, kContainerSaltBytes);
 }
@@ -168,17 +160,8 @@ Result<QByteArray> encryptBackupPayloadWith(const QByteArray& gzip, const QStrin
     return sealCurrentLayout(gzip, key.bytes, salt, nonce);
 }
 
-Result<QByteArray> encryptBackupPayload(const QByteArray& gzip, const QString& recoveryKey) {
-    const auto salt = randomBytes(kContainerSaltBytes);
-    const auto nonce = randomBytes(kContainerNonceBytes);
-    if (!salt || !nonce) return tl::make_unexpected(notEncrypted());
-    return encryptBackupPayloadWith(gzip, recoveryKey, *salt, *nonce);
-}
-
-BackupSealingKeys::~BackupSealingKeys() {
-    for (QByteArray* key : {&sealKey, &checkKey}) {
-        if (!key->isEmpty()) OPENSSL_cleanse(key->data(), static_cast<size_t>(key->size()));
-    }
+WipedKey::~WipedKey() {
+    if (!bytes.isEmpty()) OPENSSL_cleanse(bytes.data(), static_cast<size_t>(bytes.size()));
 }
 
 Result<BackupSealingKeys> deriveBackupSealingKeys(const QString& recoveryKey) {
@@ -186,31 +169,25 @@ Result<BackupSealingKeys> deriveBackupSealingKeys(const QString& recoveryKey) {
     if (!salt) return tl::make_unexpected(notEncrypted());
     BackupSealingKeys keys;
     keys.salt = std::move(*salt);
-    keys.sealKey = deriveBackupKey(recoveryKey, keys.salt);
-    keys.checkKey = deriveBackupKey(recoveryKey, keys.salt);
-    if (keys.sealKey.isEmpty() || keys.checkKey.isEmpty()) return tl::make_unexpected(notEncrypted());
+    keys.sealKey = WipedKey{deriveBackupKey(recoveryKey, keys.salt)};
+    keys.checkKey = WipedKey{deriveBackupKey(recoveryKey, keys.salt)};
+    if (keys.sealKey.bytes.isEmpty() || keys.checkKey.bytes.isEmpty()) return tl::make_unexpected(notEncrypted());
     return keys;
 }
 
 Result<QByteArray> encryptAndVerifyBackupPayload(const QByteArray& gzip, const BackupSealingKeys& keys) {
     const auto nonce = randomBytes(kContainerNonceBytes);
     if (!nonce) return tl::make_unexpected(notEncrypted());
-    auto container = sealCurrentLayout(gzip, keys.sealKey, keys.salt, *nonce);
+    auto container = sealCurrentLayout(gzip, keys.sealKey.bytes, keys.salt, *nonce);
     if (!container) return container;
     const bool readsBack = saltOfCurrentLayout(*container) == keys.salt && [&] {
-        const auto readBack = decryptBackupPayloadWith(*container, keys.checkKey);
+        const auto readBack = decryptBackupPayloadWith(*container, keys.checkKey.bytes);
         return readBack && *readBack == gzip;
     }();
     if (!readsBack) {
         return tl::make_unexpected(QStringLiteral("The encrypted backup did not read back correctly, so it was not saved."));
     }
     return container;
-}
-
-Result<QByteArray> encryptAndVerifyBackupPayload(const QByteArray& gzip, const QString& recoveryKey) {
-    auto keys = deriveBackupSealingKeys(recoveryKey);
-    if (!keys) return tl::make_unexpected(keys.error());
-    return encryptAndVerifyBackupPayload(gzip, *keys);
 }
 
 Result<QByteArray, BackupDecryptFailure> decryptBackupPayload(const QByteArray& container,
