@@ -20,7 +20,9 @@
 
 namespace vlx {
 
-// The threads a backup's own work may take beside its caller.
+// The threads of one pool of a backup's work beside its caller. The export's
+// text writing and its deflating each have such a pool and work at once, so
+// a backup may take twice this many.
 inline int backupWorkThreads() {
     return std::clamp(QThread::idealThreadCount(), 1, 4);
 }
