@@ -282,8 +282,11 @@ TEST(BackupPayload, ALongTextAppendedInPiecesComesBackWhole) {
         text += "{\"id\":" + std::to_string(line) + ",\"path\":\"/media/TV/Show " + std::to_string(line % 97) + "\"}\n";
     GzipWriter writer;
     std::size_t at = 0;
+    bool appendedLargePiece = false;
     for (std::size_t piece = 1; at < text.size(); piece = piece * 7 % 5003 + 1) {
-        const std::size_t size = at == 100'000 ? 1'500'000 : piece;
+        const bool large = !appendedLargePiece && at >= 100'000;
+        appendedLargePiece = appendedLargePiece || large;
+        const std::size_t size = large ? 1'500'000 : piece;
         const std::string_view part = std::string_view(text).substr(at, size);
         writer.append(part);
         at += part.size();
