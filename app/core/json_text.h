@@ -2,7 +2,7 @@
 
 // Reading text members of JSON objects (documents, stored JSON columns,
 // replies): the one place that decides what counts as a text member. And
-// writing small objects of text members.
+// writing texts as JSON strings, alone or as small objects of text members.
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -12,6 +12,8 @@
 
 #include <initializer_list>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace vlx {
@@ -29,5 +31,12 @@ std::optional<QString> jsonTextOrNumberMember(const nlohmann::ordered_json& obje
 // file of a batch, where building and dumping a `Json` value costs more than
 // the rest of their work on the file.
 QString textMembersJson(std::initializer_list<std::pair<const char*, QStringView>> members);
+
+// Appends a text to `out` as a compact JSON string in UTF-8, escaped as
+// `Json::dump()` escapes it: the named escapes, other control characters as
+// four hex digits, everything else as it is. A UTF-8 text is taken to be
+// valid; a UTF-16 one is encoded as `QString::toUtf8` encodes it.
+void appendJsonString(std::string& out, std::string_view utf8);
+void appendJsonString(std::string& out, QStringView text);
 
 }  // namespace vlx

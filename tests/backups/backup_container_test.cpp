@@ -104,8 +104,11 @@ TEST(BackupContainer, InputsOfEverySizeAndFlippedBytesAreTold) {
 }
 
 TEST(BackupContainer, EverySealingIsFreshAndReadsBack) {
-    const auto first = encryptAndVerifyBackupPayload(kPlain, kKey);
-    const auto second = encryptAndVerifyBackupPayload(kPlain, kKey);
+    const auto firstKeys = deriveBackupSealingKeys(kKey);
+    const auto secondKeys = deriveBackupSealingKeys(kKey);
+    ASSERT_TRUE(firstKeys && secondKeys);
+    const auto first = encryptAndVerifyBackupPayload(kPlain, *firstKeys);
+    const auto second = encryptAndVerifyBackupPayload(kPlain, *secondKeys);
     ASSERT_TRUE(first && second);
     EXPECT_NE(first->mid(1, 28), second->mid(1, 28));
     EXPECT_EQ(first->at(0), kContainerFormatByte);
@@ -126,7 +129,7 @@ TEST(BackupContainer, KeysDerivedAheadSealOnlyWhatTheirCheckKeyOpens) {
     EXPECT_EQ(sealed->mid(1, kContainerSaltBytes), keys->salt);
     EXPECT_EQ(*decryptBackupPayload(*sealed, kKey), kPlain);
 
-    keys->checkKey = deriveBackupKey(QStringLiteral("BBECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8="), keys->salt);
+    keys->checkKey = WipedKey{deriveBackupKey(QStringLiteral("BBECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8="), keys->salt)};
     EXPECT_FALSE(encryptAndVerifyBackupPayload(kPlain, *keys));
 }
 

@@ -108,7 +108,10 @@ TEST(BackupPayload, BrokenAndForeignBytesGetTheirSentence) {
         {"malformed UTF-8, uncompressed", badUtf8, {}, BackupOpenProblem::NotABackup},
         {"random bytes", QByteArray("\x01\x99\x42 not json at all"), {}, BackupOpenProblem::NotABackup},
         {"an empty container", {}, kPayloadKey, BackupOpenProblem::Damaged},
-        {"a container of nothing", *encryptBackupPayload({}, kPayloadKey), kPayloadKey, BackupOpenProblem::Damaged},
+        {"a container of nothing",
+         *encryptBackupPayloadWith({}, kPayloadKey, QByteArray(16, 'a'), QByteArray(12, 'b')),
+         kPayloadKey,
+         BackupOpenProblem::Damaged},
     };
     for (const Case& c : cases) EXPECT_EQ(problemOf(c.bytes, c.key), c.problem) << c.name;
 }
@@ -279,8 +282,11 @@ TEST(BackupPayload, ALongTextAppendedInPiecesComesBackWhole) {
         text += "{\"id\":" + std::to_string(line) + ",\"path\":\"/media/TV/Show " + std::to_string(line % 97) + "\"}\n";
     GzipWriter writer;
     std::size_t at = 0;
+    bool appendedLargePiece = false;
     for (std::size_t piece = 1; at < text.size(); piece = piece * 7 % 5003 + 1) {
-        const std::size_t size = at == 100'000 ? 1'500'000 : piece;
+        const bool large = !appendedLargePiece && at >= 100'000;
+        appendedLargePiece = appendedLargePiece || large;
+        const std::size_t size = large ? 1'500'000 : piece;
         const std::string_view part = std::string_view(text).substr(at, size);
         writer.append(part);
         at += part.size();

@@ -8,6 +8,7 @@
 #include "app/db/tables/library_episodes.h"
 #include "tests/backups/generated_library.h"
 #include "tests/catalog/test_database.h"
+#include "tests/support/central_european_time.h"
 
 #include <QFile>
 #include <QProcess>
@@ -18,40 +19,15 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
-
 namespace vlx {
 namespace {
 
 const QDateTime kKeptDocumentAt(QDate(2026, 3, 14), QTime(9, 5));
 
-// Central European time by a POSIX rule, whatever the machine's zone.
-class CentralEuropeanZone {
-public:
-    CentralEuropeanZone() : previous_(qgetenv("TZ")), hadPrevious_(qEnvironmentVariableIsSet("TZ")) {
-        qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
-        tzset();
-    }
-    ~CentralEuropeanZone() {
-        if (hadPrevious_) {
-            qputenv("TZ", previous_);
-        } else {
-            qunsetenv("TZ");
-        }
-        tzset();
-    }
-    CentralEuropeanZone(const CentralEuropeanZone&) = delete;
-    CentralEuropeanZone& operator=(const CentralEuropeanZone&) = delete;
-
-private:
-    QByteArray previous_;
-    bool hadPrevious_;
-};
-
 TEST(LibraryExportText, ASmallLibrarysBackupHoldsItsKeptDocument) {
     const QString gzip = QStandardPaths::findExecutable(QStringLiteral("gzip"));
     if (gzip.isEmpty()) GTEST_SKIP() << "no gzip on this system";
-    CentralEuropeanZone zone;
+    test::CentralEuropeanTime zone;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     auto database = test::openTestDatabase(dir.filePath(QStringLiteral("library")));
@@ -86,7 +62,7 @@ TEST(LibraryExportText, ASmallLibrarysBackupHoldsItsKeptDocument) {
 }
 
 TEST(LibraryExportText, AListOfManyBatchesKeepsTheRowsOrder) {
-    CentralEuropeanZone zone;
+    test::CentralEuropeanTime zone;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     auto database = test::openTestDatabase(dir.filePath(QStringLiteral("library")));

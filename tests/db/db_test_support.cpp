@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
-
 namespace vlx::test {
 
 SecretRead FakeKeyStore::read(const QString& name, std::chrono::milliseconds timeLimit) {
@@ -147,21 +145,6 @@ void setModified(const QString& path, const QDateTime& time) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     ASSERT_TRUE(file.setFileTime(time, QFileDevice::FileModificationTime));
-}
-
-CentralEuropeanTime::CentralEuropeanTime() : previous_(qgetenv("TZ")), hadPrevious_(qEnvironmentVariableIsSet("TZ")) {
-    // A POSIX rule, so that no time-zone database is needed.
-    qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3");
-    tzset();
-}
-
-CentralEuropeanTime::~CentralEuropeanTime() {
-    if (hadPrevious_) {
-        qputenv("TZ", previous_);
-    } else {
-        qunsetenv("TZ");
-    }
-    tzset();
 }
 
 }  // namespace vlx::test

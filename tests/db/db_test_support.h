@@ -4,6 +4,7 @@
 #include "app/db/db_session.h"
 #include "app/db/open_time_work.h"
 #include "app/db/sqlite_connection.h"
+#include "tests/support/central_european_time.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -73,19 +74,5 @@ namespace vlx::test {
 void createPlaintextDatabaseWithWal(const QString& path, int rows, int userVersion = 54);
 // Sets a file's last-modification time.
 void setModified(const QString& path, const QDateTime& time);
-
-// Local time is Central European time (UTC+1, UTC+2 in summer) while this
-// exists, so that texts of local times carry a known offset on any machine.
-class CentralEuropeanTime {
-public:
-    CentralEuropeanTime();
-    ~CentralEuropeanTime();
-    CentralEuropeanTime(const CentralEuropeanTime&) = delete;
-    CentralEuropeanTime& operator=(const CentralEuropeanTime&) = delete;
-
-private:
-    QByteArray previous_;
-    bool hadPrevious_;
-};
 
 }  // namespace vlx::test

@@ -26,14 +26,6 @@ unsigned char* bytesOf(QByteArray& bytes) {
     return reinterpret_cast<unsigned char*>(bytes.data());
 }
 
-// Key bytes do not outlive their use in memory the process gives back.
-struct WipedKey {
-    QByteArray bytes;
-    ~WipedKey() {
-        if (!bytes.isEmpty()) OPENSSL_cleanse(bytes.data(), static_cast<size_t>(bytes.size()));
-    }
-};
-
 QByteArray saltOfCurrentLayout(const QByteArray& container) {
     return container.mid(1, kContainerSaltBytes);
 }
@@ -63,36 +55,49 @@ Result<QByteArray, BackupDecryptFailure> openCurrentLayoutWith(const QByteArray&
     return plain;
 }
 
-Result<QByteArray, BackupDecryptFailure> openCurrentLayout(const QByteArray& container,
-                                                                 const QString& recoveryKey) {
-    if (container.size() < kSmallestContainer) return tl::make_unexpected(BackupDecryptFailure::Damaged);
-    const WipedKey key{deriveBackupKey(recoveryKey, saltOfCurrentLayout(container))};
-    return openCurrentLayoutWith(container, key.bytes);
-}
-
-Result<QByteArray, BackupDecryptFailure> openLegacyLayout(const QByteArray& container,
-                                                                const QString& recoveryKey) {
-    if (container.size() < kSmallestLegacyContainer || container.size() % 16 != 0) {
-        return tl::make_unexpected(BackupDecryptFailure::Damaged);
-    }
-    const QByteArray salt = container.left(kContainerSaltBytes);
+// A container of the older layout (at least kSmallestLegacyContainer bytes,
+// whole blocks) opened with its key.
+Result<QByteArray, BackupDecryptFailure> openLegacyLayoutWith(const QByteArray& container, const QByteArray& key) {
     const QByteArray iv = container.mid(kContainerSaltBytes, kLegacyIvBytes);
     const qsizetype start = kContainerSaltBytes + kLegacyIvBytes;
     const qsizetype cipherLength = container.size() - start;
-    const WipedKey key{deriveBackupKey(recoveryKey, salt)};
 
     const CipherContext context = newContext();
     QByteArray plain(cipherLength + 16, Qt::Uninitialized);
     int written = 0;
     int last = 0;
     const bool opened =
-        context && EVP_DecryptInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, bytesOf(key.bytes), bytesOf(iv)) == 1 &&
+        context && EVP_DecryptInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, bytesOf(key), bytesOf(iv)) == 1 &&
         EVP_DecryptUpdate(context.get(), bytesOf(plain), &written, bytesOf(container) + start,
                           static_cast<int>(cipherLength)) == 1 &&
         EVP_DecryptFinal_ex(context.get(), bytesOf(plain) + written, &last) == 1;
     if (!opened) return tl::make_unexpected(BackupDecryptFailure::WrongKey);
     plain.truncate(written + last);
     return plain;
+}
+
+bool isCurrentLayout(const QByteArray& container) {
+    return !container.isEmpty() && container[0] == kContainerFormatByte;
+}
+
+// Too short to be a container of the layout its first byte names, or not
+// whole blocks of the older layout.
+bool tooShortForItsLayout(const QByteArray& container) {
+    if (container.isEmpty()) return true;
+    if (isCurrentLayout(container)) return container.size() < kSmallestContainer;
+    return container.size() < kSmallestLegacyContainer || container.size() % 16 != 0;
+}
+
+QByteArray saltOf(const QByteArray& container) {
+    return isCurrentLayout(container) ? saltOfCurrentLayout(container) : container.left(kContainerSaltBytes);
+}
+
+// A container of either layout opened with the key of its salt.
+Result<QByteArray, BackupDecryptFailure> decryptBackupPayloadWith(const QByteArray& container,
+                                                                  const QByteArray& key) {
+    if (tooShortForItsLayout(container)) return tl::make_unexpected(BackupDecryptFailure::Damaged);
+    if (isCurrentLayout(container)) return openCurrentLayoutWith(container, key);
+    return openLegacyLayoutWith(container, key);
 }
 
 }  // namespace
@@ -155,17 +160,8 @@ Result<QByteArray> encryptBackupPayloadWith(const QByteArray& gzip, const QStrin
     return sealCurrentLayout(gzip, key.bytes, salt, nonce);
 }
 
-Result<QByteArray> encryptBackupPayload(const QByteArray& gzip, const QString& recoveryKey) {
-    const auto salt = randomBytes(kContainerSaltBytes);
-    const auto nonce = randomBytes(kContainerNonceBytes);
-    if (!salt || !nonce) return tl::make_unexpected(notEncrypted());
-    return encryptBackupPayloadWith(gzip, recoveryKey, *salt, *nonce);
-}
-
-BackupSealingKeys::~BackupSealingKeys() {
-    for (QByteArray* key : {&sealKey, &checkKey}) {
-        if (!key->isEmpty()) OPENSSL_cleanse(key->data(), static_cast<size_t>(key->size()));
-    }
+WipedKey::~WipedKey() {
+    if (!bytes.isEmpty()) OPENSSL_cleanse(bytes.data(), static_cast<size_t>(bytes.size()));
 }
 
 Result<BackupSealingKeys> deriveBackupSealingKeys(const QString& recoveryKey) {
@@ -173,19 +169,19 @@ Result<BackupSealingKeys> deriveBackupSealingKeys(const QString& recoveryKey) {
     if (!salt) return tl::make_unexpected(notEncrypted());
     BackupSealingKeys keys;
     keys.salt = std::move(*salt);
-    keys.sealKey = deriveBackupKey(recoveryKey, keys.salt);
-    keys.checkKey = deriveBackupKey(recoveryKey, keys.salt);
-    if (keys.sealKey.isEmpty() || keys.checkKey.isEmpty()) return tl::make_unexpected(notEncrypted());
+    keys.sealKey = WipedKey{deriveBackupKey(recoveryKey, keys.salt)};
+    keys.checkKey = WipedKey{deriveBackupKey(recoveryKey, keys.salt)};
+    if (keys.sealKey.bytes.isEmpty() || keys.checkKey.bytes.isEmpty()) return tl::make_unexpected(notEncrypted());
     return keys;
 }
 
 Result<QByteArray> encryptAndVerifyBackupPayload(const QByteArray& gzip, const BackupSealingKeys& keys) {
     const auto nonce = randomBytes(kContainerNonceBytes);
     if (!nonce) return tl::make_unexpected(notEncrypted());
-    auto container = sealCurrentLayout(gzip, keys.sealKey, keys.salt, *nonce);
+    auto container = sealCurrentLayout(gzip, keys.sealKey.bytes, keys.salt, *nonce);
     if (!container) return container;
     const bool readsBack = saltOfCurrentLayout(*container) == keys.salt && [&] {
-        const auto readBack = openCurrentLayoutWith(*container, keys.checkKey);
+        const auto readBack = decryptBackupPayloadWith(*container, keys.checkKey.bytes);
         return readBack && *readBack == gzip;
     }();
     if (!readsBack) {
@@ -194,17 +190,11 @@ Result<QByteArray> encryptAndVerifyBackupPayload(const QByteArray& gzip, const B
     return container;
 }
 
-Result<QByteArray> encryptAndVerifyBackupPayload(const QByteArray& gzip, const QString& recoveryKey) {
-    auto keys = deriveBackupSealingKeys(recoveryKey);
-    if (!keys) return tl::make_unexpected(keys.error());
-    return encryptAndVerifyBackupPayload(gzip, *keys);
-}
-
 Result<QByteArray, BackupDecryptFailure> decryptBackupPayload(const QByteArray& container,
                                                                     const QString& recoveryKey) {
-    if (container.isEmpty()) return tl::make_unexpected(BackupDecryptFailure::Damaged);
-    if (container[0] == kContainerFormatByte) return openCurrentLayout(container, recoveryKey);
-    return openLegacyLayout(container, recoveryKey);
+    if (tooShortForItsLayout(container)) return tl::make_unexpected(BackupDecryptFailure::Damaged);
+    const WipedKey key{deriveBackupKey(recoveryKey, saltOf(container))};
+    return decryptBackupPayloadWith(container, key.bytes);
 }
 
 }  // namespace vlx

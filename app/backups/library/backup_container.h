@@ -13,6 +13,8 @@
 
 #include "app/base/result.h"
 
+#include <utility>
+
 namespace vlx {
 
 inline constexpr char kContainerFormatByte = 0x02;
@@ -39,24 +41,28 @@ enum class BackupDecryptFailure : quint8 { WrongKey, Damaged };
                                                                           const QString& recoveryKey,
                                                                           const QByteArray& salt,
                                                                           const QByteArray& nonce);
-// The same with salt and nonce from the secure random generator.
-[[nodiscard]] Result<QByteArray> encryptBackupPayload(const QByteArray& gzip,
-                                                                      const QString& recoveryKey);
+// Key bytes that are wiped when dropped, so they do not outlive their use in
+// memory the process gives back.
+struct WipedKey {
+    QByteArray bytes;
+
+    WipedKey() = default;
+    explicit WipedKey(QByteArray key) : bytes(std::move(key)) {}
+    WipedKey(WipedKey&&) noexcept = default;
+    // Swaps, so the bytes replaced are wiped with the moved-from key.
+    WipedKey& operator=(WipedKey&&) noexcept = default;
+    WipedKey(const WipedKey&) = delete;
+    WipedKey& operator=(const WipedKey&) = delete;
+    ~WipedKey();
+};
 // The salt of a container yet to be sealed with its key, derived twice and
 // apart: once to seal, once to open the sealed container again. Deriving
 // takes tens of milliseconds, so a backup derives them while its payload is
-// still being written. The keys are wiped when dropped.
+// still being written.
 struct BackupSealingKeys {
     QByteArray salt;
-    QByteArray sealKey;
-    QByteArray checkKey;
-
-    BackupSealingKeys() = default;
-    BackupSealingKeys(BackupSealingKeys&&) noexcept = default;
-    BackupSealingKeys& operator=(BackupSealingKeys&&) noexcept = default;
-    BackupSealingKeys(const BackupSealingKeys&) = delete;
-    BackupSealingKeys& operator=(const BackupSealingKeys&) = delete;
-    ~BackupSealingKeys();
+    WipedKey sealKey;
+    WipedKey checkKey;
 };
 // A fresh random salt and its two keys.
 [[nodiscard]] Result<BackupSealingKeys> deriveBackupSealingKeys(const QString& recoveryKey);
@@ -64,9 +70,6 @@ struct BackupSealingKeys {
 // key: the container is given only when it reads back as exactly the gzip
 // stream.
 [[nodiscard]] Result<QByteArray> encryptAndVerifyBackupPayload(const QByteArray& gzip, const BackupSealingKeys& keys);
-// The same with keys derived here.
-[[nodiscard]] Result<QByteArray> encryptAndVerifyBackupPayload(const QByteArray& gzip,
-                                                                               const QString& recoveryKey);
 
 // The gzip stream inside a container of either layout. A container whose
 // first byte is 0x02 is always read in the current layout.

@@ -9,30 +9,44 @@
 
 namespace vlx {
 
+namespace {
+
+bool sealsWith(const std::optional<QString>& recoveryKey) {
+    return recoveryKey && !recoveryKey->isEmpty();
+}
+
+// The gzip stream as it is, or sealed with the keys.
+BackupPayload payloadOf(QByteArray gzip, qint64 originalBytes, std::optional<QByteArray> sealed = std::nullopt) {
+    BackupPayload payload;
+    payload.originalBytes = originalBytes;
+    payload.compressedBytes = gzip.size();
+    payload.bytes = sealed ? std::move(*sealed) : std::move(gzip);
+    return payload;
+}
+
+Result<BackupPayload> sealedPayload(QByteArray gzip, qint64 originalBytes, const Result<BackupSealingKeys>& keys) {
+    if (!keys) return tl::make_unexpected(keys.error());
+    auto sealed = encryptAndVerifyBackupPayload(gzip, *keys);
+    if (!sealed) return tl::make_unexpected(sealed.error());
+    return payloadOf(std::move(gzip), originalBytes, std::move(*sealed));
+}
+
+}  // namespace
+
 PendingBackupSealing startBackupSealing(const std::optional<QString>& recoveryKey) {
-    if (!recoveryKey || recoveryKey->isEmpty()) return {};
+    if (!sealsWith(recoveryKey)) return {};
     return std::async(std::launch::async, deriveBackupSealingKeys, *recoveryKey);
 }
 
 Result<BackupPayload> sealBackupPayload(QByteArray gzip, qint64 originalBytes, PendingBackupSealing sealing) {
-    BackupPayload payload;
-    payload.originalBytes = originalBytes;
-    payload.compressedBytes = gzip.size();
-    if (!sealing.valid()) {
-        payload.bytes = std::move(gzip);
-        return payload;
-    }
-    const auto keys = sealing.get();
-    if (!keys) return tl::make_unexpected(keys.error());
-    auto sealed = encryptAndVerifyBackupPayload(gzip, *keys);
-    if (!sealed) return tl::make_unexpected(sealed.error());
-    payload.bytes = std::move(*sealed);
-    return payload;
+    if (!sealing.valid()) return payloadOf(std::move(gzip), originalBytes);
+    return sealedPayload(std::move(gzip), originalBytes, sealing.get());
 }
 
 Result<BackupPayload> sealBackupPayload(QByteArray gzip, qint64 originalBytes,
                                                        const std::optional<QString>& recoveryKey) {
-    return sealBackupPayload(std::move(gzip), originalBytes, startBackupSealing(recoveryKey));
+    if (!sealsWith(recoveryKey)) return payloadOf(std::move(gzip), originalBytes);
+    return sealedPayload(std::move(gzip), originalBytes, deriveBackupSealingKeys(*recoveryKey));
 }
 
 Result<BackupPayload> encodeBackupPayload(const nlohmann::ordered_json& document,

@@ -7,18 +7,22 @@
 
 #include <QFuture>
 #include <QThread>
+#include <QUnhandledException>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <utility>
 
 namespace vlx {
 
-// The threads a backup's own work may take beside its caller.
+// The threads of one pool of a backup's work beside its caller. The export's
+// text writing and its deflating each have such a pool and work at once, so
+// a backup may take twice this many.
 inline int backupWorkThreads() {
     return std::clamp(QThread::idealThreadCount(), 1, 4);
 }
@@ -32,15 +36,17 @@ public:
     }
     InOrderWork(const InOrderWork&) = delete;
     InOrderWork& operator=(const InOrderWork&) = delete;
-    // Work still running is waited for (by the pool); its results are dropped.
-    ~InOrderWork() = default;
+    // Work not yet started is dropped; work still running is waited for (by
+    // the pool) and its results are dropped too.
+    ~InOrderWork() { pool_.clear(); }
 
     template <class Job>
     void add(Job job) {
         while (inWork_.size() >= limit_) takeOldest();
         inWork_.push_back(QtConcurrent::run(&pool_, std::move(job)));
     }
-    // Takes every result still in work.
+    // Takes every result still in work. A piece that threw throws its own
+    // exception here, on the caller's thread.
     void finish() {
         while (!inWork_.empty()) takeOldest();
     }
@@ -49,7 +55,16 @@ private:
     void takeOldest() {
         QFuture<Result> oldest = std::move(inWork_.front());
         inWork_.pop_front();
-        take_(oldest.takeResult());
+        Result result = takeRethrowingOriginal(oldest);
+        take_(std::move(result));
+    }
+    static Result takeRethrowingOriginal(QFuture<Result>& future) {
+        try {
+            return future.takeResult();
+        } catch (const QUnhandledException& unhandled) {
+            if (unhandled.exception()) std::rethrow_exception(unhandled.exception());
+            throw;
+        }
     }
 
     // Declared first, so it is destroyed last, once every piece has ended.

@@ -23,96 +23,12 @@ std::optional<qint64> wholeNumber(const RecordJson& value) {
     return std::nullopt;
 }
 
-// Writes one character of the ASCII range as the JSON library does.
-inline char* putJsonAscii(char* at, char16_t c) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    if (c >= 0x20 && c != u'"' && c != u'\\') {
-        *at++ = static_cast<char>(c);
-        return at;
-    }
-    *at++ = '\\';
-    switch (c) {
-        case u'"':
-        case u'\\':
-            *at++ = static_cast<char>(c);
-            break;
-        case u'\b':
-            *at++ = 'b';
-            break;
-        case u'\t':
-            *at++ = 't';
-            break;
-        case u'\n':
-            *at++ = 'n';
-            break;
-        case u'\f':
-            *at++ = 'f';
-            break;
-        case u'\r':
-            *at++ = 'r';
-            break;
-        default:
-            *at++ = 'u';
-            *at++ = '0';
-            *at++ = '0';
-            *at++ = kHex[c >> 4];
-            *at++ = kHex[c & 0xF];
-    }
-    return at;
-}
-
-// The longest escape of one character: a backslash, "u" and four hex digits.
-constexpr std::size_t kLongestEscape = 6;
-
 void appendTwoDigits(char* at, int value) {
     at[0] = static_cast<char>('0' + value / 10);
     at[1] = static_cast<char>('0' + value % 10);
 }
 
 }  // namespace
-
-void appendJsonText(std::string& out, std::string_view utf8) {
-    const std::size_t start = out.size();
-    out.resize(start + utf8.size() * kLongestEscape + 2);
-    char* at = out.data() + start;
-    *at++ = '"';
-    for (const char byte : utf8) {
-        const auto c = static_cast<unsigned char>(byte);
-        if (c >= 0x80) {
-            *at++ = byte;
-        } else {
-            at = putJsonAscii(at, c);
-        }
-    }
-    *at++ = '"';
-    out.resize(static_cast<std::size_t>(at - out.data()));
-}
-
-void appendJsonText(std::string& out, QStringView text) {
-    const auto* units = text.utf16();
-    const auto count = static_cast<std::size_t>(text.size());
-    const std::size_t start = out.size();
-    // UTF-8 takes at most three bytes for each UTF-16 unit.
-    out.resize(start + count * kLongestEscape + 2);
-    char* at = out.data() + start;
-    *at++ = '"';
-    std::size_t i = 0;
-    while (i < count) {
-        if (units[i] < 0x80) {
-            at = putJsonAscii(at, units[i++]);
-            continue;
-        }
-        // A run outside ASCII is encoded as QString::toUtf8 encodes it; no
-        // byte of it needs an escape.
-        std::size_t end = i + 1;
-        while (end < count && units[end] >= 0x80) ++end;
-        const QByteArray encoded = text.sliced(static_cast<qsizetype>(i), static_cast<qsizetype>(end - i)).toUtf8();
-        at = std::copy(encoded.cbegin(), encoded.cend(), at);
-        i = end;
-    }
-    *at++ = '"';
-    out.resize(static_cast<std::size_t>(at - out.data()));
-}
 
 void appendJsonNumber(std::string& out, qint64 value) {
     char digits[24];
@@ -137,7 +53,7 @@ void appendExportValueText(std::string& out, const QDateTime& value) {
     const QTime time = local.time();
     const int offset = local.offsetFromUtc();
     if (!local.isValid() || date.year() < 1000 || date.year() > 9999 || std::abs(offset) >= 100 * 3600) {
-        appendJsonText(out, QStringView(isoDateTimeText(local)));
+        appendJsonString(out, QStringView(isoDateTimeText(local)));
         return;
     }
     // "yyyy-MM-ddTHH:mm:ss.zzz+HH:MM", as isoDateTimeText writes it.

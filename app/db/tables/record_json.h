@@ -12,6 +12,7 @@
 //   lenient readers take what fits and give nothing otherwise. A missing
 //   member is one that is absent or null.
 
+#include "app/core/json_text.h"
 #include "app/db/db_error.h"
 #include "app/db/tables/conventions.h"
 #include "app/db/tables/generated_record.h"
@@ -180,16 +181,12 @@ RecordJson exportObject(const R& record, const ExportMember<R> (&members)[N]) {
 
 // The export form as compact JSON text appended to `out`: the bytes that
 // `dump()` of the same values gives, written without building them as JSON
-// values first. Texts are escaped as the JSON library escapes them (the named
-// escapes, other control characters as four hex digits, everything else as
-// UTF-8; a UTF-8 text is taken to be valid).
-void appendJsonText(std::string& out, std::string_view utf8);
-void appendJsonText(std::string& out, QStringView text);
+// values first. Texts are written by `appendJsonString`.
 void appendJsonNumber(std::string& out, qint64 value);
 void appendJsonNumber(std::string& out, double value);
 void appendExportValueText(std::string& out, const QDateTime& value);
 inline void appendExportValueText(std::string& out, const QString& value) {
-    appendJsonText(out, QStringView(value));
+    appendJsonString(out, QStringView(value));
 }
 inline void appendExportValueText(std::string& out, qint64 value) {
     appendJsonNumber(out, value);
@@ -219,7 +216,7 @@ void appendExportObjectText(std::string& out, const R& record, const ExportMembe
     for (const ExportMember<R>& member : members) {
         if (!first) out += ',';
         first = false;
-        appendJsonText(out, std::string_view(member.key));
+        appendJsonString(out, std::string_view(member.key));
         out += ':';
         std::visit([&](auto field) { appendExportValueText(out, record.*field); }, member.field);
     }
