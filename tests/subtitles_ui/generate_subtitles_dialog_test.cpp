@@ -111,7 +111,9 @@ protected:
         };
         services.engineBackends = [this, released] {
             engineAskedOnUiThread = QThread::currentThread() == QCoreApplication::instance()->thread();
-            released.wait_for(std::chrono::seconds(20));  // bounded: a failed test never hangs
+            // Held back only where a test says so: a held answer takes a worker,
+            // and on two processors the pool has no other for the dialog's checks.
+            if (holdEngine) released.wait_for(std::chrono::seconds(20));  // bounded: a failed test never hangs
             return engine;
         };
         services.recommendedModel = [this, recommended](const QStringList& ids) {
@@ -136,6 +138,7 @@ protected:
     std::promise<void> release;
     std::optional<QStringList> askedForRecommendation;
     WhisperBackendSet engine{WhisperBackend::cpu};
+    bool holdEngine = false;  // the engine's answer waits for `release`
     std::atomic<bool> engineAskedOnUiThread{false};
     std::unique_ptr<GenerateSubtitlesDialog> dialog;
 };
@@ -204,6 +207,7 @@ TEST_F(GenerateSubtitlesDialogTest, AModelThatCannotBeStoredQueuesNothingAndKeep
 // it on a worker and says nothing is missing before the answer comes.
 TEST_F(GenerateSubtitlesDialogTest, WithoutASpeechLibraryTheDialogSaysJobsWouldFail) {
     engine.clear();
+    holdEngine = true;
     openDialog({true, true, false}, std::nullopt);
     const QWidget* notice = dialog->findChild<QWidget*>(u"generate-engine-missing"_s);
     ASSERT_NE(notice, nullptr);
