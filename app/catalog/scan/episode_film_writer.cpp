@@ -73,16 +73,16 @@ Result<void> fillCommonFacts(ScanContext& context, const ScannedFile& file, Row&
     const LibraryScannerServices& services = context.services;
     const std::optional<FactsAndFingerprint> read = services.fileSystem.factsAndFingerprint(file.canonical, services.clock);
     if (!read) return tl::make_unexpected(QStringLiteral("the file's size could not be read"));
-    const FileFacts* facts = &read->facts;
+    const FileFacts& facts = read->facts;
     const QDateTime now = services.clock.nowUtc();
     row.filePath = file.canonical;
     row.displayPath = file.path;
     row.fileName = file.name;
     row.extension = fileExtension(file.path);
-    row.fileSize = facts->size;
+    row.fileSize = facts.size;
     // A read failure is no fingerprint: stored, it would read as a change later.
     row.fileHash = preferredIntegrityHash(read->fingerprint);
-    if (const std::optional<ScannedFileIdentity>& identity = facts->identity) {
+    if (const std::optional<ScannedFileIdentity>& identity = facts.identity) {
         row.fileIdentity = identity->identity;
         row.linkCount = identity->linkCount;
         // A file with one link has no sibling rows to correct.
@@ -93,9 +93,9 @@ Result<void> fillCommonFacts(ScanContext& context, const ScannedFile& file, Row&
             if (!refreshed) return tl::make_unexpected(refreshed.error().message);
         }
     }
-    if (facts->modified.isValid()) {
-        row.fileModifiedAt = facts->modified;
-        row.fileCreatedAt = facts->created;
+    if (facts.modified.isValid()) {
+        row.fileModifiedAt = facts.modified;
+        row.fileCreatedAt = facts.created;
     } else if (logDateFailure) {
         qWarning().noquote() << QStringLiteral("stat() failed for %1: no modified time").arg(file.canonical);
     }
@@ -109,7 +109,7 @@ Result<void> fillCommonFacts(ScanContext& context, const ScannedFile& file, Row&
         row.subtitlePath = sidecars.front().path;
     }
     row.resolution = resolutionFromName(file.name);
-    applyProbeAndVerdict(context, file, row.fileHash, facts->size, now, row);
+    applyProbeAndVerdict(context, file, row.fileHash, facts.size, now, row);
     return {};
 }
 
