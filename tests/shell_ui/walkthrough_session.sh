@@ -448,17 +448,18 @@ take_picture() {
 
 # Writes the picture of the window $2 (its id, or "root" for the whole
 # screen) to the file $1 once it holds still: two takes in a row alike, so
-# that what the program was last asked to draw is on the screen. At most 20
-# seconds; a spinner that never stops fails it, and leaves its last two takes
-# beside the picture's name (-unsteady-1.xwd, -unsteady-2.xwd) to show what
-# moved.
+# that what the program was last asked to draw is on the screen, or a take
+# like the one before the last, as a field's blinking text cursor gives when
+# the takes keep falling on either side of a blink. At most 20 seconds; a
+# spinner that never stops fails it, and leaves its last two takes beside the
+# picture's name (-unsteady-1.xwd, -unsteady-2.xwd) to show what moved.
 save_picture() {
   local deadline=$((SECONDS + 20)) taken="$work/picture-taken.xwd" before="$work/picture-before.xwd"
   local earlier="$work/picture-earlier.xwd"
   rm -f "$before" "$earlier"
   while :; do
     if take_picture "$taken" "$2"; then
-      if [ -f "$before" ] && cmp -s "$taken" "$before"; then
+      if { [ -f "$before" ] && cmp -s "$taken" "$before"; } || { [ -f "$earlier" ] && cmp -s "$taken" "$earlier"; }; then
         mv "$taken" "$1"
         return 0
       fi
