@@ -4,6 +4,7 @@
 #include "app/catalog/scan/library_queries.h"
 #include "app/db/library_database.h"
 #include "app/db/queries/feature_queries.h"
+#include "app/db/queries/rows_with_ids.h"
 #include "app/db/row_writes.h"
 #include "app/match_audit/match_checker.h"
 #include "app/match_audit/match_issue_store.h"
@@ -159,9 +160,9 @@ ServerComparison compareServerWithLibrary(const ScanContext& context, LibraryDat
 
     auto rows = database.run(
         [&](DbSession& session) -> DbResult<std::pair<std::vector<LibraryEpisode>, std::vector<LibraryMovie>>> {
-            auto episodes = episodesByIds(session, {episodeIds.begin(), episodeIds.end()});
+            auto episodes = rowsWithIds<LibraryEpisodes>(session, {episodeIds.begin(), episodeIds.end()});
             if (!episodes) return tl::make_unexpected(episodes.error());
-            auto films = moviesByIds(session, {filmIds.begin(), filmIds.end()});
+            auto films = rowsWithIds<LibraryMovies>(session, {filmIds.begin(), filmIds.end()});
             if (!films) return tl::make_unexpected(films.error());
             return std::pair{std::move(*episodes), std::move(*films)};
         });

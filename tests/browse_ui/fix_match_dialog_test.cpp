@@ -2,8 +2,10 @@
 // service: searching, choosing, applying to exactly the rows it was opened
 // for, and runs of several targets.
 #include "app/browse/ui/fix_match/fix_match_dialog.h"
-#include "app/catalog/scan/library_queries.h"
 #include "app/db/library_database.h"
+#include "app/db/queries/rows_with_ids.h"
+#include "app/db/tables/library_episodes.h"
+#include "app/db/tables/library_movies.h"
 #include "app/identify/metadata/manual_search.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/notices.h"
@@ -85,7 +87,7 @@ protected:
     }
 
     std::optional<LibraryEpisode> episodeRow(qint64 id) {
-        auto rows = database->run([id](DbSession& session) { return episodesByIds(session, {id}); });
+        auto rows = database->run([id](DbSession& session) { return rowsWithIds<LibraryEpisodes>(session, {id}); });
         if (!rows || rows->empty()) return std::nullopt;
         return rows->front();
     }
@@ -192,7 +194,7 @@ TEST_F(FixMatchDialogTest, AFilmSearchesItsTitleAndYearAtOnceAndTheOnlyCandidate
               QStringLiteral("Queue these files in the Switching Yard so their names follow the corrected match."));
     send->click();
     EXPECT_EQ(sentToYard, QStringList{movie.filePath});
-    const auto rows = database->run([id = movie.id](DbSession& session) { return moviesByIds(session, {id}); });
+    const auto rows = database->run([id = movie.id](DbSession& session) { return rowsWithIds<LibraryMovies>(session, {id}); });
     ASSERT_TRUE(rows && rows->size() == 1);
     EXPECT_EQ(rows->front().tvdbId, 5002);
     EXPECT_EQ(rows->front().matchSource, QStringLiteral("user"));

@@ -3,7 +3,6 @@
 #include "app/catalog/scan/file_indexer.h"
 #include "app/catalog/scan/scan_file_system.h"
 #include "app/db/db_session.h"
-#include "app/db/queries/rows_with_ids.h"
 #include "app/db/row_writes.h"
 
 #include <QFileInfo>
@@ -128,14 +127,6 @@ DbResult<QSet<QString>> buriedDialoguePaths(DbSession& session) {
         });
     if (!done) return tl::make_unexpected(done.error());
     return paths;
-}
-
-DbResult<std::vector<LibraryMovie>> moviesByIds(DbSession& session, const std::vector<qint64>& ids) {
-    return rowsWithIds<LibraryMovies>(session, ids);
-}
-
-DbResult<std::vector<LibraryEpisode>> episodesByIds(DbSession& session, const std::vector<qint64>& ids) {
-    return rowsWithIds<LibraryEpisodes>(session, ids);
 }
 
 }  // namespace vlx

@@ -54,9 +54,4 @@ bool folderHasEntries(const ScanFileSystem& fileSystem, const QString& folder);
 // "mild", "strong" or "severe": the files with buried dialogue.
 DbResult<QSet<QString>> buriedDialoguePaths(DbSession& session);
 
-// Rows of the identification side's moves to Home media, in id order, each
-// once; ids without a row are left out.
-DbResult<std::vector<LibraryMovie>> moviesByIds(DbSession& session, const std::vector<qint64>& ids);
-DbResult<std::vector<LibraryEpisode>> episodesByIds(DbSession& session, const std::vector<qint64>& ids);
-
 }  // namespace vlx

@@ -1,11 +1,13 @@
 #include "app/browse/ui/fix_match/fix_match_dialog.h"
 
 #include "app/browse/ui/fix_match/fix_match_window.h"
-#include "app/catalog/scan/library_queries.h"
 #include "app/catalog/ui/library_notices.h"
 #include "app/core/guarded_continuation.h"
 #include "app/core/online_mode.h"
 #include "app/db/library_database.h"
+#include "app/db/queries/rows_with_ids.h"
+#include "app/db/tables/library_episodes.h"
+#include "app/db/tables/library_movies.h"
 #include "app/ui_kit/basic_controls.h"
 
 #include <QHBoxLayout>
@@ -153,10 +155,10 @@ void openStep(const std::shared_ptr<FixRun>& run, size_t index, const std::optio
 }
 
 // A film or an episode read again by id, as the library has it now.
-template <class Row, class Read>
+template <class Table, class Row = typename Table::Row>
 void readAgainThenOpen(const std::shared_ptr<FixRun>& run, size_t index, const FixMatchRequest& request, qint64 id,
-                       std::optional<Row> FixMatchRequest::*field, Read read) {
-    auto rows = run->services.database->submit([id, read](DbSession& session) { return read(session, {id}); });
+                       std::optional<Row> FixMatchRequest::*field) {
+    auto rows = run->services.database->submit([id](DbSession& session) { return rowsWithIds<Table>(session, {id}); });
     continueOnThreadOf(run->page.data(), rows, [run, index, request, field](const DbResult<std::vector<Row>>& found) {
         // A failed read shows the request as it was given.
         if (!found) return openStep(run, index, request);
@@ -176,10 +178,10 @@ void runStep(const std::shared_ptr<FixRun>& run, size_t index) {
     const FixMatchRequest& request = run->requests[index];
     if (run->refresh) return openStep(run, index, run->refresh(request));
     if (request.kind == FixMatchKind::movie && request.movie && run->services.database) {
-        return readAgainThenOpen(run, index, request, request.movie->id, &FixMatchRequest::movie, &moviesByIds);
+        return readAgainThenOpen<LibraryMovies>(run, index, request, request.movie->id, &FixMatchRequest::movie);
     }
     if (request.kind == FixMatchKind::episode && request.episode && run->services.database) {
-        return readAgainThenOpen(run, index, request, request.episode->id, &FixMatchRequest::episode, &episodesByIds);
+        return readAgainThenOpen<LibraryEpisodes>(run, index, request, request.episode->id, &FixMatchRequest::episode);
     }
     openStep(run, index, request);
 }
