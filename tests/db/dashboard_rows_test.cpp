@@ -111,6 +111,17 @@ TEST_F(DashboardRowsTest, PathsComeBackWholeWithTheFolderHeldOnceForItsFiles) {
         SCOPED_TRACE(cases[i].path);
         EXPECT_EQ(episodes->at(i).filePath(), QString::fromUtf8(cases[i].path));
         EXPECT_EQ(episodes->at(i).fileName, QString::fromUtf8(cases[i].fileName));
+        // A record given its path before its name holds the path's last part
+        // itself, and still equals the one read, but not one with another path.
+        const DashboardFileFacts& read = episodes->at(i);
+        DashboardFileFacts pathFirst = read;
+        pathFirst.fileName.clear();
+        pathFirst.setFilePath(read.filePath());
+        pathFirst.fileName = read.fileName;
+        EXPECT_TRUE(pathFirst == read);
+        DashboardFileFacts elsewhere = read;
+        elsewhere.setFilePath(QStringLiteral("/elsewhere/") + read.fileName);
+        EXPECT_FALSE(elsewhere == read);
     }
     EXPECT_EQ(episodes->at(0).folder(), QStringLiteral("/tv/Show/Season 1/"));
     EXPECT_EQ(episodes->at(4).folder(), QStringLiteral("D:\\TV\\Show\\"));

@@ -126,12 +126,12 @@ struct FilmColumns {
 }  // namespace
 
 // Never destroyed, so a record that outlives the statics still holds a node.
-const SharedText& DashboardFileFacts::unknownStatus() {
+const SharedText& DashboardFileFields::unknownStatus() {
     static const auto* const unknown = new SharedText(QStringLiteral("Unknown"));
     return *unknown;
 }
 
-const SharedText& DashboardFileFacts::unknownVerdict() {
+const SharedText& DashboardFileFields::unknownVerdict() {
     static const auto* const unknown = new SharedText(QStringLiteral("unknown"));
     return *unknown;
 }

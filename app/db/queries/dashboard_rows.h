@@ -23,7 +23,7 @@ namespace vlx {
 // `OptionalSharedText`: 8 bytes a row instead of 24 or 32), an optional number
 // or date is a `CompactOptional` (8 bytes instead of 16), and the path is held
 // in two parts (see `setFilePath`).
-struct DashboardFileFacts {
+struct DashboardFileFields {
     qint64 id = 0;
     QString fileName;
     SharedText extension;
@@ -47,6 +47,15 @@ struct DashboardFileFacts {
     bool isHdr = false;
     bool isMissing = false;
 
+    bool operator==(const DashboardFileFields&) const = default;
+
+protected:
+    // The defaults a record starts with, one copy for every record.
+    static const SharedText& unknownStatus();
+    static const SharedText& unknownVerdict();
+};
+
+struct DashboardFileFacts : DashboardFileFields {
     QString filePath() const { return folder_.text() + (nameInFolder_ ? *nameInFolder_ : fileName); }
     // Splits `path` after its last separator ("/" or "\\"): the folder part
     // is a text the rows of one folder may share, the last part is kept only
@@ -61,13 +70,14 @@ struct DashboardFileFacts {
     // The folder part, up to and including the last separator ("" for none).
     const QString& folder() const { return folder_.text(); }
 
-    bool operator==(const DashboardFileFacts&) const = default;
+    // Records are equal when their fields and paths are, however each holds
+    // its path's last part.
+    bool operator==(const DashboardFileFacts& other) const {
+        return static_cast<const DashboardFileFields&>(*this) == other && folder_ == other.folder_ &&
+               filePath() == other.filePath();
+    }
 
 private:
-    // The defaults a record starts with, one copy for every record.
-    static const SharedText& unknownStatus();
-    static const SharedText& unknownVerdict();
-
     SharedText folder_;
     // None where the last part of the path is `fileName`.
     OptionalSharedText nameInFolder_;
