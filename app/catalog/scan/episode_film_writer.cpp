@@ -5,6 +5,7 @@
 #include "app/catalog/integrity/readability_verdict.h"
 #include "app/catalog/names/media_name_parser.h"
 #include "app/catalog/scan/file_kinds.h"
+#include "app/catalog/scan/last_folder_value.h"
 #include "app/catalog/scan/media_probe.h"
 #include "app/catalog/scan/report_columns.h"
 #include "app/catalog/scan/scan_context.h"
@@ -53,17 +54,9 @@ void applyProbeAndVerdict(ScanContext& context, const ScannedFile& file, const s
     row.integrityCheckedAt = verdict ? std::optional<QDateTime>(now) : std::nullopt;
 }
 
-// The sidecar candidates of a file's folder. A worker takes a folder's files a
-// few at a time, so it keeps those of the last folder it saw; holding that
-// listing keeps its address from being another folder's.
+// The sidecar candidates of a file's folder, kept while a worker takes its files.
 const SidecarCandidates& sidecarCandidatesOf(const std::shared_ptr<const ListedFolder>& folder) {
-    thread_local std::shared_ptr<const ListedFolder> lastFolder;
-    thread_local std::optional<SidecarCandidates> lastCandidates;
-    if (lastFolder != folder || !lastCandidates) {
-        lastCandidates.emplace(folder->entries);
-        lastFolder = folder;
-    }
-    return *lastCandidates;
+    return lastFolderValue(folder, [&] { return SidecarCandidates(folder->entries); });
 }
 
 // The facts both kinds of row share, filled the same way.

@@ -4,6 +4,7 @@
 #include "app/catalog/names/title_similarity.h"
 #include "app/catalog/scan/file_kinds.h"
 #include "app/catalog/scan/home_media_rows.h"
+#include "app/catalog/scan/last_folder_value.h"
 #include "app/catalog/scan/media_kind_verifier.h"
 #include "app/catalog/scan/scan_file_system.h"
 #include "app/core/background_work_gate.h"
@@ -250,16 +251,7 @@ FileIndexer::FolderVerdicts FileIndexer::folderVerdictsOf(const ScannedFile& fil
     if (file.name.contains(QLatin1Char('\\'))) {
         return {pathHasSeasonFolder(file.path), pathHasFilmFolder(file.path)};
     }
-    // A worker takes a folder's files a few at a time, so it first looks at
-    // the last folder it saw; holding that listing keeps its address from
-    // being another folder's.
-    thread_local std::shared_ptr<const ListedFolder> lastFolder;
-    thread_local FolderVerdicts lastVerdicts;
-    if (lastFolder == file.folder) return lastVerdicts;
-    const FolderVerdicts verdicts = verdictsOfFolder(file.folder->path);
-    lastFolder = file.folder;
-    lastVerdicts = verdicts;
-    return verdicts;
+    return lastFolderValue(file.folder, [&] { return verdictsOfFolder(file.folder->path); });
 }
 
 FileIndexer::FolderVerdicts FileIndexer::verdictsOfFolder(const QString& folder) {
