@@ -38,11 +38,28 @@ const QRegularExpression& dottedEpisodePattern() {
     return re;
 }
 
-QList<int> episodeNumbers(const QString& piece) {
-    static const QRegularExpression re = compilePattern(u"[eE](\\d{1,4})");
+// The numbers after each "e" or "E" that a digit follows, read left to right with at most
+// `longest` digits each ("S01E02E03" gives 2, 3); a letter right before the "e" may rule it out.
+// Written out rather than as a pattern: every marker piece and every episode name is read so.
+template <typename Excluded>
+QList<int> numbersAfterE(QStringView text, qsizetype longest, Excluded excludedBefore) {
     QList<int> numbers;
-    for (auto it = re.globalMatch(piece); it.hasNext();) numbers << it.next().captured(1).toInt();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if ((text[i] != u'e' && text[i] != u'E') || !isAsciiDigit(text[i + 1])) continue;
+        if (i > 0 && excludedBefore(text[i - 1])) continue;
+        int number = 0;
+        qsizetype end = i + 1;
+        for (; end < text.size() && end - i - 1 < longest && isAsciiDigit(text[end]); ++end) {
+            number = number * 10 + (text[end].unicode() - u'0');
+        }
+        numbers << number;
+        i = end - 1;
+    }
     return numbers;
+}
+
+QList<int> episodeNumbers(const QString& piece) {
+    return numbersAfterE(piece, 4, [](QChar) { return false; });
 }
 
 std::optional<QString> lowerLetter(const QRegularExpressionMatch& m, int group) {
@@ -477,10 +494,12 @@ std::optional<EpisodeRange> episodeRangeAfter(const QString& name, int season, i
 }
 
 std::optional<int> lastEpisodeMarker(const QString& name, std::optional<int> season, std::optional<int> episode) {
-    static const QRegularExpression marker = compilePattern(u"(?<![A-Za-z])[eE](\\d{1,3})", MatchCase::Insensitive);
     if (!season || !episode) return std::nullopt;
-    QList<int> numbers;
-    for (auto it = marker.globalMatch(name); it.hasNext();) numbers << it.next().captured(1).toInt();
+    // An "e" right after a letter is inside a word. Ignoring case, a letter is also the long s
+    // and the Kelvin sign, which read as "s" and "k".
+    const QList<int> numbers = numbersAfterE(name, 3, [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == QChar(0x017F) || c == QChar(0x212A);
+    });
     if (numbers.size() >= 2 && numbers.back() > *episode) return numbers.back();
     return std::nullopt;
 }
