@@ -23,6 +23,13 @@ const QRegularExpression& extrasPattern() {
     return re;
 }
 
+// Whether the name may hold an extras word: each holds one of these stems. None holds an "s" or
+// a "k", which, ignoring case, the pattern also reads in "ſ" and the Kelvin sign.
+bool mayNameExtras(const QString& name) {
+    return mentionsAny(asciiLowered(name),
+                       {u"extra", u"bonu", u"featurette", u"gag", u"blooper", u"outta", u"deleted", u"behind"});
+}
+
 // Words that call a file a whole season or series rather than an episode ("Complete",
 // "Complete Series", "Box Set"); neither the show's name nor an episode title.
 QString withoutPackWords(const QString& text) {
@@ -280,7 +287,7 @@ ParsedContext readTvName(const QString& fileName, const QString& path) {
     } else {
         result = parseFallback(name, path, hint);
     }
-    if (extrasPattern().match(name).hasMatch()) result->tv.extra = true;
+    if (mayNameExtras(name) && extrasPattern().match(name).hasMatch()) result->tv.extra = true;
     return *result;
 }
 

@@ -91,10 +91,18 @@ qsizetype markerPieceIndex(const QString& name, const QStringList& pieces) {
         u"^s(?:\\d{1,2}|(?:19|20)\\d{2})([. \\-]*e\\d{1,4})?|^e\\d{1,4}|^\\d{1,2}x\\d{1,3}", MatchCase::Insensitive);
     if (!inName.match(name).hasMatch()) return -1;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
-        // A marker piece opens with its "s", its "e" or a digit.
-        const QChar first = pieces[i].front();
-        const bool opening = first == u's' || first == u'S' || first == u'e' || first == u'E' || first.isDigit();
-        if (opening && piece.match(pieces[i]).hasMatch()) return i;
+        // A marker piece opens with its "s" or its "e" and a digit, or with one or two digits
+        // and an "x".
+        const QString& p = pieces[i];
+        const QChar first = p.front();
+        const auto crossAt = [&](qsizetype at) { return at < p.size() && (p[at] == u'x' || p[at] == u'X'); };
+        bool opening = false;
+        if (first == u's' || first == u'S' || first == u'e' || first == u'E') {
+            opening = p.size() > 1 && isAsciiDigit(p[1]);
+        } else if (isAsciiDigit(first)) {
+            opening = crossAt(1) || (p.size() > 2 && isAsciiDigit(p[1]) && crossAt(2));
+        }
+        if (opening && piece.match(p).hasMatch()) return i;
     }
     return -1;
 }
@@ -473,6 +481,11 @@ std::optional<EpisodeRange> episodeRangeAfter(const QString& name, int season, i
     static const QRegularExpression digitRun = compilePattern(u"\\d+");
     constexpr int kMaxSpan = 10;
 
+    // Every range holds a dash before a digit; most names hold none.
+    const auto dashDigit = [&](qsizetype i) { return name[i] == u'-' && isAsciiDigit(name[i + 1]); };
+    bool dashed = false;
+    for (qsizetype i = 0; i + 1 < name.size() && !dashed; ++i) dashed = dashDigit(i);
+    if (!dashed) return std::nullopt;
     for (auto it = range.globalMatch(name); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const int s = (m.capturedLength(1) > 0 ? m.captured(1) : m.captured(3)).toInt();
