@@ -244,6 +244,12 @@ QString asciiLowered(const QString& text) {
     return lower;
 }
 
+char16_t caselessAscii(QChar c) {
+    if (c == QChar(0x017F)) return u's';
+    if (c == QChar(0x212A)) return u'k';
+    return asciiLower(c);
+}
+
 bool letterBeforeDigit(const QString& lowerText, char16_t letter) {
     for (qsizetype i = 0; i + 1 < lowerText.size(); ++i) {
         if (lowerText[i] != letter) continue;
