@@ -47,9 +47,13 @@ const QRegularExpression& filmsFolderPattern() {
 }
 
 std::optional<int> seasonFromFolders(const QString& path) {
-    const QStringList segments = pathSegments(path);
-    for (qsizetype i = segments.size() - 1; i >= 0; --i) {
-        const QString segment = segments[i].trimmed();
+    // The segments from the deepest up, read in place: most end in no digit.
+    for (qsizetype end = path.size(); end > 0;) {
+        while (end > 0 && isPathSeparator(path[end - 1])) --end;
+        qsizetype start = end;
+        while (start > 0 && !isPathSeparator(path[start - 1])) --start;
+        const QStringView segment = QStringView(path).mid(start, end - start).trimmed();
+        end = start;
         // Both patterns end in the season's number.
         if (segment.isEmpty() || !segment.back().isDigit()) continue;
         QRegularExpressionMatch m = seasonFolderEndPattern().match(segment);

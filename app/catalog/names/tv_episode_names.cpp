@@ -268,10 +268,10 @@ bool hasTvFolderHint(const QString& path) {
     // other: each thread keeps the answer for its last folder.
     thread_local QString lastParent;
     thread_local bool lastAnswer = false;
-    QString parent = parentPath(path);
-    if (parent != lastParent || lastParent.isNull()) {
-        lastAnswer = readTvFolderHint(parent);
-        lastParent = std::move(parent);
+    const QStringView parent = parentPathView(path);
+    if (parent.isNull() || lastParent.isNull() || parent != lastParent) {
+        lastParent = parent.toString();
+        lastAnswer = readTvFolderHint(lastParent);
     }
     return lastAnswer;
 }
