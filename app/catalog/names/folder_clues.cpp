@@ -41,6 +41,15 @@ const QRegularExpression& structureFolderPattern() {
     return re;
 }
 
+bool isStructureFolderName(const QString& name) {
+    // Every folder above a film or an episode is asked: the pattern runs only on a name that
+    // opens with the first letter of one of its words, in any case.
+    if (name.isEmpty()) return false;
+    const char16_t first = caselessAscii(name.front());
+    if (first != u's' && first != u'd' && first != u'c' && first != u'p' && first != u'v') return false;
+    return structureFolderPattern().match(name).hasMatch();
+}
+
 const QRegularExpression& filmsFolderPattern() {
     static const QRegularExpression re = compilePattern(u"^(?:movies?|films?|cinema)$", MatchCase::Insensitive);
     return re;
@@ -115,7 +124,7 @@ QString showNameFromFolders(const QString& path) {
         // tried only where they can hold.
         const bool shortName = text.size() <= 24;
         if ((text.size() == 2 && drive.match(text).hasMatch()) ||
-            (shortName && (structureFolderPattern().match(text).hasMatch() || shortSeason.match(text).hasMatch()))) {
+            (shortName && (isStructureFolderName(text) || shortSeason.match(text).hasMatch()))) {
             continue;
         }
         if (!text.isEmpty() && text.back().isDigit()) text = text.remove(seasonTail).trimmed();
@@ -241,7 +250,7 @@ bool looksLikeReleaseName(const QString& fileName, const QString& path) {
         std::count_if(dotted.begin(), dotted.end(), [](const QString& p) { return !p.trimmed().isEmpty(); });
     if (filled >= 2) return true;
     for (const QString& segment : pathSegments(parentPath(path))) {
-        if (structureFolderPattern().match(segment).hasMatch()) return true;
+        if (isStructureFolderName(segment)) return true;
     }
     return false;
 }

@@ -199,12 +199,7 @@ ParsedContext parseFallback(QString name, const QString& path, bool tvFolderHint
             }
         }
         titleText = withoutPackWords(name.mid(markerEnd));
-        qsizetype cut = titleText.size();
-        for (const QRegularExpression& junk : filmJunkPatterns()) {
-            const QRegularExpressionMatch j = junk.match(titleText);
-            if (j.hasMatch()) cut = std::min(cut, j.capturedStart());
-        }
-        titleText.truncate(cut);
+        titleText.truncate(junkStartIndex(titleText));
         if (!episodeEnd) episodeEnd = lastEpisodeMarker(name, season, episode);
     } else if (const QRegularExpressionMatch size = pictureSize.match(name);
                size.hasMatch() && size.capturedStart() > 0) {
