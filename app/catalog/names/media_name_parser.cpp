@@ -129,8 +129,12 @@ QString stripSiteTags(const QString& name) {
         u"|(?<!\\w)www\\.[\\w-]+(?:\\.[\\w-]+)+)",
         MatchCase::Insensitive);
     const QString leading = stripSiteTag(name);
-    const bool mayHoldHost =
-        leading.contains(u'[') || leading.contains(u'(') || mentions(asciiLowered(leading), u"www.");
+    const auto wwwAt = [&](qsizetype i) {
+        return caselessAscii(leading[i]) == u'w' && caselessAscii(leading[i + 1]) == u'w' &&
+               caselessAscii(leading[i + 2]) == u'w' && leading[i + 3] == u'.';
+    };
+    bool mayHoldHost = leading.contains(u'[') || leading.contains(u'(');
+    for (qsizetype i = 0; !mayHoldHost && i + 4 <= leading.size(); ++i) mayHoldHost = wwwAt(i);
     if (!mayHoldHost) return leading;
     const QString rest = QString(leading).remove(siteElsewhere);
     return rest.trimmed().isEmpty() ? leading : rest;
