@@ -168,6 +168,43 @@ void BM_ParseMixedLibrary(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseMixedLibrary)->Unit(benchmark::kMillisecond);
 
+// The video names of the scan's own bench tree (bench/scan_bench.cpp), in its walk's order:
+// episodes in season folders, then films with a year in their own folders. Each is guessed
+// and then read as the guessed kind, as the scan's file indexer does.
+std::vector<NamedPath> scanTreeVideos() {
+    const QString root = QStringLiteral("/srv/bench/Library/");
+    std::vector<NamedPath> names;
+    for (int show = 0; show < 200; ++show) {
+        const QString name = QStringLiteral("Show %1").arg(show, 3, 10, QLatin1Char('0'));
+        for (int season = 1; season <= 4; ++season) {
+            const QString folder = root + QStringLiteral("TV/%1/Season %2/").arg(name).arg(season);
+            for (int episode = 1; episode <= 25; ++episode) {
+                names.push_back(withFolder(folder, QStringLiteral("%1.S%2E%3.mkv")
+                                                       .arg(name)
+                                                       .arg(season, 2, 10, QLatin1Char('0'))
+                                                       .arg(episode, 2, 10, QLatin1Char('0'))));
+            }
+        }
+    }
+    for (int film = 0; film < 2000; ++film) {
+        const int year = 1950 + film % 70;
+        names.push_back(withFolder(root + QStringLiteral("Movies/Film %1 (%2)/").arg(film).arg(year),
+                                   QStringLiteral("Film.%1.%2.1080p.mkv").arg(film).arg(year)));
+    }
+    return names;
+}
+
+void BM_ReadScanTreeNames(benchmark::State& state) {
+    static const std::vector<NamedPath> names = scanTreeVideos();
+    for (auto _ : state) {
+        for (const NamedPath& n : names) {
+            benchmark::DoNotOptimize(vlx::parseAs(vlx::guessMediaKind(n.fileName, n.path), n.fileName, n.path));
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(names.size()));
+}
+BENCHMARK(BM_ReadScanTreeNames)->Unit(benchmark::kMillisecond);
+
 // Times every name on its own and reports the slowest one (its time and the name). The patterns
 // are compiled on their first use, once for the life of the process; a pass over the names
 // before the clock starts keeps that out of the figure.

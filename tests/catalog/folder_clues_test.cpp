@@ -21,6 +21,12 @@ TEST(FolderClues, SeasonWordAnywhereInThePath) {
     EXPECT_EQ(seasonWordInPath(QStringLiteral("/tv/show.season.2/x.mkv")), 2);
     EXPECT_EQ(seasonWordInPath(QStringLiteral(R"(D:\x\Show Season_12 Episode 3.mkv)")), 12);
     EXPECT_EQ(seasonWordInPath(QStringLiteral("/tv/Show/S02/x.mkv")), std::nullopt);
+    // A year is read whole; a longer run of digits is no season, and the next "season" is read.
+    EXPECT_EQ(seasonWordInPath(QStringLiteral("/tv/Show/Season 2011/x.mkv")), 2011);
+    EXPECT_EQ(seasonWordInPath(QStringLiteral("/tv/Show/Season 1234/SEASON-4/x.mkv")), 4);
+    EXPECT_EQ(seasonWordInPath(QStringLiteral("/tv/Show/Season 12345/x.mkv")), std::nullopt);
+    // Ignoring case, the long s is an "s".
+    EXPECT_EQ(seasonWordInPath(QString::fromUtf8("/tv/Show/\u017Feason 3/x.mkv")), 3);
 }
 
 struct ShowNameCase {
@@ -60,10 +66,12 @@ TEST(FolderClues, TidyFolderTitleKeepsATrailingYear) {
 }
 
 TEST(FolderClues, GenericShowNames) {
-    for (const char* name : {"Episode 01", "01 - Video", "New Folder", "untitled", "Season 3", "12 clips"}) {
+    for (const char* name : {"Episode 01", "01 - Video", "New Folder", "untitled", "Season 3", "12 clips", "EPISODES",
+                             "1234_Part_5678", "DI\u017FK 2"}) {
         EXPECT_TRUE(isGenericShowName(QString::fromUtf8(name))) << name;
     }
-    for (const char* name : {"Episode Guide Show", "The Office", "Videodrome"}) {
+    for (const char* name : {"Episode Guide Show", "The Office", "Videodrome", "12345 Episode", "Episode 12345",
+                             "New  Folder", "Show 000"}) {
         EXPECT_FALSE(isGenericShowName(QString::fromUtf8(name))) << name;
     }
 }

@@ -87,6 +87,28 @@ TEST(TitleCleaners, YearsGoWithTheirBracketsAndWhiteSpaceRunsBecomeOneSpace) {
     EXPECT_EQ(collapsedWhiteSpace(QStringLiteral(" a b ")), QStringLiteral(" a b "));
 }
 
+TEST(TitleCleaners, CaselessLettersAreTheOnesThePatternsIgnoringCaseRead) {
+    EXPECT_EQ(caselessAscii(QChar(u'S')), u's');
+    EXPECT_EQ(caselessAscii(QChar(0x017F)), u's');
+    EXPECT_EQ(caselessAscii(QChar(0x212A)), u'k');
+    EXPECT_EQ(caselessAscii(QChar(0x00C9)), char16_t(0x00C9));
+    EXPECT_EQ(caselessAscii(QChar(u'7')), u'7');
+}
+
+TEST(TitleCleaners, MentionsAnyFindsAWordAnywhere) {
+    struct Case {
+        const char* text;
+        bool found;
+    };
+    const Case cases[] = {{"season two", true}, {"the seasons", true}, {"staffel", true},  {"ep", true},
+                          {"e p", false},       {"seaso", false},      {"x épisode", true}, {"", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(mentionsAny(QString::fromUtf8(c.text), {u"season", u"staffel", u"ep", u"épisode"}), c.found) << c.text;
+    }
+    EXPECT_TRUE(mentionsAny(QStringLiteral("a1"), {u"zz", u"1"}));
+    EXPECT_TRUE(mentionsAny(QStringLiteral("abc"), {u""}));
+}
+
 TEST(TitleCleaners, AlnumKeyKeepsLettersAndDigitsOfAnyScript) {
     EXPECT_EQ(alnumKey(QStringLiteral("Amélie: The Show!")), QStringLiteral("amélietheshow"));
     EXPECT_EQ(alnumKey(QStringLiteral("進撃の巨人 2")), QStringLiteral("進撃の巨人2"));

@@ -165,7 +165,11 @@ QString crossedForms(QString text) {
             if (season > 99 && !isYearSeason(season)) return m.captured(0);
             return u'S' + twoDigits(season) + u'E' + twoDigits(m.captured(2).toInt());
         });
-        text.replace(gluedExtras, QStringLiteral("\\1 "));
+        // The words the pattern looks for after the season, by stems without an "s" (which,
+        // ignoring case, it also reads in "ſ"); the markers rewritten above are no such words.
+        if (mentionsAny(lower, {u"extra", u"bonu", u"pecial", u"featurette"})) {
+            text.replace(gluedExtras, QStringLiteral("\\1 "));
+        }
     }
     if (crossed) {
         text = replaceEach(text, yearCross, [](const QRegularExpressionMatch& m) -> QString {

@@ -14,36 +14,88 @@
 #include <QTime>
 
 #include <algorithm>
+#include <vector>
 
 namespace vlx {
 
-const QList<QRegularExpression>& filmJunkPatterns() {
-    static const QList<QRegularExpression> patterns{
-        compilePattern(u"\\s*[\\(\\[][^\\)\\]]*\\b\\d{3,4}[pki]\\b[^\\)\\]]*[\\)\\]]?", MatchCase::Insensitive),
-        compilePattern(u"\\s*[\\(\\[][^\\)\\]]*\\b(?:x|h)[.]?26\\d\\b[^\\)\\]]*[\\)\\]]?", MatchCase::Insensitive),
-        compilePattern(u"\\b\\d{3,4}[pki]\\b", MatchCase::Insensitive),
-        compilePattern(u"\\b[48]k\\b", MatchCase::Insensitive),
-        compilePattern(u"\\b(?:x|h)[.]?26\\d\\b|\\bhevc\\b|\\bav1\\b|\\bvp9\\b", MatchCase::Insensitive),
-        compilePattern(u"\\b(?:bluray|blu-ray|web-?dl|web-?rip|hdtv|dvdrip|bdrip|remux)\\b", MatchCase::Insensitive),
-        compilePattern(u"\\b(?:\\d\\.\\d(?:ch)?|aac|ac3|dts|truehd|atmos)\\b", MatchCase::Insensitive),
-        compilePattern(u"\\b(?:hdr(?:10)?|dv|dovi)\\b", MatchCase::Insensitive),
-        compilePattern(u"\\b(?:proper|repack|internal|subbed|dubbed|extended|uncut|remastered|rerip)\\b",
-                       MatchCase::Insensitive),
-        compilePattern(u"\\b(?:director.?s?.?cut|theatrical.?cut|final.?cut|special.?edition|imax.?edition|criterion|"
-                       u"anniversary.?edition|collector.?s?.?edition|ultimate.?cut|limited.?edition|diamond.?edition|"
-                       u"unrated.?cut|edition.?collector)\\b",
-                       MatchCase::Insensitive),
+namespace {
+
+// What a text offers the junk patterns' guards: each pattern is tried only on a text that holds
+// what every match of it holds. The words are looked for among the ASCII letters lowered; none
+// holds an "s" or a "k", which, ignoring case, the patterns also read in "ſ" and the Kelvin sign.
+struct JunkText {
+    QStringView text;
+    QString lower;
+    bool digit = false;
+    bool bracket = false;
+};
+
+struct JunkPattern {
+    QRegularExpression pattern;
+    bool (*mayMatch)(const JunkText&);
+};
+
+const std::vector<JunkPattern>& filmJunkPatterns() {
+    static const std::vector<JunkPattern> patterns{
+        {compilePattern(u"\\s*[\\(\\[][^\\)\\]]*\\b\\d{3,4}[pki]\\b[^\\)\\]]*[\\)\\]]?", MatchCase::Insensitive),
+         [](const JunkText& t) { return t.digit && t.bracket; }},
+        {compilePattern(u"\\s*[\\(\\[][^\\)\\]]*\\b(?:x|h)[.]?26\\d\\b[^\\)\\]]*[\\)\\]]?", MatchCase::Insensitive),
+         [](const JunkText& t) { return t.digit && t.bracket; }},
+        {compilePattern(u"\\b\\d{3,4}[pki]\\b", MatchCase::Insensitive), [](const JunkText& t) { return t.digit; }},
+        {compilePattern(u"\\b[48]k\\b", MatchCase::Insensitive), [](const JunkText& t) { return t.digit; }},
+        {compilePattern(u"\\b(?:x|h)[.]?26\\d\\b|\\bhevc\\b|\\bav1\\b|\\bvp9\\b", MatchCase::Insensitive),
+         [](const JunkText& t) { return mentionsAny(t.lower, {u"26", u"hevc", u"av1", u"vp9"}); }},
+        {compilePattern(u"\\b(?:bluray|blu-ray|web-?dl|web-?rip|hdtv|dvdrip|bdrip|remux)\\b", MatchCase::Insensitive),
+         [](const JunkText& t) { return mentionsAny(t.lower, {u"blu", u"web", u"hdtv", u"dvdrip", u"bdrip", u"remux"}); }},
+        {compilePattern(u"\\b(?:\\d\\.\\d(?:ch)?|aac|ac3|dts|truehd|atmos)\\b", MatchCase::Insensitive),
+         [](const JunkText& t) { return t.digit || mentionsAny(t.lower, {u"aac", u"dt", u"truehd", u"atmo"}); }},
+        {compilePattern(u"\\b(?:hdr(?:10)?|dv|dovi)\\b", MatchCase::Insensitive),
+         [](const JunkText& t) { return mentionsAny(t.lower, {u"hdr", u"dv", u"dovi"}); }},
+        {compilePattern(u"\\b(?:proper|repack|internal|subbed|dubbed|extended|uncut|remastered|rerip)\\b",
+                        MatchCase::Insensitive),
+         [](const JunkText& t) {
+             return mentionsAny(t.lower,
+                                {u"proper", u"repac", u"internal", u"ubbed", u"extended", u"uncut", u"rema", u"rerip"});
+         }},
+        {compilePattern(u"\\b(?:director.?s?.?cut|theatrical.?cut|final.?cut|special.?edition|imax.?edition|criterion|"
+                        u"anniversary.?edition|collector.?s?.?edition|ultimate.?cut|limited.?edition|diamond.?edition|"
+                        u"unrated.?cut|edition.?collector)\\b",
+                        MatchCase::Insensitive),
+         [](const JunkText& t) { return mentionsAny(t.lower, {u"cut", u"edition", u"criterion"}); }},
         // Formats, rips and the language tags that only ever stand in a release's details.
-        compilePattern(
-            u"\\b(?:xvid|divx|dvdivx|dvdr|dvd[59]|dvdscr|screener|hdrip|brrip|hdtvrip|pdtv|sdtv|tvrip|satrip|"
-            u"vostfr|truefrench|subfrench|bdripmux|brmux|bdmux|dvdmux|nfofix|readnfo|dirfix|\\d{1,2}cd)\\b",
-            MatchCase::Insensitive),
+        {compilePattern(
+             u"\\b(?:xvid|divx|dvdivx|dvdr|dvd[59]|dvdscr|screener|hdrip|brrip|hdtvrip|pdtv|sdtv|tvrip|satrip|"
+             u"vostfr|truefrench|subfrench|bdripmux|brmux|bdmux|dvdmux|nfofix|readnfo|dirfix|\\d{1,2}cd)\\b",
+             MatchCase::Insensitive),
+         [](const JunkText& t) {
+             return mentionsAny(t.lower, {u"xvid", u"divx", u"dvd", u"creener", u"rip", u"dtv", u"vo", u"french", u"mux",
+                                          u"nfo", u"dirfix", u"cd"});
+         }},
         // A picture size ("1444x866") is never part of a title.
-        compilePattern(u"\\b[1-9]\\d{2,3}x[1-9]\\d{2,3}\\b", MatchCase::Insensitive),
+        {compilePattern(u"\\b[1-9]\\d{2,3}x[1-9]\\d{2,3}\\b", MatchCase::Insensitive),
+         [](const JunkText& t) { return t.digit && t.lower.contains(u'x'); }},
         // Scene notes shouted in capitals; as words of a title they are written otherwise.
-        compilePattern(u"\\b(?:CONVERT|STV|SE|READ[.]NFO)\\b"),
+        {compilePattern(u"\\b(?:CONVERT|STV|SE|READ[.]NFO)\\b"),
+         [](const JunkText& t) { return mentionsAny(t.text, {u"CONVERT", u"STV", u"SE", u"READ"}); }},
     };
     return patterns;
+}
+
+JunkText junkTextOf(const QString& text) {
+    return {text, asciiLowered(text), containsAsciiDigit(text), text.contains(u'(') || text.contains(u'[')};
+}
+
+}  // namespace
+
+qsizetype junkStartIndex(const QString& text) {
+    const JunkText junk = junkTextOf(text);
+    qsizetype cut = text.size();
+    for (const JunkPattern& j : filmJunkPatterns()) {
+        if (!j.mayMatch(junk)) continue;
+        const QRegularExpressionMatch m = j.pattern.match(text);
+        if (m.hasMatch()) cut = std::min(cut, m.capturedStart());
+    }
+    return cut;
 }
 
 const QRegularExpression& filmEditionPattern() {
@@ -59,9 +111,11 @@ const QRegularExpression& filmEditionPattern() {
 }
 
 qsizetype junkCutIndex(const QString& text) {
+    const JunkText junk = junkTextOf(text);
     qsizetype cut = text.size();
-    for (const QRegularExpression& pattern : filmJunkPatterns()) {
-        for (auto it = pattern.globalMatch(text); it.hasNext();) {
+    for (const JunkPattern& j : filmJunkPatterns()) {
+        if (!j.mayMatch(junk)) continue;
+        for (auto it = j.pattern.globalMatch(text); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             // A name that begins with a junk word is not cut down to nothing.
             if (QStringView(text).left(m.capturedStart()).trimmed().isEmpty()) continue;
@@ -224,7 +278,11 @@ bool saysNothingOfTheFilm(const QString& name) {
         return name.size() == kDiscFolder.size() || !name[kDiscFolder.size()].isLetterOrNumber();
     }
     if (name.isEmpty()) return false;
-    if (isAsciiDigit(name[0]) && runningStamp.match(name).hasMatch()) return true;
+    // The stamp's first part is four to eight digits and a dash or an underscore.
+    const qsizetype leadingDigits = std::find_if_not(name.begin(), name.end(), isAsciiDigit) - name.begin();
+    const bool stampLike = leadingDigits >= 4 && leadingDigits <= 8 && leadingDigits < name.size() &&
+                           (name[leadingDigits] == u'_' || name[leadingDigits] == u'-');
+    if (stampLike && runningStamp.match(name).hasMatch()) return true;
     constexpr qsizetype kShortest = 10;
     constexpr qsizetype kLongest = 15;
     constexpr int kEachAtLeast = 3;
@@ -274,7 +332,7 @@ std::optional<QString> titleFolderName(const QString& path) {
     folders.removeLast();
     for (qsizetype i = folders.size() - 1; i >= 0; --i) {
         const QString folder = folders[i].trimmed();
-        if (!structureFolderPattern().match(folder).hasMatch()) return folder;
+        if (!isStructureFolderName(folder)) return folder;
     }
     return std::nullopt;
 }
@@ -314,7 +372,7 @@ std::optional<QString> releaseFolderName(const QString& path) {
     folders.removeLast();
     for (qsizetype i = folders.size() - 1; i >= 0; --i) {
         const QString folder = folders[i].trimmed();
-        if (structureFolderPattern().match(folder).hasMatch()) continue;
+        if (isStructureFolderName(folder)) continue;
         if (firstYearIn(folder) || junkCutIndex(folder) < folder.size()) return folder;
         return std::nullopt;
     }

@@ -10,9 +10,9 @@ namespace vlx {
 
 struct ParsedContext;
 
-// The ordered patterns of resolution, codec, source, audio, HDR, release and edition words
-// that mark where a title ends in a release name.
-const QList<QRegularExpression>& filmJunkPatterns();
+// Where the first of the resolution, codec, source, audio, HDR, release and edition words that
+// mark where a title ends in a release name begins; the text's length when it holds none.
+qsizetype junkStartIndex(const QString& text);
 
 // Edition words of a film name ("Director's Cut", "IMAX Edition", "Extended Cut"; a lone
 // "Extended" is not one).

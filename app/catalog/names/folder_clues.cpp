@@ -4,6 +4,10 @@
 #include "app/catalog/names/path_text.h"
 #include "app/catalog/names/title_cleaners.h"
 #include "app/catalog/names/title_similarity.h"
+#include "app/core/ascii_digits.h"
+
+#include <array>
+#include <string_view>
 
 namespace vlx {
 
@@ -27,11 +31,6 @@ const QRegularExpression& showRootStepPattern() {
     return re;
 }
 
-std::optional<int> capturedNumber(const QRegularExpressionMatch& m, int group) {
-    if (!m.hasMatch()) return std::nullopt;
-    return m.captured(group).toInt();
-}
-
 }  // namespace
 
 const QRegularExpression& structureFolderPattern() {
@@ -42,15 +41,28 @@ const QRegularExpression& structureFolderPattern() {
     return re;
 }
 
+bool isStructureFolderName(const QString& name) {
+    // Every folder above a film or an episode is asked: the pattern runs only on a name that
+    // opens with the first letter of one of its words, in any case.
+    if (name.isEmpty()) return false;
+    const char16_t first = caselessAscii(name.front());
+    if (first != u's' && first != u'd' && first != u'c' && first != u'p' && first != u'v') return false;
+    return structureFolderPattern().match(name).hasMatch();
+}
+
 const QRegularExpression& filmsFolderPattern() {
     static const QRegularExpression re = compilePattern(u"^(?:movies?|films?|cinema)$", MatchCase::Insensitive);
     return re;
 }
 
 std::optional<int> seasonFromFolders(const QString& path) {
-    const QStringList segments = pathSegments(path);
-    for (qsizetype i = segments.size() - 1; i >= 0; --i) {
-        const QString segment = segments[i].trimmed();
+    // The segments from the deepest up, read in place: most end in no digit.
+    for (qsizetype end = path.size(); end > 0;) {
+        while (end > 0 && isPathSeparator(path[end - 1])) --end;
+        qsizetype start = end;
+        while (start > 0 && !isPathSeparator(path[start - 1])) --start;
+        const QStringView segment = QStringView(path).mid(start, end - start).trimmed();
+        end = start;
         // Both patterns end in the season's number.
         if (segment.isEmpty() || !segment.back().isDigit()) continue;
         QRegularExpressionMatch m = seasonFolderEndPattern().match(segment);
@@ -61,10 +73,29 @@ std::optional<int> seasonFromFolders(const QString& path) {
 }
 
 std::optional<int> seasonWordInPath(const QString& path) {
-    // A season numbered by its year ("Season 2011") is read whole, never as season 201.
-    static const QRegularExpression re =
-        compilePattern(u"season[\\s._-]*((?:19|20)\\d{2}|\\d{1,3})(?!\\d)", MatchCase::Insensitive);
-    return capturedNumber(re.match(path), 1);
+    // The first "season" in any case, dots, dashes, underscores or white space, then a number of
+    // one to three digits or a year: a season numbered by its year ("Season 2011") is read
+    // whole, never as season 201. Written out rather than as a pattern: the path of every
+    // episode in a season folder is read.
+    constexpr std::u16string_view kWord = u"season";
+    const auto wordAt = [&](qsizetype at) {
+        for (size_t k = 0; k < kWord.size(); ++k) {
+            if (caselessAscii(path[at + qsizetype(k)]) != kWord[k]) return false;
+        }
+        return true;
+    };
+    const auto joiner = [](QChar c) { return c == u'.' || c == u'_' || c == u'-' || isPatternWhiteSpace(c); };
+    for (qsizetype i = 0; i + qsizetype(kWord.size()) <= path.size(); ++i) {
+        if (!wordAt(i)) continue;
+        qsizetype start = i + qsizetype(kWord.size());
+        while (start < path.size() && joiner(path[start])) ++start;
+        qsizetype end = start;
+        while (end < path.size() && isAsciiDigit(path[end])) ++end;
+        const QStringView digits = QStringView(path).mid(start, end - start);
+        const bool year = digits.size() == 4 && (digits.startsWith(u"19") || digits.startsWith(u"20"));
+        if (year || (!digits.isEmpty() && digits.size() <= 3)) return digits.toInt();
+    }
+    return std::nullopt;
 }
 
 QString showNameFromFolders(const QString& path) {
@@ -93,7 +124,7 @@ QString showNameFromFolders(const QString& path) {
         // tried only where they can hold.
         const bool shortName = text.size() <= 24;
         if ((text.size() == 2 && drive.match(text).hasMatch()) ||
-            (shortName && (structureFolderPattern().match(text).hasMatch() || shortSeason.match(text).hasMatch()))) {
+            (shortName && (isStructureFolderName(text) || shortSeason.match(text).hasMatch()))) {
             continue;
         }
         if (!text.isEmpty() && text.back().isDigit()) text = text.remove(seasonTail).trimmed();
@@ -130,11 +161,31 @@ QString tidyFolderTitle(const QString& text) {
 }
 
 bool isGenericShowName(const QString& name) {
-    static const QRegularExpression re = compilePattern(
-        u"^\\d{0,4}[\\s._-]*(?:episode|episodes|ep|part|pt|chapter|video|videos|clip|clips|untitled|unknown|sample|"
-        u"movie|movies|season|disc|disk|title|new folder)[\\s._-]*\\d{0,4}$",
-        MatchCase::Insensitive);
-    return re.match(name.trimmed()).hasMatch();
+    // At most four digits, the word in any case and at most four digits, with dots, dashes,
+    // underscores or white space around the word. Written out rather than as a pattern: the
+    // show name of every episode is asked.
+    static constexpr std::array<std::u16string_view, 20> kWords{
+        u"episode", u"episodes", u"ep",      u"part",    u"pt",     u"chapter", u"video",
+        u"videos",  u"clip",     u"clips",   u"untitled", u"unknown", u"sample", u"movie",
+        u"movies",  u"season",   u"disc",    u"disk",    u"title",  u"new folder"};
+    const QString text = name.trimmed();
+    const auto joiner = [](QChar c) { return c == u'.' || c == u'_' || c == u'-' || isPatternWhiteSpace(c); };
+    qsizetype start = 0;
+    while (start < text.size() && start < 4 && isAsciiDigit(text[start])) ++start;
+    while (start < text.size() && joiner(text[start])) ++start;
+    const auto wordAt = [&](std::u16string_view word) {
+        if (text.size() - start < qsizetype(word.size())) return false;
+        for (size_t k = 0; k < word.size(); ++k) {
+            if (caselessAscii(text[start + qsizetype(k)]) != word[k]) return false;
+        }
+        return true;
+    };
+    const auto closesName = [&](qsizetype from) {
+        while (from < text.size() && joiner(text[from])) ++from;
+        return text.size() - from <= 4 && std::all_of(text.begin() + from, text.end(), isAsciiDigit);
+    };
+    return std::any_of(kWords.begin(), kWords.end(),
+                       [&](std::u16string_view word) { return wordAt(word) && closesName(start + qsizetype(word.size())); });
 }
 
 std::optional<FolderShowSeason> parseFolderShowSeason(const QString& folderPath) {
@@ -199,7 +250,7 @@ bool looksLikeReleaseName(const QString& fileName, const QString& path) {
         std::count_if(dotted.begin(), dotted.end(), [](const QString& p) { return !p.trimmed().isEmpty(); });
     if (filled >= 2) return true;
     for (const QString& segment : pathSegments(parentPath(path))) {
-        if (structureFolderPattern().match(segment).hasMatch()) return true;
+        if (isStructureFolderName(segment)) return true;
     }
     return false;
 }

@@ -12,6 +12,9 @@ namespace vlx {
 const QRegularExpression& structureFolderPattern();  // Season 2, Specials, Disc 1, CD2, Vol 3, Part 1-3, ...
 const QRegularExpression& filmsFolderPattern();      // Movies, Films, Cinema
 
+// Whether a folder name is a structure folder (structureFolderPattern).
+bool isStructureFolderName(const QString& name);
+
 // The season of the deepest segment (file name included) named like "Season 2", "S3" or
 // "Show - S2"; none when no segment is.
 std::optional<int> seasonFromFolders(const QString& path);

@@ -40,7 +40,7 @@ QString folderKeyOf(const QString& path) {
 QStringList folderScopeOf(const QString& path) {
     const QString folder = parentPath(path);
     QStringList scope{folder.toLower()};
-    if (structureFolderPattern().match(lastPathSegment(folder)).hasMatch()) {
+    if (isStructureFolderName(lastPathSegment(folder))) {
         const QString above = parentPath(folder);
         if (!above.isEmpty() && above != folder) scope << above.toLower();
     }
@@ -65,7 +65,7 @@ DbResult<LibraryFolders> readLibraryFolders(DbSession& session, const QSet<QStri
             if (row.integer(2) != 0) {
                 const QString folder = parentPath(path);
                 folders.identified.insert(key);
-                if (structureFolderPattern().match(lastPathSegment(folder)).hasMatch()) {
+                if (isStructureFolderName(lastPathSegment(folder))) {
                     const QString above = parentPath(folder);
                     if (!above.isEmpty() && above != folder) folders.identified.insert(above.toLower());
                 }

@@ -70,6 +70,10 @@ MediaKind guessMediaKind(const QString& fileName, const QString& path) {
     constexpr MediaKind tv = MediaKind::TV;
     constexpr MediaKind movie = MediaKind::Movie;
 
+    // The folders first: most episodes lie in a season folder, which settles them before the
+    // name is prepared.
+    if (hasTvFolderHint(path) || seasonFromFolders(path)) return tv;
+
     // The name is read as written and with its episode markers in their plain forms
     // ("S06xE01" as "S06E01"); the extension is no word of it.
     // The patterns are ASCII: lowering the ASCII letters alone reads the same.
@@ -90,7 +94,6 @@ MediaKind guessMediaKind(const QString& fileName, const QString& path) {
     const auto word = [&](const char16_t* text) { return mentions(name, text); };
     const QString folders = asciiLowered(path).replace(u'\\', u'/');
 
-    if (hasTvFolderHint(path) || seasonFromFolders(path)) return tv;
     if (inName(sNumber || eNumber, seMarker) || inName(xNumber, crossed)) return tv;
     if (mentionsAny(folders, {u"/movies", u"/films"})) return movie;
     if (inName(word(u"season"), seasonWord) || inName(eNumber, dashEpisode) || inName(sNumber, seasonOnly)) return tv;
@@ -126,8 +129,12 @@ QString stripSiteTags(const QString& name) {
         u"|(?<!\\w)www\\.[\\w-]+(?:\\.[\\w-]+)+)",
         MatchCase::Insensitive);
     const QString leading = stripSiteTag(name);
-    const bool mayHoldHost =
-        leading.contains(u'[') || leading.contains(u'(') || mentions(asciiLowered(leading), u"www.");
+    const auto wwwAt = [&](qsizetype i) {
+        return caselessAscii(leading[i]) == u'w' && caselessAscii(leading[i + 1]) == u'w' &&
+               caselessAscii(leading[i + 2]) == u'w' && leading[i + 3] == u'.';
+    };
+    bool mayHoldHost = leading.contains(u'[') || leading.contains(u'(');
+    for (qsizetype i = 0; !mayHoldHost && i + 4 <= leading.size(); ++i) mayHoldHost = wwwAt(i);
     if (!mayHoldHost) return leading;
     const QString rest = QString(leading).remove(siteElsewhere);
     return rest.trimmed().isEmpty() ? leading : rest;

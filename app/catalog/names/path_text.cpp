@@ -23,14 +23,18 @@ QString lastPathSegment(const QString& path) {
 }
 
 QString parentPath(const QString& path) {
+    const QStringView parent = parentPathView(path);
+    return parent.isNull() ? QString() : parent.toString();
+}
+
+QStringView parentPathView(const QString& path) {
     qsizetype end = path.size();
     while (end > 0 && isPathSeparator(path[end - 1])) --end;
     while (end > 0 && !isPathSeparator(path[end - 1])) --end;
     if (end == 0) return {};
     qsizetype cut = end;
     while (cut > 0 && isPathSeparator(path[cut - 1])) --cut;
-    if (cut == 0) return path.left(1);
-    return path.left(cut);
+    return QStringView(path).left(cut == 0 ? 1 : cut);
 }
 
 QString withoutExtension(const QString& fileName) {

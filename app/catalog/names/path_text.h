@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace vlx {
 
@@ -22,6 +23,8 @@ QString lastPathSegment(const QString& path);
 // The path without its last segment and the separators before it: "D:\TV\x.mkv" -> "D:\TV",
 // "/x.mkv" -> "/", "x.mkv" -> "".
 QString parentPath(const QString& path);
+// parentPath as a view into the path; a null view where parentPath is a null string.
+QStringView parentPathView(const QString& path);
 
 // A file name without its extension: the text before the last ".", unless that dot is the
 // first character (".hidden") or the name is "..".

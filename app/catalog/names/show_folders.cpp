@@ -82,7 +82,7 @@ std::optional<QString> showFolderAboveSeason(const QString& filePath) {
 
 QString showFolderOfPath(const QString& filePath) {
     const QString folder = parentPath(filePath);
-    if (!structureFolderPattern().match(lastPathSegment(folder).trimmed()).hasMatch()) return folder;
+    if (!isStructureFolderName(lastPathSegment(folder).trimmed())) return folder;
     const QString parent = parentPath(folder);
     return parent.isEmpty() ? folder : parent;
 }

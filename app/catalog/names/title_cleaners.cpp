@@ -244,6 +244,12 @@ QString asciiLowered(const QString& text) {
     return lower;
 }
 
+char16_t caselessAscii(QChar c) {
+    if (c == QChar(0x017F)) return u's';
+    if (c == QChar(0x212A)) return u'k';
+    return asciiLower(c);
+}
+
 bool letterBeforeDigit(const QString& lowerText, char16_t letter) {
     for (qsizetype i = 0; i + 1 < lowerText.size(); ++i) {
         if (lowerText[i] != letter) continue;
@@ -267,26 +273,25 @@ bool mentions(QStringView text, QStringView word) {
 }
 
 bool mentionsAny(QStringView text, std::initializer_list<QStringView> words) {
-    // A position is compared only where one of the words begins with its character.
-    std::array<quint64, 2> asciiFirsts{};
-    bool otherFirst = false;
+    // A position is compared only where the two characters there begin one of the words: each
+    // pair is marked in a table of 4,096 bits (six bits of each character).
+    const auto pairKey = [](char16_t first, char16_t second) { return (unsigned(first & 63) << 6) | (second & 63); };
+    std::array<quint64, 64> pairs{};
     for (const QStringView word : words) {
-        if (word.isEmpty()) return true;
-        const char16_t c = word.front().unicode();
-        if (c < 128) {
-            asciiFirsts[c >> 6] |= quint64(1) << (c & 63);
-        } else {
-            otherFirst = true;
+        if (word.size() < 2) {
+            if (mentions(text, word)) return true;
+            continue;
         }
+        const unsigned key = pairKey(word[0].unicode(), word[1].unicode());
+        pairs[key >> 6] |= quint64(1) << (key & 63);
     }
     const char16_t* chars = text.utf16();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = chars[i];
-        if (c < 128 ? ((asciiFirsts[c >> 6] >> (c & 63)) & 1) == 0 : !otherFirst) continue;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        const unsigned key = pairKey(chars[i], chars[i + 1]);
+        if (((pairs[key >> 6] >> (key & 63)) & 1) == 0) continue;
         for (const QStringView word : words) {
-            const char16_t* wanted = word.utf16();
-            if (word.size() <= text.size() - i && wanted[0] == c &&
-                std::equal(wanted + 1, wanted + word.size(), chars + i + 1)) {
+            if (word.size() >= 2 && word.size() <= text.size() - i &&
+                std::equal(word.utf16(), word.utf16() + word.size(), chars + i)) {
                 return true;
             }
         }

@@ -50,6 +50,10 @@ QString collapsedWhiteSpace(const QString& text);
 // The text with only its ASCII letters in lower case: a fast form for tests of ASCII words.
 QString asciiLowered(const QString& text);
 
+// The character as the patterns compare it when they ignore case: an ASCII letter in lower
+// case, the long s ("ſ") as "s" and the Kelvin sign as "k", any other character as it is.
+char16_t caselessAscii(QChar c);
+
 // Whether the lower-case letter stands right before an ASCII digit somewhere in the lower-case
 // text ("s01", "e5", "x02"), spaces between allowed ("ep 5"): a fast test of whether a marker
 // pattern can match at all.

@@ -23,6 +23,13 @@ const QRegularExpression& extrasPattern() {
     return re;
 }
 
+// Whether the name may hold an extras word: each holds one of these stems. None holds an "s" or
+// a "k", which, ignoring case, the pattern also reads in "ſ" and the Kelvin sign.
+bool mayNameExtras(const QString& name) {
+    return mentionsAny(asciiLowered(name),
+                       {u"extra", u"bonu", u"featurette", u"gag", u"blooper", u"outta", u"deleted", u"behind"});
+}
+
 // Words that call a file a whole season or series rather than an episode ("Complete",
 // "Complete Series", "Box Set"); neither the show's name nor an episode title.
 QString withoutPackWords(const QString& text) {
@@ -192,12 +199,7 @@ ParsedContext parseFallback(QString name, const QString& path, bool tvFolderHint
             }
         }
         titleText = withoutPackWords(name.mid(markerEnd));
-        qsizetype cut = titleText.size();
-        for (const QRegularExpression& junk : filmJunkPatterns()) {
-            const QRegularExpressionMatch j = junk.match(titleText);
-            if (j.hasMatch()) cut = std::min(cut, j.capturedStart());
-        }
-        titleText.truncate(cut);
+        titleText.truncate(junkStartIndex(titleText));
         if (!episodeEnd) episodeEnd = lastEpisodeMarker(name, season, episode);
     } else if (const QRegularExpressionMatch size = pictureSize.match(name);
                size.hasMatch() && size.capturedStart() > 0) {
@@ -261,10 +263,10 @@ bool hasTvFolderHint(const QString& path) {
     // other: each thread keeps the answer for its last folder.
     thread_local QString lastParent;
     thread_local bool lastAnswer = false;
-    QString parent = parentPath(path);
-    if (parent != lastParent || lastParent.isNull()) {
-        lastAnswer = readTvFolderHint(parent);
-        lastParent = std::move(parent);
+    const QStringView parent = parentPathView(path);
+    if (parent.isNull() || lastParent.isNull() || parent != lastParent) {
+        lastParent = parent.toString();
+        lastAnswer = readTvFolderHint(lastParent);
     }
     return lastAnswer;
 }
@@ -280,7 +282,7 @@ ParsedContext readTvName(const QString& fileName, const QString& path) {
     } else {
         result = parseFallback(name, path, hint);
     }
-    if (extrasPattern().match(name).hasMatch()) result->tv.extra = true;
+    if (mayNameExtras(name) && extrasPattern().match(name).hasMatch()) result->tv.extra = true;
     return *result;
 }
 

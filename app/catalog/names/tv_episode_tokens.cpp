@@ -8,6 +8,9 @@
 #include "app/catalog/names/tv_episode_names.h"
 #include "app/core/ascii_digits.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
 #include <vector>
 
 namespace vlx {
@@ -38,11 +41,28 @@ const QRegularExpression& dottedEpisodePattern() {
     return re;
 }
 
-QList<int> episodeNumbers(const QString& piece) {
-    static const QRegularExpression re = compilePattern(u"[eE](\\d{1,4})");
+// The numbers after each "e" or "E" that a digit follows, read left to right with at most
+// `longest` digits each ("S01E02E03" gives 2, 3); a letter right before the "e" may rule it out.
+// Written out rather than as a pattern: every marker piece and every episode name is read so.
+template <typename Excluded>
+QList<int> numbersAfterE(QStringView text, qsizetype longest, Excluded excludedBefore) {
     QList<int> numbers;
-    for (auto it = re.globalMatch(piece); it.hasNext();) numbers << it.next().captured(1).toInt();
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if ((text[i] != u'e' && text[i] != u'E') || !isAsciiDigit(text[i + 1])) continue;
+        if (i > 0 && excludedBefore(text[i - 1])) continue;
+        int number = 0;
+        qsizetype end = i + 1;
+        for (; end < text.size() && end - i - 1 < longest && isAsciiDigit(text[end]); ++end) {
+            number = number * 10 + (text[end].unicode() - u'0');
+        }
+        numbers << number;
+        i = end - 1;
+    }
     return numbers;
+}
+
+QList<int> episodeNumbers(const QString& piece) {
+    return numbersAfterE(piece, 4, [](QChar) { return false; });
 }
 
 std::optional<QString> lowerLetter(const QRegularExpressionMatch& m, int group) {
@@ -74,12 +94,35 @@ qsizetype markerPieceIndex(const QString& name, const QStringList& pieces) {
         u"^s(?:\\d{1,2}|(?:19|20)\\d{2})([. \\-]*e\\d{1,4})?|^e\\d{1,4}|^\\d{1,2}x\\d{1,3}", MatchCase::Insensitive);
     if (!inName.match(name).hasMatch()) return -1;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
-        // A marker piece opens with its "s", its "e" or a digit.
-        const QChar first = pieces[i].front();
-        const bool opening = first == u's' || first == u'S' || first == u'e' || first == u'E' || first.isDigit();
-        if (opening && piece.match(pieces[i]).hasMatch()) return i;
+        // A marker piece opens with its "s" or its "e" and a digit, or with one or two digits
+        // and an "x".
+        const QString& p = pieces[i];
+        const QChar first = p.front();
+        const auto crossAt = [&](qsizetype at) { return at < p.size() && (p[at] == u'x' || p[at] == u'X'); };
+        bool opening = false;
+        if (first == u's' || first == u'S' || first == u'e' || first == u'E') {
+            opening = p.size() > 1 && isAsciiDigit(p[1]);
+        } else if (isAsciiDigit(first)) {
+            opening = crossAt(1) || (p.size() > 2 && isAsciiDigit(p[1]) && crossAt(2));
+        }
+        if (opening && piece.match(p).hasMatch()) return i;
     }
     return -1;
+}
+
+// A release group's name after the release words: two to ten capitals or digits.
+bool isGroupName(QStringView piece) {
+    return piece.size() >= 2 && piece.size() <= 10 && std::all_of(piece.begin(), piece.end(), [](QChar c) {
+               return (c >= u'A' && c <= u'Z') || isAsciiDigit(c);
+           });
+}
+
+// Whether an "s" in any case stands right before a digit, as a season marker needs.
+bool seasonNumberIn(QStringView piece) {
+    for (qsizetype i = 0; i + 1 < piece.size(); ++i) {
+        if (caselessAscii(piece[i]) == u's' && isAsciiDigit(piece[i + 1])) return true;
+    }
+    return false;
 }
 
 // Gives each piece its class; a word run together with a marker ("showS01E02") gives two.
@@ -93,7 +136,6 @@ std::vector<Entry> classify(const QStringList& pieces, qsizetype markerPos) {
     static const QRegularExpression singleE = compilePattern(u"^E(\\d{1,4})([a-d])?$", MatchCase::Insensitive);
     static const QRegularExpression crossed = compilePattern(u"^(\\d{1,2})x(\\d{2,3})$", MatchCase::Insensitive);
     static const QRegularExpression partWord = compilePattern(u"^(?:pt|part|cd)(\\d)$", MatchCase::Insensitive);
-    static const QRegularExpression groupName = compilePattern(u"^[A-Z0-9]{2,10}$");
     static const QRegularExpression gluedMarker =
         compilePattern(u"^([a-z].*?)s(\\d{1,2})e(\\d{1,3})([a-d])?$", MatchCase::Insensitive);
 
@@ -137,11 +179,11 @@ std::vector<Entry> classify(const QStringList& pieces, qsizetype markerPos) {
             entries.push_back(Entry(Cls::Y, p));
         } else if (!allDigits && isReleaseWord(p)) {
             entries.push_back(Entry(Cls::T, p));
-        } else if (afterRelease && groupName.match(p).hasMatch()) {
+        } else if (afterRelease && isGroupName(p)) {
             entries.push_back(Entry(Cls::T, p));
         } else if (allDigits && p.size() >= 3 && p.size() <= 4) {
             entries.push_back(Entry(Cls::D, p));
-        } else if (matches(hasDigit && first.isLetter(), gluedMarker)) {
+        } else if (matches(hasDigit && first.isLetter() && seasonNumberIn(p), gluedMarker)) {
             entries.push_back(Entry(Cls::W, found->captured(1)));
             entries.push_back(
                 Entry(Cls::SE, p, found->captured(2).toInt(), {found->captured(3).toInt()}, lowerLetter(*found, 4)));
@@ -155,26 +197,33 @@ std::vector<Entry> classify(const QStringList& pieces, qsizetype markerPos) {
 // Release words that are also everyday words ("Dual Identity", "The Extended Family Dinner")
 // are release words only where a release's details stand: written in capitals, next to another
 // resolution or release word, or closing the name. Elsewhere they are words of a title, and so
-// is a capitalised word that was taken for the release group after one of them.
-const QRegularExpression& everydayReleaseWordPattern() {
-    static const QRegularExpression re = compilePattern(
-        u"^(?:dual|multi|extended|proper|internal|uncut|remastered|subbed|dubbed|dv|opus|pal|french|german|italian|"
-        u"spanish|english|dutch|russian|japanese|korean|swedish|danish|norwegian|finnish|nordic|polish)$",
-        MatchCase::Insensitive);
-    return re;
+// is a capitalised word that was taken for the release group after one of them. The word is
+// compared in any case; a table rather than a pattern, since every release word is asked.
+bool isEverydayReleaseWord(QStringView word) {
+    static constexpr std::array<std::u16string_view, 27> kWords{
+        u"dual",    u"multi",   u"extended", u"proper",  u"internal", u"uncut",  u"remastered",
+        u"subbed",  u"dubbed",  u"dv",       u"opus",    u"pal",      u"french", u"german",
+        u"italian", u"spanish", u"english",  u"dutch",   u"russian",  u"japanese", u"korean",
+        u"swedish", u"danish",  u"norwegian", u"finnish", u"nordic",  u"polish"};
+    return std::any_of(kWords.begin(), kWords.end(), [&](std::u16string_view w) {
+        if (word.size() != qsizetype(w.size())) return false;
+        for (size_t k = 0; k < w.size(); ++k) {
+            if (caselessAscii(word[qsizetype(k)]) != w[k]) return false;
+        }
+        return true;
+    });
 }
 
 void keepEverydayWordsOfTitles(std::vector<Entry>& entries) {
-    const QRegularExpression& everyday = everydayReleaseWordPattern();
     const auto isRelease = [&](qsizetype i) {
         if (i < 0 || i >= qsizetype(entries.size())) return false;
         const Entry& e = entries[size_t(i)];
-        return e.cls == Cls::Q || (e.cls == Cls::T && !everyday.match(e.text).hasMatch());
+        return e.cls == Cls::Q || (e.cls == Cls::T && !isEverydayReleaseWord(e.text));
     };
     for (qsizetype i = 0; i < qsizetype(entries.size()); ++i) {
         Entry& e = entries[size_t(i)];
         if (e.cls != Cls::T) continue;
-        if (everyday.match(e.text).hasMatch()) {
+        if (isEverydayReleaseWord(e.text)) {
             const bool releasePlace = e.text == e.text.toUpper() || i + 1 == qsizetype(entries.size()) ||
                                       isRelease(i - 1) || isRelease(i + 1);
             if (!releasePlace) e.cls = Cls::W;
@@ -190,7 +239,7 @@ void keepEverydayWordsOfTitles(std::vector<Entry>& entries) {
 void keepReleaseWordsOfShowName(std::vector<Entry>& entries, qsizetype markerFirst) {
     for (qsizetype i = 0; i < std::min(markerFirst, qsizetype(entries.size())); ++i) {
         Entry& e = entries[size_t(i)];
-        if (e.cls == Cls::T && everydayReleaseWordPattern().match(e.text).hasMatch()) e.cls = Cls::W;
+        if (e.cls == Cls::T && isEverydayReleaseWord(e.text)) e.cls = Cls::W;
     }
 }
 
@@ -456,6 +505,11 @@ std::optional<EpisodeRange> episodeRangeAfter(const QString& name, int season, i
     static const QRegularExpression digitRun = compilePattern(u"\\d+");
     constexpr int kMaxSpan = 10;
 
+    // Every range holds a dash before a digit; most names hold none.
+    const auto dashDigit = [&](qsizetype i) { return name[i] == u'-' && isAsciiDigit(name[i + 1]); };
+    bool dashed = false;
+    for (qsizetype i = 0; i + 1 < name.size() && !dashed; ++i) dashed = dashDigit(i);
+    if (!dashed) return std::nullopt;
     for (auto it = range.globalMatch(name); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         const int s = (m.capturedLength(1) > 0 ? m.captured(1) : m.captured(3)).toInt();
@@ -477,10 +531,12 @@ std::optional<EpisodeRange> episodeRangeAfter(const QString& name, int season, i
 }
 
 std::optional<int> lastEpisodeMarker(const QString& name, std::optional<int> season, std::optional<int> episode) {
-    static const QRegularExpression marker = compilePattern(u"(?<![A-Za-z])[eE](\\d{1,3})", MatchCase::Insensitive);
     if (!season || !episode) return std::nullopt;
-    QList<int> numbers;
-    for (auto it = marker.globalMatch(name); it.hasNext();) numbers << it.next().captured(1).toInt();
+    // An "e" right after a letter is inside a word. Ignoring case, a letter is also the long s
+    // and the Kelvin sign, which read as "s" and "k".
+    const QList<int> numbers = numbersAfterE(name, 3, [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == QChar(0x017F) || c == QChar(0x212A);
+    });
     if (numbers.size() >= 2 && numbers.back() > *episode) return numbers.back();
     return std::nullopt;
 }
