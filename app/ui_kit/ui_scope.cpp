@@ -61,6 +61,10 @@ RestyleHook::RestyleHook(QWidget* owner, std::function<void()> restyle)
     rebind();
 }
 
+void RestyleHook::restyleInPlace(QWidget* root) {
+    for (RestyleHook* hook : root->findChildren<RestyleHook*>()) hook->rebind();
+}
+
 bool RestyleHook::eventFilter(QObject* watched, QEvent* event) {
     if (watched == owner_ && (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)) {
         rebind();

@@ -368,6 +368,7 @@ StatsDashboardView::DrawnPage StatsDashboardView::dashboardSkeleton() {
     column->addStretch(1);
     drawn.scroll->setWidget(body);
     outer->addWidget(drawn.scroll, 1);
+    RestyleHook::restyleInPlace(drawn.widget);
     return drawn;
 }
 
@@ -389,6 +390,8 @@ void StatsDashboardView::drawCard(DrawnCard& drawn, DashboardSectionContext& con
     if (body != nullptr) {
         drawn.drawn = dashboardCardSlot(drawn.card.id, body);
         drawn.place->layout()->addWidget(drawn.drawn);
+        // Styled in this turn, so its show does not style it.
+        RestyleHook::restyleInPlace(drawn.drawn);
     }
     // A card that draws nothing takes no gap.
     drawn.place->setVisible(body != nullptr);
