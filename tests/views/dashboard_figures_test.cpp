@@ -87,6 +87,11 @@ TEST(DashboardFigures, DerivedFromTheSummaryAndTheRows) {
     DashboardEpisode unsized;
     DashboardFilm film;
     film.fileSize = kOversizedFileBytes * 2;
+    // The large episode and the film were matched automatically, unsure.
+    big.showName = QStringLiteral("Alpha");
+    big.matchStatus = film.matchStatus = QStringLiteral("Matched");
+    big.matchSource = film.matchSource = QStringLiteral("auto");
+    big.matchConfidence = film.matchConfidence = 30;
     auto episodes = std::make_shared<const std::vector<DashboardEpisode>>(std::vector{big, edge, unsized});
     auto films = std::make_shared<const std::vector<DashboardFilm>>(std::vector{film});
     DashboardMemo memo;
@@ -105,6 +110,7 @@ TEST(DashboardFigures, DerivedFromTheSummaryAndTheRows) {
     ASSERT_EQ(figures.oversizedEpisodes->size(), 1u);
     EXPECT_EQ(figures.oversizedEpisodes->front().fileSize, kOversizedFileBytes + 1);
     EXPECT_EQ(figures.oversizedFilms->size(), 1u);
+    EXPECT_EQ(figures.unsureMatches, (UnsureMatchCounts{1, 1}));
     EXPECT_EQ(figures.episodes, episodes);
 
     const DashboardFigures empty = dashboardFigures(std::nullopt, nullptr, nullptr, {}, memo);

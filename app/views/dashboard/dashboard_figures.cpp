@@ -32,6 +32,7 @@ EpisodeListFigures episodeListFigures(const std::vector<DashboardEpisode>& rows)
         figures.episodesBeyondRows += further;
         if (row.hasSubtitle) figures.subtitledEpisodesBeyondRows += further;
     }
+    figures.unsureShows = unsureMatchShows(rows);
     figures.oversized = oversizedRows(rows);
     return figures;
 }
@@ -96,6 +97,9 @@ DashboardFigures dashboardFigures(const std::optional<StatsSummary>& summary, Ep
     figures.oversizedEpisodes = fromEpisodes.oversized;
     figures.oversizedFilms = memo.memoByFilms<FilmRows>(QStringLiteral("oversizedMovies"), figures.films,
                                                         [&figures] { return oversizedRows(*figures.films); });
+    figures.unsureMatches = {fromEpisodes.unsureShows,
+                             memo.memoByFilms<qint64>(QStringLiteral("unsureMatchFilms"), figures.films,
+                                                      [&figures] { return unsureMatchFilms(*figures.films); })};
     DashboardTrends trends = dashboardTrends(snapshots);
     figures.fileCountTrend = std::move(trends.fileCount);
     figures.sizeTrend = std::move(trends.size);
