@@ -49,6 +49,9 @@ struct DashboardFigures {
     // The rows whose file is over 10 GiB (a row without a size counts 0).
     EpisodeRows oversizedEpisodes = std::make_shared<const std::vector<DashboardEpisode>>();
     FilmRows oversizedFilms = std::make_shared<const std::vector<DashboardFilm>>();
+    // The rows whose file is missing on disk.
+    EpisodeRows missingEpisodes = std::make_shared<const std::vector<DashboardEpisode>>();
+    FilmRows missingFilms = std::make_shared<const std::vector<DashboardFilm>>();
     UnsureMatchCounts unsureMatches;
     std::optional<QString> fileCountTrend;
     std::optional<QString> sizeTrend;
@@ -58,7 +61,8 @@ class DashboardMemo;
 
 // What the figures read of the episode list alone: the episodes that
 // multi-episode files hold beyond their one row (all of them, and those of
-// files with subtitles), the large files and the shows with unsure matches.
+// files with subtitles), the large and the missing files and the shows with
+// unsure matches.
 // It reads every file's name, so the view works it out off the UI thread
 // when a list arrives and keeps it for that list (`keepEpisodeListFigures`).
 struct EpisodeListFigures {
@@ -66,6 +70,7 @@ struct EpisodeListFigures {
     qint64 subtitledEpisodesBeyondRows = 0;
     qint64 unsureShows = 0;
     EpisodeRows oversized = std::make_shared<const std::vector<DashboardEpisode>>();
+    EpisodeRows missing = std::make_shared<const std::vector<DashboardEpisode>>();
 };
 EpisodeListFigures episodeListFigures(const std::vector<DashboardEpisode>& rows);
 // Keeps `figures` in `memo` as those of `episodes`, for `dashboardFigures`.
