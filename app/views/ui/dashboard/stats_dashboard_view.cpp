@@ -49,6 +49,11 @@ void keepScrolledTo(QScrollArea* scroll, int value) {
 StatsDashboardView::StatsDashboardView(DashboardServices services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), root_(new QVBoxLayout(this)) {
     root_->setContentsMargins(0, 0, 0, 0);
+    redrawTimer_.setSingleShot(true);
+    redrawTimer_.setInterval(0);
+    connect(&redrawTimer_, &QTimer::timeout, this, [this] {
+        if (redrawPending_) redraw();
+    });
     if (services_.summary != nullptr) {
         connect(services_.summary, &StatsSummaryState::changed, this,
                 [this] { scheduleRedrawOf(DashboardInput::summary); });
@@ -204,12 +209,7 @@ void StatsDashboardView::scheduleRedrawOf(DashboardInputs changed) {
 void StatsDashboardView::queueRedraw() {
     if (redrawPending_) return;
     redrawPending_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (redrawPending_) redraw();
-        },
-        Qt::QueuedConnection);
+    redrawTimer_.start();
 }
 
 StatsDashboardView::Shown StatsDashboardView::shownNext() const {
