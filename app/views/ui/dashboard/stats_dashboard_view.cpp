@@ -237,11 +237,19 @@ void StatsDashboardView::redraw() {
     for (DrawnCard& drawn : page.cards) {
         if (drawn.reads & changed) drawn.stale = true;
     }
+    const auto isStale = [](const DrawnCard& card) { return card.stale; };
+    const bool drawsCard = std::any_of(page.cards.begin(), page.cards.end(), isStale);
     if (redrawNextStaleCard(page)) {
         queueRedraw();
         return;
     }
     if (building_) {
+        // A built page is shown in a turn of its own, so its show, layout and
+        // paint never follow the drawing of its last card without a break.
+        if (drawsCard) {
+            queueRedraw();
+            return;
+        }
         DrawnPage built = std::move(*building_);
         building_.reset();
         showPage(std::move(built));
