@@ -8,17 +8,23 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace vlx {
 namespace {
 
 constexpr const char* kThemeProperty = "vlxThemeScope";
 constexpr const char* kScaleProperty = "vlxScaleScope";
 
+// The scope is a dynamic property: looking among a widget's dynamic
+// properties first spares a search of its class's properties by name at
+// every ancestor, which every restyle of every widget would pay.
 template <typename T>
 T* nearestScope(const QWidget* widget, const char* property) {
     for (const QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
-        const QVariant value = w->property(property);
-        if (value.isValid()) return qobject_cast<T*>(value.value<QObject*>());
+        const QList<QByteArray> names = w->dynamicPropertyNames();
+        if (std::find(names.cbegin(), names.cend(), property) == names.cend()) continue;
+        return qobject_cast<T*>(w->property(property).value<QObject*>());
     }
     return nullptr;
 }
@@ -59,6 +65,10 @@ RestyleHook::RestyleHook(QWidget* owner, std::function<void()> restyle)
     : QObject(owner), owner_(owner), restyle_(std::move(restyle)) {
     owner_->installEventFilter(this);
     rebind();
+}
+
+void RestyleHook::restyleInPlace(QWidget* root) {
+    for (RestyleHook* hook : root->findChildren<RestyleHook*>()) hook->rebind();
 }
 
 bool RestyleHook::eventFilter(QObject* watched, QEvent* event) {

@@ -45,6 +45,11 @@ class RestyleHook : public QObject {
 public:
     RestyleHook(QWidget* owner, std::function<void()> restyle);
 
+    // A tree built without a parent has its widgets restyled on their first
+    // show, all in that one event; once the tree is in its place, this
+    // restyles them now instead, so that show finds nothing changed.
+    static void restyleInPlace(QWidget* root);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -112,11 +112,12 @@ TEST(NextSteps, UnsureMatchesCountShowsAndFilmsAndLeadToTheirPage) {
     const std::vector<DashboardEpisode> episodes = {
         episode("Alpha", 40), episode("Alpha", 40), episode("Alpha", 40),        episode("Beta", 40),
         noConfidence,         episode("Delta", 60), episode("Omega", 10, "user")};
-    EXPECT_EQ(unsureMatchCounts(episodes, {film}), (UnsureMatchCounts{2, 1}));
+    EXPECT_EQ(unsureMatchShows(episodes), 2);
+    EXPECT_EQ(unsureMatchFilms({film}), 1);
 
     QString visited;
     NextStepFigures figures;
-    figures.unsure = unsureMatchCounts(episodes, {film});
+    figures.unsure = {unsureMatchShows(episodes), unsureMatchFilms({film})};
     std::vector<NextStepItem> items = nextStepItems(figures, everyFeature(&visited));
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].title, QStringLiteral("Review 3 unsure matches"));
@@ -124,7 +125,7 @@ TEST(NextSteps, UnsureMatchesCountShowsAndFilmsAndLeadToTheirPage) {
     items[0].action();
     EXPECT_EQ(visited, QStringLiteral("TV Shows"));
 
-    figures.unsure = unsureMatchCounts({}, {film});
+    figures.unsure = {unsureMatchShows({}), unsureMatchFilms({film})};
     items = nextStepItems(figures, everyFeature(&visited));
     EXPECT_EQ(items[0].title, QStringLiteral("Review 1 unsure match"));
     EXPECT_EQ(items[0].buttonLabel, QStringLiteral("Open Movies"));

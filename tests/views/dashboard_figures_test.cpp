@@ -87,6 +87,13 @@ TEST(DashboardFigures, DerivedFromTheSummaryAndTheRows) {
     DashboardEpisode unsized;
     DashboardFilm film;
     film.fileSize = kOversizedFileBytes * 2;
+    // The large episode and the film were matched automatically, unsure; the
+    // edge episode and the film are missing on disk.
+    big.showName = QStringLiteral("Alpha");
+    big.matchStatus = film.matchStatus = QStringLiteral("Matched");
+    big.matchSource = film.matchSource = QStringLiteral("auto");
+    big.matchConfidence = film.matchConfidence = 30;
+    edge.isMissing = film.isMissing = true;
     auto episodes = std::make_shared<const std::vector<DashboardEpisode>>(std::vector{big, edge, unsized});
     auto films = std::make_shared<const std::vector<DashboardFilm>>(std::vector{film});
     DashboardMemo memo;
@@ -105,6 +112,10 @@ TEST(DashboardFigures, DerivedFromTheSummaryAndTheRows) {
     ASSERT_EQ(figures.oversizedEpisodes->size(), 1u);
     EXPECT_EQ(figures.oversizedEpisodes->front().fileSize, kOversizedFileBytes + 1);
     EXPECT_EQ(figures.oversizedFilms->size(), 1u);
+    EXPECT_EQ(figures.unsureMatches, (UnsureMatchCounts{1, 1}));
+    ASSERT_EQ(figures.missingEpisodes->size(), 1u);
+    EXPECT_EQ(figures.missingEpisodes->front().fileSize, kOversizedFileBytes);
+    EXPECT_EQ(figures.missingFilms->size(), 1u);
     EXPECT_EQ(figures.episodes, episodes);
 
     const DashboardFigures empty = dashboardFigures(std::nullopt, nullptr, nullptr, {}, memo);

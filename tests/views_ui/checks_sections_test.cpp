@@ -389,6 +389,7 @@ TEST_F(SectionHarness, SmartPurgeRunsOnlyWhenTheAppLockLetsIt) {
     (*episodes)[0].setFilePath(QStringLiteral("/tv/moved.mkv"));
     (*episodes)[0].isMissing = true;
     figures.episodes = episodes;
+    figures.missingEpisodes = episodes;
     int purges = 0;
     services.smartPurge = [&](std::stop_token) -> DbResult<SmartPurgeResult> {
         ++purges;

@@ -11,12 +11,21 @@
 namespace vlx {
 namespace {
 
+template <class Row, class Keep>
+std::shared_ptr<const std::vector<Row>> rowsWhere(const std::vector<Row>& rows, Keep keep) {
+    std::vector<Row> kept;
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(kept), keep);
+    return std::make_shared<const std::vector<Row>>(std::move(kept));
+}
+
 template <class Row>
 std::shared_ptr<const std::vector<Row>> oversizedRows(const std::vector<Row>& rows) {
-    std::vector<Row> kept;
-    std::copy_if(rows.begin(), rows.end(), std::back_inserter(kept),
-                 [](const Row& row) { return isOversizedFile(row.fileSize); });
-    return std::make_shared<const std::vector<Row>>(std::move(kept));
+    return rowsWhere(rows, [](const Row& row) { return isOversizedFile(row.fileSize); });
+}
+
+template <class Row>
+std::shared_ptr<const std::vector<Row>> missingRows(const std::vector<Row>& rows) {
+    return rowsWhere(rows, [](const Row& row) { return row.isMissing; });
 }
 
 const QString kEpisodeListFiguresKey = QStringLiteral("episodeListFigures");
@@ -32,7 +41,9 @@ EpisodeListFigures episodeListFigures(const std::vector<DashboardEpisode>& rows)
         figures.episodesBeyondRows += further;
         if (row.hasSubtitle) figures.subtitledEpisodesBeyondRows += further;
     }
+    figures.unsureShows = unsureMatchShows(rows);
     figures.oversized = oversizedRows(rows);
+    figures.missing = missingRows(rows);
     return figures;
 }
 
@@ -94,8 +105,14 @@ DashboardFigures dashboardFigures(const std::optional<StatsSummary>& summary, Ep
     figures.episodeCount = s.episodeCount + fromEpisodes.episodesBeyondRows;
     figures.episodeSubtitleCount = s.episodeSubCount + fromEpisodes.subtitledEpisodesBeyondRows;
     figures.oversizedEpisodes = fromEpisodes.oversized;
+    figures.missingEpisodes = fromEpisodes.missing;
+    figures.missingFilms = memo.memoByFilms<FilmRows>(QStringLiteral("missingMovies"), figures.films,
+                                                      [&figures] { return missingRows(*figures.films); });
     figures.oversizedFilms = memo.memoByFilms<FilmRows>(QStringLiteral("oversizedMovies"), figures.films,
                                                         [&figures] { return oversizedRows(*figures.films); });
+    figures.unsureMatches = {fromEpisodes.unsureShows,
+                             memo.memoByFilms<qint64>(QStringLiteral("unsureMatchFilms"), figures.films,
+                                                      [&figures] { return unsureMatchFilms(*figures.films); })};
     DashboardTrends trends = dashboardTrends(snapshots);
     figures.fileCountTrend = std::move(trends.fileCount);
     figures.sizeTrend = std::move(trends.size);

@@ -2,6 +2,7 @@
 
 #include "app/db/queries/dashboard_rows.h"
 #include "app/db/tables/stats_library_snapshots.h"
+#include "app/views/dashboard/next_steps.h"
 #include "app/views/dashboard/stats_summary.h"
 
 #include <QString>
@@ -48,6 +49,10 @@ struct DashboardFigures {
     // The rows whose file is over 10 GiB (a row without a size counts 0).
     EpisodeRows oversizedEpisodes = std::make_shared<const std::vector<DashboardEpisode>>();
     FilmRows oversizedFilms = std::make_shared<const std::vector<DashboardFilm>>();
+    // The rows whose file is missing on disk.
+    EpisodeRows missingEpisodes = std::make_shared<const std::vector<DashboardEpisode>>();
+    FilmRows missingFilms = std::make_shared<const std::vector<DashboardFilm>>();
+    UnsureMatchCounts unsureMatches;
     std::optional<QString> fileCountTrend;
     std::optional<QString> sizeTrend;
 };
@@ -56,13 +61,16 @@ class DashboardMemo;
 
 // What the figures read of the episode list alone: the episodes that
 // multi-episode files hold beyond their one row (all of them, and those of
-// files with subtitles) and the large files. It reads every file's name, so
-// the view works it out off the UI thread when a list arrives and keeps it
-// for that list (`keepEpisodeListFigures`).
+// files with subtitles), the large and the missing files and the shows with
+// unsure matches.
+// It reads every file's name, so the view works it out off the UI thread
+// when a list arrives and keeps it for that list (`keepEpisodeListFigures`).
 struct EpisodeListFigures {
     qint64 episodesBeyondRows = 0;
     qint64 subtitledEpisodesBeyondRows = 0;
+    qint64 unsureShows = 0;
     EpisodeRows oversized = std::make_shared<const std::vector<DashboardEpisode>>();
+    EpisodeRows missing = std::make_shared<const std::vector<DashboardEpisode>>();
 };
 EpisodeListFigures episodeListFigures(const std::vector<DashboardEpisode>& rows);
 // Keeps `figures` in `memo` as those of `episodes`, for `dashboardFigures`.

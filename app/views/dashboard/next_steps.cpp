@@ -1,5 +1,6 @@
 #include "app/views/dashboard/next_steps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -23,18 +24,16 @@ std::function<void()> toPage(const NextStepActions& actions, const QString& page
 
 }  // namespace
 
-UnsureMatchCounts unsureMatchCounts(const std::vector<DashboardEpisode>& episodes,
-                                    const std::vector<DashboardFilm>& films) {
+qint64 unsureMatchShows(const std::vector<DashboardEpisode>& episodes) {
     std::set<QString> shows;
     for (const DashboardEpisode& row : episodes) {
         if (row.showName && isUnsureMatch(row)) shows.insert(*row.showName);
     }
-    UnsureMatchCounts counts;
-    counts.shows = static_cast<qint64>(shows.size());
-    for (const DashboardFilm& row : films) {
-        if (isUnsureMatch(row)) ++counts.films;
-    }
-    return counts;
+    return static_cast<qint64>(shows.size());
+}
+
+qint64 unsureMatchFilms(const std::vector<DashboardFilm>& films) {
+    return static_cast<qint64>(std::count_if(films.begin(), films.end(), isUnsureMatch<DashboardFilm>));
 }
 
 std::vector<NextStepItem> nextStepItems(const NextStepFigures& figures, const NextStepActions& actions) {

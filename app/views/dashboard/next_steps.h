@@ -44,9 +44,10 @@ struct UnsureMatchCounts {
 };
 
 // Rows "Matched" not by the user with a confidence below 60 (no confidence
-// never counts); episodes without a show name are left out.
-UnsureMatchCounts unsureMatchCounts(const std::vector<DashboardEpisode>& episodes,
-                                    const std::vector<DashboardFilm>& films);
+// never counts): the distinct shows of such episodes (an episode without a
+// show name is left out), and such films.
+qint64 unsureMatchShows(const std::vector<DashboardEpisode>& episodes);
+qint64 unsureMatchFilms(const std::vector<DashboardFilm>& films);
 
 // What the next steps are made from.
 struct NextStepFigures {

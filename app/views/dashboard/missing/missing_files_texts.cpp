@@ -8,15 +8,7 @@ constexpr qint64 kDayMs = 24LL * 60 * 60 * 1000;
 }  // namespace
 
 MissingRowsSummary missingFilesSummaryOf(const DashboardFigures& figures) {
-    std::vector<DashboardEpisode> episodes;
-    std::vector<DashboardFilm> films;
-    for (const DashboardEpisode& episode : *figures.episodes) {
-        if (episode.isMissing) episodes.push_back(episode);
-    }
-    for (const DashboardFilm& film : *figures.films) {
-        if (film.isMissing) films.push_back(film);
-    }
-    return summarizeMissingRows(episodes, films);
+    return summarizeMissingRows(*figures.missingEpisodes, *figures.missingFilms);
 }
 
 QString removalWhenText(const std::optional<QDateTime>& removalAt, const QDateTime& now) {

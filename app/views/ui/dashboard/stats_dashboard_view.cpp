@@ -49,6 +49,11 @@ void keepScrolledTo(QScrollArea* scroll, int value) {
 StatsDashboardView::StatsDashboardView(DashboardServices services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)), root_(new QVBoxLayout(this)) {
     root_->setContentsMargins(0, 0, 0, 0);
+    redrawTimer_.setSingleShot(true);
+    redrawTimer_.setInterval(0);
+    connect(&redrawTimer_, &QTimer::timeout, this, [this] {
+        if (redrawPending_) redraw();
+    });
     if (services_.summary != nullptr) {
         connect(services_.summary, &StatsSummaryState::changed, this,
                 [this] { scheduleRedrawOf(DashboardInput::summary); });
@@ -204,12 +209,7 @@ void StatsDashboardView::scheduleRedrawOf(DashboardInputs changed) {
 void StatsDashboardView::queueRedraw() {
     if (redrawPending_) return;
     redrawPending_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (redrawPending_) redraw();
-        },
-        Qt::QueuedConnection);
+    redrawTimer_.start();
 }
 
 StatsDashboardView::Shown StatsDashboardView::shownNext() const {
@@ -237,11 +237,19 @@ void StatsDashboardView::redraw() {
     for (DrawnCard& drawn : page.cards) {
         if (drawn.reads & changed) drawn.stale = true;
     }
+    const auto isStale = [](const DrawnCard& card) { return card.stale; };
+    const bool drawsCard = std::any_of(page.cards.begin(), page.cards.end(), isStale);
     if (redrawNextStaleCard(page)) {
         queueRedraw();
         return;
     }
     if (building_) {
+        // A built page is shown in a turn of its own, so its show, layout and
+        // paint never follow the drawing of its last card without a break.
+        if (drawsCard) {
+            queueRedraw();
+            return;
+        }
         DrawnPage built = std::move(*building_);
         building_.reset();
         showPage(std::move(built));
@@ -368,6 +376,7 @@ StatsDashboardView::DrawnPage StatsDashboardView::dashboardSkeleton() {
     column->addStretch(1);
     drawn.scroll->setWidget(body);
     outer->addWidget(drawn.scroll, 1);
+    RestyleHook::restyleInPlace(drawn.widget);
     return drawn;
 }
 
@@ -389,6 +398,8 @@ void StatsDashboardView::drawCard(DrawnCard& drawn, DashboardSectionContext& con
     if (body != nullptr) {
         drawn.drawn = dashboardCardSlot(drawn.card.id, body);
         drawn.place->layout()->addWidget(drawn.drawn);
+        // Styled in this turn, so its show does not style it.
+        RestyleHook::restyleInPlace(drawn.drawn);
     }
     // A card that draws nothing takes no gap.
     drawn.place->setVisible(body != nullptr);

@@ -8,6 +8,7 @@
 #include "app/views/ui/dashboard/dashboard_section_context.h"
 
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <optional>
@@ -114,6 +115,10 @@ private:
     DrawnPage shown_;
     // The dashboard being built while the page before it stays on screen.
     std::optional<DrawnPage> building_;
+    // A drawing waits until the events of the last one (its layout, show and
+    // paint) are done, so those never join the next card's drawing in one
+    // stretch of the UI thread.
+    QTimer redrawTimer_;
     bool redrawPending_ = false;
     bool wholePending_ = false;
     DashboardInputs changedInputs_;

@@ -5,7 +5,6 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/ui_scope.h"
-#include "app/views/dashboard/dashboard_memo.h"
 #include "app/views/dashboard/dashboard_services.h"
 #include "app/views/ui/dashboard/compliance/scan_widgets.h"
 
@@ -65,13 +64,7 @@ SmartPurgeRun& smartPurgeRunOf(DashboardSectionContext& context) {
 QWidget* buildMissingFilesNotice(DashboardSectionContext& context) {
     const QDateTime now =
         context.services.clock != nullptr ? context.services.clock->now() : QDateTime::currentDateTime();
-    // Every row is looked at once per row lists, not on every redraw.
-    const DashboardFigures& figures = context.figures;
-    const std::function<MissingRowsSummary()> summarize = [&figures] { return missingFilesSummaryOf(figures); };
-    const MissingRowsSummary missing =
-        context.memo != nullptr
-            ? context.memo->memoByLists(QStringLiteral("missingFiles"), figures.episodes, figures.films, summarize)
-            : summarize();
+    const MissingRowsSummary missing = missingFilesSummaryOf(context.figures);
     const std::optional<MissingFilesNoticeText> text = missingFilesNoticeText(missing, now);
     if (!text) {
         auto* empty = new QWidget;

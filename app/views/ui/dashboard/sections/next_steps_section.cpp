@@ -194,10 +194,7 @@ QWidget* buildNextStepsSection(DashboardSectionContext& context) {
     figures.integrityIssues = f.integrityIssues;
     figures.filesWithoutSubtitles = f.filesWithoutSubtitles;
     figures.openMatchIssues = f.openMatchIssues;
-    const std::function<UnsureMatchCounts()> countUnsure = [&f] { return unsureMatchCounts(*f.episodes, *f.films); };
-    figures.unsure = context.memo != nullptr
-                         ? context.memo->memoByLists(QStringLiteral("unsureMatches"), f.episodes, f.films, countUnsure)
-                         : countUnsure();
+    figures.unsure = f.unsureMatches;
     figures.largeFiles = static_cast<qint64>(f.oversizedEpisodes->size() + f.oversizedFilms->size());
 
     NextStepActions actions;
