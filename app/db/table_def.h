@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace vlx {
@@ -109,6 +110,10 @@ struct WriteProblem {
 // The checks before a write: nulls in non-nullable columns, value checks, and
 // (for an insert) columns required on insert that are absent.
 std::vector<WriteProblem> checkWrite(const TableDef& table, const ColumnCells& cells, bool asInsert);
+// The problem checkWrite finds with one cell of `column` in `state`, if any;
+// `textLength` is its value's length when that is a text.
+std::optional<QString> cellProblem(const ColumnDef& column, ColumnCell::State state,
+                                   std::optional<qsizetype> textLength, bool asInsert);
 
 // "<Companion>(id: Value.absent(), path: Value(D:\TV), ...)".
 QString companionText(const TableDef& table, const ColumnCells& cells);
