@@ -1,7 +1,5 @@
 #include "app/db/bound_values.h"
 
-#include <QStringEncoder>
-
 #include <algorithm>
 #include <utility>
 
@@ -15,12 +13,11 @@ namespace {
 thread_local QByteArray threadScratch;
 constexpr qsizetype kMostScratchKept = 64 * 1024;
 
-constexpr QStringConverter::Flags kEncoderFlags = QStringConverter::Flag::Stateless;
-
 }  // namespace
 
 BoundValues::Writer::Writer(std::size_t mostValues)
-    : scratch_(std::exchange(threadScratch, {})),
+    : encoder_(QStringConverter::Utf8, QStringConverter::Flag::Stateless),
+      scratch_(std::exchange(threadScratch, {})),
       kindsOffset_(mostValues * sizeof(qint64)),
       textsOffset_(kindsOffset_ + mostValues),
       textsEnd_(static_cast<qsizetype>(textsOffset_)) {
@@ -34,11 +31,10 @@ BoundValues::Writer::~Writer() {
 }
 
 void BoundValues::Writer::addText(QStringView text) {
-    QStringEncoder encoder(QStringConverter::Utf8, kEncoderFlags);
-    const qsizetype room = textsEnd_ + encoder.requiredSpace(text.size());
+    const qsizetype room = textsEnd_ + encoder_.requiredSpace(text.size());
     if (scratch_.size() < room) scratch_.resize(std::max(room, 2 * scratch_.size()));
     char* const start = scratch_.data() + textsEnd_;
-    char* const end = encoder.appendToBuffer(start, text);
+    char* const end = encoder_.appendToBuffer(start, text);
     const TextPlace place{static_cast<qint32>(textsEnd_ - static_cast<qsizetype>(textsOffset_)),
                           static_cast<qint32>(end - start)};
     addSlot(Kind::Text, place);

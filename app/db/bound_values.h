@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QStringEncoder>
 #include <QStringView>
 
 #include <cstring>
@@ -49,6 +50,7 @@ public:
             ++count_;
         }
 
+        QStringEncoder encoder_;
         QByteArray scratch_;
         std::size_t kindsOffset_;
         std::size_t textsOffset_;

@@ -155,7 +155,8 @@ bool EncodedNewRow::Builder::next(ColumnCell::State state, std::optional<qsizety
         return false;
     }
     // A cell past the table's columns has nothing to be checked against.
-    if (column < table_.columns().size() && cellProblem(table_.columns()[column], state, textLength, true)) {
+    if (column < table_.columns().size() && table_.checkedOnInsert(column) &&
+        cellProblem(table_.columns()[column], state, textLength, true)) {
         refused_ = true;
     }
     if (state == ColumnCell::State::Absent) return false;

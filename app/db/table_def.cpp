@@ -98,6 +98,9 @@ TableDef::TableDef(const char* sqlName, const char* companionName, std::vector<C
     QStringList definitions;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         if (columns_[i].sqlDefault.isAutoId()) autoIdColumn_ = static_cast<int>(i);
+        const ColumnDef& column = columns_[i];
+        checkedOnInsert_.push_back(!column.nullable || column.extra.minLength > 0 || column.extra.maxLength > 0 ||
+                                   column.requiredOnInsert());
         definitions << columns_[i].definitionSql();
     }
     createTableSql_ = QStringLiteral("CREATE TABLE IF NOT EXISTS ") + quotedName(sqlName_) + QStringLiteral(" (") +

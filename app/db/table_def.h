@@ -83,6 +83,9 @@ public:
     InsertMode insertMode() const { return insertMode_; }
     // Index of the auto-assigned id column, or -1.
     int autoIdColumn() const { return autoIdColumn_; }
+    // Whether an insert's cell of the column can have a problem (cellProblem):
+    // the column is not nullable, has a length check or is required.
+    bool checkedOnInsert(std::size_t column) const { return checkedOnInsert_[column]; }
     int columnIndex(QStringView sqlName) const;
 
     // "CREATE TABLE IF NOT EXISTS ..." with every column, key and unique key.
@@ -98,6 +101,7 @@ private:
     std::vector<IndexDef> indexes_;
     QStringList primaryKey_;
     int autoIdColumn_ = -1;
+    std::vector<bool> checkedOnInsert_;
     QString createTableSql_;
 };
 
