@@ -146,21 +146,78 @@ DbResult<SaveOutcome> saveRow(DbSession& session, const TableDef& table, const C
     return SaveOutcome{id, SaveOutcome::Kind::Ignored};
 }
 
+EncodedNewRow::Builder::Builder(const TableDef& table) : table_(table), values_(kMostColumns) {}
+
+bool EncodedNewRow::Builder::next(ColumnCell::State state, std::optional<qsizetype> textLength) {
+    const std::size_t column = column_++;
+    if (column >= static_cast<std::size_t>(kMostColumns)) {
+        refused_ = true;
+        return false;
+    }
+    // A cell past the table's columns has nothing to be checked against.
+    if (column < table_.columns().size() && table_.checkedOnInsert(column) &&
+        cellProblem(table_.columns()[column], state, textLength, true)) {
+        refused_ = true;
+    }
+    if (state == ColumnCell::State::Absent) return false;
+    present_.set(column);
+    return true;
+}
+
+void EncodedNewRow::Builder::null() {
+    if (next(ColumnCell::State::Null, std::nullopt)) values_.addNull();
+}
+
+void EncodedNewRow::Builder::value(qint64 value) {
+    if (next(ColumnCell::State::Value, std::nullopt)) values_.addInteger(value);
+}
+
+void EncodedNewRow::Builder::value(double value) {
+    if (next(ColumnCell::State::Value, std::nullopt)) values_.addReal(value);
+}
+
+void EncodedNewRow::Builder::value(QStringView text) {
+    if (next(ColumnCell::State::Value, text.size())) values_.addText(text);
+}
+
+void EncodedNewRow::Builder::value(const SqlValue& value) {
+    const auto* text = std::get_if<QString>(&value);
+    if (next(ColumnCell::State::Value, text ? std::optional<qsizetype>(text->size()) : std::nullopt)) {
+        values_.add(value);
+    }
+}
+
+std::optional<EncodedNewRow> EncodedNewRow::Builder::finish() {
+    // The columns not given are absent.
+    while (column_ < table_.columns().size()) absent();
+    if (refused_) return std::nullopt;
+    EncodedNewRow row;
+    row.present_ = present_;
+    row.values_ = values_.finish();
+    return row;
+}
+
 DbResult<EncodedNewRow> EncodedNewRow::encode(const TableDef& table, const ColumnCells& cells) {
     if (cells.size() > static_cast<std::size_t>(kMostColumns)) {
         return dbFailure(DbError::Kind::Failed,
                          QStringLiteral("%1 has more columns than a new row can hold").arg(table.sqlName()));
     }
-    if (auto problems = checkWrite(table, cells, true); !problems.empty()) return refused(table, cells, problems);
-    EncodedNewRow row;
-    SqlParams params;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (!cells[i].isPresent()) continue;
-        row.present_.set(i);
-        params.push_back(cells[i].value);
+    Builder builder(table);
+    for (const ColumnCell& cell : cells) {
+        switch (cell.state) {
+            case ColumnCell::State::Absent:
+                builder.absent();
+                break;
+            case ColumnCell::State::Null:
+                builder.null();
+                break;
+            case ColumnCell::State::Value:
+                builder.value(cell.value);
+                break;
+        }
     }
-    row.values_ = BoundValues(params);
-    return row;
+    if (auto row = builder.finish()) return std::move(*row);
+    return refused(table, cells, checkWrite(table, cells, true));
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <bitset>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace vlx {
@@ -83,6 +84,35 @@ DbResult<SaveOutcome> saveRow(DbSession& session, const TableDef& table, const C
 class EncodedNewRow {
 public:
     static constexpr int kMostColumns = 128;
+
+    // Makes a row from its cells given one after another in column order,
+    // running the insert checks on each, so that a record's fields can be
+    // encoded without cells (VLX_TABLE_NEW_ROW).
+    class Builder {
+    public:
+        explicit Builder(const TableDef& table);
+
+        void absent() { next(ColumnCell::State::Absent, std::nullopt); }
+        void null();
+        void value(qint64 value);
+        void value(double value);
+        void value(QStringView text);
+        void value(const SqlValue& value);
+
+        // The row, or nothing when a cell failed a check or there were too
+        // many of them: the caller then makes the refusal from the cells.
+        std::optional<EncodedNewRow> finish();
+
+    private:
+        // Checks the cell of the next column; yields whether it is present.
+        bool next(ColumnCell::State state, std::optional<qsizetype> textLength);
+
+        const TableDef& table_;
+        BoundValues::Writer values_;
+        std::bitset<kMostColumns> present_;
+        std::size_t column_ = 0;
+        bool refused_ = false;
+    };
 
     // Refused as the insert of `cells` would be.
     static DbResult<EncodedNewRow> encode(const TableDef& table, const ColumnCells& cells);

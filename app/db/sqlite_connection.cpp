@@ -33,19 +33,21 @@ quint64 nextRowChangeMark() {
 int bindValues(sqlite3_stmt* statement, std::span<const BoundValues* const> parts) {
     int index = 1;
     for (const BoundValues* part : parts) {
-        for (const BoundValues::Value& value : part->values()) {
+        for (std::size_t i = 0; i < part->size(); ++i) {
             int rc = SQLITE_OK;
-            switch (value.kind) {
-                case BoundValues::Value::Kind::Integer:
-                    rc = sqlite3_bind_int64(statement, index, value.integer);
+            switch (part->kind(i)) {
+                case BoundValues::Kind::Integer:
+                    rc = sqlite3_bind_int64(statement, index, part->integer(i));
                     break;
-                case BoundValues::Value::Kind::Real:
-                    rc = sqlite3_bind_double(statement, index, value.real);
+                case BoundValues::Kind::Real:
+                    rc = sqlite3_bind_double(statement, index, part->real(i));
                     break;
-                case BoundValues::Value::Kind::Text:
-                    rc = sqlite3_bind_text(statement, index, part->textOf(value), value.text.length, SQLITE_STATIC);
+                case BoundValues::Kind::Text: {
+                    const QByteArrayView text = part->text(i);
+                    rc = sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
                     break;
-                case BoundValues::Value::Kind::Null:
+                }
+                case BoundValues::Kind::Null:
                     rc = sqlite3_bind_null(statement, index);
                     break;
             }

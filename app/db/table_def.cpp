@@ -98,6 +98,9 @@ TableDef::TableDef(const char* sqlName, const char* companionName, std::vector<C
     QStringList definitions;
     for (std::size_t i = 0; i < columns_.size(); ++i) {
         if (columns_[i].sqlDefault.isAutoId()) autoIdColumn_ = static_cast<int>(i);
+        const ColumnDef& column = columns_[i];
+        checkedOnInsert_.push_back(!column.nullable || column.extra.minLength > 0 || column.extra.maxLength > 0 ||
+                                   column.requiredOnInsert());
         definitions << columns_[i].definitionSql();
     }
     createTableSql_ = QStringLiteral("CREATE TABLE IF NOT EXISTS ") + quotedName(sqlName_) + QStringLiteral(" (") +
@@ -126,29 +129,37 @@ QString TableDef::createIndexSql(const QString& table, const IndexDef& index) {
     return sql;
 }
 
+std::optional<QString> cellProblem(const ColumnDef& column, ColumnCell::State state,
+                                   std::optional<qsizetype> textLength, bool asInsert) {
+    if (state == ColumnCell::State::Null && !column.nullable) {
+        return QStringLiteral(
+            "This column is not nullable and doesn't have a default value. "
+            "Null fields thus can't be inserted.");
+    }
+    if (state == ColumnCell::State::Value) {
+        if (textLength && column.extra.minLength > 0 && *textLength < column.extra.minLength) {
+            return QStringLiteral("Must at least be %1 characters long.").arg(column.extra.minLength);
+        }
+        if (textLength && column.extra.maxLength > 0 && *textLength > column.extra.maxLength) {
+            return QStringLiteral("Must at most be %1 characters long.").arg(column.extra.maxLength);
+        }
+        return std::nullopt;
+    }
+    if (asInsert && state == ColumnCell::State::Absent && column.requiredOnInsert()) {
+        return QStringLiteral("This value was required, but isn't present");
+    }
+    return std::nullopt;
+}
+
 std::vector<WriteProblem> checkWrite(const TableDef& table, const ColumnCells& cells, bool asInsert) {
     std::vector<WriteProblem> problems;
     const auto& columns = table.columns();
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        const ColumnDef& column = columns[i];
         const ColumnCell& cell = i < cells.size() ? cells[i] : ColumnCell{};
-        // Named only for a problem: every row of a batch write passes through here.
-        const auto field = [&column] { return QString::fromUtf8(column.fieldName); };
-        if (cell.state == ColumnCell::State::Null && !column.nullable) {
-            problems.push_back({field(), QStringLiteral("This column is not nullable and doesn't have a default value. "
-                                                        "Null fields thus can't be inserted.")});
-        } else if (cell.state == ColumnCell::State::Value) {
-            if (const auto* text = std::get_if<QString>(&cell.value)) {
-                if (column.extra.minLength > 0 && text->size() < column.extra.minLength) {
-                    problems.push_back(
-                        {field(), QStringLiteral("Must at least be %1 characters long.").arg(column.extra.minLength)});
-                } else if (column.extra.maxLength > 0 && text->size() > column.extra.maxLength) {
-                    problems.push_back(
-                        {field(), QStringLiteral("Must at most be %1 characters long.").arg(column.extra.maxLength)});
-                }
-            }
-        } else if (asInsert && cell.state == ColumnCell::State::Absent && column.requiredOnInsert()) {
-            problems.push_back({field(), QStringLiteral("This value was required, but isn't present")});
+        const auto* text = std::get_if<QString>(&cell.value);
+        const auto textLength = text ? std::optional<qsizetype>(text->size()) : std::nullopt;
+        if (auto problem = cellProblem(columns[i], cell.state, textLength, asInsert)) {
+            problems.push_back({QString::fromUtf8(columns[i].fieldName), std::move(*problem)});
         }
     }
     return problems;

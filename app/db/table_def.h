@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace vlx {
@@ -82,6 +83,9 @@ public:
     InsertMode insertMode() const { return insertMode_; }
     // Index of the auto-assigned id column, or -1.
     int autoIdColumn() const { return autoIdColumn_; }
+    // Whether an insert's cell of the column can have a problem (cellProblem):
+    // the column is not nullable, has a length check or is required.
+    bool checkedOnInsert(std::size_t column) const { return checkedOnInsert_[column]; }
     int columnIndex(QStringView sqlName) const;
 
     // "CREATE TABLE IF NOT EXISTS ..." with every column, key and unique key.
@@ -97,6 +101,7 @@ private:
     std::vector<IndexDef> indexes_;
     QStringList primaryKey_;
     int autoIdColumn_ = -1;
+    std::vector<bool> checkedOnInsert_;
     QString createTableSql_;
 };
 
@@ -109,6 +114,10 @@ struct WriteProblem {
 // The checks before a write: nulls in non-nullable columns, value checks, and
 // (for an insert) columns required on insert that are absent.
 std::vector<WriteProblem> checkWrite(const TableDef& table, const ColumnCells& cells, bool asInsert);
+// The problem checkWrite finds with one cell of `column` in `state`, if any;
+// `textLength` is its value's length when that is a text.
+std::optional<QString> cellProblem(const ColumnDef& column, ColumnCell::State state,
+                                   std::optional<qsizetype> textLength, bool asInsert);
 
 // "<Companion>(id: Value.absent(), path: Value(D:\TV), ...)".
 QString companionText(const TableDef& table, const ColumnCells& cells);

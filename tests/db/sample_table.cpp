@@ -1,5 +1,7 @@
 #include "tests/db/sample_table.h"
 
+#include "app/db/new_row_codec.h"
+
 namespace vlx::test {
 
 using namespace vlx::col;
@@ -12,5 +14,6 @@ const TableDef& Samples::definition() {
 }
 VLX_TABLE_AS_COMPANION(Samples, VLX_SAMPLE_COLUMNS)
 VLX_TABLE_CODEC(Samples, VLX_SAMPLE_COLUMNS)
+VLX_TABLE_NEW_ROW(Samples, VLX_SAMPLE_COLUMNS)
 
 }  // namespace vlx::test

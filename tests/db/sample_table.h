@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/db/row_writes.h"
 #include "app/db/table_declaration.h"
 
 namespace vlx::test {
@@ -28,5 +29,6 @@ struct SamplesCompanion {
     VLX_COMPANION_FIELDS(VLX_SAMPLE_COLUMNS)
 };
 VLX_TABLE_CLASS(Samples, Sample, SamplesCompanion)
+DbResult<EncodedNewRow> encodeNewRow(const Sample& sample);
 
 }  // namespace vlx::test

@@ -168,7 +168,7 @@ public:
         }
         entry.kind = kind_;
         entry.filePath = row->filePath;
-        entry.row = EncodedNewRow::encode(Table::definition(), Table::cells(Table::asCompanion(*row)));
+        entry.row = encodeNewRow(*row);
         entry.exportedId = stream_.exportedId();
         return queue_.push(std::move(entry));
     }

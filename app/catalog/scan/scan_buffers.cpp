@@ -91,8 +91,7 @@ bool RootScanBuffers::queue(const std::function<void(Pending& pending)>& add) {
     return true;
 }
 
-std::optional<EncodedNewRow> RootScanBuffers::encoded(const TableDef& table, const ColumnCells& cells) {
-    auto row = EncodedNewRow::encode(table, cells);
+std::optional<EncodedNewRow> RootScanBuffers::accepted(DbResult<EncodedNewRow> row) {
     if (row) return std::move(*row);
     qWarning().noquote() << QStringLiteral("scanLibraryRoot: a new row was refused — %1").arg(row.error().message);
     std::lock_guard lock(mutex_);
@@ -102,7 +101,7 @@ std::optional<EncodedNewRow> RootScanBuffers::encoded(const TableDef& table, con
 
 bool RootScanBuffers::queueEpisode(const LibraryEpisode& episode, const QString& staleMoviePath,
                                    bool removeFromMediaItems) {
-    auto row = encoded(LibraryEpisodes::definition(), LibraryEpisodes::cells(LibraryEpisodes::asCompanion(episode)));
+    auto row = accepted(encodeNewRow(episode));
     if (!row) return false;
     return queue([&](Pending& pending) {
         if (removeFromMediaItems) pending.mediaItemPathsToDelete << episode.filePath;
@@ -112,7 +111,7 @@ bool RootScanBuffers::queueEpisode(const LibraryEpisode& episode, const QString&
 }
 
 bool RootScanBuffers::queueFilm(const LibraryMovie& film, const QString& staleEpisodePath, bool removeFromMediaItems) {
-    auto row = encoded(LibraryMovies::definition(), LibraryMovies::cells(LibraryMovies::asCompanion(film)));
+    auto row = accepted(encodeNewRow(film));
     if (!row) return false;
     return queue([&](Pending& pending) {
         if (removeFromMediaItems) pending.mediaItemPathsToDelete << film.filePath;
@@ -122,7 +121,7 @@ bool RootScanBuffers::queueFilm(const LibraryMovie& film, const QString& staleEp
 }
 
 bool RootScanBuffers::queueMediaItem(const LibraryMediaItem& item) {
-    auto row = encoded(LibraryMediaItems::definition(), LibraryMediaItems::cells(LibraryMediaItems::asCompanion(item)));
+    auto row = accepted(encodeNewRow(item));
     if (!row) return false;
     return queue([&](Pending& pending) { pending.mediaItems.push_back(std::move(*row)); });
 }

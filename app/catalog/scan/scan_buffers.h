@@ -95,7 +95,7 @@ private:
 
     // The row in its written form; a refused row is reported as a failed
     // write of this scan and yields nothing.
-    std::optional<EncodedNewRow> encoded(const TableDef& table, const ColumnCells& cells);
+    std::optional<EncodedNewRow> accepted(DbResult<EncodedNewRow> row);
     // Queues under the lock unless discarded; waits for room first.
     bool queue(const std::function<void(Pending& pending)>& add);
     bool writeDueLocked(std::chrono::steady_clock::time_point now) const;

@@ -1,6 +1,7 @@
 #include "app/db/tables/library_episodes.h"
 
 #include "app/db/library_database.h"
+#include "app/db/new_row_codec.h"
 #include "app/db/tables/library_rows_export_stream.h"
 #include "app/db/tables/record_json.h"
 
@@ -91,6 +92,7 @@ const TableDef& LibraryEpisodes::definition() {
 }
 VLX_TABLE_AS_COMPANION(LibraryEpisodes, VLX_LIBRARY_EPISODES_COLUMNS)
 VLX_TABLE_CODEC(LibraryEpisodes, VLX_LIBRARY_EPISODES_COLUMNS)
+VLX_TABLE_NEW_ROW(LibraryEpisodes, VLX_LIBRARY_EPISODES_COLUMNS)
 
 DbResult<SaveOutcome> saveLibraryEpisode(DbSession& session, LibraryEpisode& episode) {
     return saveRow(session, LibraryEpisodes::definition(),

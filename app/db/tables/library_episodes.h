@@ -85,6 +85,10 @@ DbResult<SaveOutcome> saveLibraryEpisode(LibraryDatabase& database, LibraryEpiso
 DbResult<void> saveLibraryEpisodes(DbSession& session, const std::vector<LibraryEpisode>& episodes);
 DbResult<void> saveLibraryEpisodes(LibraryDatabase& database, const std::vector<LibraryEpisode>& episodes);
 
+// The new row of `episode` as inserting its companion's cells writes it, checked
+// the same way, for writes that queue many new rows.
+DbResult<EncodedNewRow> encodeNewRow(const LibraryEpisode& episode);
+
 // The object of "libraryEpisodes" in the library export: every column but the
 // id, in the export's own member order, date-times as local ISO-8601 texts.
 nlohmann::ordered_json libraryEpisodeExportJson(const LibraryEpisode& episode);

@@ -1,6 +1,7 @@
 #include "app/db/tables/library_media_items.h"
 
 #include "app/db/library_database.h"
+#include "app/db/new_row_codec.h"
 #include "app/db/tables/record_json.h"
 
 namespace vlx {
@@ -51,6 +52,7 @@ const TableDef& LibraryMediaItems::definition() {
 }
 VLX_TABLE_AS_COMPANION(LibraryMediaItems, VLX_LIBRARY_MEDIA_ITEMS_COLUMNS)
 VLX_TABLE_CODEC(LibraryMediaItems, VLX_LIBRARY_MEDIA_ITEMS_COLUMNS)
+VLX_TABLE_NEW_ROW(LibraryMediaItems, VLX_LIBRARY_MEDIA_ITEMS_COLUMNS)
 
 DbResult<SaveOutcome> saveLibraryMediaItem(DbSession& session, LibraryMediaItem& item) {
     return saveRow(session, LibraryMediaItems::definition(),

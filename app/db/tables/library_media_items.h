@@ -52,6 +52,10 @@ VLX_TABLE_CLASS(LibraryMediaItems, LibraryMediaItem, LibraryMediaItemsCompanion)
 DbResult<SaveOutcome> saveLibraryMediaItem(DbSession& session, LibraryMediaItem& item);
 DbResult<SaveOutcome> saveLibraryMediaItem(LibraryDatabase& database, LibraryMediaItem& item);
 
+// The new row of `item` as inserting its companion's cells writes it, checked
+// the same way, for writes that queue many new rows.
+DbResult<EncodedNewRow> encodeNewRow(const LibraryMediaItem& item);
+
 // The object of "libraryMediaItems" in the library export: every column but
 // the id, date-times as local ISO-8601 texts.
 nlohmann::ordered_json libraryMediaItemExportJson(const LibraryMediaItem& item);

@@ -1,6 +1,7 @@
 #include "app/db/tables/library_movies.h"
 
 #include "app/db/library_database.h"
+#include "app/db/new_row_codec.h"
 #include "app/db/tables/library_rows_export_stream.h"
 #include "app/db/tables/record_json.h"
 
@@ -91,6 +92,7 @@ const TableDef& LibraryMovies::definition() {
 }
 VLX_TABLE_AS_COMPANION(LibraryMovies, VLX_LIBRARY_MOVIES_COLUMNS)
 VLX_TABLE_CODEC(LibraryMovies, VLX_LIBRARY_MOVIES_COLUMNS)
+VLX_TABLE_NEW_ROW(LibraryMovies, VLX_LIBRARY_MOVIES_COLUMNS)
 
 DbResult<SaveOutcome> saveLibraryMovie(DbSession& session, LibraryMovie& movie) {
     return saveRow(session, LibraryMovies::definition(), LibraryMovies::cells(LibraryMovies::asCompanion(movie)),

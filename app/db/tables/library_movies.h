@@ -84,6 +84,10 @@ VLX_TABLE_CLASS(LibraryMovies, LibraryMovie, LibraryMoviesCompanion)
 DbResult<SaveOutcome> saveLibraryMovie(DbSession& session, LibraryMovie& movie);
 DbResult<SaveOutcome> saveLibraryMovie(LibraryDatabase& database, LibraryMovie& movie);
 
+// The new row of `movie` as inserting its companion's cells writes it, checked
+// the same way, for writes that queue many new rows.
+DbResult<EncodedNewRow> encodeNewRow(const LibraryMovie& movie);
+
 // The object of "libraryMovies" in the library export: every column but the
 // id, in the export's own member order, date-times as local ISO-8601 texts.
 nlohmann::ordered_json libraryMovieExportJson(const LibraryMovie& movie);
