@@ -72,23 +72,25 @@ std::optional<int> seasonFromFolders(const QString& path) {
     return std::nullopt;
 }
 
+namespace {
+
+// What the patterns allowed around a word: a dot, an underscore, a dash or white space.
+bool isWordJoiner(QChar c) {
+    return c == u'.' || c == u'_' || c == u'-' || isPatternWhiteSpace(c);
+}
+
+}  // namespace
+
 std::optional<int> seasonWordInPath(const QString& path) {
     // The first "season" in any case, dots, dashes, underscores or white space, then a number of
     // one to three digits or a year: a season numbered by its year ("Season 2011") is read
     // whole, never as season 201. Written out rather than as a pattern: the path of every
     // episode in a season folder is read.
     constexpr std::u16string_view kWord = u"season";
-    const auto wordAt = [&](qsizetype at) {
-        for (size_t k = 0; k < kWord.size(); ++k) {
-            if (caselessAscii(path[at + qsizetype(k)]) != kWord[k]) return false;
-        }
-        return true;
-    };
-    const auto joiner = [](QChar c) { return c == u'.' || c == u'_' || c == u'-' || isPatternWhiteSpace(c); };
     for (qsizetype i = 0; i + qsizetype(kWord.size()) <= path.size(); ++i) {
-        if (!wordAt(i)) continue;
+        if (!caselessAsciiAt(path, i, kWord)) continue;
         qsizetype start = i + qsizetype(kWord.size());
-        while (start < path.size() && joiner(path[start])) ++start;
+        while (start < path.size() && isWordJoiner(path[start])) ++start;
         qsizetype end = start;
         while (end < path.size() && isAsciiDigit(path[end])) ++end;
         const QStringView digits = QStringView(path).mid(start, end - start);
@@ -169,23 +171,15 @@ bool isGenericShowName(const QString& name) {
         u"videos",  u"clip",     u"clips",   u"untitled", u"unknown", u"sample", u"movie",
         u"movies",  u"season",   u"disc",    u"disk",    u"title",  u"new folder"};
     const QString text = name.trimmed();
-    const auto joiner = [](QChar c) { return c == u'.' || c == u'_' || c == u'-' || isPatternWhiteSpace(c); };
     qsizetype start = 0;
     while (start < text.size() && start < 4 && isAsciiDigit(text[start])) ++start;
-    while (start < text.size() && joiner(text[start])) ++start;
-    const auto wordAt = [&](std::u16string_view word) {
-        if (text.size() - start < qsizetype(word.size())) return false;
-        for (size_t k = 0; k < word.size(); ++k) {
-            if (caselessAscii(text[start + qsizetype(k)]) != word[k]) return false;
-        }
-        return true;
-    };
+    while (start < text.size() && isWordJoiner(text[start])) ++start;
     const auto closesName = [&](qsizetype from) {
-        while (from < text.size() && joiner(text[from])) ++from;
+        while (from < text.size() && isWordJoiner(text[from])) ++from;
         return text.size() - from <= 4 && std::all_of(text.begin() + from, text.end(), isAsciiDigit);
     };
     return std::any_of(kWords.begin(), kWords.end(),
-                       [&](std::u16string_view word) { return wordAt(word) && closesName(start + qsizetype(word.size())); });
+                       [&](std::u16string_view word) { return caselessAsciiAt(text, start, word) && closesName(start + qsizetype(word.size())); });
 }
 
 std::optional<FolderShowSeason> parseFolderShowSeason(const QString& folderPath) {

@@ -250,6 +250,14 @@ char16_t caselessAscii(QChar c) {
     return asciiLower(c);
 }
 
+bool caselessAsciiAt(QStringView text, qsizetype at, std::u16string_view word) {
+    if (at < 0 || text.size() - at < qsizetype(word.size())) return false;
+    for (size_t k = 0; k < word.size(); ++k) {
+        if (caselessAscii(text[at + qsizetype(k)]) != word[k]) return false;
+    }
+    return true;
+}
+
 bool letterBeforeDigit(const QString& lowerText, char16_t letter) {
     for (qsizetype i = 0; i + 1 < lowerText.size(); ++i) {
         if (lowerText[i] != letter) continue;

@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <string_view>
 
 namespace vlx {
 
@@ -53,6 +54,9 @@ QString asciiLowered(const QString& text);
 // The character as the patterns compare it when they ignore case: an ASCII letter in lower
 // case, the long s ("ſ") as "s" and the Kelvin sign as "k", any other character as it is.
 char16_t caselessAscii(QChar c);
+
+// Whether `word` (ASCII, lower case) stands in `text` at `at`, compared through caselessAscii.
+bool caselessAsciiAt(QStringView text, qsizetype at, std::u16string_view word);
 
 // Whether the lower-case letter stands right before an ASCII digit somewhere in the lower-case
 // text ("s01", "e5", "x02"), spaces between allowed ("ep 5"): a fast test of whether a marker

@@ -206,11 +206,7 @@ bool isEverydayReleaseWord(QStringView word) {
         u"italian", u"spanish", u"english",  u"dutch",   u"russian",  u"japanese", u"korean",
         u"swedish", u"danish",  u"norwegian", u"finnish", u"nordic",  u"polish"};
     return std::any_of(kWords.begin(), kWords.end(), [&](std::u16string_view w) {
-        if (word.size() != qsizetype(w.size())) return false;
-        for (size_t k = 0; k < w.size(); ++k) {
-            if (caselessAscii(word[qsizetype(k)]) != w[k]) return false;
-        }
-        return true;
+        return word.size() == qsizetype(w.size()) && caselessAsciiAt(word, 0, w);
     });
 }
 
