@@ -28,7 +28,7 @@ void addStoredValue(EncodedNewRow::Builder& row, const T& value) {
 
 // As columnValueOf: an auto-assigned id below 1 is absent.
 inline void addNewRowField(EncodedNewRow::Builder& row, qint64 value, const SqlDefault& declared) {
-    if (declared.isAutoId() && value < 1) {
+    if (idLeftToDatabase(value, declared)) {
         row.absent();
     } else {
         row.value(value);

@@ -61,10 +61,16 @@ inline constexpr ColumnExtra NotRequiredOnInsert{nullptr, 0, 0, true};
 
 namespace vlx {
 
+// Whether a record's id is one for the database to assign: an auto-assigned
+// id below 1.
+inline bool idLeftToDatabase(qint64 value, const SqlDefault& declared) {
+    return declared.isAutoId() && value < 1;
+}
+
 // A companion field from a record field. The auto-assigned id is absent while
 // it is below 1, so that the database assigns it.
 inline ColumnValue<qint64> columnValueOf(qint64 value, const SqlDefault& declared) {
-    if (declared.isAutoId() && value < 1) return ColumnValue<qint64>::absent();
+    if (idLeftToDatabase(value, declared)) return ColumnValue<qint64>::absent();
     return value;
 }
 template <class T>
