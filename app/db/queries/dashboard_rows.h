@@ -56,7 +56,7 @@ protected:
 };
 
 struct DashboardFileFacts : DashboardFileFields {
-    QString filePath() const { return folder_.text() + (nameInFolder_ ? *nameInFolder_ : fileName); }
+    QString filePath() const { return folder_.text() + lastPart(); }
     // Splits `path` after its last separator ("/" or "\\"): the folder part
     // is a text the rows of one folder may share, the last part is kept only
     // where it differs from `fileName` (so set `fileName` first; where the
@@ -74,10 +74,12 @@ struct DashboardFileFacts : DashboardFileFields {
     // its path's last part.
     bool operator==(const DashboardFileFacts& other) const {
         return static_cast<const DashboardFileFields&>(*this) == other && folder_ == other.folder_ &&
-               filePath() == other.filePath();
+               lastPart() == other.lastPart();
     }
 
 private:
+    const QString& lastPart() const { return nameInFolder_ ? *nameInFolder_ : fileName; }
+
     SharedText folder_;
     // None where the last part of the path is `fileName`.
     OptionalSharedText nameInFolder_;
