@@ -1,6 +1,7 @@
 #include "app/app_main.h"
 
 #include "app/core/local_time_zone.h"
+#include "app/platform/heap_thresholds.h"
 #include "app/shell/ui/application_startup.h"
 
 #include <QMainWindow>
@@ -8,6 +9,7 @@
 namespace vlx {
 
 std::unique_ptr<QApplication> createApplication(int& argc, char** argv) {
+    platform::fixHeapThresholds();
     readLocalTimeZoneOnce();
     auto application = std::make_unique<VelmoraApplication>(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
