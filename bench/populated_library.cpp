@@ -1,5 +1,7 @@
 #include "bench/populated_library.h"
 
+#include <cstdlib>
+
 #include "app/catalog/scan/track_inventory.h"
 #include "app/db/library_database.h"
 #include "app/db/row_writes.h"
@@ -174,6 +176,10 @@ PopulatedLibrary& populatedLibrary() {
         made->reopen();
         return made;
     }();
+    // The library stays open for the whole process, whatever order the
+    // benchmarks run in, but its folder (about 100 MB) goes with the process.
+    static const bool removedAtExit = [] { return std::atexit([] { library->dir.remove(); }) == 0; }();
+    (void)removedAtExit;
     return *library;
 }
 
