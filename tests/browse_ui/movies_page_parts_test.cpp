@@ -453,6 +453,14 @@ TEST_F(MoviesPagePartsTest, DetailsTellAHeldBackNameAndFollowTheAudioAndConversi
                                  QStringLiteral("Northern Signal"), clock.now()));
     open();
     ASSERT_TRUE(waitForFilms(2));
+    // The chosen names are read beside the film list, and the details opened
+    // before they come are drawn again when they do.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const MovieListEntry* entry = page->state().entryOf(harbour.id);
+            return entry != nullptr && entry->nameConflict;
+        },
+        5000));
     const auto detailsOf = [&](qint64 film) {
         page->state().openMovie(film);
         FilmDetailsPage* details = nullptr;
