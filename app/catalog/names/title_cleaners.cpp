@@ -244,12 +244,6 @@ QString asciiLowered(const QString& text) {
     return lower;
 }
 
-char16_t caselessAscii(QChar c) {
-    if (c == QChar(0x017F)) return u's';
-    if (c == QChar(0x212A)) return u'k';
-    return asciiLower(c);
-}
-
 bool caselessAsciiAt(QStringView text, qsizetype at, std::u16string_view word) {
     if (at < 0 || text.size() - at < qsizetype(word.size())) return false;
     for (size_t k = 0; k < word.size(); ++k) {

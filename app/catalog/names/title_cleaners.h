@@ -53,7 +53,14 @@ QString asciiLowered(const QString& text);
 
 // The character as the patterns compare it when they ignore case: an ASCII letter in lower
 // case, the long s ("ſ") as "s" and the Kelvin sign as "k", any other character as it is.
-char16_t caselessAscii(QChar c);
+// Inline: the hand-written reads ask it for every letter they compare.
+inline char16_t caselessAscii(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'A' && u <= u'Z') return char16_t(u + (u'a' - u'A'));
+    if (u == 0x017F) return u's';
+    if (u == 0x212A) return u'k';
+    return u;
+}
 
 // Whether `word` (ASCII, lower case) stands in `text` at `at`, compared through caselessAscii.
 bool caselessAsciiAt(QStringView text, qsizetype at, std::u16string_view word);
