@@ -528,10 +528,11 @@ std::optional<EpisodeRange> episodeRangeAfter(const QString& name, int season, i
 
 std::optional<int> lastEpisodeMarker(const QString& name, std::optional<int> season, std::optional<int> episode) {
     if (!season || !episode) return std::nullopt;
-    // An "e" right after a letter is inside a word. Ignoring case, a letter is also the long s
-    // and the Kelvin sign, which read as "s" and "k".
+    // An "e" right after a letter is inside a word: a letter as the patterns read it ignoring
+    // case, the long s and the Kelvin sign included.
     const QList<int> numbers = numbersAfterE(name, 3, [](QChar c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == QChar(0x017F) || c == QChar(0x212A);
+        const char16_t letter = caselessAscii(c);
+        return letter >= u'a' && letter <= u'z';
     });
     if (numbers.size() >= 2 && numbers.back() > *episode) return numbers.back();
     return std::nullopt;
