@@ -14,6 +14,10 @@ bool isYearWord(QStringView word);        // 1900 to 2099
 bool isResolutionWord(QStringView word);  // 720p, 1080i, 4k, ...
 // Sources, codecs, audio, release flags and the language tags of releases.
 bool isReleaseWord(QStringView word);
+// What a word is among the release words: none, only a release's tag ("x264", "VOSTFR"), or
+// also an everyday word of titles ("Dual", "Extended", "Proper", "French", "Opus").
+enum class ReleaseWordKind { None, Tag, Everyday };
+ReleaseWordKind releaseWordKind(QStringView word);
 
 // Whether a text is the eight-digit checksum a fansub release puts in its name ("A1B2C3D4").
 bool isReleaseChecksum(const QString& text);
