@@ -60,21 +60,28 @@ TEST(TitleCleaners, WordTestsTakeWholeWordsInAnyCase) {
         bool year;
         bool resolution;
         bool release;
+        bool everyday;
     };
     const WordCase cases[] = {
-        {"1999", true, false, false},    {"2100", false, false, false},    {"720p", false, true, false},
-        {"2160P", false, true, false},   {"4K", false, true, false},       {"108p", false, true, false},
-        {"10800p", false, false, false}, {"WEB-DL", false, false, true},   {"webrip", false, false, true},
-        {"H.264", false, false, true},   {"x265", false, false, true},     {"5.1ch", false, false, true},
-        {"5.1c", false, false, true},    {"5.1", false, false, false},     {"TrueFrench", false, false, true},
-        {"Dual", false, false, true},    {"Dualité", false, false, false}, {"extendedd", false, false, false},
-        {"hdr10", false, false, true},   {"", false, false, false},
+        {"1999", true, false, false, false},       {"2100", false, false, false, false},
+        {"720p", false, true, false, false},       {"2160P", false, true, false, false},
+        {"4K", false, true, false, false},         {"108p", false, true, false, false},
+        {"10800p", false, false, false, false},    {"WEB-DL", false, false, true, false},
+        {"webrip", false, false, true, false},     {"H.264", false, false, true, false},
+        {"x265", false, false, true, false},       {"5.1ch", false, false, true, false},
+        {"5.1c", false, false, true, false},       {"5.1", false, false, false, false},
+        {"TrueFrench", false, false, true, false}, {"Dual", false, false, true, true},
+        {"Dualité", false, false, false, false},   {"extendedd", false, false, false, false},
+        {"hdr10", false, false, true, false},      {"", false, false, false, false},
+        {"FRENCH", false, false, true, true},      {"dv", false, false, true, true},
+        {"Remastered", false, false, true, true},
     };
     for (const WordCase& c : cases) {
         const QString word = QString::fromUtf8(c.word);
         EXPECT_EQ(isYearWord(word), c.year) << c.word;
         EXPECT_EQ(isResolutionWord(word), c.resolution) << c.word;
         EXPECT_EQ(isReleaseWord(word), c.release) << c.word;
+        EXPECT_EQ(releaseWordKind(word) == ReleaseWordKind::Everyday, c.everyday) << c.word;
     }
 }
 

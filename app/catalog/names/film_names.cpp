@@ -85,17 +85,30 @@ JunkText junkTextOf(const QString& text) {
     return {text, asciiLowered(text), containsAsciiDigit(text), text.contains(u'(') || text.contains(u'[')};
 }
 
-}  // namespace
+// Whether a junk match with only blank text before it marks where the title ends.
+enum class LeadingJunk { Counts, Passed };
 
-qsizetype junkStartIndex(const QString& text) {
+// Where the earliest match of the junk patterns begins; the text's length when there is none.
+qsizetype earliestJunk(const QString& text, LeadingJunk leading) {
     const JunkText junk = junkTextOf(text);
     qsizetype cut = text.size();
     for (const JunkPattern& j : filmJunkPatterns()) {
         if (!j.mayMatch(junk)) continue;
-        const QRegularExpressionMatch m = j.pattern.match(text);
+        QRegularExpressionMatch m = j.pattern.match(text);
+        // No junk match is empty, so each next one begins further on.
+        while (leading == LeadingJunk::Passed && m.hasMatch() &&
+               QStringView(text).left(m.capturedStart()).trimmed().isEmpty()) {
+            m = j.pattern.match(text, m.capturedEnd());
+        }
         if (m.hasMatch()) cut = std::min(cut, m.capturedStart());
     }
     return cut;
+}
+
+}  // namespace
+
+qsizetype junkStartIndex(const QString& text) {
+    return earliestJunk(text, LeadingJunk::Counts);
 }
 
 const QRegularExpression& filmEditionPattern() {
@@ -111,19 +124,8 @@ const QRegularExpression& filmEditionPattern() {
 }
 
 qsizetype junkCutIndex(const QString& text) {
-    const JunkText junk = junkTextOf(text);
-    qsizetype cut = text.size();
-    for (const JunkPattern& j : filmJunkPatterns()) {
-        if (!j.mayMatch(junk)) continue;
-        for (auto it = j.pattern.globalMatch(text); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            // A name that begins with a junk word is not cut down to nothing.
-            if (QStringView(text).left(m.capturedStart()).trimmed().isEmpty()) continue;
-            cut = std::min(cut, m.capturedStart());
-            break;
-        }
-    }
-    return cut;
+    // A name that begins with a junk word is not cut down to nothing.
+    return earliestJunk(text, LeadingJunk::Passed);
 }
 
 namespace {

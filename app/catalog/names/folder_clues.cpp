@@ -31,8 +31,6 @@ const QRegularExpression& showRootStepPattern() {
     return re;
 }
 
-}  // namespace
-
 const QRegularExpression& structureFolderPattern() {
     static const QRegularExpression re = compilePattern(
         u"^(?:seasons?|series|s|specials?|disc|disk|cd|dvd|part|pt|vol(?:ume)?)[\\s._-]*\\d*"
@@ -40,6 +38,8 @@ const QRegularExpression& structureFolderPattern() {
         MatchCase::Insensitive);
     return re;
 }
+
+}  // namespace
 
 bool isStructureFolderName(const QString& name) {
     // Every folder above a film or an episode is asked: the pattern runs only on a name that

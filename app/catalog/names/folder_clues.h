@@ -9,10 +9,9 @@
 namespace vlx {
 
 // Folder-name patterns that scanning, organising and the library views share.
-const QRegularExpression& structureFolderPattern();  // Season 2, Specials, Disc 1, CD2, Vol 3, Part 1-3, ...
-const QRegularExpression& filmsFolderPattern();      // Movies, Films, Cinema
+const QRegularExpression& filmsFolderPattern();  // Movies, Films, Cinema
 
-// Whether a folder name is a structure folder (structureFolderPattern).
+// Whether a folder name is a structure folder: Season 2, Specials, Disc 1, CD2, Vol 3, Part 1-3, ...
 bool isStructureFolderName(const QString& name);
 
 // The season of the deepest segment (file name included) named like "Season 2", "S3" or

@@ -29,32 +29,58 @@ bool isResolutionWord(QStringView word) {
     return (last == u'p' || last == u'k' || last == u'i') && isAsciiDigits(word.chopped(1));
 }
 
-bool isReleaseWord(QStringView word) {
+namespace {
+
+struct ReleaseWordEntry {
+    std::u16string_view word;
+    // Also an everyday word, of titles as well as of releases.
+    bool everyday = false;
+};
+
+constexpr bool kEveryday = true;
+
+}  // namespace
+
+ReleaseWordKind releaseWordKind(QStringView word) {
     // Sorted, for the binary search; every word is looked up, so no pattern and no allocation.
-    static constexpr std::array<std::u16string_view, 86> kWords{
-        u"10bit",  u"3d",       u"aac",     u"ac3",        u"atmos",     u"av1",       u"bd",       u"bdr",
-        u"bdrip",  u"blu-ray",  u"bluray",  u"brrip",      u"danish",    u"divx",      u"dovi",     u"dsr",
-        u"dts",    u"dual",     u"dubbed",  u"dutch",      u"dv",        u"dvd",       u"dvd5",     u"dvd9",
-        u"dvdivx", u"dvdr",     u"dvdrip",  u"dvdscr",     u"eac3",      u"english",   u"extended", u"finnish",
-        u"flac",   u"french",   u"german",  u"h.264",      u"h.265",     u"h264",      u"h265",     u"hdr1",
-        u"hdr10",  u"hdrip",    u"hdtv",    u"hdtvrip",    u"hevc",      u"internal",  u"italian",  u"japanese",
-        u"korean", u"mp3",      u"multi",   u"nordic",     u"norwegian", u"ntsc",      u"opus",     u"pal",
-        u"pdtv",   u"polish",   u"proper",  u"remastered", u"remux",     u"repack",    u"rerip",    u"russian",
-        u"satrip", u"screener", u"sdtv",    u"spanish",    u"subbed",    u"subfrench", u"swedish",  u"truefrench",
-        u"truehd", u"tvrip",    u"uncut",   u"vf2",        u"vff",       u"vfq",       u"vost",     u"vostfr",
-        u"vp9",    u"web-dl",   u"web-rip", u"x264",       u"x265",      u"xvid",
-    };
-    static_assert(std::is_sorted(kWords.begin(), kWords.end()));
+    // clang-format off
+    static constexpr std::array<ReleaseWordEntry, 86> kWords{{
+        {u"10bit"}, {u"3d"}, {u"aac"}, {u"ac3"}, {u"atmos"}, {u"av1"}, {u"bd"}, {u"bdr"}, {u"bdrip"}, {u"blu-ray"},
+        {u"bluray"}, {u"brrip"}, {u"danish", kEveryday}, {u"divx"}, {u"dovi"}, {u"dsr"}, {u"dts"}, {u"dual", kEveryday},
+        {u"dubbed", kEveryday}, {u"dutch", kEveryday}, {u"dv", kEveryday}, {u"dvd"}, {u"dvd5"}, {u"dvd9"}, {u"dvdivx"},
+        {u"dvdr"}, {u"dvdrip"}, {u"dvdscr"}, {u"eac3"}, {u"english", kEveryday}, {u"extended", kEveryday},
+        {u"finnish", kEveryday}, {u"flac"}, {u"french", kEveryday}, {u"german", kEveryday}, {u"h.264"}, {u"h.265"},
+        {u"h264"}, {u"h265"}, {u"hdr1"}, {u"hdr10"}, {u"hdrip"}, {u"hdtv"}, {u"hdtvrip"}, {u"hevc"},
+        {u"internal", kEveryday}, {u"italian", kEveryday}, {u"japanese", kEveryday}, {u"korean", kEveryday}, {u"mp3"},
+        {u"multi", kEveryday}, {u"nordic", kEveryday}, {u"norwegian", kEveryday}, {u"ntsc"}, {u"opus", kEveryday},
+        {u"pal", kEveryday}, {u"pdtv"}, {u"polish", kEveryday}, {u"proper", kEveryday}, {u"remastered", kEveryday},
+        {u"remux"}, {u"repack"}, {u"rerip"}, {u"russian", kEveryday}, {u"satrip"}, {u"screener"}, {u"sdtv"},
+        {u"spanish", kEveryday}, {u"subbed", kEveryday}, {u"subfrench"}, {u"swedish", kEveryday}, {u"truefrench"},
+        {u"truehd"}, {u"tvrip"}, {u"uncut", kEveryday}, {u"vf2"}, {u"vff"}, {u"vfq"}, {u"vost"}, {u"vostfr"}, {u"vp9"},
+        {u"web-dl"}, {u"web-rip"}, {u"x264"}, {u"x265"}, {u"xvid"},
+    }};
+    // clang-format on
+    constexpr auto byWord = [](const ReleaseWordEntry& a, const ReleaseWordEntry& b) { return a.word < b.word; };
+    static_assert(std::is_sorted(kWords.begin(), kWords.end(), byWord));
     constexpr qsizetype kLongest = 10;
-    if (word.size() < 2 || word.size() > kLongest) return false;
+    if (word.size() < 2 || word.size() > kLongest) return ReleaseWordKind::None;
     std::array<char16_t, kLongest> lower{};
     std::transform(word.begin(), word.end(), lower.begin(), asciiLower);
-    const std::u16string_view key(lower.data(), size_t(word.size()));
-    if (std::binary_search(kWords.begin(), kWords.end(), key)) return true;
+    const ReleaseWordEntry key{std::u16string_view(lower.data(), size_t(word.size()))};
+    if (const auto* found = std::lower_bound(kWords.begin(), kWords.end(), key, byWord);
+        found != kWords.end() && found->word == key.word) {
+        return found->everyday ? ReleaseWordKind::Everyday : ReleaseWordKind::Tag;
+    }
     // The further spellings: webdl and webrip, and audio channels written "5.1c" or "5.1ch".
-    if (key == u"webdl" || key == u"webrip") return true;
-    return (key.size() == 4 || (key.size() == 5 && key[4] == u'h')) && isAsciiDigit(key[0]) && key[1] == u'.' &&
-           isAsciiDigit(key[2]) && key[3] == u'c';
+    const std::u16string_view k = key.word;
+    if (k == u"webdl" || k == u"webrip") return ReleaseWordKind::Tag;
+    const bool channels = (k.size() == 4 || (k.size() == 5 && k[4] == u'h')) && isAsciiDigit(k[0]) && k[1] == u'.' &&
+                          isAsciiDigit(k[2]) && k[3] == u'c';
+    return channels ? ReleaseWordKind::Tag : ReleaseWordKind::None;
+}
+
+bool isReleaseWord(QStringView word) {
+    return releaseWordKind(word) != ReleaseWordKind::None;
 }
 
 bool isReleaseChecksum(const QString& text) {
@@ -242,12 +268,6 @@ QString asciiLowered(const QString& text) {
         if (c >= u'A' && c <= u'Z') c = QChar(char16_t(c.unicode() + (u'a' - u'A')));
     }
     return lower;
-}
-
-char16_t caselessAscii(QChar c) {
-    if (c == QChar(0x017F)) return u's';
-    if (c == QChar(0x212A)) return u'k';
-    return asciiLower(c);
 }
 
 bool caselessAsciiAt(QStringView text, qsizetype at, std::u16string_view word) {

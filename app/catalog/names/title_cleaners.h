@@ -14,6 +14,10 @@ bool isYearWord(QStringView word);        // 1900 to 2099
 bool isResolutionWord(QStringView word);  // 720p, 1080i, 4k, ...
 // Sources, codecs, audio, release flags and the language tags of releases.
 bool isReleaseWord(QStringView word);
+// What a word is among the release words: none, only a release's tag ("x264", "VOSTFR"), or
+// also an everyday word of titles ("Dual", "Extended", "Proper", "French", "Opus").
+enum class ReleaseWordKind { None, Tag, Everyday };
+ReleaseWordKind releaseWordKind(QStringView word);
 
 // Whether a text is the eight-digit checksum a fansub release puts in its name ("A1B2C3D4").
 bool isReleaseChecksum(const QString& text);
@@ -53,7 +57,14 @@ QString asciiLowered(const QString& text);
 
 // The character as the patterns compare it when they ignore case: an ASCII letter in lower
 // case, the long s ("ſ") as "s" and the Kelvin sign as "k", any other character as it is.
-char16_t caselessAscii(QChar c);
+// Inline: the hand-written reads ask it for every letter they compare.
+inline char16_t caselessAscii(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'A' && u <= u'Z') return char16_t(u + (u'a' - u'A'));
+    if (u == 0x017F) return u's';
+    if (u == 0x212A) return u'k';
+    return u;
+}
 
 // Whether `word` (ASCII, lower case) stands in `text` at `at`, compared through caselessAscii.
 bool caselessAsciiAt(QStringView text, qsizetype at, std::u16string_view word);

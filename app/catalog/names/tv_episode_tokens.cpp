@@ -9,8 +9,6 @@
 #include "app/core/ascii_digits.h"
 
 #include <algorithm>
-#include <array>
-#include <string_view>
 #include <vector>
 
 namespace vlx {
@@ -29,6 +27,8 @@ struct Entry {
     QList<int> episodes;
     std::optional<QString> partLetter;
     int part;
+    // A release word's kind (class T); none for a release group's name.
+    ReleaseWordKind release = ReleaseWordKind::None;
 
     bool isMarker() const { return cls == Cls::SE || cls == Cls::S || cls == Cls::E || cls == Cls::N; }
 };
@@ -177,8 +177,10 @@ std::vector<Entry> classify(const QStringList& pieces, qsizetype markerPos) {
             entries.push_back(Entry(Cls::Q, p));
         } else if (isYear) {
             entries.push_back(Entry(Cls::Y, p));
-        } else if (!allDigits && isReleaseWord(p)) {
+        } else if (const ReleaseWordKind release = allDigits ? ReleaseWordKind::None : releaseWordKind(p);
+                   release != ReleaseWordKind::None) {
             entries.push_back(Entry(Cls::T, p));
+            entries.back().release = release;
         } else if (afterRelease && isGroupName(p)) {
             entries.push_back(Entry(Cls::T, p));
         } else if (allDigits && p.size() >= 3 && p.size() <= 4) {
@@ -197,33 +199,21 @@ std::vector<Entry> classify(const QStringList& pieces, qsizetype markerPos) {
 // Release words that are also everyday words ("Dual Identity", "The Extended Family Dinner")
 // are release words only where a release's details stand: written in capitals, next to another
 // resolution or release word, or closing the name. Elsewhere they are words of a title, and so
-// is a capitalised word that was taken for the release group after one of them. The word is
-// compared in any case; a table rather than a pattern, since every release word is asked.
-bool isEverydayReleaseWord(QStringView word) {
-    static constexpr std::array<std::u16string_view, 27> kWords{
-        u"dual",    u"multi",   u"extended", u"proper",  u"internal", u"uncut",  u"remastered",
-        u"subbed",  u"dubbed",  u"dv",       u"opus",    u"pal",      u"french", u"german",
-        u"italian", u"spanish", u"english",  u"dutch",   u"russian",  u"japanese", u"korean",
-        u"swedish", u"danish",  u"norwegian", u"finnish", u"nordic",  u"polish"};
-    return std::any_of(kWords.begin(), kWords.end(), [&](std::u16string_view w) {
-        return word.size() == qsizetype(w.size()) && caselessAsciiAt(word, 0, w);
-    });
-}
-
+// is a capitalised word that was taken for the release group after one of them.
 void keepEverydayWordsOfTitles(std::vector<Entry>& entries) {
     const auto isRelease = [&](qsizetype i) {
         if (i < 0 || i >= qsizetype(entries.size())) return false;
         const Entry& e = entries[size_t(i)];
-        return e.cls == Cls::Q || (e.cls == Cls::T && !isEverydayReleaseWord(e.text));
+        return e.cls == Cls::Q || (e.cls == Cls::T && e.release != ReleaseWordKind::Everyday);
     };
     for (qsizetype i = 0; i < qsizetype(entries.size()); ++i) {
         Entry& e = entries[size_t(i)];
         if (e.cls != Cls::T) continue;
-        if (isEverydayReleaseWord(e.text)) {
+        if (e.release == ReleaseWordKind::Everyday) {
             const bool releasePlace = e.text == e.text.toUpper() || i + 1 == qsizetype(entries.size()) ||
                                       isRelease(i - 1) || isRelease(i + 1);
             if (!releasePlace) e.cls = Cls::W;
-        } else if (i > 0 && entries[size_t(i) - 1].cls == Cls::W && !isReleaseWord(e.text)) {
+        } else if (i > 0 && entries[size_t(i) - 1].cls == Cls::W && e.release == ReleaseWordKind::None) {
             e.cls = Cls::W;
         }
     }
@@ -235,7 +225,7 @@ void keepEverydayWordsOfTitles(std::vector<Entry>& entries) {
 void keepReleaseWordsOfShowName(std::vector<Entry>& entries, qsizetype markerFirst) {
     for (qsizetype i = 0; i < std::min(markerFirst, qsizetype(entries.size())); ++i) {
         Entry& e = entries[size_t(i)];
-        if (e.cls == Cls::T && isEverydayReleaseWord(e.text)) e.cls = Cls::W;
+        if (e.cls == Cls::T && e.release == ReleaseWordKind::Everyday) e.cls = Cls::W;
     }
 }
 
@@ -528,10 +518,11 @@ std::optional<EpisodeRange> episodeRangeAfter(const QString& name, int season, i
 
 std::optional<int> lastEpisodeMarker(const QString& name, std::optional<int> season, std::optional<int> episode) {
     if (!season || !episode) return std::nullopt;
-    // An "e" right after a letter is inside a word. Ignoring case, a letter is also the long s
-    // and the Kelvin sign, which read as "s" and "k".
+    // An "e" right after a letter is inside a word: a letter as the patterns read it ignoring
+    // case, the long s and the Kelvin sign included.
     const QList<int> numbers = numbersAfterE(name, 3, [](QChar c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == QChar(0x017F) || c == QChar(0x212A);
+        const char16_t letter = caselessAscii(c);
+        return letter >= u'a' && letter <= u'z';
     });
     if (numbers.size() >= 2 && numbers.back() > *episode) return numbers.back();
     return std::nullopt;
