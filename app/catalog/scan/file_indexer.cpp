@@ -1,5 +1,6 @@
 #include "app/catalog/scan/file_indexer.h"
 
+#include "app/catalog/names/folder_clues.h"
 #include "app/catalog/names/media_name_parser.h"
 #include "app/catalog/names/title_similarity.h"
 #include "app/catalog/scan/file_kinds.h"
@@ -39,12 +40,6 @@ const QRegularExpression& seasonOrDiscFolderPattern() {
                        "(?:\\s*[-–—to]+\\s*\\d+)?$"),
         QRegularExpression::CaseInsensitiveOption);
     return season;
-}
-
-const QRegularExpression& filmFolderPattern() {
-    static const QRegularExpression film(QStringLiteral("^(?:movies?|films?|cinema)$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    return film;
 }
 
 }  // namespace
@@ -91,7 +86,7 @@ bool pathHasSeasonFolder(const QString& path) {
 }
 
 bool pathHasFilmFolder(const QString& path) {
-    return anyNameMatches(folderNamesOf(path), filmFolderPattern());
+    return anyNameMatches(folderNamesOf(path), filmsFolderPattern());
 }
 
 void FileIndexer::indexOneFile(const WalkedFile& walked) {
@@ -268,7 +263,7 @@ FileIndexer::FolderVerdicts FileIndexer::verdictsOfFolder(const QString& folder)
     const QStringView name = QStringView(folder).sliced(cut + 1);
     if (!name.isEmpty()) {
         verdicts.season = verdicts.season || seasonOrDiscFolderPattern().match(name).hasMatch();
-        verdicts.film = verdicts.film || filmFolderPattern().match(name).hasMatch();
+        verdicts.film = verdicts.film || filmsFolderPattern().match(name).hasMatch();
     }
     std::lock_guard lock(context_.mutex);
     folderVerdicts_.emplace(folder, verdicts);
