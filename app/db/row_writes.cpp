@@ -1,5 +1,7 @@
 #include "app/db/row_writes.h"
 
+#include <sqlcipher/sqlite3.h>
+
 #include <optional>
 
 namespace vlx {
@@ -229,37 +231,40 @@ DbResult<void> insertSameColumns(DbSession& session, const TableDef& table, cons
                                  std::size_t start, std::size_t end, InsertMode mode, std::optional<qint64> firstId) {
     std::vector<TableChange> changes{{table.sqlName(), TableChangeKind::Insert}};
     if (mode == InsertMode::OrReplace) changes.push_back({table.sqlName(), TableChangeKind::Delete});
-    // Rows with given ids stop at a failure instead of undoing the statement's
-    // earlier rows (their caller rolls the whole transaction back): a
-    // statement that may undo itself copies every page it changes to a
-    // statement journal first, and on an encrypted file each copy is
-    // encrypted.
-    QByteArray head =
-        firstId ? QByteArrayLiteral("INSERT OR FAIL INTO ") + quoted(table.sqlName()) : insertHead(table, mode);
+    // A statement that may undo its earlier rows copies every page it
+    // changes to a statement journal first, and on an encrypted file each
+    // copy is encrypted. Rows with given ids stop at a failure instead (their
+    // caller rolls the whole transaction back). So does a replacing insert
+    // until its first row that meets a stored or earlier row of the same key:
+    // it may undo rows because a column that cannot be null may lack a
+    // value, and the rows before that one are what it would have written.
+    const bool replacing = mode == InsertMode::OrReplace && !firstId;
+    QByteArray head = firstId || replacing ? QByteArrayLiteral("INSERT OR FAIL INTO ") + quoted(table.sqlName())
+                                           : insertHead(table, mode);
     const std::size_t columnCount = rows[start].columnCount() + (firstId ? 1 : 0);
     if (columnCount == 0) {
-        head += " DEFAULT VALUES";
+        head = insertHead(table, mode) + " DEFAULT VALUES";
         for (std::size_t row = start; row < end; ++row) {
             if (auto done = session.write(head, {}, changes); !done) return tl::make_unexpected(done.error());
         }
         return {};
     }
-    head += " (";
+    QByteArray columns = " (";
     bool first = true;
     const auto addColumn = [&](std::size_t column) {
-        if (!first) head += ", ";
-        head += quoted(table.columns()[column].sqlName);
+        if (!first) columns += ", ";
+        columns += quoted(table.columns()[column].sqlName);
         first = false;
     };
     if (firstId) addColumn(static_cast<std::size_t>(table.autoIdColumn()));
     for (std::size_t i = 0; i < table.columns().size(); ++i) {
         if (rows[start].hasColumn(i)) addColumn(i);
     }
-    head += ") VALUES ";
+    columns += ") VALUES ";
     const QByteArray tuple = '(' + placeholders(static_cast<int>(columnCount)) + ')';
-    const auto statementFor = [&](std::size_t count) {
-        QByteArray sql = head;
-        sql.reserve(head.size() + static_cast<qsizetype>(count) * (tuple.size() + 2));
+    const auto statementFor = [&](const QByteArray& statementHead, std::size_t count) {
+        QByteArray sql = statementHead + columns;
+        sql.reserve(sql.size() + static_cast<qsizetype>(count) * (tuple.size() + 2));
         for (std::size_t i = 0; i < count; ++i) {
             if (i > 0) sql += ", ";
             sql += tuple;
@@ -269,7 +274,7 @@ DbResult<void> insertSameColumns(DbSession& session, const TableDef& table, cons
     const auto chunk = static_cast<std::size_t>(chunkSizeFor(static_cast<int>(columnCount)));
     // Every chunk but a shorter last one has the same text.
     const std::size_t fullLength = std::min(chunk, end - start);
-    const QByteArray fullChunk = statementFor(fullLength);
+    const QByteArray fullChunk = statementFor(head, fullLength);
     std::vector<const BoundValues*> parts;
     std::vector<BoundValues> ids;
     for (std::size_t from = start; from < end; from += chunk) {
@@ -285,9 +290,18 @@ DbResult<void> insertSameColumns(DbSession& session, const TableDef& table, cons
             }
             parts.push_back(&rows[row].values());
         }
-        const QByteArray sql = to - from == fullLength ? fullChunk : statementFor(to - from);
-        if (auto written = session.writeBound(sql, parts, changes); !written) {
-            return tl::make_unexpected(written.error());
+        const QByteArray sql = to - from == fullLength ? fullChunk : statementFor(head, to - from);
+        auto written = session.writeBound(sql, parts, changes);
+        if (written) continue;
+        if (!replacing || written.error().sqliteCode != SQLITE_CONSTRAINT) return tl::make_unexpected(written.error());
+        // The rows from the one that failed replace their stored twins.
+        const auto kept = static_cast<std::size_t>(session.changes());
+        if (kept >= parts.size()) return tl::make_unexpected(written.error());
+        if (kept > 0) session.noteChanges(changes);
+        const std::span<const BoundValues* const> rest = std::span(parts).subspan(kept);
+        if (auto replaced = session.writeBound(statementFor(insertHead(table, mode), rest.size()), rest, changes);
+            !replaced) {
+            return tl::make_unexpected(replaced.error());
         }
     }
     return {};

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <thread>
 
 namespace {
@@ -150,6 +152,64 @@ TEST_F(RowBatch, RowsGivenIdsTakeThemInListOrderAboveEveryIdHandedOut) {
     EXPECT_FALSE(session->transaction([&] { return insertEncodedRowsWithIds(*session, table, clash, *first + 600); }));
     EXPECT_EQ(test::queryInt(*connection, "SELECT count(*) FROM samples WHERE preserved_path = '/new'"), 0);
     EXPECT_EQ(test::queryInt(*connection, "SELECT count(*) FROM samples"), 601);
+}
+
+// Replacing rows take new ids in list order across statements, each row
+// replacing a stored row or an earlier row of the list with its key, in the
+// middle of a statement too; when a later row is refused by the table (a
+// column that cannot be null left without a value), the caller's transaction
+// keeps nothing of the write: not the rows written before a twin, nor the
+// twin's replacement.
+TEST_F(RowBatch, ReplacingRowsTakeIdsInListOrderAndReplaceTheirTwins) {
+    const TableDef& table = Samples::definition();
+    ASSERT_TRUE(saveRowsBatch(*session, table,
+                              {sample(u"/k060"_s, u"stored"_s), sample(u"/other"_s, u"kept"_s),
+                               sample(u"/k200"_s, u"stored"_s)},
+                              InsertMode::Plain));
+    const auto first = nextAutoId(*session, table);
+    ASSERT_TRUE(first.has_value());
+    struct Row {
+        qint64 id;
+        QString path;
+        QString note;
+        bool operator==(const Row&) const = default;
+    };
+    std::map<QString, Row> expected{{u"/other"_s, {*first - 2, u"/other"_s, u"kept"_s}}};
+    std::vector<EncodedNewRow> rows;
+    for (int i = 0; i < 300; ++i) {
+        const QString path = i == 250 ? u"/k100"_s : QStringLiteral("/k%1").arg(i, 3, 10, QLatin1Char('0'));
+        const QString note = QStringLiteral("new %1").arg(i);
+        rows.push_back(*EncodedNewRow::encode(table, sample(path, note)));
+        expected[path] = {*first + i, path, note};
+    }
+    ASSERT_TRUE(session->transaction([&] { return insertEncodedRows(*session, table, rows, InsertMode::OrReplace); }));
+    const auto byId = [&] {
+        std::vector<Row> found;
+        auto stored = session->select<Samples>("SELECT * FROM samples ORDER BY id");
+        EXPECT_TRUE(stored.has_value());
+        for (const test::Sample& row : stored.value_or(std::vector<test::Sample>{})) {
+            found.push_back({row.id, row.preservedPath, row.note});
+        }
+        return found;
+    };
+    std::vector<Row> wanted;
+    for (const auto& [path, row] : expected) wanted.push_back(row);
+    std::ranges::sort(wanted, {}, &Row::id);
+    const std::vector<Row> written = byId();
+    EXPECT_EQ(written, wanted);
+    EXPECT_EQ(nextAutoId(*session, table).value_or(0), *first + 300);
+
+    std::vector<EncodedNewRow> refused;
+    for (int i = 0; i < 20; ++i) {
+        const QString path = i == 10 ? u"/k000"_s : QStringLiteral("/r%1").arg(i, 3, 10, QLatin1Char('0'));
+        refused.push_back(*EncodedNewRow::encode(table, sample(path, u"again"_s)));
+    }
+    ColumnCells unlabelled = sample(u"/r020"_s, u"again"_s);
+    unlabelled[static_cast<std::size_t>(table.columnIndex(u"label"))].state = ColumnCell::State::Absent;
+    refused.push_back(*EncodedNewRow::encode(table, unlabelled));
+    EXPECT_FALSE(
+        session->transaction([&] { return insertEncodedRows(*session, table, refused, InsertMode::OrReplace); }));
+    EXPECT_EQ(byId(), written);
 }
 
 TEST_F(RowBatch, ARowIsRefusedWhenItIsBoundAsItsSaveWouldBe) {
