@@ -237,19 +237,13 @@ void StatsDashboardView::redraw() {
     for (DrawnCard& drawn : page.cards) {
         if (drawn.reads & changed) drawn.stale = true;
     }
-    const auto isStale = [](const DrawnCard& card) { return card.stale; };
-    const bool drawsCard = std::any_of(page.cards.begin(), page.cards.end(), isStale);
-    if (redrawNextStaleCard(page)) {
+    // A card built in the last turn is shown in this one, so its show,
+    // layout and paint never share a stretch with its build.
+    if (showBuiltCards(page) || redrawNextStaleCard(page)) {
         queueRedraw();
         return;
     }
     if (building_) {
-        // A built page is shown in a turn of its own, so its show, layout and
-        // paint never follow the drawing of its last card without a break.
-        if (drawsCard) {
-            queueRedraw();
-            return;
-        }
         DrawnPage built = std::move(*building_);
         building_.reset();
         showPage(std::move(built));
@@ -290,8 +284,8 @@ void StatsDashboardView::showPage(DrawnPage page) {
 }
 
 bool StatsDashboardView::redrawNextStaleCard(DrawnPage& page) {
-    const auto isStale = [](const DrawnCard& card) { return card.stale; };
-    const auto stale = std::find_if(page.cards.begin(), page.cards.end(), isStale);
+    const auto stale =
+        std::find_if(page.cards.begin(), page.cards.end(), [](const DrawnCard& card) { return card.stale; });
     if (stale == page.cards.end()) return false;
     const DashboardFigures figures = currentFigures();
     if (page.emptyNotice != nullptr) page.emptyNotice->setVisible(figures.fileCount == 0);
@@ -306,7 +300,25 @@ bool StatsDashboardView::redrawNextStaleCard(DrawnPage& page) {
             if (drawn.stale && drawn.card.cardType != QLatin1String("sectionWidget")) drawCard(drawn, context);
         }
     }
-    return std::any_of(page.cards.begin(), page.cards.end(), isStale);
+    return true;
+}
+
+bool StatsDashboardView::showBuiltCards(DrawnPage& page) {
+    bool shown = false;
+    for (DrawnCard& drawn : page.cards) {
+        if (!std::exchange(drawn.awaitsShow, false)) continue;
+        shown = true;
+        if (drawn.drawn != nullptr) {
+            // The old card may be inside the click that asked for this drawing.
+            drawn.drawn->hide();
+            drawn.drawn->deleteLater();
+        }
+        drawn.drawn = std::exchange(drawn.built, nullptr);
+        if (drawn.drawn != nullptr) drawn.drawn->show();
+        // A card that draws nothing takes no gap.
+        drawn.place->setVisible(drawn.drawn != nullptr);
+    }
+    return shown;
 }
 
 DashboardFigures StatsDashboardView::currentFigures() {
@@ -389,20 +401,16 @@ void StatsDashboardView::drawCard(DrawnCard& drawn, DashboardSectionContext& con
     } else {
         body = buildCustomCard(drawn.card, context);
     }
-    if (drawn.drawn != nullptr) {
-        // The old card may be inside the click that asked for this drawing.
-        drawn.drawn->hide();
-        drawn.drawn->deleteLater();
-        drawn.drawn = nullptr;
-    }
+    drawn.awaitsShow = true;
     if (body != nullptr) {
-        drawn.drawn = dashboardCardSlot(drawn.card.id, body);
-        drawn.place->layout()->addWidget(drawn.drawn);
-        // Styled in this turn, so its show does not style it.
-        RestyleHook::restyleInPlace(drawn.drawn);
+        // Hidden in its place until the next turn shows it.
+        drawn.built = dashboardCardSlot(drawn.card.id, body);
+        drawn.built->setVisible(false);
+        drawn.place->layout()->addWidget(drawn.built);
+        // Styled and polished in this turn, so its show does neither.
+        RestyleHook::restyleInPlace(drawn.built);
+        drawn.built->ensurePolished();
     }
-    // A card that draws nothing takes no gap.
-    drawn.place->setVisible(body != nullptr);
 }
 
 }  // namespace vlx
