@@ -360,6 +360,8 @@ StatsDashboardView::DrawnPage StatsDashboardView::dashboardSkeleton() {
     drawn.scroll->setWidgetResizable(true);
     drawn.scroll->setFrameShape(QFrame::NoFrame);
     auto* body = new QWidget;
+    // Growing or shrinking repaints only what moved, not the cards above.
+    body->setAttribute(Qt::WA_StaticContents);
     auto* column = new QVBoxLayout(body);
     if (pages_.size() >= 2) {
         column->addWidget(dashboardPageTabs(pages_, activePageId_.value_or(QString()),
