@@ -223,6 +223,12 @@ StatsDashboardView::Shown StatsDashboardView::shownNext() const {
 
 void StatsDashboardView::redraw() {
     redrawPending_ = false;
+    if (std::exchange(pageShownUnpainted_, false)) {
+        setUpdatesEnabled(true);
+        Q_EMIT redrawn();
+        if (changedInputs_.toInt() != 0 || wholePending_) queueRedraw();
+        return;
+    }
     const Shown next = shownNext();
     const Shown drawing = building_ ? building_->kind : shown_.kind;
     if (wholePending_ || next != Shown::dashboard || drawing != Shown::dashboard) {
@@ -244,9 +250,15 @@ void StatsDashboardView::redraw() {
         return;
     }
     if (building_) {
+        // Shown and laid out in this turn with the view's updates off, and
+        // painted whole in the next, which `redrawn` follows.
         DrawnPage built = std::move(*building_);
         building_.reset();
+        pageShownUnpainted_ = true;
+        setUpdatesEnabled(false);
         showPage(std::move(built));
+        queueRedraw();
+        return;
     }
     Q_EMIT redrawn();
 }

@@ -126,6 +126,8 @@ private:
     // stretch of the UI thread; a card's show waits the same for its build.
     QTimer redrawTimer_;
     bool redrawPending_ = false;
+    // A built page was shown in the last turn with the view's updates off.
+    bool pageShownUnpainted_ = false;
     bool wholePending_ = false;
     DashboardInputs changedInputs_;
     bool everShown_ = false;
