@@ -245,7 +245,17 @@ void StatsDashboardView::redraw() {
     }
     // A card built in the last turn is shown in this one, so its show,
     // layout and paint never share a stretch with its build.
-    if (showBuiltCards(page) || redrawNextStaleCard(page)) {
+    if (showBuiltCards(page)) {
+        // `redrawn` follows the last card's show, before its paint.
+        if (building_ || std::any_of(page.cards.begin(), page.cards.end(),
+                                     [](const DrawnCard& card) { return card.stale; })) {
+            queueRedraw();
+        } else {
+            Q_EMIT redrawn();
+        }
+        return;
+    }
+    if (redrawNextStaleCard(page)) {
         queueRedraw();
         return;
     }
