@@ -223,6 +223,12 @@ StatsDashboardView::Shown StatsDashboardView::shownNext() const {
 
 void StatsDashboardView::redraw() {
     redrawPending_ = false;
+    if (std::exchange(pageShownUnpainted_, false)) {
+        setUpdatesEnabled(true);
+        Q_EMIT redrawn();
+        if (changedInputs_.toInt() != 0 || wholePending_) queueRedraw();
+        return;
+    }
     const Shown next = shownNext();
     const Shown drawing = building_ ? building_->kind : shown_.kind;
     if (wholePending_ || next != Shown::dashboard || drawing != Shown::dashboard) {
@@ -237,22 +243,32 @@ void StatsDashboardView::redraw() {
     for (DrawnCard& drawn : page.cards) {
         if (drawn.reads & changed) drawn.stale = true;
     }
-    const auto isStale = [](const DrawnCard& card) { return card.stale; };
-    const bool drawsCard = std::any_of(page.cards.begin(), page.cards.end(), isStale);
+    // A card built in the last turn is shown in this one, so its show,
+    // layout and paint never share a stretch with its build.
+    if (showBuiltCards(page)) {
+        // `redrawn` follows the last card's show, before its paint.
+        if (building_ || std::any_of(page.cards.begin(), page.cards.end(),
+                                     [](const DrawnCard& card) { return card.stale; })) {
+            queueRedraw();
+        } else {
+            Q_EMIT redrawn();
+        }
+        return;
+    }
     if (redrawNextStaleCard(page)) {
         queueRedraw();
         return;
     }
     if (building_) {
-        // A built page is shown in a turn of its own, so its show, layout and
-        // paint never follow the drawing of its last card without a break.
-        if (drawsCard) {
-            queueRedraw();
-            return;
-        }
+        // Shown and laid out in this turn with the view's updates off, and
+        // painted whole in the next, which `redrawn` follows.
         DrawnPage built = std::move(*building_);
         building_.reset();
+        pageShownUnpainted_ = true;
+        setUpdatesEnabled(false);
         showPage(std::move(built));
+        queueRedraw();
+        return;
     }
     Q_EMIT redrawn();
 }
@@ -290,8 +306,8 @@ void StatsDashboardView::showPage(DrawnPage page) {
 }
 
 bool StatsDashboardView::redrawNextStaleCard(DrawnPage& page) {
-    const auto isStale = [](const DrawnCard& card) { return card.stale; };
-    const auto stale = std::find_if(page.cards.begin(), page.cards.end(), isStale);
+    const auto stale =
+        std::find_if(page.cards.begin(), page.cards.end(), [](const DrawnCard& card) { return card.stale; });
     if (stale == page.cards.end()) return false;
     const DashboardFigures figures = currentFigures();
     if (page.emptyNotice != nullptr) page.emptyNotice->setVisible(figures.fileCount == 0);
@@ -306,7 +322,25 @@ bool StatsDashboardView::redrawNextStaleCard(DrawnPage& page) {
             if (drawn.stale && drawn.card.cardType != QLatin1String("sectionWidget")) drawCard(drawn, context);
         }
     }
-    return std::any_of(page.cards.begin(), page.cards.end(), isStale);
+    return true;
+}
+
+bool StatsDashboardView::showBuiltCards(DrawnPage& page) {
+    bool shown = false;
+    for (DrawnCard& drawn : page.cards) {
+        if (!std::exchange(drawn.awaitsShow, false)) continue;
+        shown = true;
+        if (drawn.drawn != nullptr) {
+            // The old card may be inside the click that asked for this drawing.
+            drawn.drawn->hide();
+            drawn.drawn->deleteLater();
+        }
+        drawn.drawn = std::exchange(drawn.built, nullptr);
+        if (drawn.drawn != nullptr) drawn.drawn->show();
+        // A card that draws nothing takes no gap.
+        drawn.place->setVisible(drawn.drawn != nullptr);
+    }
+    return shown;
 }
 
 DashboardFigures StatsDashboardView::currentFigures() {
@@ -348,6 +382,8 @@ StatsDashboardView::DrawnPage StatsDashboardView::dashboardSkeleton() {
     drawn.scroll->setWidgetResizable(true);
     drawn.scroll->setFrameShape(QFrame::NoFrame);
     auto* body = new QWidget;
+    // Growing or shrinking repaints only what moved, not the cards above.
+    body->setAttribute(Qt::WA_StaticContents);
     auto* column = new QVBoxLayout(body);
     if (pages_.size() >= 2) {
         column->addWidget(dashboardPageTabs(pages_, activePageId_.value_or(QString()),
@@ -389,20 +425,16 @@ void StatsDashboardView::drawCard(DrawnCard& drawn, DashboardSectionContext& con
     } else {
         body = buildCustomCard(drawn.card, context);
     }
-    if (drawn.drawn != nullptr) {
-        // The old card may be inside the click that asked for this drawing.
-        drawn.drawn->hide();
-        drawn.drawn->deleteLater();
-        drawn.drawn = nullptr;
-    }
+    drawn.awaitsShow = true;
     if (body != nullptr) {
-        drawn.drawn = dashboardCardSlot(drawn.card.id, body);
-        drawn.place->layout()->addWidget(drawn.drawn);
-        // Styled in this turn, so its show does not style it.
-        RestyleHook::restyleInPlace(drawn.drawn);
+        // Hidden in its place until the next turn shows it.
+        drawn.built = dashboardCardSlot(drawn.card.id, body);
+        drawn.built->setVisible(false);
+        drawn.place->layout()->addWidget(drawn.built);
+        // Styled and polished in this turn, so its show does neither.
+        RestyleHook::restyleInPlace(drawn.built);
+        drawn.built->ensurePolished();
     }
-    // A card that draws nothing takes no gap.
-    drawn.place->setVisible(body != nullptr);
 }
 
 }  // namespace vlx

@@ -64,12 +64,15 @@ protected:
 
 private:
     // One card of a page: its place in the column (hidden while the card
-    // draws nothing) and what it is drawn from.
+    // draws nothing) and what it is drawn from. A new drawing waits hidden in
+    // the place until a later turn shows it instead of the old one.
     struct DrawnCard {
         DashboardCard card;
         DashboardInputs reads;
         QWidget* place = nullptr;
         QWidget* drawn = nullptr;
+        QWidget* built = nullptr;
+        bool awaitsShow = false;
         bool stale = false;
     };
     enum class Shown { nothing, loading, error, dashboard };
@@ -94,8 +97,11 @@ private:
     // dashboard is built off screen card by card and shown once complete.
     void startPage(Shown next);
     void showPage(DrawnPage page);
-    // Draws the first stale card of `page` again; whether stale cards remain.
+    // Builds the first stale card of `page` again; whether it built any.
     bool redrawNextStaleCard(DrawnPage& page);
+    // Shows the cards built in the last turn in place of their old drawings;
+    // whether there were any.
+    bool showBuiltCards(DrawnPage& page);
     DashboardFigures currentFigures();
     DashboardSectionContext sectionContext(const DashboardFigures& figures);
     DrawnPage dashboardSkeleton();
@@ -117,9 +123,11 @@ private:
     std::optional<DrawnPage> building_;
     // A drawing waits until the events of the last one (its layout, show and
     // paint) are done, so those never join the next card's drawing in one
-    // stretch of the UI thread.
+    // stretch of the UI thread; a card's show waits the same for its build.
     QTimer redrawTimer_;
     bool redrawPending_ = false;
+    // A built page was shown in the last turn with the view's updates off.
+    bool pageShownUnpainted_ = false;
     bool wholePending_ = false;
     DashboardInputs changedInputs_;
     bool everShown_ = false;

@@ -72,10 +72,13 @@ QString statusTintCss(HealthTone tone, const AppPalette& palette, double alpha) 
     return cssColor(colour);
 }
 
-ScanStatusTile::ScanStatusTile(ScanStatusTileSpec spec, QWidget* parent) : QFrame(parent), spec_(std::move(spec)) {
+ScanStatusTile::ScanStatusTile(ScanStatusTileSpec spec, QWidget* parent)
+    : PaintedPanel(parent), spec_(std::move(spec)) {
     setObjectName(QStringLiteral("ScanStatusTile"));
+    setRadius(10);
     auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(14, 12, 14, 12);
+    // Inside the 1 px frame.
+    column->setContentsMargins(14 + kFrameWidth, 12 + kFrameWidth, 14 + kFrameWidth, 12 + kFrameWidth);
     column->setSpacing(6);
     auto* top = new QHBoxLayout;
     top->setSpacing(8);
@@ -104,14 +107,16 @@ void ScanStatusTile::restyle() {
     const AppPalette palette = paletteOf(this);
     const QColor colour = statusColour(spec_.tone, palette);
     icon_->setPixmap(glyphPixmap(spec_.icon, colour, 16, devicePixelRatioF()));
-    value_->setStyleSheet(QStringLiteral("color: %1; font-size: 22px; font-weight: 700;").arg(colour.name()));
-    setStyleSheet(QStringLiteral("#ScanStatusTile { border: 1px solid %1; border-radius: 10px; }")
-                      .arg(statusTintCss(spec_.tone, palette, 0.4)));
+    value_->setFont(fontOfSize(22, QFont::Bold));
+    setTextColour(value_, colour);
+    QColor border = colour;
+    border.setAlphaF(0.4F);
+    setBorder(border, kFrameWidth);
     if (progress_ != nullptr) static_cast<ProgressStrip*>(progress_)->setColour(colour);
 }
 
 void ScanStatusTile::mouseReleaseEvent(QMouseEvent* event) {
-    QFrame::mouseReleaseEvent(event);
+    PaintedPanel::mouseReleaseEvent(event);
     if (spec_.onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         spec_.onTap();
     }

@@ -3,9 +3,9 @@
 #include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/painted_panel.h"
 
 #include <QDateTime>
-#include <QFrame>
 #include <QString>
 
 #include <functional>
@@ -35,8 +35,10 @@ struct ScanStatusTileSpec {
 
 // A bordered tile with a status: icon, title and button on top, the value in
 // large bold type, a muted subtitle and an optional progress bar, all in the
-// tone's colour.
-class ScanStatusTile : public QFrame {
+// tone's colour. The frame is painted and the value's look set on the label
+// itself: a style sheet would make every child of the tile polish and paint
+// through the style-sheet style.
+class ScanStatusTile : public PaintedPanel {
     Q_OBJECT
 public:
     explicit ScanStatusTile(ScanStatusTileSpec spec, QWidget* parent = nullptr);
@@ -51,6 +53,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    static constexpr int kFrameWidth = 1;
+
     void restyle();
 
     ScanStatusTileSpec spec_;
