@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QChartView>
+#include <QTimer>
 #include <QDir>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -175,6 +176,28 @@ TEST_F(DashboardViewChartsTest, NewDataOrAnotherChoiceMakesOnlyTheChartsItChange
     ASSERT_NE(files, nullptr);
     EXPECT_TRUE(test::barValues(files->chart(), u"Movies"_s).empty());
     EXPECT_EQ(test::barValues(files->chart(), u"TV episodes"_s), (std::vector<double>{1, 1}));
+}
+
+// A card drawn again shows its old drawing whole until the new one shows: a
+// kept chart that moves into the new drawing goes on screen with it, at no
+// turn missing from the page.
+TEST_F(DashboardViewChartsTest, ACardDrawnAgainIsNeverShownWithoutItsKeptChart) {
+    openActivityPage();
+    redrawAndSettle([] {});
+    QPointer<QWidget> count = shownChart(u"growthFileCountChart"_s);
+    ASSERT_FALSE(count.isNull());
+    int turnsWithout = 0;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (shownChart(u"growthFileCountChart"_s) == nullptr) ++turnsWithout;
+    });
+    watch.start();
+    // The same snapshots read again draw the growth card again, its charts kept.
+    redrawAndSettle([this] { Q_EMIT snapshots->changed(); });
+    watch.stop();
+    EXPECT_EQ(shownChart(u"growthFileCountChart"_s), count.data());
+    EXPECT_EQ(turnsWithout, 0);
 }
 
 // Charts take their colours when they are made: a new theme draws the page

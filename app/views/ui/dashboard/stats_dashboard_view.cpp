@@ -232,6 +232,8 @@ void StatsDashboardView::redraw() {
     const Shown next = shownNext();
     const Shown drawing = building_ ? building_->kind : shown_.kind;
     if (wholePending_ || next != Shown::dashboard || drawing != Shown::dashboard) {
+        // What was built for the page on screen shows while the next is built.
+        showBuiltCards(shown_);
         startPage(next);
         if (!building_) {
             Q_EMIT redrawn();
@@ -327,20 +329,22 @@ bool StatsDashboardView::redrawNextStaleCard(DrawnPage& page) {
 
 bool StatsDashboardView::showBuiltCards(DrawnPage& page) {
     bool shown = false;
-    for (DrawnCard& drawn : page.cards) {
-        if (!std::exchange(drawn.awaitsShow, false)) continue;
-        shown = true;
-        if (drawn.drawn != nullptr) {
-            // The old card may be inside the click that asked for this drawing.
-            drawn.drawn->hide();
-            drawn.drawn->deleteLater();
-        }
-        drawn.drawn = std::exchange(drawn.built, nullptr);
-        if (drawn.drawn != nullptr) drawn.drawn->show();
-        // A card that draws nothing takes no gap.
-        drawn.place->setVisible(drawn.drawn != nullptr);
-    }
+    for (DrawnCard& drawn : page.cards) shown = showBuiltCard(drawn) || shown;
     return shown;
+}
+
+bool StatsDashboardView::showBuiltCard(DrawnCard& drawn) {
+    if (!std::exchange(drawn.awaitsShow, false)) return false;
+    if (drawn.drawn != nullptr) {
+        // The old card may be inside the click that asked for this drawing.
+        drawn.drawn->hide();
+        drawn.drawn->deleteLater();
+    }
+    drawn.drawn = std::exchange(drawn.built, nullptr);
+    if (drawn.drawn != nullptr) drawn.drawn->show();
+    // A card that draws nothing takes no gap.
+    drawn.place->setVisible(drawn.drawn != nullptr);
+    return true;
 }
 
 DashboardFigures StatsDashboardView::currentFigures() {
@@ -418,6 +422,9 @@ StatsDashboardView::DrawnPage StatsDashboardView::dashboardSkeleton() {
 
 void StatsDashboardView::drawCard(DrawnCard& drawn, DashboardSectionContext& context) {
     drawn.stale = false;
+    // A kept chart moves from the old drawing into the new one as it is built.
+    const auto partsOf = [](const QWidget* card) { return card != nullptr ? card->findChildren<QWidget*>().size() : 0; };
+    const qsizetype oldParts = partsOf(drawn.drawn);
     QWidget* body = nullptr;
     if (drawn.card.cardType == QLatin1String("sectionWidget")) {
         const DashboardSectionBuilder build = dashboardSectionBuilder(sectionIdOf(drawn.card).value_or(QString()));
@@ -435,6 +442,8 @@ void StatsDashboardView::drawCard(DrawnCard& drawn, DashboardSectionContext& con
         RestyleHook::restyleInPlace(drawn.built);
         drawn.built->ensurePolished();
     }
+    // An old drawing that gave up a part is not left on screen without it.
+    if (partsOf(drawn.drawn) < oldParts) showBuiltCard(drawn);
 }
 
 }  // namespace vlx

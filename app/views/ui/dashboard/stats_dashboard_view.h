@@ -102,6 +102,8 @@ private:
     // Shows the cards built in the last turn in place of their old drawings;
     // whether there were any.
     bool showBuiltCards(DrawnPage& page);
+    // Shows the card if it was built in the last turn; whether it was.
+    bool showBuiltCard(DrawnCard& drawn);
     DashboardFigures currentFigures();
     DashboardSectionContext sectionContext(const DashboardFigures& figures);
     DrawnPage dashboardSkeleton();
