@@ -64,6 +64,7 @@ TEST(HeapThresholds, AThreadsFreedMemoryIsGivenBackAfterALargeBlockWasFreed) {
     worker.join();
 
     ASSERT_GT(whileHeld, 0);
+    ASSERT_GT(afterFree, 0);
     EXPECT_LT(afterFree, whileHeld - 30) << "resident while held " << whileHeld << " MiB, after free " << afterFree
                                          << " MiB";
 }
