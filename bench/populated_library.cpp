@@ -174,12 +174,11 @@ PopulatedLibrary& populatedLibrary() {
         });
         if (!saved) made->error = saved.error().message;
         made->reopen();
+        // The library stays open for the whole process, whatever order the
+        // benchmarks run in, but its folder (about 100 MB) goes with the process.
+        std::atexit([] { library->dir.remove(); });
         return made;
     }();
-    // The library stays open for the whole process, whatever order the
-    // benchmarks run in, but its folder (about 100 MB) goes with the process.
-    static const bool removedAtExit = [] { return std::atexit([] { library->dir.remove(); }) == 0; }();
-    (void)removedAtExit;
     return *library;
 }
 
