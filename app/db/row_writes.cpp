@@ -297,7 +297,6 @@ DbResult<void> insertSameColumns(DbSession& session, const TableDef& table, cons
         // The rows from the one that failed replace their stored twins.
         const auto kept = static_cast<std::size_t>(session.changes());
         if (kept >= parts.size()) return tl::make_unexpected(written.error());
-        if (kept > 0) session.noteChanges(changes);
         const std::span<const BoundValues* const> rest = std::span(parts).subspan(kept);
         if (auto replaced = session.writeBound(statementFor(insertHead(table, mode), rest.size()), rest, changes);
             !replaced) {
