@@ -219,7 +219,8 @@ TEST(SubtitleFileText, AFileLargerThanAnySubtitleIsRefusedUnread) {
         if (bytes) {
             EXPECT_EQ(bytes->size(), c.size);
         } else {
-            EXPECT_TRUE(bytes.error().contains(u"too large to be a subtitle"_s)) << bytes.error().toStdString();
+            EXPECT_TRUE(bytes.error().contains(u"is larger than 32 MiB, too large to be a subtitle"_s))
+                << bytes.error().toStdString();
             EXPECT_FALSE(readSubtitleFile(path).has_value());
         }
     }

@@ -1,16 +1,17 @@
 #include "app/subtitles/files/subtitle_file_text.h"
 
-#include "app/core/formatters.h"
-
 #include <QFile>
 
 namespace vlx {
 namespace {
 
+// The limit is a whole number of mebibytes and is named in that unit: the
+// program's size display would write "32.0 MB" for it.
 tl::unexpected<QString> tooLarge(const QString& path) {
     return tl::make_unexpected(
-        QStringLiteral("%1 is larger than %2, too large to be a subtitle VLX can read; it was left as it is.")
-            .arg(path, formatByteSize(kLargestSubtitleFileBytes)));
+        QStringLiteral("%1 is larger than %2 MiB, too large to be a subtitle VLX can read; it was left as it is.")
+            .arg(path)
+            .arg(kLargestSubtitleFileBytes / (qint64{1024} * 1024)));
 }
 
 }  // namespace
