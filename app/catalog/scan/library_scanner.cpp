@@ -314,6 +314,7 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
     context.kindVerifier = kindVerifier();
     context.root = root;
     context.rootKind = rootKindOf(root.type);
+    context.rootPath = rootPath;
     context.stop = stop;
 
     prepareScan(context, rootPath, hooks);
