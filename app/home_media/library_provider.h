@@ -190,8 +190,10 @@ public:
     void aboutToShutdown();
 
 Q_SIGNALS:
-    // The Match Checker was made (on first use, on whichever thread asked).
-    void matchCheckerMade(match_audit::MatchCheckerParts* checker);
+    // The Match Checker was made (on first use, on whichever thread asked):
+    // matchCheckerIfMade() has it. It carries nothing, so that it reaches
+    // listeners on other threads.
+    void matchCheckerMade();
 
 private:
     ApplicationLibraryScanner& scannerParts();
