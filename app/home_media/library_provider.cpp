@@ -299,7 +299,7 @@ match_audit::MatchCheckerParts& LibraryProvider::matchChecker() {
         parts->checker().moveToThread(thread());
         return parts;
     });
-    if (made) Q_EMIT matchCheckerMade(&checker);
+    if (made) Q_EMIT matchCheckerMade();
     return checker;
 }
 

@@ -131,6 +131,9 @@ public:
     // Blocking: call it on a worker.
     void backfillEpisodeTitlesOncePerDay(std::stop_token stop);
     RootOperationQueue& rootOperations();
+    // The root scans nobody waits for: a new root's first scan, the rescan
+    // after a change of kind, the scan for a file a pipeline filed.
+    RootScanLauncher& rootScans();
     // Adding, removing and re-kinding library roots (blocking: use a worker).
     LibraryRootService& libraryRoots();
     // Watches every library root and scans one after it has been quiet for a
@@ -190,12 +193,13 @@ public:
     void aboutToShutdown();
 
 Q_SIGNALS:
-    // The Match Checker was made (on first use, on whichever thread asked).
-    void matchCheckerMade(match_audit::MatchCheckerParts* checker);
+    // The Match Checker was made (on first use, on whichever thread asked):
+    // matchCheckerIfMade() has it. It carries nothing, so that it reaches
+    // listeners on other threads.
+    void matchCheckerMade();
 
 private:
     ApplicationLibraryScanner& scannerParts();
-    RootScanLauncher& rootScans();
 
     CoreProvider& core_;
     DbProvider& db_;

@@ -119,16 +119,22 @@ void addSubtitleGenerationSource(ProcessingJobsState& jobs, SubtitleGenerationQu
 }
 
 // Hands `add` a service that its provider makes on first use: at once when it
-// is made already, else once the provider says it made it.
+// is made already, else once the provider says it made it, which it may say
+// on another thread. Listening starts before the first look, so that a
+// service made in between is not missed; whichever comes first adds it, once
+// (both run on the thread of `jobs`).
 template <class Provider, class Service, class Add>
-void whenMade(ProcessingJobsState& jobs, Provider& provider, Service* made, void (Provider::*madeSignal)(Service*),
-              Add add) {
-    if (made) {
+void whenMade(ProcessingJobsState& jobs, Provider& provider, Service* (Provider::*ifMade)() const,
+              void (Provider::*madeSignal)(), Add add) {
+    const auto added = std::make_shared<bool>(false);
+    const auto addOnce = [&provider, ifMade, add, added] {
+        Service* made = (provider.*ifMade)();
+        if (made == nullptr || *added) return;
+        *added = true;
         add(*made);
-        return;
-    }
-    QObject::connect(
-        &provider, madeSignal, &jobs, [add](Service* now) { add(*now); }, Qt::SingleShotConnection);
+    };
+    QObject::connect(&provider, madeSignal, &jobs, addOnce, Qt::SingleShotConnection);
+    addOnce();
 }
 
 }  // namespace
@@ -150,15 +156,15 @@ void addLiveProcessingSources(ProcessingJobsState& jobs, AppProviders& providers
     jobs.addLiveSource([&transcodes] { return transcodeSetupEntries(transcodes.pathsBeingSetUp()); }, &transcodes,
                        &TranscodeQueueService::jobsChanged);
     TranscodeProvider& transcode = providers.transcode();
-    whenMade(jobs, transcode, transcode.analysisIfMade(), &TranscodeProvider::analysisMade,
+    whenMade(jobs, transcode, &TranscodeProvider::analysisIfMade, &TranscodeProvider::analysisMade,
              [&jobs](TranscodeAnalysisController& analysis) { addSampleEncodeSource(jobs, analysis); });
     LibraryProvider& library = providers.library();
-    whenMade(jobs, library, library.matchCheckerIfMade(), &LibraryProvider::matchCheckerMade,
+    whenMade(jobs, library, &LibraryProvider::matchCheckerIfMade, &LibraryProvider::matchCheckerMade,
              [&jobs](match_audit::MatchCheckerParts& parts) { addMatchCheckSource(jobs, parts.checker()); });
     // Without a library there is no pipeline engine.
     if (providers.db().databaseHandle()) addPipelineRunSource(jobs, providers.pipelines().runQueue());
     ShellProvider& shell = providers.shell();
-    whenMade(jobs, shell, shell.subtitleGenerationIfMade(), &ShellProvider::subtitleGenerationMade,
+    whenMade(jobs, shell, &ShellProvider::subtitleGenerationIfMade, &ShellProvider::subtitleGenerationMade,
              [&jobs](SubtitleGenerationQueue& queue) { addSubtitleGenerationSource(jobs, queue); });
 }
 

@@ -109,7 +109,7 @@ SubtitleGenerationQueue& ShellProvider::subtitleGeneration() {
         made = true;
         return makeSubtitleGenerationQueue(generationContext());
     });
-    if (made) Q_EMIT subtitleGenerationMade(&queue);
+    if (made) Q_EMIT subtitleGenerationMade();
     return queue;
 }
 

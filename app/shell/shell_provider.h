@@ -80,8 +80,9 @@ public:
     void aboutToShutdown();
 
 Q_SIGNALS:
-    // The subtitle generation queue was just made (on this provider's thread).
-    void subtitleGenerationMade(SubtitleGenerationQueue* queue);
+    // The subtitle generation queue was just made (on this provider's
+    // thread): subtitleGenerationIfMade() has it.
+    void subtitleGenerationMade();
 
 private:
     // Sends doubtful "OK" stamps back to the readability check once per

@@ -184,7 +184,10 @@ TEST_F(PipelineFileStepsTest, MoveToLibraryFilesAnEpisodeIntoItsShowAndSeason) {
 TEST_F(PipelineFileStepsTest, MoveToLibraryChoosesOrSkipsByTheRootsThereAre) {
     const QString video = file(u"in/Heat (1995).mkv"_s);
     yardItem(video, YardItemType::Movie);
-    MoveToLibraryStepAdapter step({database.get(), nullptr, nullptr, {}, {}});
+    // The roots the library is asked to scan for a filed file.
+    std::vector<qint64> scanned;
+    MoveToLibraryStepAdapter step(
+        {database.get(), nullptr, nullptr, {}, {}, [&](const LibraryRoot& root) { scanned.push_back(root.id); }});
     auto none = step.run(input("move_to_library", video));
     EXPECT_EQ(none.status, StepOutcome::Skipped);
     EXPECT_TRUE(none.error->startsWith(u"No library root is set on this step and none of your library roots takes a Movie type"_s));
@@ -197,6 +200,9 @@ TEST_F(PipelineFileStepsTest, MoveToLibraryChoosesOrSkipsByTheRootsThereAre) {
     EXPECT_EQ(moved.newPath, at(u"lib/media/Movies/Heat (1995)/Heat (1995).mkv"_s));
     EXPECT_EQ(step.run(input("move_to_library", *moved.newPath, {{"libraryRootId", 404}})).error,
               u"Library root 404 was not found (deleted?)"_s);
+    EXPECT_EQ(step.run(input("move_to_library", *moved.newPath, {{"libraryRootId", media}})).status,
+              StepOutcome::Skipped);
+    EXPECT_EQ(scanned, std::vector<qint64>{media});
 }
 
 TEST_F(PipelineFileStepsTest, MoveIntoAFolderNeedsAFullPathAndNeverReplaces) {

@@ -185,7 +185,7 @@ TEST(PipelineScreenRulesTest, StepSummariesSayWhatTheSettingsDo) {
                     .startsWith(u"Profile not found — click ✎ to pick another · "_s));
     EXPECT_EQ(editSettingsTooltip(u"transcode"_s), u"Edit transcode settings"_s);
 
-    sources.lookupsOffline = true;
+    sources.lookupsOff = StepSummarySources::LookupsOff::onlineMode;
     EXPECT_EQ(stepSummary(screenStep(R"([{"kind":"rename"}])"), sources),
               u"Auto-accept ≥0.80 confidence — click ✎ to tune. · Without an online look-up no name counts as sure, so "
               "this step renames no film or episode."_s);

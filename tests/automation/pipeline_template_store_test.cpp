@@ -113,5 +113,30 @@ TEST_F(PipelineTemplateStoreTest, OnAFreshInstallTheBuiltInStepsSayWhatTheyWillD
     EXPECT_EQ(summaries, expected);
 }
 
+// The look-up step's note names the switch that keeps look-ups off, and none
+// shows while both are on.
+TEST_F(PipelineTemplateStoreTest, TheLookUpStepNamesTheSwitchThatKeepsItOff) {
+    const PipelineStep lookup = decodePipelineSteps((*store.getPipelineTemplate(-1))->stepsJson).front();
+    ASSERT_EQ(lookup.kind, u"lookup"_s);
+    const QString defaults = u"Defaults: any type, skip non-video, fall back to filename."_s;
+    const struct {
+        bool online;
+        bool tvdb;
+        QString summary;
+    } cases[] = {
+        {true, true, defaults},
+        {true, false,
+         defaults + u" · TheTVDB lookups are off (Settings → General → Connectivity), so only the file name is read."_s},
+        {false, false,
+         defaults + u" · Online look-ups are off (Settings → General → Connectivity), so only the file name is read."_s},
+    };
+    for (const auto& each : cases) {
+        writeUseOnlineMode(settings, each.online);
+        settings.setBool(u"use_tvdb"_s, each.tvdb);
+        EXPECT_EQ(stepSummary(lookup, readStepSummarySources(*database, settings)), each.summary)
+            << "online " << each.online << ", TheTVDB " << each.tvdb;
+    }
+}
+
 }  // namespace
 }  // namespace vlx

@@ -111,5 +111,29 @@ TEST_F(RootScanRunsTest, RunEndsWithoutSummaryWhenItsViewIsGone) {
     EXPECT_EQ(episodes().size(), 1u);
 }
 
+// A film filed into a root while a scan of it is under way, in a folder that
+// scan has listed already, is found by the scan that follows it.
+TEST_F(RootScanRunsTest, AFileFiledDuringAScanOfItsRootIsFoundByTheNextOne) {
+    put(QStringLiteral("Films/Heat (1995)/Heat.1995.mkv"));
+    const LibraryRoot films = addRoot(library() + QStringLiteral("/Films"), QStringLiteral("Movie"));
+    probe.hold();
+    auto busy = std::async(std::launch::async, [&] { return scanner->scanLibraryRoot(films); });
+    ASSERT_TRUE(probe.waitUntilHeld());
+
+    const QString filed = put(QStringLiteral("Films/Alien.1979.mkv"));
+    launcher->scanForNewFile(films);
+    launcher->scanForNewFile(films);
+    probe.release();
+    ASSERT_EQ(busy.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_EQ(busy.get().found, 1);
+    const auto listed = [&] { return pathsOf(movies()).contains(filed); };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!listed() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(listed());
+    EXPECT_EQ(movies().size(), 2u);
+}
+
 }  // namespace
 }  // namespace vlx::test

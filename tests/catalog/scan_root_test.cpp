@@ -514,5 +514,61 @@ INSTANTIATE_TEST_SUITE_P(Cases, RootUnderSkippedName,
                                            SkippedNameCase{"loosely_written_path", "Windows/Users/me/Videos", "/./"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The folders a library lies in, named like a season or a series.
+struct MountNameCase {
+    const char* name;
+    const char* mount;
+};
+
+void PrintTo(const MountNameCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LibraryUnderMountName : public ScanTest, public ::testing::WithParamInterface<MountNameCase> {
+protected:
+    QString under(const char* rest) const { return QString::fromLatin1(GetParam().mount) + u'/' + QLatin1String(rest); }
+    QString root(const char* folder) const { return library() + u'/' + under(folder); }
+};
+
+TEST_P(LibraryUnderMountName, RootsKeepTheirKindAndReadOnlyTheFoldersBelowThem) {
+    // "101.Dalmatians" reads as an episode by its name alone.
+    QStringList films{put(under("Movies/Heat (1995)/Heat.1995.1080p.mkv")),
+                      put(under("Movies/101 Dalmatians (1961)/101.Dalmatians.1961.mkv")),
+                      put(under("Movies/Amber.Road.1999.mkv")),
+                      put(under("Movies/Collection/Silver Coast (2004).mkv")),
+                      put(under("Mixed/Iron Tide (2015)/Iron.Tide.2015.mkv"))};
+    put(under("TV/Harbour Lights/Season 01/Harbour.Lights.S01E01.mkv"));
+    put(under("TV/Harbour Lights/Season 01/Harbour.Lights.S01E02.mkv"));
+    put(under("TV/Copper Creek/Copper.Creek.E03.mkv"));
+    put(under("Mixed/Quiet Valley/Season 2/Quiet.Valley.E05.mkv"));
+    for (const auto& [folder, kind] : {std::pair{"Movies", "Movie"}, {"TV", "TV"}, {"Mixed", "Media"}}) {
+        ASSERT_EQ(scan(addRoot(root(folder), QString::fromLatin1(kind))).status, RootScanStatus::ran) << folder;
+    }
+
+    films.sort();
+    EXPECT_EQ(pathsOf(movies()), films);
+    QStringList titles;
+    for (const LibraryMovie& film : movies()) titles << film.title.value_or(QString());
+    titles.sort();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("101 Dalmatians"), QStringLiteral("Amber Road"),
+                                   QStringLiteral("Heat"), QStringLiteral("Iron Tide"),
+                                   QStringLiteral("Silver Coast")}));
+    // Shows and seasons come from the folders below the root, never from the mount.
+    QStringList shows;
+    for (const LibraryEpisode& episode : episodes()) {
+        shows << QStringLiteral("%1 %2x%3")
+                     .arg(episode.showName.value_or(QString()), episode.season ? QString::number(*episode.season) : QStringLiteral("-"),
+                          episode.episode ? QString::number(*episode.episode) : QStringLiteral("-"));
+    }
+    EXPECT_EQ(shows, (QStringList{QStringLiteral("Quiet Valley 2x5"), QStringLiteral("Copper Creek 1x3"),
+                                  QStringLiteral("Harbour Lights 1x1"), QStringLiteral("Harbour Lights 1x2")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LibraryUnderMountName,
+                         ::testing::Values(MountNameCase{"short_season_mount", "mnt/s3"},
+                                           MountNameCase{"dashed_season_mount", "srv/nas-s1"},
+                                           MountNameCase{"series_folder", "Volumes/Series 2"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace vlx::test

@@ -6,6 +6,9 @@
 #include "app/core/child_processes.h"
 #include "app/core/core_provider.h"
 #include "app/db/db_provider.h"
+#include "app/home_media/library_provider.h"
+#include "app/match_audit/match_checker.h"
+#include "app/match_audit/match_checker_parts.h"
 #include "app/shell/app_providers.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fixtures.h"
@@ -13,6 +16,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <future>
 
 namespace {
 
@@ -49,6 +53,44 @@ TEST_F(ProcessingLiveSourcesTest, FilesWaitingInThePipelineRunQueueShowAsAPipeli
 
     queue.clear();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !pipelineRun().has_value(); }, 5000));
+}
+
+// The Match Checker is made on whichever thread first needs it, often a
+// worker after a scan; its checks still show in the job list the Processing
+// Center shows.
+TEST_F(ProcessingLiveSourcesTest, AMatchCheckerMadeOnAWorkerShowsItsCheckAsAJob) {
+    vlx::AppProviders providers(vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
+    providers.db().bindDatabase(database);
+    vlx::ProcessingJobsState jobs(providers.core().processingCenter());
+    vlx::addLiveProcessingSources(jobs, providers);
+    const auto matchCheck = [&jobs] {
+        const std::vector<vlx::ProcessingJob> listed = jobs.jobs();
+        return std::any_of(listed.begin(), listed.end(),
+                           [](const vlx::ProcessingJob& job) { return job.id == u"match_check"; });
+    };
+    vlx::match_audit::MatchChecker& checker =
+        std::async(std::launch::async, [&providers]() -> vlx::match_audit::MatchChecker& {
+            return providers.library().matchChecker().checker();
+        }).get();
+
+    // The database's thread waits, so that the check, once begun, runs until released.
+    std::promise<void> holding;
+    std::promise<void> release;
+    auto held = std::async(std::launch::async, [&] {
+        return database->run([&](vlx::DbSession&) -> vlx::DbResult<void> {
+            holding.set_value();
+            release.get_future().wait();
+            return {};
+        });
+    });
+    holding.get_future().wait();
+    auto audit = std::async(std::launch::async, [&checker] { return checker.runAudit(); });
+    const bool shown = QTest::qWaitFor(matchCheck, 10000);
+    release.set_value();
+    ASSERT_EQ(audit.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    ASSERT_TRUE(held.get());
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !matchCheck(); }, 10000));
 }
 
 }  // namespace

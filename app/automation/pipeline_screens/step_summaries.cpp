@@ -262,12 +262,14 @@ QString settingsSummary(const PipelineStep& step, const StepSummarySources& sour
 
 QString stepSummary(const PipelineStep& step, const StepSummarySources& sources) {
     const QString summary = settingsSummary(step, sources);
-    if (!sources.lookupsOffline) return summary;
-    if (step.kind == QLatin1StringView("lookup"))
-        return summary + kJoin +
-               QStringLiteral(
-                   "Online look-ups are off (Settings → General → Connectivity), so only the file name "
-                   "is read.");
+    using LookupsOff = StepSummarySources::LookupsOff;
+    if (sources.lookupsOff == LookupsOff::no) return summary;
+    if (step.kind == QLatin1StringView("lookup")) {
+        const QString off = sources.lookupsOff == LookupsOff::onlineMode ? QStringLiteral("Online look-ups are off")
+                                                                         : QStringLiteral("TheTVDB lookups are off");
+        return summary + kJoin + off +
+               QStringLiteral(" (Settings → General → Connectivity), so only the file name is read.");
+    }
     if (step.kind == QLatin1StringView("rename") && namesFromTheFileWait(step.settings))
         return summary + kJoin +
                QStringLiteral(

@@ -35,8 +35,10 @@ struct StepSummarySources {
     std::vector<LibraryRootFacts> libraryRoots;
     std::optional<QString> libraryRootsError;                             // why the roots could not be read
     std::optional<std::vector<TranscodeProfileFacts>> transcodeProfiles;  // none: still loading
-    // Online mode or the look-up switch is off: names come from the file alone.
-    bool lookupsOffline = false;
+    // Which switch keeps the look-ups off, so that names come from the file
+    // alone: online mode, or, with it on, TheTVDB lookups.
+    enum class LookupsOff : quint8 { no, onlineMode, tvdbLookups };
+    LookupsOff lookupsOff = LookupsOff::no;
     // The shown name of a language code; none shows the code.
     std::function<QString(const QString& code)> languageLabel;
 };

@@ -9,6 +9,7 @@
 #include "app/automation/pipelines/steps/step_adapter_registry.h"
 #include "app/automation/pipelines/steps/subtitle_steps.h"
 #include "app/automation/pipelines/steps/transcode_job_port.h"
+#include "app/catalog/roots/root_scan_launcher.h"
 #include "app/catalog/scan/path_access_guard.h"
 #include "app/core/core_provider.h"
 #include "app/core/process_runner.h"
@@ -87,6 +88,9 @@ void PipelineProvider::build() {
             qWarning().noquote() << QStringLiteral("PipelineExecutor: allowed folders: ") + gathered.error().message;
     };
     services.move.takenDate = [](const QString& path) { return takenDateOfCameraFile(ProcessRunner(), path); };
+    services.move.filedIntoRoot = [&scans = library_.rootScans()](const LibraryRoot& root) {
+        scans.scanForNewFile(root);
+    };
     services.refreshServer = [database, secrets, &clock](const ServerConnectionRow& row) {
         if (!secrets) return false;
         auto connections = std::make_shared<const servers::SavedServerConnections>(database, secrets, clock);

@@ -15,7 +15,12 @@ namespace vlx {
 
 StepSummarySources readStepSummarySources(LibraryDatabase& database, const SettingsStore& settings) {
     StepSummarySources sources;
-    sources.lookupsOffline = !readUseOnlineMode(settings) || !naming_settings::useTvdb(settings);
+    using LookupsOff = StepSummarySources::LookupsOff;
+    if (!readUseOnlineMode(settings)) {
+        sources.lookupsOff = LookupsOff::onlineMode;
+    } else if (!naming_settings::useTvdb(settings)) {
+        sources.lookupsOff = LookupsOff::tvdbLookups;
+    }
     auto read = database.run([&sources](DbSession& session) -> DbResult<void> {
         if (const auto profiles = allRenameProfiles(session)) {
             for (const RenameProfile& profile : *profiles) {

@@ -58,6 +58,33 @@ QFuture<RootScanResult> RootScanLauncher::startScan(const LibraryRoot& root, Roo
     return future;
 }
 
+void RootScanLauncher::scanForNewFile(const LibraryRoot& root) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!newFileScansDue_.insert(root.id).second) return;
+    }
+    threads_->start([this, root, stop = stop_.get_token()] {
+        try {
+            while (!stop.stop_requested()) {
+                scanner_.waitWhileRootScanRuns(root.id, stop);
+                {
+                    std::lock_guard lock(mutex_);
+                    newFileScansDue_.erase(root.id);
+                }
+                if (scanner_.scanLibraryRoot(root, {}, stop).status != RootScanStatus::alreadyRunning) return;
+                // Another scan of the root began in between, perhaps past the file's folder.
+                std::lock_guard lock(mutex_);
+                newFileScansDue_.insert(root.id);
+            }
+        } catch (const std::exception& error) {
+            qWarning().noquote() << QStringLiteral("scanLibraryRoot: the scan of %1 failed: %2")
+                                        .arg(root.path, QString::fromUtf8(error.what()));
+            std::lock_guard lock(mutex_);
+            newFileScansDue_.erase(root.id);
+        }
+    });
+}
+
 std::optional<QFuture<RootScanResult>> RootScanLauncher::awaitRunningScanFor(const QString& path) const {
     const QString wanted = normaliseRootPath(path);
     std::lock_guard lock(mutex_);

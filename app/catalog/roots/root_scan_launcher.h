@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 
 class QThreadPool;
 
@@ -30,6 +31,11 @@ public:
     // Starts the scan of the root; a failure is logged and carried by the future.
     QFuture<RootScanResult> startScan(const LibraryRoot& root, RootScanOptions options = {});
 
+    // Scans the root for a file just put into it: at once, or, while a scan
+    // of the root runs, once more after that one, which may have passed the
+    // file's folder. Requests made before that scan starts share it.
+    void scanForNewFile(const LibraryRoot& root);
+
     // The pending result of a scan started here that is still running and
     // whose root names the same folder as `path`; the first one started wins.
     std::optional<QFuture<RootScanResult>> awaitRunningScanFor(const QString& path) const;
@@ -48,6 +54,7 @@ private:
     mutable std::mutex mutex_;
     qint64 nextSequence_ = 0;
     std::map<qint64, Started> started_;  // by sequence
+    std::set<qint64> newFileScansDue_;   // roots whose scan for a new file has not started
     std::stop_source stop_;
 };
 

@@ -152,10 +152,14 @@ Result<bool> FileIndexer::indexMediaFile(const ScannedFile& file, bool isVideo) 
         return true;
     }
 
-    // What the name says the file is, guessed once for every use below.
-    std::optional<MediaKind> guessed;
+    // The names read only the folders below the root. A TV or film root says
+    // what its files are before any name does; a mixed one leaves it to what
+    // the name says, guessed once for every use below.
+    const QString belowRoot = context_.belowRoot(file.path);
+    const std::optional<MediaKind> declared = context_.declaredKind();
+    std::optional<MediaKind> guessed = declared;
     const auto guessedKind = [&] {
-        if (!guessed) guessed = guessMediaKind(file.name, file.path);
+        if (!guessed) guessed = guessMediaKind(file.name, belowRoot);
         return *guessed;
     };
     const auto snapshot = context_.lookups.existing.constFind(file.canonical);
@@ -175,10 +179,12 @@ Result<bool> FileIndexer::indexMediaFile(const ScannedFile& file, bool isVideo) 
             context_.sizesAndDates[file.canonical] = SizeAndDate{stored.isEpisode, facts->modified, facts->size};
             unchanged = true;
         }
-        const FolderVerdicts folders = folderVerdictsOf(file);
         // The folders first: they settle most files without parsing the name.
-        const bool pathSaysTv =
-            folders.season || (!folders.film && guessedKind() == MediaKind::TV);
+        const auto pathSaysTv = [&] {
+            if (declared) return *declared == MediaKind::TV;
+            const FolderVerdicts folders = folderVerdictsOf(file);
+            return folders.season || (!folders.film && guessedKind() == MediaKind::TV);
+        }();
         if (unchanged && pathSaysTv == stored.isEpisode) return true;
         keepStoredKind = sameName && pathSaysTv == stored.isEpisode;
         // A row without a size cannot tell whether the file changed.
@@ -186,17 +192,20 @@ Result<bool> FileIndexer::indexMediaFile(const ScannedFile& file, bool isVideo) 
     }
 
     MediaKind kind = keepStoredKind ? (snapshot->isEpisode ? MediaKind::TV : MediaKind::Movie) : guessedKind();
-    const ParsedContext parsed = parseAs(guessedKind(), file.name, file.path);
+    const ParsedContext parsed = parseAs(guessedKind(), file.name, belowRoot);
     const QString showName = parsed.showName.trimmed();
 
-    if (context_.onlineMode && context_.useTvdb && !showName.isEmpty() && !sameName) {
+    // A film root's files stay films whatever the service says; a TV root's
+    // are only looked up as series.
+    if (context_.onlineMode && context_.useTvdb && !showName.isEmpty() && !sameName &&
+        declared != MediaKind::Movie) {
         const bool explicitEpisode = parsed.tv.season && parsed.tv.episode && !parsed.tv.seasonInferred;
         const auto year = parsed.year;
         const bool yearWithoutSeason = year && !year->isEmpty() && !parsed.tv.season;
         const FolderVerdicts folders = folderVerdictsOf(file);
         const bool seasonFolder = folders.season;
         const bool filmFolder = folders.film;
-        const bool skipFilm = explicitEpisode || seasonFolder;
+        const bool skipFilm = explicitEpisode || seasonFolder || declared == MediaKind::TV;
         bool skipSeries = false;
         if (yearWithoutSeason && !seasonFolder) {
             skipSeries = true;
@@ -234,7 +243,7 @@ Result<bool> FileIndexer::indexMediaFile(const ScannedFile& file, bool isVideo) 
                              : writeFilmRow(context_, file,
                                             guessedKind() == MediaKind::Movie
                                                 ? parsed
-                                                : parseAs(MediaKind::Movie, file.name, file.path),
+                                                : parseAs(MediaKind::Movie, file.name, belowRoot),
                                             removeFromMediaItems);
     if (!written) return tl::make_unexpected(written.error());
     context_.found += *written;
@@ -244,7 +253,8 @@ Result<bool> FileIndexer::indexMediaFile(const ScannedFile& file, bool isVideo) 
 FileIndexer::FolderVerdicts FileIndexer::folderVerdictsOf(const ScannedFile& file) {
     // A "\" in the name splits it into folder names of its own.
     if (file.name.contains(QLatin1Char('\\'))) {
-        return {pathHasSeasonFolder(file.path), pathHasFilmFolder(file.path)};
+        const QString belowRoot = context_.belowRoot(file.path);
+        return {pathHasSeasonFolder(belowRoot), pathHasFilmFolder(belowRoot)};
     }
     return lastFolderValue(file.folder, [&] { return verdictsOfFolder(file.folder->path); });
 }
@@ -258,6 +268,8 @@ FileIndexer::FolderVerdicts FileIndexer::verdictsOfFolder(const QString& folder)
     // A folder's verdicts are its parent's and its own name's, so that each
     // name of the folders' chains is matched once in a scan ("\\" parts as
     // names of their own).
+    // The root and the folders it lies in say nothing.
+    if (folder.size() <= context_.rootPath.size()) return {};
     const qsizetype cut = std::max(folder.lastIndexOf(QLatin1Char('/')), folder.lastIndexOf(QLatin1Char('\\')));
     FolderVerdicts verdicts = cut > 0 ? verdictsOfFolder(folder.left(cut)) : FolderVerdicts{};
     const QStringView name = QStringView(folder).sliced(cut + 1);

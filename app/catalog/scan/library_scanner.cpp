@@ -216,6 +216,11 @@ bool LibraryScanner::isRootScanRunning(qint64 rootId) const {
     return running_.count(rootId) > 0;
 }
 
+void LibraryScanner::waitWhileRootScanRuns(qint64 rootId, std::stop_token stop) {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, stop, [&] { return running_.count(rootId) == 0; });
+}
+
 RootScanResult LibraryScanner::scanLibraryRoot(const LibraryRoot& root, const RootScanOptions& options,
                                                std::stop_token stop) {
     std::shared_ptr<RootScanHandle> handle;
@@ -314,6 +319,7 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
     context.kindVerifier = kindVerifier();
     context.root = root;
     context.rootKind = rootKindOf(root.type);
+    context.rootPath = rootPath;
     context.stop = stop;
 
     prepareScan(context, rootPath, hooks);

@@ -157,6 +157,8 @@ public:
     // Whether any root scan is running (the library's busy flag).
     bool isScanRunning() const;
     bool isRootScanRunning(qint64 rootId) const;
+    // Waits until no scan of the root runs, or `stop` fires.
+    void waitWhileRootScanRuns(qint64 rootId, std::stop_token stop);
 
     // The body of the "library_rescan" job: scans, one after another, the roots
     // not scanned in the last 300 s whose storage has no known problem.
@@ -191,7 +193,7 @@ private:
 
     LibraryScannerServices services_;
     mutable std::mutex mutex_;
-    std::condition_variable idle_;
+    std::condition_variable_any idle_;
     int activeScans_ = 0;
     LibraryScanHooks hooks_;
     std::shared_ptr<MediaKindVerifier> kindVerifier_;

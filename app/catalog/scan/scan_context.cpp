@@ -24,6 +24,19 @@ bool BackgroundRead::await(std::stop_token stop) {
     return result_ && result_->has_value();
 }
 
+QString ScanContext::belowRoot(const QString& path) const {
+    if (rootPath.isEmpty() || !path.startsWith(rootPath)) return path;
+    // A root such as "/" ends in its separator; the part below keeps it.
+    const qsizetype cut = rootPath.endsWith(u'/') ? rootPath.size() - 1 : rootPath.size();
+    return path.mid(cut);
+}
+
+std::optional<MediaKind> ScanContext::declaredKind() const {
+    if (rootKind == QLatin1String("TV")) return MediaKind::TV;
+    if (rootKind == QLatin1String("Movie")) return MediaKind::Movie;
+    return std::nullopt;
+}
+
 DbResult<void> BackgroundRead::result() {
     std::unique_lock lock(mutex_);
     ended_.wait(lock, [&] { return result_.has_value(); });

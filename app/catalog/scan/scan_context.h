@@ -59,6 +59,8 @@ struct ScanContext {
 
     LibraryRoot root;
     QString rootKind;  // "TV", "Movie", "Home" or "Media"
+    // The canonical folder the walk starts at: every walked path begins with it.
+    QString rootPath;
     bool onlineMode = true;
     bool useTvdb = false;
     // Filled by `lookupRead`; read only once it has ended.
@@ -89,6 +91,13 @@ struct ScanContext {
     BackgroundRead lookupRead;
 
     bool isExcluded(const QString& path) const { return excluded && excluded(path); }
+    // The part of a walked path below the root, from the separator after it
+    // ("/Season 1/x.mkv"): what the folders the library lies in are named (a
+    // mount such as "s3" or "Series 2") says nothing about its files.
+    QString belowRoot(const QString& path) const;
+    // The kind the user gave the root's files, TV or Movie; none for a root of
+    // mixed media, whose files' names and folders decide.
+    std::optional<MediaKind> declaredKind() const;
     bool stopping() const { return stop.stop_requested(); }
 };
 

@@ -80,7 +80,7 @@ TranscodeAnalysisController& TranscodeProvider::analysis() {
         controller->loadCachedAnalysis();
         return controller;
     });
-    if (made) Q_EMIT analysisMade(&analysis);
+    if (made) Q_EMIT analysisMade();
     return analysis;
 }
 

@@ -53,8 +53,8 @@ public:
     int& shrinkConvertTabIndex() { return shrinkConvertTab_; }
 
 Q_SIGNALS:
-    // The analysis controller was made (on first use).
-    void analysisMade(TranscodeAnalysisController* controller);
+    // The analysis controller was made (on first use): analysisIfMade() has it.
+    void analysisMade();
 
 private:
     CoreProvider& core_;

@@ -177,7 +177,8 @@ PipelineStepResult MoveToLibraryStepAdapter::intoHomeMedia(const PipelineStepInp
     const QString target = findFreeFileName(destination);
     if (!staysInsideFolder(target, chosen->path))
         return PipelineStepResult::failed(QStringLiteral("Destination escapes the library root — refused."));
-    return moveForPipeline(*deps_.database, input.currentPath, target, PipelineItemFollow::Forget);
+    return announceFiled(moveForPipeline(*deps_.database, input.currentPath, target, PipelineItemFollow::Forget),
+                         *chosen);
 }
 
 PipelineStepResult MoveToLibraryStepAdapter::intoLibrary(const PipelineStepInput& input,
@@ -227,7 +228,13 @@ PipelineStepResult MoveToLibraryStepAdapter::intoLibrary(const PipelineStepInput
     if (normalised(target) == normalised(input.currentPath))
         return PipelineStepResult::skipped(QStringLiteral("File is already in the library root"));
     if (QFileInfo::exists(target)) return PipelineStepResult::failed(QStringLiteral("Destination already exists: ") + target);
-    return moveForPipeline(*deps_.database, input.currentPath, target, PipelineItemFollow::FollowFile);
+    return announceFiled(moveForPipeline(*deps_.database, input.currentPath, target, PipelineItemFollow::FollowFile),
+                         *root);
+}
+
+PipelineStepResult MoveToLibraryStepAdapter::announceFiled(PipelineStepResult moved, const LibraryRoot& root) const {
+    if (moved.status == StepOutcome::Succeeded && deps_.filedIntoRoot) deps_.filedIntoRoot(root);
+    return moved;
 }
 
 }  // namespace vlx

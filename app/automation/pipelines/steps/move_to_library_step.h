@@ -35,6 +35,9 @@ public:
         std::function<void()> refreshGuard;
         // When a photo or recording was taken; none when it cannot be told.
         std::function<std::optional<QDateTime>(const QString& path)> takenDate;
+        // Asks for a scan of the root a file was just filed into, which lists
+        // it in the library; may be empty.
+        std::function<void(const LibraryRoot& root)> filedIntoRoot;
     };
     explicit MoveToLibraryStepAdapter(Dependencies dependencies) : deps_(std::move(dependencies)) {}
     PipelineStepResult run(const PipelineStepInput& input) override;
@@ -44,6 +47,8 @@ private:
     PipelineStepResult intoHomeMedia(const PipelineStepInput& input, bool photo, const std::vector<LibraryRoot>& roots);
     PipelineStepResult intoLibrary(const PipelineStepInput& input, const std::optional<MediaItem>& item,
                                    const std::vector<LibraryRoot>& roots);
+    // The library learns of a file in one of its roots through a scan of that root.
+    PipelineStepResult announceFiled(PipelineStepResult moved, const LibraryRoot& root) const;
 
     Dependencies deps_;
 };
