@@ -7,6 +7,7 @@
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/media_items.h"
+#include "app/identify/metadata/metadata_transport.h"
 #include "app/naming/naming_presets.h"
 #include "app/safety/telemetry_service.h"
 #include "app/trash/trash_settings.h"
@@ -62,6 +63,8 @@ QString AppController::wordCapitalization() const { return naming_settings::word
 QString AppController::multiEpisodeTitleMode() const { return naming_settings::multiEpisodeTitleMode(settings_); }
 bool AppController::moviesIncludeYear() const { return naming_settings::moviesIncludeYear(settings_); }
 bool AppController::useTvdb() const { return naming_settings::useTvdb(settings_); }
+
+bool AppController::metadataServiceConfigured() const { return metadataServiceEndpoint(settings_).has_value(); }
 OrganiseLayoutChoice AppController::organizeSettings() const { return organizeLayoutSettings(settings_); }
 
 QString AppController::organizeSettingsKey() const { return organiseLayoutText(organizeSettings()); }

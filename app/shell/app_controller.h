@@ -102,6 +102,9 @@ public:
     QString multiEpisodeTitleMode() const;
     bool moviesIncludeYear() const;
     bool useTvdb() const;
+    // Whether a usable metadata service address is set, so that look-ups have
+    // somewhere to go.
+    bool metadataServiceConfigured() const;
     OrganiseLayoutChoice organizeSettings() const;
     // The layouts as "tv=<layout>;movie=<layout>", the form the Yard's checks take.
     QString organizeSettingsKey() const;

@@ -99,6 +99,12 @@ protected:
 
 TEST_F(DriveTriggerDialogTest, TheFolderFollowsTheSelectedPartitionAndSaveReturnsBoth) {
     EXPECT_FALSE(saveEnabled());
+    // Before anything is saved, the dialog says that such a trigger starts nothing.
+    ASSERT_TRUE(waitFor(u"drive-trigger-held-back"_s));
+    EXPECT_EQ(text(u"drive-trigger-held-back"_s),
+              u"Drive triggers do not run in this release: VLX keeps the trigger, but attaching the drive starts "
+              "nothing. To run this pipeline on the drive's files, use a watch folder or a schedule trigger on its "
+              "folder."_s);
     EXPECT_EQ(find(u"drive-trigger-generic-4C530001230917117524-1"_s), nullptr);
     tapRow(u"drive-trigger-row-4C530001230917117524-2"_s);
     ASSERT_TRUE(waitFor(u"drive-trigger-folder"_s));

@@ -170,11 +170,13 @@ TEST_F(TriggerCardTest, ADriveTriggerSaysWhetherItsDriveIsAttachedAndStoresTheDi
     EXPECT_EQ(stored.serial, u"4C530001230917117524"_s);
     EXPECT_EQ(stored.partition, 2);
     EXPECT_EQ(stored.label, u"TV"_s);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return anyLabel(u"Runs this pipeline on every file in \"Shows\" on the drive each time "
-                                                       "the drive with serial 4C530001230917117524 is attached, whatever "
-                                                       "letter or place it gets. A file this pipeline already ran on is "
-                                                       "left alone. VLX looks for the drive every 10 seconds while it is "
-                                                       "open."_s); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return anyLabel(u"For the drive with serial 4C530001230917117524, whatever letter or "
+                                                       "place it gets, and every file in \"Shows\" on the drive."_s); },
+                                5000));
+    // Nothing on the card promises a run that this release never starts.
+    EXPECT_EQ(labelText(u"trigger-drive-held-back-"_s + key),
+              u"Drive triggers do not run in this release: VLX keeps this one, but attaching the drive starts nothing. "
+              "Use a watch folder or a schedule trigger on the drive's folder instead."_s);
 }
 
 TEST_F(TriggerCardTest, TheAddMenuStoresADriveTriggerOnlyWhenTheDialogReturnsADrive) {
@@ -194,7 +196,7 @@ TEST_F(TriggerCardTest, TheAddMenuStoresADriveTriggerOnlyWhenTheDialogReturnsADr
     const auto addDrive = [&] {
         const auto actions = find<QToolButton>(u"pipeline-add-trigger"_s)->menu()->actions();
         const auto entry = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
-            return action->text() == u"When a drive is attached…"_s;
+            return action->text() == u"When a drive is attached… (does not run in this release)"_s;
         });
         ASSERT_NE(entry, actions.end());
         (*entry)->trigger();

@@ -6,6 +6,7 @@
 #include "app/db/queries/rows_with_ids.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
+#include "app/db/tables/track_record_audit_log.h"
 #include "app/identify/metadata/manual_search.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/notices.h"
@@ -149,6 +150,64 @@ TEST_F(FixMatchDialogTest, APastedIdIsFoundChosenAndAppliedToTheGroupItWasOpened
     ASSERT_TRUE(untouched);
     EXPECT_EQ(untouched->showName, QStringLiteral("Quiet Marsh"));
     EXPECT_EQ(untouched->seriesTvdbId, std::nullopt);
+}
+
+// With no metadata service configured the dialog says so and what it still
+// does, nothing is sent, and a pasted link's TheTVDB id matches the show under
+// its own name; the fix is in the Track Record.
+TEST_F(FixMatchDialogTest, WithoutAServiceALinksIdMatchesTheShowUnderItsOwnName) {
+    metadata.settings.setString(QString::fromLatin1(kMetadataServiceUrlKey), QString());
+    const LibraryEpisode first = addEpisode(QStringLiteral("Quiet Marsh"), QStringLiteral("Quiet Marsh"), 1, 1);
+    const LibraryEpisode second = addEpisode(QStringLiteral("Quiet Marsh"), QStringLiteral("Quiet Marsh"), 1, 2);
+    FixMatchInputs inputs;
+    inputs.kind = FixMatchKind::show;
+    inputs.showName = QStringLiteral("Quiet Marsh");
+    inputs.showEpisodes = {first, second};
+    std::optional<std::optional<FixResult>> closed;
+    openFixMatchDialog(page, services(), inputs, [&](std::optional<FixResult> result) { closed = result; });
+    QDialog* dialog = openDialog();
+    ASSERT_NE(dialog, nullptr);
+
+    auto* message = part<QLabel>(dialog, "fix-match-result-message");
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return message->isVisible() && message->text().startsWith(QStringLiteral("No metadata service")); },
+        5000))
+        << message->text().toStdString();
+    EXPECT_EQ(message->text(),
+              QStringLiteral("No metadata service is configured (the hosted metadata service address is not set), so "
+                             "VLX cannot search for names or look TheTVDB ids up.\n\nType a TheTVDB id, or paste a "
+                             "TheTVDB link that has one, to match by it, answer \"Not a show\", or keep the match "
+                             "with \"This match is right\"."));
+    EXPECT_TRUE(NoticeHost::of(dialog)->bars().isEmpty()) << "not a failure to try again";
+
+    auto* name = part<QLineEdit>(dialog, "fix-match-name");
+    name->setText(QStringLiteral("https://thetvdb.com/dereferrer/series/81189"));
+    QTest::keyClick(name, Qt::Key_Return);
+    auto* candidates = part<QListWidget>(dialog, "fix-match-candidates");
+    auto* use = part<QPushButton>(dialog, "fix-match-use");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return candidates->count() == 1 && use->isEnabled(); }, 5000));
+    EXPECT_EQ(candidates->item(0)->text(),
+              QStringLiteral("Quiet Marsh\nTheTVDB id 81189, not looked up: its name and details stay as they are "
+                             "here."));
+
+    use->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closed.has_value(); }, 10000));
+    ASSERT_TRUE(closed->has_value());
+    EXPECT_EQ((*closed)->message, QStringLiteral("Now matched to \"Quiet Marsh\" — 2 episodes updated. Send them to "
+                                                 "the Switching Yard if their names should follow."));
+    for (const LibraryEpisode& fixed : {first, second}) {
+        const auto row = episodeRow(fixed.id);
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->seriesTvdbId, 81189);
+        EXPECT_EQ(row->showName, QStringLiteral("Quiet Marsh"));
+        EXPECT_EQ(row->matchSource, QStringLiteral("user"));
+    }
+    const auto entries = database->run([](DbSession& session) {
+        return session.select<TrackRecordEntries>("SELECT * FROM track_record_entries ORDER BY id");
+    });
+    ASSERT_TRUE(entries && entries->size() == 1u);
+    EXPECT_EQ(entries->front().changeType, QStringLiteral("fix_match"));
+    EXPECT_TRUE(metadata.service.requests().empty());
 }
 
 TEST_F(FixMatchDialogTest, AFilmSearchesItsTitleAndYearAtOnceAndTheOnlyCandidateIsChosen) {

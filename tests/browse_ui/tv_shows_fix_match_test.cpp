@@ -1,9 +1,13 @@
 // "Fix match…" on the TV Shows page: the selected shows go to the run of Fix
 // match dialogs in name order, and what the run hands back stays selected.
 #include "app/browse/tvshows/tv_show_roles.h"
+#include "app/browse/ui/card_grid.h"
 #include "app/browse/ui/tvshows/tv_shows_list_model.h"
 #include "app/catalog/ui/selection_bar.h"
 #include "tests/browse_ui/tv_shows_page_fixture.h"
+
+#include <QMenu>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +22,53 @@ protected:
         }
         return nullptr;
     }
+    // The entry of the show card's menu, opened as the right button opens it.
+    QAction* cardMenuEntry(int row, const QString& text) {
+        CardGrid* grid = page->findChild<CardGrid*>(QStringLiteral("tv-shows-cards"));
+        QTest::mousePress(grid->viewport(), Qt::RightButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
+        QMenu* menu = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                menu = page->findChild<QMenu*>();
+                return menu != nullptr && menu->isVisible();
+            },
+            5000);
+        if (menu == nullptr) return nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == text) return action;
+        }
+        return nullptr;
+    }
 };
+
+// The card's "Fix match…" opens the dialog for that one show, all its
+// episodes, without a run's position.
+TEST_F(TvShowsFixMatchTest, AShowCardsMenuOpensFixMatchForThatShow) {
+    const LibraryEpisode first = addEpisode(QStringLiteral("Harbour Lights"), 1, 1);
+    const LibraryEpisode second = addEpisode(QStringLiteral("Harbour Lights"), 1, 2);
+    std::vector<FixMatchRequest> asked;
+    TvShowsPageParts parts;
+    parts.fixInTurn = [&](QWidget* from, std::vector<FixMatchRequest> requests, RefreshFixRequest,
+                          std::function<void(std::vector<FixMatchRequest>)> done) {
+        EXPECT_EQ(from, page);
+        asked = requests;
+        done({});
+    };
+    open(std::move(parts));
+    ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 1 of 1 shows")));
+    QAction* fix = cardMenuEntry(0, QStringLiteral("Fix match…"));
+    ASSERT_NE(fix, nullptr);
+    ASSERT_TRUE(fix->isEnabled());
+    fix->trigger();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.empty(); }, 5000));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].kind, FixMatchKind::show);
+    EXPECT_EQ(asked[0].showName, QStringLiteral("Harbour Lights"));
+    ASSERT_EQ(asked[0].showEpisodes.size(), 2u);
+    EXPECT_EQ(asked[0].showEpisodes[0].id, first.id);
+    EXPECT_EQ(asked[0].showEpisodes[1].id, second.id);
+    EXPECT_FALSE(asked[0].notAShow);
+}
 
 TEST_F(TvShowsFixMatchTest, TheSelectedShowsRunInNameOrderAndTheOnesLeftStaySelected) {
     const LibraryEpisode ferry = addEpisode(QStringLiteral("night Ferry"), 1, 1);

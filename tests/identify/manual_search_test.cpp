@@ -184,36 +184,43 @@ TEST_F(ManualSearchTest, RefusalsAndFailuresEndInTheSharedMessage) {
         const char* typed;
         vlx::ManualSearchKind kind;
         QString message;
+        vlx::ManualSearchStatus status;
         const char* serviceError = nullptr;  // the hosted service's error code the screens show, if any
     };
+    using Status = vlx::ManualSearchStatus;
     const Case cases[] = {
         {"wrong kind of link", [](MetadataStack&) {}, "series-81189", vlx::ManualSearchKind::film,
          QStringLiteral("That TheTVDB link is for a TV show, and this is a movie. Paste the link to the movie page "
-                        "instead.")},
+                        "instead."),
+         Status::searched},
         {"slug nobody has", [](MetadataStack&) {}, "https://thetvdb.com/series/quiet-marsh", vlx::ManualSearchKind::series,
          QStringLiteral("VLX could not find that TheTVDB page by its link. Open the page and paste the number shown "
-                        "as its ID instead.")},
+                        "as its ID instead."),
+         Status::searched},
         {"offline", [](MetadataStack& s) { s.settings.setBool(QStringLiteral("use_online_mode"), false); },
          "Harbour Lights", vlx::ManualSearchKind::series,
          QStringLiteral("Offline mode is on, so online search is unavailable. Turn it on in Settings → General → "
-                        "Connectivity.")},
+                        "Connectivity."),
+         Status::offline},
         {"TheTVDB off", [](MetadataStack& s) { s.settings.setBool(QStringLiteral("use_tvdb"), false); },
          "Harbour Lights", vlx::ManualSearchKind::series,
-         QStringLiteral("No metadata source is enabled. Turn on TheTVDB lookups in Settings → General → Connectivity to search.")},
+         QStringLiteral("No metadata source is enabled. Turn on TheTVDB lookups in Settings → General → Connectivity to search."),
+         Status::lookupsOff},
         {"service error", [](MetadataStack& s) { s.service.queueServiceError(400, "bad_query", "no", "search_movie"); },
          "Northern Signal", vlx::ManualSearchKind::film,
-         QStringLiteral("The metadata service could not answer that search. Try again shortly."), "bad_query"},
+         QStringLiteral("The metadata service could not answer that search. Try again shortly."), Status::failed,
+         "bad_query"},
         {"clock refused", [](MetadataStack& s) { s.service.queueServiceError(400, "clock_skew", "no", "search_movie"); },
          "Northern Signal", vlx::ManualSearchKind::film,
          QStringLiteral("Your computer's clock looks wrong, so the request was refused. Fix the date and time, then "
                         "try again."),
-         "clock_skew"},
+         Status::failed, "clock_skew"},
         {"nothing listens",
          [](MetadataStack& s) {
              s.settings.setString(QString::fromLatin1(vlx::kMetadataServiceUrlKey), vlx::test::closedLocalAddress());
          },
          "Quiet Marsh", vlx::ManualSearchKind::series, QStringLiteral("Search failed. Check your connection and try again."),
-         "unreachable"},
+         Status::failed, "unreachable"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -225,6 +232,7 @@ TEST_F(ManualSearchTest, RefusalsAndFailuresEndInTheSharedMessage) {
         const vlx::ManualSearchAnswer answer =
             manual.answerManualSearch(QString::fromUtf8(c.typed), c.kind, std::nullopt);
         EXPECT_TRUE(answer.candidates.empty());
+        EXPECT_EQ(answer.status, c.status);
         EXPECT_EQ(manual.message().value_or(QString()), c.message);
         EXPECT_EQ(answer.serviceError ? answer.serviceError->code : QString(), QString::fromLatin1(c.serviceError));
         EXPECT_FALSE(changed.isEmpty());
@@ -232,6 +240,61 @@ TEST_F(ManualSearchTest, RefusalsAndFailuresEndInTheSharedMessage) {
         manual.searchManual(QStringLiteral("   "), vlx::ManualSearchKind::series, std::nullopt);
         EXPECT_EQ(manual.message(), std::nullopt);
     }
+}
+
+// Without a usable service address nothing is sent: the answer says the
+// service is not configured (never "try again", and never "turn on TheTVDB",
+// which would not help), and keeps the TheTVDB id the text gave for the
+// screens that can match by it alone.
+TEST_F(ManualSearchTest, WithoutAServiceNothingIsAskedAndTheAnswerSaysTheServiceIsNotConfigured) {
+    const QString notSet = QStringLiteral(
+        "No metadata service is configured (the hosted metadata service address is not set), so VLX cannot search "
+        "for names or look TheTVDB ids up.");
+    struct Case {
+        const char* name;
+        const char* address;
+        bool tvdb;
+        const char* typed;
+        vlx::ManualSearchKind kind;
+        std::optional<qint64> id;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a name", "", true, "Quiet Marsh", vlx::ManualSearchKind::series, std::nullopt, notSet},
+        {"TheTVDB look-ups off too", "", false, "Quiet Marsh", vlx::ManualSearchKind::series, std::nullopt, notSet},
+        {"a typed id", "", true, "81189", vlx::ManualSearchKind::series, 81189, notSet},
+        {"a link with its id", " ", true, "https://thetvdb.com/dereferrer/movie/5002", vlx::ManualSearchKind::film,
+         5002, notSet},
+        {"a link by its name", "", true, "https://thetvdb.com/series/quiet-marsh", vlx::ManualSearchKind::series,
+         std::nullopt, notSet},
+        {"a link of the other kind", "", true, "series-81189", vlx::ManualSearchKind::film, std::nullopt,
+         QStringLiteral("That TheTVDB link is for a TV show, and this is a movie. Paste the link to the movie page "
+                        "instead.")},
+        {"an address in clear text", "http://metadata.example", true, "movie-5002", vlx::ManualSearchKind::film, 5002,
+         QStringLiteral("No metadata service is configured (the hosted metadata service address must be an https "
+                        "address), so VLX cannot search for names or look TheTVDB ids up.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MetadataStack stack;
+        stack.settings.setBool(QStringLiteral("use_tvdb"), c.tvdb);
+        stack.settings.setString(QString::fromLatin1(vlx::kMetadataServiceUrlKey), QString::fromLatin1(c.address));
+        vlx::ManualSearch manual(*stack.proxy, stack.settings, [](const vlx::ErrorReport&) {});
+        const vlx::ManualSearchAnswer answer = manual.answerManualSearch(QString::fromUtf8(c.typed), c.kind, 2011);
+        EXPECT_EQ(answer.status, vlx::ManualSearchStatus::notConfigured);
+        EXPECT_TRUE(answer.candidates.empty());
+        EXPECT_EQ(answer.unlookedId, c.id);
+        EXPECT_FALSE(answer.serviceError.has_value());
+        EXPECT_EQ(manual.message().value_or(QString()), c.message);
+        EXPECT_TRUE(stack.service.requests().empty());
+    }
+    // The same id with the service there is looked up and answered.
+    const vlx::ManualSearchAnswer found =
+        manual.answerManualSearch(QStringLiteral("81189"), vlx::ManualSearchKind::series, std::nullopt);
+    EXPECT_EQ(found.status, vlx::ManualSearchStatus::searched);
+    ASSERT_EQ(found.candidates.size(), 1u);
+    EXPECT_EQ(found.candidates.front().name, QStringLiteral("Harbour Lights"));
+    EXPECT_FALSE(found.unlookedId.has_value());
 }
 
 TEST_F(ManualSearchTest, ALateAnswerOfAnOlderSearchDoesNotOverwriteWhatTheNewerOneSaid) {

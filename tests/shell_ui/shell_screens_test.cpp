@@ -173,16 +173,24 @@ TEST_F(ShellScreensTest, TheTitleBarPillSaysWhenTheAppIsOfflineOrItsLookupsAreOf
     struct Case {
         bool online;
         bool tvdb;
-        QString label;  // empty: no pill
+        const char* service;  // the metadata service's address
+        QString label;        // empty: no pill
         QString tooltipStart;
     };
-    for (const Case& c : {Case{false, true, QStringLiteral("Offline"), QStringLiteral("Offline mode is on")},
-                          Case{true, false, QStringLiteral("Lookups off"),
-                               QStringLiteral("Online, but TheTVDB lookups are off")},
-                          Case{true, true, QString(), QString()}}) {
-        SCOPED_TRACE(c.label.toStdString());
+    const char* service = "https://metadata.example";
+    for (const Case& c :
+         {Case{false, true, service, QStringLiteral("Offline"), QStringLiteral("Offline mode is on")},
+          Case{true, false, service, QStringLiteral("Lookups off"), QStringLiteral("Online, but TheTVDB lookups are off")},
+          // Look-ups on, but nothing to ask: nothing is looked up either.
+          Case{true, true, "", QStringLiteral("Lookups off"),
+               QStringLiteral("Online, but no metadata service is configured")},
+          Case{true, true, "http://metadata.example", QStringLiteral("Lookups off"),
+               QStringLiteral("Online, but no metadata service is configured")},
+          Case{true, true, service, QString(), QString()}}) {
+        SCOPED_TRACE(c.label.toStdString() + " " + c.service);
         settings->setBool(QStringLiteral("use_online_mode"), c.online);
         settings->setBool(QStringLiteral("use_tvdb"), c.tvdb);
+        settings->setString(QStringLiteral("vlx_metadata_service_url"), QString::fromLatin1(c.service));
         providers->shell().appController().start();
         QCoreApplication::processEvents();
         EXPECT_EQ(chip->isVisible(), !c.label.isEmpty());

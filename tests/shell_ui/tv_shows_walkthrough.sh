@@ -9,9 +9,12 @@
 # counted (the two-episode file as two), says once that lookups are off and
 # why, the identification after the scan ends saying it looked nothing up,
 # the show page opens and closes, and Needs review does not claim to be sure
-# of what it never checked. Takes a screenshot at each step when given a file
-# name ($2): <name>-1-list.xwd, -2-show.xwd, -3-details.xwd, -4-back.xwd,
-# -5-review.xwd.
+# of what it never checked. Then TheTVDB look-ups are switched on: the title
+# bar still says lookups are off (there is no service to ask), and the show
+# page's "Fix match…" says the service is not configured and matches the show
+# by a pasted TheTVDB link's id. Takes a screenshot at each step when given a
+# file name ($2): <name>-1-list.xwd, -2-show.xwd, -3-details.xwd,
+# -4-back.xwd, -5-review.xwd, -6-fix-match.xwd, -7-by-id.xwd, -8-fixed.xwd.
 set -euo pipefail
 
 program="$1"
@@ -78,5 +81,50 @@ go_to_navigation_entry "Needs review"
 press space
 await_log "ReviewListPage: all clear: Nothing to review, but nothing was checked either." 60
 screenshot 5-review
+
+# The user switches TheTVDB look-ups on; with no service to ask, the title
+# bar still says nothing is looked up.
+stop_program
+python3 - "$settings" <<'PY' || fail "the settings could not be changed"
+import json, sys
+with open(sys.argv[1]) as f:
+    settings = json.load(f)
+settings["use_tvdb"] = True
+with open(sys.argv[1], "w") as f:
+    json.dump(settings, f, indent=2)
+PY
+restart_program "$program"
+await_log "OnlineStatusChip: \"Lookups off\": Online, but no metadata service is configured" 30
+
+# Fix match of a whole show without the service: the dialog says the service
+# is not configured and what it still does, and a pasted TheTVDB link
+# matches the show by its id under its own name.
+go_to_navigation_entry "TV Shows"
+press space
+await_log "TvShowsPage: \"tv-shows-cards\" has the keyboard" 30
+press Return
+await_log "TvShowsPage: shows the page of \"Harbour Lights\"" 20
+# The show page's top bar comes before its list: back along the focus chain.
+for _ in $(seq 1 30); do
+  case "$(last_focus)" in " Focus: \"show-fix-match\" in "*) break ;; esac
+  press_and_follow shift+Tab 10 || fail "the keyboard went nowhere on the way back to \"Fix match…\""
+done
+case "$(last_focus)" in " Focus: \"show-fix-match\" in "*) ;; *) fail "Shift+Tab never reached \"Fix match…\"" ;; esac
+press space
+focus_window "Fix match — Harbour Lights"
+dialog="$(find_window "Fix match — Harbour Lights")"
+await_log "FixMatchWindow: No metadata service is configured (the hosted metadata service address is not set), so VLX cannot search for names or look TheTVDB ids up. Type a TheTVDB id, or paste a TheTVDB link that has one, to match by it" 30
+picture 6-fix-match "$dialog"
+tab_to "fix-match-name"
+press ctrl+a
+type_text "https://thetvdb.com/dereferrer/series/81189"
+press Return
+await_log "FixMatchWindow: Harbour Lights — TheTVDB id 81189, not looked up" 20
+tab_until "fix-match-use" 60
+picture 7-by-id "$dialog"
+press space
+await_log "Notice: \"Now matched to \"Harbour Lights\" — " 60
+screenshot 8-fixed
+! grep -q -F "code=not_configured" "$work/app.log" || fail "a search without a service was reported as the service's failure"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
-echo "walkthrough: the TV Shows page lists the 2 scanned shows with all 6 episodes, says lookups are off, opens a show's page and an episode's details, and comes back; Needs review says nothing was checked"
+echo "walkthrough: the TV Shows page lists the 2 scanned shows with all 6 episodes, says lookups are off, opens a show's page and an episode's details, and comes back; Needs review says nothing was checked; without a metadata service the title bar says lookups are off and Fix match matches a show by a pasted TheTVDB link"

@@ -275,6 +275,33 @@ QStringList otherShowNames(const std::map<QString, LibraryEpisode>& showsByName,
     return names;
 }
 
+FixSearchResults fixSearchResultsOf(const FixMatchInputs& inputs, const ManualSearchAnswer& answer) {
+    if (answer.status != ManualSearchStatus::notConfigured || !answer.unlookedId ||
+        inputs.kind == FixMatchKind::episode)
+        return {answer.candidates, false};
+    MatchCandidate candidate;
+    candidate.id = *answer.unlookedId;
+    candidate.film = inputs.kind == FixMatchKind::movie;
+    candidate.name = subjectName(inputs).trimmed();
+    if (candidate.name.isEmpty()) return {answer.candidates, false};
+    if (inputs.movieRow && inputs.movieRow->year) candidate.date = inputs.movieRow->year->trimmed();
+    return {{candidate}, true};
+}
+
+QString withoutServiceHint(const FixMatchInputs& inputs) {
+    const QString byId = QStringLiteral("Type a TheTVDB id, or paste a TheTVDB link that has one, to match by it");
+    switch (inputs.kind) {
+        case FixMatchKind::show:
+            return byId + QStringLiteral(", answer \"Not a show\", or keep the match with \"This match is right\".");
+        case FixMatchKind::movie:
+            return byId + QStringLiteral(", answer \"Not a movie\", or keep the match with \"This match is right\".");
+        case FixMatchKind::homeVideo:
+        case FixMatchKind::episode:
+            break;
+    }
+    return byId + u'.';
+}
+
 Result<MatchChoice> matchChoiceOf(const MatchCandidate& candidate) {
     if (candidate.id == 0) return tl::unexpected(QStringLiteral("That result has no provider id to match against."));
     // Every candidate of the search by hand is known by its TheTVDB id.
@@ -295,7 +322,11 @@ QString candidateHeading(const MatchCandidate& candidate) {
     return candidate.name.trimmed() + (year.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(year));
 }
 
-QString candidateSubline(const MatchCandidate& candidate) {
+QString candidateSubline(const MatchCandidate& candidate, bool unchecked) {
+    if (unchecked) {
+        return QStringLiteral("TheTVDB id %1, not looked up: its name and details stay as they are here.")
+            .arg(candidate.id);
+    }
     const QString overview = candidate.overview.trimmed();
     return overview.isEmpty() ? QStringLiteral("TheTVDB") : overview;
 }

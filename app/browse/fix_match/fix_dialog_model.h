@@ -5,6 +5,7 @@
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_media_items.h"
 #include "app/db/tables/library_movies.h"
+#include "app/identify/metadata/manual_search.h"
 #include "app/identify/metadata/manual_search_kind.h"
 #include "app/identify/metadata/match_candidate.h"
 
@@ -84,12 +85,27 @@ std::optional<QString> notAShowBlockedNote(const FixMatchInputs& inputs, NotASho
 // group's own, sorted as plain texts.
 QStringList otherShowNames(const std::map<QString, LibraryEpisode>& showsByName, const QString& ownName);
 
+// What the result list shows after a search: the service's candidates, or,
+// when no service is configured and the text gave a TheTVDB id, that id
+// alone under the subject's own name and year (nobody could check it).
+struct FixSearchResults {
+    std::vector<MatchCandidate> candidates;
+    bool unchecked = false;  // the one candidate is an id that was not looked up
+
+    bool operator==(const FixSearchResults&) const = default;
+};
+FixSearchResults fixSearchResultsOf(const FixMatchInputs& inputs, const ManualSearchAnswer& answer);
+// Under the message of a search that had no service to ask: what the dialog
+// still does for this kind of target.
+QString withoutServiceHint(const FixMatchInputs& inputs);
+
 // The pick of a search candidate; fails with the sentence the dialog shows.
 Result<MatchChoice> matchChoiceOf(const MatchCandidate& candidate);
 // First line of a candidate row: the name and " (year)" when it has one.
 QString candidateHeading(const MatchCandidate& candidate);
-// Second line: the overview, else "TheTVDB".
-QString candidateSubline(const MatchCandidate& candidate);
+// Second line: the overview, else "TheTVDB"; for an unchecked id, that it
+// was not looked up.
+QString candidateSubline(const MatchCandidate& candidate, bool unchecked = false);
 
 // The messages of the fixes.
 QString showMatchMessage(const QString& name, int episodes, const QStringList& dropped);

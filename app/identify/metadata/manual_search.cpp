@@ -72,15 +72,35 @@ QString searchPauseText(const QString& code) {
             "Lookups are paused for a moment after repeated failures reaching the metadata service. Try again "
             "shortly.");
     }
+    if (code == u"not_configured") return serviceNotConfiguredText(QString());
     // The code itself is the service's key, not words for the user.
     if (const auto known = knownBackendErrorTexts(code)) return known->second;
     return QStringLiteral("The metadata service could not answer that search. Try again shortly.");
+}
+
+QString serviceNotConfiguredText(const QString& reason) {
+    QString why = reason.trimmed();
+    while (why.endsWith(u'.')) why.chop(1);
+    if (!why.isEmpty()) why = QStringLiteral(" (") + why.left(1).toLower() + why.mid(1) + u')';
+    return QStringLiteral("No metadata service is configured%1, so VLX cannot search for names or look TheTVDB ids "
+                          "up.")
+        .arg(why);
 }
 
 namespace {
 
 // The client's own pause after repeated failures, not a failure of this search.
 bool isPausedLookup(const NetworkFailure& failure) { return failure.text.contains(u"circuit_open"); }
+
+QString kindLabel(const QString& kind) {
+    return kind == u"movie" ? QStringLiteral("movie") : QStringLiteral("TV show");
+}
+
+// A pasted link of the other kind than the search's.
+QString wrongKindText(const QString& linked, const QString& wanted) {
+    return QStringLiteral("That TheTVDB link is for a %1, and this is a %2. Paste the link to the %2 page instead.")
+        .arg(kindLabel(linked), kindLabel(wanted));
+}
 
 }  // namespace
 
@@ -132,8 +152,26 @@ std::vector<MatchCandidate> ManualSearch::searchManual(const QString& query, Man
 
 ManualSearchAnswer ManualSearch::answerOf(const Run& run, std::vector<MatchCandidate> candidates) {
     ManualSearchAnswer answer;
-    if (candidates.empty() && run.failure) answer.serviceError = run.failure->envelope;
+    if (candidates.empty() && run.failure) {
+        answer.status = ManualSearchStatus::failed;
+        answer.serviceError = run.failure->envelope;
+    }
     answer.candidates = std::move(candidates);
+    return answer;
+}
+
+ManualSearchAnswer ManualSearch::answerWithoutService(Ticket ticket, const QString& query, bool tv,
+                                                      const QString& reason) {
+    ManualSearchAnswer answer;
+    answer.status = ManualSearchStatus::notConfigured;
+    const QString wanted = tv ? QStringLiteral("series") : QStringLiteral("movie");
+    const std::optional<MatchIdText> parsed = parseMatchIdText(query);
+    if (parsed && parsed->kind && *parsed->kind != wanted) {
+        setMessage(ticket, wrongKindText(*parsed->kind, wanted));
+        return answer;
+    }
+    if (parsed && parsed->id) answer.unlookedId = parsed->id;
+    setMessage(ticket, serviceNotConfiguredText(reason));
     return answer;
 }
 
@@ -143,19 +181,27 @@ ManualSearchAnswer ManualSearch::answerManualSearch(const QString& query, Manual
     const Ticket ticket = run.ticket;
     setMessage(ticket, std::nullopt);
     const QString q = query.trimmed();
-    if (q.isEmpty()) return {};
+    const auto ended = [](ManualSearchStatus status) {
+        ManualSearchAnswer answer;
+        answer.status = status;
+        return answer;
+    };
+    if (q.isEmpty()) return ended(ManualSearchStatus::emptyQuery);
     if (!readUseOnlineMode(settings_)) {
         setMessage(ticket, QStringLiteral("Offline mode is on, so online search is unavailable. Turn it on in "
                                           "Settings → General → Connectivity."));
-        return {};
+        return ended(ManualSearchStatus::offline);
     }
     client_.clearTriedLanguages();
+    const bool tv = kind == ManualSearchKind::series;
+    // Without a service, switching TheTVDB look-ups on would not help.
+    if (const auto endpoint = metadataServiceEndpoint(settings_); !endpoint)
+        return answerWithoutService(ticket, q, tv, endpoint.error().message);
     if (!settings_.getBool(QString::fromLatin1(kUseTvdbKey)).value_or(false)) {
         setMessage(ticket,
                    QStringLiteral("No metadata source is enabled. Turn on TheTVDB lookups in Settings → General → Connectivity to search."));
-        return {};
+        return ended(ManualSearchStatus::lookupsOff);
     }
-    const bool tv = kind == ManualSearchKind::series;
     try {
         if (const auto parsed = parseMatchIdText(q)) {
             if (auto found = lookupByMatchId(run, *parsed, tv ? QStringLiteral("series") : QStringLiteral("movie")))
@@ -171,7 +217,7 @@ ManualSearchAnswer ManualSearch::answerManualSearch(const QString& query, Manual
                                  QString(), QString(), QStringLiteral("searchManual")});
         }
         setMessage(ticket, searchFailureText(failure));
-        ManualSearchAnswer answer;
+        ManualSearchAnswer answer = ended(ManualSearchStatus::failed);
         // The client journalled the failure when it happened; the envelope here is for the screen only.
         if (!isPausedLookup(failure)) answer.serviceError = backendErrorFromNetworkError({}, failure);
         return answer;
@@ -231,13 +277,9 @@ std::vector<MatchCandidate> ManualSearch::searchFilmCandidates(Run& run, const Q
 std::optional<std::vector<MatchCandidate>> ManualSearch::lookupByMatchId(Run& run, const MatchIdText& parsed,
                                                                          const QString& wanted) {
     const bool film = wanted == u"movie";
-    const QString label = film ? QStringLiteral("movie") : QStringLiteral("TV show");
+    const QString label = kindLabel(wanted);
     if (parsed.kind && *parsed.kind != wanted) {
-        const QString linked = *parsed.kind == u"movie" ? QStringLiteral("movie") : QStringLiteral("TV show");
-        setMessage(run.ticket,
-                   QStringLiteral("That TheTVDB link is for a %1, and this is a %2. Paste the link to the %2 "
-                                  "page instead.")
-                       .arg(linked, label));
+        setMessage(run.ticket, wrongKindText(*parsed.kind, wanted));
         return std::vector<MatchCandidate>();
     }
     if (!parsed.id && parsed.slug) {

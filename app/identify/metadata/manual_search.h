@@ -25,12 +25,29 @@ QString searchFailureText(const NetworkFailure& failure);
 // The sentence for the client's last search error code: the service's own
 // words for a code it documents, never the bare code.
 QString searchPauseText(const QString& code);
+// The sentence for a search that cannot reach any metadata service, with the
+// reason the address is unusable ("…is not set.").
+QString serviceNotConfiguredText(const QString& reason);
 
-// What one search by hand gave: the candidates, and the hosted service's
-// error when a failed look-up is why there are none.
+// How a search by hand ended.
+enum class ManualSearchStatus {
+    searched,       // the service was asked; the candidates may still be empty
+    emptyQuery,     // there was nothing to search for
+    offline,        // online mode is off
+    notConfigured,  // no usable metadata service address: nothing can be looked up
+    lookupsOff,     // TheTVDB look-ups are switched off
+    failed,         // a look-up failed; the message says how
+};
+
+// What one search by hand gave: how it ended, the candidates, and the hosted
+// service's error when a failed look-up is why there are none.
 struct ManualSearchAnswer {
+    ManualSearchStatus status = ManualSearchStatus::searched;
     std::vector<MatchCandidate> candidates;
     std::optional<BackendError> serviceError;
+    // notConfigured: the TheTVDB id the text gave (typed, or in a pasted
+    // link of the kind searched for), which could not be looked up.
+    std::optional<qint64> unlookedId;
 };
 
 // Searches the metadata service for a show or film the user names, types by
@@ -53,7 +70,9 @@ public:
     // Never fails: a refusal or failure gives an empty list and, where the
     // user should know why, the message.
     std::vector<MatchCandidate> searchManual(const QString& query, ManualSearchKind kind, std::optional<int> year);
-    // The same search, with the service's error for the screen to show.
+    // The same search, with how it ended and the service's error for the
+    // screen to show. Without a usable service address nothing is sent: the
+    // answer is notConfigured, with the id the text gave, if any.
     ManualSearchAnswer answerManualSearch(const QString& query, ManualSearchKind kind, std::optional<int> year);
 
     std::optional<QString> message() const;
@@ -80,6 +99,9 @@ private:
                                                                const QString& wanted);
     // Whether a look-up of the run failed, which the message then tells.
     bool showSearchPauseMessage(const Run& run);
+    // The answer when no service can be asked: what the text names, and why
+    // it cannot be looked up.
+    ManualSearchAnswer answerWithoutService(Ticket ticket, const QString& query, bool tv, const QString& reason);
     static ManualSearchAnswer answerOf(const Run& run, std::vector<MatchCandidate> candidates);
     void setMessage(Ticket ticket, std::optional<QString> text);
 

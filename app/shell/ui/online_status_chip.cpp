@@ -6,6 +6,7 @@
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
 
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -36,6 +37,7 @@ OnlineStatusChip::OnlineStatusChip(AppController& controller, QWidget* parent)
 }
 
 void OnlineStatusChip::refresh() {
+    const OnlineStatus before = status_;
     status_ = onlineStatusOf(controller_);
     setVisible(status_ != OnlineStatus::hidden);
     if (status_ == OnlineStatus::offline) {
@@ -46,6 +48,16 @@ void OnlineStatusChip::refresh() {
         label_->setText(QStringLiteral("Lookups off"));
         setToolTip(QStringLiteral("Online, but TheTVDB lookups are off, so episode names and show search will find "
                                   "nothing. Turn them on in Settings → General."));
+    } else if (status_ == OnlineStatus::noService) {
+        label_->setText(QStringLiteral("Lookups off"));
+        setToolTip(QStringLiteral("Online, but no metadata service is configured, so nothing is looked up: names come "
+                                  "from the files and folders, and Fix match sets a match by its TheTVDB id."));
+    }
+    if (status_ != before) {
+        // The walkthroughs read what the pill says from the log.
+        qInfo().noquote() << (status_ == OnlineStatus::hidden
+                                  ? QStringLiteral("OnlineStatusChip: hidden")
+                                  : QStringLiteral("OnlineStatusChip: \"%1\": %2").arg(label_->text(), toolTip()));
     }
     restyle();
 }

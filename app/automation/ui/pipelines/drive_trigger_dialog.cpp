@@ -128,11 +128,19 @@ void DriveTriggerDialog::fillBody(QWidget* content) {
         column->addWidget(again, 0, Qt::AlignLeft);
         return;
     }
+    // The drive watcher is held back in this release: the user hears it
+    // before saving a trigger that would never start anything.
+    QLabel* heldBack = cardWarningLine(
+        QStringLiteral("Drive triggers do not run in this release: VLX keeps the trigger, but attaching the drive "
+                       "starts nothing. To run this pipeline on the drive's files, use a watch folder or a schedule "
+                       "trigger on its folder."),
+        content);
+    heldBack->setObjectName(QStringLiteral("drive-trigger-held-back"));
+    column->addWidget(heldBack);
     column->addWidget(cardLine(
-        QStringLiteral("Pick the drive. VLX knows it by its serial number and partition, so it runs this pipeline "
-                       "whenever that drive is attached, whatever letter or place it gets. A drive split into two "
-                       "partitions shows twice; pick the one that holds your files. The serial stays on this "
-                       "computer."),
+        QStringLiteral("Pick the drive. VLX knows it by its serial number and partition, whatever letter or place it "
+                       "gets. A drive split into two partitions shows twice; pick the one that holds your files. The "
+                       "serial stays on this computer."),
         TextTone::Secondary, content));
     for (const RemovableDrive& drive : **drives_) column->addWidget(driveRow(drive, content));
     if ((*drives_)->empty()) {

@@ -102,7 +102,7 @@ void TriggerCard::redraw() {
     menu->addAction(QStringLiteral("On a schedule"), this, [this] { model_->addSchedule(); });
     if (chooseDrive_) {
         // A drive trigger needs its drive first: it is stored only once the dialog returns one.
-        menu->addAction(QStringLiteral("When a drive is attached…"), this, [this] {
+        menu->addAction(QStringLiteral("When a drive is attached… (does not run in this release)"), this, [this] {
             QPointer<TriggerCard> card(this);
             chooseDrive_(this, [card](const DriveTriggerChoice& choice) {
                 if (card) card->model_->addDrive(choice);
@@ -192,16 +192,15 @@ QWidget* TriggerCard::makeDriveEditor(const PipelineTrigger& trigger, QWidget* p
     column->setContentsMargins(0, 0, 0, 0);
     const QString place =
         trigger.folder.isEmpty() ? QStringLiteral("the drive") : u'"' + trigger.folder + QStringLiteral("\" on the drive");
-    column->addWidget(cardLine(QStringLiteral("Runs this %1 on every file in %2 each time the drive with serial %3 is "
-                                               "attached, whatever letter or place it gets. A file this %1 already ran "
-                                               "on is left alone. VLX looks for the drive every 10 seconds while it is "
-                                               "open.")
-                                    .arg(noun_, place, trigger.serial),
+    column->addWidget(cardLine(QStringLiteral("For the drive with serial %1, whatever letter or place it gets, and "
+                                               "every file in %2.")
+                                    .arg(trigger.serial, place),
                                 TextTone::Secondary, editor));
     // The drive watcher is held back in this release: say so rather than let
     // the user wait for a run that never comes.
-    QLabel* heldBack = cardWarningLine(QStringLiteral("Drive triggers do not run in this build yet: VLX keeps this one, "
-                                                      "but attaching the drive starts nothing."),
+    QLabel* heldBack = cardWarningLine(QStringLiteral("Drive triggers do not run in this release: VLX keeps this one, "
+                                                      "but attaching the drive starts nothing. Use a watch folder or a "
+                                                      "schedule trigger on the drive's folder instead."),
                                        editor);
     heldBack->setObjectName(triggerKey("trigger-drive-held-back-", trigger.id));
     column->addWidget(heldBack);

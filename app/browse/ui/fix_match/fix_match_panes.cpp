@@ -54,14 +54,15 @@ CandidateList::CandidateList(std::shared_ptr<PosterArtLookups> posters, bool fil
     setUniformItemSizes(true);
 }
 
-void CandidateList::setCandidates(const std::vector<MatchCandidate>& candidates) {
+void CandidateList::setCandidates(const std::vector<MatchCandidate>& candidates, bool unchecked) {
     const quint64 generation = ++generation_;
     clear();
     const QIcon placeholder = appIcon(films_ ? QStringLiteral("movie") : QStringLiteral("tv"));
     for (const MatchCandidate& candidate : candidates) {
         auto* item =
-            new QListWidgetItem(placeholder, candidateHeading(candidate) + u'\n' + candidateSubline(candidate), this);
-        item->setToolTip(candidateSubline(candidate));
+            new QListWidgetItem(placeholder, candidateHeading(candidate) + u'\n' + candidateSubline(candidate, unchecked),
+                                this);
+        item->setToolTip(candidateSubline(candidate, unchecked));
         const QString image = candidate.imageUrl.trimmed();
         if (!posters_ || !image.startsWith(u"http")) continue;
         const int row = count() - 1;

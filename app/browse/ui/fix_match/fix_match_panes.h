@@ -32,7 +32,8 @@ class CandidateList : public QListWidget {
     Q_OBJECT
 public:
     CandidateList(std::shared_ptr<PosterArtLookups> posters, bool films, QWidget* parent = nullptr);
-    void setCandidates(const std::vector<MatchCandidate>& candidates);
+    // `unchecked`: the candidates are ids nobody could look up.
+    void setCandidates(const std::vector<MatchCandidate>& candidates, bool unchecked = false);
 
 private:
     std::shared_ptr<PosterArtLookups> posters_;

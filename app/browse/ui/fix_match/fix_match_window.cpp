@@ -15,6 +15,7 @@
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
 
+#include <QDebug>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -344,6 +345,7 @@ void FixMatchWindow::chooseSide(int side) {
         results_.clear();
         selectedIndex_.reset();
         searched_ = false;
+        withoutService_ = false;
         // A search still under way was for the other side: its answer is dropped.
         ++searchGeneration_;
         searching_ = false;
@@ -367,6 +369,7 @@ void FixMatchWindow::runFixSearch() {
     if (query.isEmpty() || !onlineMode() || busy_) return;
     searching_ = true;
     searched_ = true;
+    withoutService_ = false;
     results_.clear();
     selectedIndex_.reset();
     errorText_.reset();
@@ -390,11 +393,18 @@ void FixMatchWindow::runFixSearch() {
             // The words under the empty list are not read a second time in the notice.
             if (found.serviceError)
                 serviceNotice_ = showBackendErrorOver(this, *found.serviceError, services_.search->message());
-            results_ = found.candidates;
+            withoutService_ = found.status == ManualSearchStatus::notConfigured;
+            const FixSearchResults shown = fixSearchResultsOf(inputs_, found);
+            results_ = shown.candidates;
             selectedIndex_ = results_.size() == 1 ? std::optional<int>(0) : std::nullopt;
-            candidates_->setCandidates(results_);
+            candidates_->setCandidates(results_, shown.unchecked);
             if (selectedIndex_) candidates_->setCurrentRow(*selectedIndex_);
             refresh();
+            // The walkthroughs read what the search ended with from the log.
+            qInfo().noquote() << QStringLiteral("FixMatchWindow: ") +
+                                     (results_.empty() ? resultMessage_->text().replace(u'\n', u' ').simplified()
+                                                       : candidates_->item(0)->text().replace(u'\n', QStringLiteral(" — ")) +
+                                                             QStringLiteral(" (%1 in all)").arg(results_.size()));
         });
 }
 

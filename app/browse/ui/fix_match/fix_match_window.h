@@ -75,6 +75,8 @@ private:
     std::optional<int> selectedIndex_;
     bool searching_ = false;
     bool searched_ = false;
+    // The last search had no metadata service to ask.
+    bool withoutService_ = false;
     bool busy_ = false;
     std::optional<QString> errorText_;
     // The hosted service's refusal of the last search, while it is shown.

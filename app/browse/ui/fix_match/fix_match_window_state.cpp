@@ -101,10 +101,12 @@ void FixMatchWindow::refreshSearchPane() {
         resultArea_->setCurrentIndex(searchingPage);
     } else if (results_.empty()) {
         resultArea_->setCurrentIndex(messagePage);
-        resultMessage_->setText(
-            message     ? *message
-            : searched_ ? QStringLiteral("No results. Try fewer words, a different spelling, or leave the year blank.")
-                        : QStringLiteral("Search to see candidates."));
+        QString text = message     ? *message
+                       : searched_ ? QStringLiteral("No results. Try fewer words, a different spelling, or leave the "
+                                                    "year blank.")
+                                   : QStringLiteral("Search to see candidates.");
+        if (withoutService_) text += QStringLiteral("\n\n") + withoutServiceHint(inputs_);
+        resultMessage_->setText(text);
     } else {
         resultArea_->setCurrentIndex(listPage);
     }

@@ -274,6 +274,8 @@ QListView* TvShowsPage::showView(bool cards) {
         connect(delegate, &ShowCardDelegate::selectionToggled, this, toggle);
         connect(delegate, &ShowCardDelegate::contextMenuRequested, this, menu);
         connect(delegate, &ShowCardDelegate::duplicatesRequested, this, duplicates);
+        connect(delegate, &ShowCardDelegate::fixMatchRequested, this,
+                [this, key](const QModelIndex& index, bool notAShow) { fixShow(key(index), notAShow); });
     } else {
         view = new QListView(this);
         auto* delegate = new ShowRowDelegate(view);
@@ -283,6 +285,8 @@ QListView* TvShowsPage::showView(bool cards) {
         connect(delegate, &ShowRowDelegate::selectionToggled, this, toggle);
         connect(delegate, &ShowRowDelegate::contextMenuRequested, this, menu);
         connect(delegate, &ShowRowDelegate::duplicatesRequested, this, duplicates);
+        connect(delegate, &ShowRowDelegate::fixMatchRequested, this,
+                [this, key](const QModelIndex& index, bool notAShow) { fixShow(key(index), notAShow); });
     }
     view->setModel(shows_);
     // A new list of shows (a show's facts changed) keeps the show the

@@ -137,6 +137,9 @@ private:
     TvShowsOpenViews placeholderViews();
     void mergeSelectedShows();
     void fixSelectedShows();
+    // Fix match for one listed show (its menu, its status tag); `notAShow`
+    // opens on the "Not a show" answers.
+    void fixShow(const QString& key, bool notAShow);
     // The Fix match request of a listed show; none when it has no episodes.
     std::optional<FixMatchRequest> showFixRequest(const QString& key) const;
     void sendSelectedShowsToYard();

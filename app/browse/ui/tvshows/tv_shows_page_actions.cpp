@@ -159,6 +159,14 @@ void TvShowsPage::fixSelectedShows() {
                      });
 }
 
+void TvShowsPage::fixShow(const QString& key, bool notAShow) {
+    if (!parts_.fixInTurn) return;
+    std::optional<FixMatchRequest> request = showFixRequest(key);
+    if (!request) return;
+    request->notAShow = request->notAShow || notAShow;
+    parts_.fixInTurn(this, {std::move(*request)}, {}, [](const std::vector<FixMatchRequest>&) {});
+}
+
 void TvShowsPage::sendSelectedShowsToYard() {
     const QStringList keys = state_.showsForBulkAction();
     QStringList paths;
@@ -196,6 +204,7 @@ void TvShowsPage::openCardMenu(const QModelIndex& index, const QPoint& globalPos
             remover_->removeEntries(LibraryEntryKind::episode, ids, {}, state_.displayName(key));
         };
     }
+    if (parts_.fixInTurn) context.onFixMatch = [this, key] { fixShow(key, false); };
     if (parts_.chooseShowName) {
         context.onName = [this, episodes = showEpisodeCopies(key), name = state_.displayName(key)] {
             parts_.chooseShowName(this, episodes, name);
