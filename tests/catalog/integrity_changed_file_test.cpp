@@ -49,7 +49,8 @@ protected:
     }
 
     IntegrityPassServices services() {
-        return {{database, *settings, gate, SystemClock::instance(), storage, processing, {}},
+        return {{database, *settings, gate, SystemClock::instance(), storage, processing,
+                 [this] { ++figureRefreshes; }},
                 lock,
                 [this](const QString& path, const std::optional<QString>& expected, std::stop_token stop) {
                     return checker.checkNow(runner, path, expected, std::move(stop));
@@ -70,6 +71,7 @@ protected:
     IntegrityPassLock lock;
     QString damaged;
     QByteArray original;
+    int figureRefreshes = 0;
 };
 
 TEST_F(ChangedFileTest, TheIntegrityScanChecksTheOverwrittenFileAndCountsTheOthersAsUnchanged) {
@@ -118,6 +120,7 @@ TEST_F(ChangedFileTest, CheckNowReadsTheGoodCopyPutBackAndListsItNoMore) {
     ASSERT_TRUE(flagged.has_value()) << flagged.error().toStdString();
     ASSERT_EQ(flagged->unreadable, 1);
     ASSERT_EQ(loadUnreadableListing(*database).rows.size(), 1u);
+    figureRefreshes = 0;
 
     // The copy keeps the time it had where it was kept, an hour back: not the
     // size and time the file was indexed with.
@@ -136,6 +139,8 @@ TEST_F(ChangedFileTest, CheckNowReadsTheGoodCopyPutBackAndListsItNoMore) {
     const std::optional<LibraryMovie> row = damagedRow();
     ASSERT_TRUE(row);
     EXPECT_EQ(row->integrityStatus, QStringLiteral("OK"));
+    // The Dashboard's integrity figures are worked out again from the new stamp.
+    EXPECT_EQ(figureRefreshes, 1);
 }
 
 }  // namespace

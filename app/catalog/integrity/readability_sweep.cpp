@@ -289,6 +289,9 @@ Result<SweepCounts> ReadabilitySweep::sweepBatch(int batchSize, UnreachableFiles
     }
     auto saved = services_.database->run(
         [&](DbSession& session) { return saveIntegrityResults(session, episodeStamps, filmStamps); });
+    // The Dashboard's integrity figures are worked out from the stamps.
+    if (saved && !(episodeStamps.empty() && filmStamps.empty()) && services_.refreshStatsCache)
+        services_.refreshStatsCache();
     if (failure) return tl::make_unexpected(*failure);
     if (!saved) return tl::make_unexpected(saved.error().message);
     if (const std::optional<QString> folders = describeUnreachableFolders(report)) {
