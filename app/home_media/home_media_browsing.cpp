@@ -291,6 +291,8 @@ QString homeMediaSummary(const QString& kind, int shown, int folders) {
     if (kind == u"HomeVideo")
         return u"Showing " + QString::number(shown) + u" home video" + plural + u" in " + QString::number(folders) +
                u" folder" + (folders == 1 ? QString() : QStringLiteral("s"));
+    // "Photos" already names the items; "music" and "other" need the word "files".
+    if (kind == u"Image") return u"Showing " + homeMediaCountText(shown, kind);
     return u"Showing " + QString::number(shown) + u' ' + homeMediaKindLabel(kind).toLower() + u" file" + plural;
 }
 

@@ -84,7 +84,7 @@ std::vector<int> jumpBarEntriesShown(int entries, int slots);
 
 // "1 photo", "12 videos", "0 files".
 QString homeMediaCountText(int count, const QString& kind);
-// "Showing 3 home videos in 2 folders", "Showing 12 photos files".
+// "Showing 3 home videos in 2 folders", "Showing 12 photos", "Showing 1 music file".
 QString homeMediaSummary(const QString& kind, int shown, int folders);
 // What the content says when it has no item to show.
 QString homeMediaEmptyText(const QString& kind, bool kindHasRows, bool missingOnly, const QString& search);

@@ -228,7 +228,8 @@ UnreadableRecheckJob& LibraryProvider::unreadableRecheck() {
     return unreadableRecheck_.get([this] {
         return std::make_unique<UnreadableRecheckJob>(
             db_.database(), core_.processingCenter(), standardIntegrityChecker(),
-            [this](std::function<void(std::stop_token)> work) { core_.runInBackground(std::move(work)); });
+            [this](std::function<void(std::stop_token)> work) { core_.runInBackground(std::move(work)); },
+            [this] { laterAreas_.refreshStatsCache(); });
     });
 }
 

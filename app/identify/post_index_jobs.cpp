@@ -112,6 +112,10 @@ QFuture<void> PostIndexJobs::runPostIndexJobs(int newFiles, const std::optional<
 }
 
 void PostIndexJobs::runRequests(std::vector<std::optional<QString>> roots, int newFiles) {
+    // The follow-up passes of requests merged on the way are one run for the
+    // user: one notice at its end, with every pass's new files and failures.
+    int runNewFiles = 0;
+    QSet<QString> runFailures;
     for (;;) {
         int taken = 0;
         {
@@ -136,6 +140,8 @@ void PostIndexJobs::runRequests(std::vector<std::optional<QString>> roots, int n
         if (!allRoots) pass.roots = distinct;
         try {
             runPass(pass);
+            runNewFiles += pass.newFiles;
+            runFailures.unite(failedListedJobs());
         } catch (...) {
             std::lock_guard lock(mutex_);
             running_ = false;
@@ -144,12 +150,21 @@ void PostIndexJobs::runRequests(std::vector<std::optional<QString>> roots, int n
         }
         roots.clear();
         newFiles = 0;
-        std::lock_guard lock(mutex_);
-        if (!requestedAgain_) {
-            running_ = false;
-            idle_.notify_all();
-            return;
+        {
+            std::lock_guard lock(mutex_);
+            if (requestedAgain_) continue;
         }
+        notifyRunEnd(runNewFiles, runFailures);
+        std::lock_guard lock(mutex_);
+        // A request that came while the notice went out runs a pass of its own.
+        if (requestedAgain_) {
+            runNewFiles = 0;
+            runFailures.clear();
+            continue;
+        }
+        running_ = false;
+        idle_.notify_all();
+        return;
     }
 }
 
@@ -266,16 +281,23 @@ void PostIndexJobs::runPass(const PostIndexPass& request) {
         }
         qWarning().noquote() << QStringLiteral("PostIndexJobs: pass aborted \u2014 ") + error;
     }
-    notifyPassEnd(pass);
 }
 
-void PostIndexJobs::notifyPassEnd(const PostIndexPass& pass) {
-    QStringList failed;
+QSet<QString> PostIndexJobs::failedListedJobs() const {
+    QSet<QString> failed;
     for (const PostIndexJobInfo& job : postIndexListedJobs()) {
         const auto entry = services_.center.findProcessingJob(job.id);
-        if (entry && entry->state == ProcessingState::Failed) failed.append(job.label);
+        if (entry && entry->state == ProcessingState::Failed) failed.insert(job.id);
     }
-    if (pass.newFiles < 1 && failed.isEmpty()) return;
+    return failed;
+}
+
+void PostIndexJobs::notifyRunEnd(int newFiles, const QSet<QString>& failedIds) {
+    QStringList failed;
+    for (const PostIndexJobInfo& job : postIndexListedJobs()) {
+        if (failedIds.contains(job.id)) failed.append(job.label);
+    }
+    if (newFiles < 1 && failed.isEmpty()) return;
     const int listed = static_cast<int>(postIndexListedJobs().size());
     QVariantMap payload;
     payload.insert(QStringLiteral("title"), QStringLiteral("Library pass finished"));

@@ -2,6 +2,7 @@
 
 #include <QFuture>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -134,7 +135,11 @@ private:
     void runJob(const QString& id, const QString& label, const PostIndexPass& pass,
                 const std::optional<QString>& skipNote, const PostIndexJobBody& body);
     PostIndexJobBody scheduledJob(const QString& id) const;
-    void notifyPassEnd(const PostIndexPass& pass);
+    // The ids of the listed jobs whose entries ended failed.
+    QSet<QString> failedListedJobs() const;
+    // "Library pass finished" for a run of passes, unless it found nothing new
+    // and nothing failed.
+    void notifyRunEnd(int newFiles, const QSet<QString>& failedIds);
 
     PostIndexServices services_;
     PostIndexJobBodies bodies_;

@@ -40,8 +40,8 @@ constexpr std::array<CategoryText, 16> kCategories{{
      "The on-device subtitle engine and the defaults of new subtitle jobs.", nullptr, false},
     {SettingsCategory::AudioQuality, "audioQuality", "Audio quality", "media",
      "How dialogue loudness is measured and when a file is flagged.",
-     "Measuring how far dialogue sits below the rest of a mix, and the sensitivity that flags a file, will be set "
-     "here.",
+     "The sensitivity that flags a file, and whether files are measured after each library scan, are set in "
+     "Library, under \"Audio Quality\".",
      true},
     {SettingsCategory::ComputeProfiles, "computeProfiles", "Compute profiles", "server",
      "Which processor or graphics card heavy work runs on.",

@@ -162,6 +162,14 @@ TEST_F(BackupFolders, BackupsOfOneSecondGetTheirOwnPrivateFoldersAndTheSecondCom
     EXPECT_TRUE(readBackupBeforeLockDone(settings));
 }
 
+TEST_F(BackupFolders, TheTotalsCountEveryEpisodeOfAMultiEpisodeFile) {
+    run("INSERT INTO library_episodes (file_path, file_name, extension, season, episode) VALUES "
+        "('/media/TV/Harbour Lights/Harbour.Lights.S02E01E02.mkv', 'Harbour.Lights.S02E01E02.mkv', '.mkv', 2, 1)");
+    const auto manifest = readBackupManifest(backUp());
+    ASSERT_TRUE(manifest);
+    EXPECT_EQ((*manifest)["totals"]["episodes"], 7);
+}
+
 TEST_F(BackupFolders, APlainPreviousBackupIsComparedWithAnEncryptedOneButNotTheOtherWayRound) {
     backUp();
     settings.setBool(QLatin1String(kBackupAutoEncryptKey), true);

@@ -34,6 +34,10 @@ protected:
         for (const LibraryMovie& film : movies()) ASSERT_EQ(film.integrityStatus, QStringLiteral("OK"));
 
         // Random bytes of another size over the indexed film; its row is left as the scan wrote it.
+        QFile indexed(damaged);
+        ASSERT_TRUE(indexed.open(QIODevice::ReadOnly));
+        original = indexed.readAll();
+        indexed.close();
         const qint64 indexedSize = QFileInfo(damaged).size();
         QByteArray noise(static_cast<qsizetype>(indexedSize / 3), '\0');
         for (char& byte : noise) byte = static_cast<char>(QRandomGenerator::global()->bounded(256));
@@ -45,7 +49,8 @@ protected:
     }
 
     IntegrityPassServices services() {
-        return {{database, *settings, gate, SystemClock::instance(), storage, processing, {}},
+        return {{database, *settings, gate, SystemClock::instance(), storage, processing,
+                 [this] { ++figureRefreshes; }},
                 lock,
                 [this](const QString& path, const std::optional<QString>& expected, std::stop_token stop) {
                     return checker.checkNow(runner, path, expected, std::move(stop));
@@ -65,6 +70,8 @@ protected:
     ProcessingCenter processing{QString()};
     IntegrityPassLock lock;
     QString damaged;
+    QByteArray original;
+    int figureRefreshes = 0;
 };
 
 TEST_F(ChangedFileTest, TheIntegrityScanChecksTheOverwrittenFileAndCountsTheOthersAsUnchanged) {
@@ -103,6 +110,37 @@ TEST_F(ChangedFileTest, CheckNowChecksTheOverwrittenFileAndTheListShowsIt) {
     ASSERT_TRUE(again.has_value()) << again.error().toStdString();
     EXPECT_EQ(again->probed, 1);
     EXPECT_EQ(loadUnreadableListing(*database).rows.size(), 1u);
+}
+
+// The user puts the good copy back over the damaged one: it is a changed file
+// again, and "Check now" reads it instead of holding it up against the
+// fingerprint of the damage it replaced.
+TEST_F(ChangedFileTest, CheckNowReadsTheGoodCopyPutBackAndListsItNoMore) {
+    const auto flagged = ReadabilitySweep(services()).sweepIntegrityBacklog(400);
+    ASSERT_TRUE(flagged.has_value()) << flagged.error().toStdString();
+    ASSERT_EQ(flagged->unreadable, 1);
+    ASSERT_EQ(loadUnreadableListing(*database).rows.size(), 1u);
+    figureRefreshes = 0;
+
+    // The copy keeps the time it had where it was kept, an hour back: not the
+    // size and time the file was indexed with.
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(original), original.size());
+    ASSERT_TRUE(file.flush());
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    file.close();
+    const auto swept = ReadabilitySweep(services()).sweepIntegrityBacklog(400);
+
+    ASSERT_TRUE(swept.has_value()) << swept.error().toStdString();
+    EXPECT_EQ(swept->probed, 1);
+    EXPECT_EQ(swept->unreadable, 0);
+    EXPECT_TRUE(loadUnreadableListing(*database).rows.empty());
+    const std::optional<LibraryMovie> row = damagedRow();
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->integrityStatus, QStringLiteral("OK"));
+    // The Dashboard's integrity figures are worked out again from the new stamp.
+    EXPECT_EQ(figureRefreshes, 1);
 }
 
 }  // namespace

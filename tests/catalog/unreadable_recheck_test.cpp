@@ -66,7 +66,8 @@ protected:
         return row && *row ? **row : LibraryMovie{};
     }
     void makeJob(IntegrityChecker checker = standardIntegrityChecker()) {
-        job = std::make_unique<UnreadableRecheckJob>(*database, processing, std::move(checker), threads.runner());
+        job = std::make_unique<UnreadableRecheckJob>(*database, processing, std::move(checker), threads.runner(),
+                                                     [this] { ++figureRefreshes; });
     }
     template <class T>
     T waitFor(const QFuture<T>& future) {
@@ -76,6 +77,7 @@ protected:
 
     ProcessingCenter processing{{}};
     test::BackgroundThreads threads;
+    int figureRefreshes = 0;
     std::unique_ptr<UnreadableRecheckJob> job;
 };
 
@@ -115,6 +117,10 @@ TEST_F(UnreadableRecheckTest, AFileThatOpensNowIsClearedAndADamagedOneStaysWithI
     EXPECT_EQ(jobs.front().title, QStringLiteral("Re-checking 2 unreadable files"));
     EXPECT_EQ(jobs.front().step, QStringLiteral("1 of 2 read fine now"));
     EXPECT_EQ(jobs.front().state, ProcessingState::Done);
+    // The Dashboard's "Resolve … integrity issues" is worked out again from the new stamps.
+    EXPECT_EQ(figureRefreshes, 1);
+    ASSERT_TRUE(waitFor(job->recheckOne(items.front())).has_value());
+    EXPECT_EQ(figureRefreshes, 2);
 }
 
 IntegrityResult hindered(const QString& path, CheckHindrance why) {

@@ -37,7 +37,7 @@ protected:
                 result.checkedAt = QDateTime::currentDateTime();
                 return result;
             },
-            background.runner());
+            background.runner(), std::function<void()>{});
     }
     void TearDown() override {
         window.reset();

@@ -112,7 +112,10 @@ TEST(HomeMediaBrowsing, Texts) {
     EXPECT_EQ(homeMediaCountText(12, QStringLiteral("HomeVideo")), QStringLiteral("12 videos"));
     EXPECT_EQ(homeMediaCountText(0, QStringLiteral("Other")), QStringLiteral("0 files"));
     EXPECT_EQ(homeMediaSummary(QStringLiteral("HomeVideo"), 1, 2), QStringLiteral("Showing 1 home video in 2 folders"));
-    EXPECT_EQ(homeMediaSummary(QStringLiteral("Image"), 12, 3), QStringLiteral("Showing 12 photos files"));
+    EXPECT_EQ(homeMediaSummary(QStringLiteral("Image"), 12, 3), QStringLiteral("Showing 12 photos"));
+    EXPECT_EQ(homeMediaSummary(QStringLiteral("Image"), 1, 1), QStringLiteral("Showing 1 photo"));
+    EXPECT_EQ(homeMediaSummary(QStringLiteral("Music"), 1, 1), QStringLiteral("Showing 1 music file"));
+    EXPECT_EQ(homeMediaSummary(QStringLiteral("Other"), 4, 1), QStringLiteral("Showing 4 other files"));
     EXPECT_EQ(homeMediaEmptyText(QStringLiteral("Image"), false, false, {}),
               QStringLiteral("No photos in the library yet."));
     EXPECT_EQ(homeMediaEmptyText(QStringLiteral("Image"), true, true, {}),

@@ -163,7 +163,7 @@ TEST_F(PostIndexJobsTest, FailuresOfListedJobsMakeTheSummary) {
               QStringLiteral("Failed: Naming compliance, Subtitle audio sync"));
 }
 
-TEST_F(PostIndexJobsTest, RequestsDuringAPassMergeIntoOneFollowUpPass) {
+TEST_F(PostIndexJobsTest, RequestsDuringAPassMergeIntoOneFollowUpPassAndOneNotice) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     std::promise<void> entered;
@@ -195,6 +195,8 @@ TEST_F(PostIndexJobsTest, RequestsDuringAPassMergeIntoOneFollowUpPass) {
     EXPECT_EQ(fileDataPasses[1].newFiles, 9);
     EXPECT_EQ(fileDataPasses[1].roots,
               (QStringList{QStringLiteral("/m/B"), QStringLiteral("/m/A"), QStringLiteral("/m/C")}));
+    // The pass and its follow-up are one run for whoever scanned: one notice.
+    EXPECT_EQ(events(), QStringList{QStringLiteral("backgroundJobFinished")});
 
     runAndWait(jobs, 1, std::nullopt);
     ASSERT_EQ(fileDataPasses.size(), 3u);

@@ -84,17 +84,21 @@ TEST(AudioIssueRows, EmptyAndProgressTextsFollowTheState) {
         issueEmptyText({}, IssueGrade::strong, false, false).startsWith(QStringLiteral("Nothing flagged. Either")));
 
     AudioBalanceBatchState state;
-    EXPECT_EQ(issueProgressText(state, 0),
+    EXPECT_EQ(issueProgressText(state),
               QStringLiteral("Runs on its own after a library scan. Sensitivity is in Settings → Library."));
     state.status = AudioBalanceBatchStatus::running;
-    EXPECT_EQ(issueProgressText(state, 0), QStringLiteral("starting…"));
+    EXPECT_EQ(issueProgressText(state), QStringLiteral("starting…"));
     state.total = 10;
     state.done = 4;
     state.flagged = 2;
-    EXPECT_EQ(issueProgressText(state, 0), QStringLiteral("4 of 10 · 2 flagged so far"));
+    EXPECT_EQ(issueProgressText(state), QStringLiteral("4 of 10 · 2 flagged so far"));
     state.status = AudioBalanceBatchStatus::completed;
     state.failed = 1;
-    EXPECT_EQ(issueProgressText(state, 3), QStringLiteral("4 checked · 3 flagged · 1 unreadable"));
+    EXPECT_EQ(issueProgressText(state), QStringLiteral("4 checked · 2 flagged · 1 unreadable"));
+    // A run that flagged nothing says so, whatever earlier runs left in the list.
+    state.flagged = 0;
+    state.failed = 0;
+    EXPECT_EQ(issueProgressText(state), QStringLiteral("4 checked · 0 flagged"));
 }
 
 }  // namespace

@@ -304,7 +304,6 @@ TEST(UnlockFlow, APinLengthOfSixChecksOnTheSixthDigitAndTakesNoSeventh) {
     FlowFixture fx;
     ASSERT_TRUE(fx.pins->setPin(QStringLiteral("135790")));
     fx.open();
-    EXPECT_EQ(fx.state().pinPlaces(), 6);
     QSignalSpy unlocked(fx.flow.get(), &UnlockFlow::unlocked);
     fx.type(QStringLiteral("13579"));
     EXPECT_FALSE(fx.state().checking);

@@ -104,17 +104,17 @@ TEST(LockScreen, DigitsFromBothKeyboardsFillTheDotsAndTheRightPinUnlocks) {
     QWidget* entry = fx.pinEntry();
     EXPECT_EQ(fx.find<QLabel>(QStringLiteral("lockScreenHeading"))->text(),
               QStringLiteral("Enter your PIN to continue"));
-    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 0 of 4 digits entered"));
+    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 0 digits entered"));
 
     EXPECT_TRUE(pressKey(entry, Qt::Key_7));
     EXPECT_TRUE(pressKey(entry, Qt::Key_8, Qt::KeypadModifier));
-    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 2 of 4 digits entered"));
+    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 2 digits entered"));
     EXPECT_TRUE(pressKey(entry, Qt::Key_9, Qt::NoModifier, true)) << "a held key is taken";
-    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 2 of 4 digits entered")) << "but enters nothing more";
+    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 2 digits entered")) << "but enters nothing more";
     EXPECT_TRUE(pressKey(entry, Qt::Key_Backspace));
     EXPECT_TRUE(pressKey(entry, Qt::Key_Delete));
     EXPECT_TRUE(pressKey(entry, Qt::Key_Delete)) << "taken even with nothing to remove";
-    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 0 of 4 digits entered"));
+    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 0 digits entered"));
     EXPECT_FALSE(pressKey(entry, Qt::Key_Return)) << "Enter means nothing on a pad of known length";
     EXPECT_FALSE(pressKey(entry, Qt::Key_A));
 
@@ -124,6 +124,22 @@ TEST(LockScreen, DigitsFromBothKeyboardsFillTheDotsAndTheRightPinUnlocks) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return unlocked.count() == 1; }, 10000));
 }
 
+// Nothing on the screen tells the PIN's length before a digit is typed: a
+// four-digit and a six-digit PIN leave the same empty row.
+TEST(LockScreen, TheEmptyPinRowLooksTheSameWhateverThePinsLength) {
+    QImage rows[2];
+    const QString pins[] = {QStringLiteral("2580"), QStringLiteral("135790")};
+    for (int i = 0; i < 2; ++i) {
+        ScreenFixture fx;
+        ASSERT_TRUE(fx.pins.setPin(pins[i]));
+        fx.open();
+        fx.pinEntry()->clearFocus();
+        EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 0 digits entered"));
+        rows[i] = fx.pinEntry()->grab().toImage();
+    }
+    EXPECT_EQ(rows[0], rows[1]);
+}
+
 TEST(LockScreen, AWrongPinTurnsTheDotsRedWithTheAttemptsLineUntilTheNextDigit) {
     ScreenFixture fx;
     ASSERT_TRUE(fx.pins.setPin(QStringLiteral("2580")));
@@ -131,7 +147,7 @@ TEST(LockScreen, AWrongPinTurnsTheDotsRedWithTheAttemptsLineUntilTheNextDigit) {
     for (int i = 0; i < 4; ++i) fx.digitKey(1)->click();
     ASSERT_TRUE(
         fx.waitForLine(QStringLiteral("lockScreenAttempts"), QStringLiteral("Incorrect PIN. 4 attempts left.")));
-    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 0 of 4 digits entered"));
+    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 0 digits entered"));
 
     pressKey(fx.pinEntry(), Qt::Key_3);
     EXPECT_EQ(fx.line(QStringLiteral("lockScreenAttempts")), std::nullopt);
@@ -150,7 +166,7 @@ TEST(LockScreen, AfterClicksAndAWrongPinTypedDigitsStillFillThePadWhichStaysInPl
 
     QTest::mouseClick(one, Qt::LeftButton);
     typeDigit(Qt::Key_1);
-    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 2 of 4 digits entered"));
+    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 2 digits entered"));
     QTest::mouseClick(one, Qt::LeftButton);
     typeDigit(Qt::Key_1);
     ASSERT_TRUE(
@@ -159,7 +175,7 @@ TEST(LockScreen, AfterClicksAndAWrongPinTypedDigitsStillFillThePadWhichStaysInPl
     EXPECT_EQ(one->mapTo(fx.screen.get(), QPoint()), padAt);
 
     typeDigit(Qt::Key_2);
-    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 1 of 4 digits entered"));
+    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 1 digit entered"));
     EXPECT_EQ(fx.line(QStringLiteral("lockScreenAttempts")), std::nullopt);
     const QImage row = fx.pinEntry()->grab().toImage();
     const QColor error = vlx::paletteOf(fx.screen.get()).dangerTextColor();
@@ -184,7 +200,7 @@ TEST(LockScreen, ALockoutDisablesThePadAndTheForgotLinkUntilItsCountdownEnds) {
     EXPECT_FALSE(fx.find<QAbstractButton>(QStringLiteral("lockScreenDelete"))->isEnabled());
     EXPECT_FALSE(forgot->isEnabled());
     EXPECT_TRUE(pressKey(fx.pinEntry(), Qt::Key_2));
-    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 0 of 4 digits entered")) << "typed digits are ignored";
+    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 0 digits entered")) << "typed digits are ignored";
 
     fx.clock.advance(std::chrono::seconds(29));
     ASSERT_TRUE(fx.waitForLine(QStringLiteral("lockScreenLockout"),
@@ -220,9 +236,9 @@ TEST(LockScreen, InPinModeDigitsReachThePadWhereverTheFocusSits) {
 
     EXPECT_TRUE(pressKey(forgot, Qt::Key_2));
     EXPECT_TRUE(pressKey(forgot, Qt::Key_5, Qt::KeypadModifier));
-    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 2 of 4 digits entered"));
+    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 2 digits entered"));
     EXPECT_TRUE(pressKey(forgot, Qt::Key_Backspace));
-    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 1 of 4 digits entered"));
+    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 1 digit entered"));
     EXPECT_FALSE(pressKey(forgot, Qt::Key_A)) << "other keys go on to the window";
 }
 
@@ -270,7 +286,7 @@ TEST(LockScreen, WithBothSecretsTheLinkSwitchesModeAndMovesTheKeyboard) {
     EXPECT_EQ(QApplication::focusWidget(), fx.find<QWidget>(QStringLiteral("lockScreenPassword")));
     link->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == fx.pinEntry(); }, 5000));
-    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 0 of 4 digits entered")) << "the switch drops what was typed";
+    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 0 digits entered")) << "the switch drops what was typed";
 }
 
 TEST(LockScreen, ALockedKeyringIsSaidPlainlyAndNeverCountedAsAWrongPin) {
@@ -283,7 +299,7 @@ TEST(LockScreen, ALockedKeyringIsSaidPlainlyAndNeverCountedAsAWrongPin) {
         QStringLiteral("lockScreenStoreProblem"),
         QStringLiteral("The secure store is not available right now; unlock your keyring and try again")));
     EXPECT_EQ(fx.line(QStringLiteral("lockScreenAttempts")), std::nullopt);
-    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 4 of 4 digits entered"));
+    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 4 digits entered"));
     EXPECT_TRUE(pressKey(fx.pinEntry(), Qt::Key_Return)) << "Enter tries the same entry again";
 }
 
@@ -308,7 +324,7 @@ TEST(LockScreen, APinOfUnknownLengthShowsTheEnterHintAndEnterChecksIt) {
         5000));
     for (const int key : {Qt::Key_1, Qt::Key_3, Qt::Key_5, Qt::Key_7, Qt::Key_9, Qt::Key_0})
         pressKey(fx.pinEntry(), key);
-    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 6 of 6 digits entered"));
+    EXPECT_EQ(fx.dots(), QStringLiteral("PIN entry: 6 digits entered"));
     EXPECT_TRUE(pressKey(fx.pinEntry(), Qt::Key_Enter, Qt::KeypadModifier));
     ASSERT_TRUE(QTest::qWaitFor([&] { return unlocked.count() == 1; }, 10000));
 }

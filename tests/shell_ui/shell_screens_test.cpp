@@ -18,6 +18,7 @@
 #include "app/shell/ui/first_screen_gate.h"
 #include "app/shell/ui/general_settings_page.h"
 #include "app/shell/ui/help_screen.h"
+#include "app/shell/ui/library_screens.h"
 #include "app/shell/ui/online_status_chip.h"
 #include "app/shell/ui/settings_shell.h"
 #include "app/shell/ui/whats_new_dialog.h"
@@ -112,6 +113,15 @@ TEST_F(ShellScreensTest, ReservedCategoriesAreListedWithTheirPillAndShowTheirNot
         if (!entry->isHidden() && entry->soonPill() != nullptr) ++pills;
     }
     EXPECT_EQ(pills, 3);
+
+    // Audio quality's settings live on the Library page already: its note sends the user there.
+    vlx::SettingsShell audio(*shell, registered.settingsPages, SettingsCategory::AudioQuality);
+    auto* audioPage = qobject_cast<vlx::ReservedCategoryPage*>(audio.currentPage());
+    ASSERT_NE(audioPage, nullptr);
+    EXPECT_FALSE(audioPage->note()->text().contains(QStringLiteral("will be set here")));
+    EXPECT_TRUE(audioPage->note()->text().contains(QStringLiteral("Library, under \"Audio Quality\"")));
+    const std::unique_ptr<QWidget> library(vlx::makeLibrarySettingsPage(*shell));
+    EXPECT_NE(library->findChild<QWidget*>(QStringLiteral("CorvantaAudioQuality")), nullptr);
 }
 
 TEST_F(ShellScreensTest, HomeShellListsOnlyRegisteredPagesAndFollowsTheSelection) {

@@ -66,6 +66,25 @@ TEST(SubtitleSyncListTest, OnlyRowsWithARecordedSubtitleFileBecomeItemsEpisodesF
     EXPECT_EQ(items[3].title, u"film-8.mkv"_s);
 }
 
+TEST(SubtitleSyncListTest, AMultiEpisodeFileIsNamedByItsRangeAndAVideoThatIsGoneIsNotListed) {
+    LibraryEpisode twoEpisodes = syncEpisode(1, u"Harbour Lights"_s, 1, 1);
+    twoEpisodes.fileName = u"Harbour.Lights.S01E01E02.mkv"_s;
+    LibraryEpisode spelledRange = syncEpisode(2, u"Harbour Lights"_s, 1, 3);
+    spelledRange.fileName = u"Harbour Lights - S01E03-E05 - Storm.mkv"_s;
+    LibraryEpisode renamedAway = syncEpisode(3, u"Harbour Lights"_s, 1, 6);
+    renamedAway.isMissing = true;
+    LibraryMovie filmGone = syncMovie(4, u"Gone"_s);
+    filmGone.isMissing = true;
+
+    QStringList titles;
+    for (const SubtitleSyncItem& item :
+         subtitleSyncItems({twoEpisodes, spelledRange, renamedAway, syncEpisode(5, u"Harbour Lights"_s, 1, 7)},
+                           {filmGone, syncMovie(6, u"Here"_s)}))
+        titles << item.title;
+    EXPECT_EQ(titles, (QStringList{u"Harbour Lights S01E01-E02"_s, u"Harbour Lights S01E03-E05"_s,
+                                   u"Harbour Lights S01E07"_s, u"Here"_s}));
+}
+
 TEST(SubtitleSyncListTest, GroupsOrderShowsThenSeasonsWithTheSeasonlessLastAndFilmsAtTheEnd) {
     const std::vector<SubtitleSyncItem> items =
         subtitleSyncItems({syncEpisode(1, u"zebra"_s, 2, 1), syncEpisode(2, u"  Apple "_s, std::nullopt, 4),

@@ -88,6 +88,22 @@ TEST_F(YardEntryStateTest, FilesInTheYardOrOnTheirWayKeepTheIntroductionAway) {
     EXPECT_EQ(next.content(), YardPageContent::Introduction);
 }
 
+// Files queued from the Dashboard may be listed only after the page is first
+// drawn: the introduction that came up over the unread list makes way, one
+// asked for from the header does not.
+TEST_F(YardEntryStateTest, FilesListedAfterTheFirstDrawingCloseOnlyTheIntroductionThatCameUpByItself) {
+    YardEntryState sentTo(YardMode::Smart);
+    sentTo.pageFirstShown(*settings, false);
+    ASSERT_EQ(sentTo.content(), YardPageContent::Introduction);
+    sentTo.filesListed();
+    EXPECT_EQ(sentTo.content(), YardPageContent::Smart);
+    EXPECT_FALSE(isYardWelcomeDismissed(*settings));
+
+    sentTo.showIntroduction();
+    sentTo.filesListed();
+    EXPECT_EQ(sentTo.content(), YardPageContent::Introduction);
+}
+
 TEST_F(YardEntryStateTest, CountsReadAsSentences) {
     EXPECT_EQ(yardAddingItemsTitle(1), QStringLiteral("Adding 1 item"));
     EXPECT_EQ(yardAddingItemsTitle(12), QStringLiteral("Adding 12 items"));

@@ -74,6 +74,8 @@ TEST_F(MatchCheckerViewTest, AnAuditListsEachServersIssuesByKindAndAFixReachesOn
 TEST_F(MatchCheckerViewTest, AnAuditWithNoServerSavedSaysSoAndHowToAddOne) {
     ASSERT_TRUE(database->run(
         [](DbSession& session) -> DbResult<void> { return session.execute("DELETE FROM server_connections"); }));
+    ASSERT_TRUE(settings->setInt(u"vlx_bg_job_server_audit_last_run_ms"_s,
+                                 clock.now().addSecs(-11 * 60).toMSecsSinceEpoch()));
     view->runServerCheck(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"No server connected"_s); }, 20000));
     EXPECT_FALSE(noticeShown(u"No match issues found"_s));
@@ -81,6 +83,8 @@ TEST_F(MatchCheckerViewTest, AnAuditWithNoServerSavedSaysSoAndHowToAddOne) {
     const QStringList texts = shownTexts();
     EXPECT_TRUE(texts.contains(u"No server connected"_s));
     EXPECT_FALSE(texts.contains(u"Every server item lines up with its file name."_s));
+    EXPECT_TRUE(texts.contains(u"Runs automatically once a server is connected"_s));
+    EXPECT_FALSE(texts.contains(u"Last automatic run: 11m ago"_s));
 }
 
 TEST_F(MatchCheckerViewTest, OpeningThePageChecksTheServersHealthOnce) {
@@ -413,10 +417,10 @@ TEST(MatchCheckerTexts, SummaryProgressAndAutoRunLabels) {
     state.progressTotal = 9;
     EXPECT_EQ(auditProgressText(state), u"3 of 9 checked  ·  Den"_s);
     const QDateTime now(QDate(2026, 5, 2), QTime(12, 0));
-    EXPECT_EQ(autoRunLabel(std::nullopt, now), u"Has not run automatically yet"_s);
-    EXPECT_EQ(autoRunLabel(now.addSecs(-59 * 60), now), u"Last automatic run: 59m ago"_s);
-    EXPECT_EQ(autoRunLabel(now.addSecs(-(23 * 60 + 59) * 60), now), u"Last automatic run: 23h ago"_s);
-    EXPECT_EQ(autoRunLabel(now.addSecs(-24 * 3600), now), u"Last automatic run: 1d ago"_s);
+    EXPECT_EQ(autoRunLabel(std::nullopt, now, 1), u"Has not run automatically yet"_s);
+    EXPECT_EQ(autoRunLabel(now.addSecs(-59 * 60), now, std::nullopt), u"Last automatic run: 59m ago"_s);
+    EXPECT_EQ(autoRunLabel(now.addSecs(-(23 * 60 + 59) * 60), now, 2), u"Last automatic run: 23h ago"_s);
+    EXPECT_EQ(autoRunLabel(now.addSecs(-24 * 3600), now, 1), u"Last automatic run: 1d ago"_s);
 }
 
 TEST(MatchCheckerTexts, AnIssuesServerPageIsLinkedOnlyWithItsItemAndServerKnown) {

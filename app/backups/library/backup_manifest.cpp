@@ -3,6 +3,7 @@
 #include "app/backups/library/backup_folder_listing.h"
 #include "app/backups/library/backup_payload.h"
 #include "app/backups/library/library_export_document.h"
+#include "app/catalog/names/multi_episode_files.h"
 #include "app/db/db_session.h"
 #include "app/db/result_row.h"
 
@@ -80,8 +81,18 @@ DbResult<LibraryIdentities> readLibraryIdentities(DbSession& session) {
             return true;
         });
     };
-    if (auto read = gather("SELECT file_path FROM library_episodes", found.sets.episodes, found.totals.episodes); !read)
-        return tl::make_unexpected(read.error());
+    // A multi-episode file counts every episode it holds, as TV Shows and the
+    // Dashboard count them; the set for the difference keeps one path per file.
+    const auto episodes = session.query(
+        "SELECT file_path, file_name, season, episode FROM library_episodes", {}, [&](const ResultRow& row) {
+            const auto number = [&row](int column) {
+                return row.isNull(column) ? std::nullopt : std::optional<qint64>(row.integer(column));
+            };
+            found.totals.episodes += episodeSpanOf(row.text(1), number(2), number(3)).count();
+            found.sets.episodes.insert(row.isNull(0) ? QString() : row.text(0));
+            return true;
+        });
+    if (!episodes) return tl::make_unexpected(episodes.error());
     if (auto read = gather("SELECT file_path FROM library_movies", found.sets.movies, found.totals.movies); !read)
         return tl::make_unexpected(read.error());
     if (auto read = gather("SELECT tmdb_id FROM indexed_series", found.sets.series, found.totals.series); !read)

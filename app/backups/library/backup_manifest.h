@@ -40,7 +40,8 @@ struct BackupTotals {
     qint64 series = 0;
 };
 
-// The identity sets and row counts of the library as the session sees it:
+// The identity sets and totals of the library as the session sees it (a
+// multi-episode file counts each episode it holds, other rows one each):
 // inside the transaction that writes the document, they describe it.
 struct LibraryIdentities {
     BackupIdentitySets sets;

@@ -104,7 +104,6 @@ void leaveOutUnreachable(SqlCondition& condition, const BacklogFilter& filter) {
 struct StampedRow {
     qint64 id = 0;
     QString filePath;
-    std::optional<QString> integrityHash;
     std::optional<QDateTime> fileModifiedAt;
     std::optional<qint64> fileSize;
 };
@@ -116,17 +115,16 @@ DbResult<std::vector<StampedRow>> selectCurrentlyStamped(DbSession& session, con
     SqlCondition condition = std::move(*current);
     leaveOutUnreachable(condition, filter);
     std::vector<StampedRow> rows;
-    auto read = session.query("SELECT id, file_path, integrity_hash, file_modified_at, file_size FROM \"" +
+    auto read = session.query("SELECT id, file_path, file_modified_at, file_size FROM \"" +
                                   Table::definition().sqlName().toUtf8() + "\" WHERE " + condition.sql +
                                   " ORDER BY id",
                               condition.params, [&](const ResultRow& row) {
                                   rows.push_back(
                                       {row.integer(0), row.text(1),
-                                       row.isNull(2) ? std::nullopt : std::optional(row.text(2)),
-                                       row.isNull(3) ? std::nullopt
-                                                     : std::optional(QDateTime::fromSecsSinceEpoch(row.integer(3),
+                                       row.isNull(2) ? std::nullopt
+                                                     : std::optional(QDateTime::fromSecsSinceEpoch(row.integer(2),
                                                                                                    Qt::UTC)),
-                                       row.isNull(4) ? std::nullopt : std::optional(row.integer(4))});
+                                       row.isNull(3) ? std::nullopt : std::optional(row.integer(3))});
                                   return true;
                               });
     if (!read) return tl::make_unexpected(read.error());
@@ -269,7 +267,10 @@ Result<SweepCounts> ReadabilitySweep::sweepBatch(int batchSize, UnreachableFiles
             report.add(*problem);
             return;
         }
-        const IntegrityResult result = services_.check(row.filePath, row.integrityHash, stop);
+        // Every row here changed since its check or was never checked, so the
+        // file is judged by reading it, not by the fingerprint of the file it
+        // replaced: a good copy put back over a damaged one reads fine.
+        const IntegrityResult result = services_.check(row.filePath, std::nullopt, stop);
         if (std::optional<IntegrityStampRecord> record = stampFromResult(row.id, result, row.fileModifiedAt)) {
             stamps.push_back(std::move(*record));
             ++counts.probed;
@@ -288,6 +289,9 @@ Result<SweepCounts> ReadabilitySweep::sweepBatch(int batchSize, UnreachableFiles
     }
     auto saved = services_.database->run(
         [&](DbSession& session) { return saveIntegrityResults(session, episodeStamps, filmStamps); });
+    // The Dashboard's integrity figures are worked out from the stamps.
+    if (saved && !(episodeStamps.empty() && filmStamps.empty()) && services_.refreshStatsCache)
+        services_.refreshStatsCache();
     if (failure) return tl::make_unexpected(*failure);
     if (!saved) return tl::make_unexpected(saved.error().message);
     if (const std::optional<QString> folders = describeUnreachableFolders(report)) {

@@ -94,11 +94,13 @@ QString hindranceReason(const IntegrityResult& result) {
 }
 
 UnreadableRecheckJob::UnreadableRecheckJob(LibraryDatabase& database, ProcessingCenter& processing,
-                                           IntegrityChecker checker, BackgroundRunner runner, QObject* parent)
+                                           IntegrityChecker checker, BackgroundRunner runner,
+                                           std::function<void()> stampsWritten, QObject* parent)
     : QObject(parent),
       database_(database),
       processing_(processing),
       checker_(std::move(checker)),
+      stampsWritten_(std::move(stampsWritten)),
       calls_(this, std::move(runner)) {}
 
 void UnreadableRecheckJob::setState(RecheckState state) {
@@ -165,6 +167,7 @@ QFuture<std::optional<RecheckOutcome>> UnreadableRecheckJob::recheckUnreadable(s
             RecheckState idle;
             idle.lastOutcome = outcome ? outcome : state_.lastOutcome;
             setState(idle);
+            if (outcome && outcome->readFine + outcome->stillUnreadable > 0 && stampsWritten_) stampsWritten_();
             promise->addResult(outcome);
             promise->finish();
         });
@@ -179,7 +182,8 @@ QFuture<Result<IntegrityResult>> UnreadableRecheckJob::recheckOne(const RecheckI
         [&database = database_, checker = checker_, item](std::stop_token stop) {
             return checkAndWrite(database, checker, item, stop);
         },
-        [promise](const Result<IntegrityResult>& result) {
+        [this, promise](const Result<IntegrityResult>& result) {
+            if (result && stampsWritten_) stampsWritten_();
             promise->addResult(result);
             promise->finish();
         });

@@ -64,8 +64,11 @@ QString hindranceReason(const IntegrityResult& result);
 class UnreadableRecheckJob : public QObject {
     Q_OBJECT
 public:
+    // `stampsWritten` (may be empty) is called on the UI thread after a batch
+    // or a single re-check wrote a stamp: the Dashboard's integrity figures
+    // are worked out from them.
     UnreadableRecheckJob(LibraryDatabase& database, ProcessingCenter& processing, IntegrityChecker checker,
-                         BackgroundRunner runner, QObject* parent = nullptr);
+                         BackgroundRunner runner, std::function<void()> stampsWritten, QObject* parent = nullptr);
 
     // Re-checks the items as one batch in the Processing Center. Nothing (at
     // once) when a batch runs already or there are no items; nothing either
@@ -87,6 +90,7 @@ private:
     LibraryDatabase& database_;
     ProcessingCenter& processing_;
     IntegrityChecker checker_;
+    std::function<void()> stampsWritten_;
     BackgroundCalls calls_;
     RecheckState state_;
 };

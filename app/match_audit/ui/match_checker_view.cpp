@@ -229,11 +229,11 @@ void MatchCheckerView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     const QSignalBlocker quiet(autoRun_);
     autoRun_->setChecked(match_audit::serverAuditJobEnabled(services_.settings));
-    autoRunLabel_->setText(
-        match_audit::autoRunLabel(match_audit::lastServerAuditRun(services_.settings), services_.clock.now()));
     // The disagree mode scans by itself when it has no scan, or one older
     // than 15 minutes, as its empty state tells.
     const MatchCheckerState state = services_.checker.state();
+    autoRunLabel_->setText(match_audit::autoRunLabel(match_audit::lastServerAuditRun(services_.settings),
+                                                     services_.clock.now(), state.savedServers));
     if (state.mode == match_audit::CheckerMode::vsLocal && !state.scanning && !state.fixing &&
         match_audit::comparisonIsStale(state.lastScanAt, services_.clock.now()))
         runMatchScanWithNotices();
@@ -462,6 +462,8 @@ void MatchCheckerView::rebuild() {
     pull_->setEnabled(!busy && static_cast<bool>(services_.pullServerMatches));
     fullAudit_->setEnabled(!busy);
     if (state.mode == match_audit::CheckerMode::vsLocal) return;
+    autoRunLabel_->setText(match_audit::autoRunLabel(match_audit::lastServerAuditRun(services_.settings),
+                                                     services_.clock.now(), state.savedServers));
     const bool online = readUseOnlineMode(services_.settings);
     const QSignalBlocker quiet(deepVerify_);
     deepVerify_->setChecked(state.deepVerify);

@@ -162,13 +162,13 @@ QString issueEmptyText(const QString& filterText, IssueGrade grade, bool listHas
         "measured sounded fine.");
 }
 
-QString issueProgressText(const AudioBalanceBatchState& state, int listedRows) {
+QString issueProgressText(const AudioBalanceBatchState& state) {
     if (state.status == AudioBalanceBatchStatus::running) {
         if (state.total < 1) return QStringLiteral("starting…");
         return QStringLiteral("%1 of %2 · %3 flagged so far").arg(state.done).arg(state.total).arg(state.flagged);
     }
     if (state.done > 0) {
-        QString text = QStringLiteral("%1 checked · %2 flagged").arg(state.done).arg(listedRows);
+        QString text = QStringLiteral("%1 checked · %2 flagged").arg(state.done).arg(state.flagged);
         if (state.failed > 0) text += QStringLiteral(" · %1 unreadable").arg(state.failed);
         return text;
     }

@@ -51,7 +51,9 @@ IssueCounts issueCounts(const std::vector<AudioIssueRow>& rows);
 // What the list says when it shows no row.
 QString issueEmptyText(const QString& filterText, IssueGrade grade, bool listHasRows, bool scanning);
 
-// The progress line beside "Scan now".
-QString issueProgressText(const AudioBalanceBatchState& state, int listedRows);
+// The progress line beside "Scan now". After a run it tells that run's own
+// counts, as its log line does; the list below may also hold files flagged by
+// earlier runs and not measured again.
+QString issueProgressText(const AudioBalanceBatchState& state);
 
 }  // namespace vlx

@@ -25,11 +25,6 @@ QString lockoutText(int secondsLeft) {
     return QStringLiteral("Too many attempts. Try again in %1.").arg(formatWaitTime(secondsLeft));
 }
 
-int UnlockScreenState::pinPlaces() const {
-    if (pad.submitWhenFull) return pad.maxDigits;
-    return std::max(kShortestPin, int(enteredDigits.size()));
-}
-
 bool UnlockScreenState::enterChecksPin() const {
     if (pad.submitWhenFull) return storeProblem.has_value() && enteredDigits.size() == pad.maxDigits;
     return pad.mayCheckOnEnter(int(enteredDigits.size()));

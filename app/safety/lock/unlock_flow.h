@@ -48,9 +48,6 @@ struct UnlockScreenState {
     // Entries are taken: loaded, no lockout, no check under way.
     bool takesInput() const { return loaded && !lockedOut() && !checking; }
     bool bothSecretsSet() const { return pinSet && passwordSet; }
-    // The dots of the PIN row: the stored length, or what was typed (at least
-    // the shortest PIN) while the length is not known.
-    int pinPlaces() const;
     // Enter checks the typed digits: while the length is not known, and to
     // try again an entry the secure store could not check.
     bool enterChecksPin() const;

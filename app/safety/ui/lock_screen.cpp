@@ -215,7 +215,7 @@ void LockScreen::render() {
     pinPad_->setVisible(!state.passwordMode);
     passwordBox_->setVisible(state.passwordMode);
 
-    pinEntry_->setDots(int(state.enteredDigits.size()), state.pinPlaces(), state.wrong, errorColour);
+    pinEntry_->setDots(int(state.enteredDigits.size()), state.wrong, errorColour);
     pinEntry_->setEnterSubmits(!state.pad.submitWhenFull || state.enterChecksPin());
     for (QPushButton* key : std::as_const(keypad_)) key->setEnabled(state.takesInput());
 

@@ -1,9 +1,12 @@
 #include "app/safety/ui/lock_screen_pin_entry.h"
 
+#include "app/safety/lock/pin_pad_length.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QKeyEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace vlx {
 namespace {
@@ -19,18 +22,18 @@ LockScreenPinEntry::LockScreenPinEntry(Keys keys, QWidget* parent) : QWidget(par
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-void LockScreenPinEntry::setDots(int filled, int places, bool wrong, const QColor& errorColour) {
+void LockScreenPinEntry::setDots(int filled, bool wrong, const QColor& errorColour) {
     filled_ = filled;
-    places_ = places;
     wrong_ = wrong;
     errorColour_ = errorColour;
-    setAccessibleName(QStringLiteral("PIN entry: %1 of %2 digits entered").arg(filled).arg(places));
-    updateGeometry();
+    setAccessibleName(QStringLiteral("PIN entry: %1 %2 entered")
+                          .arg(filled)
+                          .arg(filled == 1 ? QStringLiteral("digit") : QStringLiteral("digits")));
     update();
 }
 
 QSize LockScreenPinEntry::sizeHint() const {
-    return {places_ * kDot + (places_ - 1) * kGap + 8, kDot + 16};
+    return {kLongestPin * kDot + (kLongestPin - 1) * kGap + 8, kDot + 16};
 }
 
 bool LockScreenPinEntry::takeKey(QKeyEvent* event) {
@@ -62,15 +65,16 @@ void LockScreenPinEntry::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const int rowWidth = places_ * kDot + (places_ - 1) * kGap;
+    const int dots = wrong_ ? std::max(filled_, kShortestPin) : filled_;
+    const int rowWidth = dots * kDot + std::max(dots - 1, 0) * kGap;
     int x = (width() - rowWidth) / 2;
     const int y = (height() - kDot) / 2;
-    for (int i = 0; i < places_; ++i, x += kDot + kGap) {
-        QColor colour = i < filled_ ? palette.accentColor() : palette.strongBorderColor();
-        if (wrong_) colour = errorColour_;
-        painter.setBrush(colour);
-        painter.drawEllipse(QRect(x, y, kDot, kDot));
-    }
+    // The line under the row shows where the digits go before one is typed.
+    const int lineWidth = kLongestPin * kDot + (kLongestPin - 1) * kGap;
+    painter.setBrush(palette.strongBorderColor());
+    painter.drawRoundedRect(QRectF((width() - lineWidth) / 2.0, y + kDot + 4, lineWidth, 2), 1, 1);
+    painter.setBrush(wrong_ ? errorColour_ : palette.accentColor());
+    for (int i = 0; i < dots; ++i, x += kDot + kGap) painter.drawEllipse(QRect(x, y, kDot, kDot));
     if (hasFocus()) {
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(palette.accentColor(), 1.5));

@@ -23,9 +23,11 @@ public:
 
     explicit LockScreenPinEntry(Keys keys, QWidget* parent = nullptr);
 
-    // Draws `places` dots, the first `filled` in the accent colour, all in
-    // the error colour while `wrong`.
-    void setDots(int filled, int places, bool wrong, const QColor& errorColour);
+    // Draws one dot per digit typed, in the accent colour, on a row as wide
+    // as the longest PIN: the row never tells how long the PIN is. While
+    // `wrong`, the dots (at least as many as the shortest PIN has) are in the
+    // error colour.
+    void setDots(int filled, bool wrong, const QColor& errorColour);
     void setEnterSubmits(bool submits) { enterSubmits_ = submits; }
     // Acts on a key press as the row does when it has the keyboard; accepts
     // and returns true for the keys the row takes, else leaves it ignored.
@@ -40,7 +42,6 @@ protected:
 private:
     Keys keys_;
     int filled_ = 0;
-    int places_ = 4;
     bool wrong_ = false;
     bool enterSubmits_ = false;
     QColor errorColour_;

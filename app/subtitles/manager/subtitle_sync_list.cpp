@@ -1,5 +1,6 @@
 #include "app/subtitles/manager/subtitle_sync_list.h"
 
+#include "app/catalog/names/multi_episode_files.h"
 #include "app/core/two_digits.h"
 
 #include <algorithm>
@@ -50,13 +51,15 @@ std::vector<SubtitleSyncItem> subtitleSyncItems(const std::vector<LibraryEpisode
                                                 const std::vector<LibraryMovie>& movies) {
     std::vector<SubtitleSyncItem> items;
     for (const LibraryEpisode& episode : episodes) {
-        if (!hasSubtitleFile(episode.hasSubtitle, episode.subtitlePath)) continue;
+        if (episode.isMissing || !hasSubtitleFile(episode.hasSubtitle, episode.subtitlePath)) continue;
         SubtitleSyncItem item;
         item.id = episode.id;
         item.kind = SyncItemKind::episode;
-        item.title =
-            QStringLiteral("%1 S%2E%3")
-                .arg(episode.showName.value_or(QString()), twoDigits(episode.season.value_or(0)), twoDigits(episode.episode.value_or(0)));
+        item.title = QStringLiteral("%1 S%2E%3")
+                         .arg(episode.showName.value_or(QString()), twoDigits(episode.season.value_or(0)),
+                              twoDigits(episode.episode.value_or(0)));
+        const EpisodeSpan span = episodeSpanOf(episode.fileName, episode.season, episode.episode);
+        if (span.holdsSeveral()) item.title += QStringLiteral("-E") + twoDigits(*span.last);
         item.subtitleFileName = lastComponent(*episode.subtitlePath);
         item.showName = episode.showName;
         if (episode.season) item.season = static_cast<int>(*episode.season);
@@ -65,7 +68,7 @@ std::vector<SubtitleSyncItem> subtitleSyncItems(const std::vector<LibraryEpisode
         items.push_back(std::move(item));
     }
     for (const LibraryMovie& movie : movies) {
-        if (!hasSubtitleFile(movie.hasSubtitle, movie.subtitlePath)) continue;
+        if (movie.isMissing || !hasSubtitleFile(movie.hasSubtitle, movie.subtitlePath)) continue;
         SubtitleSyncItem item;
         item.id = movie.id;
         item.kind = SyncItemKind::movie;

@@ -18,7 +18,9 @@ enum class SyncItemKind { episode, movie };
 struct SubtitleSyncItem {
     qint64 id = 0;
     SyncItemKind kind = SyncItemKind::episode;
-    QString title;             // "<show> S01E02" for an episode, the film's title or file name
+    // "<show> S01E02", "<show> S01E01-E02" for a multi-episode file; the film's
+    // title or file name
+    QString title;
     QString subtitleFileName;  // the last component of the subtitle path
     std::optional<QString> showName;
     std::optional<int> season;
@@ -30,7 +32,9 @@ struct SubtitleSyncItem {
 };
 
 // The episodes with a subtitle in table order, then the films with one in
-// table order. A row counts when has_subtitle is on and it names a path.
+// table order. A row counts when has_subtitle is on, it names a path and its
+// video is still where the library saw it (a video renamed or moved away
+// leaves nothing to check its subtitle against).
 std::vector<SubtitleSyncItem> subtitleSyncItems(const std::vector<LibraryEpisode>& episodes,
                                                 const std::vector<LibraryMovie>& movies);
 

@@ -38,11 +38,17 @@ YardPageContent YardEntryState::content() const {
 }
 
 void YardEntryState::pageFirstShown(const SettingsStore& settings, bool filesWaiting) {
-    if (!filesWaiting && !isYardWelcomeDismissed(settings)) change(mode_, true);
+    if (filesWaiting || isYardWelcomeDismissed(settings)) return;
+    change(mode_, true);
+    cameUpByItself_ = true;
 }
 
 void YardEntryState::filesArrived() {
     if (introduction_) change(mode_, false);
+}
+
+void YardEntryState::filesListed() {
+    if (introduction_ && cameUpByItself_) change(mode_, false);
 }
 
 void YardEntryState::closeIntroduction() {
@@ -58,6 +64,7 @@ void YardEntryState::change(YardMode mode, bool introduction) {
     const bool modeMoved = mode != mode_;
     mode_ = mode;
     introduction_ = introduction;
+    cameUpByItself_ = false;
     if (modeMoved) Q_EMIT modeChanged(mode_);
     if (content() != before) Q_EMIT contentChanged(content());
 }

@@ -50,6 +50,11 @@ public:
     // Files came in: an introduction on view makes way for them, its
     // dismissal left unstored.
     void filesArrived();
+    // The Yard's list was read and holds files: an introduction that came up
+    // by itself because the list had not been read yet makes way too (files
+    // sent from another screen may be listed only after the page is drawn);
+    // one the user asked for stays.
+    void filesListed();
 
     // The ways out of the introduction: back to the mode as it was, or on to
     // the pipelines.
@@ -65,6 +70,7 @@ private:
 
     YardMode mode_;
     bool introduction_ = false;
+    bool cameUpByItself_ = false;
 };
 
 }  // namespace vlx

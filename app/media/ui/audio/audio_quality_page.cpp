@@ -147,7 +147,7 @@ void AudioQualityPage::refreshProgress() {
     scan_->setText(scanning ? QStringLiteral("Scanning…") : QStringLiteral("Scan now"));
     scan_->setEnabled(!scanning && services_.batch);
     stop_->setVisible(scanning);
-    progress_->setText(issueProgressText(state, currentList().count()));
+    progress_->setText(issueProgressText(state));
     progressBar_->setVisible(scanning);
     progressBar_->setRange(0, state.total < 1 ? 0 : state.total);
     progressBar_->setValue(state.done);

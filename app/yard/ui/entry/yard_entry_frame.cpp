@@ -72,6 +72,9 @@ YardEntryFrame::YardEntryFrame(const YardScreenServices& services, YardMode init
         if (services_.state.incomingCount() > 0) state_.filesArrived();
         showIncoming();
     });
+    connect(&services_.state, &SwitchingYardState::itemsChanged, this, [this] {
+        if (!services_.state.allItems().empty()) state_.filesListed();
+    });
 
     showContent();
     showIncoming();
