@@ -191,13 +191,17 @@ Result<void, SavedServerError> SavedServers::updateServerConnection(qint64 id, c
 }
 
 Result<void, SavedServerError> SavedServers::removeServerConnection(qint64 id) {
+    // The token goes first: a keyring that refuses leaves the server listed,
+    // so the user can try again, instead of a token nothing names any more.
+    const auto found = services_.database->run([id](DbSession& session) { return serverConnectionById(session, id); });
+    if (!found) return savedServerError(SavedServerErrorKind::database, found.error().message);
+    if (*found && (*found)->tokenKey && !(*found)->tokenKey->isEmpty()) {
+        if (auto deleted = services_.secrets->deleteSecret(*(*found)->tokenKey); !deleted)
+            return savedServerError(SavedServerErrorKind::secureStore, deleted.error().message);
+    }
     auto removed = services_.database->run([id](DbSession& session) { return removeServerConnectionRow(session, id); });
     if (!removed) return savedServerError(SavedServerErrorKind::database, removed.error().message);
     const ServerConnectionRow row = removed->value_or(ServerConnectionRow{});
-    if (row.tokenKey && !row.tokenKey->isEmpty()) {
-        if (auto deleted = services_.secrets->deleteSecret(*row.tokenKey); !deleted)
-            return savedServerError(SavedServerErrorKind::secureStore, deleted.error().message);
-    }
     return recordChange("server_connection_remove", *removed ? row.serverType : QString(),
                         *removed ? row.name : QString());
 }

@@ -1,5 +1,6 @@
 #include "app/ui_kit/ui_scope.h"
 
+#include "app/ui_kit/page_scaffolding.h"
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scale_state.h"
 
@@ -32,6 +33,7 @@ T* nearestScope(const QWidget* widget, const char* property) {
 }  // namespace
 
 void installUiScope(QWidget* root, ThemeState* theme, UiScaleState* scale) {
+    raiseImageCacheLimit();
     root->setProperty(kThemeProperty, QVariant::fromValue(static_cast<QObject*>(theme)));
     root->setProperty(kScaleProperty, QVariant::fromValue(static_cast<QObject*>(scale)));
 }

@@ -20,7 +20,9 @@ class UiScaleState;
 
 // Makes `root` the scope of the look for every widget below it (dialogs with
 // a parent included): the palette comes from `theme`, the UI scale factor from
-// `scale`. Either may be null. The root window installs one scope.
+// `scale`. Either may be null. The root window installs one scope, before any
+// screen shows a picture: installing it also enlarges the decoded-image cache
+// (raiseImageCacheLimit).
 void installUiScope(QWidget* root, ThemeState* theme, UiScaleState* scale);
 
 ThemeState* themeStateOf(const QWidget* widget);

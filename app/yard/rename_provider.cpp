@@ -4,6 +4,7 @@
 #include "app/catalog/roots/file_name_ignore_store.h"
 #include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/catalog/scan/home_media_rows.h"
+#include "app/catalog/scan/library_scanner.h"
 #include "app/catalog/scan/path_access_guard.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/clock.h"
@@ -103,6 +104,7 @@ SwitchingYardState& RenameProvider::switchingYard() {
         context.database = db_.databaseHandle();
         if (!context.database) throw DatabaseNotBound();
         context.gate = &core_.gate();
+        followLibraryScans(context, library_.libraryScanner());
         auto yard = std::make_unique<SwitchingYardState>();
         followYardItems(yard.get(), context, *yard);
         return yard;

@@ -18,6 +18,7 @@ TableStreamThrottle* followYardItems(QObject* owner, const LibraryStreamContext&
     options.clock = context.clock;
     options.gate = context.gate;
     options.scanRunning = context.scanRunning;
+    options.scanStateChanges = context.scanStateChanges;
     if (context.makeTimer) options.timer = context.makeTimer();
     auto load = [database = context.database] {
         return runOnDatabaseWorker([](LibraryDatabase& worker) { return worker.run(&readYardItems); }, database);

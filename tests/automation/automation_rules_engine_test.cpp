@@ -145,17 +145,10 @@ TEST_F(AutomationRulesEngineTest, TheSeededRulesAnswerTheGenerationEventAsItIsFi
         return seedBuiltInWorkflowRules(session, QDateTime::currentDateTime());
     }));
     AutomationRulesEngine engine(database);
-    // The completed event carries no word confidence, so neither built-in
-    // auto-approve rule can hold: they are seeded switched off.
+    // Without a word confidence neither built-in auto-approve rule holds.
     EXPECT_TRUE(fire(engine, "subtitle.generation.completed", englishSubtitleFacts()).empty());
 
-    auto rules = database->run([](DbSession& session) { return allWorkflowRules(session); });
-    ASSERT_TRUE(rules && rules->size() == 3);
-    for (const WorkflowRule& rule : *rules) {
-        ASSERT_TRUE(database->run(
-            [&](DbSession& session) { return setWorkflowRuleEnabled(session, rule.id, true, rule.updatedAt); }));
-    }
-    // Switched on, they hold once a source carries the confidence.
+    // As seeded, they hold once a source carries the confidence.
     RuleFacts confident = englishSubtitleFacts();
     confident["track.avg_word_confidence"] = 0.9;
     EXPECT_EQ(fire(engine, "subtitle.generation.completed", confident), (Results{{kApprove, true}}));

@@ -1,10 +1,12 @@
 #include "tests/catalog/scan_fixture.h"
 
 #include "app/catalog/scan/home_media_rows.h"
+#include "app/db/streams/library_providers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTest>
 
 #include <future>
 
@@ -188,6 +190,28 @@ TEST_F(ScanRootTest, SecondRequestForARunningRootReturnsAtOnce) {
     ASSERT_EQ(first.wait_for(std::chrono::seconds(30)), std::future_status::ready);
     EXPECT_EQ(first.get().found, 1);
     EXPECT_FALSE(scanner->isScanRunning());
+}
+
+// The whole-library lists hear each change of the scan state on their own
+// thread, and read the scan as over once the last notice arrives.
+TEST_F(ScanRootTest, TheLibraryListsHearTheScanStartAndEnd) {
+    put(QStringLiteral("TV/Show/Season 1/Show.S01E01.mkv"));
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/TV"), QStringLiteral("TV"));
+    LibraryStreamContext context;
+    followLibraryScans(context, *scanner);
+    ASSERT_TRUE(context.scanStateChanges && context.scanRunning);
+    QObject list;
+    std::vector<bool> runningAtNotice;
+    context.scanStateChanges(&list, [&] { runningAtNotice.push_back(context.scanRunning()); });
+
+    probe.hold();
+    auto running = std::async(std::launch::async, [&] { return scan(root); });
+    ASSERT_TRUE(probe.waitUntilHeld());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !runningAtNotice.empty(); }, 5000));
+    EXPECT_TRUE(runningAtNotice.front());
+    probe.release();
+    ASSERT_EQ(running.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !runningAtNotice.back(); }, 5000));
 }
 
 struct StopCase {

@@ -51,6 +51,11 @@ protected:
         options.clock = &clock;
         options.gate = &gate;
         options.scanRunning = [this] { return scanning; };
+        options.scanStateChanges = [this](QObject* receiver, std::function<void()> changed) {
+            scanReceiver = receiver;
+            scanChanged = std::move(changed);
+            return QMetaObject::Connection();
+        };
         options.timer = std::make_unique<ManualStreamTimer>(shot);
         stream = throttledTableStream<int>(
             &owner, std::move(options),
@@ -90,6 +95,8 @@ protected:
     DatabaseChangeFeed feed;
     QObject owner;
     bool scanning = false;
+    QObject* scanReceiver = nullptr;
+    std::function<void()> scanChanged;
     std::shared_ptr<ManualStreamTimer::Shot> shot = std::make_shared<ManualStreamTimer::Shot>();
     Stream* stream = nullptr;
     std::vector<std::chrono::steady_clock::time_point> loadStarts;
@@ -167,10 +174,12 @@ TEST_F(ThrottledStream, AScanThatEndsWhileALoadWaitsBringsTheLoadForward) {
     notice();
     EXPECT_EQ(*shot->delay, 3900ms);
     clock.advance(200ms);
-    stream->scanStateChanged();
+    ASSERT_EQ(scanReceiver, stream);
+    ASSERT_TRUE(scanChanged);
+    scanChanged();
     EXPECT_EQ(*shot->delay, 3900ms);
     scanning = false;
-    stream->scanStateChanged();
+    scanChanged();
     ASSERT_TRUE(shot->delay);
     EXPECT_EQ(*shot->delay, 100ms);
 }

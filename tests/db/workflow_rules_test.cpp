@@ -37,8 +37,7 @@ TEST_F(WorkflowRulesTable, AnEmptyTableGetsTheThreeBuiltInRulesOnce) {
     EXPECT_EQ(rules[2].actionsJson, QStringLiteral(R"([{"type":"route_to_review"}])"));
     for (const WorkflowRule& rule : rules) {
         EXPECT_EQ(rule.scopeJson, QStringLiteral(R"({"type":"global"})"));
-        // The auto-approve rules test a confidence no event carries yet.
-        EXPECT_EQ(rule.enabled, rule.actionsJson == QStringLiteral(R"([{"type":"route_to_review"}])")) << rule.name.toStdString();
+        EXPECT_TRUE(rule.enabled) << rule.name.toStdString();
         EXPECT_TRUE(rule.isBuiltIn);
         EXPECT_EQ(rule.createdAt, now);
         EXPECT_EQ(rule.updatedAt, now);
@@ -56,8 +55,6 @@ TEST_F(WorkflowRulesTable, AnyExistingRuleEvenDisabledStopsTheSeeding) {
 TEST_F(WorkflowRulesTable, SwitchedOffRulesAreNotReadAndSwitchingTouchesOnlyTwoColumns) {
     ASSERT_EQ(valueOf(seedBuiltInWorkflowRules(*session, now)), 3);
     const qint64 english = valueOf(allWorkflowRules(*session))[0].id;
-    const qint64 cjk = valueOf(allWorkflowRules(*session))[1].id;
-    ASSERT_TRUE(setWorkflowRuleEnabled(*session, cjk, true, now).has_value());
     ASSERT_EQ(valueOf(setWorkflowRuleEnabled(*session, english, false, now.addDays(1))).kind,
               SaveOutcome::Kind::Updated);
     auto completed = valueOf(enabledRulesForEvent(*session, QStringLiteral("subtitle.generation.completed")));

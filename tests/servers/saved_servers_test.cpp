@@ -217,7 +217,7 @@ TEST_F(SavedServers, EditRefusesAnotherServersAddressOrNameAndAWrongToken) {
     EXPECT_EQ(auditEntries().size(), auditsBefore);
 }
 
-TEST_F(SavedServers, RemoveDeletesTheRowAndThenItsToken) {
+TEST_F(SavedServers, RemoveDeletesTheTokenAndThenTheRow) {
     auto peer = jellyfin(kSavedToken);
     const auto id = servers->saveServerConnection(draftFor(QStringLiteral("Den"), peer->baseUrl(), kSavedTokenText));
     ASSERT_TRUE(id.has_value());
@@ -233,6 +233,35 @@ TEST_F(SavedServers, RemoveDeletesTheRowAndThenItsToken) {
     entries = auditEntries();
     EXPECT_EQ(nlohmann::json::parse(entries.back().details->toStdString()),
               (nlohmann::json{{"serverType", ""}, {"name", ""}}));
+}
+
+TEST_F(SavedServers, RemoveKeepsTheServerWhenTheKeyringRefusesItsToken) {
+    auto peer = jellyfin(kSavedToken);
+    const auto id = servers->saveServerConnection(draftFor(QStringLiteral("Den"), peer->baseUrl(), kSavedTokenText));
+    ASSERT_TRUE(id.has_value());
+    const QString key = *row(*id).tokenKey;
+    const auto auditsBefore = auditEntries().size();
+
+    // The same store file, its writes refused as a locked keyring refuses them.
+    const auto same = [](const QByteArray& bytes) -> vlx::Result<QByteArray, vlx::SecureStoreError> { return bytes; };
+    const auto refuse = [](const QByteArray&) -> vlx::Result<QByteArray, vlx::SecureStoreError> {
+        return tl::make_unexpected(
+            vlx::SecureStoreError{vlx::SecureStoreErrorKind::KeyUnavailable, QStringLiteral("keyring locked"), {}});
+    };
+    vlx::SecureStoreTiming timing;
+    timing.wait = [](std::chrono::milliseconds) {};
+    auto locked = std::make_shared<vlx::VlxSecureStorage>(
+        dir.filePath(QStringLiteral("support")), vlx::SecureStoreTransforms{refuse, same}, vlx::SecureStoreErrorReporter{},
+        nullptr, timing);
+    vlx::servers::SavedServers refusing({database, locked, *audit, clock, {}});
+
+    const auto removed = refusing.removeServerConnection(*id);
+    ASSERT_FALSE(removed.has_value());
+    EXPECT_EQ(removed.error().kind, SavedServerErrorKind::secureStore);
+    ASSERT_EQ(rows().size(), 1u);
+    EXPECT_EQ(rows()[0].tokenKey, key);
+    EXPECT_EQ(storedSecrets().value(key), kSavedTokenText);
+    EXPECT_EQ(auditEntries().size(), auditsBefore);
 }
 
 TEST_F(SavedServers, TheDraftTestUsesTheSavedTokenAndSaysWhatIsMissing) {

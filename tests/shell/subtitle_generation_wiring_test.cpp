@@ -57,19 +57,12 @@ TEST_F(SubtitleGenerationWiringTest, ARuleThatAutoApprovesTheLanguageStartsItsSu
     EXPECT_EQ(context.registration.reviewStatus({QStringLiteral("en"), video, std::nullopt}), ReviewStatus::Pending);
 }
 
-// The built-in English rule, once switched on, approves what the engine heard
-// with confidence: the event carries the segments' mean confidence.
-TEST_F(SubtitleGenerationWiringTest, TheBuiltInEnglishRuleApprovesAConfidentSubtitleOnceSwitchedOn) {
+// The built-in English rule, as seeded, approves what the engine heard with
+// confidence: the event carries the segments' mean confidence.
+TEST_F(SubtitleGenerationWiringTest, TheSeededEnglishRuleApprovesAConfidentSubtitle) {
     ASSERT_TRUE(database->run([](DbSession& session) -> DbResult<void> {
         if (auto seeded = seedBuiltInWorkflowRules(session, QDateTime::currentDateTimeUtc()); !seeded)
             return tl::make_unexpected(seeded.error());
-        auto rules = allWorkflowRules(session);
-        if (!rules) return tl::make_unexpected(rules.error());
-        for (const WorkflowRule& rule : *rules) {
-            if (rule.name != u"Auto-approve high-confidence English") continue;
-            if (auto on = setWorkflowRuleEnabled(session, rule.id, true, QDateTime::currentDateTimeUtc()); !on)
-                return tl::make_unexpected(on.error());
-        }
         return {};
     }));
     const GenerationContext context = makeGenerationContext(providers->core(), providers->db(), [] { return nullptr; });

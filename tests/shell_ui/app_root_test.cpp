@@ -5,6 +5,9 @@
 #include "app/core/processing_center.h"
 #include "app/db/library_database.h"
 #include "app/shell/app_providers.h"
+#include "app/shell/shell_provider.h"
+#include "app/subtitles/generation/subtitle_gen_service.h"
+#include "app/subtitles/generation/subtitle_generation_queue.h"
 #include "app/shell/window_geometry.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fixtures.h"
@@ -12,6 +15,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +33,9 @@ protected:
     vlx::AppRoot* makeRoot() {
         vlx::AppRoot::Options options;
         options.shutdown.closeBackgroundWorkGate = [this] { steps << QStringLiteral("pause"); };
+        options.shutdown.hideWindow = [this] { window.hide(); };
         options.shutdown.exitApplication = [this] { steps << QStringLiteral("exit"); };
+        options.resumeGenerationsAfter = resumeAfter;
         options.askAboutRunningWork = [this](const vlx::RunningWorkQuestion& q, QWidget*) {
             questions << q.title;
             return closeAnyway;
@@ -46,7 +52,22 @@ protected:
     QMainWindow window;
     QStringList steps;
     QStringList questions;
+    // A stored unfinished generation of a file that has gone: it fails as
+    // soon as it is resumed, which shows whether the resume ran.
+    qint64 generationOfAGoneFile() {
+        auto job = providers->shell().subtitleGeneration().service()->store().createJob(
+            appData() + QStringLiteral("/gone.mkv"), 1, QStringLiteral("pocketsphinx-en-us"), QStringLiteral("{}"));
+        EXPECT_TRUE(job);
+        return job ? job->id : 0;
+    }
+    std::optional<vlx::SubtitleJobStatus> jobStatus(qint64 id) {
+        const auto stored = providers->shell().subtitleGeneration().service()->store().jobById(id);
+        if (!stored || !*stored) return std::nullopt;
+        return (*stored)->status.value();
+    }
+
     bool closeAnyway = false;
+    std::chrono::milliseconds resumeAfter = std::chrono::seconds(15);
 };
 
 TEST_F(AppRootTest, ServicesStartOnceAfterTheFirstFrame) {
@@ -101,6 +122,29 @@ TEST_F(AppRootTest, RunningWorkIsAskedAboutUntilTheUserClosesAnyway) {
     window.close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return steps.size() == 2; }, 5000));
     EXPECT_EQ(questions.size(), 2);
+}
+
+TEST_F(AppRootTest, UnfinishedGenerationsResumeOnceTheWindowHasSettled) {
+    resumeAfter = std::chrono::milliseconds(300);
+    const qint64 job = generationOfAGoneFile();
+    makeRoot();
+    window.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return jobStatus(job) == vlx::SubtitleJobStatus::Failed; }, 10000));
+}
+
+TEST_F(AppRootTest, AWindowClosedBeforeTheResumeLeavesUnfinishedGenerationsAlone) {
+    resumeAfter = std::chrono::milliseconds(300);
+    const qint64 job = generationOfAGoneFile();
+    vlx::AppRoot* root = makeRoot();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return root->servicesStarted(); }, 5000));
+    window.close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 5000));
+    // Well past the wait, the job has not been touched.
+    bool waitedOut = false;
+    QTimer::singleShot(resumeAfter * 4, [&] { waitedOut = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return waitedOut; }, 5000));
+    EXPECT_EQ(jobStatus(job), vlx::SubtitleJobStatus::Pending);
 }
 
 }  // namespace

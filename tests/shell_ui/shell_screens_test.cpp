@@ -11,6 +11,7 @@
 #include "app/shell/page_navigation.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/app_shell.h"
+#include "app/shell/ui/application_screen.h"
 #include "app/shell/ui/appearance_controls.h"
 #include "app/shell/ui/coach_tip_host.h"
 #include "app/shell/ui/connectivity_self_test_card.h"
@@ -165,6 +166,19 @@ TEST_F(ShellScreensTest, HomeShellListsOnlyRegisteredPagesAndFollowsTheSelection
     QTest::keyClick(entries[0], Qt::Key_Down);
     EXPECT_TRUE(entries[1]->hasFocus());
     EXPECT_EQ(shell->pages().selectedPage(), vlx::ShellPageProvider::kHome);
+}
+
+// The Insights entries carry their own icons: missing episodes a warning sign.
+TEST(ShellPages, MissingEpisodesCarriesAWarningSign) {
+    vlx::ShellScreens registered;
+    vlx::registerShellPages(registered);
+    const auto index = vlx::navigationIndexOfPage(QStringLiteral("Missing Episodes"));
+    ASSERT_TRUE(index);
+    const vlx::ShellPage* page = registered.pages.page(*index);
+    ASSERT_NE(page, nullptr);
+    const auto drawn = [](const QIcon& icon) { return icon.pixmap(24, 24).toImage(); };
+    EXPECT_EQ(drawn(page->icon), drawn(vlx::appIcon(QStringLiteral("warning"))));
+    EXPECT_NE(drawn(page->icon), drawn(vlx::appIcon(QStringLiteral("tv"))));
 }
 
 // The title bar's amber pill tells the user that look-ups will find nothing:

@@ -6,6 +6,7 @@
 #include "app/core/background_work_gate.h"
 #include "app/core/settings_store.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/ui_scope.h"
 #include "tests/support/fixtures.h"
 
 #include <QLabel>
@@ -115,6 +116,28 @@ TEST(MaintenanceStatusPageTest, ABuildWithoutJobsSaysSoAndShowsNoSummary) {
     page.show();
     EXPECT_TRUE(showsText(page, u"No scheduled jobs are registered on this build."_s));
     EXPECT_FALSE(page.findChild<QLabel*>(u"maintenance-summary"_s)->isVisibleTo(&page));
+}
+
+// The status line over the rows is the kit's: red in the theme's own shade
+// and heavier while a job needs attention.
+TEST(MaintenanceStatusPageTest, TheStatusLineTurnsRedWhileJobsNeedAttention) {
+    QTemporaryDir dir;
+    SettingsStore settings(dir.filePath(u"settings.json"_s));
+    BackgroundWorkGate gate;
+    test::ManualClock clock;
+    BackgroundMaintenanceScheduler scheduler(settings, gate, clock);
+    for (const QString& id : {u"cache_trim"_s, u"probe_backlog"_s}) {
+        scheduler.registerMaintenanceJob({id, id, 1h, false, false, [](std::stop_token) { return std::optional<qint64>(); }});
+    }
+    settings.setString(u"vlx_bg_job_cache_trim_runs"_s, uR"([{"s":1,"f":2,"ok":false}])"_s);
+    settings.setString(u"vlx_bg_job_probe_backlog_runs"_s, uR"([{"s":1,"f":2,"ok":true},{"s":3,"f":4,"ok":false}])"_s);
+    MaintenanceStatusPage page(scheduler, settings, clock);
+    page.show();
+    const QLabel* status = page.findChild<QLabel*>(u"maintenance-summary"_s);
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), u"2 jobs need attention"_s);
+    EXPECT_EQ(status->font().weight(), QFont::DemiBold);
+    EXPECT_EQ(status->palette().color(QPalette::WindowText), QColor(paletteOf(&page).isDark() ? 0xFCA5A5 : 0x991B1B));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPromise>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -86,6 +87,50 @@ TEST(GenerationProgressDialog, AFailedRowShowsWhyAndClearingFinishedEmptiesTheLi
             },
             10000));
         EXPECT_TRUE(notice.isHidden());
+    }
+    (void)closeLibraryDatabase(database);
+}
+
+// Nothing in the queue changes while the model downloads: the row's time
+// still moves on.
+TEST(GenerationProgressDialog, AnUnfinishedRowsTimeMovesOnBetweenChanges) {
+    QTemporaryDir dir;
+    auto database = test::openTestDatabase(dir.filePath(u"appdata"_s));
+    GenerationContext context;
+    context.service = std::make_shared<SubtitleGenService>(*database, SystemClock::instance(),
+                                                           FfmpegLocator(std::nullopt),
+                                                           std::make_shared<test::SilentGenerationEngine>());
+    context.asrProfiles = [] {
+        ModelProfile profile;
+        profile.profileId = u"pocketsphinx-en-us"_s;
+        return std::vector{profile};
+    };
+    auto download = std::make_shared<QPromise<Result<QString>>>();
+    download->start();
+    context.modelPath = [download](const ModelProfile&, ModelDownloadProgress) { return download->future(); };
+    context.defaults = [] { return GenerationDefaults{}; };
+    {
+        SubtitleGenerationQueue queue(context);
+        GenerationProgressDialog dialog(queue);
+        SubtitleGenRequest request;
+        request.videoPath = dir.filePath(u"Heat.mkv"_s);
+        request.displayTitle = u"Heat (1995)"_s;
+        request.languageLabel = u"English"_s;
+        queue.enqueue({request}, false);
+        const auto shownTime = [&]() -> QString {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            for (const QString& text : progressTexts(dialog)) {
+                const qsizetype dot = text.lastIndexOf(u"  ·  "_s);
+                if (dot >= 0) return text.mid(dot + 5);
+            }
+            return {};
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shownTime().isEmpty(); }, 10000));
+        const QString first = shownTime();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !shownTime().isEmpty() && shownTime() != first; }, 5000))
+            << first.toStdString();
+        download->addResult(Result<QString>(tl::make_unexpected(u"stopped"_s)));
+        download->finish();
     }
     (void)closeLibraryDatabase(database);
 }

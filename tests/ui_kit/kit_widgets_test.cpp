@@ -388,12 +388,14 @@ TEST(SettingsBlocks, CategoryEntryIsChosenFromTheKeyboard) {
     EXPECT_EQ(taps, 2);
 }
 
-TEST(PageScaffolding, ImageCacheLimitOnlyGrows) {
+// The root window's scope is installed before any screen shows a picture.
+TEST(PageScaffolding, TheRootScopeRaisesTheImageCacheLimitWhichOnlyGrows) {
+    QWidget window;
     QPixmapCache::setCacheLimit(10240);
-    vlx::raiseImageCacheLimit();
+    vlx::installUiScope(&window, nullptr, nullptr);
     EXPECT_EQ(QPixmapCache::cacheLimit(), 262144);
     QPixmapCache::setCacheLimit(524288);
-    vlx::raiseImageCacheLimit();
+    vlx::installUiScope(&window, nullptr, nullptr);
     EXPECT_EQ(QPixmapCache::cacheLimit(), 524288);
 }
 

@@ -10,13 +10,12 @@
 namespace vlx {
 
 InAppNoticeCenter::InAppNoticeCenter(DelayedCall delayedCall, QObject* parent)
-    : QObject(parent), delayedCall_(std::move(delayedCall)) {
-    if (!delayedCall_) {
-        delayedCall_ = [this](std::chrono::milliseconds delay, std::function<void()> call) {
-            QTimer::singleShot(delay, this, std::move(call));
-        };
-    }
-}
+    : QObject(parent),
+      timers_(delayedCall ? std::move(delayedCall)
+                          : DelayedCall([this](std::chrono::milliseconds delay, std::function<void()> call) {
+                                QTimer::singleShot(delay, this, std::move(call));
+                            }),
+              kAutoDismissDelay) {}
 
 InAppNoticeCenter& InAppNoticeCenter::instance() {
     // Never deleted: cards and the notify path may still reach it while the
@@ -48,7 +47,7 @@ void InAppNoticeCenter::addOnOwnThread(const InAppNotice& notice) {
 }
 
 void InAppNoticeCenter::dismissNotice(const QString& id) {
-    cancelAutoDismiss(id);
+    timers_.cancel(id);
     const auto removed = std::erase_if(visible_, [&](const InAppNotice& notice) { return notice.id == id; });
     if (removed == 0) return;
     if (!waiting_.empty()) {
@@ -64,7 +63,7 @@ void InAppNoticeCenter::removeNoticesWhere(const std::function<bool(const InAppN
     const auto leaving = std::stable_partition(visible_.begin(), visible_.end(),
                                                [&](const InAppNotice& notice) { return !test(notice); });
     if (leaving != visible_.end()) {
-        for (auto it = leaving; it != visible_.end(); ++it) cancelAutoDismiss(it->id);
+        for (auto it = leaving; it != visible_.end(); ++it) timers_.cancel(it->id);
         visible_.erase(leaving, visible_.end());
         showWaitingWhileRoom();
     }
@@ -72,32 +71,18 @@ void InAppNoticeCenter::removeNoticesWhere(const std::function<bool(const InAppN
 }
 
 void InAppNoticeCenter::pauseAutoDismiss(const QString& id) {
-    cancelAutoDismiss(id);
+    timers_.cancel(id);
 }
 
 void InAppNoticeCenter::resumeAutoDismiss(const QString& id) {
     const auto found =
         std::find_if(visible_.begin(), visible_.end(), [&](const InAppNotice& notice) { return notice.id == id; });
-    if (found != visible_.end() && !found->isError) startAutoDismiss(id);
+    if (found != visible_.end() && !found->isError) timers_.debounceKey(id, [this, id] { dismissNotice(id); });
 }
 
 void InAppNoticeCenter::show(const InAppNotice& notice) {
     visible_.insert(visible_.begin(), notice);
-    if (!notice.isError) startAutoDismiss(notice.id);
-}
-
-void InAppNoticeCenter::startAutoDismiss(const QString& id) {
-    const quint64 generation = nextTimerGeneration_++;
-    timers_[id] = generation;
-    delayedCall_(kAutoDismissDelay, [this, id, generation] {
-        const auto running = timers_.find(id);
-        if (running == timers_.end() || running->second != generation) return;
-        dismissNotice(id);
-    });
-}
-
-void InAppNoticeCenter::cancelAutoDismiss(const QString& id) {
-    timers_.erase(id);
+    if (!notice.isError) timers_.debounceKey(notice.id, [this, id = notice.id] { dismissNotice(id); });
 }
 
 void InAppNoticeCenter::showWaitingWhileRoom() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/automation/notifications/notification_events.h"
+#include "app/core/notice_dismiss_timers.h"
 
 #include <QObject>
 #include <QString>
@@ -8,7 +9,6 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -41,7 +41,7 @@ class InAppNoticeCenter : public QObject {
 public:
     // Calls `call` once after `delay`, on the centre's thread. Tests pass one
     // that they fire by hand.
-    using DelayedCall = std::function<void(std::chrono::milliseconds delay, std::function<void()> call)>;
+    using DelayedCall = NoticeDismissTimers::DelayedCall;
 
     static constexpr std::chrono::milliseconds kAutoDismissDelay{5000};
     static constexpr std::size_t kMaxVisible = 3;
@@ -72,7 +72,7 @@ public:
 
     std::vector<InAppNotice> visibleNotices() const { return visible_; }
     std::vector<InAppNotice> waitingNotices() const { return waiting_; }
-    bool hasAutoDismissTimer(const QString& id) const { return timers_.count(id) > 0; }
+    bool hasAutoDismissTimer(const QString& id) const { return timers_.hasPendingTimer(id); }
 
 Q_SIGNALS:
     // The visible or waiting list changed.
@@ -81,17 +81,11 @@ Q_SIGNALS:
 private:
     void addOnOwnThread(const InAppNotice& notice);
     void show(const InAppNotice& notice);
-    void startAutoDismiss(const QString& id);
-    void cancelAutoDismiss(const QString& id);
     void showWaitingWhileRoom();
 
-    DelayedCall delayedCall_;
     std::vector<InAppNotice> visible_;
     std::vector<InAppNotice> waiting_;
-    // The generation of each notice's running timer: a timer that fires after
-    // it was cancelled or restarted finds another generation and does nothing.
-    std::map<QString, quint64> timers_;
-    quint64 nextTimerGeneration_ = 1;
+    NoticeDismissTimers timers_;
     std::atomic<quint64> noticeCounter_{0};
 };
 

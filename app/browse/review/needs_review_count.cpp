@@ -27,6 +27,7 @@ void NeedsReviewCount::follow() {
     options.clock = context_.clock;
     options.gate = context_.gate;
     options.scanRunning = context_.scanRunning;
+    options.scanStateChanges = context_.scanStateChanges;
     if (context_.makeTimer) options.timer = context_.makeTimer();
     auto load = [database = context_.database, decidedPaths = decidedPaths_] {
         return runOnDatabaseWorker(

@@ -152,7 +152,7 @@ LibraryStreamContext pageStreamContext(const LibraryPageServices& services) {
     LibraryStreamContext context;
     context.database = services.database;
     context.gate = services.gate;
-    context.scanRunning = [&scanner = services.scanner] { return scanner.isScanRunning(); };
+    followLibraryScans(context, services.scanner);
     return context;
 }
 

@@ -19,6 +19,7 @@
 #include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
+#include "app/db/streams/library_providers.h"
 
 #include <QDebug>
 
@@ -576,6 +577,13 @@ void LibraryScanner::walkRoot(ScanContext& context, const QString& rootPath, std
 WalkStats LibraryScanner::lastWalkStats() const {
     std::lock_guard lock(mutex_);
     return lastWalk_;
+}
+
+void followLibraryScans(LibraryStreamContext& context, LibraryScanner& scanner) {
+    context.scanRunning = [&scanner] { return scanner.isScanRunning(); };
+    context.scanStateChanges = [&state = scanner.state()](QObject* receiver, std::function<void()> changed) {
+        return QObject::connect(&state, &LibraryScanState::changed, receiver, std::move(changed));
+    };
 }
 
 }  // namespace vlx

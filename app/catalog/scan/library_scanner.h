@@ -109,6 +109,7 @@ struct LibraryScannerServices {
 };
 
 class MediaKindVerifier;
+struct LibraryStreamContext;
 struct RootScanHandle;
 struct ScanContext;
 
@@ -207,5 +208,9 @@ private:
 // before `now` and whose path `excluded` (may be empty) does not exclude.
 std::vector<LibraryRoot> rootsDueForRescan(const std::vector<LibraryRoot>& roots, const QDateTime& now,
                                            const std::function<bool(const QString& path)>& excluded);
+
+// Tells the whole-library lists of `context` whether a scan runs and of each
+// change of the scan state, so they leave the slow pace once the last scan ends.
+void followLibraryScans(LibraryStreamContext& context, LibraryScanner& scanner);
 
 }  // namespace vlx

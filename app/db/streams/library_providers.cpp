@@ -18,6 +18,7 @@ TableStreamOptions streamOptions(const LibraryStreamContext& context, const char
     options.clock = context.clock;
     options.gate = context.gate;
     options.scanRunning = context.scanRunning;
+    options.scanStateChanges = context.scanStateChanges;
     if (context.makeTimer) options.timer = context.makeTimer();
     return options;
 }

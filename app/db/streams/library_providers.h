@@ -33,6 +33,8 @@ struct LibraryStreamContext {
     std::function<bool()> scanRunning;         // no scan when left empty
     const Clock* clock = nullptr;              // the system clock when left empty
     std::function<std::unique_ptr<StreamTimer>()> makeTimer;
+    // The scan state's change notices; see TableStreamOptions.
+    std::function<QMetaObject::Connection(QObject* receiver, std::function<void()> changed)> scanStateChanges;
 };
 
 template <class Row>

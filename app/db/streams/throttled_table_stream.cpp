@@ -23,6 +23,7 @@ void TableStreamThrottle::begin() {
             connect(options_.changes, &DatabaseChangeFeed::tablesChanged, this, &TableStreamThrottle::tablesChanged);
     }
     scanWasRunning_ = options_.scanRunning && options_.scanRunning();
+    if (options_.scanStateChanges) scanConnection_ = options_.scanStateChanges(this, [this] { scanStateChanged(); });
     load();
 }
 
@@ -31,6 +32,7 @@ void TableStreamThrottle::dispose() {
     disposed_ = true;
     timer_->cancel();
     disconnect(changesConnection_);
+    disconnect(scanConnection_);
 }
 
 void TableStreamThrottle::scanStateChanged() {

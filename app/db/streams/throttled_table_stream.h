@@ -32,6 +32,9 @@ struct TableStreamOptions {
     const Clock* clock = nullptr;
     const BackgroundWorkGate* gate = nullptr;
     std::function<bool()> scanRunning;
+    // Subscribes `receiver` to the scan state's changes (`changed` runs on
+    // its thread); left empty, the stream hears of no scan ending.
+    std::function<QMetaObject::Connection(QObject* receiver, std::function<void()> changed)> scanStateChanges;
     std::unique_ptr<StreamTimer> timer;
 };
 
@@ -47,9 +50,6 @@ class TableStreamThrottle : public QObject {
 public:
     ~TableStreamThrottle() override;
 
-    // The scan state changed: when a scan ended while a load waits, the wait
-    // is measured again with the fast interval.
-    void scanStateChanged();
     // Ends the stream: no timer stays, no further value is delivered.
     void dispose();
     bool isDisposed() const { return disposed_; }
@@ -66,6 +66,9 @@ protected:
 
 private:
     void tablesChanged(const QStringList& tables);
+    // When a scan ended while a load waits, the wait is measured again with
+    // the fast interval.
+    void scanStateChanged();
     void schedule();
     void load();
     std::chrono::milliseconds interval() const;
@@ -73,6 +76,7 @@ private:
     TableStreamOptions options_;
     std::unique_ptr<StreamTimer> timer_;
     QMetaObject::Connection changesConnection_;
+    QMetaObject::Connection scanConnection_;
     bool loading_ = false;
     bool dirty_ = false;
     bool disposed_ = false;

@@ -31,14 +31,11 @@ MediaItemSegmentsCompanion mediaItemSegmentInsert(const QString& filePath, const
     return companion;
 }
 
-namespace {
-
-// Deletes the rows the statement names, then inserts `segments`, in one transaction.
-DbResult<int> replaceSegmentRows(DbSession& session, const char* deleteStatement, const SqlParams& values,
-                                 const std::vector<MediaItemSegmentsCompanion>& segments) {
+DbResult<int> replaceSegmentsOfFile(DbSession& session, const QString& filePath,
+                                    const std::vector<MediaItemSegmentsCompanion>& segments) {
     return session.transaction([&]() -> DbResult<int> {
-        auto removed =
-            session.write(deleteStatement, values, {{QStringLiteral("media_item_segments"), TableChangeKind::Delete}});
+        auto removed = session.write("DELETE FROM media_item_segments WHERE file_path = ?", {filePath},
+                                     {{QStringLiteral("media_item_segments"), TableChangeKind::Delete}});
         if (!removed) return removed;
         for (const MediaItemSegmentsCompanion& segment : segments) {
             auto inserted = insertRow(session, MediaItemSegments::definition(), MediaItemSegments::cells(segment),
@@ -47,19 +44,6 @@ DbResult<int> replaceSegmentRows(DbSession& session, const char* deleteStatement
         }
         return removed;
     });
-}
-
-}  // namespace
-
-DbResult<int> replaceSegmentsOfFile(DbSession& session, const QString& filePath,
-                                    const std::vector<MediaItemSegmentsCompanion>& segments) {
-    return replaceSegmentRows(session, "DELETE FROM media_item_segments WHERE file_path = ?", {filePath}, segments);
-}
-
-DbResult<int> replaceSegmentsOfKind(DbSession& session, const QString& filePath, const QString& kind,
-                                    const std::vector<MediaItemSegmentsCompanion>& segments) {
-    return replaceSegmentRows(session, "DELETE FROM media_item_segments WHERE file_path = ? AND kind = ?",
-                              {filePath, kind}, segments);
 }
 
 DbResult<std::vector<MediaItemSegment>> segmentsOfFile(DbSession& session, const QString& filePath) {

@@ -48,11 +48,6 @@ MediaItemSegmentsCompanion mediaItemSegmentInsert(const QString& filePath, const
 // one transaction. Yields the number of segments removed.
 DbResult<int> replaceSegmentsOfFile(DbSession& session, const QString& filePath,
                                     const std::vector<MediaItemSegmentsCompanion>& segments);
-// Replaces the file's segments of one kind with `segments` (all of that kind),
-// in one transaction; segments of other kinds and their review state stay.
-// Yields the number of segments removed.
-DbResult<int> replaceSegmentsOfKind(DbSession& session, const QString& filePath, const QString& kind,
-                                    const std::vector<MediaItemSegmentsCompanion>& segments);
 // The segments of a file, earliest start first.
 DbResult<std::vector<MediaItemSegment>> segmentsOfFile(DbSession& session, const QString& filePath);
 

@@ -128,10 +128,6 @@ struct BuiltInRule {
     const char* trigger;
     WorkflowRuleCondition condition;
     const char* action;
-    // The auto-approve rules are stored switched off: approved, a generated
-    // subtitle skips the review queue, so the user opts in on the Automation
-    // Rules screen.
-    bool enabled;
 };
 
 std::vector<BuiltInRule> builtInRules() {
@@ -144,13 +140,13 @@ std::vector<BuiltInRule> builtInRules() {
          WorkflowRuleCondition::all(
              {WorkflowRuleCondition::compare(QStringLiteral("eq"), language, QStringLiteral("en")),
               WorkflowRuleCondition::compare(QStringLiteral("gte"), confidence, 0.85)}),
-         "auto_approve", false},
+         "auto_approve"},
         {"Auto-approve high-confidence CJK + RTL", "subtitle.generation.completed",
          WorkflowRuleCondition::all({WorkflowRuleCondition::compare(QStringLiteral("in"), language, cjkAndRtl),
                                      WorkflowRuleCondition::compare(QStringLiteral("gte"), confidence, 0.9)}),
-         "auto_approve", false},
+         "auto_approve"},
         {"Route low-confidence subtitles to review", "subtitle.confidence.below_threshold", WorkflowRuleCondition{},
-         "route_to_review", true},
+         "route_to_review"},
     };
 }
 
@@ -238,7 +234,7 @@ DbResult<int> seedBuiltInWorkflowRules(DbSession& session, const QDateTime& now)
             companion.conditionsJson = encodeRuleCondition(rule.condition);
             companion.actionsJson = encodeRuleActions({{QString::fromUtf8(rule.action), false}});
             companion.scopeJson = encodeRuleScope(WorkflowRuleScope{});
-            companion.enabled = rule.enabled;
+            companion.enabled = true;
             companion.isBuiltIn = true;
             companion.createdAt = now;
             companion.updatedAt = now;

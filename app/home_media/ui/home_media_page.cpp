@@ -134,7 +134,10 @@ HomeMediaPage::HomeMediaPage(HomeMediaPageServices services, QWidget* parent)
 
     remover_ = new LibraryEntryRemover(this, services_.removal, services_.runInBackground, services_.fileDeletes);
     playlists_ = new PlaylistAdder(this, services_.database, services_.runInBackground, *services_.clock);
-    libraryMediaItemsStream(this, {services_.database, nullptr, {}, services_.clock, {}},
+    LibraryStreamContext streams = services_.streams;
+    streams.database = services_.database;
+    streams.clock = services_.clock;
+    libraryMediaItemsStream(this, streams,
                             [this](DbResult<std::vector<LibraryMediaItem>> rows) { rowsArrived(std::move(rows)); });
     redraw();
 }

@@ -2,6 +2,7 @@
 
 #include "app/core/guarded_continuation.h"
 #include "app/db/db_error.h"
+#include "app/db/streams/library_providers.h"
 #include "app/home_media/home_media_browsing.h"
 
 #include <QMap>
@@ -49,6 +50,9 @@ struct HomeMediaPageServices {
     std::shared_ptr<LibraryDatabase> database;
     BackgroundRunner runInBackground;
     const Clock* clock = nullptr;
+    // Whether background work or a library scan runs, for the pace of the
+    // list's reloads (see LibraryStreamContext); the database is taken from above.
+    LibraryStreamContext streams;
     SettingsStore* settings = nullptr;
     // Taking rows out of the library (with undo) and deleting files through the trash.
     std::shared_ptr<LibraryRemoval> removal;

@@ -134,7 +134,7 @@ Result<int> AdBreakDetector::detectAdBreaks(const QString& path, std::stop_token
                                               kAdBreakConfidence, detectedAt, signalsJson));
     }
     const auto stored = database_->run(
-        [&](DbSession& session) { return replaceSegmentsOfKind(session, path, QStringLiteral("ad_break"), rows); });
+        [&](DbSession& session) { return replaceSegmentsOfFile(session, path, rows); });
     if (!stored) return tl::make_unexpected(stored.error().message);
     return static_cast<int>(rows.size());
 }

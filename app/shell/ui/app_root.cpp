@@ -98,9 +98,12 @@ void AppRoot::startServices() {
     providers_.shell().watchfolders().startWatchers();
     providers_.rename().registerOriginalsFoldersOnce();
     providers_.library().scheduleDelayedStartWork();
-    // Generations an earlier run left unfinished go on once the window has settled.
-    QTimer::singleShot(std::chrono::seconds(15), this,
-                       [this] { providers_.shell().subtitleGeneration().resumeJobs(); });
+    // Generations an earlier run left unfinished go on once the window has
+    // settled, unless the user has closed it meanwhile.
+    QTimer::singleShot(options_.resumeGenerationsAfter, this, [this] {
+        if (!isVisible() || shutdown_->started()) return;
+        providers_.shell().subtitleGeneration().resumeJobs();
+    });
     if constexpr (kAutomaticRootWatching) providers_.library().libraryRootWatcher();
     providers_.safety().startReleaseChecks();
     providers_.safety().startBugReports([this] { return providers_.db().databaseHandle(); });

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 
 class QMainWindow;
@@ -27,6 +28,9 @@ public:
         // Asks about running work; true means close anyway. The default shows
         // RunningWorkDialog.
         std::function<bool(const RunningWorkQuestion&, QWidget* parent)> askAboutRunningWork;
+        // How long after the start list the generations an earlier run left
+        // unfinished go on, if the root is still shown by then.
+        std::chrono::milliseconds resumeGenerationsAfter = std::chrono::seconds(15);
     };
 
     AppRoot(AppProviders& providers, QMainWindow& window, QWidget* screen, Options options);

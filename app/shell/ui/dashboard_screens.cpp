@@ -6,6 +6,7 @@
 #include "app/catalog/scan/library_scanner.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/clock.h"
+#include "app/db/streams/library_providers.h"
 #include "app/home_media/library_provider.h"
 #include "app/naming/compliance/naming_compliance_service.h"
 #include "app/safety/safety_provider.h"
@@ -46,7 +47,10 @@ DashboardServices dashboardServices(ShellContext& shell) {
     services.summary = &providers.views().statsSummary();
     services.explorerViews = providers.views().explorerViews();
     services.snapshots = &providers.views().statsSnapshots();
-    services.scanRunning = [&providers] { return providers.library().libraryScanner().isScanRunning(); };
+    LibraryStreamContext scans;
+    followLibraryScans(scans, providers.library().libraryScanner());
+    services.scanRunning = std::move(scans.scanRunning);
+    services.scanStateChanges = std::move(scans.scanStateChanges);
     services.goToPage = [&shell](const QString& name) { shell.pages().selectPageNamed(name); };
     services.openMatchChecker = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Match Checker")); };
     services.openSubtitleGeneration = [&shell] { openSubtitleGenerationFromDashboard(shell); };

@@ -20,6 +20,7 @@
 #include "app/catalog/roots/empty_library_state.h"
 #include "app/catalog/roots/library_removal.h"
 #include "app/catalog/roots/library_roots_state.h"
+#include "app/catalog/scan/library_scanner.h"
 #include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/catalog/scan/path_access_guard.h"
 #include "app/catalog/scan/scan_storage.h"
@@ -345,6 +346,8 @@ QWidget* makeHomeMediaPage(ShellContext& shell) {
     services.database = providers.db().databaseHandle();
     services.runInBackground = backgroundRunner(providers);
     services.clock = &providers.core().clock();
+    services.streams.gate = &providers.core().gate();
+    followLibraryScans(services.streams, providers.library().libraryScanner());
     services.settings = &providers.core().settings();
     services.removal = std::make_shared<LibraryRemoval>(providers.db().databaseHandle(),
                                                         providers.library().scanExclusions(), providers.core().clock());

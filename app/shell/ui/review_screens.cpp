@@ -1,6 +1,7 @@
 #include "app/shell/ui/review_screens.h"
 
 #include "app/browse/review/needs_review_count.h"
+#include "app/catalog/scan/library_scanner.h"
 #include "app/browse/ui/review/review_list_page.h"
 #include "app/platform/file_manager.h"
 #include "app/shell/app_providers.h"
@@ -17,7 +18,7 @@ LibraryStreamContext reviewStreams(AppProviders& providers) {
     LibraryStreamContext context;
     context.database = providers.db().databaseHandle();
     context.gate = &providers.core().gate();
-    context.scanRunning = [&scanner = providers.library().libraryScanner()] { return scanner.isScanRunning(); };
+    followLibraryScans(context, providers.library().libraryScanner());
     return context;
 }
 

@@ -1,5 +1,6 @@
 #include "app/shell/ui/subtitle_screens.h"
 
+#include "app/catalog/scan/library_scanner.h"
 #include "app/core/net/http_client.h"
 #include "app/core/online_mode.h"
 #include "app/core/process_runner.h"
@@ -194,7 +195,7 @@ LibraryStreamContext subtitleLibraryStreams(AppProviders& providers) {
     LibraryStreamContext streams;
     streams.database = providers.db().databaseHandle();
     streams.gate = &providers.core().gate();
-    streams.scanRunning = [&scanner = providers.library().libraryScanner()] { return scanner.isScanRunning(); };
+    followLibraryScans(streams, providers.library().libraryScanner());
     return streams;
 }
 

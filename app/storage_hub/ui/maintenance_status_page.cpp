@@ -1,12 +1,11 @@
 #include "app/storage_hub/ui/maintenance_status_page.h"
 
 #include "app/core/clock.h"
-#include "app/core/maintenance_status.h"
 #include "app/storage_hub/maintenance_status_rows.h"
 #include "app/storage_hub/ui/maintenance_job_widgets.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/maintenance_page_frame.h"
 #include "app/ui_kit/notices.h"
-#include "app/ui_kit/scroll_pane.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -54,28 +53,15 @@ MaintenanceStatusPage::MaintenanceStatusPage(BackgroundMaintenanceScheduler& sch
       rows_(new QVBoxLayout),
       poll_(new QTimer(this)) {
     setObjectName(QStringLiteral("MaintenanceStatusPage"));
-    auto* content = new QWidget;
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 12, 24, 12);
-    column->setSpacing(12);
-    column->addWidget(toneLabel(QStringLiteral("Maintenance"), 20, TextTone::Primary, 700));
-    summary_ = toneLabel(QString(), 12, TextTone::Muted);
-    summary_->setObjectName(QStringLiteral("maintenance-summary"));
-    column->addWidget(summary_);
-    QLabel* intro = toneLabel(
-        QStringLiteral("The jobs VLX runs on its own: what each is for, what it last did and when, and when it runs "
-                       "next. Run now starts one straight away, and the Processing panel shows it while it runs. A job "
-                       "whose last run failed is listed first, with what went wrong."),
-        12, TextTone::Secondary);
-    intro->setWordWrap(true);
-    column->addWidget(intro);
-    column->addSpacing(2);
+    auto* jobList = new QWidget;
+    jobList->setLayout(rows_);
+    rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(10);
-    column->addLayout(rows_);
-    column->addStretch(1);
+    auto* frame = new MaintenancePageFrame(scheduler_, settings_, jobList, this);
+    frame->statusLabel()->setObjectName(QStringLiteral("maintenance-summary"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(new ScrollPane(content));
+    outer->addWidget(frame);
     // While a job runs its row is read again every few seconds, so the
     // times beside the other rows move on too.
     poll_->setInterval(std::chrono::seconds(5));
@@ -113,11 +99,6 @@ QWidget* MaintenanceStatusPage::jobRow(const MaintenanceJobStatus& job) {
 void MaintenanceStatusPage::refresh() {
     clear(rows_);
     const std::vector<MaintenanceJobStatus> jobs = readMaintenanceJobStatuses(scheduler_, settings_);
-    const MaintenanceStatus summary = readMaintenanceStatus(settings_, scheduler_.jobIds());
-    summary_->setText(summary.text);
-    summary_->setVisible(!jobs.empty());
-    const bool attention = summary.jobsNeedingAttention > 0;
-    setLabelTone(summary_, attention ? TextTone::Error : TextTone::Muted, attention ? QFont::DemiBold : QFont::Normal);
     if (jobs.empty()) {
         rows_->addWidget(
             toneLabel(QStringLiteral("No scheduled jobs are registered on this build."), 12, TextTone::Secondary));

@@ -16,7 +16,8 @@ class SettingsStore;
 // "Maintenance" of the Corvanta hub: one row per housekeeping job, those
 // whose last run failed first (with the error and "Run again"), each with what
 // it is for, what it last did, when it runs next and "Run now". Redrawn
-// whenever a job starts or ends, and every 5 seconds while one runs.
+// whenever a job starts or ends, and every 5 seconds while one runs, inside
+// the kit's MaintenancePageFrame (title, status line, explanation).
 class MaintenanceStatusPage : public QWidget {
     Q_OBJECT
 public:
@@ -31,7 +32,6 @@ private:
     BackgroundMaintenanceScheduler& scheduler_;
     const SettingsStore& settings_;
     const Clock& clock_;
-    QLabel* summary_ = nullptr;
     QVBoxLayout* rows_;
     QTimer* poll_;
 };

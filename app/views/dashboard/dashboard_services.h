@@ -7,6 +7,7 @@
 #include "app/yard/batch/compliance_rename.h"
 
 #include <QFuture>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -54,8 +55,10 @@ struct DashboardServices {
     std::function<void()> checkServers;
     StatsSummaryState* summary = nullptr;      // the statistics summary (ViewsProvider::statsSummary)
     StatsSnapshotsState* snapshots = nullptr;  // the daily snapshot rows (ViewsProvider::statsSnapshots)
-    // Whether a library scan runs now (the row lists reload less often then).
+    // Whether a library scan runs now (the row lists reload less often then),
+    // and the scan state's change notices (see TableStreamOptions).
     std::function<bool()> scanRunning;
+    std::function<QMetaObject::Connection(QObject* receiver, std::function<void()> changed)> scanStateChanges;
     // Shows a page of the home shell by its navigation name; unknown names do nothing.
     std::function<void(const QString& pageName)> goToPage;
     // The housekeeping jobs the Maintenance section sums up; none hides its jobs.

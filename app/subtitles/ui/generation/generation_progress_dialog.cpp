@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -85,6 +86,10 @@ GenerationProgressDialog::GenerationProgressDialog(SubtitleGenerationQueue& queu
     buttons->addWidget(cancelAll_);
     buttons->addWidget(close);
     layout->addLayout(buttons);
+    // The rows' times ("· 0:12") stay current between the queue's changes.
+    clock_ = new QTimer(this);
+    clock_->setInterval(std::chrono::seconds(1));
+    connect(clock_, &QTimer::timeout, this, &GenerationProgressDialog::showRows);
     connect(&queue_, &SubtitleGenerationQueue::rowsChanged, this, &GenerationProgressDialog::showRows);
     showRows();
 }
@@ -112,6 +117,11 @@ void GenerationProgressDialog::showRows() {
     clear_->setVisible(anyFinished);
     clear_->setText(allFinished ? QStringLiteral("Clear finished") : QStringLiteral("Clear stopped"));
     cancelAll_->setVisible(anyCancellable);
+    if (allFinished) {
+        clock_->stop();
+    } else if (!clock_->isActive()) {
+        clock_->start();
+    }
 }
 
 GenerationStatusBar::GenerationStatusBar(SubtitleGenerationQueue& queue, QWidget* parent)

@@ -5,6 +5,7 @@
 
 class QLabel;
 class QPushButton;
+class QTimer;
 class QVBoxLayout;
 
 namespace vlx {
@@ -12,7 +13,8 @@ namespace vlx {
 class SubtitleGenerationQueue;
 
 // "Generating subtitles": one row per queued file with its status chip,
-// progress and detail line, rebuilt on every change of the queue; "Clear
+// progress and detail line, rebuilt on every change of the queue and every
+// second while a row is not finished; "Clear
 // finished"/"Clear stopped", "Cancel all" and "Close" (the work goes on).
 class GenerationProgressDialog final : public QDialog {
     Q_OBJECT
@@ -26,6 +28,7 @@ private:
     QVBoxLayout* rows_ = nullptr;
     QPushButton* clear_ = nullptr;
     QPushButton* cancelAll_ = nullptr;
+    QTimer* clock_ = nullptr;
 };
 
 // The notice at the top of the Subtitle Manager while the queue works or

@@ -138,6 +138,7 @@ void StatsDashboardView::followLibraryRows() {
     context.database = services_.database;
     context.gate = services_.gate;
     context.scanRunning = services_.scanRunning;
+    context.scanStateChanges = services_.scanStateChanges;
     context.clock = services_.clock;
     dashboardEpisodesStream(this, context, [this](DbResult<std::vector<DashboardEpisode>> rows) {
         if (!rows) {

@@ -5,21 +5,20 @@
 #include <chrono>
 #include <functional>
 #include <map>
-#include <memory>
-
-class QTimer;
 
 namespace vlx {
 
 // The dismiss timers of the in-app notices, one per notice id: showing a
 // notice (again) restarts its timer, so it stays the full interval from the
-// latest showing. Sticky notices never get one. Lives on the UI thread.
+// latest showing. Sticky notices never get one. Used on one thread.
 class NoticeDismissTimers {
 public:
-    explicit NoticeDismissTimers(std::chrono::milliseconds interval = std::chrono::seconds(5));
-    ~NoticeDismissTimers();
-    NoticeDismissTimers(const NoticeDismissTimers&) = delete;
-    NoticeDismissTimers& operator=(const NoticeDismissTimers&) = delete;
+    // Calls `call` once after `delay`; the owner makes sure no call outlives
+    // these timers (a single-shot timer on the owning object does).
+    using DelayedCall = std::function<void(std::chrono::milliseconds delay, std::function<void()> call)>;
+
+    explicit NoticeDismissTimers(DelayedCall delayedCall,
+                                 std::chrono::milliseconds interval = std::chrono::seconds(5));
 
     // Cancels the notice's pending timer, if any, and starts a new one that
     // calls `dismiss` once when it fires.
@@ -32,8 +31,13 @@ public:
     bool hasPendingTimer(const QString& noticeId) const;
 
 private:
+    DelayedCall delayedCall_;
     std::chrono::milliseconds interval_;
-    std::map<QString, std::unique_ptr<QTimer>> timers_;
+    // The generation of each notice's running timer: a call that arrives
+    // after its timer was cancelled or restarted finds another one and does
+    // nothing.
+    std::map<QString, quint64> timers_;
+    quint64 nextGeneration_ = 1;
 };
 
 }  // namespace vlx

@@ -1,36 +1,34 @@
-#include "app/ui_kit/notice_dismiss_timers.h"
-
-#include <QTest>
-#include <QTimer>
+#include "app/core/notice_dismiss_timers.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
 using namespace std::chrono_literals;
 
-// A zero-length timer started after the ones under test: timers due at the same
-// moment fire in the order they were started, so once it has fired every
-// earlier timer that was still running has fired too.
-class LastTimer {
-public:
-    LastTimer() {
-        timer_.setSingleShot(true);
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { fired_ = true; });
-        timer_.start();
+// Timers that fire, in the order they were started, when the test says so.
+struct HandTimers {
+    vlx::NoticeDismissTimers::DelayedCall delayedCall() {
+        return [this](std::chrono::milliseconds delay, std::function<void()> call) {
+            delays.push_back(delay);
+            calls.push_back(std::move(call));
+        };
     }
-    bool waitUntilFired() {
-        return QTest::qWaitFor([this] { return fired_; }, 5000);
+    // Fires the timers started so far; ones they start wait for the next call.
+    void fireAll() {
+        std::vector<std::function<void()>> due;
+        due.swap(calls);
+        for (const auto& call : due) call();
     }
-
-private:
-    QTimer timer_;
-    bool fired_ = false;
+    std::vector<std::chrono::milliseconds> delays;
+    std::vector<std::function<void()>> calls;
 };
 
 TEST(NoticeDismissTimers, ShowingAgainRestartsTheTimerAndCancelStopsIt) {
-    vlx::NoticeDismissTimers timers(0ms);
+    HandTimers hand;
+    vlx::NoticeDismissTimers timers(hand.delayedCall());
     QStringList dismissed;
     timers.debounceKey(QStringLiteral("n1"), [&] { dismissed << QStringLiteral("n1 first"); });
     timers.debounceKey(QStringLiteral("n1"), [&] { dismissed << QStringLiteral("n1 again"); });
@@ -38,21 +36,26 @@ TEST(NoticeDismissTimers, ShowingAgainRestartsTheTimerAndCancelStopsIt) {
     timers.cancel(QStringLiteral("n2"));
     EXPECT_TRUE(timers.hasPendingTimer(QStringLiteral("n1")));
     EXPECT_FALSE(timers.hasPendingTimer(QStringLiteral("n2")));
+    EXPECT_EQ(hand.delays.back(), 5s);
 
-    LastTimer last;
-    ASSERT_TRUE(last.waitUntilFired());
+    hand.fireAll();
     EXPECT_EQ(dismissed, QStringList{QStringLiteral("n1 again")});
     EXPECT_FALSE(timers.hasPendingTimer(QStringLiteral("n1")));
 }
 
 TEST(NoticeDismissTimers, ADismissalMayShowTheNoticeAgain) {
-    vlx::NoticeDismissTimers timers(0ms);
+    HandTimers hand;
+    vlx::NoticeDismissTimers timers(hand.delayedCall());
     int dismissals = 0;
     std::function<void()> dismiss = [&] {
         if (++dismissals == 1) timers.debounceKey(QStringLiteral("n1"), dismiss);
     };
     timers.debounceKey(QStringLiteral("n1"), dismiss);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dismissals == 2; }, 5000));
+    hand.fireAll();
+    EXPECT_EQ(dismissals, 1);
+    EXPECT_TRUE(timers.hasPendingTimer(QStringLiteral("n1")));
+    hand.fireAll();
+    EXPECT_EQ(dismissals, 2);
     EXPECT_FALSE(timers.hasPendingTimer(QStringLiteral("n1")));
 }
 
