@@ -6,6 +6,7 @@
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/table_helpers.h"
+#include "app/db/tables/track_record_audit_log.h"
 #include "app/file_changes/journalled/journalled_file_op.h"
 #include "app/file_changes/journalled/left_file_stamp.h"
 #include "app/file_changes/later_changes_index.h"
@@ -101,11 +102,21 @@ std::optional<QString> unlikeLibraryRow(LibraryDatabase& database, const QString
     return std::nullopt;
 }
 
+// The details of the entry as the table holds them now: a change made since
+// the run read its entries (an undo's rewrite of the file) renews stamps.
+std::optional<QString> currentDetailsOf(LibraryDatabase& database, const TrackRecordEntry& entry) {
+    const auto read = database.run([&](DbSession& session) {
+        return selectWhere<TrackRecordEntries>(session, "WHERE id = ?", {entry.id});
+    });
+    if (!read || read->empty()) return entry.details;
+    return read->front().details;
+}
+
 // Why the file at `current` is not the one the entry's change (or the last
 // later move of it) left there; none when it is, or when nothing tells.
 std::optional<QString> notTheFileLeft(LibraryDatabase& database, const FollowedPlace& place,
                                       const TrackRecordEntry& entry) {
-    const std::optional<QString>& details = place.lastMove ? place.lastMove->details : entry.details;
+    const std::optional<QString> details = currentDetailsOf(database, place.lastMove ? *place.lastMove : entry);
     if (const std::optional<FileStamp> stamp = leftFileStampOf(details)) return unlikeLeftFile(place.path, *stamp);
     return unlikeLibraryRow(database, place.path);
 }

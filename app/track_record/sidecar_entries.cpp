@@ -43,4 +43,26 @@ QList<qint64> followingSidecarIds(const TrackRecordEntry& file, const std::vecto
     return ids;
 }
 
+QHash<qint64, QList<qint64>> sidecarsByFileEntry(const std::vector<TrackRecordEntry>& entries) {
+    QHash<QString, std::vector<const TrackRecordEntry*>> filesByTarget;
+    std::vector<std::pair<const TrackRecordEntry*, QString>> sidecars;
+    for (const TrackRecordEntry& entry : entries) {
+        if (entry.revertedAt) continue;
+        if (std::optional<QString> followed = followedFilePath(entry)) {
+            sidecars.emplace_back(&entry, std::move(*followed));
+        } else {
+            filesByTarget[entry.targetPath].push_back(&entry);
+        }
+    }
+    QHash<qint64, QList<qint64>> byFile;
+    for (const auto& [sidecar, followed] : sidecars) {
+        for (const TrackRecordEntry* file : filesByTarget.value(followed)) {
+            if (!sameRun(*file, *sidecar)) continue;
+            byFile[file->id].append(sidecar->id);
+            break;
+        }
+    }
+    return byFile;
+}
+
 }  // namespace vlx

@@ -7,6 +7,7 @@
 
 #include "app/db/tables/track_record_audit_log.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -28,5 +29,10 @@ std::optional<TrackRecordEntry> followedFileEntry(const TrackRecordEntry& sideca
 // The ids of the entries, among `entries`, of the sidecars that followed
 // `file` in the same run and are not undone yet, in list order.
 QList<qint64> followingSidecarIds(const TrackRecordEntry& file, const std::vector<TrackRecordEntry>& entries);
+
+// The entries among `entries` of the sidecars that followed a file, by the id
+// of that file's entry among them (the same run, as `followedFileEntry`
+// finds it), each list in the order of `entries`. One look at each entry.
+QHash<qint64, QList<qint64>> sidecarsByFileEntry(const std::vector<TrackRecordEntry>& entries);
 
 }  // namespace vlx

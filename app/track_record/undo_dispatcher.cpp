@@ -8,6 +8,7 @@
 #include "app/match_audit/server_match_revert.h"
 #include "app/track_record/file_reversal.h"
 #include "app/track_record/folder_rename/folder_rename_service.h"
+#include "app/track_record/sidecar_entries.h"
 #include "app/track_record/track_record_store.h"
 #include "app/track_record/undo_file_products.h"
 #include "app/track_record/undo_library_changes.h"
@@ -118,8 +119,40 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
     LaterChangesIndex laterChanges(*entries);
     const BatchMadeFolders batchFolders(*entries);
     QSet<qint64> putBackTogether;  // a conversion's partner, later changes of one subtitle
+    // A sidecar's move is undone only right after its file's, and stays
+    // with its file when that undo is refused.
+    QHash<qint64, QList<qint64>> sidecarsOfFile = sidecarsByFileEntry(candidates);
+    QHash<qint64, TrackRecordEntry*> byId;
+    for (TrackRecordEntry& entry : candidates) byId.insert(entry.id, &entry);
+    for (auto file = sidecarsOfFile.begin(); file != sidecarsOfFile.end();) {
+        const bool movedBack = movesAFile(byId.value(file.key())->changeType);
+        file = movedBack ? std::next(file) : sidecarsOfFile.erase(file);
+    }
+    QSet<qint64> withTheirFile;
+    for (const QList<qint64>& sidecars : std::as_const(sidecarsOfFile)) {
+        for (const qint64 id : sidecars) withTheirFile.insert(id);
+    }
+    // `alsoMade`: the folders its file's change made, which go once the
+    // sidecar left them empty.
+    const auto reverse = [&](TrackRecordEntry& entry, const QStringList& alsoMade) -> bool {
+        QSet<QString> made = batchFolders.madeBefore(entry);
+        for (const QString& folder : alsoMade) made.insert(folder);
+        if (std::optional<QString> refused = reverseFileChange(database, laterChanges, entry, made, subtitleLinks)) {
+            result.messages << *refused;
+            return false;
+        }
+        laterChanges.forget(entry.id);
+        ++result.undone;
+        return true;
+    };
+    // The rows and the folders of a move to another show follow once the
+    // sidecars left those folders.
+    const auto settleShow = [&](const TrackRecordEntry& entry) {
+        if (auto note = undoMoveToShowRows(database, entry)) result.messages << *note;
+    };
     for (TrackRecordEntry& entry : candidates) {
-        if (isLibraryRemoval(entry) || putBackTogether.contains(entry.id)) continue;
+        if (isLibraryRemoval(entry) || putBackTogether.contains(entry.id) || withTheirFile.contains(entry.id))
+            continue;
         if (const LibraryOnlyUndo undo = libraryOnlyUndoOf(entry.changeType)) {
             if (const std::optional<QString> message = undo(database, entry)) result.messages << *message;
             if (!entry.revertedAt) continue;
@@ -164,14 +197,23 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
             result.messages << cannotUndoHere(entry);
             continue;
         }
-        if (std::optional<QString> refused =
-                reverseFileChange(database, laterChanges, entry, batchFolders.madeBefore(entry), subtitleLinks)) {
-            result.messages << *refused;
-            continue;
+        const bool fileBack = reverse(entry, {});
+        for (const qint64 id : sidecarsOfFile.value(entry.id)) {
+            TrackRecordEntry& sidecar = *byId.value(id);
+            withTheirFile.remove(id);
+            if (fileBack) {
+                if (reverse(sidecar, foldersMadeBy(entry))) settleShow(sidecar);
+            } else {
+                result.messages << QStringLiteral("%1 stays beside %2, whose undo did not happen, so nothing was moved.")
+                                       .arg(sidecar.originalFileName, entry.newFileName);
+            }
         }
-        if (auto note = undoMoveToShowRows(database, entry)) result.messages << *note;
-        laterChanges.forget(entry.id);
-        ++result.undone;
+        if (fileBack) settleShow(entry);
+    }
+    // A file whose undo is another kind's (a conversion's original) leaves
+    // its sidecars to their own undos.
+    for (TrackRecordEntry& entry : candidates) {
+        if (withTheirFile.contains(entry.id) && reverse(entry, {})) settleShow(entry);
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "app/db/library_database.h"
 #include "app/db/sql_value.h"
+#include "app/file_changes/journalled/left_file_stamp.h"
 #include "app/file_changes/rename_records.h"
 
 #include <nlohmann/json.hpp>
@@ -89,6 +90,7 @@ DbResult<void> closeRecoveredRewrite(LibraryDatabase& database, const FileOpJour
     const QDateTime now = QDateTime::currentDateTimeUtc();
     return database.run([&](DbSession& session) {
         return session.transaction([&]() -> DbResult<void> {
+            if (auto renewed = renewStampsOfRecoveredStepIn(session, step); !renewed) return renewed;
             for (const qint64 id : undone) {
                 if (auto marked = markEntryReverted(session, id, now); !marked) return marked;
             }
@@ -112,15 +114,16 @@ DbResult<void> markEntryReverted(DbSession& session, qint64 entryId, const QDate
                            {toSqlValue(when), entryId}, changes);
 }
 
-DbResult<void> recordUndoStep(LibraryDatabase& database, qint64 entryId, const QString& from, const QString& to,
-                              qint64 stepId) {
+DbResult<void> recordUndoStep(LibraryDatabase& database, qint64 entryId, const FileOpJournalEntry& step) {
     return database.run([&](DbSession& session) {
         return session.transaction([&]() -> DbResult<void> {
-            if (auto followed = followRenameInLibraryIn(session, from, to); !followed) return followed;
+            if (auto followed = followRenameInLibraryIn(session, step.sourcePath, step.targetPath); !followed)
+                return followed;
+            if (auto renewed = renewStampsOfRecoveredStepIn(session, step); !renewed) return renewed;
             if (auto marked = markEntryReverted(session, entryId, QDateTime::currentDateTimeUtc()); !marked) {
                 return marked;
             }
-            return markFileOpsDone(session, {stepId});
+            return markFileOpsDone(session, {step.id});
         });
     });
 }

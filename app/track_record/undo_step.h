@@ -52,10 +52,10 @@ DbResult<void> closeRecoveredRewrite(LibraryDatabase& database, const FileOpJour
 // first undo stands.
 DbResult<void> markEntryReverted(DbSession& session, qint64 entryId, const QDateTime& when);
 
-// After the move of an undo step: the library rows follow the file, the entry
-// is marked undone (unless it already is) and the step is closed, all in one
-// transaction.
-DbResult<void> recordUndoStep(LibraryDatabase& database, qint64 entryId, const QString& from, const QString& to,
-                              qint64 stepId);
+// After the move of an undo step: the library rows follow the file, the
+// entries that named a file it copied to another volume get its new stamp,
+// the entry is marked undone (unless it already is) and the step is closed,
+// all in one transaction.
+DbResult<void> recordUndoStep(LibraryDatabase& database, qint64 entryId, const FileOpJournalEntry& step);
 
 }  // namespace vlx

@@ -401,6 +401,54 @@ TEST_F(TrackRecordUndoTest, AnUndoMovesOnlyTheFileItsChangeLeft) {
     }
 }
 
+// A subtitle that followed its film goes back only with it: when the film's
+// undo is refused, the subtitle stays beside the film under its new name.
+TEST_F(TrackRecordUndoTest, ASidecarGoesBackOnlyWithItsFile) {
+    const struct Case {
+        const char* name;
+        bool replaceFilm;  // another film takes the renamed film's name meanwhile
+    } cases[] = {{"film untouched", false}, {"film replaced", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startOver();
+        put(u"a.mkv"_s, "film one");
+        put(u"a.en.srt"_s, "subtitle one");
+        JournalledFileOp change(*database, FileChangeOrigin{u"Switching Yard"_s, u"batch-1"_s, std::nullopt});
+        MoveStepFacts facts;
+        facts.videoOp = kFileOpRename;
+        facts.followerDetails = QString::fromStdString(
+            nlohmann::json{{"subtitleOf", path(u"A (2001).mkv"_s).toStdString()}}.dump());
+        ASSERT_TRUE(change.move(path(u"a.mkv"_s), path(u"A (2001).mkv"_s), facts));
+        ASSERT_TRUE(change.record(FileChangeRecord{QDateTime::currentDateTimeUtc(), std::nullopt, {}}));
+        ASSERT_EQ(test::readFile(path(u"A (2001).en.srt"_s)), "subtitle one");
+        if (c.replaceFilm) {
+            ASSERT_EQ(renameNoReplace(path(u"A (2001).mkv"_s), path(u"kept aside.mkv"_s)).outcome,
+                      RenameOutcome::Done);
+            put(u"A (2001).mkv"_s, "film two");
+        }
+        QList<qint64> ids;
+        for (const TrackRecordEntry& entry : entries()) ids << entry.id;
+        ASSERT_EQ(ids.size(), 2);
+
+        const TrackRecordUndoResult result = undo(ids);
+
+        if (!c.replaceFilm) {
+            EXPECT_TRUE(result.messages.isEmpty()) << result.messages.join(u'\n').toStdString();
+            EXPECT_EQ(test::readFile(path(u"a.mkv"_s)), "film one");
+            EXPECT_EQ(test::readFile(path(u"a.en.srt"_s)), "subtitle one");
+            continue;
+        }
+        EXPECT_EQ(result.messages,
+                  (QStringList{u"a.mkv: \"A (2001).mkv\" is another file than the one this change left there, so "
+                               u"nothing was moved."_s,
+                               u"a.en.srt stays beside A (2001).mkv, whose undo did not happen, so nothing was moved."_s}));
+        EXPECT_EQ(test::readFile(path(u"A (2001).en.srt"_s)), "subtitle one");
+        EXPECT_FALSE(QFileInfo::exists(path(u"a.en.srt"_s)));
+        EXPECT_FALSE(undone(ids.back()));
+        EXPECT_TRUE(journalSettled());
+    }
+}
+
 // Where the identity cannot follow the file (an entry brought back from a
 // backup made on another drive), its size and modification time tell it;
 // an entry written before entries kept their file is checked against the

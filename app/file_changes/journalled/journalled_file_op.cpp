@@ -118,13 +118,22 @@ bool JournalledFileOp::take(QLatin1StringView op, const QString& from, const QSt
     return takeStep(op, from, to, details, diskStep, false);
 }
 
+bool JournalledFileOp::rewrite(const QString& path, const std::optional<QString>& details,
+                               const std::function<bool()>& diskStep) {
+    std::vector<qint64> naming = entriesNaming(path);
+    const std::optional<QString> stepDetails = detailsRenewingStamps(details, naming);
+    return takeStep(kFileOpContent, path, path, stepDetails, diskStep, false, std::move(naming));
+}
+
 bool JournalledFileOp::takeStep(QLatin1StringView op, const QString& from, const QString& to,
                                 const std::optional<QString>& details, const std::function<bool()>& diskStep,
-                                bool atomic) {
+                                bool atomic, std::vector<qint64> renewing) {
     const std::optional<Intended> intended = intend(op, from, to, details);
     if (!intended) return false;
     const qint64 id = intended->id;
+    if (!renewing.empty()) renewed_.insert(id, std::move(renewing));
     stepUnderWay_ = id;
+    stepUnderWayFrom_ = from;
     const bool happened = diskStep();
     stepUnderWay_.reset();
     if (!happened) {
@@ -170,7 +179,7 @@ Result<FileMoveResult, FileMoveError> JournalledFileOp::move(const QString& sour
     FileCopyHook callerCopyHook = std::move(controls.copyMade);
     controls.copyMade = [&](const QString& from, const QString& to, const FileIdentity& copy) {
         if (callerCopyHook && !callerCopyHook(from, to, copy)) return false;
-        return open_.contains(from) && noteCopy(open_.value(from).journalId, copy);
+        return open_.contains(from) && noteCopy(open_.value(from).journalId, from, copy);
     };
     auto moved = FileMover().moveFileInto(source, target, moveSidecars, moveCompanions, controls);
     if (moved) {
@@ -184,18 +193,31 @@ Result<FileMoveResult, FileMoveError> JournalledFileOp::move(const QString& sour
 }
 
 CopyMadeHook JournalledFileOp::copyHook() {
-    return [this](const FileIdentity& copy) { return stepUnderWay_ && noteCopy(*stepUnderWay_, copy); };
+    return [this](const FileIdentity& copy) {
+        return stepUnderWay_ && noteCopy(*stepUnderWay_, stepUnderWayFrom_, copy);
+    };
 }
 
-bool JournalledFileOp::noteCopy(qint64 step, const FileIdentity& copy) {
+bool JournalledFileOp::noteCopy(qint64 step, const QString& from, const FileIdentity& copy) {
     // Recovery knows the copy only by this identity: without it the step stops.
     const DbResult<void> noted = journalFileOpCopy(database_, step, copy);
-    if (noted) copies_.insert(step, copy);
     if (!noted) {
         journalError_ = noted.error().message;
         qWarning().noquote() << "File change: could not write down a copy:" << noted.error().message;
+        return false;
     }
-    return noted.has_value();
+    copies_.insert(step, copy);
+    // The source is still untouched: the copy takes the target's name next.
+    if (std::vector<qint64> naming = entriesNaming(from); !naming.empty()) renewed_.insert(step, std::move(naming));
+    return true;
+}
+
+std::vector<qint64> JournalledFileOp::entriesNaming(const QString& from) {
+    auto naming = database_.run([&](DbSession& session) { return entriesNamingFile(session, from); });
+    if (naming) return std::move(*naming);
+    // Their stamps stay as they were: their undos refuse rather than move another file.
+    qWarning().noquote() << "File change: could not read the entries naming" << from << ':' << naming.error().message;
+    return {};
 }
 
 SidecarIntentHook JournalledFileOp::sidecarIntentHook(const std::optional<QString>& details,
@@ -210,7 +232,7 @@ SidecarIntentHook JournalledFileOp::sidecarIntentHook(const std::optional<QStrin
 
 SidecarCopyHook JournalledFileOp::sidecarCopyHook() {
     return [this](const QString& from, const QString&, const FileIdentity& copy) {
-        return open_.contains(from) && noteCopy(open_.value(from).journalId, copy);
+        return open_.contains(from) && noteCopy(open_.value(from).journalId, from, copy);
     };
 }
 
@@ -327,6 +349,14 @@ DbResult<void> JournalledFileOp::recordTogetherIn(DbSession& session, std::span<
     // Each entry keeps what its file is, so that its undo never moves another file that took the name.
     stampLeftFiles(entries);
     if (auto saved = writeTrackRecordBatchIn(session, entries); !saved) return saved;
+    // The entries that named a file this change gave a new identity know it by that one now.
+    for (const JournalledFileOp* op : ops) {
+        for (const TakenFileStep& step : op->unrecorded()) {
+            const auto renewed = op->renewed_.constFind(step.journalId);
+            if (renewed == op->renewed_.cend()) continue;
+            if (auto written = renewLeftFileStampsIn(session, *renewed, step.to); !written) return written;
+        }
+    }
     crashPoint("change-in-record");
     return markFileOpsDone(session, steps);
 }

@@ -91,6 +91,12 @@ public:
     bool take(QLatin1StringView op, const QString& from, const QString& to, const std::optional<QString>& details,
               const std::function<bool()>& diskStep);
 
+    // A `take` of a `content` step that rewrites `path` in place: the file at
+    // the name gets a new identity, so the active entries that name it (read
+    // before the step, and written into its details for the start after a
+    // kill) get its new stamp with the step's record.
+    bool rewrite(const QString& path, const std::optional<QString>& details, const std::function<bool()>& diskStep);
+
     // Within `take`, the hook a copy across volumes calls with its synced
     // copy's identity, before the copy takes the target's name: start-up
     // recovery knows the copy only by it.
@@ -172,7 +178,11 @@ public:
 private:
     // The Track Record entries of the steps taken and not recorded yet.
     std::vector<TrackRecordEntry> pendingEntries(const FileChangeRecord& record) const;
-    bool noteCopy(qint64 step, const FileIdentity& copy);
+    bool noteCopy(qint64 step, const QString& from, const FileIdentity& copy);
+    // Before the file at `from` takes a new identity (a rewrite, a copy to
+    // another volume), the entries that name it, whose stamps the step's
+    // record renews.
+    std::vector<qint64> entriesNaming(const QString& from);
     // A step written down: its journal id and the source's identity the
     // journal holds (as the step was planned, or looked at just now).
     struct Intended {
@@ -184,7 +194,7 @@ private:
     // `take`; a step that is `atomic` either happened or left the disk as it
     // was, so its source is not compared afterwards.
     bool takeStep(QLatin1StringView op, const QString& from, const QString& to, const std::optional<QString>& details,
-                  const std::function<bool()>& diskStep, bool atomic);
+                  const std::function<bool()>& diskStep, bool atomic, std::vector<qint64> renewing = {});
     // The hooks the sidecar movers call before each step and with each copy.
     SidecarIntentHook sidecarIntentHook(const std::optional<QString>& details,
                                         const std::function<bool(const QString& from)>& follows);
@@ -216,8 +226,10 @@ private:
     std::size_t recorded_ = 0;  // taken_[0, recorded_) are recorded
     std::optional<QString> journalError_;
     std::optional<qint64> stepUnderWay_;                         // the step whose disk step `take` runs now
+    QString stepUnderWayFrom_;                                   // and its source
     QHash<qint64, std::optional<FileIdentity>> openIdentities_;  // the sources' identities of `open_`, by step
     QHash<qint64, FileIdentity> copies_;                         // the copies noted across volumes, by step
+    QHash<qint64, std::vector<qint64>> renewed_;  // the entries whose stamps each step's record renews, by step
 };
 
 }  // namespace vlx

@@ -1,5 +1,7 @@
 #include "app/file_changes/journalled/left_file_stamp.h"
 
+#include "app/db/library_database.h"
+#include "app/db/tables/table_helpers.h"
 #include "app/file_changes/later_changes_index.h"
 
 #include <nlohmann/json.hpp>
@@ -21,6 +23,13 @@ bool takesAwayWhatItMade(const QString& changeType) {
                                       QStringLiteral("metadata_embed"), QStringLiteral("photo_convert"),
                                       QStringLiteral("photo_shrink")};
     return kinds.contains(changeType);
+}
+
+nlohmann::ordered_json stampObject(const FileStamp& stamp) {
+    return nlohmann::ordered_json{{"device", static_cast<qint64>(stamp.identity.device)},
+                                  {"inode", static_cast<qint64>(stamp.identity.inode)},
+                                  {"size", stamp.size},
+                                  {"modifiedNs", stamp.modifiedNs}};
 }
 
 }  // namespace
@@ -87,6 +96,99 @@ std::optional<QString> unlikeLeftFile(const QString& path, const FileStamp& stam
             .arg(name);
     }
     return std::nullopt;
+}
+
+DbResult<std::vector<qint64>> entriesNamingFile(DbSession& session, const QString& path) {
+    std::vector<qint64> ids;
+    const std::optional<FileStamp> now = fileStamp(path);
+    if (!now) return ids;
+    // The inode narrows the look to the few stamps that can tell this file;
+    // each is then judged whole.
+    const QString inode = QStringLiteral("%\"inode\":%1,%").arg(static_cast<qint64>(now->identity.inode));
+    auto candidates =
+        selectWhere<TrackRecordEntries>(session, "WHERE reverted_at IS NULL AND details LIKE ?", {inode});
+    if (!candidates) return tl::make_unexpected(candidates.error());
+    for (const TrackRecordEntry& entry : *candidates) {
+        const std::optional<FileStamp> stamp = leftFileStampOf(entry.details);
+        if (stamp && !unlikeLeftFile(path, *stamp)) ids.push_back(entry.id);
+    }
+    return ids;
+}
+
+DbResult<void> renewLeftFileStampsIn(DbSession& session, const std::vector<qint64>& ids, const QString& path) {
+    if (ids.empty()) return {};
+    const std::optional<FileStamp> now = fileStamp(path);
+    if (!now) return {};
+    const std::vector<TableChange> changes{TableChange{QStringLiteral("track_record_entries")}};
+    for (const qint64 id : ids) {
+        auto found = selectWhere<TrackRecordEntries>(session, "WHERE id = ? AND reverted_at IS NULL", {id});
+        if (!found) return tl::make_unexpected(found.error());
+        if (found->empty()) continue;
+        auto details =
+            nlohmann::ordered_json::parse(found->front().details.value_or(QString()).toStdString(), nullptr, false);
+        if (!details.is_object()) continue;
+        details[kLeftFileDetailsKey] = stampObject(*now);
+        if (auto written = session.execute("UPDATE track_record_entries SET details = ? WHERE id = ?",
+                                           {QString::fromStdString(details.dump()), id}, changes);
+            !written)
+            return written;
+    }
+    return {};
+}
+
+namespace {
+constexpr char kRenewsStampsKey[] = "renewsStamps";
+}  // namespace
+
+std::optional<QString> detailsRenewingStamps(const std::optional<QString>& details, const std::vector<qint64>& ids) {
+    if (ids.empty()) return details;
+    auto object = nlohmann::ordered_json::parse(details.value_or(QStringLiteral("{}")).toStdString(), nullptr, false);
+    if (!object.is_object()) return details;
+    object[kRenewsStampsKey] = ids;
+    return QString::fromStdString(object.dump());
+}
+
+namespace {
+
+// The entries a step's details say its record renews.
+std::vector<qint64> stampsRenewedBy(const std::optional<QString>& details) {
+    std::vector<qint64> ids;
+    if (!details) return ids;
+    const auto object = nlohmann::ordered_json::parse(details->toStdString(), nullptr, false);
+    if (!object.is_object()) return ids;
+    const auto listed = object.find(kRenewsStampsKey);
+    if (listed == object.end() || !listed->is_array()) return ids;
+    for (const auto& id : *listed) {
+        if (id.is_number_integer()) ids.push_back(id.get<qint64>());
+    }
+    return ids;
+}
+
+DbResult<std::vector<qint64>> entriesStampedAsSourceOf(DbSession& session, const FileOpJournalEntry& step) {
+    std::vector<qint64> ids;
+    if (!step.sourceDevice || !step.sourceInode || !step.sourceSize) return ids;
+    const QString inode = QStringLiteral("%\"inode\":%1,%").arg(*step.sourceInode);
+    auto candidates =
+        selectWhere<TrackRecordEntries>(session, "WHERE reverted_at IS NULL AND details LIKE ?", {inode});
+    if (!candidates) return tl::make_unexpected(candidates.error());
+    for (const TrackRecordEntry& entry : *candidates) {
+        const std::optional<FileStamp> stamp = leftFileStampOf(entry.details);
+        if (stamp && static_cast<qint64>(stamp->identity.device) == *step.sourceDevice &&
+            static_cast<qint64>(stamp->identity.inode) == *step.sourceInode && stamp->size == *step.sourceSize)
+            ids.push_back(entry.id);
+    }
+    return ids;
+}
+
+}  // namespace
+
+DbResult<void> renewStampsOfRecoveredStepIn(DbSession& session, const FileOpJournalEntry& step) {
+    if (const std::vector<qint64> listed = stampsRenewedBy(step.details); !listed.empty())
+        return renewLeftFileStampsIn(session, listed, step.targetPath);
+    if (!step.copyDevice || !step.copyInode) return {};
+    auto naming = entriesStampedAsSourceOf(session, step);
+    if (!naming) return tl::make_unexpected(naming.error());
+    return renewLeftFileStampsIn(session, *naming, step.targetPath);
 }
 
 }  // namespace vlx

@@ -4,6 +4,8 @@
 // so that an undo moves that file back and never another one that took the
 // name since: written with every entry the journalled operation records.
 
+#include "app/db/db_error.h"
+#include "app/db/tables/file_op_journal.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/platform/file_ops/file_identity.h"
 
@@ -13,6 +15,8 @@
 #include <vector>
 
 namespace vlx {
+
+class DbSession;
 
 // The member of an entry's details that holds the stamp.
 inline constexpr char kLeftFileDetailsKey[] = "leftFile";
@@ -36,5 +40,26 @@ std::optional<FileStamp> leftFileStampOf(const std::optional<QString>& details);
 // agree (an inode is soon given to the next file made); elsewhere, where no
 // identity survives, the size and the modification time.
 std::optional<QString> unlikeLeftFile(const QString& path, const FileStamp& stamp);
+
+// The active entries whose stamp tells the file at `path` (`unlikeLeftFile`
+// finds nothing against it): every entry that names that file, by whatever
+// path it reached it. Read just before the program gives the file a new
+// identity (its content rewritten, or copied to another volume).
+DbResult<std::vector<qint64>> entriesNamingFile(DbSession& session, const QString& path);
+// Writes the stamp of what is at `path` now into the entries `ids`, in
+// place of the stamp each held, so that their undos know the file the
+// program's own later change left there. An entry no longer active, or
+// whose details are not an object, is left as it is.
+DbResult<void> renewLeftFileStampsIn(DbSession& session, const std::vector<qint64>& ids, const QString& path);
+
+// A step's details that also name the entries whose stamps its record
+// renews ("renewsStamps"), so that the start after a kill renews them too.
+std::optional<QString> detailsRenewingStamps(const std::optional<QString>& details, const std::vector<qint64>& ids);
+
+// At the start after a kill, for a step found done whose record the kill cut
+// off: the entries its details name (a rewrite), or, for a copy to another
+// volume, the active entries whose stamp is the identity and size the
+// journal holds of its source, get the stamp of what is at its target now.
+DbResult<void> renewStampsOfRecoveredStepIn(DbSession& session, const FileOpJournalEntry& step);
 
 }  // namespace vlx

@@ -5,6 +5,7 @@
 #include "app/db/tables/table_helpers.h"
 #include "app/file_changes/journalled/carried_entry.h"
 #include "app/file_changes/journalled/journalled_file_op.h"
+#include "app/file_changes/journalled/left_file_stamp.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_removal.h"
 
@@ -64,7 +65,7 @@ ContentReplacementResult rewriteInStep(LibraryDatabase& database, const QString&
                                        std::optional<QString>* recordError) {
     JournalledFileOp change(database, origin);
     std::optional<ContentReplacementResult> result;
-    const bool replaced = change.take(kFileOpContent, path, path, details, [&] {
+    const bool replaced = change.rewrite(path, details, [&] {
         if (prepare) {
             if (const Result<void> prepared = prepare(); !prepared) {
                 result = ContentReplacementResult{ContentReplacementOutcome::Failed, prepared.error()};
@@ -122,6 +123,7 @@ DbResult<void> recordRecoveredRewrite(LibraryDatabase& database, const FileOpJou
                 if (auto saved = saveTrackRecordEntry(session, entry); !saved)
                     return tl::make_unexpected(saved.error());
             }
+            if (auto renewed = renewStampsOfRecoveredStepIn(session, step); !renewed) return renewed;
             return markFileOpsDone(session, {step.id});
         });
     });

@@ -231,7 +231,7 @@ DbResult<void> recordCompleted(LibraryDatabase& database, const FileOpJournalEnt
     // An undo that moved its file back is finished as that undo, not
     // recorded as a new change.
     if (const std::optional<qint64> undone = entryUndoneBy(step.details)) {
-        return recordUndoStep(database, *undone, step.sourcePath, step.targetPath, step.id);
+        return recordUndoStep(database, *undone, step);
     }
     TrackRecordEntry recovered = renameTrackRecordEntry(step.sourcePath, step.targetPath, step.recordSource,
                                                         step.createdAt, step.batchId, recoveredDetails(step.details));
@@ -260,6 +260,7 @@ DbResult<void> recordCompleted(LibraryDatabase& database, const FileOpJournalEnt
         entries.insert(entries.begin(), recovered);
         if (auto followed = followRenameInLibraryIn(session, step.sourcePath, step.targetPath); !followed)
             return followed;
+        if (auto renewed = renewStampsOfRecoveredStepIn(session, step); !renewed) return renewed;
         if (step.itemId && step.op == kFileOpRename) {
             const std::vector<TableChange> changes{TableChange{QStringLiteral("media_items")}};
             if (auto left = session.execute("DELETE FROM media_items WHERE id = ?", {*step.itemId}, changes); !left)

@@ -4,7 +4,7 @@
 //
 //   vlx_rename_kill_driver <application-data folder> recover
 //   vlx_rename_kill_driver <application-data folder> rename <item id>...
-//   vlx_rename_kill_driver <application-data folder> undo
+//   vlx_rename_kill_driver <application-data folder> undo [<change type>...]
 //   vlx_rename_kill_driver <application-data folder> organise <root> (movie|episode <source> <target>)...
 //   vlx_rename_kill_driver <application-data folder> trash <path>...
 //   vlx_rename_kill_driver <application-data folder> restore
@@ -13,7 +13,8 @@
 //   vlx_rename_kill_driver <application-data folder> offset <subtitle> <video> <seconds>
 //
 // "rename" renames a batch of Switching Yard items, "undo" undoes every
-// change the Track Record holds, "organise" moves files through an organise
+// change the Track Record holds (or those of the change types named),
+// "organise" moves files through an organise
 // plan of those rows, "trash" moves files to the trash, "restore" brings back
 // everything in the trash of the library roots, and "duplicates" deletes film
 // copies as the Duplicates screen does (to the trash, as it is on), and
@@ -63,9 +64,11 @@ void say(const QString& line) {
     std::fflush(stdout);
 }
 
-// Undoes every entry not undone yet, as the Track Record's Undo does for a
-// selection of all of them; yields how many could not be put back.
-int undoEverything(QCoreApplication& app, const std::shared_ptr<vlx::LibraryDatabase>& database) {
+// Undoes every entry not undone yet (of the change types named, when any
+// are), as the Track Record's Undo does for a selection of all of them;
+// yields how many could not be put back.
+int undoEverything(QCoreApplication& app, const std::shared_ptr<vlx::LibraryDatabase>& database,
+                   const QStringList& changeTypes) {
     const auto entries = vlx::loadTrackRecordEntries(*database);
     if (!entries) {
         say(QStringLiteral("unreadable: ") + entries.error().message);
@@ -73,7 +76,7 @@ int undoEverything(QCoreApplication& app, const std::shared_ptr<vlx::LibraryData
     }
     QList<qint64> ids;
     for (const vlx::TrackRecordEntry& entry : *entries) {
-        if (!entry.revertedAt) ids << entry.id;
+        if (!entry.revertedAt && (changeTypes.isEmpty() || changeTypes.contains(entry.changeType))) ids << entry.id;
     }
     QFutureWatcher<vlx::TrackRecordUndoResult> watcher;
     QObject::connect(&watcher, &QFutureWatcher<vlx::TrackRecordUndoResult>::finished, &app, &QCoreApplication::quit);
@@ -227,7 +230,7 @@ int main(int argc, char** argv) {
                                       QStringLiteral("embed")};
     if (arguments.size() < 3 || !commands.contains(arguments[2])) {
         say(
-            QStringLiteral("usage: vlx_rename_kill_driver <folder> recover | rename <id>... | undo | organise <root> "
+            QStringLiteral("usage: vlx_rename_kill_driver <folder> recover | rename <id>... | undo [<type>...] | organise <root> "
                            "(<kind> <source> <target>)... | trash <path>... | restore | duplicates (<id> <copy> "
                            "<kept>)... | approve <id> | offset <subtitle> <video> <seconds> | embed <video> <title>"));
         return 2;
@@ -244,7 +247,7 @@ int main(int argc, char** argv) {
     int code = recovered.unresolved.isEmpty() ? 0 : 3;
     if (code == 0) {
         if (command == QLatin1String("undo")) {
-            code = undoEverything(app, database) == 0 ? 0 : 4;
+            code = undoEverything(app, database, rest) == 0 ? 0 : 4;
         } else if (command == QLatin1String("rename")) {
             code = rename(app, *database, appData, rest);
         } else if (command == QLatin1String("organise")) {
