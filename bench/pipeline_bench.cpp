@@ -108,7 +108,7 @@ struct IntakeEngine {
                                                                                [] { return QStringLiteral("plex_standard"); })},
                 {QStringLiteral("move_to_library"),
                  std::make_shared<MoveToLibraryStepAdapter>(MoveToLibraryStepAdapter::Dependencies{
-                     intake.database.get(), &intake.settings, nullptr, {}, {}})}};
+                     intake.database.get(), &intake.settings, nullptr, {}, {}, {}})}};
     }
 };
 

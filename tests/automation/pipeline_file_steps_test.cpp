@@ -165,7 +165,7 @@ TEST_F(PipelineFileStepsTest, MoveToLibraryFilesAnEpisodeIntoItsShowAndSeason) {
     file(u"in/Show S01E02.en.srt"_s, "1\n");
     root(at(u"lib/tv"_s), u"TV"_s);
     yardItem(video, YardItemType::Tv, u"TV Shows/Show/Season 01"_s);
-    MoveToLibraryStepAdapter step({database.get(), nullptr, nullptr, {}, {}});
+    MoveToLibraryStepAdapter step({database.get(), nullptr, nullptr, {}, {}, {}});
     const auto result = step.run(input("move_to_library", video));
     ASSERT_EQ(result.status, StepOutcome::Succeeded) << result.error.value_or(QString()).toStdString();
     const QString target = at(u"lib/tv/Show/Season 01/Show S01E02.mkv"_s);
@@ -208,7 +208,7 @@ TEST_F(PipelineFileStepsTest, MoveToLibraryChoosesOrSkipsByTheRootsThereAre) {
 TEST_F(PipelineFileStepsTest, MoveIntoAFolderNeedsAFullPathAndNeverReplaces) {
     const QString video = file(u"in/clip.mkv"_s, "new");
     const QString taken = file(u"out/clip.mkv"_s, "already there");
-    MoveToLibraryStepAdapter step({database.get(), nullptr, nullptr, {}, {}});
+    MoveToLibraryStepAdapter step({database.get(), nullptr, nullptr, {}, {}, {}});
     EXPECT_EQ(step.run(input("move_to_library", video, {{"destinationDir", "relative/place"}})).error,
               u"The destination folder must be a full path: relative/place"_s);
     EXPECT_EQ(step.run(input("move_to_library", video, {{"destinationDir", at(u"out"_s).toStdString()}})).error,

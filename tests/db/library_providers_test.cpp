@@ -89,7 +89,7 @@ protected:
 TEST_F(LibraryLists, AllFilmsFollowTheTableThroughOneOffWorkers) {
     addMovie(QStringLiteral("/films/a.mkv"));
     BackgroundWorkGate gate;
-    LibraryStreamContext context{database, &gate, {}, nullptr, [] { return std::make_unique<ImmediateTimer>(); }};
+    LibraryStreamContext context{database, &gate, {}, nullptr, [] { return std::make_unique<ImmediateTimer>(); }, {}};
     std::vector<std::size_t> sizes;
     libraryMoviesStream(owner, context, [&](const DbResult<std::vector<LibraryMovie>>& movies) {
         ASSERT_TRUE(movies.has_value()) << movies.error().message.toStdString();

@@ -153,7 +153,9 @@ TEST_P(RewriteAfterMoveUndoTest, UndoingEverythingGivesTheTreeBackByteForByte) {
     const test::DriverRun undone = drive({u"undo"_s});
     EXPECT_TRUE(undone.finished) << undone.output.toStdString();
     EXPECT_EQ(usersTree(), before) << undone.output.toStdString();
-    if (otherDrive.isValid()) EXPECT_TRUE(test::readTreeContents(otherDrive.path()).isEmpty());
+    if (otherDrive.isValid()) {
+        EXPECT_TRUE(test::readTreeContents(otherDrive.path()).isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rewrites, RewriteAfterMoveUndoTest,

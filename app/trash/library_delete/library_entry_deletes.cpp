@@ -169,7 +169,7 @@ LibraryFileDeleteOutcome deleteLibraryEntryFile(const LibraryDeleteServices& ser
     // The audit log names Home media by its page, whatever the item's kind.
     const QString auditSource = target.kind == LibraryItemKind::media ? QStringLiteral("Home videos") : corvanta;
     LibraryFileDeleteSteps steps;
-    deleteLibraryFileWithRow(services, {target, batchId, std::nullopt, corvanta, auditSource}, steps);
+    deleteLibraryFileWithRow(services, {target, batchId, std::nullopt, corvanta, auditSource, {}}, steps);
     if (steps.kept == LibraryFileKept::driveAway)
         return {QStringLiteral("the drive is not connected, so it was left in the library"), false, {}};
     if (steps.kept) return {steps.keptBecause, false, {}};
