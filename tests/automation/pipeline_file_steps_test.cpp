@@ -224,7 +224,7 @@ TEST_F(PipelineFileStepsTest, APhotoGoesToItsHomeMediaMonthWithAFreeName) {
     const QString second = file(u"in/b/IMG_0001.jpg"_s, "two");
     root(at(u"home"_s), u"Home"_s);
     const auto taken = [](const QString&) { return std::optional(QDateTime(QDate(2026, 8, 4), QTime(18, 30))); };
-    MoveToLibraryStepAdapter step({database.get(), nullptr, nullptr, {}, taken});
+    MoveToLibraryStepAdapter step({database.get(), nullptr, nullptr, {}, taken, {}});
     EXPECT_EQ(step.run(input("move_to_library", first)).newPath, at(u"home/2026/2026-08/IMG_0001.jpg"_s));
     EXPECT_EQ(step.run(input("move_to_library", second)).newPath, at(u"home/2026/2026-08/IMG_0001 (2).jpg"_s));
     EXPECT_EQ(test::readFile(at(u"home/2026/2026-08/IMG_0001 (2).jpg"_s)), "two");
