@@ -3,7 +3,10 @@
 # X server, goes through first-run setup as a new user, adds a folder of three
 # generated films through "Library roots", then goes with the keyboard to
 # "Movies" in the navigation. Passes when the page shows the three films that
-# the folder's first scan found.
+# the folder's first scan found, and when the first film's Fix match, with no
+# metadata service set up, says so and what it still does instead of asking
+# to try again. Takes pictures when given a file name ($2): the page in $2
+# itself and the dialog in <name>-fix-match.xwd.
 set -euo pipefail
 
 program="$1"
@@ -30,5 +33,21 @@ go_to_navigation_entry "Movies"
 press space
 await_log "MoviesPage: Showing ${#films[@]} of ${#films[@]} movies" 30
 if [ -n "$shot" ]; then save_picture "$shot" root; fi
+
+# The first film's Fix match (under "More": Tracks, then Fix match).
+tab_to "movies-cards"
+press Return
+await_log "MediaDetailsPage: tracks of \"Alien (1979)\"" 20
+tab_to "More"
+press space
+press Down
+press Down
+press Return
+focus_window "Fix match — Alien"
+await_log "FixMatchWindow: No metadata service is configured (the hosted metadata service address is not set), so VLX cannot search for names or look TheTVDB ids up. Type a TheTVDB id, or paste a TheTVDB link that has one, to match by it, answer \"Not a movie\"" 30
+picture fix-match "$(find_window "Fix match — Alien")"
+! grep -q -F "code=not_configured" "$work/app.log" || fail "a search without a service was reported as the service's failure"
+press Escape
+await_window_gone "Fix match — Alien"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
-echo "walkthrough: the Movies page shows the ${#films[@]} scanned films"
+echo "walkthrough: the Movies page lists the ${#films[@]} scanned films, and Fix match says no metadata service is configured and what it still does"
