@@ -209,9 +209,13 @@ TEST(FixDialogModel, AnIdThatCouldNotBeLookedUpIsOfferedUnderTheItemsOwnName) {
         FixSearchResults results;
     };
     const Case cases[] = {
-        {"a show", showInputs({}), answer(ManualSearchStatus::notConfigured, 81189),
+        {"a show",
+         showInputs({}),
+         answer(ManualSearchStatus::notConfigured, 81189),
          {{{81189, false, QStringLiteral("Quiet Marsh"), {}, {}, {}}}, true}},
-        {"a film keeps its year", movie, answer(ManualSearchStatus::notConfigured, 5002),
+        {"a film keeps its year",
+         movie,
+         answer(ManualSearchStatus::notConfigured, 5002),
          {{{5002, true, QStringLiteral("Northern.Signal.2011"), QStringLiteral("2011"), {}, {}}}, true}},
         {"no id in the text", showInputs({}), answer(ManualSearchStatus::notConfigured, std::nullopt), {{}, false}},
         {"a show without a name", unnamed, answer(ManualSearchStatus::notConfigured, 81189), {{}, false}},

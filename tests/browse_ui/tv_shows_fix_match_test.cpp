@@ -25,7 +25,8 @@ protected:
     // The entry of the show card's menu, opened as the right button opens it.
     QAction* cardMenuEntry(int row, const QString& text) {
         CardGrid* grid = page->findChild<CardGrid*>(QStringLiteral("tv-shows-cards"));
-        QTest::mousePress(grid->viewport(), Qt::RightButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
+        QTest::mousePress(grid->viewport(), Qt::RightButton, {},
+                          grid->visualRect(grid->model()->index(row, 0)).center());
         QMenu* menu = nullptr;
         (void)QTest::qWaitFor(
             [&] {
