@@ -64,7 +64,9 @@ QString AppController::multiEpisodeTitleMode() const { return naming_settings::m
 bool AppController::moviesIncludeYear() const { return naming_settings::moviesIncludeYear(settings_); }
 bool AppController::useTvdb() const { return naming_settings::useTvdb(settings_); }
 
-bool AppController::metadataServiceConfigured() const { return metadataServiceEndpoint(settings_).has_value(); }
+bool AppController::metadataServiceConfigured() const {
+    return metadataServiceEndpoint(settings_).has_value();
+}
 OrganiseLayoutChoice AppController::organizeSettings() const { return organizeLayoutSettings(settings_); }
 
 QString AppController::organizeSettingsKey() const { return organiseLayoutText(organizeSettings()); }

@@ -170,9 +170,13 @@ TEST_F(TriggerCardTest, ADriveTriggerSaysWhetherItsDriveIsAttachedAndStoresTheDi
     EXPECT_EQ(stored.serial, u"4C530001230917117524"_s);
     EXPECT_EQ(stored.partition, 2);
     EXPECT_EQ(stored.label, u"TV"_s);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return anyLabel(u"For the drive with serial 4C530001230917117524, whatever letter or "
-                                                       "place it gets, and every file in \"Shows\" on the drive."_s); },
-                                5000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return anyLabel(
+                u"For the drive with serial 4C530001230917117524, whatever letter or "
+                "place it gets, and every file in \"Shows\" on the drive."_s);
+        },
+        5000));
     // Nothing on the card promises a run that this release never starts.
     EXPECT_EQ(labelText(u"trigger-drive-held-back-"_s + key),
               u"Drive triggers do not run in this release: VLX keeps this one, but attaching the drive starts nothing. "

@@ -179,6 +179,66 @@ TEST(FixDialogModel, ACandidateBecomesThePickOrSaysWhyItCannot) {
               QStringLiteral("That result has no provider id to match against."));
 }
 
+// An id nobody could look up is offered under the item's own name and year,
+// and its pick writes nothing that was not looked up; anything else the
+// search gave is listed as it came.
+TEST(FixDialogModel, AnIdThatCouldNotBeLookedUpIsOfferedUnderTheItemsOwnName) {
+    LibraryMovie film;
+    film.filePath = QStringLiteral("/films/Northern.Signal.2011.mkv");
+    film.year = QStringLiteral("2011");
+    FixMatchInputs movie;
+    movie.kind = FixMatchKind::movie;
+    movie.movieRow = film;
+    FixMatchInputs episode;
+    episode.kind = FixMatchKind::episode;
+    episode.episodeRow = episodeRow(QStringLiteral("Unmatched"));
+    FixMatchInputs unnamed = showInputs({});
+    unnamed.showName = QStringLiteral("  ");
+    const MatchCandidate found{81189, false, QStringLiteral("Harbour Lights"), {}, {}, {}};
+    const auto answer = [&](ManualSearchStatus status, std::optional<qint64> id) {
+        ManualSearchAnswer a;
+        a.status = status;
+        a.unlookedId = id;
+        if (status == ManualSearchStatus::searched) a.candidates = {found};
+        return a;
+    };
+    struct Case {
+        const char* name;
+        FixMatchInputs inputs;
+        ManualSearchAnswer answer;
+        FixSearchResults results;
+    };
+    const Case cases[] = {
+        {"a show",
+         showInputs({}),
+         answer(ManualSearchStatus::notConfigured, 81189),
+         {{{81189, false, QStringLiteral("Quiet Marsh"), {}, {}, {}}}, true}},
+        {"a film keeps its year",
+         movie,
+         answer(ManualSearchStatus::notConfigured, 5002),
+         {{{5002, true, QStringLiteral("Northern.Signal.2011"), QStringLiteral("2011"), {}, {}}}, true}},
+        {"no id in the text", showInputs({}), answer(ManualSearchStatus::notConfigured, std::nullopt), {{}, false}},
+        {"a show without a name", unnamed, answer(ManualSearchStatus::notConfigured, 81189), {{}, false}},
+        {"an episode is fixed by its numbers", episode, answer(ManualSearchStatus::notConfigured, 81189), {{}, false}},
+        {"the service answered", showInputs({}), answer(ManualSearchStatus::searched, std::nullopt), {{found}, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(fixSearchResultsOf(c.inputs, c.answer), c.results);
+    }
+    const MatchCandidate unchecked{81189, false, QStringLiteral("Quiet Marsh"), {}, {}, {}};
+    const auto choice = matchChoiceOf(unchecked);
+    ASSERT_TRUE(choice);
+    EXPECT_EQ(choice->providerId, 81189);
+    EXPECT_EQ(choice->name, QStringLiteral("Quiet Marsh"));
+    EXPECT_FALSE(choice->overview || choice->imageUrl || choice->year);
+    EXPECT_EQ(candidateSubline(unchecked, true),
+              QStringLiteral("TheTVDB id 81189, not looked up: its name and details stay as they are here."));
+    EXPECT_EQ(withoutServiceHint(movie),
+              QStringLiteral("Type a TheTVDB id, or paste a TheTVDB link that has one, to match by it, answer \"Not a "
+                             "movie\", or keep the match with \"This match is right\"."));
+}
+
 TEST(FixDialogModel, MessagesAndTheRunSummaryReadAsSentences) {
     EXPECT_EQ(fixRunSummary(1, 3, 1, 2, 4),
               QStringLiteral("Fixed 3, marked 1 as correct, skipped 2. Stopped with 4 still to go. 1 was no longer in "

@@ -2,6 +2,7 @@
 // match dialogs in name order, and what the run hands back stays selected.
 #include "app/browse/tvshows/tv_show_roles.h"
 #include "app/browse/ui/card_grid.h"
+#include "app/browse/ui/tvshows/show_card_delegate.h"
 #include "app/browse/ui/tvshows/tv_shows_list_model.h"
 #include "app/catalog/ui/selection_bar.h"
 #include "tests/browse_ui/tv_shows_page_fixture.h"
@@ -25,7 +26,8 @@ protected:
     // The entry of the show card's menu, opened as the right button opens it.
     QAction* cardMenuEntry(int row, const QString& text) {
         CardGrid* grid = page->findChild<CardGrid*>(QStringLiteral("tv-shows-cards"));
-        QTest::mousePress(grid->viewport(), Qt::RightButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
+        QTest::mousePress(grid->viewport(), Qt::RightButton, {},
+                          grid->visualRect(grid->model()->index(row, 0)).center());
         QMenu* menu = nullptr;
         (void)QTest::qWaitFor(
             [&] {
@@ -68,6 +70,16 @@ TEST_F(TvShowsFixMatchTest, AShowCardsMenuOpensFixMatchForThatShow) {
     EXPECT_EQ(asked[0].showEpisodes[0].id, first.id);
     EXPECT_EQ(asked[0].showEpisodes[1].id, second.id);
     EXPECT_FALSE(asked[0].notAShow);
+
+    // The card's status badge asks for the same fix, here on "Not a show".
+    asked.clear();
+    auto* grid = page->findChild<CardGrid*>(QStringLiteral("tv-shows-cards"));
+    auto* badges = qobject_cast<ShowCardDelegate*>(grid->itemDelegate());
+    ASSERT_NE(badges, nullptr);
+    Q_EMIT badges->fixMatchRequested(grid->model()->index(0, 0), true);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].showName, QStringLiteral("Harbour Lights"));
+    EXPECT_TRUE(asked[0].notAShow);
 }
 
 TEST_F(TvShowsFixMatchTest, TheSelectedShowsRunInNameOrderAndTheOnesLeftStaySelected) {

@@ -193,7 +193,8 @@ TEST_F(ManualSearchTest, RefusalsAndFailuresEndInTheSharedMessage) {
          QStringLiteral("That TheTVDB link is for a TV show, and this is a movie. Paste the link to the movie page "
                         "instead."),
          Status::searched},
-        {"slug nobody has", [](MetadataStack&) {}, "https://thetvdb.com/series/quiet-marsh", vlx::ManualSearchKind::series,
+        {"slug nobody has", [](MetadataStack&) {}, "https://thetvdb.com/series/quiet-marsh",
+         vlx::ManualSearchKind::series,
          QStringLiteral("VLX could not find that TheTVDB page by its link. Open the page and paste the number shown "
                         "as its ID instead."),
          Status::searched},
@@ -204,13 +205,15 @@ TEST_F(ManualSearchTest, RefusalsAndFailuresEndInTheSharedMessage) {
          Status::offline},
         {"TheTVDB off", [](MetadataStack& s) { s.settings.setBool(QStringLiteral("use_tvdb"), false); },
          "Harbour Lights", vlx::ManualSearchKind::series,
-         QStringLiteral("No metadata source is enabled. Turn on TheTVDB lookups in Settings → General → Connectivity to search."),
+         QStringLiteral(
+             "No metadata source is enabled. Turn on TheTVDB lookups in Settings → General → Connectivity to search."),
          Status::lookupsOff},
         {"service error", [](MetadataStack& s) { s.service.queueServiceError(400, "bad_query", "no", "search_movie"); },
          "Northern Signal", vlx::ManualSearchKind::film,
          QStringLiteral("The metadata service could not answer that search. Try again shortly."), Status::failed,
          "bad_query"},
-        {"clock refused", [](MetadataStack& s) { s.service.queueServiceError(400, "clock_skew", "no", "search_movie"); },
+        {"clock refused",
+         [](MetadataStack& s) { s.service.queueServiceError(400, "clock_skew", "no", "search_movie"); },
          "Northern Signal", vlx::ManualSearchKind::film,
          QStringLiteral("Your computer's clock looks wrong, so the request was refused. Fix the date and time, then "
                         "try again."),
@@ -219,8 +222,8 @@ TEST_F(ManualSearchTest, RefusalsAndFailuresEndInTheSharedMessage) {
          [](MetadataStack& s) {
              s.settings.setString(QString::fromLatin1(vlx::kMetadataServiceUrlKey), vlx::test::closedLocalAddress());
          },
-         "Quiet Marsh", vlx::ManualSearchKind::series, QStringLiteral("Search failed. Check your connection and try again."),
-         Status::failed, "unreachable"},
+         "Quiet Marsh", vlx::ManualSearchKind::series,
+         QStringLiteral("Search failed. Check your connection and try again."), Status::failed, "unreachable"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

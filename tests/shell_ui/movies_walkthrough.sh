@@ -6,8 +6,10 @@
 # then goes with the keyboard to "Movies" and "TV Shows" in the navigation.
 # Passes when Movies shows the three films that the folder's first scan found
 # and TV Shows the one show with its two episodes: the mount's name makes no
-# film an episode. Takes a picture of each page when given a file name ($2):
-# <name>-1-movies.xwd, -2-tv-shows.xwd.
+# film an episode; and when the first film's Fix match, with no metadata
+# service set up, says so and what it still does instead of asking to try
+# again. Takes a picture of each step when given a file name ($2):
+# <name>-1-movies.xwd, -2-fix-match.xwd, -3-tv-shows.xwd.
 set -euo pipefail
 
 program="$1"
@@ -48,9 +50,26 @@ go_to_navigation_entry "Movies"
 press space
 await_log "MoviesPage: Showing ${#films[@]} of ${#films[@]} movies" 30
 picture 1-movies root
+
+# The first film's Fix match (under "More": Tracks, then Fix match).
+tab_to "movies-cards"
+press Return
+await_log "MediaDetailsPage: tracks of \"Alien (1979)\"" 20
+tab_to "More"
+press space
+press Down
+press Down
+press Return
+focus_window "Fix match — Alien"
+await_log "FixMatchWindow: No metadata service is configured (the hosted metadata service address is not set), so VLX cannot search for names or look TheTVDB ids up. Type a TheTVDB id, or paste a TheTVDB link that has one, to match by it, answer \"Not a movie\"" 30
+picture 2-fix-match "$(find_window "Fix match — Alien")"
+! grep -q -F "code=not_configured" "$work/app.log" || fail "a search without a service was reported as the service's failure"
+press Escape
+await_window_gone "Fix match — Alien"
+
 go_to_navigation_entry "TV Shows"
 press space
 await_log "TvShowsPage: Showing 1 of 1 shows (${#episodes[@]} episodes)" 30
-picture 2-tv-shows root
+picture 3-tv-shows root
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
-echo "walkthrough: under a drive named like a season, Movies shows the ${#films[@]} films and TV Shows the one show"
+echo "walkthrough: under a drive named like a season, Movies shows the ${#films[@]} films and TV Shows the one show; Fix match says no metadata service is configured and what it still does"

@@ -11,8 +11,9 @@
 # done, the episode carries its new name on disk, and the Track Record's undo
 # gives it its old name back. On the way the pipeline gets a drive trigger
 # through "Add trigger" and "When a drive is attached…": the dialog lists a
-# USB stick, the user picks it and a folder on it, and the card shows the new
-# trigger. The program runs in a mount namespace of its own where lsblk
+# USB stick and says, before anything is saved, that drive triggers do not
+# run in this release; the user picks the stick and a folder on it, and the
+# card shows the new trigger. The program runs in a mount namespace of its own where lsblk
 # reports that stick, mounted on a folder of the work folder; where no such
 # namespace can be made (it needs root) that part is left out. Takes a
 # picture of the window at each step when given a file name ($2):
@@ -115,6 +116,8 @@ if $with_stick; then
   press Down
   press Return
   focus_window "When a drive is attached"
+  # Before anything is saved, the dialog says such a trigger starts nothing.
+  await_log "DriveTriggerDialog: 1 drive listed. Drive triggers do not run in this release" 20
   tab_until "drive-trigger-mark-4C530001230917117524-0" 20
   press space
   tab_until "drive-trigger-folder"

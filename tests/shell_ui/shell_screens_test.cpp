@@ -202,15 +202,15 @@ TEST_F(ShellScreensTest, TheTitleBarPillSaysWhenTheAppIsOfflineOrItsLookupsAreOf
         QString tooltipStart;
     };
     const char* service = "https://metadata.example";
-    for (const Case& c :
-         {Case{false, true, service, QStringLiteral("Offline"), QStringLiteral("Offline mode is on")},
-          Case{true, false, service, QStringLiteral("Lookups off"), QStringLiteral("Online, but TheTVDB lookups are off")},
-          // Look-ups on, but nothing to ask: nothing is looked up either.
-          Case{true, true, "", QStringLiteral("Lookups off"),
-               QStringLiteral("Online, but no metadata service is configured")},
-          Case{true, true, "http://metadata.example", QStringLiteral("Lookups off"),
-               QStringLiteral("Online, but no metadata service is configured")},
-          Case{true, true, service, QString(), QString()}}) {
+    for (const Case& c : {Case{false, true, service, QStringLiteral("Offline"), QStringLiteral("Offline mode is on")},
+                          Case{true, false, service, QStringLiteral("Lookups off"),
+                               QStringLiteral("Online, but TheTVDB lookups are off")},
+                          // Look-ups on, but nothing to ask: nothing is looked up either.
+                          Case{true, true, "", QStringLiteral("Lookups off"),
+                               QStringLiteral("Online, but no metadata service is configured")},
+                          Case{true, true, "http://metadata.example", QStringLiteral("Lookups off"),
+                               QStringLiteral("Online, but no metadata service is configured")},
+                          Case{true, true, service, QString(), QString()}}) {
         SCOPED_TRACE(c.label.toStdString() + " " + c.service);
         settings->setBool(QStringLiteral("use_online_mode"), c.online);
         settings->setBool(QStringLiteral("use_tvdb"), c.tvdb);

@@ -82,8 +82,9 @@ QString serviceNotConfiguredText(const QString& reason) {
     QString why = reason.trimmed();
     while (why.endsWith(u'.')) why.chop(1);
     if (!why.isEmpty()) why = QStringLiteral(" (") + why.left(1).toLower() + why.mid(1) + u')';
-    return QStringLiteral("No metadata service is configured%1, so VLX cannot search for names or look TheTVDB ids "
-                          "up.")
+    return QStringLiteral(
+               "No metadata service is configured%1, so VLX cannot search for names or look TheTVDB ids "
+               "up.")
         .arg(why);
 }
 

@@ -14,6 +14,8 @@ struct MatchCandidate {
     QString date;      // the first air or release date as given, or a year
     QString imageUrl;  // as written, trimmed
     QString overview;  // trimmed; empty when none
+
+    bool operator==(const MatchCandidate&) const = default;
 };
 
 // The candidate as the Switching Yard stores it: {"id", "name" or "title",

@@ -50,8 +50,9 @@ void OnlineStatusChip::refresh() {
                                   "nothing. Turn them on in Settings → General."));
     } else if (status_ == OnlineStatus::noService) {
         label_->setText(QStringLiteral("Lookups off"));
-        setToolTip(QStringLiteral("Online, but no metadata service is configured, so nothing is looked up: names come "
-                                  "from the files and folders, and Fix match sets a match by its TheTVDB id."));
+        setToolTip(
+            QStringLiteral("Online, but no metadata service is configured, so nothing is looked up: names come "
+                           "from the files and folders, and Fix match sets a match by its TheTVDB id."));
     }
     if (status_ != before) {
         // The walkthroughs read what the pill says from the log.

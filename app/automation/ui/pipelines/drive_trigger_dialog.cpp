@@ -2,12 +2,14 @@
 
 #include "app/automation/ui/pipelines/pipeline_widget_parts.h"
 
+#include "app/core/counted_noun.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
 
+#include <QDebug>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,6 +40,12 @@ protected:
 private:
     std::function<void()> tapped_;
 };
+
+// Said before a drive trigger is saved: the drive watcher is held back in
+// this release, so the trigger would never start anything.
+const QString kHeldBackText = QStringLiteral(
+    "Drive triggers do not run in this release: VLX keeps the trigger, but attaching the drive starts nothing. To "
+    "run this pipeline on the drive's files, use a watch folder or a schedule trigger on its folder.");
 
 QString driveRowKey(const char* prefix, const RemovableDrive& drive) {
     return QString::fromLatin1(prefix) + drive.serial + u'-' + QString::number(drive.partition);
@@ -82,6 +90,12 @@ void DriveTriggerDialog::refresh() {
         },
         [this](const Result<std::vector<RemovableDrive>>& listed) {
             drives_ = listed;
+            // The walkthroughs read what the dialog says from the log.
+            if (listed) {
+                qInfo().noquote() << QStringLiteral("DriveTriggerDialog: %1 listed. %2")
+                                         .arg(countedNoun(static_cast<int>(listed->size()), QStringLiteral("drive")),
+                                              kHeldBackText);
+            }
             if (listed && selected_) {
                 const QString key = driveKey(*selected_);
                 const bool still = std::any_of(listed->begin(), listed->end(),
@@ -128,13 +142,7 @@ void DriveTriggerDialog::fillBody(QWidget* content) {
         column->addWidget(again, 0, Qt::AlignLeft);
         return;
     }
-    // The drive watcher is held back in this release: the user hears it
-    // before saving a trigger that would never start anything.
-    QLabel* heldBack = cardWarningLine(
-        QStringLiteral("Drive triggers do not run in this release: VLX keeps the trigger, but attaching the drive "
-                       "starts nothing. To run this pipeline on the drive's files, use a watch folder or a schedule "
-                       "trigger on its folder."),
-        content);
+    QLabel* heldBack = cardWarningLine(kHeldBackText, content);
     heldBack->setObjectName(QStringLiteral("drive-trigger-held-back"));
     column->addWidget(heldBack);
     column->addWidget(cardLine(

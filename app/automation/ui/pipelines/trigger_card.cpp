@@ -193,9 +193,9 @@ QWidget* TriggerCard::makeDriveEditor(const PipelineTrigger& trigger, QWidget* p
     const QString place =
         trigger.folder.isEmpty() ? QStringLiteral("the drive") : u'"' + trigger.folder + QStringLiteral("\" on the drive");
     column->addWidget(cardLine(QStringLiteral("For the drive with serial %1, whatever letter or place it gets, and "
-                                               "every file in %2.")
-                                    .arg(trigger.serial, place),
-                                TextTone::Secondary, editor));
+                                              "every file in %2.")
+                                   .arg(trigger.serial, place),
+                               TextTone::Secondary, editor));
     // The drive watcher is held back in this release: say so rather than let
     // the user wait for a run that never comes.
     QLabel* heldBack = cardWarningLine(QStringLiteral("Drive triggers do not run in this release: VLX keeps this one, "

@@ -59,9 +59,8 @@ void CandidateList::setCandidates(const std::vector<MatchCandidate>& candidates,
     clear();
     const QIcon placeholder = appIcon(films_ ? QStringLiteral("movie") : QStringLiteral("tv"));
     for (const MatchCandidate& candidate : candidates) {
-        auto* item =
-            new QListWidgetItem(placeholder, candidateHeading(candidate) + u'\n' + candidateSubline(candidate, unchecked),
-                                this);
+        auto* item = new QListWidgetItem(
+            placeholder, candidateHeading(candidate) + u'\n' + candidateSubline(candidate, unchecked), this);
         item->setToolTip(candidateSubline(candidate, unchecked));
         const QString image = candidate.imageUrl.trimmed();
         if (!posters_ || !image.startsWith(u"http")) continue;

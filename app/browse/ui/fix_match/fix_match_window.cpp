@@ -402,9 +402,10 @@ void FixMatchWindow::runFixSearch() {
             refresh();
             // The walkthroughs read what the search ended with from the log.
             qInfo().noquote() << QStringLiteral("FixMatchWindow: ") +
-                                     (results_.empty() ? resultMessage_->text().replace(u'\n', u' ').simplified()
-                                                       : candidates_->item(0)->text().replace(u'\n', QStringLiteral(" — ")) +
-                                                             QStringLiteral(" (%1 in all)").arg(results_.size()));
+                                     (results_.empty()
+                                          ? resultMessage_->text().replace(u'\n', u' ').simplified()
+                                          : candidates_->item(0)->text().replace(u'\n', QStringLiteral(" — ")) +
+                                                QStringLiteral(" (%1 in all)").arg(results_.size()));
         });
 }
 

@@ -102,8 +102,9 @@ void FixMatchWindow::refreshSearchPane() {
     } else if (results_.empty()) {
         resultArea_->setCurrentIndex(messagePage);
         QString text = message     ? *message
-                       : searched_ ? QStringLiteral("No results. Try fewer words, a different spelling, or leave the "
-                                                    "year blank.")
+                       : searched_ ? QStringLiteral(
+                                         "No results. Try fewer words, a different spelling, or leave the "
+                                         "year blank.")
                                    : QStringLiteral("Search to see candidates.");
         if (withoutService_) text += QStringLiteral("\n\n") + withoutServiceHint(inputs_);
         resultMessage_->setText(text);
