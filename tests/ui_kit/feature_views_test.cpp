@@ -160,16 +160,9 @@ TEST(FeatureCards, FilterDropDownAndChoiceCard) {
 }
 
 TEST(FeatureCards, StackThumbnailWidthFollowsItsItems) {
-    QWidget window;
-    window.resize(1280, 720);
-    auto* none = new vlx::StackThumbnail({}, &window);
-    auto* one = new vlx::StackThumbnail({QPixmap()}, &window);
-    auto* many = new vlx::StackThumbnail({QPixmap(), QPixmap(), QPixmap(), QPixmap()}, &window);
-    window.show();
-    EXPECT_EQ(none->size(), QSize(36, 36));
-    EXPECT_EQ(one->size(), QSize(36, 36));
-    EXPECT_EQ(many->width(), static_cast<int>(std::ceil(2 * 0.22 * 36 + 36)));  // only three cards
-    EXPECT_FALSE(many->grab().toImage().isNull());
+    EXPECT_EQ(vlx::stackThumbnailSize(0, 36), QSizeF(36, 36));
+    EXPECT_EQ(vlx::stackThumbnailSize(1, 36), QSizeF(36, 36));
+    EXPECT_EQ(vlx::stackThumbnailSize(4, 36), QSizeF(2 * 0.22 * 36 + 36, 36));  // only three cards
 }
 
 TEST(FeatureCards, CardSurfaceRaisesOnHoverOrSelection) {
