@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -188,29 +189,14 @@ AnalysisTabButton::AnalysisTabButton(const QString& label, bool current, std::fu
     });
 }
 
-StackThumbnail::StackThumbnail(const QList<QPixmap>& thumbnails, QWidget* parent)
-    : QWidget(parent), thumbnails_(thumbnails.mid(0, 3)) {
-    new RestyleHook(this, [this] {
-        setFixedSize(sizeHint());
-        update();
-    });
+QSizeF stackThumbnailSize(qsizetype items, double side) {
+    const qsizetype cards = std::min<qsizetype>(items, 3);
+    return {cards <= 1 ? side : (static_cast<double>(cards) - 1.0) * 0.22 * side + side, side};
 }
 
-double StackThumbnail::side() const {
-    return responsiveScaleOf(this).scaleByWidth(36);
-}
-
-QSize StackThumbnail::sizeHint() const {
-    const double s = side();
-    const qsizetype items = thumbnails_.size();
-    const double width = items == 0 ? s : (static_cast<double>(items) - 1.0) * 0.22 * s + s;
-    return {static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(s))};
-}
-
-void StackThumbnail::paintEvent(QPaintEvent*) {
-    if (thumbnails_.isEmpty()) return;
-    const AppPalette palette = paletteOf(this);
-    const ResponsiveScale scale = responsiveScaleOf(this);
+void paintStackThumbnail(QPainter& painter, const QPointF& topLeft, const QList<QPixmap>& thumbnails, double side,
+                         const AppPalette& palette, const ResponsiveScale& scale, qreal devicePixelRatio) {
+    if (thumbnails.isEmpty()) return;
     const PaletteColors* custom = palette.customVariant();
     const bool dark = palette.isDark();
     const std::optional<QColor> customFill = custom ? custom->get(PaletteRole::SubtleSurface) : std::nullopt;
@@ -218,15 +204,15 @@ void StackThumbnail::paintEvent(QPaintEvent*) {
     const QColor fill = customFill ? *customFill : palette.accentTintedNeutral(QColor(dark ? 0x2B2B2F : 0xEDEDF0));
     const QColor border =
         customBorder ? *customBorder : palette.accentTintedBorder(QColor(dark ? 0x404043 : 0xD0D0D6), false);
-    const double s = side();
+    const double s = side;
     const double radius = std::clamp((scale.widthScale() * 0.7 + scale.heightScale() * 0.3) * 3.0, 1.8, 6.0);
-    QPainter painter(this);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    for (qsizetype n = thumbnails_.size() - 1; n >= 0; --n) {
+    for (qsizetype n = std::min<qsizetype>(thumbnails.size(), 3) - 1; n >= 0; --n) {
         const double angle = n == 0 ? 0.0 : (n % 2 == 1 ? 0.07 : -0.05);
         painter.save();
-        painter.translate(n * 0.22 * s + s / 2.0, s / 2.0);
+        painter.translate(topLeft.x() + n * 0.22 * s + s / 2.0, topLeft.y() + s / 2.0);
         painter.rotate(angle * 180.0 / std::numbers::pi);
         const QRectF card(-s / 2.0, -s / 2.0, s, s);
         painter.setPen(Qt::NoPen);
@@ -237,11 +223,11 @@ void StackThumbnail::paintEvent(QPaintEvent*) {
         painter.setBrush(fill);
         painter.drawPath(clip);
         painter.setClipPath(clip);
-        const QPixmap& thumbnail = thumbnails_[n];
+        const QPixmap& thumbnail = thumbnails[n];
         if (!thumbnail.isNull()) {
             painter.drawPixmap(card, thumbnail, QRectF(thumbnail.rect()));
         } else {
-            const QPixmap mark = glyphPixmap(Glyph::Info, palette.textMutedColor(), px(s / 2.0), devicePixelRatioF());
+            const QPixmap mark = glyphPixmap(Glyph::Info, palette.textMutedColor(), px(s / 2.0), devicePixelRatio);
             painter.drawPixmap(QPointF(-s / 4.0, -s / 4.0), mark);
         }
         painter.setClipping(false);
@@ -250,6 +236,7 @@ void StackThumbnail::paintEvent(QPaintEvent*) {
         painter.drawPath(clip);
         painter.restore();
     }
+    painter.restore();
 }
 
 CardSurface::CardSurface(QWidget* child, bool selected, QWidget* parent) : QWidget(parent), selected_(selected) {

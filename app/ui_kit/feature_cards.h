@@ -1,18 +1,23 @@
 #pragma once
 
 #include "app/core/match_attention.h"
+#include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/painted_panel.h"
+#include "app/ui_kit/responsive_scale.h"
 
 #include <QIcon>
 #include <QLabel>
 #include <QList>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSizeF>
 
 #include <functional>
 #include <optional>
 
 class QVariantAnimation;
+
+class QPainter;
 
 namespace vlx {
 
@@ -101,23 +106,12 @@ private:
     bool current_;
 };
 
-// The thumbnail of a group of home media: its first three items as
-// overlapping tilted cards, the first on top. A null pixmap shows a generic
-// media mark.
-class StackThumbnail : public QWidget {
-    Q_OBJECT
-public:
-    explicit StackThumbnail(const QList<QPixmap>& thumbnails, QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    double side() const;
-
-    QList<QPixmap> thumbnails_;
-};
+// The thumbnail of a group of home media (a folder or album): its first
+// three items as overlapping tilted cards, the first on top. `side` is the
+// card size, `scaleByWidth` of 36. A null pixmap shows a generic media mark.
+QSizeF stackThumbnailSize(qsizetype items, double side);
+void paintStackThumbnail(QPainter& painter, const QPointF& topLeft, const QList<QPixmap>& thumbnails, double side,
+                         const AppPalette& palette, const ResponsiveScale& scale, qreal devicePixelRatio);
 
 // The surface of a home-shell card: a vertical gradient, a resting accent
 // border, and while hovered or selected a lighter surface, a shadow and a

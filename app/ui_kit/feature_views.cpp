@@ -36,41 +36,52 @@ QFont monospaceFont(double pixelSize, int weight = QFont::Normal) {
 
 }  // namespace
 
-HoverCard::HoverCard(QWidget* child, std::function<void()> onTap, QWidget* parent)
-    : PaintedPanel(parent), onTap_(std::move(onTap)) {
-    setRadius(8);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 1, 0, 0);
-    if (child != nullptr) layout->addWidget(child);
-    setCursor(onTap_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    if (onTap_) {
-        shadow_ = new QGraphicsDropShadowEffect(this);
-        shadow_->setOffset(0, 0);
-        shadow_->setBlurRadius(0);
-        shadow_->setColor(Qt::transparent);
-        setGraphicsEffect(shadow_);
-        animation_ = new QVariantAnimation(this);
-        animation_->setDuration(150);
-        connect(animation_, &QVariantAnimation::valueChanged, this,
-                [this](const QVariant& value) { applyLift(value.toDouble()); });
+// The shadow of a lifted card, which also draws the card up to 1 higher.
+class LiftShadow : public QGraphicsDropShadowEffect {
+public:
+    using QGraphicsDropShadowEffect::QGraphicsDropShadowEffect;
+    void setRise(qreal rise) {
+        rise_ = rise;
+        updateBoundingRect();
+        update();
     }
+
+protected:
+    QRectF boundingRectFor(const QRectF& rect) const override {
+        return QGraphicsDropShadowEffect::boundingRectFor(rect).adjusted(0, -1, 0, 0);
+    }
+    void draw(QPainter* painter) override {
+        painter->save();
+        painter->translate(0, -rise_);
+        QGraphicsDropShadowEffect::draw(painter);
+        painter->restore();
+    }
+
+private:
+    qreal rise_ = 0;
+};
+
+HoverLift::HoverLift(QWidget* card)
+    : QObject(card), card_(card), shadow_(new LiftShadow(card)), animation_(new QVariantAnimation(this)) {
+    shadow_->setOffset(0, 0);
+    shadow_->setBlurRadius(0);
+    shadow_->setColor(Qt::transparent);
+    card_->setGraphicsEffect(shadow_);
+    animation_->setDuration(150);
+    connect(animation_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { applyLift(value.toDouble()); });
+    card_->installEventFilter(this);
 }
 
-void HoverCard::enterEvent(QEnterEvent* event) {
-    PaintedPanel::enterEvent(event);
-    if (onTap_) animateTo(1.0);
+bool HoverLift::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == card_) {
+        if (event->type() == QEvent::Enter) animateTo(1.0);
+        if (event->type() == QEvent::Leave) animateTo(0.0);
+    }
+    return false;
 }
 
-void HoverCard::leaveEvent(QEvent* event) {
-    PaintedPanel::leaveEvent(event);
-    if (onTap_) animateTo(0.0);
-}
-
-void HoverCard::mouseReleaseEvent(QMouseEvent* event) {
-    if (onTap_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) onTap_();
-}
-
-void HoverCard::animateTo(double target) {
+void HoverLift::animateTo(double target) {
     target_ = target;
     animation_->stop();
     animation_->setStartValue(lift_);
@@ -78,10 +89,9 @@ void HoverCard::animateTo(double target) {
     animation_->start();
 }
 
-void HoverCard::applyLift(double lift) {
+void HoverLift::applyLift(double lift) {
     lift_ = lift;
-    const int up = lift >= 0.5 ? 1 : 0;
-    layout()->setContentsMargins(0, 1 - up, 0, up);
+    shadow_->setRise(lift);
     shadow_->setColor(QColor::fromRgbF(0.0f, 0.0f, 0.0f, static_cast<float>(0.15 * lift)));
     shadow_->setOffset(0, 2.0 * lift);
     shadow_->setBlurRadius(8.0 * lift);

@@ -11,35 +11,36 @@
 #include <optional>
 
 class QCalendarWidget;
-class QGraphicsDropShadowEffect;
 class QVariantAnimation;
 
 namespace vlx {
 
+class LiftShadow;
+
 // Small views that single features own, built from the kit.
 
-// A card that lifts by 1 and casts a soft shadow while the pointer is over it,
-// when it has a tap action; without one it never lifts.
-class HoverCard : public PaintedPanel {
+// The lift of a card that opens something: while the pointer is over the
+// card, it is drawn 1 higher with a soft shadow (black at 15 %, 2 down, blur
+// 8), both animated over 150 ms. A card with a tap action makes one for
+// itself; a card without one never lifts.
+class HoverLift : public QObject {
     Q_OBJECT
 public:
-    HoverCard(QWidget* child, std::function<void()> onTap = {}, QWidget* parent = nullptr);
+    explicit HoverLift(QWidget* card);
     // 0 at rest, 1 fully lifted; animates over 150 ms towards its target.
     double lift() const { return lift_; }
     double targetLift() const { return target_; }
 
 protected:
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void animateTo(double target);
     void applyLift(double lift);
 
-    std::function<void()> onTap_;
-    QGraphicsDropShadowEffect* shadow_ = nullptr;
-    QVariantAnimation* animation_ = nullptr;
+    QWidget* card_;
+    LiftShadow* shadow_;
+    QVariantAnimation* animation_;
     double lift_ = 0;
     double target_ = 0;
 };

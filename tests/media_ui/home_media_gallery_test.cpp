@@ -22,6 +22,7 @@
 #include "app/media/photos/ui/photo_screen_hooks.h"
 #include "app/media/photos/ui/picture_viewer.h"
 #include "app/ui_kit/picture_thumbnail.h"
+#include "app/ui_kit/ui_scope.h"
 #include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
@@ -194,6 +195,12 @@ TEST_F(HomeMediaGalleryTest, EachPhotoShowsItsOwnPixelsUnderItsFolder) {
     EXPECT_LT(first.red(), 60);
     EXPECT_GT(second.red(), 200);
     EXPECT_LT(second.blue(), 60);
+    // The folder's header stacks its first photos, the first on top.
+    const double side = responsiveScaleOf(view()).scaleByWidth(36);
+    const QRectF stack = HomeMediaDelegate::headerStackRect(view()->visualRect(page->model()->index(2)), side, 2);
+    const QColor onTop = shot.pixelColor((stack.topLeft() + QPointF(side / 2, side / 2)).toPoint() * shot.devicePixelRatio());
+    EXPECT_GT(onTop.blue(), 200);
+    EXPECT_LT(onTop.red(), 60);
     // A click on a tile's check box selects that photo only.
     const QRect cell = HomeMediaDelegate::tileCell(view()->visualRect(page->model()->index(3)),
                                                    page->model()->columns(), 1);

@@ -12,6 +12,7 @@
 #include "app/shell/ui/onboarding_preferences.h"
 #include "app/shell/ui/onboarding_screen.h"
 #include "app/shell/ui/settings_shell.h"
+#include "app/shell/ui/setup_server_step.h"
 #include "app/shell/ui/setup_wizard.h"
 #include "app/ui_kit/notices.h"
 #include "tests/shell_ui/shell_ui_fixture.h"
@@ -144,6 +145,61 @@ TEST_F(FirstScreenGateTest, ASetupServerThatPassedItsTestIsSavedAtFinish) {
     const auto token = secrets->readSecret(*rows->front().tokenKey);
     ASSERT_TRUE(token && *token);
     EXPECT_EQ(**token, QStringLiteral("plex-token"));
+}
+
+// The quick connect card saves a server at once; a server refused later,
+// at the card or at Finish, is said and logged, and Finish still ends the setup.
+TEST_F(FirstScreenGateTest, TheQuickConnectCardSavesAtOnceAndARefusalNeverStopsFinish) {
+    vlx::test::FakePlexServer lounge("plex-token");
+    ASSERT_TRUE(lounge.start());
+    lounge.setContainer("/library/sections", {{"Directory", Json::array()}});
+    lounge.setContainer("/", {{"friendlyName", "Lounge"}, {"version", "1.40"}, {"myPlexSigninState", "ok"},
+                              {"claimed", "1"}});
+    const auto rows = [this] {
+        auto stored = database->run([](vlx::DbSession& session) { return vlx::allServerConnections(session); });
+        return stored ? *stored : std::vector<vlx::ServerConnectionRow>{};
+    };
+    vlx::test::LogCapture log;
+    vlx::FirstScreenGate* gate = makeGate();
+    QTest::mouseClick(qobject_cast<vlx::AgreementScreen*>(gate->currentScreen())->agreeButton(), Qt::LeftButton);
+    auto* onboarding = qobject_cast<vlx::OnboardingScreen*>(gate->currentScreen());
+    ASSERT_NE(onboarding, nullptr);
+    QTest::mouseClick(onboarding->startButton(), Qt::LeftButton);
+    QTest::mouseClick(onboarding->continueButton(), Qt::LeftButton);
+    vlx::SetupWizard* wizard = onboarding->wizard();
+    QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    auto* step = qobject_cast<vlx::MediaServersStep*>(wizard->stepBody(1));
+    ASSERT_NE(step, nullptr);
+    vlx::servers::QuickConnectCard* card = step->quickConnectCard();
+    ASSERT_NE(card, nullptr);
+
+    const auto connect = [&] {
+        QTest::mouseClick(card->typeCards().front(), Qt::LeftButton);  // Plex
+        QTest::keyClicks(card->urlField(), lounge.baseUrl());
+        QTest::keyClicks(card->tokenField(), QStringLiteral("plex-token"));
+        QTest::mouseClick(card->saveButton(), Qt::LeftButton);
+        return QTest::qWaitFor([&] { return !card->busy(); }, 10000);
+    };
+    ASSERT_TRUE(connect());
+    ASSERT_EQ(rows().size(), 1u) << "saved before Finish";
+    EXPECT_EQ(rows().front().name, QStringLiteral("Plex"));
+    EXPECT_FALSE(card->form().chosenType().has_value()) << "back to the grid";
+
+    ASSERT_TRUE(connect());
+    EXPECT_TRUE(log.contains(QStringLiteral("onboarding: server connect failed: A server with this URL is already")));
+    EXPECT_TRUE(card->form().chosenType().has_value()) << "a refusal keeps what was typed";
+    EXPECT_EQ(rows().size(), 1u);
+
+    // The same server tested in the form below is refused at Finish, which goes on.
+    const int port = QUrl(lounge.baseUrl()).port();
+    QTest::keyClicks(step->hostField(), QStringLiteral("127.0.0.1:%1").arg(port));
+    QTest::keyClicks(step->tokenField(), QStringLiteral("plex-token"));
+    QTest::mouseClick(step->testButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !step->testing(); }, 10000));
+    for (int i = 0; i < 3; ++i) QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->shownScreen() == FirstScreen::Home; }, 10000));
+    EXPECT_EQ(rows().size(), 1u);
+    EXPECT_EQ(settings->getBool(QStringLiteral("onboarding_completed")), true);
 }
 
 TEST_F(FirstScreenGateTest, DecliningTheAgreementStoresNothing) {

@@ -22,6 +22,7 @@
 #include "app/shell/ui/library_screens.h"
 #include "app/shell/ui/online_status_chip.h"
 #include "app/shell/ui/settings_shell.h"
+#include "app/shell/ui/track_record_screens.h"
 #include "app/shell/ui/whats_new_dialog.h"
 #include "app/shell/whats_new.h"
 #include "app/storage_hub/ui/corvanta_hub.h"
@@ -361,6 +362,31 @@ TEST_F(ShellScreensTest, AnAnchoredTipSitsUnderItsAnchor) {
     EXPECT_EQ(host.card(), nullptr);
     delete anchor;
     EXPECT_EQ(vlx::CoachTipAnchor::find(QStringLiteral("screen.button")), nullptr);
+}
+
+// The tips this build registers: the Track Record's point at its search box
+// and its Undo button, and opening the screen offers them.
+TEST_F(ShellScreensTest, TheTrackRecordOffersItsTipsAtTheSearchBoxAndTheUndoButton) {
+    vlx::registerCoachTips(shell->coachTips());
+    auto* screen = vlx::makeTrackRecordScreen(*shell, {}, {}, [] {});
+    showInWindow(screen);
+    vlx::CoachTipController& tips = shell->coachTipController();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tips.currentTip().has_value(); }, 5000));
+    EXPECT_EQ(tips.currentTip()->id, QStringLiteral("track-record.search"));
+    EXPECT_TRUE(tips.currentTip()->anchored);
+    EXPECT_EQ(tips.state().queuedIds, QStringList{QStringLiteral("track-record.revert")});
+    for (const QString& id : {QStringLiteral("track-record.search"), QStringLiteral("track-record.revert")}) {
+        QWidget* anchor = vlx::CoachTipAnchor::find(id);
+        ASSERT_NE(anchor, nullptr) << id.toStdString();
+        const auto* control = screen->findChild<QWidget*>(id);
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(anchor->isAncestorOf(control)) << id.toStdString();
+        EXPECT_TRUE(control->isVisible()) << id.toStdString();
+    }
+    const vlx::CoachTip* rescan = shell->coachTips().find(QStringLiteral("library.scan-shortcut"));
+    ASSERT_NE(rescan, nullptr);
+    EXPECT_EQ(rescan->event, QStringLiteral("libraryOpened"));
+    EXPECT_EQ(rescan->title, QStringLiteral("Press F5 to rescan"));
 }
 
 TEST_F(ShellScreensTest, FeatureTipsCardCountsDismissedTipsAndResetsOnlyWhenConfirmed) {

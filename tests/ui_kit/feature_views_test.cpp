@@ -2,6 +2,7 @@
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/colour_dot.h"
 #include "app/ui_kit/feature_cards.h"
+#include "app/ui_kit/tap_panel.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QAbstractButton>
@@ -21,22 +22,24 @@ void hover(QWidget* widget) {
     QApplication::sendEvent(widget, &enter);
 }
 
-TEST(FeatureViews, HoverCardLiftsOnlyWithATapAction) {
-    vlx::HoverCard still(new QLabel(QStringLiteral("Total groups")));
-    EXPECT_EQ(still.cursor().shape(), Qt::ArrowCursor);
-    hover(&still);
-    EXPECT_EQ(still.targetLift(), 0.0);
-    EXPECT_EQ(still.graphicsEffect(), nullptr);
-
-    int taps = 0;
-    vlx::HoverCard card(new QLabel(QStringLiteral("Duplicates")), [&] { ++taps; });
+TEST(FeatureViews, AHoverLiftRisesWithThePointerAndSettlesWhenItLeaves) {
+    vlx::TapPanel card([] {});
     card.resize(200, 80);
     card.show();
-    EXPECT_EQ(card.cursor().shape(), Qt::PointingHandCursor);
+    auto* lift = new vlx::HoverLift(&card);
+    auto* shadow = qobject_cast<QGraphicsDropShadowEffect*>(card.graphicsEffect());
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_EQ(shadow->color().alpha(), 0);
     hover(&card);
-    EXPECT_EQ(card.targetLift(), 1.0);
-    QTest::mouseClick(&card, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(lift->targetLift(), 1.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lift->lift() == 1.0; }, 2000));
+    EXPECT_EQ(shadow->color(), QColor::fromRgbF(0, 0, 0, 0.15f));
+    EXPECT_EQ(shadow->offset(), QPointF(0, 2));
+    EXPECT_EQ(shadow->blurRadius(), 8.0);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&card, &leave);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lift->lift() == 0.0; }, 2000));
+    EXPECT_EQ(shadow->color().alpha(), 0);
 }
 
 TEST(FeatureViews, ConfidenceLegendReadsThePercentage) {
@@ -157,16 +160,9 @@ TEST(FeatureCards, FilterDropDownAndChoiceCard) {
 }
 
 TEST(FeatureCards, StackThumbnailWidthFollowsItsItems) {
-    QWidget window;
-    window.resize(1280, 720);
-    auto* none = new vlx::StackThumbnail({}, &window);
-    auto* one = new vlx::StackThumbnail({QPixmap()}, &window);
-    auto* many = new vlx::StackThumbnail({QPixmap(), QPixmap(), QPixmap(), QPixmap()}, &window);
-    window.show();
-    EXPECT_EQ(none->size(), QSize(36, 36));
-    EXPECT_EQ(one->size(), QSize(36, 36));
-    EXPECT_EQ(many->width(), static_cast<int>(std::ceil(2 * 0.22 * 36 + 36)));  // only three cards
-    EXPECT_FALSE(many->grab().toImage().isNull());
+    EXPECT_EQ(vlx::stackThumbnailSize(0, 36), QSizeF(36, 36));
+    EXPECT_EQ(vlx::stackThumbnailSize(1, 36), QSizeF(36, 36));
+    EXPECT_EQ(vlx::stackThumbnailSize(4, 36), QSizeF(2 * 0.22 * 36 + 36, 36));  // only three cards
 }
 
 TEST(FeatureCards, CardSurfaceRaisesOnHoverOrSelection) {

@@ -1,3 +1,4 @@
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/views/dashboard/dashboard_services.h"
 #include "app/views/ui/dashboard/blocks/block_style.h"
@@ -116,6 +117,10 @@ TEST(StatTile, OnlyATileThatOpensSomethingTakesTheKeyboardAndOpensWithSpaceOrRet
     EXPECT_EQ(tapped.focusPolicy(), Qt::StrongFocus);
     EXPECT_EQ(plain.focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(tapped.accessibleName(), QStringLiteral("Films: 12"));
+    // Only the tile that opens something lifts under the pointer.
+    EXPECT_NE(tapped.findChild<vlx::HoverLift*>(), nullptr);
+    EXPECT_EQ(plain.findChild<vlx::HoverLift*>(), nullptr);
+    EXPECT_EQ(plain.graphicsEffect(), nullptr);
     QTest::keyClick(&tapped, Qt::Key_Space);
     QTest::keyClick(&tapped, Qt::Key_Return);
     QTest::keyClick(&tapped, Qt::Key_A);

@@ -4,6 +4,7 @@
 // content-analysis card.
 #include "app/identify/metadata/manual_search.h"
 #include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/notices.h"
 #include "app/yard/details/item_details_rules.h"
 #include "app/yard/details/match_tab_candidates.h"
@@ -131,6 +132,20 @@ TEST_F(MatchTabTest, AShowWithATheTvdbIdLoadsItsSeasonsAndAppliesAListedEpisode)
     EXPECT_TRUE(applied[0].offerRelated);
     EXPECT_EQ(session.season, QStringLiteral("1"));
     EXPECT_EQ(session.episode, QStringLiteral("2"));
+}
+
+TEST_F(MatchTabTest, TheMatchLogicOpensAsSelectableMonospaceText) {
+    MediaItem item = tvItem(QStringLiteral("Example.Show.S01E02.mkv"), std::nullopt, {});
+    item.matchDebugLog = QStringLiteral("Parsed: Example Show S01E02\nNo API match. Applying Fallback.");
+    open(item);
+    auto* log = find<MatchLogicText>(QStringLiteral("match-log"));
+    ASSERT_NE(log, nullptr);
+    EXPECT_FALSE(log->isVisibleTo(tab)) << "behind its expander";
+    find<QToolButton>(QStringLiteral("match-log-summary"))->click();
+    EXPECT_TRUE(log->isVisibleTo(tab));
+    EXPECT_EQ(log->text(), *item.matchDebugLog);
+    EXPECT_TRUE(log->textInteractionFlags().testFlag(Qt::TextSelectableByMouse));
+    EXPECT_TRUE(log->font().families().startsWith(QStringLiteral("Consolas")));
 }
 
 TEST_F(MatchTabTest, ASlowAnswerForTheSeasonChosenBeforeIsDropped) {

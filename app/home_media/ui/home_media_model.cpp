@@ -5,6 +5,7 @@
 #include "app/core/formatters.h"
 #include "app/home_media/ui/home_media_thumbnails.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/feature_cards.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QAbstractItemView>
@@ -167,6 +168,17 @@ std::vector<const LibraryMediaItem*> HomeMediaModel::itemsAt(int row) const {
     return items;
 }
 
+std::vector<const LibraryMediaItem*> HomeMediaModel::headerItems(int row, int count) const {
+    std::vector<const LibraryMediaItem*> items;
+    if (row < 0 || row >= static_cast<int>(entries_.size())) return items;
+    const Entry& entry = entries_[static_cast<size_t>(row)];
+    if (entry.first >= 0) return items;
+    const HomeMediaGroupSection& group = groups_[static_cast<size_t>(entry.group)];
+    for (int i = 0; i < count && i < static_cast<int>(group.items.size()); ++i)
+        items.push_back(&visible_[static_cast<size_t>(group.items[static_cast<size_t>(i)])]);
+    return items;
+}
+
 const LibraryMediaItem* HomeMediaModel::itemAt(int row) const {
     const std::vector<const LibraryMediaItem*> items = itemsAt(row);
     return items.empty() ? nullptr : items.front();
@@ -284,6 +296,27 @@ void HomeMediaDelegate::paintHeader(QPainter* painter, const QStyleOptionViewIte
     painter->setPen(palette.color(QPalette::PlaceholderText));
     painter->drawText(QRect(rect.left() + 8, rect.top(), 16, rect.height()), Qt::AlignVCenter,
                       folded ? QStringLiteral("▸") : QStringLiteral("▾"));
+    // The group's first items as a stack of cards, the first on top.
+    int stackWidth = 0;
+    if (const auto* model = qobject_cast<const HomeMediaModel*>(index.model())) {
+        const std::vector<const LibraryMediaItem*> items = model->headerItems(index.row(), 3);
+        if (!items.empty()) {
+            const ResponsiveScale scale = responsiveScaleOf(option.widget);
+            const double side = scale.scaleByWidth(36);
+            QList<QPixmap> cards;
+            for (const LibraryMediaItem* item : items) {
+                QPixmap picture = thumbnails_ != nullptr
+                                      ? thumbnails_->picture(item->mediaType, item->filePath, int(std::ceil(side)))
+                                      : QPixmap();
+                if (picture.isNull()) picture = homeMediaKindIcon(item->mediaType).pixmap(int(std::ceil(side)));
+                cards << picture;
+            }
+            const QRectF stack = headerStackRect(option.rect, side, int(items.size()));
+            paintStackThumbnail(*painter, stack.topLeft(), cards, side, paletteOf(option.widget), scale,
+                                painter->device() ? painter->device()->devicePixelRatioF() : 1.0);
+            stackWidth = int(std::ceil(stack.width())) + 10;
+        }
+    }
     font.setBold(true);
     painter->setFont(font);
     painter->setPen(palette.color(QPalette::Text));
@@ -291,7 +324,8 @@ void HomeMediaDelegate::paintHeader(QPainter* painter, const QStyleOptionViewIte
     const bool folder = !index.data(Qt::ToolTipRole).toString().isEmpty();
     const int moreWidth = folder ? 36 : 0;
     const int countWidth = painter->fontMetrics().horizontalAdvance(count) + 16;
-    const QRect label(rect.left() + 28, rect.top(), rect.width() - 36 - countWidth - moreWidth, rect.height());
+    const QRect label(rect.left() + 28 + stackWidth, rect.top(), rect.width() - 36 - stackWidth - countWidth - moreWidth,
+                      rect.height());
     painter->drawText(label, Qt::AlignVCenter,
                       painter->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, label.width()));
     font.setBold(false);
@@ -299,6 +333,12 @@ void HomeMediaDelegate::paintHeader(QPainter* painter, const QStyleOptionViewIte
     painter->setPen(palette.color(QPalette::PlaceholderText));
     painter->drawText(rect.adjusted(0, 0, -8 - moreWidth, 0), Qt::AlignVCenter | Qt::AlignRight, count);
     if (folder) painter->drawText(moreRect(option.rect), Qt::AlignCenter, QStringLiteral("⋯"));
+}
+
+QRectF HomeMediaDelegate::headerStackRect(const QRect& header, double side, int items) {
+    const QRect rect = header.adjusted(2, 2, -2, -2);
+    const QSizeF size = stackThumbnailSize(items, side);
+    return {QPointF(rect.left() + 28, rect.center().y() + 0.5 - size.height() / 2.0), size};
 }
 
 void HomeMediaDelegate::paintThumbnail(QPainter* painter, const QRect& square, int side, const LibraryMediaItem& item,

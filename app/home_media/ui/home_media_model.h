@@ -65,6 +65,9 @@ public:
     // row of the gallery holds several).
     const LibraryMediaItem* itemAt(int row) const;
     std::vector<const LibraryMediaItem*> itemsAt(int row) const;
+    // The first `count` items of the group a header stands for (none for an
+    // entry that is not a header), folded or not.
+    std::vector<const LibraryMediaItem*> headerItems(int row, int count) const;
     // The entry of a group's header, or of its first item when it has none.
     int entryOfGroup(int group) const;
     const std::vector<LibraryMediaItem>& visible() const { return visible_; }
@@ -107,6 +110,9 @@ public:
     static int columnAt(const QRect& entry, int columns, int x);
     // The "More" button of a folder's header (tooltip "Folder actions").
     static QRect moreRect(const QRect& header);
+    // Where a header draws the stack thumbnail of its group's first items:
+    // after the fold arrow, `side` high and centred.
+    static QRectF headerStackRect(const QRect& header, double side, int items);
     // The "More" button of a list row (tooltip "More actions").
     static QRect rowMoreRect(const QRect& row);
     // The badges after a list row's name, in order: "Missing" (a warning),

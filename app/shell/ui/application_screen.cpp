@@ -8,6 +8,7 @@
 #include "app/safety/lock/lock_triggers.h"
 #include "app/safety/ui/protected_action_gate.h"
 #include "app/shell/app_providers.h"
+#include "app/shell/coach_tips.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/about_screens.h"
 #include "app/shell/ui/assist_screens.h"
@@ -70,6 +71,25 @@ void registerShellPages(ShellScreens& screens) {
                        &followFlaggedAudioCount});
 }
 
+void registerCoachTips(CoachTipCatalogue& tips) {
+    const auto tip = [&tips](const char* id, const char* event, const QString& title, const QString& text,
+                             bool anchored) {
+        CoachTip made{QLatin1String(id), QLatin1String(event), title, text};
+        made.anchored = anchored;
+        tips.add(made);
+    };
+    tip("library.scan-shortcut", "libraryOpened", QStringLiteral("Press F5 to rescan"),
+        QStringLiteral("Anywhere in the library; useful when files arrive outside VLX."), true);
+    tip("subtitle-manager.generate-ai", "subtitleManagerOpened", QStringLiteral("Generate subtitles locally with AI"),
+        QStringLiteral("Lumaquill runs the transcription on your machine — no cloud accounts, no API keys. Click "
+                       "\"Generate with AI\" to pick the languages you want and start a job."),
+        false);
+    tip("track-record.search", "trackRecordOpened", QStringLiteral("Find a change"),
+        QStringLiteral("Search by file name or path to find what VLX changed."), true);
+    tip("track-record.revert", "trackRecordOpened", QStringLiteral("Put files back"),
+        QStringLiteral("Select changes and press Undo: the files go back where they were."), true);
+}
+
 void installAppLockGate(AppProviders& providers, QObject* owner) {
     installCredentialGate(ProtectedActionGate(providers.safety().pinService(), providers.safety().unlockSession(),
                                               providers.core().secrets())
@@ -83,6 +103,7 @@ QWidget* createApplicationScreen(AppProviders& providers, UiScaleState& scale, S
     screens.pages.add({QStringLiteral("Switching Yard"), shellIcon(QStringLiteral("rename")),
                        [&scale](ShellContext& shell) { return makeSwitchingYardPage(shell, scale); }});
     auto* shell = new ShellContext(providers);
+    registerCoachTips(shell->coachTips());
     shell->setLibraryRoots(std::make_unique<LibraryServiceRootIntake>(providers));
     auto* gate = new FirstScreenGate(*shell, std::move(screens), applicationGateLock(providers));
     // In-app notices show over whatever screen the gate shows, but never over

@@ -8,10 +8,15 @@ class QWidget;
 namespace vlx {
 
 class AppProviders;
+class CoachTipCatalogue;
 class UiScaleState;
 
 // The shell's own pages: the General settings.
 void registerShellPages(ShellScreens& screens);
+
+// The coach tips of the features this build wires in, with the views they
+// point at.
+void registerCoachTips(CoachTipCatalogue& tips);
 
 // Lets the deletes and protected actions of the areas below the app lock ask
 // it, through the gate over the providers' credential service, for as long as

@@ -36,6 +36,19 @@ QWidget* CoachTipAnchor::find(const QString& tipId) {
     return anchorRegistry().value(tipId).data();
 }
 
+CoachTipAnchor* anchorInPlace(const QString& tipId, QWidget* control) {
+    QWidget* parent = control->parentWidget();
+    QLayout* layout = parent ? parent->layout() : nullptr;
+    if (!layout) return nullptr;
+    auto* anchor = new CoachTipAnchor(tipId, nullptr, parent);
+    if (!layout->replaceWidget(control, anchor)) {
+        delete anchor;
+        return nullptr;
+    }
+    anchor->layout()->addWidget(control);
+    return anchor;
+}
+
 CoachTipHost::CoachTipHost(CoachTipController& controller, QWidget* over)
     : QWidget(over), controller_(controller), over_(over) {
     hide();

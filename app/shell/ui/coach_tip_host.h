@@ -26,6 +26,10 @@ private:
     QString tipId_;
 };
 
+// Puts `control` inside an anchor for `tipId` where it stands in its
+// parent's layout; nothing when it is in no layout.
+CoachTipAnchor* anchorInPlace(const QString& tipId, QWidget* control);
+
 // Shows the controller's current tip over `over` (the home shell's area) while
 // `allowed` holds: next to its anchor when that is laid out (a layer over the
 // whole area then takes the clicks), else at the top right. The tip counts as

@@ -1,6 +1,7 @@
 #include "app/shell/ui/onboarding_screen.h"
 
 #include "app/core/clock.h"
+#include "app/core/guarded_continuation.h"
 #include "app/core/core_provider.h"
 #include "app/core/secure_storage.h"
 #include "app/core/settings_store.h"
@@ -25,6 +26,7 @@
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
 
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -51,6 +53,12 @@ servers::SavedServers setupSavedServers(AppProviders& providers) {
         providers.db().databaseHandle(),
         std::shared_ptr<VlxSecureStorage>(providers.core().secrets(), [](VlxSecureStorage*) {}),
         providers.db().auditLog(), providers.core().clock(), {}});
+}
+
+// A server the setup could not save: the log and the user hear why.
+void serverConnectFailed(QWidget* screen, const QString& error) {
+    qWarning().noquote() << QStringLiteral("onboarding: server connect failed: ") + error;
+    showClosableNotice(screen, QStringLiteral("Server not saved"), error, NoticeSeverity::Error);
 }
 
 }  // namespace
@@ -89,6 +97,9 @@ OnboardingScreen::OnboardingScreen(ShellContext& shell, SetupFolderQuestions que
         servers::DiscoveryServices discovery;
         discovery.settings = &settings;
         return servers::discoverServers(discovery, onProgress);
+    };
+    servers.quickConnect = [this](const servers::QuickConnectRequest& request, std::function<void(bool)> answer) {
+        connectFirstRunServer(request.serverType, request.label, request.url, request.token, std::move(answer));
     };
     wizard_ = new SetupWizard(std::move(questions), setupWizardDefaults(settings, providers.core().appDataFolder()),
                               std::move(servers));
@@ -166,6 +177,32 @@ void OnboardingScreen::showPage(Page page) {
     if (page == Wizard) focusWhenShown(wizard_->nextButton());
 }
 
+void OnboardingScreen::connectFirstRunServer(const QString& serverType, const QString& name, const QString& address,
+                                             const QString& token, std::function<void(bool saved)> answer) {
+    servers::ServerConnectionDraft draft;
+    draft.serverType = serverType;
+    draft.name = name;
+    draft.url = address;
+    draft.token = token;
+    AppProviders& providers = shell_.providers();
+    continueOnThreadOf(
+        this,
+        QtConcurrent::run([&providers, draft]() -> Result<qint64, servers::SavedServerError> {
+            return setupSavedServers(providers).saveServerConnection(draft);
+        }),
+        [this, name, answer = std::move(answer)](const Result<qint64, servers::SavedServerError>& saved) {
+            if (saved) {
+                showClosableNotice(this, QStringLiteral("Server saved"),
+                                   name + QStringLiteral(" is connected. Its content shows in the dashboard once a "
+                                                         "library root points at the same media folder."),
+                                   NoticeSeverity::Success);
+            } else {
+                serverConnectFailed(this, saved.error().message);
+            }
+            answer(saved.has_value());
+        });
+}
+
 void OnboardingScreen::finish() {
     if (wizard_->busy()) return;
     wizard_->setBusy(true);
@@ -176,13 +213,14 @@ void OnboardingScreen::finish() {
     const SetupWizardChoices wizardChoices = wizard_->choices();
     AppProviders& providers = shell_.providers();
     const QString appData = providers.core().appDataFolder();
+    serverRefusal_ = std::make_shared<std::optional<QString>>();
     finishing_.setFuture(QtConcurrent::run([&settings, &controller, &roots, &providers, choices, wizardChoices,
-                                            appData]() -> Result<QStringList> {
-        // The tested server first: a refusal (an address saved already)
-        // leaves everything else for the next Finish.
+                                            appData, refusal = serverRefusal_]() -> Result<QStringList> {
+        // The tested server first; a refusal (an address saved already) is
+        // said, and the rest of the setup goes on without it.
         if (const auto draft = servers::setupServerDraft(wizardChoices.server)) {
             const auto saved = setupSavedServers(providers).saveServerConnection(*draft);
-            if (!saved) return tl::make_unexpected(u"The media server was not saved: " + saved.error().message);
+            if (!saved) *refusal = saved.error().message;
         }
         auto finished = finishFirstRunSetup(settings, controller, choices, wizardChoices, roots);
         if (finished) prepareChosenBackupFolder(wizardChoices.backupFolder, appData);
@@ -194,6 +232,7 @@ void OnboardingScreen::finish() {
 
 void OnboardingScreen::onFinishDone(const Result<QStringList>& outcome) {
     wizard_->setBusy(false);
+    if (serverRefusal_ && *serverRefusal_) serverConnectFailed(this, **serverRefusal_);
     if (!outcome) {
         showTextNotice(
             this, QStringLiteral("Setup could not be finished"),

@@ -6,6 +6,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+#include <memory>
+#include <optional>
+
 #include "app/base/result.h"
 
 class QPushButton;
@@ -41,6 +45,10 @@ private:
     QWidget* welcomePage();
     QWidget* preferencesPage();
     void showPage(Page page);
+    // The setup's server connect handler: saves the server at once with the
+    // default options, says how it went and answers whether it was saved.
+    void connectFirstRunServer(const QString& serverType, const QString& name, const QString& address,
+                               const QString& token, std::function<void(bool saved)> answer);
     void finish();
     void onFinishDone(const Result<QStringList>& outcome);
 
@@ -52,6 +60,9 @@ private:
     SetupWizard* wizard_ = nullptr;
     NoticeBar* erasedNotice_ = nullptr;
     QFutureWatcher<Result<QStringList>> finishing_;
+    // Why the tested server was not saved at the last Finish, if it was not;
+    // written by the finishing worker, read once it is done.
+    std::shared_ptr<std::optional<QString>> serverRefusal_;
 };
 
 }  // namespace vlx

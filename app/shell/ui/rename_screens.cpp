@@ -17,6 +17,7 @@
 #include "app/safety/safety_provider.h"
 #include "app/safety/ui/tools/tool_update_banner.h"
 #include "app/shell/app_providers.h"
+#include "app/shell/coach_tips.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/background_runner.h"
@@ -196,6 +197,7 @@ QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
         [&shell](QWidget* parent, std::function<void()> showSmart) {
             return makePipelinesPanel(shell, parent, std::move(showSmart));
         },
+        [&shell] { shell.showCoachTipFor(coachMilestoneName(CoachMilestone::InspectorOpened)); },
     };
     auto* page = new SwitchingYardPage(services);
     page->addBanner(makeStorageHealthBanner(providers.library().storageHealthController()));

@@ -100,6 +100,11 @@ MediaServersStep::MediaServersStep(servers::SetupServerForm& form, SetupServerSt
         });
     }
 
+    if (services_.quickConnect) {
+        quickConnect_ = new servers::QuickConnectCard(services_.quickConnect, content);
+        column->addWidget(quickConnect_);
+    }
+
     auto* discoverRow = new QHBoxLayout;
     discoverRow->addWidget(discover_);
     discoverRow->addWidget(discoverRing_);

@@ -2,6 +2,7 @@
 
 #include "app/core/guarded_continuation.h"
 #include "app/servers/server_discovery.h"
+#include "app/servers/ui/quick_connect_card.h"
 #include "app/servers/setup_server_form.h"
 
 #include <QWidget>
@@ -30,12 +31,16 @@ struct SetupServerStepServices {
     std::shared_ptr<LibraryDatabase> database;
     std::function<std::vector<servers::DiscoveredServer>(const std::function<void(int done, int total)>& onProgress)>
         discover;
+    // Connects and saves one server at once from the quick connect card over
+    // the form; none: no card.
+    servers::QuickConnectCard::Connect quickConnect;
 };
 
-// "Connect media server (optional)": one Plex, Jellyfin or Emby server, its
-// address as typed, a test that must pass before Finish saves it, and the
+// "Connect media server (optional)": the quick connect card, which saves a
+// server at once; then one Plex, Jellyfin or Emby server, its address as
+// typed, a test that must pass before Finish saves it, and the
 // local-network discovery that fills the form. Writes into the wizard's
-// `SetupServerForm`; nothing is stored before Finish.
+// `SetupServerForm`; the form stores nothing before Finish.
 class MediaServersStep : public QWidget {
     Q_OBJECT
 public:
@@ -52,6 +57,7 @@ public:
     QLabel* discoveryStatusLabel() const { return discoveryStatus_; }
     // The box over servers saved before; hidden while there are none.
     QWidget* savedServersBox() const { return savedBox_; }
+    servers::QuickConnectCard* quickConnectCard() const { return quickConnect_; }
     bool testing() const { return testing_; }
     bool discovering() const { return discovering_; }
 
@@ -76,6 +82,7 @@ private:
     std::shared_ptr<Progress> progress_;
     QTimer* progressTimer_;
     QWidget* savedBox_ = nullptr;
+    servers::QuickConnectCard* quickConnect_ = nullptr;
     QVBoxLayout* savedLines_ = nullptr;
     AppComboBox* type_;
     QLineEdit* name_;

@@ -5,6 +5,7 @@
 #include "app/match_audit/match_checker_parts.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
+#include "app/shell/ui/coach_tip_host.h"
 #include "app/subtitles/files/review/review_library_links.h"
 #include "app/track_record/track_record_selection.h"
 #include "app/track_record/ui/track_record_screen.h"
@@ -36,6 +37,9 @@ QWidget* makeTrackRecordScreen(ShellContext& shell, const QString& source, const
     };
     auto* screen = new TrackRecordScreen(services, TrackRecordScreenFilters{source, changeType});
     QObject::connect(screen, &TrackRecordScreen::backRequested, screen, std::move(back));
+    for (const QString& tipId : {QStringLiteral("track-record.search"), QStringLiteral("track-record.revert")}) {
+        if (auto* control = screen->findChild<QWidget*>(tipId)) anchorInPlace(tipId, control);
+    }
     QObject::connect(screen, &TrackRecordScreen::firstShown, screen,
                      [&shell] { shell.showCoachTipFor(QStringLiteral("trackRecordOpened")); });
     return screen;

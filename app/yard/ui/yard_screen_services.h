@@ -54,6 +54,9 @@ struct YardScreenServices {
     // Makes the page's Pipelines side under `parent`; `showSmart` switches the
     // page to its Smart side. None: the side stays empty.
     std::function<QWidget*(QWidget* parent, std::function<void()> showSmart)> makePipelinesView = {};
+    // Called once after the details pane's first frame, if it is still shown
+    // then (the coach tips' "inspectorOpened"); none: nobody is told.
+    std::function<void()> detailsFirstShown = {};
 };
 
 }  // namespace vlx

@@ -30,6 +30,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStackedWidget>
@@ -64,6 +65,15 @@ void notify(QWidget* context, NoticeSeverity severity, const QString& title, con
 }
 
 }  // namespace
+
+void ItemDetailsPane::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shownBefore_) return;
+    shownBefore_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && services_.detailsFirstShown) services_.detailsFirstShown();
+    });
+}
 
 ItemDetailsPane::ItemDetailsPane(const YardScreenServices& services, ItemDetailsActions actions, QWidget* parent)
     : QWidget(parent), services_(services), actions_(std::move(actions)) {

@@ -59,6 +59,9 @@ public:
     // until the user accepts, rejects or dismisses it.
     void showContentAnalysis(qint64 id, const ContentAnalysisResult& result);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* makeSingleView();
     QWidget* makeMultiView();
@@ -100,6 +103,7 @@ private:
     std::optional<MediaItem> item_;                         // the item as the tabs were built from it
     std::optional<std::pair<qint64, DetailsTab>> request_;  // a tab asked for, until its item is shown
     bool applyingToRelated_ = false;
+    bool shownBefore_ = false;
     std::shared_ptr<ManualMatchClaims> claims_ = std::make_shared<ManualMatchClaims>();
     std::map<qint64, ContentAnalysisResult> analyses_;  // by item id
     std::optional<qint64> analyzingId_;                 // the item whose content is being analysed

@@ -100,9 +100,8 @@ ItemMatchTab::ItemMatchTab(const MediaItem& item, ItemDetailsSession& session, M
         expander->setArrowType(Qt::RightArrow);
         expander->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         expander->setAutoRaise(true);
-        QLabel* log = toneLabel(*item.matchDebugLog, 11, TextTone::Muted, 400, this);
+        auto* log = new MatchLogicText(*item.matchDebugLog, this);
         log->setObjectName(QStringLiteral("match-log"));
-        log->setTextInteractionFlags(Qt::TextSelectableByMouse);
         log->setVisible(false);
         connect(expander, &QToolButton::toggled, log, [expander, log](bool open) {
             expander->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);

@@ -1,6 +1,7 @@
 #include "app/views/ui/dashboard/blocks/stat_tile.h"
 
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/views/ui/dashboard/blocks/block_style.h"
@@ -21,6 +22,7 @@ StatTile::StatTile(StatTileContent content, QWidget* parent)
       value_(plainLabel(content_.value)),
       caption_(plainLabel(content_.caption)) {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    if (content_.onTap) new HoverLift(this);
     const std::optional<QColor> accent = content_.accent;
 
     auto* column = new QVBoxLayout(this);

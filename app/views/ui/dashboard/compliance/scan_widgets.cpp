@@ -76,6 +76,7 @@ ScanStatusTile::ScanStatusTile(ScanStatusTileSpec spec, QWidget* parent)
     : PaintedPanel(parent), spec_(std::move(spec)) {
     setObjectName(QStringLiteral("ScanStatusTile"));
     setRadius(10);
+    if (spec_.onTap) new HoverLift(this);
     auto* column = new QVBoxLayout(this);
     // Inside the 1 px frame.
     column->setContentsMargins(14 + kFrameWidth, 12 + kFrameWidth, 14 + kFrameWidth, 12 + kFrameWidth);
