@@ -173,14 +173,16 @@ int unlockMethodCount(bool pinSet, bool passwordSet, bool biometricUsable) {
     return int(pinSet) + int(passwordSet) + int(biometricUsable);
 }
 
-QString unlockMethodsText(int count) {
+QString unlockMethodsText(int count, bool biometricAvailable) {
+    // Only the ways in this computer has are offered.
+    const QString methods =
+        biometricAvailable ? QStringLiteral("PIN, password, or biometric") : QStringLiteral("PIN or password");
     if (count == 0) {
-        return QStringLiteral("No unlock methods configured. Enable a PIN, password, or biometric to protect the app.");
+        return QStringLiteral("No unlock methods configured. Enable a %1 to protect the app.").arg(methods);
     }
     if (count == 1) {
-        return QStringLiteral(
-            "Only 1 unlock method configured. Add a second method (PIN, password, or biometric) so "
-            "you have a recovery path.");
+        return QStringLiteral("Only 1 unlock method configured. Add a second method (%1) so you have a recovery path.")
+            .arg(methods);
     }
     return QStringLiteral("You have %1 unlock methods configured — good! You can always recover if one stops working.")
         .arg(count);

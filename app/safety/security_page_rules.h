@@ -71,7 +71,9 @@ QFuture<void> auditSecuritySetting(AuditLog* audit, const QString& key, const nl
 // while it is usable (switched on and available): a switch left on by a
 // restored settings file on a computer without it is no way in.
 int unlockMethodCount(bool pinSet, bool passwordSet, bool biometricUsable);
-QString unlockMethodsText(int count);
+// The line about them; it suggests biometric unlock only where this computer
+// has it (`biometricAvailable`).
+QString unlockMethodsText(int count, bool biometricAvailable);
 
 // The line under "Lock when minimized".
 QString minimizeLockLine(bool lockOnMinimize, int delaySeconds);

@@ -102,8 +102,8 @@ TEST_F(SecuritySettingsScreenTest, APinIsSetFromTheKeyboardAlone) {
     EXPECT_EQ(pinSetUps, 1);
     EXPECT_TRUE(find<QWidget>(QStringLiteral("security-backup-warning"))->isVisible());
     EXPECT_EQ(text("methods-text"),
-              QStringLiteral("Only 1 unlock method configured. Add a second method (PIN, password, or biometric) so "
-                             "you have a recovery path."));
+              QStringLiteral("Only 1 unlock method configured. Add a second method (PIN or password) so you have a "
+                             "recovery path."));
 }
 
 TEST_F(SecuritySettingsScreenTest, WithoutAKeyringThePageSaysTheLibraryOpensWithoutThePin) {
@@ -191,8 +191,8 @@ TEST_F(SecuritySettingsScreenTest, WithoutACredentialChangesSaveAtOnceAndTheRule
     const QLabel* attemptsNoCredential = find<QLabel>(QStringLiteral("attempts-no-credential"));
     EXPECT_EQ(attemptsNoCredential->palette().color(QPalette::WindowText),
               paletteOf(attemptsNoCredential).warningTextColor());
-    EXPECT_EQ(text("methods-text"), QStringLiteral("No unlock methods configured. Enable a PIN, password, or "
-                                                   "biometric to protect the app."));
+    EXPECT_EQ(text("methods-text"), QStringLiteral("No unlock methods configured. Enable a PIN or password to protect "
+                                                   "the app."));
 
     answerPrompts(std::nullopt);
     toggle("lock-on-minimize")->click();
@@ -238,8 +238,8 @@ TEST_F(SecuritySettingsScreenTest, ABiometricSwitchRestoredWhereItIsUnavailableI
     SecuritySettingsScreen* first = open();
     EXPECT_FALSE(toggle("biometric-switch")->isVisible());
     EXPECT_EQ(text("methods-text"),
-              QStringLiteral("Only 1 unlock method configured. Add a second method (PIN, password, or biometric) so "
-                             "you have a recovery path."));
+              QStringLiteral("Only 1 unlock method configured. Add a second method (PIN or password) so you have a "
+                             "recovery path."));
 
     delete first;
     storeCredentials(std::nullopt, QStringLiteral("letmein"));
@@ -437,6 +437,17 @@ TEST(SecurityPageRules, WeakeningIsALongerWaitOrASwitchTurnedOff) {
         EXPECT_EQ(weakensProtection(c.setting, before, after), c.weakens)
             << protectionSettingKey(c.setting).toStdString();
     }
+}
+
+// Biometric unlock is suggested only where this computer has it.
+TEST(SecurityPageRules, TheMethodsLineOffersOnlyTheWaysInThisComputerHas) {
+    for (const int count : {0, 1}) {
+        EXPECT_FALSE(unlockMethodsText(count, false).contains(QStringLiteral("biometric"))) << count;
+        EXPECT_TRUE(unlockMethodsText(count, false).contains(QStringLiteral("PIN or password"))) << count;
+        EXPECT_TRUE(unlockMethodsText(count, true).contains(QStringLiteral("PIN, password, or biometric"))) << count;
+    }
+    EXPECT_EQ(unlockMethodCount(true, false, false), 1);
+    EXPECT_EQ(unlockMethodCount(true, true, true), 3);
 }
 
 }  // namespace

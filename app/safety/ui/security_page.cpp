@@ -379,7 +379,7 @@ void SecuritySettingsScreen::render() {
     biometricSwitch_->setText(onOff(QStringLiteral("Biometric unlock"), c.biometricEnabled));
 
     const int methods = unlockMethodCount(c.pinSet, c.passwordSet, c.biometricEnabled && c.biometricAvailable);
-    methodsText_->setText(unlockMethodsText(methods));
+    methodsText_->setText(unlockMethodsText(methods, c.biometricAvailable));
     setMessageBoxTone(methodsBox_, methods < 2 ? NoticeSeverity::Warning : NoticeSeverity::Success);
     backupWarning_->setVisible(methods >= 1 && !c.backupDone);
     keyFileWarning_->setVisible(c.keyInFile);
