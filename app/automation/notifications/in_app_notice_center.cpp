@@ -3,6 +3,7 @@
 #include "app/core/guarded_continuation.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QTimer>
 
 #include <algorithm>
@@ -44,6 +45,7 @@ void InAppNoticeCenter::addOnOwnThread(const InAppNotice& notice) {
     } else {
         waiting_.push_back(notice);
     }
+    logCounts();
     Q_EMIT noticesChanged();
 }
 
@@ -56,6 +58,7 @@ void InAppNoticeCenter::dismissNotice(const QString& id) {
         waiting_.erase(waiting_.begin());
         show(next);
     }
+    logCounts();
     Q_EMIT noticesChanged();
 }
 
@@ -68,6 +71,7 @@ void InAppNoticeCenter::removeNoticesWhere(const std::function<bool(const InAppN
         visible_.erase(leaving, visible_.end());
         showWaitingWhileRoom();
     }
+    logCounts();
     Q_EMIT noticesChanged();
 }
 
@@ -79,6 +83,12 @@ void InAppNoticeCenter::resumeAutoDismiss(const QString& id) {
     const auto found =
         std::find_if(visible_.begin(), visible_.end(), [&](const InAppNotice& notice) { return notice.id == id; });
     if (found != visible_.end() && !found->isError) startAutoDismiss(id);
+}
+
+void InAppNoticeCenter::logCounts() const {
+    // Pictures of a page are taken once no card covers it.
+    qInfo().noquote()
+        << QStringLiteral("InAppNoticeCenter: %1 shown, %2 waiting").arg(visible_.size()).arg(waiting_.size());
 }
 
 void InAppNoticeCenter::show(const InAppNotice& notice) {
