@@ -202,6 +202,7 @@ NoticeBar* NoticeHost::show(const NoticeSpec& spec, std::chrono::milliseconds du
     column_->addWidget(bar);
     qApp->installEventFilter(buttonWatch_);
     closeTimes_.insert(bar, CloseTime{duration});
+    logShownCount();
     bar->installEventFilter(this);
     scheduleClose(bar);
     if (held_) return bar;
@@ -209,6 +210,13 @@ NoticeBar* NoticeHost::show(const NoticeSpec& spec, std::chrono::milliseconds du
     QWidget::show();
     raise();
     return bar;
+}
+
+void NoticeHost::logShownCount() const {
+    // Pictures of a page are taken once no notice covers it.
+    qInfo().noquote() << QStringLiteral("NoticeHost: %1 shown over \"%2\"")
+                             .arg(column_->count())
+                             .arg(parentWidget() != nullptr ? parentWidget()->windowTitle() : QString());
 }
 
 void NoticeHost::setHeld(bool held) {
@@ -246,6 +254,7 @@ void NoticeHost::remove(NoticeBar* bar) {
     bar->hide();
     Q_EMIT bar->closed();
     bar->deleteLater();
+    logShownCount();
     if (column_->count() == 0) {
         qApp->removeEventFilter(buttonWatch_);
         hide();

@@ -111,6 +111,8 @@ private:
     explicit NoticeHost(QWidget* window);
     void scheduleClose(NoticeBar* bar);
     void remove(NoticeBar* bar);
+    // "NoticeHost: <n> shown over "<window title>"", after each change.
+    void logShownCount() const;
     void place();
 
     QVBoxLayout* column_;

@@ -180,7 +180,7 @@ TEST_F(AudioBalanceBatchTest, ScanNowSkipsUnchangedFilesWhileAfterAScanOnlyNewOn
         document.sourceSize = facts->sizeBytes;
         document.sourceMtimeMs = facts->mtimeMs;
         QString older = encodeAudioBalanceReport(document);
-        older.replace(QStringLiteral("\"version\":4"), QStringLiteral("\"version\":3"));
+        older.replace(QStringLiteral("\"version\":5"), QStringLiteral("\"version\":4"));
         ASSERT_TRUE(database->run([&](DbSession& session) {
             return storeAudioBalanceReport(session, first, older, QStringLiteral("mild"), document.measuredAt);
         }));

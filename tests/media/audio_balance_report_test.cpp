@@ -7,6 +7,7 @@
 #include "app/media/audio/audio_balance_measurement.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -23,16 +24,34 @@ const AudioBalanceThresholds& standardLimits() {
     return audioBalanceThresholdsFor(AudioBalanceSensitivity::standard);
 }
 
-// What this FFmpeg prints for the pass: the speech branch's summary first.
-const char* const kSpeechFirstOutput =
-    "[Parsed_ebur128_1 @ 0x55] t: 29.9  TARGET:-23 LUFS    M: -21.8 S: -21.8     I: -30.0 LUFS       LRA:  20.0 LU\n"
-    "[volumedetect@speech @ 0x55ea77657400] mean_volume: -37.2 dB\n"
-    "[volumedetect@speech @ 0x55ea77657400] max_volume: -20.0 dB\n"
-    "[volumedetect@mix @ 0x55ea775d5840] mean_volume: -21.1 dB\n"
-    "[Parsed_ebur128_1 @ 0x55ea775774c0] Summary:\n"
-    "    I:         -21.8 LUFS\n"
-    "    LRA:         5.0 LU\n"
-    "    Peak:      -18.1 dBFS\n";
+// What this FFmpeg prints for a 30 s pass, the speech branch's summary first:
+// the meter's running lines (short-term readings from 3 s on, at -24 and then
+// at -19 LUFS: a 5 LU swing), the voice band's 100 ms frames (a steady -37.2
+// dB, so the band is all voice), and the summaries.
+QString speechFirstOutput() {
+    QString text;
+    for (int tenth = 1; tenth <= 299; ++tenth) {
+        const double level = tenth < 30 ? -120.7 : (tenth < 165 ? -24.0 : -19.0);
+        text += QStringLiteral("[Parsed_ebur128_1 @ 0x55] t: %1  TARGET:-23 LUFS    M: -21.8 S: %2     I: -30.0 LUFS"
+                               "       LRA:  20.0 LU\n")
+                    .arg(tenth / 10.0)
+                    .arg(level);
+        text += QStringLiteral("[ametadata@voiceframes @ 0x56] frame:%1    pts:%2       pts_time:%3\n"
+                               "[ametadata@voiceframes @ 0x56] lavfi.astats.Overall.RMS_level=-37.200000\n")
+                    .arg(tenth)
+                    .arg(tenth * 1600)
+                    .arg(tenth / 10.0);
+    }
+    text += QStringLiteral(
+        "[volumedetect@speech @ 0x55ea77657400] mean_volume: -37.2 dB\n"
+        "[volumedetect@speech @ 0x55ea77657400] max_volume: -20.0 dB\n"
+        "[volumedetect@mix @ 0x55ea775d5840] mean_volume: -21.1 dB\n"
+        "[Parsed_ebur128_1 @ 0x55ea775774c0] Summary:\n"
+        "    I:         -21.8 LUFS\n"
+        "    LRA:         5.0 LU\n"
+        "    Peak:      -18.1 dBFS\n");
+    return text;
+}
 
 std::optional<AudioBalanceReportDocument> parsedAt(const QString& text) {
     return parseLoudnessOutput(text, QDateTime::fromMSecsSinceEpoch(1'700'000'000'123, Qt::UTC), 120, 55, 1000,
@@ -63,7 +82,7 @@ TEST(AudioBalanceGrade, FollowsTheStandardLimitsWithStrictComparisons) {
 }
 
 TEST(AudioBalanceOutput, EachVolumeIsReadByItsBranchNameWhateverThePrintOrder) {
-    const auto document = parsedAt(QString::fromLatin1(kSpeechFirstOutput));
+    const auto document = parsedAt(speechFirstOutput());
     ASSERT_TRUE(document);
     EXPECT_DOUBLE_EQ(document->overallVolumeDb, -21.1);
     EXPECT_DOUBLE_EQ(document->speechBandVolumeDb, -37.2);
@@ -79,20 +98,23 @@ TEST(AudioBalanceOutput, EachVolumeIsReadByItsBranchNameWhateverThePrintOrder) {
 }
 
 TEST(AudioBalanceOutput, GivesNothingWithoutBothBranchesOrForSilence) {
-    QString withoutSpeech = QString::fromLatin1(kSpeechFirstOutput);
+    QString withoutSpeech = speechFirstOutput();
     withoutSpeech.replace(QStringLiteral("volumedetect@speech"), QStringLiteral("Parsed_volumedetect_3"));
     EXPECT_FALSE(parsedAt(withoutSpeech));
-    QString silent = QString::fromLatin1(kSpeechFirstOutput);
+    QString silent = speechFirstOutput();
     silent.replace(QStringLiteral("I:         -21.8 LUFS"), QStringLiteral("I:         -70.0 LUFS"));
     EXPECT_FALSE(parsedAt(silent));
+    QString withoutFrames = speechFirstOutput();
+    withoutFrames.replace(QStringLiteral("ametadata@voiceframes"), QStringLiteral("Parsed_ametadata_7"));
+    EXPECT_FALSE(parsedAt(withoutFrames));
     EXPECT_FALSE(parsedAt(QString()));
 }
 
 TEST(AudioBalanceDocument, RoundTripsAndRefusesWhatIsNotAReport) {
-    auto document = parsedAt(QString::fromLatin1(kSpeechFirstOutput));
+    auto document = parsedAt(speechFirstOutput());
     ASSERT_TRUE(document);
     const QString text = encodeAudioBalanceReport(*document);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("{\"schema\":\"vlx-audio-balance-report\",\"version\":4,")));
+    EXPECT_TRUE(text.startsWith(QStringLiteral("{\"schema\":\"vlx-audio-balance-report\",\"version\":5,")));
     EXPECT_TRUE(text.contains(QStringLiteral("\"measured_at\":\"2023-11-14T22:13:20.123Z\""))) << text.toStdString();
     EXPECT_EQ(decodeAudioBalanceReport(text), document);
 
@@ -107,7 +129,7 @@ TEST(AudioBalanceDocument, RoundTripsAndRefusesWhatIsNotAReport) {
     EXPECT_FALSE(read->sampleSeconds);  // fractional counts as absent
 
     const std::pair<QString, QString> broken[] = {
-        {QStringLiteral("\"version\":2"), QStringLiteral("\"version\":5")},
+        {QStringLiteral("\"version\":2"), QStringLiteral("\"version\":6")},
         {QStringLiteral("\"version\":2"), QStringLiteral("\"version\":\"3\"")},
         {QStringLiteral("\"mild\""), QStringLiteral("\"awful\"")},
         {QStringLiteral("\"measured_at\":\"2024-01-02T03:04:05.000Z\","), QString()},
@@ -171,14 +193,52 @@ protected:
         return path;
     }
 
+    // espeak-ng saying a few sentences (about 12 s, its mean volume near
+    // -20 dB), at 48 kHz.
+    QString speech() {
+        const QString said = dir.filePath(QStringLiteral("said.wav"));
+        const QString path = dir.filePath(QStringLiteral("speech.wav"));
+        if (QFileInfo::exists(path)) return path;
+        EXPECT_TRUE(ProcessRunner()
+                        .run(ProcessRequest(QStringLiteral("/usr/bin/espeak-ng"),
+                                            {QStringLiteral("-w"), said,
+                                             QStringLiteral("The harbour lights were burning low when the captain "
+                                                            "came ashore. Nobody had seen the ship come in, and "
+                                                            "nobody would say where she had been. We waited on the "
+                                                            "quay until the tide turned, then walked back up the "
+                                                            "hill to the village.")},
+                                            60s))
+                        .succeeded());
+        EXPECT_TRUE(ProcessRunner()
+                        .run(ProcessRequest(QStringLiteral("/usr/bin/ffmpeg"),
+                                            {QStringLiteral("-hide_banner"), QStringLiteral("-y"), QStringLiteral("-i"),
+                                             said, QStringLiteral("-ar"), QStringLiteral("48000"), path},
+                                            60s))
+                        .succeeded());
+        return path;
+    }
+
+    // The speech and a lavfi `source`, joined by `graph` ([0:a] the speech,
+    // [1:a] the source), as FLAC.
+    QString withSpeech(const QString& name, const QString& source, const QString& graph) {
+        const QString path = dir.filePath(name);
+        ProcessRequest request(QStringLiteral("/usr/bin/ffmpeg"),
+                               {QStringLiteral("-hide_banner"), QStringLiteral("-y"), QStringLiteral("-i"), speech(),
+                                QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), source,
+                                QStringLiteral("-filter_complex"), graph, QStringLiteral("-c:a"), QStringLiteral("flac"),
+                                path},
+                               60s);
+        EXPECT_TRUE(ProcessRunner().run(request).succeeded());
+        return path;
+    }
+
     QTemporaryDir dir;
     FfmpegLocator locator{std::nullopt, QStringLiteral("/usr/bin")};
 };
 
 // Sources of known loudness: a steady tone has no swing and, being all in the
-// voice band, no gap; a tone that steps by 15 dB swings by 15; voice-band noise
-// alone (what speech alone looks like to the meter) has nothing beside it; a
-// clip too short for a range has no swing.
+// voice band, no gap; a tone that steps by 15 dB swings by 15; a clip too
+// short for a range has no swing.
 TEST_F(AudioBalanceMeasurementTest, SteadyTonesAndVoiceAloneAreNotFlaggedAndAStepSwingsByItsSize) {
     struct Case {
         const char* name;
@@ -192,8 +252,6 @@ TEST_F(AudioBalanceMeasurementTest, SteadyTonesAndVoiceAloneAreNotFlaggedAndASte
         {"tone1k.flac", "sine=f=1000:d=20:sample_rate=48000", "volume=-20dB", 0.0, AudioBalanceSeverity::none},
         {"step.flac", "sine=f=1000:d=40:sample_rate=48000", "volume='if(lt(t,20),0.178,1)':eval=frame", 15.0,
          AudioBalanceSeverity::mild},
-        {"voice.flac", "anoisesrc=d=20:c=pink:a=0.3:r=48000", "highpass=f=400,lowpass=f=3000", 0.0,
-         AudioBalanceSeverity::none},
         // Just over one short-term window, where the meter's range reads 20 LU.
         {"short.flac", "sine=f=1000:d=3.2:sample_rate=48000", "volume=-6dB", 0.0, AudioBalanceSeverity::none},
     };
@@ -206,6 +264,34 @@ TEST_F(AudioBalanceMeasurementTest, SteadyTonesAndVoiceAloneAreNotFlaggedAndASte
         EXPECT_LT(document->dialogueGapDb(), 1.0) << c.name;
         EXPECT_EQ(document->severity, c.severity) << c.name;
     }
+}
+
+// Real speech of known levels: alone it has nothing beside it; 25 dB under
+// steady noise it is buried, however much of the noise falls in the voice
+// band; and a full-scale tone after it, 27 LU louder, is a swing of about
+// that size even though the standard's loudness range drops the speech.
+TEST_F(AudioBalanceMeasurementTest, SpeechAloneIsClearSpeechUnderNoiseIsBuriedAndAJumpAfterItSwings) {
+    const auto alone = analyzeAudioBalanceFile(locator, ProcessRunner(), speech(), standardLimits());
+    ASSERT_TRUE(alone);
+    EXPECT_LT(alone->dialogueGapDb(), 1.0);
+    EXPECT_LT(alone->loudnessRange, 6.0);
+    EXPECT_EQ(alone->severity, AudioBalanceSeverity::none);
+
+    // The speech's mean volume at -45 dB, the noise's at -20 dB.
+    const QString buried =
+        withSpeech(QStringLiteral("buried.flac"), QStringLiteral("anoisesrc=d=12:c=white:a=0.173:r=48000"),
+                   QStringLiteral("[0:a]volume=-25dB[s];[s][1:a]amix=inputs=2:normalize=0:duration=shortest"));
+    const auto underNoise = analyzeAudioBalanceFile(locator, ProcessRunner(), buried, standardLimits());
+    ASSERT_TRUE(underNoise);
+    EXPECT_GT(underNoise->dialogueGapDb(), 15.0);
+    EXPECT_EQ(underNoise->severity, AudioBalanceSeverity::strong);
+
+    const QString jump = withSpeech(QStringLiteral("jump.flac"), QStringLiteral("sine=f=1000:d=12:sample_rate=48000"),
+                                    QStringLiteral("[0:a]volume=-10dB[s];[1:a]volume=7.9[t];[s][t]concat=n=2:v=0:a=1"));
+    const auto jumped = analyzeAudioBalanceFile(locator, ProcessRunner(), jump, standardLimits());
+    ASSERT_TRUE(jumped);
+    EXPECT_GT(jumped->loudnessRange, 20.0);
+    EXPECT_NE(jumped->severity, AudioBalanceSeverity::none);
 }
 
 TEST_F(AudioBalanceMeasurementTest, AClipWhoseSpeechBandSitsTenDecibelsUnderIsFlaggedByItsGap) {

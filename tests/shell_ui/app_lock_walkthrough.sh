@@ -13,8 +13,8 @@
 # the settings say a 4-digit PIN is set, the program logged the wrong entry and
 # the unlock, and the file is gone from the trash and from its place. Takes a
 # picture of the window at each step when given a file name ($2):
-# <name>-1-security.xwd, -2-wrong-pin.xwd, -3-unlocked.xwd, -4-pin-prompt.xwd,
-# -5-deleted.xwd.
+# <name>-1-security.xwd, -1b-locked.xwd, -2-wrong-pin.xwd, -3-unlocked.xwd,
+# -4-pin-prompt.xwd, -5-deleted.xwd.
 set -euo pipefail
 
 program="$1"
@@ -66,6 +66,8 @@ stop_program
 restart_program "$program"
 await_log_both "AppLock: the lock screen is shown" 'LockScreen: "lockScreenPinEntry" has the keyboard' 60
 take_keyboard "$window" "the lock screen"
+# Before a digit is typed the PIN row tells nothing of the PIN's length.
+picture 1b-locked "$window"
 
 # A wrong PIN is refused and counted; the lock screen stays.
 type_text "1111"

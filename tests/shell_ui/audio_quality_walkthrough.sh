@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Starts the real program on an empty application-data folder under a private
 # X server, goes through first-run setup as a new user and adds a folder with
-# one generated film whose voice band sits 10 dB under a loud hum. The pass
-# after the scan measures the new film with FFmpeg; "Audio quality" lists it
-# as worth fixing, with how far its dialogue is buried, and its "Scan now"
-# finds nothing left to measure. Then the
+# one generated film whose speech (espeak-ng) sits 25 dB under steady noise.
+# The pass after the scan measures the new film with FFmpeg; "Audio quality"
+# lists it as worth fixing, with its dialogue buried 15 dB or more (steady
+# noise in the voice band is not dialogue), and its "Scan now" finds nothing
+# left to measure. Then the
 # film's details page on "Movies" plays it in the application's player, which
 # shows its first frame and seeks with the keyboard. Last, the keyboard picks
 # the "Strict" sensitivity card of "Library roots". Passes on what the
@@ -18,9 +19,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/walkthrough_session.sh"
 media="$work/Films"
 film="Heat (1995)/Heat.1995.mkv"
 mkdir -p "$media/$(dirname "$film")"
-ffmpeg -loglevel error -f lavfi -i testsrc=duration=12:size=320x240:rate=10 \
-  -f lavfi -i sine=f=150:duration=12 -f lavfi -i sine=f=2500:duration=12 \
-  -filter_complex "[2:a]volume=0.316[v];[1:a][v]amix=inputs=2:normalize=0[a]" \
+espeak-ng -w "$work/said.wav" "The harbour lights were burning low when the captain came ashore. Nobody had \
+seen the ship come in, and nobody would say where she had been." || fail "espeak-ng could not speak"
+# The speech's mean volume near -45 dB, the white noise's at -20 dB.
+ffmpeg -loglevel error -f lavfi -i testsrc=duration=12:size=320x240:rate=10 -i "$work/said.wav" \
+  -f lavfi -i anoisesrc=d=12:c=white:a=0.173:r=48000 \
+  -filter_complex "[1:a]aresample=48000,volume=-25dB,apad[s];[s][2:a]amix=inputs=2:normalize=0:duration=shortest[a]" \
   -map 0:v -map "[a]" -c:v mpeg4 -c:a aac -y "$media/$film" || fail "ffmpeg could not make $film"
 
 start_program "$program"
@@ -42,8 +46,8 @@ press space
 await_log "AudioBalanceBatchService: run ended completed: 0 of 0 measured, 0 flagged, 0 failed" 60
 listed="$(grep -o 'AudioQualityPage: 1 of 1 files shown — .*' "$work/app.log" | tail -n 1)"
 gap="$(echo "$listed" | sed -E 's/.*dialogue sits ([0-9.]+) dB under.*/\1/')"
-awk -v gap="$gap" 'BEGIN { exit !(gap >= 8.5 && gap <= 11.5) }' ||
-  fail "the page does not say the dialogue sits about 10 dB under the mix: $listed"
+awk -v gap="$gap" 'BEGIN { exit !(gap >= 15) }' ||
+  fail "the page does not say the dialogue sits 15 dB or more under the mix: $listed"
 picture audio-quality "$window"
 
 go_to_navigation_entry "Movies"

@@ -10,10 +10,12 @@
 # dashboard, the Subtitles page being kept; last, the "Media Quality" tab's
 # resolution chip takes the keyboard; back on "Overview" the Maintenance card
 # opens into the state of the housekeeping jobs and its "Open Maintenance"
-# leads to the Maintenance page. Takes a picture at each step when
+# leads to the Maintenance page. Last, with the Switching Yard left on its
+# introduction, "Send to Switching Yard" and "Go to Switching Yard" show the
+# two films queued there. Takes a picture at each step when
 # given a file name ($2): <name>-1-customize.xwd, -2-home.xwd,
 # -3-dashboard.xwd, -4-drill-down.xwd, -5-generate.xwd, -6-audio-sync.xwd,
-# -7-generate-again.xwd, -8-quality.xwd, -9-maintenance.xwd.
+# -7-generate-again.xwd, -8-quality.xwd, -9-maintenance.xwd, -10-queued.xwd.
 set -euo pipefail
 
 program="$1"
@@ -99,5 +101,28 @@ tab_to "open-maintenance"
 picture 9-maintenance "$window"
 press space
 await_log "MaintenanceStatusPage: " 20
+
+# The empty Switching Yard opens on its introduction. Next steps' "Send to
+# Switching Yard" queues the two films named off the rules, and "Go to
+# Switching Yard" shows them: the introduction makes way once they are listed.
+go_to_navigation_entry "Switching Yard"
+press space
+await_log "YardEntryFrame: shows the introduction" 30
+go_to_navigation_entry "Dashboard"
+press space
+tab_until "Send to Switching Yard" 30
+press space
+focus_window "Send to Switching Yard"
+tab_to "Send"
+press space
+focus_window "2 files queued"
+tab_to "Go to Switching Yard"
+press space
+# The introduction may make way before "Go to Switching Yard" is pressed, as
+# soon as the queued films are listed: what counts is what the page shows last.
+yard_shows_list() { grep -F "YardEntryFrame: shows" "$work/app.log" | tail -n 1 | grep -qF "shows the list"; }
+wait_for 60 yard_shows_list || fail "the Switching Yard stayed on its introduction over the queued films"
+take_keyboard "$window" "the main window"
+picture 10-queued "$window"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
-echo "walkthrough: the dashboard counted the two scanned films, listed them, led to subtitle generation twice and to the Maintenance page"
+echo "walkthrough: the dashboard counted the two scanned films, listed them, led to subtitle generation twice, to the Maintenance page and to the films it queued in the Switching Yard"

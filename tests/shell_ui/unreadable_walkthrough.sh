@@ -10,9 +10,10 @@
 # reads it again, and the tab still lists both. The films lie under the
 # temporary folder, so under a folder named "tmp", which the checks must not
 # take for a download folder. Passes when the view lists exactly the cut film,
-# then the two films. Takes a picture of the window at each step when given a
-# file name ($2): <name>-1-before.xwd, -2-checked.xwd, -3-checked-changed.xwd,
-# -4-changed.xwd.
+# then the two films. Last the good copy of the overwritten film is put back:
+# "Check now" reads it and lists the cut film alone. Takes a picture of the
+# window at each step when given a file name ($2): <name>-1-before.xwd,
+# -2-checked.xwd, -3-checked-changed.xwd, -4-changed.xwd, -5-put-back.xwd.
 set -euo pipefail
 
 program="$1"
@@ -48,6 +49,7 @@ picture 2-checked "$window"
 # The user's other film is overwritten: its size and time change, while its
 # row still says it was checked since it was indexed. "Check now" reads it.
 changed="$media/Heat (1995)/Heat.1995.mp4"
+cp "$changed" "$work/Heat.1995.good.mp4"
 head -c 20000 /dev/urandom >"$changed"
 tab_until "unreadable-check-now"
 press space
@@ -74,5 +76,14 @@ picture 4-changed "$window"
 listed="$(grep "UnreadableFilesView: listed 2 files: " "$work/app.log" | tail -n 1)"
 grep -q "Heat.1995.mp4" <<<"$listed" && grep -q "Alien.1979.mp4" <<<"$listed" ||
   fail "the view does not list the two damaged films: $listed"
+
+# The user puts the good copy back: "Check now" reads it, finds it whole and
+# lists the cut film alone, instead of calling it changed since its check.
+cp "$work/Heat.1995.good.mp4" "$changed"
+tab_until "unreadable-check-now"
+press space
+await_log "Library: notice \"Checked 1 file\"" 120
+await_log "UnreadableFilesView: listed 1 file: Alien.1979.mp4" 30
+picture 5-put-back "$window"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
-echo "walkthrough: the cut film was listed, \"Check now\" said nothing was waiting, and the overwritten film joined it after a rescan"
+echo "walkthrough: the cut film was listed, \"Check now\" said nothing was waiting, the overwritten film joined it after a rescan and left it once put back"

@@ -475,10 +475,28 @@ save_picture() {
   done
 }
 
+# No notice bar over the window titled $1 and no notice card in the main
+# window's corner, as the program last said.
+uncovered() {
+  local bars cards
+  bars="$(grep -F "NoticeHost: " "$work/app.log" | grep -F " shown over \"$1\"" | tail -n 1 | grep -o '[0-9]* shown' || true)"
+  cards="$(grep -o 'InAppNoticeCenter: [0-9]* shown' "$work/app.log" | tail -n 1 | grep -o '[0-9]* shown' || true)"
+  [ "${bars:-0 shown}" = "0 shown" ] && [ "${cards:-0 shown}" = "0 shown" ]
+}
+
 # Takes a picture of the window $2 (see save_picture) as "<shot>-$1.xwd"
-# when the walkthrough was given a file name for its pictures ($shot).
+# when the walkthrough was given a file name for its pictures ($shot). With
+# WALKTHROUGH_UNCOVERED=yes (the README's pictures) it first waits, at most
+# 30 seconds, until no notice covers the window; a picture of a notice is
+# taken all the same once that time is up.
 picture() {
-  if [ -n "${shot:-}" ]; then save_picture "${shot%.xwd}-$1.xwd" "$2"; fi
+  [ -n "${shot:-}" ] || return 0
+  if [ "${WALKTHROUGH_UNCOVERED:-}" = yes ]; then
+    local title=Velmora
+    [ "$2" = root ] || title="$(xdotool getwindowname "$2")"
+    wait_for 30 uncovered "$title" || true
+  fi
+  save_picture "${shot%.xwd}-$1.xwd" "$2"
 }
 
 # Presses Tab until the program says the control named $1 (its object name or

@@ -3,6 +3,7 @@
 #include "app/core/guarded_continuation.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QTimer>
 
 #include <algorithm>
@@ -43,6 +44,7 @@ void InAppNoticeCenter::addOnOwnThread(const InAppNotice& notice) {
     } else {
         waiting_.push_back(notice);
     }
+    logCounts();
     Q_EMIT noticesChanged();
 }
 
@@ -55,6 +57,7 @@ void InAppNoticeCenter::dismissNotice(const QString& id) {
         waiting_.erase(waiting_.begin());
         show(next);
     }
+    logCounts();
     Q_EMIT noticesChanged();
 }
 
@@ -67,6 +70,7 @@ void InAppNoticeCenter::removeNoticesWhere(const std::function<bool(const InAppN
         visible_.erase(leaving, visible_.end());
         showWaitingWhileRoom();
     }
+    logCounts();
     Q_EMIT noticesChanged();
 }
 
@@ -78,6 +82,12 @@ void InAppNoticeCenter::resumeAutoDismiss(const QString& id) {
     const auto found =
         std::find_if(visible_.begin(), visible_.end(), [&](const InAppNotice& notice) { return notice.id == id; });
     if (found != visible_.end() && !found->isError) timers_.debounceKey(id, [this, id] { dismissNotice(id); });
+}
+
+void InAppNoticeCenter::logCounts() const {
+    // Pictures of a page are taken once no card covers it.
+    qInfo().noquote()
+        << QStringLiteral("InAppNoticeCenter: %1 shown, %2 waiting").arg(visible_.size()).arg(waiting_.size());
 }
 
 void InAppNoticeCenter::show(const InAppNotice& notice) {

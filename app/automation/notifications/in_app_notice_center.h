@@ -81,6 +81,8 @@ Q_SIGNALS:
 private:
     void addOnOwnThread(const InAppNotice& notice);
     void show(const InAppNotice& notice);
+    // "InAppNoticeCenter: <n> shown, <m> waiting", after each change.
+    void logCounts() const;
     void showWaitingWhileRoom();
 
     std::vector<InAppNotice> visible_;

@@ -28,7 +28,11 @@ QStringList audioBalanceArguments(const QString& sourcePath, qint64 offsetSecond
               << QStringLiteral(
                      "[0:a]asplit=3[a1][a2][a3]; [a1]ebur128=peak=sample,anullsink; "
                      "[a2]volumedetect@mix,anullsink; "
-                     "[a3]highpass=f=300,highpass=f=300,lowpass=f=5000,lowpass=f=5000,volumedetect@speech")
+                     "[a3]highpass=f=300,highpass=f=300,lowpass=f=5000,lowpass=f=5000,asplit=2[v1][v2]; "
+                     "[v1]volumedetect@speech,anullsink; "
+                     "[v2]aformat=sample_rates=16000:channel_layouts=mono,asetnsamples=n=1600:p=0,"
+                     "astats=metadata=1:reset=1:measure_perchannel=none:measure_overall=RMS_level,"
+                     "ametadata@voiceframes=mode=print:key=lavfi.astats.Overall.RMS_level")
               << QStringLiteral("-f") << QStringLiteral("null") << QStringLiteral("-");
     return arguments;
 }

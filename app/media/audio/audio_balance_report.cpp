@@ -5,7 +5,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vlx {
 namespace {
@@ -16,6 +18,21 @@ constexpr auto kSchema = "vlx-audio-balance-report";
 constexpr qint64 kVersion = kAudioBalanceReportVersion;
 // Two short-term windows of the loudness meter.
 constexpr double kShortestLoudnessRangeSeconds = 6.0;
+// The meter's short-term loudness is its 3 s window: readings before that
+// cover less than a window.
+constexpr double kShortTermWindowSeconds = 3.0;
+// Short-term readings this far under the power mean of the others are left
+// out of the swing as the pauses between sounds. The loudness range of the
+// standard leaves out everything 20 LU under, which drops a voice that sits
+// that far under a loud passage: the very swing a viewer reaches for the
+// volume over.
+constexpr double kSwingGateLu = 30.0;
+// Above this ratio of the voice band's quiet end to its mean power the band
+// holds a steady sound (a tone), taken whole; anything that comes and goes
+// (speech, with its pauses) is what rises above that quiet end.
+constexpr double kSteadyBandRatio = 0.98;
+// A voice part too small to measure reads this far under the band.
+constexpr double kLeastVoiceShare = 1e-6;
 
 std::optional<double> lastNumber(const QString& text, const QRegularExpression& pattern) {
     std::optional<double> found;
@@ -32,6 +49,61 @@ std::optional<double> branchVolume(const QString& text, const QString& branch) {
     const QRegularExpression pattern(QStringLiteral("\\[volumedetect@") + branch +
                                      QStringLiteral(" @ [^\\]]*\\]\\s*mean_volume:\\s*(-?\\d+(?:\\.\\d+)?)\\s*dB"));
     return lastNumber(text, pattern);
+}
+
+double nearestRank(const std::vector<double>& sorted, double fraction) {
+    const auto rank = static_cast<std::size_t>(std::ceil(fraction * static_cast<double>(sorted.size())));
+    return sorted[std::clamp<std::size_t>(rank, 1, sorted.size()) - 1];
+}
+
+// How far the loud end of the short-term loudness (95th percentile) lies
+// above its quiet end (10th percentile), over the readings above -70 LUFS
+// and within kSwingGateLu of their power mean; none without readings.
+std::optional<double> loudnessSwing(const QString& text) {
+    static const QRegularExpression reading(
+        QStringLiteral("\\bt:\\s*(\\d+(?:\\.\\d+)?)\\s+TARGET:[^\\n]*?\\bS:\\s*(-?\\d+(?:\\.\\d+)?)"));
+    std::vector<double> levels;
+    auto matches = reading.globalMatch(text);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        const double level = match.captured(2).toDouble();
+        if (match.captured(1).toDouble() + 0.05 >= kShortTermWindowSeconds && level > -70.0) levels.push_back(level);
+    }
+    if (levels.empty()) return std::nullopt;
+    double power = 0;
+    for (const double level : levels) power += std::pow(10.0, level / 10.0);
+    const double gate = 10.0 * std::log10(power / static_cast<double>(levels.size())) - kSwingGateLu;
+    std::vector<double> kept;
+    for (const double level : levels) {
+        if (level >= gate) kept.push_back(level);
+    }
+    std::sort(kept.begin(), kept.end());
+    return nearestRank(kept, 0.95) - nearestRank(kept, 0.10);
+}
+
+// The share of the voice band's power that comes and goes over its 100 ms
+// frames: the mean less the quiet end (10th percentile), as a part of the
+// mean. Steady noise under a voice stays in the quiet end, so speech buried
+// under it reads as the small part it is; a steady tone is taken whole.
+std::optional<double> voiceShareOfBand(const QString& text) {
+    static const QRegularExpression frame(
+        QStringLiteral("\\[ametadata@voiceframes @ [^\\]]*\\]\\s*lavfi\\.astats\\.Overall\\.RMS_level="
+                       "(-inf|-?\\d+(?:\\.\\d+)?)"));
+    std::vector<double> powers;
+    auto matches = frame.globalMatch(text);
+    while (matches.hasNext()) {
+        const QString level = matches.next().captured(1);
+        powers.push_back(level == u"-inf" ? 0.0 : std::pow(10.0, level.toDouble() / 10.0));
+    }
+    if (powers.empty()) return std::nullopt;
+    std::sort(powers.begin(), powers.end());
+    double mean = 0;
+    for (const double power : powers) mean += power;
+    mean /= static_cast<double>(powers.size());
+    if (!(mean > 0)) return std::nullopt;
+    const double quietEnd = nearestRank(powers, 0.10);
+    if (quietEnd / mean > kSteadyBandRatio) return 1.0;
+    return std::max((mean - quietEnd) / mean, kLeastVoiceShare);
 }
 
 QString isoUtc(const QDateTime& time) {
@@ -165,22 +237,24 @@ std::optional<AudioBalanceReportDocument> parseLoudnessOutput(const QString& err
     const auto range = lastNumber(errorOutput, rangePattern);
     const auto peak = lastNumber(errorOutput, peakPattern);
     const auto overall = branchVolume(errorOutput, QStringLiteral("mix"));
-    const auto speech = branchVolume(errorOutput, QStringLiteral("speech"));
-    if (!integrated || !range || !peak || !overall || !speech) return std::nullopt;
+    const auto band = branchVolume(errorOutput, QStringLiteral("speech"));
+    const auto voiceShare = voiceShareOfBand(errorOutput);
+    if (!integrated || !range || !peak || !overall || !band || !voiceShare) return std::nullopt;
     if (*integrated <= -70.0) return std::nullopt;
-    // The range spreads the 3 s short-term readings; with barely one of them
-    // the meter reports 20 LU whatever the audio, and a clip that short has
-    // no swing to tell.
+    // The swing spreads the 3 s short-term readings; with barely one of them
+    // a clip that short has no swing to tell.
     static const QRegularExpression meterTimePattern(QStringLiteral("\\bt:\\s*(\\d+(?:\\.\\d+)?)"));
     const auto measuredSeconds = lastNumber(errorOutput, meterTimePattern);
-    const double loudnessRange = measuredSeconds && *measuredSeconds < kShortestLoudnessRangeSeconds ? 0.0 : *range;
+    const auto swing = loudnessSwing(errorOutput);
+    const double loudnessRange =
+        (measuredSeconds && *measuredSeconds < kShortestLoudnessRangeSeconds) || !swing ? 0.0 : *swing;
 
     AudioBalanceReportDocument document;
     document.integratedLufs = *integrated;
     document.loudnessRange = loudnessRange;
     document.truePeakDb = *peak;
     document.overallVolumeDb = *overall;
-    document.speechBandVolumeDb = *speech;
+    document.speechBandVolumeDb = *band + 10.0 * std::log10(*voiceShare);
     document.severity = classifyAudioBalance(thresholds, loudnessRange, -document.dialogueGapDb());
     document.measuredAt = measuredAt.toUTC();
     document.sourceSize = sourceSize;

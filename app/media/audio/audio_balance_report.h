@@ -31,8 +31,8 @@ struct AudioBalanceThresholds {
 const AudioBalanceThresholds& audioBalanceThresholdsFor(AudioBalanceSensitivity sensitivity);
 
 // The stored form's version; reports of older versions measured the voice
-// band differently, so the batch measures their files again.
-inline constexpr qint64 kAudioBalanceReportVersion = 4;
+// and the swing differently, so the batch measures their files again.
+inline constexpr qint64 kAudioBalanceReportVersion = 5;
 
 // One file's measurement over a sample window.
 struct AudioBalanceReportDocument {
@@ -49,8 +49,11 @@ struct AudioBalanceReportDocument {
     std::optional<qint64> sampleOffsetSeconds;
     std::optional<qint64> sampleSeconds;
 
-    // How far the voice band sits under the rest of the mix (the whole less
-    // the voice band); 0 when it does not.
+    // `loudnessRange` is the swing of the short-term loudness (see
+    // parseLoudnessOutput); `speechBandVolumeDb` the voice's part of the
+    // voice band: what comes and goes in it above its quiet end.
+    // How far that voice sits under the rest of the mix (the whole less the
+    // voice); 0 when it does not.
     double dialogueGapDb() const;
 
     friend bool operator==(const AudioBalanceReportDocument&, const AudioBalanceReportDocument&) = default;
@@ -62,8 +65,14 @@ AudioBalanceSeverity classifyAudioBalance(const AudioBalanceThresholds& threshol
 
 // Reads one measurement pass's error output. The two volume results are read
 // by the names their branches carry ("mix" and "speech"), since FFmpeg prints
-// the branches' summaries in no fixed order. Nothing when a value is missing
-// or the window is silent (integrated loudness of -70 LUFS or less).
+// the branches' summaries in no fixed order; the voice band's 100 ms frames
+// ("voiceframes") give the part of the band that comes and goes, which is
+// the voice, so steady noise in the band never passes for dialogue. The swing
+// spreads the meter's short-term readings from the 10th to the 95th
+// percentile, leaving out only those more than 30 LU under their power mean
+// (the standard's loudness range leaves out 20 LU, and so drops a quiet voice
+// before a loud passage). Nothing when a value is missing or the window is
+// silent (integrated loudness of -70 LUFS or less).
 std::optional<AudioBalanceReportDocument> parseLoudnessOutput(const QString& errorOutput, const QDateTime& measuredAt,
                                                               qint64 windowOffsetSeconds,
                                                               std::optional<qint64> sourceMtimeMs,
