@@ -19,8 +19,10 @@ QStringList localInputsOnly();
 // "-" never as an option. A relative path is taken from the current folder.
 QString mediaInputArgument(const QString& path);
 
-// One input of an ffmpeg or ffprobe run: local files and pipes only, then
-// "-i" and the file. FFmpeg's options for this input alone (a seek, a length,
+// One input of an ffmpeg or ffprobe run: local files and pipes only, a still
+// picture whose name reads as a pattern ("100%done.jpg") named image2's input
+// with patterns off so it is read as the one file it is, then "-i" and the
+// file. FFmpeg's options for this input alone (a seek, a length,
 // a demuxer) go just before these.
 QStringList localInput(const QString& path);
 

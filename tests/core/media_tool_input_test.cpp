@@ -102,6 +102,54 @@ TEST_F(MediaToolInput, EachNameThatReadsAsAnOptionOrAProtocolReachesTheToolsAsIt
     EXPECT_EQ(folderListing(), before);
 }
 
+// The picture's width as ffprobe reads it, or its error text.
+QString pictureWidthByFfprobe(const QString& name) {
+    const ProcessResult read = ProcessRunner().run(
+        ProcessRequest(QStringLiteral("ffprobe"),
+                       QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                   QStringLiteral("stream=width"), QStringLiteral("-of"),
+                                   QStringLiteral("default=noprint_wrappers=1:nokey=1")} +
+                           localInput(name),
+                       30s));
+    return QString::fromUtf8(read.succeeded() ? read.standardOutput : read.standardError).trimmed();
+}
+
+// A picture `width` pixels wide, written as `encoding` and moved to `name`:
+// ffmpeg itself would read a pattern in the name it writes.
+void writePictureAs(const QString& name, int width, const QString& encoding) {
+    const QString made = QDir::current().absoluteFilePath(QStringLiteral("made.") + encoding);
+    const ProcessResult result = ProcessRunner().run(ProcessRequest(
+        QStringLiteral("ffmpeg"),
+        {QStringLiteral("-nostdin"), QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+         QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=size=%1x32").arg(width),
+         QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-update"), QStringLiteral("1"),
+         QStringLiteral("-y"), made},
+        60s));
+    ASSERT_TRUE(result.succeeded()) << result.standardError.toStdString();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(name).absolutePath()));
+    ASSERT_TRUE(QDir().rename(made, name));
+}
+
+TEST_F(MediaToolInput, APictureWhoseNameReadsAsAPatternIsReadAsItself) {
+    const struct {
+        const char* name;
+        const char* sibling;  // what the name would read as a sequence or wildcard
+        const char* encoding;
+    } cases[] = {
+        {"100%done.jpg", "1002one.jpg", "jpg"},
+        {"scan%03d.png", "scan001.png", "png"},
+        {"take%d/still.jpg", "take1/still.jpg", "jpg"},
+        // A JPEG saved as ".png" is still read by its first bytes.
+        {"camera.png", "", "jpg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.sibling) writePictureAs(QString::fromUtf8(c.sibling), 48, QString::fromLatin1(c.encoding));
+        writePictureAs(QString::fromUtf8(c.name), 80, QString::fromLatin1(c.encoding));
+        EXPECT_EQ(pictureWidthByFfprobe(QString::fromUtf8(c.name)).toStdString(), "80");
+    }
+}
+
 TEST_F(MediaToolInput, ANameThatReadsAsAWebAddressOpensNoConnection) {
     std::atomic<int> requests = 0;
     test::LoopbackHttpServer server;

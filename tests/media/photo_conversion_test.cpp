@@ -244,17 +244,28 @@ TEST_F(PhotoConversionTest, HeicPicturesAreReadThroughLibheif) {
     EXPECT_EQ(readPictureFacts(*result.outputPath).width, std::optional(640));
 }
 
-// FFmpeg reads "%03d" in a picture's name as a numbered sequence of other
-// files; the photo itself is converted all the same.
+// FFmpeg reads "%03d" or "%d" in a picture's name as a numbered sequence of
+// other files; the photo itself is converted all the same.
 TEST_F(PhotoConversionTest, APercentSignInTheNameDoesNotMakeTheConverterReadOtherFiles) {
-    // The converter would read such a name as a pattern when writing it too.
-    const QString odd = photo(u"scan%03d.jpg"_s);
-    ASSERT_TRUE(QFile::rename(makePicture(photo(u"made.jpg"_s), u"320x240"_s), odd));
-    makePicture(photo(u"scan001.jpg"_s), u"64x48"_s);
-    const PhotoConvertResult result = convert(odd, builtInPhotoSpec(u"thumbnail"_s));
-    ASSERT_TRUE(result.outputPath) << result.error.value_or(QString()).toStdString();
-    EXPECT_EQ(*result.outputPath, photo(u"Converted/scan%03d-512.jpg"_s));
-    EXPECT_EQ(readPictureFacts(*result.outputPath).width, std::optional(320));
+    const struct {
+        QString name;
+        QString sibling;  // what the name reads as a sequence
+        QString copy;
+    } cases[] = {
+        {u"scan%03d.jpg"_s, u"scan001.jpg"_s, u"Converted/scan%03d-512.jpg"_s},
+        {u"100%done.jpg"_s, u"1002one.jpg"_s, u"Converted/100%done-512.jpg"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        // The converter would read such a name as a pattern when writing it too.
+        const QString odd = photo(c.name);
+        ASSERT_TRUE(QFile::rename(makePicture(photo(u"made.jpg"_s), u"320x240"_s), odd));
+        makePicture(photo(c.sibling), u"64x48"_s);
+        const PhotoConvertResult result = convert(odd, builtInPhotoSpec(u"thumbnail"_s));
+        ASSERT_TRUE(result.outputPath) << result.error.value_or(QString()).toStdString();
+        EXPECT_EQ(*result.outputPath, photo(c.copy));
+        EXPECT_EQ(readPictureFacts(*result.outputPath).width, std::optional(320));
+    }
 }
 
 TEST_F(PhotoConversionTest, FilesThatAreNotPicturesFailWithoutTouchingAnything) {

@@ -143,6 +143,18 @@ TEST_F(PictureCachesTest, PicturesTheUiCannotDecodeGetRenditions) {
     EXPECT_FALSE(withoutFfmpeg.renditionFailed(tiff, PictureCaches::Rendition::thumb));
 }
 
+// FFmpeg reads "%d" in a picture's name as a numbered sequence of other
+// files: the rendition is made from the picture itself, not from the sibling
+// such a name reads as.
+TEST_F(PictureCachesTest, APercentSignInTheNameRendersThePictureItself) {
+    const QString odd = photo(u"100%done.tif"_s);
+    ASSERT_TRUE(QFile::rename(generatedPicture(photo(u"made.tif"_s), u"1200x800"_s), odd));
+    generatedPicture(photo(u"1002one.tif"_s), u"300x200"_s);
+    const std::optional<QString> full = caches.renderPicture(odd, PictureCaches::Rendition::full);
+    ASSERT_TRUE(full);
+    EXPECT_EQ(sizeOf(*full), QSize(1200, 800));
+}
+
 void setModified(const QString& path, const QDateTime& when) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));

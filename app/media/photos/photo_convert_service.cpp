@@ -212,7 +212,7 @@ std::optional<PhotoConvertResult> PhotoConvertService::convertPhoto(const QStrin
     // temporary folder, which goes with every way out of this picture.
     const QTemporaryDir work(QDir(QDir::tempPath()).filePath(QStringLiteral("vlx-photo-XXXXXX")));
     if (!work.isValid()) return failure(QStringLiteral("The picture could not be saved."), item.originalBytes);
-    item.converterInput = converterInputFor(path, work.path());
+    item.converterInput = path;
     if (item.facts.format == QStringLiteral("heif")) {
         // This FFmpeg cannot read HEIF: the upright picture is handed over as
         // a lossless PNG.

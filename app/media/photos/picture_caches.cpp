@@ -210,7 +210,6 @@ bool PictureCaches::renditionFailed(const QString& path, Rendition rendition) co
 
 std::optional<QString> PictureCaches::renderWithFfmpeg(const QString& path, Rendition rendition, const QString& part,
                                                        std::stop_token stop) {
-    const QString input = converterInputFor(path, QFileInfo(part).path());
     const std::optional<QString> ffmpeg = locator_.ffmpegPath();
     if (!ffmpeg) return std::nullopt;
     const bool thumb = rendition == Rendition::thumb;
@@ -219,7 +218,7 @@ std::optional<QString> PictureCaches::renderWithFfmpeg(const QString& path, Rend
     ProcessRequest request(
         *ffmpeg,
         QStringList{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("error")} +
-            localInput(input) +
+            localInput(path) +
             QStringList{QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-vf"), filter,
                         QStringLiteral("-q:v"), thumb ? QStringLiteral("4") : QStringLiteral("3"),
                         QStringLiteral("-update"), QStringLiteral("1"), QStringLiteral("-y"), part},
@@ -322,14 +321,6 @@ void PictureCaches::noteThumbnailWritten() {
     writesSincePrune_ = 0;
     // A new thread waits for the one before it, long finished after 250 writes.
     pruning_ = std::jthread([this] { prune(); });
-}
-
-QString converterInputFor(const QString& path, const QString& work) {
-    const QString suffix = QFileInfo(path).suffix();
-    const QString link = QDir(work).filePath(QStringLiteral("source") + (suffix.isEmpty() ? QString() : u'.' + suffix.toLower()));
-    if (QFile::link(QFileInfo(path).absoluteFilePath(), link)) return link;
-    qWarning().noquote() << QStringLiteral("PictureRenderService: no link to %1 in %2").arg(path, work);
-    return path;
 }
 
 std::optional<QStringList> libraryMediaPaths(LibraryDatabase& database, const QByteArray& sql, const SqlParams& params) {

@@ -24,13 +24,6 @@ class LibraryDatabase;
 // none when the database could not be read (logged). Blocking.
 std::optional<QStringList> libraryMediaPaths(LibraryDatabase& database, const QByteArray& sql, const SqlParams& params);
 
-// The name the converter reads `path` by: a link named "source.<extension>"
-// in the private folder `work`, so that no character of a user's file name
-// (FFmpeg reads "%d" in a picture's name as a numbered sequence of other
-// files) changes what it opens; the path itself when no link can be made
-// there. Blocking.
-QString converterInputFor(const QString& path, const QString& work);
-
 // Pictures the UI's own decoder reads (.jpg .jpeg .png .gif .bmp .webp .ico)
 // and those that get a JPEG rendition instead (.tif .tiff .avif .heic .heif).
 bool isDirectPicture(const QString& path);
