@@ -53,6 +53,13 @@ const mpv_node* mapValue(const mpv_node& map, const char* key) {
     return nullptr;
 }
 
+// A server's stream: an http or https address. Anything else, "file://"
+// included, is a local file.
+bool isWebStreamAddress(const QString& path) {
+    return path.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           path.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
 std::chrono::microseconds secondsToMicros(double seconds) {
     return std::chrono::microseconds(static_cast<qint64>(seconds * 1e6));
 }
@@ -68,7 +75,18 @@ Result<std::unique_ptr<MpvPlayer>> MpvPlayer::create(const MpvPlayerOptions& opt
     // key bindings, on-screen controls or downloader for addresses.
     setOption(handle, "config", QStringLiteral("no"));
     setOption(handle, "load-scripts", QStringLiteral("no"));
+    setOption(handle, "load-stats-overlay", QStringLiteral("no"));
+    setOption(handle, "load-osd-console", QStringLiteral("no"));
+    setOption(handle, "load-auto-profiles", QStringLiteral("no"));
     setOption(handle, "ytdl", QStringLiteral("no"));
+    // A file opens nothing it names: a playlist, an HLS list, an EDL or CUE
+    // sheet, a reference movie or linked Matroska segments saved as an
+    // episode would otherwise make the player fetch the addresses and open
+    // the files inside it. Only a server's stream address is opened with
+    // references on (open()); a playlist's other entries are never loaded.
+    setOption(handle, "access-references", QStringLiteral("no"));
+    setOption(handle, "load-unsafe-playlists", QStringLiteral("no"));
+    setOption(handle, "ordered-chapters", QStringLiteral("no"));
     setOption(handle, "input-default-bindings", QStringLiteral("no"));
     setOption(handle, "input-vo-keyboard", QStringLiteral("no"));
     setOption(handle, "osc", QStringLiteral("no"));
@@ -241,8 +259,10 @@ Result<void> MpvPlayer::open(const QString& path, bool play, std::chrono::millis
     const int status = mpv_set_property_string(handle_, "pause", play ? "no" : "yes");
     if (status < 0) return tl::make_unexpected(libraryError(status));
     const double seconds = static_cast<double>(std::max<qint64>(0, start.count())) / 1000.0;
-    return command({QStringLiteral("loadfile"), path, QStringLiteral("replace"),
-                    QStringLiteral("start=") + QString::number(seconds, 'f', 3)});
+    QString fileOptions = QStringLiteral("start=") + QString::number(seconds, 'f', 3);
+    // A media server hands its streams out as HLS lists of its own segments.
+    if (isWebStreamAddress(path)) fileOptions += QStringLiteral(",access-references=yes");
+    return command({QStringLiteral("loadfile"), path, QStringLiteral("replace"), fileOptions});
 }
 
 Result<void> MpvPlayer::playWithoutPicture() {
