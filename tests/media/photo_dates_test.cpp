@@ -14,8 +14,10 @@
 #include "app/media/photos/photo_shrink_estimate.h"
 #include "app/media/photos/photo_taken_dates.h"
 #include "app/media/photos/photos_provider.h"
+#include "app/naming/recipes/photo_taken_date.h"
 #include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/loopback_http_server.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +26,8 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <atomic>
+#include <functional>
 #include <thread>
 
 #include "tests/catalog/qt_printing.h"
@@ -103,6 +107,58 @@ TEST(PhotoTakenDates, ALargePhotoIsDatedWithoutReadingThePictureData) {
         EXPECT_EQ(exifTakenDate(path), std::optional(at(2019, 8, 3, 17, 20, 5))) << tail;
         EXPECT_LT(bytesReadSoFar() - before, 4LL << 20) << tail;
     }
+}
+
+// A name that Exiv2 would open as a web address is never handed to it as
+// such: every EXIF reader asks the server nothing and reads no date, while a
+// local file of that relative name is read as the file it is.
+TEST(PhotoTakenDates, AWebAddressForAPathIsNeverFetched) {
+    QTemporaryDir dir;
+    const QByteArray jpeg = [&] {
+        QFile file(datedJpeg(dir.filePath(u"served.jpg"_s), "2021:03:04 05:06:07"));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    }();
+    std::atomic<int> requests = 0;
+    test::LoopbackHttpServer server;
+    server.create().Get(".*", [&](const httplib::Request&, httplib::Response& response) {
+        ++requests;
+        response.set_content(jpeg.toStdString(), "image/jpeg");
+    });
+    ASSERT_TRUE(server.listen());
+    const QString address = server.baseUrl() + u"/x.jpg"_s;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+
+    const struct {
+        const char* reader;
+        std::function<bool(const QString&)> reads;  // whether it found details
+    } readers[] = {
+        {"readPhotoExif", [](const QString& path) { return readPhotoExif(path).has_value(); }},
+        {"embeddedPhotoTakenDate",
+         [](const QString& path) {
+             const auto date = embeddedPhotoTakenDate(path);
+             return date && date->has_value();
+         }},
+        {"readExif", [](const QString& path) { return readExif(path, u"jpeg"_s).has_value(); }},
+        {"exifTakenDate", [](const QString& path) { return exifTakenDate(path).has_value(); }},
+    };
+    for (const auto& reader : readers) {
+        SCOPED_TRACE(reader.reader);
+        EXPECT_FALSE(reader.reads(address));
+        EXPECT_EQ(requests.load(), 0);
+    }
+    // "http://127.0.0.1:<port>/x.jpg" read as a relative path: folders "http:"
+    // and the server's address, and a local photo in them.
+    const QString local = dir.filePath(u"http:/"_s + server.baseUrl().mid(7) + u"/x.jpg"_s);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(local).path()));
+    ASSERT_TRUE(QFile::copy(dir.filePath(u"served.jpg"_s), local));
+    for (const auto& reader : readers) {
+        SCOPED_TRACE(reader.reader);
+        EXPECT_TRUE(reader.reads(address));
+    }
+    EXPECT_EQ(requests.load(), 0);
+    EXPECT_TRUE(QDir::setCurrent(previous));
 }
 
 TEST(PhotoTakenDates, HeicPhotosAreDatedFromTheirExif) {

@@ -1,5 +1,6 @@
 #include "app/media/photos/photo_exif.h"
 
+#include "app/core/local_file_argument.h"
 #include "app/media/photos/heif_decoder.h"
 
 #include <QDebug>
@@ -153,14 +154,13 @@ std::optional<QByteArray> readExif(const QString& path, const QString& format) {
                                       QStringLiteral("heif")};
     if (!carriers.contains(format)) return std::nullopt;
     if (format == QStringLiteral("heif")) return readHeifExifBlock(path);
-    const QFileInfo file(path);
-    if (!file.isFile()) return std::nullopt;
+    const std::optional<std::string> local = localFileArgument(path);
+    if (!local) return std::nullopt;
     prepareExiv2();
     try {
         // Exiv2's file access reads only what the format's parser asks for
         // (the segments before the picture data), whatever the file's size.
-        // An absolute path never reads as a web address to Exiv2's opener.
-        auto image = Exiv2::ImageFactory::open(QFile::encodeName(file.absoluteFilePath()).toStdString());
+        auto image = Exiv2::ImageFactory::open(*local);
         image->readMetadata();
         const Exiv2::ExifData& data = image->exifData();
         if (data.empty()) return std::nullopt;

@@ -1,12 +1,12 @@
 #include "app/naming/recipes/photo_taken_date.h"
 
 #include "app/catalog/names/filename_date.h"
+#include "app/core/local_file_argument.h"
 #include "app/catalog/scan/file_kinds.h"
 #include "app/naming/item_facts/file_parameter_tags.h"
 
 #include <QDebug>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <exiv2/exiv2.hpp>
@@ -39,9 +39,11 @@ std::optional<QDateTime> exifDateTime(const std::string& text) {
 }  // namespace
 
 Result<PhotoExif> readPhotoExif(const QString& path) {
+    const std::optional<std::string> local = localFileArgument(path);
+    if (!local) return tl::make_unexpected(QStringLiteral("%1 is not a file on this computer.").arg(path));
     prepareExiv2();
     try {
-        auto image = Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString());
+        auto image = Exiv2::ImageFactory::open(*local);
         image->readMetadata();
         PhotoExif facts;
         const Exiv2::ExifData& exif = image->exifData();
