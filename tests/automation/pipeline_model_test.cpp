@@ -179,6 +179,41 @@ TEST(PipelineModelTest, DocumentsAreReadByTheirVersionsRules) {
     EXPECT_EQ(imported->id, 0);
 }
 
+// Only a step that would trash originals or send files to a folder the
+// document names comes in switched off, each with the sentence saying why.
+TEST(PipelineModelTest, StepsThatWouldSendFilesWhereTheDocumentSaysComeInSwitchedOff) {
+    const struct {
+        const char* step;
+        bool on;
+        const char* why;  // what the told sentence holds
+    } cases[] = {
+        {R"({"kind":"transcode","settings":{"profileId":-1,"originalAfter":"trash"}})", false, "to the VLX trash"},
+        {R"({"kind":"transcode","settings":{"originalAfter":"move","moveTo":"folder","moveFolder":"/srv/x"}})", false,
+         "each original to \"/srv/x\", a folder the document names"},
+        {R"({"kind":"move_to_library","settings":{"destinationDir":"/srv/y"}})", false,
+         "the files to \"/srv/y\", a folder the document names"},
+        {R"({"kind":"transcode","settings":{"originalAfter":"move","moveTo":"tier","moveTierId":3}})", true, ""},
+        {R"({"kind":"transcode","settings":{"originalAfter":"version","versionTag":"small"}})", true, ""},
+        {R"({"kind":"move_to_library","settings":{"libraryRootId":2}})", true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        QStringList told;
+        const auto imported = importPipelineTemplate(document(7, (std::string("[") + c.step + "]").c_str()),
+                                                     QDateTime::currentDateTime(),
+                                                     [&](const QString& sentence) { told << sentence; });
+        ASSERT_TRUE(imported);
+        EXPECT_EQ(decodePipelineSteps(imported->stepsJson).at(0).enabled, c.on);
+        if (c.on) {
+            EXPECT_TRUE(told.isEmpty());
+        } else {
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].startsWith(u"Pipeline \"Mine\", step 1 ("_s)) << told[0].toStdString();
+            EXPECT_TRUE(told[0].contains(QString::fromUtf8(c.why))) << told[0].toStdString();
+        }
+    }
+}
+
 TEST(PipelineModelTest, ExportWritesReadableStepsOnly) {
     PipelineTemplate pipeline;
     pipeline.name = u"Mine"_s;

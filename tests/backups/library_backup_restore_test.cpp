@@ -428,7 +428,15 @@ TEST_F(LibraryBackupRestore, TemplatesFromABackupMeetTheRulesOfImportedOnes) {
                                    Json::array({Json{{"kind", "transcode"}, {"settings", {{"originalAfter", "trash"}}}},
                                                 Json{{"kind", "move_to_library"}, {"settings", Json::object()}}})),
                      templateEntry(22, "Unknown step",
-                                   Json::array({Json{{"kind", "wipe_folder"}, {"settings", Json::object()}}}))});
+                                   Json::array({Json{{"kind", "wipe_folder"}, {"settings", Json::object()}}})),
+                     templateEntry(23, "Shrink and send away",
+                                   Json::array({Json{{"kind", "transcode"},
+                                                     {"settings",
+                                                      {{"originalAfter", "move"},
+                                                       {"moveTo", "folder"},
+                                                       {"moveFolder", "/mnt/elsewhere"}}}},
+                                                Json{{"kind", "move_to_library"},
+                                                     {"settings", {{"destinationDir", "/srv/drop"}}}}}))});
     document["watchfolderConfigs"] = Json::array();
     test::LogCapture log;
     const auto restored = restoredFrom(document);
@@ -438,13 +446,28 @@ TEST_F(LibraryBackupRestore, TemplatesFromABackupMeetTheRulesOfImportedOnes) {
         return session.select<PipelineTemplates>("SELECT * FROM pipeline_templates ORDER BY id");
     });
     ASSERT_TRUE(rows);
-    ASSERT_EQ(rows->size(), 1u) << "a template with a step of no known kind came back";
+    ASSERT_EQ(rows->size(), 2u) << "a template with a step of no known kind came back";
     EXPECT_EQ(rows->front().name, QStringLiteral("Shrink and trash"));
     QStringList steps;
-    for (const PipelineStep& step : decodePipelineSteps(rows->front().stepsJson))
-        steps << step.kind + (step.enabled ? u" on" : u" off");
-    // A backup can come from anywhere: the step that would trash originals waits for the user's own edit.
-    EXPECT_EQ(steps, (QStringList{QStringLiteral("transcode off"), QStringLiteral("move_to_library on")}));
+    for (const PipelineTemplate& row : *rows) {
+        for (const PipelineStep& step : decodePipelineSteps(row.stepsJson))
+            steps << step.kind + (step.enabled ? u" on" : u" off");
+    }
+    // A backup can come from anywhere: the steps that would trash originals or
+    // send files to a folder the backup names wait for the user's own edit.
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("transcode off"), QStringLiteral("move_to_library on"),
+                                  QStringLiteral("transcode off"), QStringLiteral("move_to_library off")}));
+    EXPECT_EQ(restored->switchedOff,
+              (QStringList{
+                  QStringLiteral("Pipeline \"Shrink and trash\", step 1 (Transcode): it came in switched off: it "
+                                 "would move each original to the VLX trash. Check it in Pipelines before switching "
+                                 "it on."),
+                  QStringLiteral("Pipeline \"Shrink and send away\", step 1 (Transcode): it came in switched off: it "
+                                 "would move each original to \"/mnt/elsewhere\", a folder the document names. Check "
+                                 "it in Pipelines before switching it on."),
+                  QStringLiteral("Pipeline \"Shrink and send away\", step 2 (Move to library): it came in switched "
+                                 "off: it would move the files to \"/srv/drop\", a folder the document names. Check it "
+                                 "in Pipelines before switching it on.")}));
     EXPECT_TRUE(log.contains(QStringLiteral("Restore: a pipeline in the backup could not be read")));
 }
 

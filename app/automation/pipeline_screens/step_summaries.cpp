@@ -194,7 +194,12 @@ QString transcodeSummary(const Json& settings, const StepSummarySources& sources
         if (!tag.isEmpty()) version += QStringLiteral(" (\"") + tag + QStringLiteral("\")");
         parts << version;
     } else if (*after == QLatin1StringView("move")) {
-        parts << QStringLiteral("Original moved to another place");
+        // A folder of the step's own (an imported one, say) is named, so a
+        // step that came in switched off shows where it would send originals.
+        const QString folder = nonEmptyText(settings, "moveFolder").trimmed();
+        parts << (nonEmptyText(settings, "moveTo") == QLatin1StringView("folder") && !folder.isEmpty()
+                      ? QStringLiteral("Original moved to ") + folder
+                      : QStringLiteral("Original moved to another place"));
     } else if (*after == QLatin1StringView("trash")) {
         parts << QStringLiteral("Original moved to the VLX trash");
     } else {

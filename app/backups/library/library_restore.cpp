@@ -411,7 +411,10 @@ private:
             return done;
         }
         const PipelineTemplateReader readPipelineTemplate = [this](const Json& document) {
-            return importPipelineTemplate(document, now_);
+            return importPipelineTemplate(document, now_, [this](const QString& sentence) {
+                qWarning().noquote() << sentence;
+                summary_.switchedOff << sentence;
+            });
         };
         if (auto done = counted(restorePipelineTemplates(session_, gathered("pipelineTemplates"), version,
                                                          readPipelineTemplate, now_, restored_));

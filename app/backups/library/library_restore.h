@@ -25,6 +25,9 @@ struct RestoreSummary {
     // One sentence per entry left out because it failed a check that a typed
     // value must pass (a system folder as a library root, say); also logged.
     QStringList leftOut;
+    // One sentence per pipeline step that came in switched off, saying why
+    // (`stepOffOnImportReason`); also logged.
+    QStringList switchedOff;
 };
 
 // Empties and writes back inside the session's transaction (a savepoint when

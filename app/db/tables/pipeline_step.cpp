@@ -374,4 +374,22 @@ bool stepListDeletesOriginals(const std::vector<PipelineStep>& steps) {
     return false;
 }
 
+std::optional<QString> stepOffOnImportReason(const PipelineStep& step) {
+    if (step.kind == QLatin1StringView("transcode")) {
+        const std::optional<QString> after = transcodeOriginalAfter(step.settings);
+        if (after == QStringLiteral("trash")) return QStringLiteral("it would move each original to the VLX trash");
+        if (after == QStringLiteral("move") && jsonTextMember(step.settings, "moveTo") == QStringLiteral("folder")) {
+            return QStringLiteral("it would move each original to \"%1\", a folder the document names")
+                .arg(jsonTextMember(step.settings, "moveFolder").value_or(QString()).trimmed());
+        }
+    }
+    if (step.kind == QLatin1StringView("move_to_library")) {
+        if (const auto folder = step.settings.find("destinationDir"); folder != step.settings.end()) {
+            return QStringLiteral("it would move the files to \"%1\", a folder the document names")
+                .arg(folder->is_string() ? QString::fromStdString(folder->get<std::string>()).trimmed() : QString());
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace vlx

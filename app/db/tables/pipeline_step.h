@@ -70,6 +70,12 @@ void setTemplateSteps(PipelineTemplate& pipeline, const std::vector<PipelineStep
 std::optional<QString> transcodeOriginalAfter(const Json& stepConfig);
 // Whether the list holds a switched-on transcode step that trashes its original.
 bool stepListDeletesOriginals(const std::vector<PipelineStep>& steps);
+// Why a step read from a document (an import, a restored backup: it can come
+// from anywhere) is switched off until the user's own edit turns it on: it
+// would trash its originals, move them to a folder the document names, or
+// move the files themselves to a folder the document names. The sentence
+// continues "It came in switched off: ". None for any other step.
+std::optional<QString> stepOffOnImportReason(const PipelineStep& step);
 
 // Whether the list runs top to bottom; it refuses with the first broken
 // ordering rule as a sentence for the user.

@@ -89,7 +89,8 @@ Json exportPipelineTemplateExample(const PipelineTemplate& pipeline) {
     return documentHead(pipeline);
 }
 
-std::optional<PipelineTemplate> importPipelineTemplate(const Json& document, const QDateTime& now) {
+std::optional<PipelineTemplate> importPipelineTemplate(const Json& document, const QDateTime& now,
+                                                       const std::function<void(const QString&)>& tellSwitchedOff) {
     if (!document.is_object()) return std::nullopt;
     const auto schema = document.find("schema");
     if (schema == document.end() || !schema->is_string() || schema->get<std::string>() != kPipelineTemplateSchema)
@@ -112,11 +113,22 @@ std::optional<PipelineTemplate> importPipelineTemplate(const Json& document, con
     if (const auto triggers = document.find("triggers"); triggers != document.end()) {
         if (!readTriggers(*triggers, *version, now, pipeline.triggers)) return std::nullopt;
     }
-    // A document can come from anywhere: a step that would delete original
-    // files comes in switched off, so only the user's own edit turns it on
-    // (and that edit asks first).
-    for (PipelineStep& step : steps) {
-        if (step.enabled && stepListDeletesOriginals({step})) step.enabled = false;
+    // A document can come from anywhere: a step that would trash originals
+    // or move files to a folder it names comes in switched off, so only the
+    // user's own edit turns it on (and the editor shows where they would go).
+    for (std::size_t index = 0; index < steps.size(); ++index) {
+        PipelineStep& step = steps[index];
+        if (!step.enabled) continue;
+        const std::optional<QString> reason = stepOffOnImportReason(step);
+        if (!reason) continue;
+        step.enabled = false;
+        if (tellSwitchedOff) {
+            tellSwitchedOff(QStringLiteral("Pipeline \"%1\", step %2 (%3): it came in switched off: %4. Check it in "
+                                           "Pipelines before switching it on.")
+                                .arg(pipeline.name)
+                                .arg(index + 1)
+                                .arg(stepKindLabel(step.kind), *reason));
+        }
     }
     setTemplateSteps(pipeline, steps);
     pipeline.id = 0;

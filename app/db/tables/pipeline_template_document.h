@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <functional>
+
 #include <optional>
 
 namespace vlx {
@@ -23,11 +25,13 @@ inline constexpr int kPipelineTemplateVersion = 7;
 Json exportPipelineTemplate(const PipelineTemplate& pipeline, const QDateTime& now = QDateTime::currentDateTimeUtc());
 // The short form printed as a worked example: no triggers, no time.
 Json exportPipelineTemplateExample(const PipelineTemplate& pipeline);
-// A new template (id 0, triggers switched off, and any transcode step that
-// would trash its original switched off: a document can come from anywhere,
-// a restored backup included) from a document, or none when any rule of its
-// version refuses it.
+// A new template (id 0, triggers switched off, and every step that
+// `stepOffOnImportReason` names switched off: a document can come from
+// anywhere, a restored backup included) from a document, or none when any
+// rule of its version refuses it. `tellSwitchedOff` is given one sentence for
+// each step switched off, saying why.
 std::optional<PipelineTemplate> importPipelineTemplate(const Json& document,
-                                                       const QDateTime& now = QDateTime::currentDateTime());
+                                                       const QDateTime& now = QDateTime::currentDateTime(),
+                                                       const std::function<void(const QString&)>& tellSwitchedOff = {});
 
 }  // namespace vlx
