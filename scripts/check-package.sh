@@ -2,7 +2,10 @@
 # Checks the Debian package that `make package` left in the build folder
 # (the argument, "build" unless given): what it holds and where, that it
 # declares the packages of every library its programs link and the programs
-# they run, that it has no maintainer script that could touch a user's files,
+# they run, that every program and library in it is built hardened (full
+# RELRO with immediate binding, the stack protector, and in an optimised build
+# glibc's checked calls) and holds no path of the build machine's folders,
+# that it has no maintainer script that could touch a user's files,
 # that lintian finds no error in it (warnings are shown, not fatal), that its
 # desktop entry validates without a word, and that the installed program,
 # unpacked into a throwaway root, finds its application library and speech
@@ -71,6 +74,56 @@ for file in "$tree/$private"/*; do
     [ -n "$owner" ] || fail "no Debian package holds $library, linked by ${file#"$tree"}"
     declared "$owner" || fail "Depends does not name $owner, whose $needed ${file#"$tree"} links"
   done < <(readelf -d "$file" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p')
+done
+
+# Hardening, read from each ELF file as installed: the program headers hold
+# GNU_RELRO and the dynamic section asks for immediate binding (BIND_NOW, or
+# NOW among the flags), so the relocation table is read-only once the program
+# runs; the stack protector's failure call is imported. _FORTIFY_SOURCE works
+# only in an optimised build: there the package calls glibc's checked string,
+# memory and print functions.
+build_type="$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)"
+case "$build_type" in
+  Release | RelWithDebInfo | MinSizeRel) fortified=1 ;;
+  *) fortified=0 ;;
+esac
+hardened=0
+checked=0
+for file in "$tree/$private"/*; do
+  [ -L "$file" ] && continue
+  file -b "$file" | grep -q '^ELF' || continue
+  name="${file#"$tree"}"
+  segments="$(readelf -lW "$file")"
+  dynamic="$(readelf -dW "$file")"
+  grep -qw GNU_RELRO <<<"$segments" || fail "$name has no RELRO segment (link with -z relro)"
+  grep -qE '\(BIND_NOW\)|\(FLAGS(_1)?\).*\bNOW\b' <<<"$dynamic" ||
+    fail "$name does not bind immediately (link with -z now), so its relocations stay writable"
+  symbols="$(readelf --dyn-syms -W "$file" | awk '$7 == "UND" { sub(/@.*/, "", $8); print $8 }')"
+  grep -qx '__stack_chk_fail' <<<"$symbols" || fail "$name was built without the stack protector"
+  grep -qE '^__[a-z_]+_chk$' <<<"$symbols" && checked=$((checked + 1))
+  hardened=$((hardened + 1))
+done
+[ "$hardened" -gt 0 ] || fail "no program or library was found in /$private to check"
+# A file may rightly call only unchecked functions: the compiler checks a call
+# only where it knows the size of the buffer (lintian says as much of its
+# own check). Built with _FORTIFY_SOURCE, the package calls some checked ones.
+if [ "$fortified" -eq 1 ]; then
+  [ "$checked" -gt 0 ] || fail "no program or library calls glibc's checked functions: _FORTIFY_SOURCE was not on"
+  echo "check-package: $hardened programs and libraries have full RELRO and the stack protector;" \
+    "$checked of them call glibc's checked functions"
+else
+  echo "check-package: $hardened programs and libraries have full RELRO and the stack protector;" \
+    "_FORTIFY_SOURCE needs an optimised build and this one is \"${build_type:-unoptimised}\"" \
+    "(make package BUILD_DIR=build-release CMAKE_FLAGS=-DCMAKE_BUILD_TYPE=Release makes one)"
+fi
+
+# No file of the package names the folders it was built in (__FILE__ in
+# assertions and log contexts, debug information, a run path).
+source_folder="$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt" 2>/dev/null || true)"
+for folder in "$build" ${source_folder:+"$source_folder"}; do
+  if inside="$(grep -rlaF -- "$folder" "$tree")"; then
+    fail "the package names the build machine's folder $folder in: ${inside//$'\n'/, }"
+  fi
 done
 
 said="$(desktop-file-validate "$tree/usr/share/applications/velmora.desktop" 2>&1)" ||

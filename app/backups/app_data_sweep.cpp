@@ -125,8 +125,37 @@ void clearSecureStore(const FactoryResetContext& context) {
                    .arg(listed.error().message);
     }
     keys.removeDuplicates();
-    // A key that cannot be deleted now is left for the sweep of the next launch.
-    for (const QString& key : keys) (void)context.secureStore->deleteSecret(key);
+    // A key that cannot be deleted now is left for the sweep of the next
+    // launch, and so are the store and its master key.
+    bool allDeleted = true;
+    for (const QString& key : keys) allDeleted = context.secureStore->deleteSecret(key).has_value() && allDeleted;
+    if (!allDeleted) {
+        qWarning().noquote() << "FactoryResetService: the secure store could not be emptied; it and its master key "
+                                "are left for the next launch";
+        return;
+    }
+    // Emptied, the store goes with the key that protected it.
+    if (auto destroyed = context.secureStore->deleteStoreAndMasterKey(); !destroyed) {
+        qWarning().noquote()
+            << QStringLiteral("FactoryResetService: the secure store's master key stays \u2014 %1 (left for the next "
+                              "launch)")
+                   .arg(destroyed.error().message);
+    }
+}
+
+// What the program keeps about the user's media in folders of its own: the
+// picture and video thumbnails ("cache", app/media/photos/) and the subtitle
+// sync verdicts ("subtitle-sync-verdicts", app/subtitles/sync/), both holding
+// or keyed by full media paths.
+void deleteAppStateFolders(const QString& folder, const WaitFunction& wait) {
+    for (const char* name : {"cache", "subtitle-sync-verdicts"}) {
+        const QString path = QDir(folder).filePath(QLatin1String(name));
+        if (!QFileInfo(path).isDir() || QFileInfo(path).isSymLink()) continue;
+        if (!eraseEntry(path, wait)) {
+            qWarning().noquote()
+                << QStringLiteral("FactoryResetService: could not remove %1 (left for the next launch)").arg(path);
+        }
+    }
 }
 
 void clearSettingsStore(const FactoryResetContext& context) {
@@ -165,6 +194,8 @@ const QStringList& knownSecureStoreKeys() {
         QStringLiteral("tvdb_token"),
         QStringLiteral("agent_ai_api_key"),
         QStringLiteral("cvn_opensubtitles_api_key"),
+        QStringLiteral("backup_recovery_key"),
+        QStringLiteral("backup_signature_key"),
         QStringLiteral("pin_lock_failures"),
         QStringLiteral("pin_lock_cooldown_end_ms"),
         QStringLiteral("pin_lock_cooldown_batches"),
@@ -228,6 +259,7 @@ Result<void> sweepAppData(const FactoryResetContext& context, FactoryResetReason
     clearSettingsStore(context);
     const QString documents = context.documentsFolder.value_or(QString());
     deleteAppStateFiles(context.appDataFolder, documents, wait);
+    deleteAppStateFolders(context.appDataFolder, wait);
     if (legacySupport) deleteAppStateFiles(*legacySupport, documents, wait);
     if (reason != FactoryResetReason::wrongAttempts) return {};
     // The support folder may lie inside the application-data folder; it keeps

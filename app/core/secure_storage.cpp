@@ -112,6 +112,12 @@ SecureStoreTransforms userProtectionTransforms(std::shared_ptr<platform::UserDat
         [protection, adapt](const QByteArray& plain) { return adapt(protection->protect(plain)); },
         [protection, adapt](const QByteArray& sealed) { return adapt(protection->unprotect(sealed)); },
         [protection] { return protection->keyKeptInFile(); },
+        [protection]() -> Result<void, SecureStoreError> {
+            if (auto destroyed = protection->destroyKey(); !destroyed) {
+                return fail(kindOf(destroyed.error().failure), destroyed.error().message);
+            }
+            return {};
+        },
     };
 }
 
@@ -338,6 +344,18 @@ Result<void, SecureStoreError> VlxSecureStorage::deleteAllSecrets() {
                         impl_->storePath);
         }
         return {};
+    });
+}
+
+Result<void, SecureStoreError> VlxSecureStorage::deleteStoreAndMasterKey() {
+    return impl_->withStoreLock([&]() -> Result<void, SecureStoreError> {
+        if (::unlink(QFile::encodeName(impl_->storePath).constData()) != 0 && errno != ENOENT) {
+            return fail(SecureStoreErrorKind::FileSystem,
+                        QStringLiteral("Could not delete %1: %2").arg(impl_->storePath, lastSystemErrorText()),
+                        impl_->storePath);
+        }
+        if (!impl_->transforms.destroyKey) return {};
+        return impl_->transforms.destroyKey();
     });
 }
 

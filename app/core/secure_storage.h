@@ -43,6 +43,8 @@ struct SecureStoreTransforms {
     // Whether the key behind them is a file rather than a keyring entry; left
     // unset where no such key exists.
     std::function<bool()> keyKeptInFile = {};
+    // Destroys the key behind them; left unset where no such key exists.
+    std::function<Result<void, SecureStoreError>()> destroyKey = {};
 };
 
 // protect/unprotect through the current user's data protection.
@@ -100,6 +102,10 @@ public:
     Result<void, SecureStoreError> deleteSecret(const QString& key);
     // Deletes the store file when it exists.
     Result<void, SecureStoreError> deleteAllSecrets();
+    // Deletes the store file, then destroys the master key that protected it
+    // (the keyring entry or the key file, and the record of where it lives):
+    // a later write starts a new store under a new key.
+    Result<void, SecureStoreError> deleteStoreAndMasterKey();
 
     // Whether the store's master key is a file readable by anyone who can read
     // the user's files, because no keyring service held it. Reads a small

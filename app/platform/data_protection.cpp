@@ -331,6 +331,31 @@ bool UserDataProtection::keyKeptInFile() const {
            (*source == Impl::Source::Unknown && QFileInfo::exists(impl_->keyFilePath));
 }
 
+Result<void, ProtectionError> UserDataProtection::destroyKey() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->forgetKey();
+    const auto source = impl_->readMarker();
+    if (!source) return tl::make_unexpected(source.error());
+    if (*source != Impl::Source::KeyFile) {
+        const KeyringResult removed = impl_->keyring.deleteKey(keyringEntryName());
+        const bool gone = removed.status == KeyringStatus::Ok || removed.status == KeyringStatus::NotFound ||
+                          (removed.status == KeyringStatus::Unavailable && *source == Impl::Source::Unknown);
+        if (!gone) {
+            return fail(ProtectionFailure::KeyUnavailable,
+                        QStringLiteral("The master key could not be removed from the keyring (%1)")
+                            .arg(keyringStatusText(removed.status)));
+        }
+    }
+    for (const QString& path : {impl_->keyFilePath, impl_->markerPath}) {
+        if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT) {
+            return fail(ProtectionFailure::FileSystem,
+                        QStringLiteral("Could not delete %1: %2").arg(path, systemErrorText(errno)));
+        }
+    }
+    qInfo().noquote() << "DataProtection: the master key was destroyed";
+    return {};
+}
+
 QString UserDataProtection::keyringEntryName() {
     return QStringLiteral("vlx_master_key");
 }

@@ -63,6 +63,13 @@ public:
     // marker; never asks the keyring.
     bool keyKeptInFile() const;
 
+    // Destroys the master key wherever it is kept (the keyring entry, the key
+    // file) and the marker that names its place, so that the next protect()
+    // makes a new one; whatever it protected can no longer be opened. A
+    // keyring that is locked or slow fails with KeyUnavailable and leaves the
+    // marker, so that a later call finds the entry again.
+    Result<void, ProtectionError> destroyKey();
+
     // The name of the master key's keyring entry.
     static QString keyringEntryName();
 

@@ -28,6 +28,8 @@ public:
     virtual ~Keyring() = default;
     virtual KeyringResult readKey(const QString& name) = 0;
     virtual KeyringResult writeKey(const QString& name, const QByteArray& data) = 0;
+    // Removes the entry; NotFound when the keyring holds none of that name.
+    virtual KeyringResult deleteKey(const QString& name) = 0;
 };
 
 // A plain English word for a status, for log lines and error messages.

@@ -121,4 +121,14 @@ KeyringResult QtKeychainKeyring::writeKey(const QString& name, const QByteArray&
     return runJob(job, deadline);
 }
 
+KeyringResult QtKeychainKeyring::deleteKey(const QString& name) {
+    const Deadline deadline = std::chrono::steady_clock::now() + timeLimit_;
+    const auto known = keyringServiceKnown(deadline);
+    if (!known) return KeyringResult{KeyringStatus::TimedOut, {}, QStringLiteral("the session bus did not answer")};
+    if (!*known) return KeyringResult{KeyringStatus::Unavailable, {}, QStringLiteral("no keyring service")};
+    auto* job = new QKeychain::DeletePasswordJob(serviceName_);
+    job->setKey(name);
+    return runJob(job, deadline);
+}
+
 }  // namespace vlx::platform

@@ -19,6 +19,7 @@ public:
 
     KeyringResult readKey(const QString& name) override;
     KeyringResult writeKey(const QString& name, const QByteArray& data) override;
+    KeyringResult deleteKey(const QString& name) override;
 
 private:
     QString serviceName_;

@@ -3,6 +3,7 @@
 #include "app/backups/library/backup_folder_listing.h"
 #include "app/backups/library/backup_folder_names.h"
 #include "app/backups/library/backup_pruning.h"
+#include "app/backups/library/backup_signature.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 #include "app/db/secure_store_key_store.h"
@@ -141,7 +142,7 @@ TEST_F(BackupFolders, BackupsOfOneSecondGetTheirOwnPrivateFoldersAndTheSecondCom
     std::vector<std::string> keyOrder;
     for (const auto& [key, value] : manifest->items()) keyOrder.push_back(key);
     EXPECT_EQ(keyOrder, (std::vector<std::string>{"createdAt", "backupVersion", "trigger", "totals", "compression",
-                                                  "encrypted", "exportFile", "diff", "previousBackupPath"}));
+                                                  "encrypted", "exportFile", "diff", "previousBackupPath", "signature"}));
     EXPECT_EQ((*manifest)["trigger"], "scheduled");
     EXPECT_EQ((*manifest)["encrypted"], false);
     EXPECT_EQ((*manifest)["exportFile"], "library_export.json");
@@ -304,7 +305,8 @@ TEST(BackupPruning, KeepsTheTenNewestScheduledBackupsAndEverythingElse) {
                    QStringLiteral("2020-01-02T00:00:00.000")),
         makeBackup(QStringLiteral("vlx_backup_2020-01-03T00-00-00"), "scheduled", QStringLiteral("not a date"))};
 
-    EXPECT_EQ(pruneScheduledBackups(dir.path(), scheduled.last(), recorded), (QStringList{scheduled[1], scheduled[0]}));
+    EXPECT_EQ(pruneScheduledBackups(dir.path(), scheduled.last(), recorded, std::nullopt),
+              (QStringList{scheduled[1], scheduled[0]}));
     for (const QString& folder : manual) EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
     for (int i = 2; i < scheduled.size(); ++i) EXPECT_TRUE(QFileInfo(scheduled[i]).isDir());
 
@@ -312,12 +314,16 @@ TEST(BackupPruning, KeepsTheTenNewestScheduledBackupsAndEverythingElse) {
     const QString withNotes = makeBackup(QStringLiteral("vlx_backup_2019-01-01T00-00-00"), "scheduled",
                                          QStringLiteral("2019-01-01T00:00:00.000"));
     writeText(QDir(withNotes).filePath(QStringLiteral("notes.txt")), "mine");
+    recorded.push_back({withNotes, QDateTime(QDate(2019, 1, 1), QTime(0, 0))});
     const test::LogCapture log;
-    EXPECT_TRUE(pruneScheduledBackups(dir.path(), scheduled.last(), recorded).isEmpty());
+    EXPECT_TRUE(pruneScheduledBackups(dir.path(), scheduled.last(), recorded, std::nullopt).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(QDir(withNotes).filePath(QStringLiteral("notes.txt"))));
     EXPECT_TRUE(log.contains(QStringLiteral("Backup prune: %1 holds other files; left in place").arg(withNotes)));
 }
 
+// Folders planted beside the backups, dated far ahead with manifests that
+// read as scheduled backups, are neither counted nor removed, however their
+// own times are set, and each is said to be left in place.
 TEST(BackupPruning, TenPlantedFoldersDatedFarAheadNeverPushOutTheRealBackups) {
     struct Case {
         const char* what;
@@ -326,7 +332,7 @@ TEST(BackupPruning, TenPlantedFoldersDatedFarAheadNeverPushOutTheRealBackups) {
     };
     const Case cases[] = {
         {"recorded, planted folders modified far ahead", true, QDateTime(QDate(2400, 1, 1), QTime(0, 0), Qt::UTC)},
-        {"no record yet, planted folders modified long ago", false, QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC)},
+        {"no record, planted folders modified long ago", false, QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -349,11 +355,77 @@ TEST(BackupPruning, TenPlantedFoldersDatedFarAheadNeverPushOutTheRealBackups) {
             setModified(planted.last(), c.plantedModified);
         }
 
-        const QStringList removed = pruneScheduledBackups(dir.path(), real.last(), recorded);
-        for (const QString& folder : real) EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
-        EXPECT_EQ(removed.size(), 4);
-        for (const QString& folder : removed) EXPECT_TRUE(planted.contains(folder)) << folder.toStdString();
+        const test::LogCapture log;
+        EXPECT_TRUE(pruneScheduledBackups(dir.path(), real.last(), recorded, std::nullopt).isEmpty());
+        for (const QString& folder : real + planted) EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+        for (const QString& folder : planted) {
+            EXPECT_TRUE(log.contains(QStringLiteral("Backup prune: %1 is not a backup VLX made here (neither its "
+                                                    "record nor its signature names it); left in place")
+                                         .arg(folder)))
+                << folder.toStdString();
+        }
     }
+}
+
+// Twelve real scheduled backups beside ten planted folders dated 9999: the two
+// oldest real ones go and every planted folder stays, whether the record
+// names the backups under a linked spelling of their folder, or there is no
+// record and only the mark in their manifests says they are the program's.
+TEST_F(BackupFolders, PruningKnowsItsOwnBackupsByTheRecordOrTheirMarkAndLeavesPlantedOnesAlone) {
+    const struct {
+        const char* what;
+        bool recordThroughLink;
+        bool keyAtHand;  // the signature key reaches the prune
+    } cases[] = {
+        {"the record under a linked spelling, no key", true, false},
+        {"no record, the key", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString folder = dir.filePath(QStringLiteral("backups-%1").arg(c.recordThroughLink));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        parent = folder;
+        QStringList real;
+        std::vector<RecordedBackup> recorded;
+        const QString link = dir.filePath(QStringLiteral("linked-%1").arg(c.recordThroughLink));
+        ASSERT_TRUE(QFile::link(folder, link));
+        for (int i = 0; i < 12; ++i) {
+            clock.advance(std::chrono::hours(24));
+            real << backUp(BackupTrigger::Scheduled);
+            if (c.recordThroughLink) {
+                recorded.push_back({QDir(link).filePath(QFileInfo(real.last()).fileName()), clock.now()});
+            }
+        }
+        QStringList planted;
+        for (int i = 1; i <= 10; ++i) {
+            planted << makeBackupFolder(QDir(folder), QStringLiteral("vlx_backup_9999-12-31T23-59-59_%1").arg(i),
+                                        "scheduled", QStringLiteral("9999-12-31T23:59:59.000"));
+        }
+        const std::optional<QByteArray> key = c.keyAtHand ? readBackupSignatureKey(keys) : std::nullopt;
+        if (c.keyAtHand) ASSERT_TRUE(key);
+
+        const QStringList removed = pruneScheduledBackups(folder, real.last(), recorded, key);
+        EXPECT_EQ(removed, (QStringList{backupFolderKey(real[1]), backupFolderKey(real[0])}));
+        for (const QString& gone : real.mid(0, 2)) EXPECT_FALSE(QFileInfo::exists(gone)) << gone.toStdString();
+        for (const QString& kept : real.mid(2) + planted) EXPECT_TRUE(QFileInfo(kept).isDir()) << kept.toStdString();
+    }
+}
+
+// A manifest copied into a folder of another name, or with its date changed,
+// no longer carries the mark; without the key nothing carries it.
+TEST_F(BackupFolders, TheMarkHoldsOnlyForTheFolderAndDateItWasMadeFor) {
+    const QString made = backUp(BackupTrigger::Scheduled);
+    const auto key = readBackupSignatureKey(keys);
+    ASSERT_TRUE(key);
+    const auto manifest = readBackupManifest(made);
+    ASSERT_TRUE(manifest);
+    const QString name = QFileInfo(made).fileName();
+    EXPECT_TRUE(isSignedBackupManifest(*manifest, name, *key));
+    EXPECT_FALSE(isSignedBackupManifest(*manifest, name + QStringLiteral("_2"), *key));
+    Json redated = *manifest;
+    redated["createdAt"] = "9999-12-31T23:59:59.000";
+    EXPECT_FALSE(isSignedBackupManifest(redated, name, *key));
+    EXPECT_FALSE(isSignedBackupManifest(*manifest, name, QByteArray(32, 'k')));
 }
 
 }  // namespace

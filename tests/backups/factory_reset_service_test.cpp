@@ -1,6 +1,8 @@
 #include "tests/backups/factory_reset_fixture.h"
 
 #include "app/backups/database_file_destruction.h"
+#include "app/platform/data_protection.h"
+#include "tests/platform/fake_keyring.h"
 
 #include <QFile>
 
@@ -28,7 +30,9 @@ protected:
               QStringLiteral("stats_cache.json"), QStringLiteral("track_record.json"),
               QStringLiteral(".vlx-flat-path-migrated"), QStringLiteral("explorer_views.json"),
               QStringLiteral("ai/whisper/model.bin"), QStringLiteral("backup/vlx_backup_1/library_export.json"),
-              QStringLiteral("velmora.lock")}) {
+              QStringLiteral("velmora.lock"), QStringLiteral("cache/video_thumbs/3f2a9c.jpg"),
+              QStringLiteral("cache/thumbs/77d1e0.jpg"),
+              QStringLiteral("subtitle-sync-verdicts/subtitle_audio_sync_cache_v1__5be1.json")}) {
             writeFile(appData(), name, "library data " + name.toUtf8());
         }
         writeFile(support(), QStringLiteral("audit_log.json"), "[]");
@@ -61,7 +65,9 @@ TEST_F(FactoryResetServiceTest, AFactoryResetDestroysTheLibraryStoresAndStateFil
              inAppData(QStringLiteral("stats_cache.json")), inAppData(QStringLiteral("track_record.json")),
              inAppData(QStringLiteral(".vlx-flat-path-migrated")), support() + QStringLiteral("/audit_log.json"),
              documents() + QStringLiteral("/track_record.json"), documents() + QStringLiteral("/velmora.sqlite"),
-             dir.filePath(QStringLiteral("com.example/brenvale/velmora.sqlite"))}) {
+             dir.filePath(QStringLiteral("com.example/brenvale/velmora.sqlite")),
+             // What the program keeps about the user's media: thumbnails and sync verdicts.
+             inAppData(QStringLiteral("cache")), inAppData(QStringLiteral("subtitle-sync-verdicts"))}) {
         EXPECT_FALSE(present(gone)) << gone.toStdString();
     }
     // Not named by the reset: another feature's state, the models, backups
@@ -76,8 +82,8 @@ TEST_F(FactoryResetServiceTest, AFactoryResetDestroysTheLibraryStoresAndStateFil
     }
     EXPECT_EQ(readFile(inAppData(QStringLiteral("explorer_views.json"))), "library data explorer_views.json");
 
-    // The secure store is emptied through the store; its file stays.
-    EXPECT_TRUE(present(secrets->storeFilePath()));
+    // The secure store is emptied through the store, then its file goes.
+    EXPECT_FALSE(present(secrets->storeFilePath()));
     EXPECT_TRUE(secrets->readAllSecrets().value().isEmpty());
     openStores();
     EXPECT_TRUE(settings->keys().isEmpty());
@@ -111,6 +117,48 @@ TEST_F(FactoryResetServiceTest, ALockedKeyringLeavesTheSecretsForTheNextStartAnd
     EXPECT_TRUE(secrets->readAllSecrets().value().isEmpty());
 }
 
+// The store as the running program has it, under a master key from the
+// keyring or, without a keyring service, from the key file in the
+// configuration folder: the reset destroys the key with the store, and the
+// next secret starts a new store under a new key.
+TEST_F(FactoryResetServiceTest, TheStoresMasterKeyGoesWithTheStoreInTheKeyringOrItsFile) {
+    const struct {
+        const char* where;
+        vlx::platform::KeyringStatus keyring;
+    } cases[] = {{"key file", vlx::platform::KeyringStatus::Unavailable},
+                 {"keyring", vlx::platform::KeyringStatus::Ok}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        const QString config = dir.filePath(QStringLiteral("config-%1").arg(QString::fromLatin1(c.where)));
+        ASSERT_TRUE(QDir().mkpath(config));
+        const QString keyFile = QDir(config).filePath(QStringLiteral("vlx_master.key"));
+        vlx::test::FakeKeyring keyring;
+        keyring.setStatus(c.keyring);
+        const auto protection = std::make_shared<vlx::platform::UserDataProtection>(
+            keyring, keyFile, QDir(support()).filePath(QStringLiteral("vlx_secure_store.dat.keysource")));
+        secrets = std::make_shared<vlx::VlxSecureStorage>(support(), vlx::userProtectionTransforms(protection));
+        ASSERT_TRUE(secrets->writeSecret(QStringLiteral("tmdb_api_key"), QStringLiteral("k-123")));
+        const QByteArray key = c.keyring == vlx::platform::KeyringStatus::Ok
+                                   ? keyring.entries().value(vlx::platform::UserDataProtection::keyringEntryName())
+                                   : readFile(keyFile);
+        ASSERT_EQ(key.size(), vlx::platform::kMasterKeySize);
+
+        EXPECT_TRUE(service().resetAppData(FactoryResetReason::factory));
+
+        EXPECT_FALSE(present(secrets->storeFilePath()));
+        EXPECT_FALSE(present(keyFile));
+        EXPECT_FALSE(present(QDir(support()).filePath(QStringLiteral("vlx_secure_store.dat.keysource"))));
+        EXPECT_TRUE(keyring.entries().isEmpty());
+        ASSERT_TRUE(secrets->writeSecret(QStringLiteral("tmdb_api_key"), QStringLiteral("k-456")));
+        const QByteArray next = c.keyring == vlx::platform::KeyringStatus::Ok
+                                    ? keyring.entries().value(vlx::platform::UserDataProtection::keyringEntryName())
+                                    : readFile(keyFile);
+        EXPECT_EQ(next.size(), vlx::platform::kMasterKeySize);
+        EXPECT_NE(next, key);
+        ASSERT_TRUE(secrets->deleteStoreAndMasterKey());
+    }
+}
+
 TEST_F(FactoryResetServiceTest, TheMarkerHoldsTheStartTimeInUtcAndTheReasonAndStaysAfterTheSweep) {
     for (const FactoryResetReason reason : {FactoryResetReason::factory, FactoryResetReason::wrongAttempts}) {
         EXPECT_TRUE(service().resetAppData(reason));
@@ -136,8 +184,8 @@ TEST_F(FactoryResetServiceTest, TheEraseAfterWrongAttemptsEmptiesBothFoldersButT
     EXPECT_EQ(
         namesIn(support()),
         (QStringList{QStringLiteral("settings-error_journal.json"), QStringLiteral("settings.json"),
-                     QStringLiteral("settings.json.lock"), QStringLiteral("vlx_secure_store.dat"),
-                     QStringLiteral("vlx_secure_store.dat.keysource"), QStringLiteral("vlx_secure_store.dat.lock")}));
+                     QStringLiteral("settings.json.lock"), QStringLiteral("vlx_secure_store.dat.keysource"),
+                     QStringLiteral("vlx_secure_store.dat.lock")}));
     EXPECT_TRUE(present(documents() + QStringLiteral("/Holiday 2019.mkv")));
     EXPECT_FALSE(present(documents() + QStringLiteral("/track_record.json")));
 }

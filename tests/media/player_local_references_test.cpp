@@ -108,6 +108,8 @@ TEST_F(PlayerLocalReferencesTest, AnEpisodeThatIsAPlaylistOpensNothingItNames) {
                                   .arg(clip, base)},
         {"Show - S01E04.pls", QStringLiteral("[playlist]\nFile1=%1/stream.m3u8\nFile2=%2\nNumberOfEntries=2\n")
                                   .arg(base, clip)},
+        {"Show - S01E05.mkv", QStringLiteral("# mpv EDL v0\n%1\n").arg(clip)},
+        {"Show - S01E06.mkv", QStringLiteral("FILE \"%1\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n").arg(clip)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

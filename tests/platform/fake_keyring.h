@@ -26,6 +26,13 @@ public:
         return {platform::KeyringStatus::Ok, {}, {}};
     }
 
+    platform::KeyringResult deleteKey(const QString& name) override {
+        std::lock_guard lock(mutex_);
+        if (status_ != platform::KeyringStatus::Ok) return {status_, {}, QStringLiteral("fake keyring")};
+        if (entries_.remove(name) == 0) return {platform::KeyringStatus::NotFound, {}, {}};
+        return {platform::KeyringStatus::Ok, {}, {}};
+    }
+
     void setStatus(platform::KeyringStatus status) {
         std::lock_guard lock(mutex_);
         status_ = status;

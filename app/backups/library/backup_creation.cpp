@@ -5,12 +5,16 @@
 #include "app/backups/library/backup_folder_write.h"
 #include "app/backups/library/backup_manifest.h"
 #include "app/backups/library/backup_payload.h"
+#include "app/backups/library/backup_signature.h"
 #include "app/backups/library/gzip_stream.h"
 #include "app/backups/library/library_export_writer.h"
 #include "app/backups/library/recovery_key.h"
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
+
+#include <QDebug>
+#include <QFileInfo>
 
 #include <future>
 #include <optional>
@@ -79,6 +83,15 @@ Result<QString> writeBackup(const BackupServices& services, BackupFolderWrite& w
     if (previousSets.valid()) {
         facts.previous = previousSets.get();
         if (facts.previous) facts.current = std::move(captured->identities.sets);
+    }
+    // The mark by which pruning knows the folder as this program's; a backup
+    // without it is still a backup, only never pruned unless recorded.
+    if (auto signatureKey = ensureBackupSignatureKey(services.keys)) {
+        facts.signature = backupFolderSignature(*signatureKey, QFileInfo(write.folder()).fileName(),
+                                                facts.createdAt.toString(Qt::ISODateWithMs),
+                                                backupTriggerText(facts.trigger));
+    } else {
+        qWarning().noquote() << QStringLiteral("Backups: %1 is not signed: %2").arg(write.folder(), signatureKey.error());
     }
     if (auto saved = write.writeFile(QLatin1String(kBackupManifestFileName), backupManifestText(facts)); !saved) {
         return tl::make_unexpected(saved.error());

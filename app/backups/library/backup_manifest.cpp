@@ -134,6 +134,7 @@ QByteArray backupManifestText(const BackupManifestFacts& facts) {
                                 {"totalSeries", now.series.size()}};
     }
     if (facts.previousBackupPath) manifest["previousBackupPath"] = facts.previousBackupPath->toStdString();
+    if (facts.signature) manifest["signature"] = facts.signature->toStdString();
     return QByteArray::fromStdString(manifest.dump(2));
 }
 

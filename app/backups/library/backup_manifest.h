@@ -67,6 +67,8 @@ struct BackupManifestFacts {
     std::optional<BackupIdentitySets> current;
     std::optional<BackupIdentitySets> previous;
     std::optional<QString> previousBackupPath;
+    // The folder's mark (`backupFolderSignature`), when the key could be had.
+    std::optional<QString> signature;
 };
 
 // "0%" below one original byte, else 100 - 100 * compressed / original with

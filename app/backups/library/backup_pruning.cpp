@@ -2,6 +2,7 @@
 
 #include "app/backups/library/backup_folder_listing.h"
 #include "app/backups/library/backup_folder_names.h"
+#include "app/backups/library/backup_signature.h"
 #include "app/platform/file_ops/empty_folder_removal.h"
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/system_error_text.h"
@@ -11,6 +12,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <map>
@@ -27,20 +29,8 @@ namespace {
 
 struct Candidate {
     QString folder;
-    bool recorded = false;
-    qint64 rankMs = 0;  // the recorded time, else the folder's own
+    qint64 rankMs = 0;  // the recorded time, else the date of its signed manifest
 };
-
-qint64 msOf(const struct timespec& time) {
-    return static_cast<qint64>(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
-}
-
-// The folder's own time; nothing when it cannot be read.
-std::optional<qint64> folderTimeMs(const QString& folder) {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0) return std::nullopt;
-    return std::min(msOf(info.st_mtim), msOf(info.st_ctim));
-}
 
 bool isBackupFileName(const QString& name) {
     const QString partial = QLatin1String(kPartialFileSuffix);
@@ -87,7 +77,8 @@ std::optional<QStringList> ownEntriesOf(const QString& folder, QString& error) {
 }  // namespace
 
 QString backupFolderKey(const QString& folder) {
-    return QDir::cleanPath(QDir(folder).absolutePath());
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(QDir(folder).absolutePath()) : canonical;
 }
 
 bool removeBackupFolder(const QString& folder) {
@@ -118,7 +109,8 @@ bool removeBackupFolder(const QString& folder) {
 }
 
 QStringList pruneScheduledBackups(const QString& parentFolder, const QString& newBackupPath,
-                                  const std::vector<RecordedBackup>& recorded) {
+                                  const std::vector<RecordedBackup>& recorded,
+                                  const std::optional<QByteArray>& signatureKey) {
     const auto folders = listBackupFolders(parentFolder);
     if (!folders) {
         qWarning().noquote()
@@ -133,31 +125,33 @@ QStringList pruneScheduledBackups(const QString& parentFolder, const QString& ne
     for (const QString& folder : *folders) {
         const auto manifest = readBackupManifest(folder);
         if (!manifest) continue;
-        // A manifest the program wrote names the trigger and a date; the date only
-        // tells such a manifest from another, it never ranks the folder.
         const auto trigger = manifest->find("trigger");
         const auto created = manifest->find("createdAt");
         if (trigger == manifest->end() || *trigger != "scheduled" || created == manifest->end() ||
-            !created->is_string() ||
-            !QDateTime::fromString(QString::fromStdString(created->get<std::string>()), Qt::ISODateWithMs).isValid())
+            !created->is_string())
             continue;
-        const QString path = backupFolderKey(folder);
-        if (const auto at = recordedAt.find(path); at != recordedAt.end()) {
-            candidates.push_back({folder, true, at->second});
-        } else if (const auto own = folderTimeMs(folder)) {
-            candidates.push_back({folder, false, *own});
+        const QDateTime createdAt =
+            QDateTime::fromString(QString::fromStdString(created->get<std::string>()), Qt::ISODateWithMs);
+        if (!createdAt.isValid()) continue;
+        if (const auto at = recordedAt.find(backupFolderKey(folder)); at != recordedAt.end()) {
+            candidates.push_back({folder, at->second});
+        } else if (signatureKey && isSignedBackupManifest(*manifest, QFileInfo(folder).fileName(), *signatureKey)) {
+            candidates.push_back({folder, createdAt.toMSecsSinceEpoch()});
+        } else {
+            qInfo().noquote() << QStringLiteral("Backup prune: %1 is not a backup VLX made here (neither its record "
+                                                "nor its signature names it); left in place")
+                                     .arg(folder);
         }
     }
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.recorded != b.recorded) return a.recorded;
-        return a.rankMs > b.rankMs;
-    });
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.rankMs > b.rankMs; });
     QStringList removed;
     const QString keep = backupFolderKey(newBackupPath);
     for (std::size_t i = kKeptScheduledBackups; i < candidates.size(); ++i) {
         const QString& folder = candidates[i].folder;
-        if (backupFolderKey(folder) == keep) continue;
-        if (removeBackupFolder(folder)) removed << folder;
+        const QString key = backupFolderKey(folder);
+        if (key == keep) continue;
+        if (removeBackupFolder(folder)) removed << key;
     }
     return removed;
 }

@@ -3,6 +3,7 @@
 #include "app/backups/library/backup_activity_slot.h"
 #include "app/backups/library/backup_drive_check.h"
 #include "app/backups/library/backup_pruning.h"
+#include "app/backups/library/backup_signature.h"
 #include "app/core/clock.h"
 #include "app/core/maintenance_jobs.h"
 #include "app/core/settings_store.h"
@@ -131,8 +132,9 @@ ScheduledBackupRunner scheduledBackupRunner(const BackupServices& services) {
         services.settings,
         services.clock,
         [services](const QString& folder) { return createBackup(services, folder, BackupTrigger::Scheduled); },
-        [&settings = services.settings](const QString& folder, const QString& made) {
-            return pruneScheduledBackups(folder, made, readScheduledBackupRecord(settings));
+        [&settings = services.settings, &keys = services.keys](const QString& folder, const QString& made) {
+            return pruneScheduledBackups(folder, made, readScheduledBackupRecord(settings),
+                                         readBackupSignatureKey(keys));
         },
         [&settings = services.settings](const QString& folder) { return checkBackupFolderReachable(settings, folder); },
     };

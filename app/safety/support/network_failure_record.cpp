@@ -5,11 +5,14 @@ namespace vlx::support {
 namespace {
 
 // The source file from the program's own root ("app/..."), so no build
-// folder of this machine reaches the journal.
+// folder of this machine reaches the journal. The build names its sources
+// from the root already (-ffile-prefix-map); another build may not.
 QString placeInSource(const std::source_location& where) {
     const QString file = QString::fromUtf8(where.file_name());
-    const qsizetype root = file.lastIndexOf(u"/app/");
-    const QString relative = root >= 0 ? file.mid(root + 1) : file.section(u'/', -1);
+    const qsizetype root = file.startsWith(u"app/") ? -1 : file.lastIndexOf(u"/app/");
+    const QString relative = file.startsWith(u"app/") ? file
+                             : root >= 0              ? file.mid(root + 1)
+                                                      : file.section(u'/', -1);
     return relative + u':' + QString::number(where.line());
 }
 

@@ -27,6 +27,9 @@ public:
     vlx::platform::KeyringResult writeKey(const QString&, const QByteArray&) override {
         return {vlx::platform::KeyringStatus::Unavailable, {}, {}};
     }
+    vlx::platform::KeyringResult deleteKey(const QString&) override {
+        return {vlx::platform::KeyringStatus::Unavailable, {}, {}};
+    }
 };
 
 int writeEntries(const QString& supportFolder, const QString& configFolder, const QString& prefix, int count) {
