@@ -205,6 +205,8 @@ TEST(DuplicateCleanupTexts, ApplyConfirmationFollowsCountsAndTheTrashSetting) {
          {u"Apply recommendations?"_s,
           {u"Across 1 group, this keeps the 1 recommended copy and moves the other 1 file (1.0 KB) to the trash, "
            "taking it out of the library."_s,
+           u"It keeps /m/a.mkv. A subtitle or other file named after a copy that goes takes the kept copy's name "
+           "when that copy has none."_s,
            u"Put it back from Cleanup → Trash or the Track Record if you change your mind. A file that cannot be "
            "moved to the trash is left where it is."_s},
           std::nullopt,
@@ -217,6 +219,8 @@ TEST(DuplicateCleanupTexts, ApplyConfirmationFollowsCountsAndTheTrashSetting) {
          {u"Apply recommendations?"_s,
           {u"Across 2 groups, this keeps the 2 recommended copies and permanently deletes the other 2 files "
            "(1.0 KB), taking them out of the library."_s,
+           u"It keeps /m/a.mkv and /m/c.mkv. A subtitle or other file named after a copy that goes takes the kept "
+           "copy's name when that copy has none."_s,
            u"The trash is turned off in Settings → Storage & Backups, so they cannot be put back."_s},
           u"First save the 2 subtitle tracks the kept copy lacks to files beside them"_s,
           u"Delete 2 files permanently"_s}},
@@ -228,6 +232,8 @@ TEST(DuplicateCleanupTexts, ApplyConfirmationFollowsCountsAndTheTrashSetting) {
          {u"Apply recommendations?"_s,
           {u"Across 2 groups, this keeps the 2 recommended copies and moves the other 2 files (1.0 KB) to the "
            "trash, taking them out of the library."_s,
+           u"It keeps /m/a.mkv and /m/c.mkv. A subtitle or other file named after a copy that goes takes the kept "
+           "copy's name when that copy has none."_s,
            u"Put them back from Cleanup → Trash or the Track Record if you change your mind. A file that cannot be "
            "moved to the trash is left where it is."_s},
           u"First save the 1 subtitle track the kept copies lack to files beside them"_s,
@@ -237,6 +243,18 @@ TEST(DuplicateCleanupTexts, ApplyConfirmationFollowsCountsAndTheTrashSetting) {
         SCOPED_TRACE(test.name);
         EXPECT_EQ(applyConfirmation(test.plan, test.trashOn, test.tracks, test.files), test.expected);
     }
+}
+
+TEST(DuplicateCleanupTexts, ApplyConfirmationNamesTheFirstKeptCopiesAndCountsTheRest) {
+    std::vector<DuplicateGroupRow> rows;
+    for (int i = 1; i <= 5; ++i) {
+        rows.push_back(
+            rowKeepingFirst(u"g%1"_s.arg(i), {copyAt(u"/m/keep%1.mkv"_s.arg(i)), copyAt(u"/m/copy%1.mkv"_s.arg(i))}));
+    }
+    const CleanupConfirmation texts = applyConfirmation(planRecommendations(rows), true, 0, 0);
+    ASSERT_EQ(texts.paragraphs.size(), 3);
+    EXPECT_TRUE(texts.paragraphs[1].startsWith(u"It keeps /m/keep1.mkv, /m/keep2.mkv, /m/keep3.mkv and 2 more. "_s))
+        << texts.paragraphs[1].toStdString();
 }
 
 TEST(DuplicateCleanupTexts, DeleteOneConfirmationNamesTheCopyAndTheSubtitlesToSave) {

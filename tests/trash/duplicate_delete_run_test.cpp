@@ -425,6 +425,67 @@ TEST_F(DuplicateDeleteRunTest, ASubtitleTrackIsSavedBesideTheKeptCopyWithoutRepl
     EXPECT_EQ(rescues->front().source, u"Duplicates"_s);
 }
 
+// A byte copy beside the original, the original with its English subtitle:
+// when the copy is the one kept, the subtitle takes the copy's name instead
+// of going to the trash with the original; one the kept copy has already
+// leaves with the original as before.
+TEST_F(DuplicateDeleteRunTest, ASidecarTheKeptCopyLacksFollowsIt) {
+    struct Case {
+        const char* name;
+        QString keptPath;         // relative to the root
+        QByteArray keptSubtitle;  // empty: the kept copy has none
+        QString subtitleAfter;    // where the original's subtitle is then, relative; empty: in the trash
+        std::size_t trashed;
+    };
+    const QByteArray english = "1\n00:00:00,000 --> 00:00:01,000\nHello\n\n";
+    const std::vector<Case> cases = {
+        {"byte copy beside the original", u"Heat (1).mkv"_s, {}, u"Heat (1).en.srt"_s, 1},
+        {"kept copy in another folder", u"Kept/Heat.mkv"_s, {}, u"Kept/Heat.en.srt"_s, 1},
+        {"kept copy has its own", u"Heat (1).mkv"_s, "mine", {}, 2},
+    };
+    qint64 id = 0;
+    qint64 lastEntry = 0;  // the entries of the cases before
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(root()).removeRecursively();
+        ASSERT_TRUE(
+            database->run([](DbSession& session) { return session.execute("DELETE FROM library_movies", {}); }));
+        const DuplicateGroupMember original = film(++id, u"Heat.mkv"_s, recording('a'));
+        const QString subtitle = test::writeFile(root(), u"Heat.en.srt"_s, english);
+        const DuplicateGroupMember kept = film(++id, c.keptPath, recording('a'));
+        const QString keptSubtitle =
+            QFileInfo(kept.path).path() + u"/"_s + QFileInfo(kept.path).completeBaseName() + u".en.srt"_s;
+        if (!c.keptSubtitle.isEmpty())
+            test::writeFile(root(), QDir(root()).relativeFilePath(keptSubtitle), c.keptSubtitle);
+
+        const DuplicateDeleteResult result = run({job(original, kept)});
+
+        EXPECT_EQ(result.trashed, 1);
+        EXPECT_TRUE(result.notFullyRecorded.empty());
+        EXPECT_FALSE(QFile::exists(original.path));
+        EXPECT_FALSE(QFile::exists(subtitle));
+        QFile atKept(keptSubtitle);
+        ASSERT_TRUE(atKept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(atKept.readAll(), c.keptSubtitle.isEmpty() ? english : c.keptSubtitle);
+        EXPECT_EQ(listTrash({root()}).size(), c.trashed);
+        const auto renames = database->run([&](DbSession& session) {
+            return selectWhere<TrackRecordEntries>(session, "WHERE change_type IN ('rename', 'move') AND id > ?",
+                                                   {lastEntry});
+        });
+        ASSERT_TRUE(renames);
+        for (const TrackRecordEntry& entry : *renames) lastEntry = std::max(lastEntry, entry.id);
+        if (c.subtitleAfter.isEmpty()) {
+            EXPECT_TRUE(renames->empty());
+            continue;
+        }
+        ASSERT_EQ(renames->size(), 1u);
+        EXPECT_EQ(renames->front().sourcePath, subtitle);
+        EXPECT_EQ(renames->front().targetPath, root() + u"/"_s + c.subtitleAfter);
+        const auto details = nlohmann::json::parse(renames->front().details.value_or(QString()).toStdString());
+        EXPECT_EQ(details["keptCopy"], kept.path.toStdString());
+    }
+}
+
 TEST_F(DuplicateDeleteRunTest, ACopyOfAGroupMarkedIntentionalIsLeft) {
     DuplicateGroupMember kept = film(1, u"Heat.1080p.mkv"_s, "x");
     DuplicateGroupMember copy = film(2, u"Heat.2160p.mkv"_s, "y");

@@ -9,6 +9,28 @@ QString pluralPart(qint64 count, const char* one, const char* many) {
     return QString::fromUtf8(count == 1 ? one : many);
 }
 
+// "It keeps <path>[, <path>] and <path>." naming the kept copies in plan
+// order, the first three and then how many more; and what follows them.
+QString keptCopiesParagraph(const RecommendationPlan& plan) {
+    constexpr qsizetype kNamed = 3;
+    QStringList kept;
+    for (const DuplicateGroupMember& copy : plan.filesToDelete) {
+        const auto keeper = plan.keptCopyByPath.find(copy.path);
+        if (keeper != plan.keptCopyByPath.end() && !kept.contains(keeper->second.path)) kept << keeper->second.path;
+    }
+    QStringList named = kept.mid(0, kNamed);
+    QString last = named.takeLast();
+    if (kept.size() > kNamed) {
+        named << last;
+        last = QStringLiteral("%1 more").arg(kept.size() - kNamed);
+    }
+    const QString list = named.isEmpty() ? last : named.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    return QStringLiteral(
+               "It keeps %1. A subtitle or other file named after a copy that goes takes the kept "
+               "copy's name when that copy has none.")
+        .arg(list);
+}
+
 }  // namespace
 
 CleanupConfirmation applyConfirmation(const RecommendationPlan& plan, bool trashOn, int tracksToSave,
@@ -32,6 +54,7 @@ CleanupConfirmation applyConfirmation(const RecommendationPlan& plan, bool trash
                             .arg(formatByteSize(plan.bytes))
                             .arg(trashOn ? QStringLiteral(" to the trash") : QString())
                             .arg(them);
+    if (!plan.filesToDelete.empty()) texts.paragraphs << keptCopiesParagraph(plan);
     texts.paragraphs << (trashOn ? QStringLiteral("Put %1 back from Cleanup → Trash or the Track Record if you change "
                                                   "your mind. A file that cannot be moved to the trash is left where "
                                                   "it is.")

@@ -23,7 +23,7 @@ struct CleanupConfirmation {
     bool operator==(const CleanupConfirmation&) const = default;
 };
 
-// Before applying the plan. `tracksToSave` is the number of subtitle tracks
+// Before applying the plan, naming the copies it keeps. `tracksToSave` is the number of subtitle tracks
 // over `filesWithTracks` files that lose some; the box shows only when there
 // is a track to save.
 CleanupConfirmation applyConfirmation(const RecommendationPlan& plan, bool trashOn, int tracksToSave,

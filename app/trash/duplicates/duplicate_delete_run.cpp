@@ -39,8 +39,11 @@ bool isMovie(const DuplicateGroupMember& copy) {
 }
 
 // The copy as a library delete of its file and row; the trash entry keeps
-// the trash's own source, the audit entry names the Duplicates screen.
-LibraryFileDelete deleteOf(const DuplicateGroupMember& copy) {
+// the trash's own source, the audit entry names the Duplicates screen. What
+// belongs to the video and the kept copy lacks (a subtitle beside the copy
+// that goes) follows the kept copy.
+LibraryFileDelete deleteOf(const DuplicateDeleteJob& job) {
+    const DuplicateGroupMember& copy = job.copy;
     const LibraryFileToDelete row{copy.id, !isMovie(copy), copy.path, copy.fileName};
     nlohmann::ordered_json details;
     details["type"] = isMovie(copy) ? "movie" : "episode";
@@ -55,7 +58,12 @@ LibraryFileDelete deleteOf(const DuplicateGroupMember& copy) {
                          copy.fileName,
                          [row](DbSession& session) { return deleteLibraryFileRow(session, row); },
                          QString::fromStdString(details.dump())};
-    return {std::move(target), {}, copy.id, TrashMoveOptions{}.source, QStringLiteral("Duplicates")};
+    return {std::move(target),
+            {},
+            copy.id,
+            TrashMoveOptions{}.source,
+            QStringLiteral("Duplicates"),
+            job.referenceCopy ? job.referenceCopy->path : QString()};
 }
 
 // Copies were grouped as identical by a hash of a few samples of each file,
@@ -82,7 +90,7 @@ void removeCopy(const DuplicateDeleteJob& job, const DuplicateDeleteServices& se
     LibraryFileDeleteSteps steps;
     std::optional<QString> unfinished;
     try {
-        deleteLibraryFileWithRow(deletes, deleteOf(copy), steps);
+        deleteLibraryFileWithRow(deletes, deleteOf(job), steps);
     } catch (...) {
         const QString error = unexpectedErrorText(std::current_exception());
         qWarning().noquote() << QStringLiteral("DuplicatesController: %1: %2").arg(copy.path, error);
@@ -128,6 +136,11 @@ void removeCopy(const DuplicateDeleteJob& job, const DuplicateDeleteServices& se
         notFullyRecorded(QStringLiteral("its library entry could not be removed (%1)").arg(*steps.rowFailure));
     if (steps.auditFailure)
         notFullyRecorded(QStringLiteral("the audit log could not record it (%1)").arg(*steps.auditFailure));
+    if (steps.followFailure) {
+        notFullyRecorded(QStringLiteral("its sidecars now beside the kept copy could not be recorded (%1); the next "
+                                        "start records them")
+                             .arg(*steps.followFailure));
+    }
     if (unfinished) notFullyRecorded(QStringLiteral("VLX could not finish recording it (%1)").arg(*unfinished));
 }
 

@@ -6,6 +6,7 @@
 #include "app/core/small_helpers.h"
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
+#include "app/file_changes/journalled/journalled_file_op.h"
 #include "app/file_changes/sidecars/sidecar_moves.h"
 #include "app/platform/crash_points.h"
 #include "app/trash/cleanup/cleanup_batch.h"
@@ -64,6 +65,34 @@ std::optional<QString> writeAudit(AuditLog& audit, const LibraryFileDelete& requ
     return std::nullopt;
 }
 
+// The sidecars of the file that left which the copy that stays lacks take
+// that copy's name (its stem, the rest of their names kept), as one
+// journalled change whose entries name both copies; a sidecar whose name
+// there is taken, or that cannot move, stays in `sidecars` to leave with the
+// file.
+void giveSidecarsToKeptCopy(LibraryDatabase& database, const LibraryFileDelete& request, QStringList& sidecars,
+                            LibraryFileDeleteSteps& steps) {
+    const FileChangeOrigin origin{request.trashSource,
+                                  request.batchId.isEmpty() ? std::nullopt : std::optional(request.batchId),
+                                  request.trashItemId};
+    JournalledFileOp change(database, origin);
+    const QString details = QString::fromStdString(Json{
+        {"keptCopy", request.sidecarsFollow.toStdString()},
+        {"removedCopy",
+         request.target.filePath.toStdString()}}.dump());
+    const SidecarResult moved = change.moveSidecars(request.target.filePath, request.sidecarsFollow, details, true,
+                                                    [&](const QString& from) { return sidecars.contains(from); });
+    if (moved.moved.isEmpty()) return;
+    // Sidecars are no library entries: no row follows them.
+    FileChangeRecord record{QDateTime::currentDateTime(), std::nullopt, {}};
+    record.followLibrary = false;
+    if (auto recorded = change.record(record); !recorded) steps.followFailure = recorded.error().message;
+    for (const SidecarMove& move : moved.moved) {
+        sidecars.removeAll(move.from);
+        steps.sidecarsFollowed << move.to;
+    }
+}
+
 }  // namespace
 
 bool fileAwayWithItsDrive(const QString& path, const std::function<bool(const QString& path)>& storageUnreachable) {
@@ -95,7 +124,7 @@ void deleteLibraryFileWithRow(const LibraryDeleteServices& services, const Libra
     }
     // Read while the video is there: the rule that tells its files from a
     // longer-named sibling's looks at the videos of the folder.
-    const QStringList sidecars = sidecarsOfVideo(target.filePath);
+    QStringList sidecars = sidecarsOfVideo(target.filePath);
     TrashMoveOptions options;
     options.batchId = request.batchId;
     options.itemId = request.trashItemId;
@@ -110,6 +139,7 @@ void deleteLibraryFileWithRow(const LibraryDeleteServices& services, const Libra
     steps.fileLeft = true;
     steps.removed = *removed;
     crashPoint("delete-after-trash");
+    if (!request.sidecarsFollow.isEmpty()) giveSidecarsToKeptCopy(services.database, request, sidecars, steps);
     // The subtitles and the rest named after the video go the same way, each
     // its own recorded step under the video's batch, so Undo brings them back too.
     TrashMoveOptions sidecarOptions;

@@ -49,6 +49,10 @@ struct LibraryFileDelete {
     std::optional<qint64> trashItemId;  // the trash entry's item id
     QString trashSource;                // the trash entry's source in the Track Record
     QString auditSource;                // "source" of the "delete" audit entry
+    // The copy of the same video that stays (a duplicate's kept copy), or
+    // empty: the file's sidecars that this copy lacks take its name instead
+    // of leaving with the file.
+    QString sidecarsFollow;
 };
 
 // Why a file and its row stay.
@@ -63,22 +67,24 @@ enum class LibraryFileKept {
 struct LibraryFileDeleteSteps {
     std::optional<LibraryFileKept> kept;  // set: file and row stay, `keptBecause` says why
     QString keptBecause;
-    bool fileLeft = false;                // the file left the disk now or was already gone
-    std::optional<TrashedFile> removed;   // nothing: the file was already gone
-    std::optional<QString> rowFailure;    // the file left, but its row could not be deleted
-    std::optional<QString> auditFailure;  // the file left, but its audit entry could not be written
-    QStringList sidecarsKept;             // "<name>: <reason>" of each of its sidecars that stayed
+    bool fileLeft = false;                 // the file left the disk now or was already gone
+    std::optional<TrashedFile> removed;    // nothing: the file was already gone
+    std::optional<QString> rowFailure;     // the file left, but its row could not be deleted
+    std::optional<QString> auditFailure;   // the file left, but its audit entry could not be written
+    QStringList sidecarsKept;              // "<name>: <reason>" of each of its sidecars that stayed
+    QStringList sidecarsFollowed;          // the new paths of its sidecars that took the kept copy's name
+    std::optional<QString> followFailure;  // they took it, but their Track Record entries could not be written
 };
 
 // Deletes one library file (to the trash when it is on, else for good) with
 // its row and, once it has left, its sidecars (`sidecarsOfVideo`), each the
-// same way as its own step; whether or not the file was still there: the row leaves in the
-// transaction that records the file's step, and goes into the trash entry's
-// Track Record details, so restoring the file from the trash brings its row
-// back. Then one "delete" audit entry (when `services.audit` is
-// set) with the target's audit details, the source and "trashPath": the
-// trashed path, the file's own path for good, null when it was already gone.
-// Blocking: run it on a worker.
+// same way as its own step; with `sidecarsFollow` set, the sidecars whose
+// name beside that copy is free are renamed to it first, as one journalled
+// change with a Track Record entry each, and only the rest leave; whether or not the file was still there: the row
+// leaves in the transaction that records the file's step, and goes into the trash entry's Track Record details, so
+// restoring the file from the trash brings its row back. Then one "delete" audit entry (when `services.audit` is set)
+// with the target's audit details, the source and "trashPath": the trashed path, the file's own path for good, null
+// when it was already gone. Blocking: run it on a worker.
 void deleteLibraryFileWithRow(const LibraryDeleteServices& services, const LibraryFileDelete& request,
                               LibraryFileDeleteSteps& steps);
 
