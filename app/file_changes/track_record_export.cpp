@@ -2,7 +2,7 @@
 
 #include "app/core/small_helpers.h"
 #include "app/db/tables/conventions.h"
-#include "app/platform/file_ops/content_replacement.h"
+#include "app/file_changes/journalled/journalled_partial_file.h"
 
 #include <nlohmann/json.hpp>
 
@@ -66,13 +66,13 @@ QByteArray trackRecordJson(const std::vector<TrackRecordEntry>& entries) {
     return QByteArray::fromStdString(list.dump(2));
 }
 
-Result<void> writeTrackRecordExport(const std::vector<TrackRecordEntry>& entries, const QString& path,
-                                                   TrackRecordExportFormat format) {
+Result<void> writeTrackRecordExport(LibraryDatabase& database, const std::vector<TrackRecordEntry>& entries,
+                                    const QString& path, TrackRecordExportFormat format) {
     const QByteArray data = format == TrackRecordExportFormat::Csv ? trackRecordCsv(entries) : trackRecordJson(entries);
     // Written through the file operations layer: a link planted in the
     // folder is never followed and a file that is not the one the user
     // agreed to replace is left alone.
-    return writeUserChosenFile(path, data);
+    return writeUserChosenFile(database, path, data);
 }
 
 QString trackRecordExportedTitle(qsizetype count) {

@@ -15,6 +15,8 @@
 
 namespace vlx {
 
+class LibraryDatabase;
+
 enum class TrackRecordExportFormat { Csv, Json };
 
 // "vlx-track-record-2026-03-01.csv" for the first of March 2026.
@@ -33,10 +35,11 @@ QByteArray trackRecordCsv(const std::vector<TrackRecordEntry>& entries);
 QByteArray trackRecordJson(const std::vector<TrackRecordEntry>& entries);
 
 // Writes the file through `writeUserChosenFile`: the new content takes the
-// name only once it is whole and on disk, and on failure an existing file at
-// `path` keeps its content. The error is a sentence for the notice.
-Result<void> writeTrackRecordExport(const std::vector<TrackRecordEntry>& entries, const QString& path,
-                                                   TrackRecordExportFormat format);
+// name only once it is whole and on disk, on failure an existing file at
+// `path` keeps its content, and the start after a kill sweeps the folder of
+// its temporary file. The error is a sentence for the notice.
+Result<void> writeTrackRecordExport(LibraryDatabase& database, const std::vector<TrackRecordEntry>& entries,
+                                    const QString& path, TrackRecordExportFormat format);
 
 // The title of the notice after a successful export ("Exported 1 entry").
 QString trackRecordExportedTitle(qsizetype count);

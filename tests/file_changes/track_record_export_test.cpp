@@ -2,6 +2,7 @@
 
 #include "app/core/file_io.h"
 #include "app/db/tables/conventions.h"
+#include "tests/catalog/test_database.h"
 #include "tests/file_changes/track_record_test_support.h"
 
 #include <nlohmann/json.hpp>
@@ -30,6 +31,13 @@ QByteArray contentOf(const QString& path) {
     const auto read = vlx::readWholeFile(path);
     return read ? *read : QByteArray();
 }
+
+// The library whose journal holds an export's step, in a folder of its own.
+struct ExportLibrary {
+    QTemporaryDir appData;
+    std::shared_ptr<LibraryDatabase> database = test::openTestDatabase(appData.path());
+    ~ExportLibrary() { (void)closeLibraryDatabase(database); }
+};
 
 TEST(TrackRecordExport, CellsThatASpreadsheetWouldRunOrSplitAreMadeSafe) {
     const std::pair<QString, QString> cases[] = {
@@ -108,28 +116,29 @@ TEST(TrackRecordExport, JsonListsEveryEntryInItsJsonFormAndReadsBack) {
 
 TEST(TrackRecordExport, WritesWholeFilesAndLeavesNothingHalfWrittenOnFailure) {
     QTemporaryDir dir;
+    ExportLibrary library;
     const QDateTime at = QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC);
     const std::vector<TrackRecordEntry> entries = {exported(1, u"a.mkv"_s, at)};
 
     const QString path = dir.filePath(u"out.csv"_s);
     ASSERT_TRUE(vlx::writeFileAtomically(path, "old"));
-    ASSERT_TRUE(vlx::writeTrackRecordExport(entries, path, TrackRecordExportFormat::Csv));
+    ASSERT_TRUE(vlx::writeTrackRecordExport(*library.database, entries, path, TrackRecordExportFormat::Csv));
     EXPECT_EQ(contentOf(path), vlx::trackRecordCsv(entries));
-    ASSERT_TRUE(vlx::writeTrackRecordExport(entries, path, TrackRecordExportFormat::Json));
+    ASSERT_TRUE(vlx::writeTrackRecordExport(*library.database, entries, path, TrackRecordExportFormat::Json));
     EXPECT_EQ(contentOf(path), vlx::trackRecordJson(entries));
     EXPECT_FALSE(QFile::exists(path + u".partial"_s));
 
     // A folder in the way: the file is written but cannot be put in place.
     const QString taken = dir.filePath(u"taken.csv"_s);
     ASSERT_TRUE(QDir().mkpath(taken + u"/inside"_s));
-    const auto refused = vlx::writeTrackRecordExport(entries, taken, TrackRecordExportFormat::Csv);
+    const auto refused = vlx::writeTrackRecordExport(*library.database, entries, taken, TrackRecordExportFormat::Csv);
     ASSERT_FALSE(refused);
     EXPECT_FALSE(refused.error().isEmpty());
     EXPECT_FALSE(QFile::exists(taken + u".partial"_s));
     EXPECT_TRUE(QDir(taken + u"/inside"_s).exists());
 
-    const auto nowhere =
-        vlx::writeTrackRecordExport(entries, dir.filePath(u"missing/out.csv"_s), TrackRecordExportFormat::Csv);
+    const auto nowhere = vlx::writeTrackRecordExport(*library.database, entries, dir.filePath(u"missing/out.csv"_s),
+                                                     TrackRecordExportFormat::Csv);
     EXPECT_FALSE(nowhere);
     EXPECT_FALSE(QDir(dir.filePath(u"missing"_s)).exists());
 }
@@ -138,6 +147,7 @@ TEST(TrackRecordExport, WritesWholeFilesAndLeavesNothingHalfWrittenOnFailure) {
 // not followed: the file it points at keeps its content.
 TEST(TrackRecordExport, ALinkPlantedBesideTheChosenNameIsNotFollowed) {
     QTemporaryDir dir;
+    ExportLibrary library;
     const std::vector<TrackRecordEntry> entries = {
         exported(1, u"a.mkv"_s, QDateTime(QDate(2026, 3, 1), QTime(10, 0), Qt::UTC))};
     const QString path = dir.filePath(u"out.json"_s);
@@ -145,7 +155,7 @@ TEST(TrackRecordExport, ALinkPlantedBesideTheChosenNameIsNotFollowed) {
     ASSERT_TRUE(vlx::writeFileAtomically(sentinel, "keep me"));
     ASSERT_TRUE(QFile::link(sentinel, path + u".partial"_s));
 
-    ASSERT_TRUE(vlx::writeTrackRecordExport(entries, path, TrackRecordExportFormat::Json));
+    ASSERT_TRUE(vlx::writeTrackRecordExport(*library.database, entries, path, TrackRecordExportFormat::Json));
     EXPECT_EQ(contentOf(sentinel), QByteArray("keep me"));
     EXPECT_EQ(contentOf(path), vlx::trackRecordJson(entries));
 }

@@ -2,6 +2,8 @@
 
 #include "app/trash/cleanup/tmdb_mapping_export.h"
 
+#include "tests/catalog/test_database.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,6 +12,13 @@
 
 namespace vlx {
 namespace {
+
+// The library whose journal holds an export's step, in a folder of its own.
+struct ExportLibrary {
+    QTemporaryDir appData;
+    std::shared_ptr<LibraryDatabase> database = test::openTestDatabase(appData.path());
+    ~ExportLibrary() { (void)closeLibraryDatabase(database); }
+};
 
 TEST(TmdbMappingExport, WritesSpreadsheetSafeCellsWithABomAndCrlfLines) {
     const std::vector<SeriesWithoutTmdbEntry> shows{
@@ -32,6 +41,7 @@ TEST(TmdbMappingExport, WritesSpreadsheetSafeCellsWithABomAndCrlfLines) {
 
 TEST(TmdbMappingExport, ASaveWhereNoFileCanBeMadeFailsAndLeavesNothing) {
     QTemporaryDir dir;
+    ExportLibrary library;
     ASSERT_TRUE(dir.isValid());
     // A "folder" that is a file: no file can be made in it, even by the superuser.
     const QString notAFolder = dir.filePath(QStringLiteral("notes.txt"));
@@ -39,13 +49,13 @@ TEST(TmdbMappingExport, ASaveWhereNoFileCanBeMadeFailsAndLeavesNothing) {
     ASSERT_TRUE(note.open(QIODevice::WriteOnly) && note.write("n") == 1);
     note.close();
     const std::vector<SeriesWithoutTmdbEntry> shows{{1, QStringLiteral("One"), 2001, QStringLiteral("u")}};
-    const auto refused = writeTmdbMappingExport(shows, notAFolder + QStringLiteral("/list.csv"));
+    const auto refused = writeTmdbMappingExport(*library.database, shows, notAFolder + QStringLiteral("/list.csv"));
     EXPECT_FALSE(refused.has_value());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("notes.txt")});
 
     const QString path = dir.filePath(QStringLiteral("list.csv"));
-    ASSERT_TRUE(writeTmdbMappingExport(shows, path).has_value());
+    ASSERT_TRUE(writeTmdbMappingExport(*library.database, shows, path).has_value());
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), tmdbMappingCsv(shows));

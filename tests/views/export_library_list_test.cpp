@@ -1,6 +1,7 @@
 #include "app/platform/file_ops/content_replacement.h"
 #include "app/views/dashboard/export/library_list_export.h"
 
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,13 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
+
+// The library whose journal holds an export's step, in a folder of its own.
+struct ExportLibrary {
+    QTemporaryDir appData;
+    std::shared_ptr<LibraryDatabase> database = test::openTestDatabase(appData.path());
+    ~ExportLibrary() { (void)closeLibraryDatabase(database); }
+};
 
 QStringList entriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
@@ -124,14 +132,15 @@ TEST(LibraryListExport, JsonHasTypedObjectsWithNullsForAbsentValues) {
 
 TEST(LibraryListExport, EmptyLibraryWritesHeaderOrEmptyArrayAndLogsZeroItems) {
     QTemporaryDir dir;
+    ExportLibrary library;
     const QString csvPath = dir.filePath(libraryListFileName(QDate(2025, 1, 31), LibraryListFormat::Csv));
     const QString jsonPath = dir.filePath(libraryListFileName(QDate(2025, 1, 31), LibraryListFormat::Json));
     EXPECT_TRUE(csvPath.endsWith(QStringLiteral("/vlx-library-list-2025-01-31.csv")));
     EXPECT_TRUE(jsonPath.endsWith(QStringLiteral("/vlx-library-list-2025-01-31.json")));
     test::LogCapture log;
 
-    ASSERT_TRUE(exportLibraryList({}, {}, LibraryListFormat::Csv, csvPath));
-    ASSERT_TRUE(exportLibraryList({}, {}, LibraryListFormat::Json, jsonPath));
+    ASSERT_TRUE(exportLibraryList(*library.database, {}, {}, LibraryListFormat::Csv, csvPath));
+    ASSERT_TRUE(exportLibraryList(*library.database, {}, {}, LibraryListFormat::Json, jsonPath));
 
     EXPECT_EQ(readAll(csvPath), kBom + kHeader);
     EXPECT_EQ(readAll(jsonPath), QByteArray("[]"));
@@ -148,7 +157,7 @@ TEST(ExportFileWrite, LinkPlantedAtThePartialNameIsNotFollowed) {
     writeFile(sentinel, "keep me");
     ASSERT_TRUE(QFile::link(sentinel, target + QStringLiteral(".partial")));
 
-    ASSERT_TRUE(writeUserChosenFile(target, "new list"));
+    ASSERT_TRUE(writeUserChosenFileContent(target, "new list"));
 
     EXPECT_EQ(readAll(sentinel), QByteArray("keep me"));
     EXPECT_EQ(readAll(target), QByteArray("new list"));
@@ -161,7 +170,7 @@ TEST(ExportFileWrite, CreatedFileModeFollowsTheUmask) {
     for (const mode_t mask : {mode_t(022), mode_t(077)}) {
         const QString target = dir.filePath(QStringLiteral("mode-%1.json").arg(mask, 0, 8));
         const mode_t previous = ::umask(mask);
-        const auto written = writeUserChosenFile(target, "[]");
+        const auto written = writeUserChosenFileContent(target, "[]");
         ::umask(previous);
         ASSERT_TRUE(written) << written.error().toStdString();
         struct stat info {};
@@ -184,7 +193,7 @@ TEST(ExportFileWrite, FailedWriteKeepsTheOlderTargetAndLeavesNoPartial) {
     rlimit small = previous;
     small.rlim_cur = 8;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const auto tooLarge = writeUserChosenFile(target, QByteArray(64, 'x'));
+    const auto tooLarge = writeUserChosenFileContent(target, QByteArray(64, 'x'));
     ::setrlimit(RLIMIT_FSIZE, &previous);
     ASSERT_FALSE(tooLarge);
     EXPECT_TRUE(tooLarge.error().contains(QStringLiteral("Could not write")));
@@ -192,7 +201,7 @@ TEST(ExportFileWrite, FailedWriteKeepsTheOlderTargetAndLeavesNoPartial) {
     // The target cannot be replaced (a folder stands there).
     const QString folderTarget = dir.filePath(QStringLiteral("taken"));
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("taken/inside")));
-    EXPECT_FALSE(writeUserChosenFile(folderTarget, "new"));
+    EXPECT_FALSE(writeUserChosenFileContent(folderTarget, "new"));
 
     EXPECT_EQ(readAll(target), QByteArray("old"));
     EXPECT_EQ(entriesOf(dir.path()), texts({"list.csv", "taken"}));
@@ -201,11 +210,13 @@ TEST(ExportFileWrite, FailedWriteKeepsTheOlderTargetAndLeavesNoPartial) {
 TEST(ExportFileWrite, ReadOnlyFolderIsAnErrorWithNothingLeftBehind) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     QTemporaryDir dir;
+    ExportLibrary library;
     const QString target = dir.filePath(QStringLiteral("list.csv"));
     writeFile(target, "old");
     ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
 
-    const auto written = exportLibraryList({episodeNamed(QStringLiteral("a.mkv"))}, {}, LibraryListFormat::Csv, target);
+    const auto written = exportLibraryList(*library.database, {episodeNamed(QStringLiteral("a.mkv"))}, {},
+                                           LibraryListFormat::Csv, target);
 
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_FALSE(written);

@@ -1,6 +1,7 @@
 #include "app/views/ui/dashboard/export/export_library_dialog.h"
 #include "app/ui_kit/notices.h"
 
+#include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,9 @@ protected:
 
     QWidget view;
     QTemporaryDir dir;
+    // The library's own folder, apart from the one the list is saved in.
+    QTemporaryDir appData;
+    std::shared_ptr<LibraryDatabase> database = test::openTestDatabase(appData.path());
     test::ManualClock clock{QDateTime(QDate(2025, 1, 31), QTime(10, 0))};
     EpisodeRows episodes;
     FilmRows films = std::make_shared<const std::vector<DashboardFilm>>();
@@ -75,7 +79,7 @@ protected:
 // follow the format shown when "Export" is pressed.
 TEST_F(ExportLibraryDialogTest, ExportWritesTheChosenFormatAndShowsTheSavedPath) {
     const QString target = dir.filePath(QStringLiteral("list.csv"));
-    showExportLibraryDialog(&view, episodes, films, clock, answering(target, calls));
+    showExportLibraryDialog(&view, database, episodes, films, clock, answering(target, calls));
     ExportLibraryDialog* dialog = openDialog(view);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Export library"));
@@ -95,7 +99,7 @@ TEST_F(ExportLibraryDialogTest, ExportWritesTheChosenFormatAndShowsTheSavedPath)
 }
 
 TEST_F(ExportLibraryDialogTest, CancelledSaveWritesNothingAndSaysNothing) {
-    showExportLibraryDialog(&view, episodes, films, clock, answering(QStringLiteral("  "), calls));
+    showExportLibraryDialog(&view, database, episodes, films, clock, answering(QStringLiteral("  "), calls));
     ExportLibraryDialog* dialog = openDialog(view);
     ASSERT_NE(dialog, nullptr);
     dialog->formatBox()->setCurrentIndex(1);
@@ -109,7 +113,7 @@ TEST_F(ExportLibraryDialogTest, CancelledSaveWritesNothingAndSaysNothing) {
 
 TEST_F(ExportLibraryDialogTest, FailedWriteShowsTheErrorNotice) {
     const QString target = dir.filePath(QStringLiteral("no such folder/list.csv"));
-    showExportLibraryDialog(&view, episodes, films, clock, answering(target, calls));
+    showExportLibraryDialog(&view, database, episodes, films, clock, answering(target, calls));
     ExportLibraryDialog* dialog = openDialog(view);
     ASSERT_NE(dialog, nullptr);
     press(dialog, QStringLiteral("Export"));

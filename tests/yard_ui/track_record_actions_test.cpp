@@ -502,7 +502,7 @@ TEST_F(TrackRecordActionsTest, ExportWritesTheVisibleEntriesInTheirOrder) {
                                  u"2 entries will be exported (current filter applied)."_s);
                        dialog->findChild<QAbstractButton*>(u"track-record-export-json"_s)->click();
                    }});
-    exportVisibleEntries(screen, visible);
+    exportVisibleEntries(screen, database(), visible);
     ASSERT_TRUE(waitForNotice(u"Exported 2 entries"_s));
     QFile written(chosenExportPath);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -516,7 +516,7 @@ TEST_F(TrackRecordActionsTest, ExportWritesTheVisibleEntriesInTheirOrder) {
     driver.expect({u"track-record-export-dialog"_s, u"track-record-export-confirm"_s, [](QWidget* dialog) {
                        dialog->findChild<QAbstractButton*>(u"track-record-export-json"_s)->click();
                    }});
-    exportVisibleEntries(screen, visible);
+    exportVisibleEntries(screen, database(), visible);
     ASSERT_TRUE(waitForNotice(u"Could not export the Track Record"_s));
     EXPECT_EQ(lastNotice()->severity(), NoticeSeverity::Error);
     EXPECT_FALSE(QFileInfo::exists(chosenExportPath));
@@ -524,7 +524,7 @@ TEST_F(TrackRecordActionsTest, ExportWritesTheVisibleEntriesInTheirOrder) {
     // Cancelling the format dialog writes nothing.
     chosenExportPath = dir.filePath(u"out/other.json"_s);
     driver.expect({u"track-record-export-dialog"_s, u"track-record-export-cancel"_s});
-    exportVisibleEntries(screen, visible);
+    exportVisibleEntries(screen, database(), visible);
     EXPECT_FALSE(QFileInfo::exists(chosenExportPath));
     EXPECT_TRUE(driver.unexpected.isEmpty()) << driver.unexpected.join(u", "_s).toStdString();
 }

@@ -3,7 +3,7 @@
 #include "app/backups/library/library_export_writer.h"
 #include "app/core/clock.h"
 #include "app/db/audit_log.h"
-#include "app/platform/file_ops/content_replacement.h"
+#include "app/file_changes/journalled/journalled_partial_file.h"
 
 #include <nlohmann/json.hpp>
 
@@ -51,7 +51,7 @@ Result<void, BackupActionFailure> writeLibraryExportFile(LibraryDatabase& databa
     if (!claim) return tl::make_unexpected(BackupActionFailure{claim.error(), busyMessage(claim.error().holder)});
     auto payload = buildLibraryBackupPayload(database, clock.now(), std::nullopt);
     if (!payload) return tl::make_unexpected(failed(payload.error()));
-    if (auto written = writeUserChosenFile(path, payload->bytes); !written) {
+    if (auto written = writeUserChosenFile(database, path, payload->bytes); !written) {
         return tl::make_unexpected(failed(written.error()));
     }
     auditOrLog(audit, path, {{"encrypted", false}}, QStringLiteral("backup_actions: audit of the export failed: "));

@@ -7,15 +7,31 @@
 #include "app/platform/file_ops/file_removal.h"
 
 #include <QDebug>
+#include <QFileInfo>
 
 namespace vlx {
+namespace {
+
+DbResult<qint64> journalPartialFileStep(LibraryDatabase& database, const QString& folder, const QString& recordSource) {
+    const FileOpIntent intent{
+        QString(kFileOpPartialFile), folder, folder, recordSource, std::nullopt, std::nullopt, std::nullopt};
+    return journalFileOpIntent(database, intent);
+}
+
+// Closes the step once the file took its name (`placed`) or went; still
+// open, it only costs the next start a look at one folder.
+void closePartialFileStep(LibraryDatabase& database, qint64 step, bool placed) {
+    const auto closed = placed ? database.run([&](DbSession& session) { return markFileOpsDone(session, {step}); })
+                               : markFileOpsAborted(database, {step});
+    if (!closed) qWarning().noquote() << "File change: could not close a step:" << closed.error().message;
+}
+
+}  // namespace
 
 JournalledPartialFile::JournalledPartialFile(LibraryDatabase& database, const QString& folder, const QByteArray& bytes,
                                              const QString& recordSource, const QString& suffix)
     : database_(database) {
-    const FileOpIntent intent{
-        QString(kFileOpPartialFile), folder, folder, recordSource, std::nullopt, std::nullopt, std::nullopt};
-    const DbResult<qint64> id = journalFileOpIntent(database, intent);
+    const DbResult<qint64> id = journalPartialFileStep(database, folder, recordSource);
     if (!id) {
         written_ = tl::make_unexpected(QStringLiteral("no file could be made in %1: its step could not be written "
                                                       "down first (%2)")
@@ -36,10 +52,21 @@ JournalledPartialFile::~JournalledPartialFile() {
             return;
         }
     }
-    const auto closed = placed_ ? database_.run([&](DbSession& session) { return markFileOpsDone(session, {*step_}); })
-                                : markFileOpsAborted(database_, {*step_});
-    // Still open, the step only costs the next start a look at one folder.
-    if (!closed) qWarning().noquote() << "File change: could not close a step:" << closed.error().message;
+    closePartialFileStep(database_, *step_, placed_);
+}
+
+Result<void> writeUserChosenFile(LibraryDatabase& database, const QString& path, const QByteArray& data) {
+    const DbResult<qint64> step =
+        journalPartialFileStep(database, QFileInfo(path).absolutePath(), QStringLiteral("Export"));
+    if (!step) {
+        return tl::make_unexpected(
+            QStringLiteral("Could not write the file: its step could not be written down first (%1)")
+                .arg(step.error().message));
+    }
+    const Result<void> written = writeUserChosenFileContent(path, data);
+    crashPoint("chosen-file-written");
+    closePartialFileStep(database, *step, written.has_value());
+    return written;
 }
 
 }  // namespace vlx

@@ -41,4 +41,13 @@ private:
     bool placed_ = false;
 };
 
+// Writes `data` as the whole file at `path`, the one path the user named in a
+// save dialog (an export), through `writeUserChosenFileContent`: the bytes
+// take the name only once they are whole and on the disk, and an existing
+// file keeps its content when the write fails. The ".vlx-partial-…" file the
+// write makes beside the name is made inside a `partial_file` step of the
+// folder, written down first and closed after, so the start after a kill at
+// any moment sweeps it. The error is a sentence for the notice. Blocking.
+Result<void> writeUserChosenFile(LibraryDatabase& database, const QString& path, const QByteArray& data);
+
 }  // namespace vlx

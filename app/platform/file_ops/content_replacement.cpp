@@ -94,7 +94,9 @@ std::optional<ContentReplacementResult> writeTemporaryBeside(const QString& path
     return std::nullopt;
 }
 
-mode_t newFileMode() { return 0666 & ~processUmask(); }
+mode_t newFileMode() {
+    return 0666 & ~processUmask();
+}
 
 }  // namespace
 
@@ -162,6 +164,7 @@ ContentReplacementResult writeFileContent(const QString& path, const QByteArray&
     }
     QByteArray temporary;
     if (auto failure = writeTemporaryBeside(path, data, newFileMode(), temporary)) return *failure;
+    crashPoint("content-before-place");
     const RenameResult placed = renameNoReplace(QFile::decodeName(temporary), path);
     if (placed.outcome == RenameOutcome::Done) return {ContentReplacementOutcome::Replaced, {}};
     (void)removeFile(QFile::decodeName(temporary));
@@ -186,7 +189,7 @@ Result<QString> createPartialFile(const QString& folder, const QByteArray& data,
     return QFile::decodeName(temporary);
 }
 
-Result<void> writeUserChosenFile(const QString& path, const QByteArray& data) {
+Result<void> writeUserChosenFileContent(const QString& path, const QByteArray& data) {
     const UserChosenTarget chosen(path);
     const ContentReplacementResult written = writeFileContent(path, data);
     if (written.outcome == ContentReplacementOutcome::Replaced) return {};

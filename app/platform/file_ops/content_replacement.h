@@ -53,6 +53,9 @@ Result<QString> createPartialFile(const QString& folder, const QByteArray& data,
 // writeFileContent for the one path the user named in a save dialog (which
 // asked before an existing file is replaced): the folder guard lets that path
 // through for this write. The error says why the file could not be written.
-Result<void> writeUserChosenFile(const QString& path, const QByteArray& data);
+// Exports reach it through the journalled `writeUserChosenFile`
+// (app/file_changes/journalled/journalled_partial_file.h), whose step lets the
+// start sweep the temporary file a kill leaves.
+Result<void> writeUserChosenFileContent(const QString& path, const QByteArray& data);
 
 }  // namespace vlx

@@ -314,26 +314,27 @@ void removeSelectedEntries(QWidget* screen, const TrackRecordScreenServices& ser
     });
 }
 
-void exportVisibleEntries(QWidget* screen, const std::vector<TrackRecordEntry>& visible) {
+void exportVisibleEntries(QWidget* screen, std::shared_ptr<LibraryDatabase> database,
+                          const std::vector<TrackRecordEntry>& visible) {
     const QPointer<QWidget> guard(screen);
     const auto format = askTrackRecordExportFormat(screen, static_cast<qsizetype>(visible.size()));
     if (!format || !guard) return;
     const QString path = chooseTrackRecordExportPath(screen, trackRecordExportFileName(QDate::currentDate(), *format));
     if (path.isEmpty() || !guard) return;
     const auto count = static_cast<qsizetype>(visible.size());
-    continueOnThreadOf(
-        screen,
-        QtConcurrent::run([visible, path, format = *format] { return writeTrackRecordExport(visible, path, format); }),
-        [screen, path, count](const Result<void>& written) {
-            if (!written) {
-                showTextNotice(
-                    screen, u"Could not export the Track Record"_s,
-                    {written.error(), std::chrono::seconds(8), u"Pick a folder you can write to, then try again."_s});
-                return;
-            }
-            NoticeHost::of(screen)->show(
-                {trackRecordExportedTitle(count), exportedContent(path), NoticeSeverity::Success, true, true});
-        });
+    continueOnThreadOf(screen, QtConcurrent::run([database, visible, path, format = *format] {
+                           return writeTrackRecordExport(*database, visible, path, format);
+                       }),
+                       [screen, path, count](const Result<void>& written) {
+                           if (!written) {
+                               showTextNotice(screen, u"Could not export the Track Record"_s,
+                                              {written.error(), std::chrono::seconds(8),
+                                               u"Pick a folder you can write to, then try again."_s});
+                               return;
+                           }
+                           NoticeHost::of(screen)->show({trackRecordExportedTitle(count), exportedContent(path),
+                                                         NoticeSeverity::Success, true, true});
+                       });
 }
 
 void openTrackRecordAutoClear(QWidget* screen, const TrackRecordScreenServices& services) {

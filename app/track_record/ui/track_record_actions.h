@@ -30,7 +30,8 @@ void undoLastRename(QWidget* screen, const TrackRecordScreenServices& services,
 // after the credential check and a confirmation, with an audit event.
 void removeSelectedEntries(QWidget* screen, const TrackRecordScreenServices& services);
 // "Export": the format dialog, then the file the user chooses.
-void exportVisibleEntries(QWidget* screen, const std::vector<TrackRecordEntry>& visible);
+void exportVisibleEntries(QWidget* screen, std::shared_ptr<LibraryDatabase> database,
+                          const std::vector<TrackRecordEntry>& visible);
 // "Auto-clear": the settings of automatic clearing, and clearing now.
 void openTrackRecordAutoClear(QWidget* screen, const TrackRecordScreenServices& services);
 

@@ -1,7 +1,7 @@
 #include "app/trash/cleanup/tmdb_mapping_export.h"
 
+#include "app/file_changes/journalled/journalled_partial_file.h"
 #include "app/file_changes/track_record_export.h"
-#include "app/platform/file_ops/content_replacement.h"
 
 namespace vlx {
 namespace {
@@ -26,8 +26,9 @@ QByteArray tmdbMappingCsv(const std::vector<SeriesWithoutTmdbEntry>& shows) {
     return text.toUtf8();
 }
 
-Result<void> writeTmdbMappingExport(const std::vector<SeriesWithoutTmdbEntry>& shows, const QString& path) {
-    return writeUserChosenFile(path, tmdbMappingCsv(shows));
+Result<void> writeTmdbMappingExport(LibraryDatabase& database, const std::vector<SeriesWithoutTmdbEntry>& shows,
+                                    const QString& path) {
+    return writeUserChosenFile(database, path, tmdbMappingCsv(shows));
 }
 
 QString tmdbMappingSummary(const SeriesWithoutTmdbList& list) {

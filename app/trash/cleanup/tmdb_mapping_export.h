@@ -11,6 +11,8 @@
 
 namespace vlx {
 
+class LibraryDatabase;
+
 // The Cleanup page's "TMDB mapping" tab: the library's shows whose TheTVDB
 // record has no TMDB id, saved as a CSV file that can be sent to TheTVDB.
 
@@ -24,7 +26,8 @@ QByteArray tmdbMappingCsv(const std::vector<SeriesWithoutTmdbEntry>& shows);
 
 // Writes the file through `writeUserChosenFile`; on failure an existing file
 // at `path` keeps its content. The error is a sentence for the notice.
-Result<void> writeTmdbMappingExport(const std::vector<SeriesWithoutTmdbEntry>& shows, const QString& path);
+Result<void> writeTmdbMappingExport(LibraryDatabase& database, const std::vector<SeriesWithoutTmdbEntry>& shows,
+                                    const QString& path);
 
 // The tab's header line: "<n> show(s) with no TMDB id on TheTVDB", the shows
 // not checked yet when there are any, and a final ".".

@@ -11,6 +11,7 @@
 //   vlx_rename_kill_driver <application-data folder> duplicates (<row id> <copy> <copy that stays>)...
 //   vlx_rename_kill_driver <application-data folder> approve <review item id>
 //   vlx_rename_kill_driver <application-data folder> offset <subtitle> <video> <seconds>
+//   vlx_rename_kill_driver <application-data folder> export <path>
 //
 // "rename" renames a batch of Switching Yard items, "undo" undoes every
 // change the Track Record holds, "organise" moves files through an organise
@@ -18,7 +19,9 @@
 // everything in the trash of the library roots, and "duplicates" deletes film
 // copies as the Duplicates screen does (to the trash, as it is on), and
 // "approve" approves a subtitle of the review queue (exit code 5 when it fails),
-// and "offset" shifts a subtitle's timing (exit code 5 when it fails). The
+// and "offset" shifts a subtitle's timing (exit code 5 when it fails), and
+// "export" saves the Track Record as CSV to a path chosen as in a save
+// dialog (exit code 5 when it fails). The
 // conversions' kill tests have their own driver (tests/transcode_kill/).
 //
 // The test library's key is the fixed one of the tests; the review decisions
@@ -32,6 +35,7 @@
 #include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
+#include "app/file_changes/track_record_export.h"
 #include "app/media/metadata_writer/metadata_writer_service.h"
 #include "app/subtitles/files/review/subtitle_review_service.h"
 #include "app/subtitles/files/sidecar_rename_plan.h"
@@ -221,15 +225,16 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     vlx::installSidecarRenamePlan();
     const QStringList arguments = app.arguments();
-    static const QStringList commands{QStringLiteral("recover"),   QStringLiteral("rename"), QStringLiteral("undo"),
-                                      QStringLiteral("organise"),  QStringLiteral("trash"),  QStringLiteral("restore"),
-                                      QStringLiteral("duplicates"), QStringLiteral("approve"), QStringLiteral("offset"),
-                                      QStringLiteral("embed")};
+    static const QStringList commands{
+        QStringLiteral("recover"), QStringLiteral("rename"),  QStringLiteral("undo"),       QStringLiteral("organise"),
+        QStringLiteral("trash"),   QStringLiteral("restore"), QStringLiteral("duplicates"), QStringLiteral("approve"),
+        QStringLiteral("offset"),  QStringLiteral("embed"),   QStringLiteral("export")};
     if (arguments.size() < 3 || !commands.contains(arguments[2])) {
         say(
             QStringLiteral("usage: vlx_rename_kill_driver <folder> recover | rename <id>... | undo | organise <root> "
                            "(<kind> <source> <target>)... | trash <path>... | restore | duplicates (<id> <copy> "
-                           "<kept>)... | approve <id> | offset <subtitle> <video> <seconds> | embed <video> <title>"));
+                           "<kept>)... | approve <id> | offset <subtitle> <video> <seconds> | embed <video> <title> | "
+                           "export <path>"));
         return 2;
     }
     const QString appData = arguments[1];
@@ -265,6 +270,13 @@ int main(int argc, char** argv) {
             vlx::EmbedTags tags;
             tags.title = rest[1];
             code = vlx::MetadataWriterService(*database).embedMetadata(rest[0], tags) ? 0 : 5;
+        } else if (command == QLatin1String("export") && rest.size() == 1) {
+            const auto entries = vlx::loadTrackRecordEntries(*database);
+            const auto written =
+                entries ? vlx::writeTrackRecordExport(*database, *entries, rest[0], vlx::TrackRecordExportFormat::Csv)
+                        : vlx::Result<void>(tl::make_unexpected(entries.error().message));
+            if (!written) say(QStringLiteral("export failed: ") + written.error());
+            code = written ? 0 : 5;
         }
     }
     (void)vlx::closeLibraryDatabase(database, std::chrono::seconds(20));

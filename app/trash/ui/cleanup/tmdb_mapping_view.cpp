@@ -110,16 +110,18 @@ void TmdbMappingView::saveAsCsv() {
     const QString path = choosePath_(this, QStringLiteral("Save the shows with no TMDB mapping"),
                                      tmdbMappingExportFileName(QDate::currentDate()));
     if (!self || path.trimmed().isEmpty()) return;
-    calls_.run<Result<void>>([shows = shows_, path](std::stop_token) { return writeTmdbMappingExport(shows, path); },
-                             [this, path, count = shows_.size()](const Result<void>& written) {
-                                 if (written) {
-                                     showTmdbMappingSaved(this, path, count);
-                                     return;
-                                 }
-                                 showTextNotice(this, QStringLiteral("Could not save the list"),
-                                                {written.error(), std::chrono::milliseconds(8000),
-                                                 QStringLiteral("Pick a folder you can write to, then try again.")});
-                             });
+    LibraryDatabase* database = &services_.database;
+    calls_.run<Result<void>>(
+        [database, shows = shows_, path](std::stop_token) { return writeTmdbMappingExport(*database, shows, path); },
+        [this, path, count = shows_.size()](const Result<void>& written) {
+            if (written) {
+                showTmdbMappingSaved(this, path, count);
+                return;
+            }
+            showTextNotice(this, QStringLiteral("Could not save the list"),
+                           {written.error(), std::chrono::milliseconds(8000),
+                            QStringLiteral("Pick a folder you can write to, then try again.")});
+        });
 }
 
 }  // namespace vlx

@@ -1,8 +1,8 @@
 #include "app/views/dashboard/export/library_list_export.h"
 
 #include "app/core/json.h"
+#include "app/file_changes/journalled/journalled_partial_file.h"
 #include "app/file_changes/track_record_export.h"
-#include "app/platform/file_ops/content_replacement.h"
 
 #include <QStringList>
 
@@ -97,12 +97,12 @@ QString libraryListJson(const std::vector<DashboardEpisode>& episodes, const std
     return QString::fromStdString(list.dump(2));
 }
 
-Result<qsizetype> exportLibraryList(const std::vector<DashboardEpisode>& episodes,
-                                                   const std::vector<DashboardFilm>& films, LibraryListFormat format,
-                                                   const QString& path) {
+Result<qsizetype> exportLibraryList(LibraryDatabase& database, const std::vector<DashboardEpisode>& episodes,
+                                    const std::vector<DashboardFilm>& films, LibraryListFormat format,
+                                    const QString& path) {
     const QString text =
         format == LibraryListFormat::Csv ? libraryListCsv(episodes, films) : libraryListJson(episodes, films);
-    const auto written = writeUserChosenFile(path, text.toUtf8());
+    const auto written = writeUserChosenFile(database, path, text.toUtf8());
     if (!written) {
         qWarning().noquote() << QString(QStringLiteral("StatsDashboardView: export failed — ") + written.error());
         return tl::make_unexpected(written.error());

@@ -11,6 +11,8 @@
 
 namespace vlx {
 
+class LibraryDatabase;
+
 // The flat list of every episode and film file of the library, for a
 // spreadsheet or another tool.
 enum class LibraryListFormat { Csv, Json };
@@ -28,10 +30,11 @@ QString libraryListCsv(const std::vector<DashboardEpisode>& episodes, const std:
 // absent values are null.
 QString libraryListJson(const std::vector<DashboardEpisode>& episodes, const std::vector<DashboardFilm>& films);
 
-// Builds the list, writes it to `path` (whole or not at all) and logs the
-// result. Yields the number of items written, or the error's text.
-Result<qsizetype> exportLibraryList(const std::vector<DashboardEpisode>& episodes,
-                                                   const std::vector<DashboardFilm>& films, LibraryListFormat format,
-                                                   const QString& path);
+// Builds the list, writes it to `path` through `writeUserChosenFile` (whole
+// or not at all) and logs the result. Yields the number of items written, or
+// the error's text.
+Result<qsizetype> exportLibraryList(LibraryDatabase& database, const std::vector<DashboardEpisode>& episodes,
+                                    const std::vector<DashboardFilm>& films, LibraryListFormat format,
+                                    const QString& path);
 
 }  // namespace vlx

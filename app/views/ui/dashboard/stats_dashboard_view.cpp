@@ -22,8 +22,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QtConcurrent/QtConcurrentRun>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <utility>
@@ -249,8 +249,8 @@ void StatsDashboardView::redraw() {
     // layout and paint never share a stretch with its build.
     if (showBuiltCards(page)) {
         // `redrawn` follows the last card's show, before its paint.
-        if (building_ || std::any_of(page.cards.begin(), page.cards.end(),
-                                     [](const DrawnCard& card) { return card.stale; })) {
+        if (building_ ||
+            std::any_of(page.cards.begin(), page.cards.end(), [](const DrawnCard& card) { return card.stale; })) {
             queueRedraw();
         } else {
             Q_EMIT redrawn();
@@ -375,13 +375,13 @@ StatsDashboardView::DrawnPage StatsDashboardView::dashboardSkeleton() {
     drawn.widget->hide();
     auto* outer = new QVBoxLayout(drawn.widget);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(dashboardHeader(
-        dashboardCommands({[this] { openCustomize(); },
-                           services_.settings == nullptr ? std::function<void()>{}
-                                                         : [this] { showLastBackup(this, *services_.settings); },
-                           services_.clock == nullptr
-                               ? std::function<void()>{}
-                               : [this] { showExportLibraryDialog(this, episodes_, films_, *services_.clock); }})));
+    outer->addWidget(dashboardHeader(dashboardCommands(
+        {[this] { openCustomize(); },
+         services_.settings == nullptr ? std::function<void()>{}
+                                       : [this] { showLastBackup(this, *services_.settings); },
+         services_.clock == nullptr
+             ? std::function<void()>{}
+             : [this] { showExportLibraryDialog(this, services_.database, episodes_, films_, *services_.clock); }})));
     drawn.scroll = new QScrollArea;
     drawn.scroll->setWidgetResizable(true);
     drawn.scroll->setFrameShape(QFrame::NoFrame);
@@ -423,7 +423,9 @@ StatsDashboardView::DrawnPage StatsDashboardView::dashboardSkeleton() {
 void StatsDashboardView::drawCard(DrawnCard& drawn, DashboardSectionContext& context) {
     drawn.stale = false;
     // A kept chart moves from the old drawing into the new one as it is built.
-    const auto partsOf = [](const QWidget* card) { return card != nullptr ? card->findChildren<QWidget*>().size() : 0; };
+    const auto partsOf = [](const QWidget* card) {
+        return card != nullptr ? card->findChildren<QWidget*>().size() : 0;
+    };
     const qsizetype oldParts = partsOf(drawn.drawn);
     QWidget* body = nullptr;
     if (drawn.card.cardType == QLatin1String("sectionWidget")) {

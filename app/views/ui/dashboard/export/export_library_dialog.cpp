@@ -23,11 +23,12 @@ namespace {
 const QString kCsv = QStringLiteral("CSV");
 const QString kJson = QStringLiteral("JSON");
 
-void writeChosenFile(QPointer<QWidget> view, EpisodeRows episodes, FilmRows films, LibraryListFormat format,
-                     const QString& path) {
+void writeChosenFile(QPointer<QWidget> view, std::shared_ptr<LibraryDatabase> database, EpisodeRows episodes,
+                     FilmRows films, LibraryListFormat format, const QString& path) {
     if (view.isNull() || path.trimmed().isEmpty()) return;
-    auto written = QtConcurrent::run(
-        [episodes, films, format, path] { return exportLibraryList(*episodes, *films, format, path); });
+    auto written = QtConcurrent::run([database, episodes, films, format, path] {
+        return exportLibraryList(*database, *episodes, *films, format, path);
+    });
     continueOnThreadOf(view.data(), written, [view, path](const Result<qsizetype>& outcome) {
         if (view.isNull()) return;
         if (outcome) {
@@ -71,23 +72,23 @@ LibraryListFormat ExportLibraryDialog::format() const {
     return formatBox_->currentText() == kJson ? LibraryListFormat::Json : LibraryListFormat::Csv;
 }
 
-void showExportLibraryDialog(QWidget* view, EpisodeRows episodes, FilmRows films, const Clock& clock,
-                             SaveFileChooser chooser) {
+void showExportLibraryDialog(QWidget* view, std::shared_ptr<LibraryDatabase> database, EpisodeRows episodes,
+                             FilmRows films, const Clock& clock, SaveFileChooser chooser) {
     if (!episodes) episodes = std::make_shared<const std::vector<DashboardEpisode>>();
     if (!films) films = std::make_shared<const std::vector<DashboardFilm>>();
     auto* dialog = new ExportLibraryDialog(view);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QWidget> guard(view);
     const Clock* time = &clock;
-    QObject::connect(dialog, &QDialog::accepted, view, [dialog, guard, episodes, films, time, chooser] {
+    QObject::connect(dialog, &QDialog::accepted, view, [dialog, guard, database, episodes, films, time, chooser] {
         if (guard.isNull()) return;
         const LibraryListFormat format = dialog->format();
         const QDate today = time->now().toLocalTime().date();
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         const QString suggested = QDir(folder).filePath(libraryListFileName(today, format));
         chooser(guard, QStringLiteral("Save the library list"), suggested,
-                [guard, episodes, films, format](const QString& path) {
-                    writeChosenFile(guard, episodes, films, format, path);
+                [guard, database, episodes, films, format](const QString& path) {
+                    writeChosenFile(guard, database, episodes, films, format, path);
                 });
     });
     dialog->open();

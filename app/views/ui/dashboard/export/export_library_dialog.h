@@ -6,6 +6,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QComboBox;
 
 namespace vlx {
@@ -32,7 +34,7 @@ private:
 // `chooser`, suggesting "vlx-library-list-<today>.<csv|json>" in the
 // documents folder, writes the file off the UI thread and shows a success or
 // error notice while `view` is still shown. A cancelled choice does nothing.
-void showExportLibraryDialog(QWidget* view, EpisodeRows episodes, FilmRows films, const Clock& clock,
-                             SaveFileChooser chooser = platformSaveFileChooser());
+void showExportLibraryDialog(QWidget* view, std::shared_ptr<LibraryDatabase> database, EpisodeRows episodes,
+                             FilmRows films, const Clock& clock, SaveFileChooser chooser = platformSaveFileChooser());
 
 }  // namespace vlx
