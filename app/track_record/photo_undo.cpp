@@ -4,6 +4,7 @@
 #include "app/db/library_database.h"
 #include "app/db/queries/library_file_queries.h"
 #include "app/db/sql_value.h"
+#include "app/file_changes/journalled/left_file_stamp.h"
 #include "app/file_changes/later_changes_index.h"
 #include "app/file_changes/rename_records.h"
 #include "app/platform/file_ops/empty_folder_removal.h"
@@ -25,18 +26,36 @@ bool heldByARoot(const QString& path, const QStringList& rootPaths) {
                        [&](const QString& root) { return isInsideFolder(canonical, canonicalLibraryPath(root)); });
 }
 
+// One file a conversion made, and the stamp of what it left there (none for
+// an entry written before sets kept one).
+struct MadeFile {
+    QString path;
+    std::optional<FileStamp> left;
+};
+
+// The files of a set's "files" list: a path each, or an object with its
+// path and the stamp of what the conversion left there.
+std::vector<MadeFile> listedFiles(const nlohmann::json& listed) {
+    std::vector<MadeFile> files;
+    for (const auto& file : listed) {
+        if (file.is_string()) {
+            files.push_back({QString::fromStdString(file.get<std::string>()), std::nullopt});
+        } else if (file.is_object() && file.contains("path") && file["path"].is_string()) {
+            files.push_back({QString::fromStdString(file["path"].get<std::string>()),
+                             leftFileStampOf(QString::fromStdString(file.dump()))});
+        }
+    }
+    return files;
+}
+
 FileProductUndo undoPhotoConvert(const FileProductUndoContext& context, const TrackRecordEntry& entry) {
     const nlohmann::json details = detailsObjectOf(entry);
     const auto listed = details.find("files");
     const bool hasList = listed != details.end() && listed->is_array();
+    const std::vector<MadeFile> made =
+        hasList ? listedFiles(*listed) : std::vector<MadeFile>{{entry.targetPath, std::nullopt}};
     QStringList files;
-    if (hasList) {
-        for (const auto& file : *listed) {
-            if (file.is_string()) files << QString::fromStdString(file.get<std::string>());
-        }
-    } else {
-        files << entry.targetPath;
-    }
+    for (const MadeFile& file : made) files << file.path;
     // The copies are never the last picture left: they stay unless the
     // original is still there.
     const QString original = context.laterChanges.follow(entry.sourcePath, entry.id).path;
@@ -54,16 +73,41 @@ FileProductUndo undoPhotoConvert(const FileProductUndoContext& context, const Tr
     QStringList rootPaths = libraryRootPathsOf(context.database);
     if (hasList && !heldByARoot(entry.targetPath, rootPaths)) rootPaths = {QFileInfo(entry.targetPath).path()};
 
+    // Only what the conversion left goes: a file changed or put there since
+    // stays, and the user is told.
+    QStringList leftAlone;
     int moved = 0;
-    for (const QString& file : files) {
-        if (!isPlainFileAt(file)) continue;
-        const auto trashed = moveProductToTrash(context.database, file, rootPaths);
+    for (const MadeFile& file : made) {
+        if (!isPlainFileAt(file.path)) continue;
+        if (file.left) {
+            if (const std::optional<QString> unlike = unlikeLeftFile(file.path, *file.left)) {
+                leftAlone << *unlike;
+                continue;
+            }
+        }
+        const auto trashed = moveProductToTrash(context.database, file.path, rootPaths);
         if (!trashed) return refusedUndo(entry, QStringLiteral("The converted copy could not be moved to the trash."));
         if (*trashed) ++moved;
     }
-    if (moved == 0) return refusedUndo(entry, QStringLiteral("The converted copy is no longer there."));
+    if (moved == 0) {
+        if (!leftAlone.isEmpty()) {
+            return refusedUndo(entry,
+                               QStringLiteral("Nothing was moved: %1.").arg(leftAlone.join(QStringLiteral("; "))));
+        }
+        return refusedUndo(entry, QStringLiteral("The converted copy is no longer there."));
+    }
+    // A set's folder goes once it is empty, also after the last of the icons
+    // a start recorded one by one.
     if (hasList) (void)removeEmptyFolder(QFileInfo(entry.targetPath).absoluteFilePath());
-    return markProductUndone(context, entry, {entry.id});
+    if (const auto set = textMember(details, "iconSet"); set && !set->isEmpty()) (void)removeEmptyFolder(*set);
+    FileProductUndo undone = markProductUndone(context, entry, {entry.id});
+    if (!undone.refusal && !leftAlone.isEmpty()) {
+        undone.note = QStringLiteral("%1: the other files went to the trash, but %2, so %3 left where %4.")
+                          .arg(entry.originalFileName, leftAlone.join(QStringLiteral("; ")),
+                               leftAlone.size() == 1 ? QStringLiteral("it was") : QStringLiteral("they were"),
+                               leftAlone.size() == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
+    }
+    return undone;
 }
 
 // The media item of the smaller copy (or the one the entry names) describes
