@@ -28,7 +28,7 @@ const QByteArray kPhotoOriginal = "the original photo, every byte of it";
 const QByteArray kPhotoSmaller = "the smaller photo";
 
 struct PhotoKillCase {
-    const char* mode;  // "replace", "copy" or "icons"
+    const char* mode;  // "replace", "copy", "icons", or "undo" of a replace
     const char* point;
     bool trashed = false;  // the start leaves the original in the trash, as the replace asked
 };
@@ -121,6 +121,58 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// The undo of a finished shrink, killed at each point of its one change (the
+// smaller copy's trash step written down, taken, the original's step written
+// down, taken, their record): after the next start the undo is whole (the
+// original at its name, the smaller copy in the trash, no entry active) or
+// not begun (the smaller copy at the name, the original in the trash where
+// an active entry says), and the undo asked for again gives the original
+// back.
+class PhotoShrinkUndoKillTest : public PhotoPlacementKillTest {};
+
+TEST_P(PhotoShrinkUndoKillTest, AKilledUndoIsWholeOrNotBegunAndTheNextUndoFinishes) {
+    const test::DriverRun replaced = drivePhoto({u"photo"_s, u"replace"_s, picture, smallerBytes});
+    ASSERT_TRUE(replaced.finished) << replaced.output.toStdString();
+
+    const test::DriverRun killed = drivePhoto({u"undo"_s}, QString::fromLatin1(GetParam().point));
+    ASSERT_TRUE(killed.killed) << killed.output.toStdString();
+    const test::DriverRun recovered = drivePhoto({u"recover"_s});
+    ASSERT_TRUE(recovered.finished) << recovered.output.toStdString();
+    EXPECT_EQ(openPhotoSteps(), 0);
+    const QStringList originals = photosHolding(kPhotoOriginal);
+    const QStringList smaller = photosHolding(kPhotoSmaller);
+    ASSERT_EQ(originals.size(), 1) << originals.join(u", "_s).toStdString();
+    ASSERT_EQ(smaller.size(), 1) << smaller.join(u", "_s).toStdString();
+    if (originals.front() == picture) {
+        EXPECT_TRUE(smaller.front().contains(u"/.vlx-trash/"_s)) << smaller.front().toStdString();
+        EXPECT_TRUE(test::activeTrackRecordEntries(appData).empty());
+    } else {
+        EXPECT_EQ(smaller.front(), picture);
+        EXPECT_TRUE(photoPlaces().contains(originals.front())) << originals.front().toStdString();
+    }
+
+    const test::DriverRun undone = drivePhoto({u"undo"_s});
+    EXPECT_TRUE(undone.finished) << undone.output.toStdString();
+    EXPECT_EQ(photosHolding(kPhotoOriginal), QStringList{picture});
+    EXPECT_TRUE(test::activeTrackRecordEntries(appData).empty());
+    EXPECT_EQ(openPhotoSteps(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, PhotoShrinkUndoKillTest,
+                         ::testing::Values(PhotoKillCase{"undo", "change-after-intent:1"},
+                                           PhotoKillCase{"undo", "trash-after-move:1"},
+                                           PhotoKillCase{"undo", "photo-undo-after-trash:1"},
+                                           PhotoKillCase{"undo", "change-after-intent:2"},
+                                           PhotoKillCase{"undo", "photo-undo-after-original:1"},
+                                           PhotoKillCase{"undo", "change-in-record:1"}),
+                         [](const auto& info) {
+                             std::string name = info.param.point;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             }
+                             return name;
+                         });
 
 // An icon set killed at each point of its file work (a temporary file just
 // made, an icon's step written down, the set's record): after the next
