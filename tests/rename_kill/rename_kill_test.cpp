@@ -4,6 +4,7 @@
 #include "tests/support/pluggable_drive.h"
 #include "tests/support/rename_tree_fixture.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <iostream>
@@ -133,6 +134,10 @@ protected:
                 break;
             case Work::Duplicates:
                 for (const RenameTreeDuplicate& copy : tree.duplicates) found << untrashed({copy.copy});
+                // The removed copy's subtitle follows the copy that stays.
+                if (QFileInfo::exists(tree.root + QStringLiteral("/Dupes/Copies/Heat.en.srt")) ||
+                    !QFileInfo::exists(tree.root + QStringLiteral("/Dupes/Heat.en.srt")))
+                    found << QStringLiteral("Dupes/Copies/Heat.en.srt is not at Dupes/Heat.en.srt");
                 break;
             case Work::Undo:
             case Work::Restore:
@@ -247,7 +252,9 @@ INSTANTIATE_TEST_SUITE_P(
         KillCase{"Duplicates", Work::Duplicates, ""},
         KillCase{"DuplicatesAfterTrashMove", Work::Duplicates, "trash-after-move:1"},
         KillCase{"DuplicatesBeforeRecord", Work::Duplicates, "trash-after-note:2"},
-        KillCase{"DuplicatesAfterTrash", Work::Duplicates, "delete-after-trash:1"}),
+        KillCase{"DuplicatesAfterTrash", Work::Duplicates, "delete-after-trash:1"},
+        KillCase{"DuplicatesAfterSidecarIntent", Work::Duplicates, "change-after-sidecar-intent:1"},
+        KillCase{"DuplicatesAfterSidecar", Work::Duplicates, "change-after-sidecar:1"}),
     [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
