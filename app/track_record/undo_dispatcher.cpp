@@ -186,6 +186,7 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
                 result.messages << *undone.refusal;
                 continue;
             }
+            if (undone.note) result.messages << *undone.note;
             for (const qint64 id : undone.putBack) {
                 putBackTogether.insert(id);
                 laterChanges.forget(id);

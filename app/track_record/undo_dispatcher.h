@@ -19,7 +19,9 @@ class ServerMatchRevertService;
 }
 
 struct TrackRecordUndoResult {
-    QStringList messages;  // one sentence per entry that could not be put back, in the order they arose
+    // One sentence per entry that could not be put back, or that was put back
+    // with a file left alone, in the order they arose.
+    QStringList messages;
     int undone = 0;        // entries put back
     // A chosen name was put back or taken off (a name change or a merge was
     // undone): the Switching Yard's proposals are to follow the names again.

@@ -63,6 +63,7 @@ bool undoesAFileProduct(const TrackRecordEntry& entry, const std::vector<TrackRe
 struct FileProductUndo {
     std::optional<QString> refusal;
     std::vector<qint64> putBack;
+    std::optional<QString> note = std::nullopt;  // what an undo that went through left alone, for the user
 };
 // Undoes one such entry, reading the entries afresh (earlier undos of the
 // run count) and naming the trash's keeping time in a refusal when it is

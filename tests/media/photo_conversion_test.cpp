@@ -341,6 +341,39 @@ public:
     std::shared_ptr<LibraryRemoval> removal;
 };
 
+// An icon set is one entry naming each icon with the stamp of what it left;
+// its undo takes those to the trash and leaves an icon the user put in the
+// folder since, saying so.
+TEST_F(PhotoReplaceTest, AnIconSetsUndoTakesOnlyTheIconsItLeft) {
+    const QString logo = makePicture(photo(u"logo.png"_s), u"100x80"_s);
+    const PhotoConvertResult set = convert(logo, builtInPhotoSpec(u"icon_set"_s));
+    ASSERT_TRUE(set.outputPath) << set.error.value_or(QString()).toStdString();
+    const std::vector<TrackRecordEntry> recorded = entries();
+    ASSERT_EQ(recorded.size(), 1u);
+    const auto files = nlohmann::json::parse(recorded[0].details.value_or(QString()).toStdString())["files"];
+    ASSERT_EQ(files.size(), 3u);
+    for (const auto& file : files) EXPECT_TRUE(leftFileStampOf(QString::fromStdString(file.dump()))) << file.dump();
+
+    const QString mine = QDir(*set.outputPath).filePath(u"logo-32.png"_s);
+    ASSERT_TRUE(QFile::remove(mine));
+    test::writeFile(*set.outputPath, u"logo-32.png"_s, "the user's own icon");
+
+    const TrackRecordUndoResult undone = undo({recorded[0].id});
+    EXPECT_EQ(undone.undone, 1);
+    ASSERT_EQ(undone.messages.size(), 1);
+    EXPECT_TRUE(undone.messages[0].contains(u"\"logo-32.png\""_s)) << undone.messages[0].toStdString();
+    EXPECT_EQ(QDir(*set.outputPath).entryList(QDir::Files), QStringList{u"logo-32.png"_s});
+    EXPECT_EQ(test::readFile(mine), QByteArray("the user's own icon"));
+    QStringList trashed;
+    QDirIterator it(photo(u"Converted"_s), {u"logo-*.png"_s}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (path.contains(u"/.vlx-trash/"_s)) trashed << QFileInfo(path).fileName();
+    }
+    trashed.sort();
+    EXPECT_EQ(trashed, (QStringList{u"logo-16.png"_s, u"logo-64.png"_s}));
+}
+
 TEST_F(PhotoReplaceTest, AShrunkPhotoKeepsItsNameAndItsOriginalWaitsInTheTrashForUndo) {
     const QString source = makePicture(photo(u"IMG.JPG"_s), u"1600x1200"_s, {u"-q:v"_s, u"1"_s});
     writeCameraDetails(source);

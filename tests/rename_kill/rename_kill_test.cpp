@@ -4,6 +4,7 @@
 #include "tests/support/pluggable_drive.h"
 #include "tests/support/rename_tree_fixture.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <iostream>
@@ -27,6 +28,9 @@ struct KillCase {
     // The tree's drive is unplugged for a start between the kill and the
     // recovering start.
     bool startWithDriveAway = false;
+    // The tree's drive comes back read-only for a start between the kill and
+    // the recovering start, which finds it writable again.
+    bool startReadOnly = false;
 };
 
 void PrintTo(const KillCase& kill, std::ostream* out) {
@@ -45,7 +49,7 @@ protected:
         RenameTreeOptions options;
         options.extraEpisodes = GetParam().extraEpisodes;
         const RenameTreeVolumes volumes{root + QStringLiteral("/Other Drive"), root + QStringLiteral("/Shelf")};
-        if (GetParam().startWithDriveAway) {
+        if (GetParam().startWithDriveAway || GetParam().startReadOnly) {
             // The whole tree lies on the drive, with no mount below it.
             if (const auto refused = treeDrive.plugIn(dir.filePath(QStringLiteral("drive contents")),
                                                       dir.filePath(QStringLiteral("drive"))))
@@ -130,6 +134,10 @@ protected:
                 break;
             case Work::Duplicates:
                 for (const RenameTreeDuplicate& copy : tree.duplicates) found << untrashed({copy.copy});
+                // The removed copy's subtitle follows the copy that stays.
+                if (QFileInfo::exists(tree.root + QStringLiteral("/Dupes/Copies/Heat.en.srt")) ||
+                    !QFileInfo::exists(tree.root + QStringLiteral("/Dupes/Heat.en.srt")))
+                    found << QStringLiteral("Dupes/Copies/Heat.en.srt is not at Dupes/Heat.en.srt");
                 break;
             case Work::Undo:
             case Work::Restore:
@@ -172,6 +180,16 @@ TEST_P(RenameKillTest, RecoveryLeavesASoundTreeTheWorkFinishesAndUndoPutsItBack)
             }
             ASSERT_EQ(treeDrive.plugBack(), std::nullopt);
         }
+        if (kill.startReadOnly) {
+            // The sidecars that could not follow their video then are not
+            // given up: the step waits for a start that can write there.
+            ASSERT_EQ(treeDrive.remount(true), std::nullopt);
+            const DriverRun readOnly = recover();
+            ASSERT_TRUE(readOnly.finished) << readOnly.output.toStdString();
+            EXPECT_TRUE(readOnly.output.contains(QStringLiteral("is read-only, so the files that follow it wait")))
+                << readOnly.output.toStdString();
+            ASSERT_EQ(treeDrive.remount(false), std::nullopt);
+        }
         const DriverRun recovered = recover();
         ASSERT_TRUE(recovered.finished) << recovered.output.toStdString();
         EXPECT_EQ(problems(), "") << recovered.output.toStdString();
@@ -196,44 +214,47 @@ static_assert(renameChunkEnd(0, kSecondChunk) < 525 && renameChunkEnd(0, kSecond
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, RenameKillTest,
-    ::testing::Values(KillCase{"Rename", Work::Rename, ""}, KillCase{"RenameInChunks", Work::Rename, "", kSecondChunk},
-                      KillCase{"RenameBeforeIntent", Work::Rename, "run-before-intent:4"},
-                      KillCase{"RenameAfterIntent", Work::Rename, "change-after-intent:1"},
-                      KillCase{"RenameAfterRename", Work::Rename, "run-after-rename:1"},
-                      KillCase{"RenameAfterSidecar", Work::Rename, "change-after-sidecar:3"},
-                      KillCase{"RenameSidecarAfterMove", Work::Rename, "sidecar-after-move:2"},
-                      KillCase{"RenameInRecordTransaction", Work::Rename, "change-in-record:1"},
-                      KillCase{"RenameInLibraryFollow", Work::Rename, "change-in-library-follow:2"},
-                      KillCase{"RenameAfterRecord", Work::Rename, "run-after-record:6"},
-                      KillCase{"RenameAfterRenameIntent", Work::Rename, "change-after-rename-intent:7"},
-                      KillCase{"RenameAfterRenameDriveAway", Work::Rename, "run-after-rename:1", 0, false, true},
-                      KillCase{"RenameAfterSidecarDriveAway", Work::Rename, "change-after-sidecar:3", 0, false, true},
-                      KillCase{"RenameAfterSidecarIntent", Work::Rename, "change-after-sidecar-intent:2"},
-                      KillCase{"RenameAfterLaterSidecarIntent", Work::Rename, "change-after-sidecar-intent:9"},
-                      KillCase{"RenameSecondChunkAfterRename", Work::Rename, "run-after-rename:525", kSecondChunk},
-                      KillCase{"RenameSecondChunkInRecord", Work::Rename, "change-in-record:2", kSecondChunk},
-                      KillCase{"UndoAfterIntent", Work::Undo, "undo-after-intent:1"},
-                      KillCase{"UndoAfterLaterIntent", Work::Undo, "undo-after-intent:9"},
-                      KillCase{"UndoAfterMove", Work::Undo, "undo-after-move:1"},
-                      KillCase{"UndoAfterLaterMove", Work::Undo, "undo-after-move:12"},
-                      KillCase{"Organise", Work::Organise, ""},
-                      KillCase{"OrganiseAfterIntent", Work::Organise, "change-after-intent:1"},
-                      KillCase{"OrganiseAfterSidecarIntent", Work::Organise, "change-after-intent:2"},
-                      KillCase{"OrganiseSidecarAfterMove", Work::Organise, "sidecar-after-move:1"},
-                      KillCase{"OrganiseAfterMove", Work::Organise, "organise-after-move:1"},
-                      KillCase{"OrganiseAfterSameVolumeMove", Work::Organise, "organise-after-move:4"},
-                      KillCase{"OrganiseCopyMid", Work::Organise, "copy-mid:1", 0, true},
-                      KillCase{"OrganiseCopyAfter", Work::Organise, "copy-after:1", 0, true},
-                      KillCase{"OrganiseCopyAfterUnlink", Work::Organise, "copy-after-unlink:1", 0, true},
-                      KillCase{"OrganiseBoundCopyAfter", Work::Organise, "copy-after:3", 0, true},
-                      KillCase{"Trash", Work::Trash, ""}, KillCase{"TrashAfterMove", Work::Trash, "trash-after-move:1"},
-                      KillCase{"TrashBeforeRecord", Work::Trash, "trash-after-note:2"},
-                      KillCase{"Restore", Work::Restore, ""},
-                      KillCase{"RestoreAfterMove", Work::Restore, "trash-restore-after-move:1"},
-                      KillCase{"Duplicates", Work::Duplicates, ""},
-                      KillCase{"DuplicatesAfterTrashMove", Work::Duplicates, "trash-after-move:1"},
-                      KillCase{"DuplicatesBeforeRecord", Work::Duplicates, "trash-after-note:2"},
-                      KillCase{"DuplicatesAfterTrash", Work::Duplicates, "delete-after-trash:1"}),
+    ::testing::Values(
+        KillCase{"Rename", Work::Rename, ""}, KillCase{"RenameInChunks", Work::Rename, "", kSecondChunk},
+        KillCase{"RenameBeforeIntent", Work::Rename, "run-before-intent:4"},
+        KillCase{"RenameAfterIntent", Work::Rename, "change-after-intent:1"},
+        KillCase{"RenameAfterRename", Work::Rename, "run-after-rename:1"},
+        KillCase{"RenameAfterSidecar", Work::Rename, "change-after-sidecar:3"},
+        KillCase{"RenameSidecarAfterMove", Work::Rename, "sidecar-after-move:2"},
+        KillCase{"RenameInRecordTransaction", Work::Rename, "change-in-record:1"},
+        KillCase{"RenameInLibraryFollow", Work::Rename, "change-in-library-follow:2"},
+        KillCase{"RenameAfterRecord", Work::Rename, "run-after-record:6"},
+        KillCase{"RenameAfterRenameIntent", Work::Rename, "change-after-rename-intent:7"},
+        KillCase{"RenameAfterRenameDriveAway", Work::Rename, "run-after-rename:1", 0, false, true},
+        KillCase{"RenameAfterSidecarDriveAway", Work::Rename, "change-after-sidecar:3", 0, false, true},
+        KillCase{"RenameAfterRenameReadOnly", Work::Rename, "run-after-rename:1", 0, false, false, true},
+        KillCase{"RenameAfterSidecarReadOnly", Work::Rename, "change-after-sidecar:3", 0, false, false, true},
+        KillCase{"RenameAfterSidecarIntent", Work::Rename, "change-after-sidecar-intent:2"},
+        KillCase{"RenameAfterLaterSidecarIntent", Work::Rename, "change-after-sidecar-intent:9"},
+        KillCase{"RenameSecondChunkAfterRename", Work::Rename, "run-after-rename:525", kSecondChunk},
+        KillCase{"RenameSecondChunkInRecord", Work::Rename, "change-in-record:2", kSecondChunk},
+        KillCase{"UndoAfterIntent", Work::Undo, "undo-after-intent:1"},
+        KillCase{"UndoAfterLaterIntent", Work::Undo, "undo-after-intent:9"},
+        KillCase{"UndoAfterMove", Work::Undo, "undo-after-move:1"},
+        KillCase{"UndoAfterLaterMove", Work::Undo, "undo-after-move:12"}, KillCase{"Organise", Work::Organise, ""},
+        KillCase{"OrganiseAfterIntent", Work::Organise, "change-after-intent:1"},
+        KillCase{"OrganiseAfterSidecarIntent", Work::Organise, "change-after-intent:2"},
+        KillCase{"OrganiseSidecarAfterMove", Work::Organise, "sidecar-after-move:1"},
+        KillCase{"OrganiseAfterMove", Work::Organise, "organise-after-move:1"},
+        KillCase{"OrganiseAfterSameVolumeMove", Work::Organise, "organise-after-move:4"},
+        KillCase{"OrganiseCopyMid", Work::Organise, "copy-mid:1", 0, true},
+        KillCase{"OrganiseCopyAfter", Work::Organise, "copy-after:1", 0, true},
+        KillCase{"OrganiseCopyAfterUnlink", Work::Organise, "copy-after-unlink:1", 0, true},
+        KillCase{"OrganiseBoundCopyAfter", Work::Organise, "copy-after:3", 0, true}, KillCase{"Trash", Work::Trash, ""},
+        KillCase{"TrashAfterMove", Work::Trash, "trash-after-move:1"},
+        KillCase{"TrashBeforeRecord", Work::Trash, "trash-after-note:2"}, KillCase{"Restore", Work::Restore, ""},
+        KillCase{"RestoreAfterMove", Work::Restore, "trash-restore-after-move:1"},
+        KillCase{"Duplicates", Work::Duplicates, ""},
+        KillCase{"DuplicatesAfterTrashMove", Work::Duplicates, "trash-after-move:1"},
+        KillCase{"DuplicatesBeforeRecord", Work::Duplicates, "trash-after-note:2"},
+        KillCase{"DuplicatesAfterTrash", Work::Duplicates, "delete-after-trash:1"},
+        KillCase{"DuplicatesAfterSidecarIntent", Work::Duplicates, "change-after-sidecar-intent:1"},
+        KillCase{"DuplicatesAfterSidecar", Work::Duplicates, "change-after-sidecar:1"}),
     [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -43,6 +43,16 @@ public:
         plugged_ = true;
         return std::nullopt;
     }
+    // The drive comes back read-only, or writable again (a remount of the
+    // bind); why not when the machine refuses it.
+    std::optional<QString> remount(bool readOnly) {
+        const unsigned long flags = MS_REMOUNT | MS_BIND | (readOnly ? MS_RDONLY : 0);
+        if (::mount(nullptr, QFile::encodeName(mountPoint_).constData(), nullptr, flags, nullptr) != 0) {
+            return QStringLiteral("%1 could not be remounted (%2)")
+                .arg(mountPoint_, QString::fromLocal8Bit(std::strerror(errno)));
+        }
+        return std::nullopt;
+    }
     bool unplug() {
         if (::umount(QFile::encodeName(mountPoint_).constData()) != 0) return false;
         plugged_ = false;

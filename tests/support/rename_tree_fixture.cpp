@@ -386,7 +386,8 @@ RenameTree generateRenameTree(LibraryDatabase& database, const QString& root, co
     writeOrganiseMoves(write, root, options.volumes);
 
     // Files without library rows to trash, and film copies to delete, each
-    // beside an identical copy that stays.
+    // beside an identical copy that stays; one copy has a subtitle the kept
+    // copy lacks, which follows the kept copy.
     QStringList trashed{write.file(QStringLiteral("Leftovers/sample.mkv"), write.smallSize()),
                         write.file(QStringLiteral("Leftovers/Old/notes.nfo"), 2048)};
     std::vector<RenameTreeDuplicate> duplicates;
@@ -397,6 +398,7 @@ RenameTree generateRenameTree(LibraryDatabase& database, const QString& root, co
             write.sameBytes(kept, joined(root, QStringLiteral("Dupes/Copies/%1.mkv").arg(QLatin1String(name))));
         duplicates.push_back({write.movieRow(copy), copy, kept});
     }
+    write.file(QStringLiteral("Dupes/Copies/Heat.en.srt"), 2048);
     RenameTree tree = write.take();
     tree.trashed = trashed;
     tree.duplicates = duplicates;

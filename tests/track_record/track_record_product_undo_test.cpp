@@ -638,9 +638,9 @@ TEST_F(TrackRecordProductUndoTest, AShrunkPhotoGetsItsOriginalBackFromTheTrashAn
     EXPECT_TRUE(undone(shrink));
 }
 
-// The smaller copy goes to the trash and back, each way one journalled step
-// closed at once; the undo's own records tell the change, so neither leaves
-// a Track Record entry of its own.
+// The smaller copy goes to the trash and, when the original cannot follow,
+// back to its name within the undo's one journalled change: its trash step
+// closes as never taken, and no Track Record entry of its own is left.
 TEST_F(TrackRecordProductUndoTest, ASmallerCopyPutBackFromTheTrashIsJournalledBothWays) {
     const QString original = path(u"Photos/beach.jpg"_s);
     const QString inTrash = put(u".vlx-trash/2026-03-01/beach.jpg"_s, "the large original");
@@ -658,7 +658,7 @@ TEST_F(TrackRecordProductUndoTest, ASmallerCopyPutBackFromTheTrashIsJournalledBo
     ASSERT_TRUE(steps);
     QStringList taken;
     for (const FileOpJournalEntry& step : *steps) taken << step.op + u':' + step.phase;
-    EXPECT_EQ(taken, (QStringList{u"trash:done"_s, u"trash_restore:done"_s}));
+    EXPECT_EQ(taken, QStringList{u"trash:aborted"_s});
     const auto entries =
         database->run([](DbSession& session) { return selectWhere<TrackRecordEntries>(session, "ORDER BY id"); });
     ASSERT_TRUE(entries);

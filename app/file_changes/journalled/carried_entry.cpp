@@ -1,5 +1,7 @@
 #include "app/file_changes/journalled/carried_entry.h"
 
+#include "app/file_changes/journalled/left_file_stamp.h"
+
 #include <QFileInfo>
 
 #include <nlohmann/json.hpp>
@@ -16,8 +18,8 @@ std::optional<QString> textOf(const nlohmann::ordered_json& object, const char* 
 }  // namespace
 
 QString stepDetailsCarrying(const TrackRecordEntry& entry) {
-    nlohmann::ordered_json details = nlohmann::ordered_json::parse(entry.details.value_or(QString()).toStdString(),
-                                                                   nullptr, false);
+    nlohmann::ordered_json details =
+        nlohmann::ordered_json::parse(entry.details.value_or(QString()).toStdString(), nullptr, false);
     if (!details.is_object()) details = nlohmann::ordered_json::object();
     const nlohmann::ordered_json carried{{"changeType", entry.changeType.toStdString()},
                                          {"sourcePath", entry.sourcePath.toStdString()},
@@ -49,6 +51,7 @@ std::optional<TrackRecordEntry> entryCarriedBy(const FileOpJournalEntry& step) {
     entry.changeType = *changeType;
     entry.details = QString::fromStdString(details.dump());
     entry.batchId = step.batchId;
+    stampLeftFile(entry);
     return entry;
 }
 

@@ -17,7 +17,9 @@ namespace vlx {
 QString stepDetailsCarrying(const TrackRecordEntry& entry);
 
 // The entry a step finished at the start after a kill writes, when its
-// details carry one: its paths from the step, marked "recovered".
+// details carry one: its paths from the step, marked "recovered", with the
+// stamp of the file at the step's target (`stampLeftFile`), which the start
+// found to be the step's.
 std::optional<TrackRecordEntry> entryCarriedBy(const FileOpJournalEntry& step);
 
 }  // namespace vlx

@@ -60,6 +60,15 @@ void stampLeftFiles(std::vector<TrackRecordEntry>& entries) {
     }
 }
 
+QString leftFileStampJson(const FileStamp& stamp) {
+    return QString::fromStdString(nlohmann::ordered_json{
+        {"device", static_cast<qint64>(stamp.identity.device)},
+        {"inode", static_cast<qint64>(stamp.identity.inode)},
+        {"size", stamp.size},
+        {"modifiedNs",
+         stamp.modifiedNs}}.dump());
+}
+
 std::optional<FileStamp> leftFileStampOf(const std::optional<QString>& details) {
     if (!details) return std::nullopt;
     const auto parsed = nlohmann::ordered_json::parse(details->toStdString(), nullptr, false);
@@ -84,15 +93,17 @@ std::optional<QString> unlikeLeftFile(const QString& path, const FileStamp& stam
             return QStringLiteral("\"%1\" is another file than the one this change left there").arg(name);
         }
         if (!sameLook) {
-            return QStringLiteral("\"%1\" is not as this change left it: its size or modification time differ, "
-                                  "and it may be another file")
+            return QStringLiteral(
+                       "\"%1\" is not as this change left it: its size or modification time differ, "
+                       "and it may be another file")
                 .arg(name);
         }
         return std::nullopt;
     }
     if (!sameLook) {
-        return QStringLiteral("\"%1\" is on another volume now, and its size or modification time differ from the "
-                              "file this change left there")
+        return QStringLiteral(
+                   "\"%1\" is on another volume now, and its size or modification time differ from the "
+                   "file this change left there")
             .arg(name);
     }
     return std::nullopt;

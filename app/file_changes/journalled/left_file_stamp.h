@@ -30,6 +30,10 @@ void stampLeftFiles(std::vector<TrackRecordEntry>& entries);
 // The same for one entry a writer saves itself, whatever its type.
 void stampLeftFile(TrackRecordEntry& entry);
 
+// The stamp as the JSON object entries keep under "leftFile", for an entry
+// that names several files and keeps one for each.
+QString leftFileStampJson(const FileStamp& stamp);
+
 // The stamp an entry's details hold; none for an entry written before stamps
 // were kept, or one whose stamp is spoilt.
 std::optional<FileStamp> leftFileStampOf(const std::optional<QString>& details);

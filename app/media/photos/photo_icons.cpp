@@ -1,8 +1,12 @@
 #include "app/media/photos/photo_icons.h"
 
 #include "app/db/file_op_journal.h"
+#include "app/db/library_database.h"
 #include "app/db/tables/track_record_audit_log.h"
-#include "app/file_changes/journalled/new_sidecar_file.h"
+#include "app/file_changes/journalled/carried_entry.h"
+#include "app/file_changes/journalled/journalled_file_op.h"
+#include "app/file_changes/journalled/journalled_partial_file.h"
+#include "app/file_changes/journalled/left_file_stamp.h"
 #include "app/media/photos/photo_placement.h"
 #include "app/platform/file_ops/folder_creation.h"
 
@@ -11,6 +15,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QSet>
+
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -28,49 +35,94 @@ PhotoConvertResult iconFailure(const PhotoConvertItem& item, const QString& mess
     return result;
 }
 
-// Each PNG of the set takes its name in the icon folder; the last one's
-// record carries the set's entry.
-Result<QStringList> placeIconSet(const PhotoConvertItem& item, const QString& folder, const QString& base,
-                                 const QList<QByteArray>& pngs, const std::vector<int>& sizes) {
-    QStringList placed;
-    for (qsizetype i = 0; i < pngs.size(); ++i) {
-        NewSidecarFile file(*item.database, folder, pngs[i], kPhotoConvertSource, kFileOpPhotoCopy);
-        const QString target = QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(base).arg(sizes[std::size_t(i)]));
-        if (file.writeError() || file.placeAt(target) != PlacementOutcome::Placed) {
-            qWarning().noquote() << QStringLiteral("PhotoConvertService: %1: %2")
-                                        .arg(item.sourcePath, file.writeError().value_or(file.message()));
-            return tl::make_unexpected(pictureWriteFailure(folder, pngs[i].size()));
+// The "photo_convert" entry of one icon of a set, which the icon's step
+// carries for the start after a kill before the set's record.
+TrackRecordEntry iconEntry(const PhotoConvertItem& item, const QString& folder, const QString& icon) {
+    TrackRecordEntry entry;
+    entry.sourcePath = QDir(QFileInfo(item.sourcePath).path()).filePath(item.fileName);
+    entry.targetPath = icon;
+    entry.originalFileName = item.fileName;
+    entry.newFileName = QFileInfo(icon).fileName();
+    entry.sourceDirectory = QFileInfo(item.sourcePath).path();
+    entry.changedAt = QDateTime::currentDateTime();
+    entry.source = kPhotoConvertSource;
+    entry.changeType = QStringLiteral("photo_convert");
+    entry.details = QString::fromStdString(nlohmann::ordered_json{
+        {"schemaVersion", 1},
+        {"format", "pngIconSet"},
+        {"iconSet", folder.toStdString()}}.dump());
+    entry.batchId = item.batchId;
+    return entry;
+}
+
+// The set's one entry: the folder, and each icon with the stamp of what it
+// left there, so that its undo takes only those.
+TrackRecordEntry iconSetEntry(const PhotoConvertItem& item, const QString& folder, const QStringList& icons) {
+    nlohmann::ordered_json files = nlohmann::ordered_json::array();
+    for (const QString& icon : icons) {
+        nlohmann::ordered_json file{{"path", icon.toStdString()}};
+        if (const std::optional<FileStamp> stamp = fileStamp(icon)) {
+            file[kLeftFileDetailsKey] = nlohmann::ordered_json::parse(leftFileStampJson(*stamp).toStdString());
         }
-        placed << target;
-        const bool last = i + 1 == pngs.size();
-        auto recorded = file.record([&](DbSession& session, std::vector<TrackRecordEntry>&) -> DbResult<void> {
-            if (!last) return {};
-            nlohmann::ordered_json files = nlohmann::ordered_json::array();
-            for (const QString& path : placed) files.push_back(path.toStdString());
-            TrackRecordEntry entry;
-            entry.sourcePath = QDir(QFileInfo(item.sourcePath).path()).filePath(item.fileName);
-            entry.targetPath = folder;
-            entry.originalFileName = item.fileName;
-            entry.newFileName = QFileInfo(folder).fileName();
-            entry.sourceDirectory = QFileInfo(item.sourcePath).path();
-            entry.changedAt = QDateTime::currentDateTime();
-            entry.source = kPhotoConvertSource;
-            entry.changeType = QStringLiteral("photo_convert");
-            entry.details = QString::fromStdString(
-                nlohmann::ordered_json{{"schemaVersion", 1}, {"format", "pngIconSet"}, {"files", files}}.dump());
-            entry.batchId = item.batchId;
-            if (auto saved = saveTrackRecordEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
-            return {};
-        });
-        if (!recorded) {
-            qWarning().noquote() << QStringLiteral("PhotoConvertService: track record write failed: ") +
-                                        recorded.error().message;
-        }
+        files.push_back(std::move(file));
     }
-    return placed;
+    TrackRecordEntry entry = iconEntry(item, folder, folder);
+    entry.details = QString::fromStdString(
+        nlohmann::ordered_json{{"schemaVersion", 1}, {"format", "pngIconSet"}, {"files", files}}.dump());
+    return entry;
 }
 
 }  // namespace
+
+// The PNGs of the set take their names in the icon folder as one journalled
+// change, recorded with the set's entry: all of them, or none when one
+// cannot (the ones placed go back out of their names and are removed).
+Result<QStringList> placeIconSet(const PhotoConvertItem& item, const QString& folder, const QString& base,
+                                 const QList<QByteArray>& pngs, const std::vector<int>& sizes) {
+    LibraryDatabase& database = *item.database;
+    std::vector<std::unique_ptr<JournalledPartialFile>> written;
+    for (const QByteArray& png : pngs) {
+        written.push_back(std::make_unique<JournalledPartialFile>(database, folder, png, kPhotoConvertSource));
+        if (!written.back()->written()) {
+            qWarning().noquote() << QStringLiteral("PhotoConvertService: %1: %2")
+                                        .arg(item.sourcePath, written.back()->written().error());
+            return tl::make_unexpected(pictureWriteFailure(folder, png.size()));
+        }
+    }
+    JournalledFileOp change(database, FileChangeOrigin{kPhotoConvertSource, item.batchId, std::nullopt});
+    QStringList placed;
+    for (qsizetype i = 0; i < pngs.size(); ++i) {
+        const QString target = QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(base).arg(sizes[std::size_t(i)]));
+        JournalledPartialFile& icon = *written[std::size_t(i)];
+        const RenameResult renamed = change.rename(kFileOpPhotoCopy, *icon.written(), target,
+                                                   stepDetailsCarrying(iconEntry(item, folder, target)));
+        if (renamed.outcome != RenameOutcome::Done) {
+            qWarning().noquote() << QStringLiteral("PhotoConvertService: %1: %2").arg(target, renamed.message);
+            // What went back out of its name is its temporary file again.
+            (void)change.putBack();
+            QSet<QString> stillPlaced;
+            for (const TakenFileStep& step : change.unrecorded()) stillPlaced.insert(step.to);
+            for (qsizetype j = 0; j < placed.size(); ++j) {
+                if (!stillPlaced.contains(placed[j])) written[std::size_t(j)]->markReturned();
+            }
+            return tl::make_unexpected(pictureWriteFailure(folder, pngs[i].size()));
+        }
+        icon.markPlaced();
+        placed << target;
+    }
+    FileChangeRecord record{QDateTime::currentDateTime(), std::nullopt, {}, false};
+    record.also = [&](DbSession&, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+        entries.clear();
+        entries.push_back(iconSetEntry(item, folder, placed));
+        return {};
+    };
+    // Unrecorded, the steps stay open: the next start records each icon with the entry it carries.
+    if (auto recorded = change.record(record); !recorded) {
+        qWarning().noquote() << QStringLiteral("PhotoConvertService: track record write failed: ") +
+                                    recorded.error().message;
+    }
+    return placed;
+}
 
 QByteArray packIcoFile(const QList<QByteArray>& pngs, const std::vector<int>& sizes) {
     QByteArray out;

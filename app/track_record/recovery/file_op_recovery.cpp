@@ -21,9 +21,12 @@
 #include <nlohmann/json.hpp>
 
 #include <QDebug>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QSet>
+
+#include <sys/statvfs.h>
 
 namespace vlx {
 
@@ -192,6 +195,19 @@ std::optional<QString> recoveredDetails(const std::optional<QString>& details) {
     return QString::fromStdString(object.dump());
 }
 
+// The folder of a sidecar that stayed because its file system is read-only
+// now (a drive that came back read-only), or none.
+std::optional<QString> readOnlyFolderOf(const QList<SidecarLeft>& left) {
+    for (const SidecarLeft& sidecar : left) {
+        if (sidecar.reason != SidecarLeftReason::Refused) continue;
+        const QString folder = QFileInfo(sidecar.path).absolutePath();
+        struct statvfs facts {};
+        if (::statvfs(QFile::encodeName(folder).constData(), &facts) == 0 && (facts.f_flag & ST_RDONLY) != 0)
+            return folder;
+    }
+    return std::nullopt;
+}
+
 // `arrivedLater`: the names later completed steps put files at; such a file
 // beside the video's old name is that step's, never one of this video's
 // sidecars still waiting.
@@ -252,8 +268,15 @@ DbResult<void> recordCompleted(LibraryDatabase& database, const FileOpJournalEnt
     if (step.op == kFileOpRename || step.op == kFileOpMove) {
         const QString details = QString::fromStdString(
             nlohmann::ordered_json{{"sidecarOf", step.targetPath.toStdString()}, {"recovered", true}}.dump());
-        followers.moveSidecars(step.sourcePath, step.targetPath, details, subtitlesFollow,
-                               [&](const QString& from) { return !arrivedLater.contains(from); });
+        const SidecarResult followed =
+            followers.moveSidecars(step.sourcePath, step.targetPath, details, subtitlesFollow,
+                                   [&](const QString& from) { return !arrivedLater.contains(from); });
+        // Its sidecars follow at a start that can write there: until then
+        // the step stays open, unrecorded, rather than close without them.
+        if (const std::optional<QString> readOnly = readOnlyFolderOf(followed.left)) {
+            return dbFailure(DbError::Kind::Failed,
+                             QStringLiteral("%1 is read-only, so the files that follow it wait").arg(*readOnly));
+        }
     }
     FileChangeRecord record{step.createdAt, std::nullopt, {}};
     record.also = [&](DbSession& session, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {

@@ -4,6 +4,7 @@
 #include "app/core/error_handlers.h"
 #include "app/core/processing_center.h"
 #include "app/core/reason_summary.h"
+#include "app/core/small_helpers.h"
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
 #include "app/trash/cleanup/library_file_deletes.h"
@@ -58,8 +59,10 @@ LibraryFileDelete deleteOf(const DuplicateDeleteJob& job) {
                          copy.fileName,
                          [row](DbSession& session) { return deleteLibraryFileRow(session, row); },
                          QString::fromStdString(details.dump())};
+    // One batch for the copy and what follows it, so the Track Record shows
+    // them as one change.
     return {std::move(target),
-            {},
+            newOperationId(),
             copy.id,
             TrashMoveOptions{}.source,
             QStringLiteral("Duplicates"),

@@ -3,16 +3,18 @@
 // does one piece of work and exits:
 //
 //   vlx_transcode_kill_driver <application-data folder> recover
-//   vlx_transcode_kill_driver <application-data folder> replace keep|trash|delete|tier:<folder> <original> <converted> <target>
-//   vlx_transcode_kill_driver <application-data folder> undo
-//   vlx_transcode_kill_driver <application-data folder> photo replace|copy <picture> <new picture bytes> [<folder>]
-//   vlx_transcode_kill_driver <application-data folder> transcode <video> replace|version [trash]
+//   vlx_transcode_kill_driver <application-data folder> replace keep|trash|delete|tier:<folder> <original> <converted>
+//   <target> vlx_transcode_kill_driver <application-data folder> undo vlx_transcode_kill_driver <application-data
+//   folder> photo replace|copy|icons <picture> <new picture bytes> [<folder>] vlx_transcode_kill_driver
+//   <application-data folder> transcode <video> replace|version [trash]
 //
 // "replace" puts the converted file in the original's place as a finished
 // conversion does ("tier:<folder>" moves the original to a storage tier
 // mounted there, flat), "photo replace" puts the new picture's bytes in the
 // picture's place as a shrink does (its original to the trash) and "photo
-// copy" writes them as a converted copy into the folder, "transcode" reads
+// copy" writes them as a converted copy into the folder, "photo icons"
+// writes an icon set of three sizes holding them into the folder (made
+// first), "transcode" reads
 // the transcode queue back as the start does, queues the video (H.264 into
 // MKV; "replace" or "version", a replace keeping the original in
 // "_originals" or, with "trash", sending it to the trash) unless a stored
@@ -27,6 +29,7 @@
 #include "app/db/tables/storage_tiers_sources.h"
 #include "app/db/tables/transcode_profiles.h"
 #include "app/db/tables/transcode_queue_items.h"
+#include "app/media/photos/photo_icons.h"
 #include "app/media/photos/photo_placement.h"
 #include "app/media/transcode/originals/original_swap.h"
 #include "app/media/transcode/queue/transcode_queue_service.h"
@@ -38,10 +41,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QThread>
 
 #include <cstdio>
 #include <functional>
@@ -80,7 +83,8 @@ std::optional<vlx::OriginalHandlingChoice> handlingNamed(vlx::LibraryDatabase& d
         return vlx::addStorageTier(session, QStringLiteral("Cold"), name.mid(5), QStringLiteral("archive"));
     });
     if (!tier) return std::nullopt;
-    return vlx::OriginalHandlingChoice{.kind = vlx::OriginalHandling::moveToTier, .tierId = tier->id, .keepFolders = false};
+    return vlx::OriginalHandlingChoice{
+        .kind = vlx::OriginalHandling::moveToTier, .tierId = tier->id, .keepFolders = false};
 }
 
 int replace(vlx::LibraryDatabase& database, const vlx::SettingsStore& settings, const QStringList& rest) {
@@ -199,9 +203,16 @@ int placePhoto(vlx::LibraryDatabase& database, const QStringList& rest) {
     item.spec = vlx::builtInPhotoSpec(QStringLiteral("shrink"));
     item.database = &database;
     item.originalBytes = picture.size();
+    if (rest[0] == QLatin1String("icons")) {
+        if (!QDir().mkpath(rest[3])) return 2;
+        const auto placed =
+            vlx::placeIconSet(item, rest[3], picture.completeBaseName(), {bytes, bytes, bytes}, {16, 32, 64});
+        say(placed ? QStringLiteral("icons: ") + placed->join(u' ') : QStringLiteral("no icons: ") + placed.error());
+        return placed ? 0 : 5;
+    }
     if (rest[0] == QLatin1String("copy")) {
-        const auto placed = vlx::placeConvertedCopy(item, rest[3], picture.completeBaseName(),
-                                                    u'.' + picture.suffix(), bytes);
+        const auto placed =
+            vlx::placeConvertedCopy(item, rest[3], picture.completeBaseName(), u'.' + picture.suffix(), bytes);
         say(placed ? QStringLiteral("copied to ") + *placed : QStringLiteral("not copied: ") + placed.error());
         return placed ? 0 : 5;
     }
@@ -220,16 +231,20 @@ int placePhoto(vlx::LibraryDatabase& database, const QStringList& rest) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    const bool photo = arguments.size() >= 6 && arguments[2] == QLatin1String("photo") &&
-                       ((arguments[3] == QLatin1String("replace") && arguments.size() == 6) ||
-                        (arguments[3] == QLatin1String("copy") && arguments.size() == 7));
+    const bool photo =
+        arguments.size() >= 6 && arguments[2] == QLatin1String("photo") &&
+        ((arguments[3] == QLatin1String("replace") && arguments.size() == 6) ||
+         ((arguments[3] == QLatin1String("copy") || arguments[3] == QLatin1String("icons")) && arguments.size() == 7));
     const bool queued = arguments.size() >= 5 && arguments.size() <= 6 && arguments[2] == QLatin1String("transcode");
-    const bool known = photo || queued || (arguments.size() >= 3 &&
-                                 (arguments[2] == QLatin1String("recover") || arguments[2] == QLatin1String("undo") ||
-                                  (arguments[2] == QLatin1String("replace") && arguments.size() == 7)));
+    const bool known =
+        photo || queued ||
+        (arguments.size() >= 3 && (arguments[2] == QLatin1String("recover") || arguments[2] == QLatin1String("undo") ||
+                                   (arguments[2] == QLatin1String("replace") && arguments.size() == 7)));
     if (!known) {
-        say(QStringLiteral("usage: vlx_transcode_kill_driver <folder> recover | undo | replace keep|trash|delete "
-                           "<original> <converted> <target> | photo replace|copy <picture> <bytes> [<folder>] | transcode <video> "
+        say(
+            QStringLiteral("usage: vlx_transcode_kill_driver <folder> recover | undo | replace keep|trash|delete "
+                           "<original> <converted> <target> | photo replace|copy|icons <picture> <bytes> [<folder>] | "
+                           "transcode <video> "
                            "replace|version [trash]"));
         return 2;
     }
