@@ -27,6 +27,9 @@ struct KillCase {
     // The tree's drive is unplugged for a start between the kill and the
     // recovering start.
     bool startWithDriveAway = false;
+    // Where the drive is plugged back then: another device number is the
+    // same drive.
+    Port driveBack = Port::Same;
 };
 
 void PrintTo(const KillCase& kill, std::ostream* out) {
@@ -47,9 +50,9 @@ protected:
         const RenameTreeVolumes volumes{root + QStringLiteral("/Other Drive"), root + QStringLiteral("/Shelf")};
         if (GetParam().startWithDriveAway) {
             // The whole tree lies on the drive, with no mount below it.
-            if (const auto refused = treeDrive.plugIn(dir.filePath(QStringLiteral("drive contents")),
-                                                      dir.filePath(QStringLiteral("drive"))))
-                GTEST_SKIP() << "The machine refuses a bind mount, so no drive can be unplugged here: "
+            if (const auto refused =
+                    treeDrive.plugIn(dir.filePath(QStringLiteral("drive.img")), dir.filePath(QStringLiteral("drive"))))
+                GTEST_SKIP() << "No drive can be plugged in here (loop devices, mkfs.ext4 and mount are needed): "
                              << refused->toStdString();
             root = dir.filePath(QStringLiteral("drive/tree"));
         } else if (const std::optional<QString> refused =
@@ -170,7 +173,7 @@ TEST_P(RenameKillTest, RecoveryLeavesASoundTreeTheWorkFinishesAndUndoPutsItBack)
                 EXPECT_TRUE(away.output.contains(QStringLiteral("waiting: \"%1\"").arg(tree.root)))
                     << away.output.toStdString();
             }
-            ASSERT_EQ(treeDrive.plugBack(), std::nullopt);
+            ASSERT_EQ(treeDrive.plugBack(kill.driveBack), std::nullopt);
         }
         const DriverRun recovered = recover();
         ASSERT_TRUE(recovered.finished) << recovered.output.toStdString();
@@ -196,44 +199,52 @@ static_assert(renameChunkEnd(0, kSecondChunk) < 525 && renameChunkEnd(0, kSecond
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, RenameKillTest,
-    ::testing::Values(KillCase{"Rename", Work::Rename, ""}, KillCase{"RenameInChunks", Work::Rename, "", kSecondChunk},
-                      KillCase{"RenameBeforeIntent", Work::Rename, "run-before-intent:4"},
-                      KillCase{"RenameAfterIntent", Work::Rename, "change-after-intent:1"},
-                      KillCase{"RenameAfterRename", Work::Rename, "run-after-rename:1"},
-                      KillCase{"RenameAfterSidecar", Work::Rename, "change-after-sidecar:3"},
-                      KillCase{"RenameSidecarAfterMove", Work::Rename, "sidecar-after-move:2"},
-                      KillCase{"RenameInRecordTransaction", Work::Rename, "change-in-record:1"},
-                      KillCase{"RenameInLibraryFollow", Work::Rename, "change-in-library-follow:2"},
-                      KillCase{"RenameAfterRecord", Work::Rename, "run-after-record:6"},
-                      KillCase{"RenameAfterRenameIntent", Work::Rename, "change-after-rename-intent:7"},
-                      KillCase{"RenameAfterRenameDriveAway", Work::Rename, "run-after-rename:1", 0, false, true},
-                      KillCase{"RenameAfterSidecarDriveAway", Work::Rename, "change-after-sidecar:3", 0, false, true},
-                      KillCase{"RenameAfterSidecarIntent", Work::Rename, "change-after-sidecar-intent:2"},
-                      KillCase{"RenameAfterLaterSidecarIntent", Work::Rename, "change-after-sidecar-intent:9"},
-                      KillCase{"RenameSecondChunkAfterRename", Work::Rename, "run-after-rename:525", kSecondChunk},
-                      KillCase{"RenameSecondChunkInRecord", Work::Rename, "change-in-record:2", kSecondChunk},
-                      KillCase{"UndoAfterIntent", Work::Undo, "undo-after-intent:1"},
-                      KillCase{"UndoAfterLaterIntent", Work::Undo, "undo-after-intent:9"},
-                      KillCase{"UndoAfterMove", Work::Undo, "undo-after-move:1"},
-                      KillCase{"UndoAfterLaterMove", Work::Undo, "undo-after-move:12"},
-                      KillCase{"Organise", Work::Organise, ""},
-                      KillCase{"OrganiseAfterIntent", Work::Organise, "change-after-intent:1"},
-                      KillCase{"OrganiseAfterSidecarIntent", Work::Organise, "change-after-intent:2"},
-                      KillCase{"OrganiseSidecarAfterMove", Work::Organise, "sidecar-after-move:1"},
-                      KillCase{"OrganiseAfterMove", Work::Organise, "organise-after-move:1"},
-                      KillCase{"OrganiseAfterSameVolumeMove", Work::Organise, "organise-after-move:4"},
-                      KillCase{"OrganiseCopyMid", Work::Organise, "copy-mid:1", 0, true},
-                      KillCase{"OrganiseCopyAfter", Work::Organise, "copy-after:1", 0, true},
-                      KillCase{"OrganiseCopyAfterUnlink", Work::Organise, "copy-after-unlink:1", 0, true},
-                      KillCase{"OrganiseBoundCopyAfter", Work::Organise, "copy-after:3", 0, true},
-                      KillCase{"Trash", Work::Trash, ""}, KillCase{"TrashAfterMove", Work::Trash, "trash-after-move:1"},
-                      KillCase{"TrashBeforeRecord", Work::Trash, "trash-after-note:2"},
-                      KillCase{"Restore", Work::Restore, ""},
-                      KillCase{"RestoreAfterMove", Work::Restore, "trash-restore-after-move:1"},
-                      KillCase{"Duplicates", Work::Duplicates, ""},
-                      KillCase{"DuplicatesAfterTrashMove", Work::Duplicates, "trash-after-move:1"},
-                      KillCase{"DuplicatesBeforeRecord", Work::Duplicates, "trash-after-note:2"},
-                      KillCase{"DuplicatesAfterTrash", Work::Duplicates, "delete-after-trash:1"}),
+    ::testing::Values(
+        KillCase{"Rename", Work::Rename, ""}, KillCase{"RenameInChunks", Work::Rename, "", kSecondChunk},
+        KillCase{"RenameBeforeIntent", Work::Rename, "run-before-intent:4"},
+        KillCase{"RenameAfterIntent", Work::Rename, "change-after-intent:1"},
+        KillCase{"RenameAfterRename", Work::Rename, "run-after-rename:1"},
+        KillCase{"RenameAfterSidecar", Work::Rename, "change-after-sidecar:3"},
+        KillCase{"RenameSidecarAfterMove", Work::Rename, "sidecar-after-move:2"},
+        KillCase{"RenameInRecordTransaction", Work::Rename, "change-in-record:1"},
+        KillCase{"RenameInLibraryFollow", Work::Rename, "change-in-library-follow:2"},
+        KillCase{"RenameAfterRecord", Work::Rename, "run-after-record:6"},
+        KillCase{"RenameAfterRenameIntent", Work::Rename, "change-after-rename-intent:7"},
+        KillCase{"RenameAfterRenameDriveAway", Work::Rename, "run-after-rename:1", 0, false, true},
+        KillCase{"RenameAfterSidecarDriveAway", Work::Rename, "change-after-sidecar:3", 0, false, true},
+        KillCase{"RenameAfterRenameDriveBackElsewhere", Work::Rename, "run-after-rename:1", 0, false, true,
+                 Port::Another},
+        KillCase{"RenameAfterSidecarDriveBackElsewhere", Work::Rename, "change-after-sidecar:3", 0, false, true,
+                 Port::Another},
+        KillCase{"RenameInRecordDriveBackElsewhere", Work::Rename, "change-in-record:1", 0, false, true, Port::Another},
+        KillCase{"RenameAfterSidecarIntent", Work::Rename, "change-after-sidecar-intent:2"},
+        KillCase{"RenameAfterLaterSidecarIntent", Work::Rename, "change-after-sidecar-intent:9"},
+        KillCase{"RenameSecondChunkAfterRename", Work::Rename, "run-after-rename:525", kSecondChunk},
+        KillCase{"RenameSecondChunkInRecord", Work::Rename, "change-in-record:2", kSecondChunk},
+        KillCase{"UndoAfterIntent", Work::Undo, "undo-after-intent:1"},
+        KillCase{"UndoAfterLaterIntent", Work::Undo, "undo-after-intent:9"},
+        KillCase{"UndoAfterMove", Work::Undo, "undo-after-move:1"},
+        KillCase{"UndoAfterLaterMove", Work::Undo, "undo-after-move:12"},
+        KillCase{"UndoAfterMoveDriveBackElsewhere", Work::Undo, "undo-after-move:1", 0, false, true, Port::Another},
+        KillCase{"Organise", Work::Organise, ""},
+        KillCase{"OrganiseAfterIntent", Work::Organise, "change-after-intent:1"},
+        KillCase{"OrganiseAfterSidecarIntent", Work::Organise, "change-after-intent:2"},
+        KillCase{"OrganiseSidecarAfterMove", Work::Organise, "sidecar-after-move:1"},
+        KillCase{"OrganiseAfterMove", Work::Organise, "organise-after-move:1"},
+        KillCase{"OrganiseAfterSameVolumeMove", Work::Organise, "organise-after-move:4"},
+        KillCase{"OrganiseCopyMid", Work::Organise, "copy-mid:1", 0, true},
+        KillCase{"OrganiseCopyAfter", Work::Organise, "copy-after:1", 0, true},
+        KillCase{"OrganiseCopyAfterUnlink", Work::Organise, "copy-after-unlink:1", 0, true},
+        KillCase{"OrganiseBoundCopyAfter", Work::Organise, "copy-after:3", 0, true}, KillCase{"Trash", Work::Trash, ""},
+        KillCase{"TrashAfterMove", Work::Trash, "trash-after-move:1"},
+        KillCase{"TrashBeforeRecord", Work::Trash, "trash-after-note:2"},
+        KillCase{"TrashAfterMoveDriveBackElsewhere", Work::Trash, "trash-after-move:1", 0, false, true, Port::Another},
+        KillCase{"Restore", Work::Restore, ""},
+        KillCase{"RestoreAfterMove", Work::Restore, "trash-restore-after-move:1"},
+        KillCase{"Duplicates", Work::Duplicates, ""},
+        KillCase{"DuplicatesAfterTrashMove", Work::Duplicates, "trash-after-move:1"},
+        KillCase{"DuplicatesBeforeRecord", Work::Duplicates, "trash-after-note:2"},
+        KillCase{"DuplicatesAfterTrash", Work::Duplicates, "delete-after-trash:1"}),
     [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
