@@ -4,6 +4,7 @@
 #include "tests/support/pluggable_drive.h"
 #include "tests/support/rename_tree_fixture.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <iostream>
@@ -245,6 +246,58 @@ INSTANTIATE_TEST_SUITE_P(
         KillCase{"DuplicatesAfterTrashMove", Work::Duplicates, "trash-after-move:1"},
         KillCase{"DuplicatesBeforeRecord", Work::Duplicates, "trash-after-note:2"},
         KillCase{"DuplicatesAfterTrash", Work::Duplicates, "delete-after-trash:1"}),
+    [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
+
+// The tree's folder renamed or removed by the user between the kill and the
+// next start: that start settles the cut-off steps once (the files found in
+// the renamed folder, or reported as not found) and waits for nothing; the
+// start after it has nothing left to settle.
+enum class FolderAfterKill { Renamed, Removed };
+class RenameKillFolderGoneTest : public RenameKillTest {};
+
+TEST_P(RenameKillFolderGoneTest, AFolderTheUserRenamedOrRemovedIsSettledAtTheNextStartOnce) {
+    const KillCase& kill = GetParam();
+    prepare(kill.work);
+    if (HasFatalFailure()) return;
+    const DriverRun killed = drive(kill.work, QString::fromLatin1(kill.point));
+    ASSERT_TRUE(killed.killed) << "not killed at " << kill.point << ":\n" << killed.output.toStdString();
+    const FolderAfterKill folder = QString::fromLatin1(kill.name).endsWith(QLatin1String("Renamed"))
+                                       ? FolderAfterKill::Renamed
+                                       : FolderAfterKill::Removed;
+    const QString renamed = tree.root + QStringLiteral(" (old)");
+    if (folder == FolderAfterKill::Renamed) {
+        ASSERT_TRUE(QDir().rename(tree.root, renamed));
+    } else {
+        // The folder of the first video, the one the kill cut off (the tree's
+        // own folder holds the other drives' mount points).
+        const QString first = QFileInfo(tree.items.front().source).path();
+        ASSERT_NE(first, tree.root);
+        ASSERT_TRUE(QDir(first).removeRecursively());
+    }
+
+    const DriverRun first = recover();
+
+    ASSERT_FALSE(first.killed || first.timedOut) << first.output.toStdString();
+    EXPECT_FALSE(first.output.contains(QStringLiteral("waiting: "))) << first.output.toStdString();
+    if (folder == FolderAfterKill::Renamed) {
+        EXPECT_TRUE(first.output.contains(QStringLiteral("found: "))) << first.output.toStdString();
+        EXPECT_TRUE(first.output.contains(renamed)) << first.output.toStdString();
+    } else {
+        EXPECT_TRUE(first.output.contains(QStringLiteral("was not found"))) << first.output.toStdString();
+    }
+    const DriverRun second = recover();
+    EXPECT_TRUE(second.finished) << second.output.toStdString();
+    EXPECT_TRUE(second.output.contains(QStringLiteral("recovered: 0 completed, 0 rolled back")))
+        << second.output.toStdString();
+    for (const char* line : {"waiting: ", "found: ", "unresolved: "})
+        EXPECT_FALSE(second.output.contains(QLatin1String(line))) << second.output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RenameKillFolderGoneTest,
+    ::testing::Values(KillCase{"RenameAfterRenameFolderRenamed", Work::Rename, "run-after-rename:1"},
+                      KillCase{"RenameAfterRenameFolderRemoved", Work::Rename, "run-after-rename:1"},
+                      KillCase{"UndoAfterMoveFolderRenamed", Work::Undo, "undo-after-move:1"}),
     [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -27,7 +27,9 @@ struct FileIdentity {
     dev_t device;
     ino_t inode;
     quint64 fileSystem = 0;
-    bool operator==(const FileIdentity& other) const { return inode == other.inode && onSameFileSystem(*this, other); }
+    bool operator==(const FileIdentity& other) const {
+        return inode == other.inode && onSameFileSystem(*this, other);
+    }
     // The file system half of the rule above.
     static bool onSameFileSystem(const FileIdentity& a, const FileIdentity& b) {
         if (a.fileSystem != 0 && b.fileSystem != 0) return a.fileSystem == b.fileSystem;

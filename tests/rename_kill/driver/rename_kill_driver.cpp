@@ -221,10 +221,10 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     vlx::installSidecarRenamePlan();
     const QStringList arguments = app.arguments();
-    static const QStringList commands{QStringLiteral("recover"),   QStringLiteral("rename"), QStringLiteral("undo"),
-                                      QStringLiteral("organise"),  QStringLiteral("trash"),  QStringLiteral("restore"),
-                                      QStringLiteral("duplicates"), QStringLiteral("approve"), QStringLiteral("offset"),
-                                      QStringLiteral("embed")};
+    static const QStringList commands{
+        QStringLiteral("recover"), QStringLiteral("rename"),  QStringLiteral("undo"),       QStringLiteral("organise"),
+        QStringLiteral("trash"),   QStringLiteral("restore"), QStringLiteral("duplicates"), QStringLiteral("approve"),
+        QStringLiteral("offset"),  QStringLiteral("embed")};
     if (arguments.size() < 3 || !commands.contains(arguments[2])) {
         say(
             QStringLiteral("usage: vlx_rename_kill_driver <folder> recover | rename <id>... | undo | organise <root> "
@@ -241,6 +241,7 @@ int main(int argc, char** argv) {
     say(QStringLiteral("recovered: %1 completed, %2 rolled back").arg(recovered.completed).arg(recovered.rolledBack));
     for (const QString& line : recovered.unresolved) say(QStringLiteral("unresolved: ") + line);
     for (const QString& line : recovered.waiting) say(QStringLiteral("waiting: ") + line);
+    for (const QString& line : recovered.foundElsewhere) say(QStringLiteral("found: ") + line);
     int code = recovered.unresolved.isEmpty() ? 0 : 3;
     if (code == 0) {
         if (command == QLatin1String("undo")) {
