@@ -106,7 +106,7 @@ TEST(InterruptedSteps, AFolderIsAwayOnlyWhenTheDriveUnderItIsGone) {
     ASSERT_TRUE(QDir(dir.path()).mkpath(u"Library/Films"_s));
     ASSERT_TRUE(QDir(dir.path()).mkpath(u"Mount point"_s));
     ASSERT_TRUE(writeTestFile(dir.filePath(u"Library/Films/film.mkv"_s), "film"));
-    const FileIdentity here = *fileIdentity(dir.filePath(u"Library/Films/film.mkv"_s));
+    const FileIdentity here = *lastingFileIdentity(dir.filePath(u"Library/Films/film.mkv"_s));
     ASSERT_NE(here.fileSystem, 0u) << "the file system gives no identifier of its own";
     const FileIdentity elsewhere{here.device + 1, here.inode, here.fileSystem + 1};
     const FileIdentity pluggedBack{here.device + 1, here.inode, here.fileSystem};
@@ -187,7 +187,7 @@ TEST(InterruptedSteps, AFileIsFoundBelowAFolderByItsIdentityAlone) {
     const QString moved = dir.filePath(u"Library/Show (2019)/Season 1/E01.mkv"_s);
     ASSERT_TRUE(writeTestFile(moved, "episode"));
     ASSERT_TRUE(writeTestFile(dir.filePath(u"Library/Copies/E01.mkv"_s), "episode"));
-    const FileIdentity identity = *fileIdentity(moved);
+    const FileIdentity identity = *lastingFileIdentity(moved);
 
     EXPECT_EQ(findFileBelow(dir.filePath(u"Library"_s), identity), moved);
     EXPECT_EQ(findFileBelow(dir.filePath(u"Library/Copies"_s), identity), std::nullopt);

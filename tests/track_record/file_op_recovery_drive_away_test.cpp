@@ -86,7 +86,7 @@ TEST_F(FileOpRecoveryDriveAwayTest, AFinishedCopyToAnUnpluggedDriveWaitsAndIsFin
     // Cut off after the copy took the target's name, before the source went.
     const qint64 step = journal(QString(kFileOpMove), source, target, std::nullopt);
     ASSERT_TRUE(writeTestFile(target, "the film"));
-    ASSERT_TRUE(journalFileOpCopy(*database, step, *fileIdentity(target)));
+    ASSERT_TRUE(journalFileOpCopy(*database, step, *lastingFileIdentity(target)));
     ASSERT_TRUE(drive.unplug());
 
     const FileOpRecoveryReport away = recoverUnfinishedFileOps(*database);
@@ -264,7 +264,7 @@ TEST_F(FileOpRecoveryDriveAwayTest, AStepOnADrivePluggedBackUnderAnotherNumberSe
                 ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
                 step = journal(QString(kFileOpMove), source, target, std::nullopt);
                 ASSERT_TRUE(writeTestFile(target, "film"));
-                ASSERT_TRUE(journalFileOpCopy(*database, step, *fileIdentity(target)));
+                ASSERT_TRUE(journalFileOpCopy(*database, step, *lastingFileIdentity(target)));
                 break;
             case Left::SourceFolderEmptiedByCopy:
                 source = dir.filePath(u"drive/%1/%1.mkv"_s.arg(name));
@@ -272,7 +272,7 @@ TEST_F(FileOpRecoveryDriveAwayTest, AStepOnADrivePluggedBackUnderAnotherNumberSe
                 ASSERT_TRUE(writeTestFile(source, "film"));
                 step = journal(QString(kFileOpMove), source, target, std::nullopt);
                 ASSERT_TRUE(writeTestFile(target, "film"));
-                ASSERT_TRUE(journalFileOpCopy(*database, step, *fileIdentity(target)));
+                ASSERT_TRUE(journalFileOpCopy(*database, step, *lastingFileIdentity(target)));
                 ASSERT_TRUE(QFile::remove(source));
                 break;
         }
@@ -311,7 +311,7 @@ TEST_F(FileOpRecoveryDriveAwayTest, AMoveWhoseTargetDriveIsAwayWaitsAndItsPartia
         ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
         const qint64 step = journal(QString(kFileOpMove), source, target, std::nullopt);
         ASSERT_TRUE(writeTestFile(partial, copyNoted ? "the film" : "the f"));
-        if (copyNoted) ASSERT_TRUE(journalFileOpCopy(*database, step, *fileIdentity(partial)));
+        if (copyNoted) ASSERT_TRUE(journalFileOpCopy(*database, step, *lastingFileIdentity(partial)));
         ASSERT_TRUE(drive.unplug());
 
         const FileOpRecoveryReport away = recoverUnfinishedFileOps(*database);

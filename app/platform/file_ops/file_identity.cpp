@@ -39,6 +39,12 @@ quint64 fileSystemIdentifier(const QString& path) {
 }
 
 std::optional<FileIdentity> fileIdentity(const QString& path) {
+    struct stat info {};
+    if (path.isEmpty() || fileSystemCalls().lstat(QFile::encodeName(path), info) != 0) return std::nullopt;
+    return FileIdentity{info.st_dev, info.st_ino};
+}
+
+std::optional<FileIdentity> lastingFileIdentity(const QString& path) {
     const auto facts = fileRecordFacts(path);
     if (!facts) return std::nullopt;
     return facts->identity;
@@ -55,7 +61,7 @@ std::optional<FileRecordFacts> fileRecordFacts(const QString& path) {
 std::optional<FileStamp> fileStamp(const QString& path) {
     struct stat info {};
     if (path.isEmpty() || fileSystemCalls().lstat(QFile::encodeName(path), info) != 0) return std::nullopt;
-    return FileStamp{{info.st_dev, info.st_ino, fileSystemOfEntry(path, info)},
+    return FileStamp{{info.st_dev, info.st_ino},
                      static_cast<qint64>(info.st_size),
                      static_cast<qint64>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }

@@ -27,9 +27,7 @@ struct FileIdentity {
     dev_t device;
     ino_t inode;
     quint64 fileSystem = 0;
-    bool operator==(const FileIdentity& other) const {
-        return inode == other.inode && onSameFileSystem(*this, other);
-    }
+    bool operator==(const FileIdentity& other) const { return inode == other.inode && onSameFileSystem(*this, other); }
     // The file system half of the rule above.
     static bool onSameFileSystem(const FileIdentity& a, const FileIdentity& b) {
         if (a.fileSystem != 0 && b.fileSystem != 0) return a.fileSystem == b.fileSystem;
@@ -38,16 +36,22 @@ struct FileIdentity {
 };
 
 // The identity of whatever is at `path` (a link itself, not what it points
-// to), with its file system's own identifier; none when nothing is there or
-// it cannot be looked at.
+// to), as the machine sees it now (no file system identifier: what it is
+// compared with is looked at now too); none when nothing is there or it
+// cannot be looked at.
 std::optional<FileIdentity> fileIdentity(const QString& path);
+
+// The same with its file system's own identifier: what is written down to
+// tell the file again later, and what a file written down earlier is
+// compared with (a look more at the disk, so only there).
+std::optional<FileIdentity> lastingFileIdentity(const QString& path);
 
 // The own identifier of the file system that holds `path` (the folder of a
 // link), as the system gives it (statfs's f_fsid); 0 when it gives none.
 quint64 fileSystemIdentifier(const QString& path);
 
-// What the journal keeps of a file before a step: its identity, its size and
-// how many names it has, so that recovery can tell the step's own half-done
+// What the journal keeps of a file before a step: its lasting identity, its
+// size and how many names it has, so that recovery can tell the step's own half-done
 // work from a file the user arranged that way.
 struct FileRecordFacts {
     FileIdentity identity;

@@ -74,7 +74,7 @@ bool removeSourceOfFinishedCopy(const QString& source, const FileRecordFacts& or
     const auto atSource = fileRecordFacts(source);
     if (!atSource) return true;
     if (atSource->identity != original.identity || atSource->size != original.size) return false;
-    if (fileIdentity(copy) != copyIdentity || copyIdentity == original.identity) return false;
+    if (lastingFileIdentity(copy) != copyIdentity || copyIdentity == original.identity) return false;
     if (!isRegularFile(source) || !isRegularFile(copy) || !sameBytes(source, copy)) return false;
     return unlinkAndSync(source);
 }
@@ -103,7 +103,7 @@ std::optional<QString> findCaseChangeTemporary(const QString& target, const File
                                (name.startsWith(longPrefix) || name.startsWith(QLatin1String(".vlxcase-")));
         if (!temporary) continue;
         const QString path = info.absolutePath() + QLatin1Char('/') + name;
-        if (fileIdentity(path) == identity) return path;
+        if (lastingFileIdentity(path) == identity) return path;
     }
     return std::nullopt;
 }

@@ -130,7 +130,7 @@ Verdict settleBothNamesOfOneFile(const FileOpJournalEntry& step) {
 // content took the name.
 Verdict settleContentRewrite(const FileOpJournalEntry& step) {
     const auto recorded = journalledSource(step);
-    const auto now = fileIdentity(step.sourcePath);
+    const auto now = lastingFileIdentity(step.sourcePath);
     if (recorded && !now) {
         const FolderVerdict folder = sourceFolderOf(step);
         if (folder.reach == FolderReach::Away) return folder.verdict;
@@ -166,8 +166,8 @@ Verdict settleOnDisk(const FileOpJournalEntry& step) {
     const auto recorded = journalledSource(step);
     if (!recorded) return {Settled::RolledBack, {}};  // nothing was there to move when the intent was written
     const auto copy = journalledCopy(step);
-    const auto atSource = fileIdentity(source);
-    const auto atTarget = fileIdentity(target);
+    const auto atSource = lastingFileIdentity(source);
+    const auto atTarget = lastingFileIdentity(target);
 
     if (atTarget && atTarget == recorded) {
         if (atSource == recorded) return settleBothNamesOfOneFile(step);
