@@ -189,9 +189,11 @@ TEST(InterruptedSteps, AFileIsFoundBelowAFolderByItsIdentityAlone) {
     ASSERT_TRUE(writeTestFile(dir.filePath(u"Library/Copies/E01.mkv"_s), "episode"));
     const FileIdentity identity = *lastingFileIdentity(moved);
 
-    EXPECT_EQ(findFileBelow(dir.filePath(u"Library"_s), identity), moved);
-    EXPECT_EQ(findFileBelow(dir.filePath(u"Library/Copies"_s), identity), std::nullopt);
-    EXPECT_EQ(findFileBelow(dir.filePath(u"Library"_s), identity, 2), std::nullopt);
+    EXPECT_EQ(FilesBelowFolder(dir.filePath(u"Library"_s)).find(identity), moved);
+    EXPECT_EQ(FilesBelowFolder(dir.filePath(u"Library/Copies"_s)).find(identity), std::nullopt);
+    EXPECT_EQ(FilesBelowFolder(dir.filePath(u"Library"_s), 2).find(identity), std::nullopt);
+    const FileIdentity elsewhere{identity.device + 1, identity.inode, identity.fileSystem + 1};
+    EXPECT_EQ(FilesBelowFolder(dir.filePath(u"Library"_s)).find(elsewhere), std::nullopt);
 }
 
 }  // namespace

@@ -138,10 +138,11 @@ FolderLook lookAtFolder(const QString& folder, const std::optional<FileIdentity>
     }
 }
 
-std::optional<QString> findFileBelow(const QString& folder, const FileIdentity& identity, int limit) {
+FilesBelowFolder::FilesBelowFolder(const QString& folder, int limit) {
     struct stat top {};
-    if (::stat(QFile::encodeName(folder).constData(), &top) != 0 || !S_ISDIR(top.st_mode)) return std::nullopt;
-    const quint64 fileSystem = fileSystemIdentifier(folder + QStringLiteral("/."));
+    if (::stat(QFile::encodeName(folder).constData(), &top) != 0 || !S_ISDIR(top.st_mode)) return;
+    device_ = top.st_dev;
+    fileSystem_ = fileSystemIdentifier(folder + QStringLiteral("/."));
     // Breadth first: a renamed folder lies beside where it was.
     QStringList folders{QDir::cleanPath(folder)};
     int looked = 0;
@@ -153,15 +154,21 @@ std::optional<QString> findFileBelow(const QString& folder, const FileIdentity& 
             if (++looked > limit) break;
             const QString path = current + QLatin1Char('/') + name;
             struct stat info {};
-            if (fileSystemCalls().lstat(QFile::encodeName(path), info) != 0 || info.st_dev != top.st_dev) continue;
+            if (fileSystemCalls().lstat(QFile::encodeName(path), info) != 0 || info.st_dev != device_) continue;
             if (S_ISDIR(info.st_mode)) {
                 folders << path;
-            } else if (S_ISREG(info.st_mode) && FileIdentity{info.st_dev, info.st_ino, fileSystem} == identity) {
-                return path;
+            } else if (S_ISREG(info.st_mode) && !pathOfInode_.contains(info.st_ino)) {
+                pathOfInode_.insert(info.st_ino, path);
             }
         }
     }
-    return std::nullopt;
+}
+
+std::optional<QString> FilesBelowFolder::find(const FileIdentity& identity) const {
+    const auto found = pathOfInode_.constFind(identity.inode);
+    if (found == pathOfInode_.cend() || !(FileIdentity{device_, identity.inode, fileSystem_} == identity))
+        return std::nullopt;
+    return *found;
 }
 
 }  // namespace vlx

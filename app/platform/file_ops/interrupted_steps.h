@@ -2,6 +2,7 @@
 
 #include "app/platform/file_ops/file_identity.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -64,9 +65,19 @@ struct FolderLook {
 // in the folder follows them.
 FolderLook lookAtFolder(const QString& folder, const std::optional<FileIdentity>& onFileSystemOf);
 
-// Where the file `identity` is now below `folder` (links not followed, other
-// file systems not entered), for a step whose folder was removed or renamed:
-// none when it is not among the first `limit` entries.
-std::optional<QString> findFileBelow(const QString& folder, const FileIdentity& identity, int limit = 50000);
+// The regular files below a folder, listed once by their identities (links
+// not followed, other file systems not entered, at most `limit` entries),
+// where the steps whose folder was removed or renamed look for their files.
+class FilesBelowFolder {
+public:
+    explicit FilesBelowFolder(const QString& folder, int limit = 50000);
+    // Where the file `identity` is now; none when it was not listed.
+    std::optional<QString> find(const FileIdentity& identity) const;
+
+private:
+    dev_t device_ = 0;
+    quint64 fileSystem_ = 0;
+    QHash<quint64, QString> pathOfInode_;
+};
 
 }  // namespace vlx

@@ -25,6 +25,8 @@
 #include <QMap>
 #include <QSet>
 
+#include <map>
+
 namespace vlx {
 
 namespace {
@@ -78,6 +80,20 @@ Verdict unresolved(const FileOpJournalEntry& step, const QString& why) {
                                      .arg(step.sourcePath, QFileInfo(step.targetPath).fileName(), why)};
 }
 
+// The folders that steps whose folder was removed or renamed search, each
+// listed once for all of them.
+class GoneFolderSearch {
+public:
+    const FilesBelowFolder& below(const QString& folder) {
+        auto listed = listed_.find(folder);
+        if (listed == listed_.end()) listed = listed_.try_emplace(folder, folder).first;
+        return listed->second;
+    }
+
+private:
+    std::map<QString, FilesBelowFolder> listed_;
+};
+
 // The steps recorded as a rename or move of their file: found under its new
 // name in a renamed folder, such a step is recorded with the file's place now.
 bool recordedAsRename(const FileOpJournalEntry& step) {
@@ -89,11 +105,11 @@ bool recordedAsRename(const FileOpJournalEntry& step) {
 // below the nearest folder that is there, once. Found under its new name, a
 // rename finished; under its old name, it never happened; nowhere, it is
 // reported as not found. Nothing waits for such a folder.
-Verdict settleInGoneFolder(const FileOpJournalEntry& step, const FolderVerdict& folder) {
+Verdict settleInGoneFolder(const FileOpJournalEntry& step, const FolderVerdict& folder, GoneFolderSearch& search) {
     const QString lost = QStringLiteral("the folder \"%1\" is no longer there (removed or renamed)").arg(folder.gone);
     std::optional<QString> found;
     for (const auto& identity : {journalledSource(step), journalledCopy(step)}) {
-        if (identity && !found) found = findFileBelow(folder.nearest, *identity);
+        if (identity && !found) found = search.below(folder.nearest).find(*identity);
     }
     if (!found) {
         return unresolved(step,
@@ -128,13 +144,13 @@ Verdict settleBothNamesOfOneFile(const FileOpJournalEntry& step) {
 // A rewrite in place leaves nothing to finish: its temporary file went with
 // the sweep of its folder. The file holding a new identity means the new
 // content took the name.
-Verdict settleContentRewrite(const FileOpJournalEntry& step) {
+Verdict settleContentRewrite(const FileOpJournalEntry& step, GoneFolderSearch& search) {
     const auto recorded = journalledSource(step);
     const auto now = lastingFileIdentity(step.sourcePath);
     if (recorded && !now) {
         const FolderVerdict folder = sourceFolderOf(step);
         if (folder.reach == FolderReach::Away) return folder.verdict;
-        if (folder.reach == FolderReach::Gone) return settleInGoneFolder(step, folder);
+        if (folder.reach == FolderReach::Gone) return settleInGoneFolder(step, folder, search);
     }
     const bool rewritten = recorded && now != recorded;
     return {rewritten ? Settled::Completed : Settled::RolledBack, {}};
@@ -144,7 +160,7 @@ Verdict settleContentRewrite(const FileOpJournalEntry& step) {
 // file is known only by the identities the journal holds: the source's, and
 // the copy's for a move across volumes. What any other file at either name
 // looks like (its device, its bytes) never makes it the step's file.
-Verdict settleOnDisk(const FileOpJournalEntry& step) {
+Verdict settleOnDisk(const FileOpJournalEntry& step, GoneFolderSearch& search) {
     // A file of the program's own may still lie in the folder until the
     // folder's sweep, which has just run wherever the folder is there.
     if (step.op == kFileOpPartialFile) {
@@ -203,8 +219,8 @@ Verdict settleOnDisk(const FileOpJournalEntry& step) {
     if (sourceFolder.reach == FolderReach::Away) return sourceFolder.verdict;
     const FolderVerdict targetFolder = targetFolderOf(step);
     if (targetFolder.reach == FolderReach::Away) return targetFolder.verdict;
-    if (sourceFolder.reach == FolderReach::Gone) return settleInGoneFolder(step, sourceFolder);
-    if (targetFolder.reach == FolderReach::Gone) return settleInGoneFolder(step, targetFolder);
+    if (sourceFolder.reach == FolderReach::Gone) return settleInGoneFolder(step, sourceFolder, search);
+    if (targetFolder.reach == FolderReach::Gone) return settleInGoneFolder(step, targetFolder, search);
     // At neither name: a case change may have stopped between its two steps.
     if (const auto temporary = findCaseChangeTemporary(target, *recorded)) {
         if (renameNoReplace(*temporary, target).outcome == RenameOutcome::Done) return {Settled::Completed, {}};
@@ -365,10 +381,11 @@ FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool su
     // each video's sidecars move out of a name before the next step needs it.
     std::vector<const FileOpJournalEntry*> completed;
     QMap<QString, QList<const FileOpJournalEntry*>> waitingByFolder;
+    GoneFolderSearch goneFolders;
     for (auto it = open->rbegin(); it != open->rend(); ++it) {
         FileOpJournalEntry& step = *it;
         const bool rewrite = step.op == kFileOpContent;
-        const Verdict verdict = rewrite ? settleContentRewrite(step) : settleOnDisk(step);
+        const Verdict verdict = rewrite ? settleContentRewrite(step, goneFolders) : settleOnDisk(step, goneFolders);
         if (verdict.foundAt) {
             report.foundElsewhere << foundLine(step, verdict);
             // Recorded where the file is now, so its row and its undo find it.
