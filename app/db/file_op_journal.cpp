@@ -7,8 +7,11 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace vlx {
@@ -60,19 +63,49 @@ DbResult<void> closeSteps(DbSession& session, const QList<qint64>& ids, QLatin1S
     return closeStepList(session, alone, phase);
 }
 
-FileOpJournalEntry intentEntry(const FileOpIntent& intent, const QDateTime& now) {
+std::optional<qint64> storedFileSystem(quint64 identifier) {
+    if (identifier == 0) return std::nullopt;
+    return static_cast<qint64>(identifier);
+}
+
+std::optional<FileIdentity> identityOf(const std::optional<qint64>& device, const std::optional<qint64>& inode,
+                                       const std::optional<qint64>& fileSystem) {
+    if (!device || !inode) return std::nullopt;
+    return FileIdentity{static_cast<dev_t>(*device), static_cast<ino_t>(*inode),
+                        static_cast<quint64>(fileSystem.value_or(0))};
+}
+
+// The file system where the target would lie: that of the nearest folder on
+// its way that is there (a move may make the folders below it).
+quint64 targetFileSystem(QString folder, const std::function<quint64(const QString&)>& fileSystemOf) {
+    for (;;) {
+        if (const quint64 identifier = fileSystemOf(folder)) return identifier;
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder) return 0;
+        folder = parent;
+    }
+}
+
+// `fileSystemOf` gives the file system of a folder that is there, looked at
+// once per folder; a planner's facts from its own look at a folder lack it.
+FileOpJournalEntry intentEntry(const FileOpIntent& intent, const QDateTime& now,
+                               const std::function<quint64(const QString&)>& fileSystemOf) {
     FileOpJournalEntry entry;
     entry.batchId = intent.batchId;
     entry.itemId = intent.itemId;
     entry.op = intent.op;
     entry.sourcePath = intent.source;
     entry.targetPath = intent.target;
-    if (const auto facts = intent.sourceFacts ? intent.sourceFacts : fileRecordFacts(intent.source)) {
+    if (auto facts = intent.sourceFacts ? intent.sourceFacts : fileRecordFacts(intent.source)) {
+        if (facts->identity.fileSystem == 0)
+            facts->identity.fileSystem = fileSystemOf(QFileInfo(intent.source).absolutePath());
         entry.sourceDevice = static_cast<qint64>(facts->identity.device);
         entry.sourceInode = static_cast<qint64>(facts->identity.inode);
         entry.sourceSize = facts->size;
         entry.sourceLinks = facts->links;
+        entry.sourceFileSystem = storedFileSystem(facts->identity.fileSystem);
     }
+    entry.targetFileSystem = storedFileSystem(targetFileSystem(QFileInfo(intent.target).absolutePath(), fileSystemOf));
     entry.recordSource = intent.recordSource;
     entry.details = intent.details;
     entry.phase = QString(kFileOpIntent);
@@ -88,9 +121,17 @@ DbResult<std::vector<EncodedNewRow>> encodedIntents(const QList<FileOpIntent>& i
     const QDateTime now = QDateTime::currentDateTimeUtc();
     std::vector<EncodedNewRow> rows;
     rows.reserve(static_cast<std::size_t>(intents.size()));
+    // A run's steps share a few folders: each is looked at once.
+    QHash<QString, quint64> fileSystems;
+    const auto fileSystemOf = [&fileSystems](const QString& folder) {
+        auto known = fileSystems.constFind(folder);
+        if (known == fileSystems.cend()) known = fileSystems.insert(folder, fileSystemIdentifier(folder));
+        return *known;
+    };
     for (const FileOpIntent& intent : intents) {
-        auto row = EncodedNewRow::encode(FileOpJournal::definition(),
-                                         FileOpJournal::cells(FileOpJournal::asCompanion(intentEntry(intent, now))));
+        auto row = EncodedNewRow::encode(
+            FileOpJournal::definition(),
+            FileOpJournal::cells(FileOpJournal::asCompanion(intentEntry(intent, now, fileSystemOf))));
         if (!row) return tl::make_unexpected(row.error());
         rows.push_back(std::move(*row));
     }
@@ -118,7 +159,8 @@ DbResult<void> syncedTransaction(DbSession& session, Work&& work) {
 // gets them at its next open.
 DbResult<void> addLaterJournalColumns(DbSession& session) {
     const TableDef& table = FileOpJournal::definition();
-    for (const char* column : {"source_size", "source_links", "copy_device", "copy_inode"}) {
+    for (const char* column : {"source_size", "source_links", "copy_device", "copy_inode", "source_file_system",
+                               "copy_file_system", "target_file_system"}) {
         const QString name = QString::fromLatin1(column);
         auto present = columnExists(session, table.sqlName(), name);
         if (!present) return tl::make_unexpected(present.error());
@@ -195,8 +237,11 @@ DbResult<qint64> journalFileOpIntent(LibraryDatabase& database, const FileOpInte
 DbResult<void> journalFileOpCopy(DbSession& session, qint64 id, const FileIdentity& copy) {
     return syncedTransaction(session, [&]() -> DbResult<void> {
         auto written = session.write(
-            "UPDATE file_op_journal SET copy_device = ?, copy_inode = ? WHERE id = ? AND phase = 'intent'",
-            {static_cast<qint64>(copy.device), static_cast<qint64>(copy.inode), id}, journalChange());
+            "UPDATE file_op_journal SET copy_device = ?, copy_inode = ?, copy_file_system = ? "
+            "WHERE id = ? AND phase = 'intent'",
+            {static_cast<qint64>(copy.device), static_cast<qint64>(copy.inode),
+             storedFileSystem(copy.fileSystem) ? SqlValue(static_cast<qint64>(copy.fileSystem)) : SqlValue(), id},
+            journalChange());
         if (!written) return tl::make_unexpected(written.error());
         // A copy that no open step owns could not be told from a stranger's
         // file after a crash.
@@ -219,6 +264,14 @@ DbResult<void> markFileOpsAborted(DbSession& session, const QList<qint64>& ids) 
 
 DbResult<void> markFileOpsAborted(LibraryDatabase& database, const QList<qint64>& ids) {
     return database.run([&](DbSession& session) { return markFileOpsAborted(session, ids); });
+}
+
+std::optional<FileIdentity> journalledSource(const FileOpJournalEntry& step) {
+    return identityOf(step.sourceDevice, step.sourceInode, step.sourceFileSystem);
+}
+
+std::optional<FileIdentity> journalledCopy(const FileOpJournalEntry& step) {
+    return identityOf(step.copyDevice, step.copyInode, step.copyFileSystem);
 }
 
 DbResult<std::vector<FileOpJournalEntry>> openFileOps(DbSession& session) {

@@ -105,6 +105,12 @@ DbResult<void> markFileOpsDone(DbSession& session, const QList<qint64>& ids);
 DbResult<void> markFileOpsAborted(DbSession& session, const QList<qint64>& ids);
 DbResult<void> markFileOpsAborted(LibraryDatabase& database, const QList<qint64>& ids);
 
+// The identity the step noted of its source, and of its copy across volumes;
+// none when it noted none. Compare them with what is on the disk now only by
+// `FileIdentity`'s rule, which holds across a drive plugged back.
+std::optional<FileIdentity> journalledSource(const FileOpJournalEntry& step);
+std::optional<FileIdentity> journalledCopy(const FileOpJournalEntry& step);
+
 // The steps still open, oldest first.
 DbResult<std::vector<FileOpJournalEntry>> openFileOps(DbSession& session);
 

@@ -138,10 +138,10 @@ void finishCutOffDisposal(const FileOpJournalEntry& step) {
         step.op == kFileOpTrash ? trashMoveFactsOf(step.details) : std::nullopt;
     const bool marked = (step.op == kFileOpDelete && deleteStepFactsOf(step.details).finishAfterKill) ||
                         (trashed && trashed->finishAfterKill);
-    if (!marked || !step.sourceDevice || !step.sourceInode) return;
-    const FileIdentity journalled{static_cast<dev_t>(*step.sourceDevice), static_cast<ino_t>(*step.sourceInode)};
+    const std::optional<FileIdentity> journalled = journalledSource(step);
+    if (!marked || !journalled) return;
     const std::optional<FileRecordFacts> now = fileRecordFacts(step.sourcePath);
-    if (!now || now->identity != journalled || (step.sourceSize && now->size != *step.sourceSize)) return;
+    if (!now || now->identity != *journalled || (step.sourceSize && now->size != *step.sourceSize)) return;
     if (step.op == kFileOpDelete) {
         const RemovalResult removed = removeFile(step.sourcePath);
         if (removed.outcome != RemovalOutcome::Removed)
@@ -171,13 +171,13 @@ DbResult<void> writeMissingTrashNote(const FileOpJournalEntry& step) {
 std::optional<RemovalStepFate> removalStepFate(const FileOpJournalEntry& step) {
     if (step.op != kFileOpDelete) return std::nullopt;
     // Nothing was there when the step was written down: nothing was removed.
-    if (!step.sourceDevice || !step.sourceInode) return RemovalStepFate::NotRemoved;
-    const FileIdentity journalled{static_cast<dev_t>(*step.sourceDevice), static_cast<ino_t>(*step.sourceInode)};
+    const std::optional<FileIdentity> journalled = journalledSource(step);
+    if (!journalled) return RemovalStepFate::NotRemoved;
     const std::optional<FileRecordFacts> now = fileRecordFacts(step.sourcePath);
     // A removed file's inode is soon given to the next file made: one of
     // another size at the name is a new file, not the journalled one.
     const bool journalledFile =
-        now && now->identity == journalled && (!step.sourceSize || now->size == *step.sourceSize);
+        now && now->identity == *journalled && (!step.sourceSize || now->size == *step.sourceSize);
     return journalledFile ? RemovalStepFate::NotRemoved : RemovalStepFate::Removed;
 }
 

@@ -303,10 +303,12 @@ void showClosableNotice(QWidget* context, const QString& title, const std::optio
     NoticeHost::of(context)->show(NoticeSpec{title, body, severity, text.has_value(), true});
 }
 
-QPointer<NoticeBar> showTextNotice(QWidget* context, const QString& title, const TextNoticeOptions& options) {
+QPointer<NoticeBar> showTextNotice(QWidget* context, const QString& title, const TextNoticeOptions& options,
+                                   const std::optional<NoticeAction>& offered) {
     const QString detail = options.error ? options.error->trimmed() : QString();
     QWidget* content = nullptr;
-    if (options.next || !detail.isEmpty()) {
+    QPushButton* action = nullptr;
+    if (options.next || !detail.isEmpty() || offered) {
         content = new QWidget;
         auto* column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 0);
@@ -319,14 +321,27 @@ QPointer<NoticeBar> showTextNotice(QWidget* context, const QString& title, const
         }
         if (options.next && !detail.isEmpty()) column->addSpacing(4);
         if (!detail.isEmpty()) column->addWidget(new ErrorDetailsRow(detail, 11, 3));
+        if (offered) {
+            column->addSpacing(4);
+            action = secondaryButton(offered->label, content);
+            action->setObjectName(QStringLiteral("vlxNoticeAction"));
+            column->addWidget(action, 0, Qt::AlignLeft);
+        }
     }
     NoticeSpec spec;
     spec.title = title;
     spec.content = content;
     spec.severity = NoticeSeverity::Error;
-    spec.longContent = options.next.has_value() && !detail.isEmpty();
+    spec.longContent = (options.next.has_value() && !detail.isEmpty()) || offered.has_value();
     spec.closable = true;
-    return NoticeHost::of(context)->show(spec, options.duration);
+    QPointer<NoticeBar> bar = NoticeHost::of(context)->show(spec, options.duration);
+    if (action) {
+        QObject::connect(action, &QPushButton::clicked, action, [run = offered->run, bar] {
+            run();
+            closeNoticeBar(bar);
+        });
+    }
+    return bar;
 }
 
 namespace {

@@ -128,9 +128,16 @@ struct TextNoticeOptions {
     std::optional<QString> next;  // what the user can do next
 };
 
+// A button under a notice's text: pressing it runs `run` and closes the notice.
+struct NoticeAction {
+    QString label;
+    std::function<void()> run;
+};
+
 // The standard error notice: the title, then the hint and the error details
 // when given. Yields the bar; it emits `closed` when it is gone.
-QPointer<NoticeBar> showTextNotice(QWidget* context, const QString& title, const TextNoticeOptions& options = {});
+QPointer<NoticeBar> showTextNotice(QWidget* context, const QString& title, const TextNoticeOptions& options = {},
+                                   const std::optional<NoticeAction>& action = std::nullopt);
 
 // A notice with a close button: the title and, when given, a text shown as
 // plain text (it may hold names from the disk). Like every notice it goes

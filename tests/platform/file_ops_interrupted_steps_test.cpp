@@ -96,38 +96,104 @@ TEST(InterruptedSteps, OnlyPartialCopiesAreClearedFromAFolder) {
 }
 
 // A folder a drive took with it is away; so is the bare mount point it left,
-// an empty folder on another file system than the step's file. A folder that
-// is there is never away, whatever is missing in it.
-TEST(InterruptedSteps, AFolderIsAwayOnlyWhenItOrTheDriveUnderItIsGone) {
+// an empty folder on another file system than the step's file. A folder
+// missing where the nearest folder that is there lies on the step's own file
+// system was removed or renamed. A folder that is there is never away,
+// whatever is missing in it; a drive plugged back under another device
+// number is the step's own file system still.
+TEST(InterruptedSteps, AFolderIsAwayOnlyWhenTheDriveUnderItIsGone) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath(u"Library/Films"_s));
     ASSERT_TRUE(QDir(dir.path()).mkpath(u"Mount point"_s));
     ASSERT_TRUE(writeTestFile(dir.filePath(u"Library/Films/film.mkv"_s), "film"));
-    const qint64 here = static_cast<qint64>(fileIdentity(dir.filePath(u"Library/Films/film.mkv"_s))->device);
-    const qint64 elsewhere = here + 1;
+    const FileIdentity here = *lastingFileIdentity(dir.filePath(u"Library/Films/film.mkv"_s));
+    ASSERT_NE(here.fileSystem, 0u) << "the file system gives no identifier of its own";
+    const FileIdentity elsewhere{here.device + 1, here.inode, here.fileSystem + 1};
+    const FileIdentity pluggedBack{here.device + 1, here.inode, here.fileSystem};
     struct Case {
         const char* label;
         QString folder;
-        std::optional<qint64> device;
-        std::optional<QString> away;
+        std::optional<FileIdentity> file;
+        FolderReach reach;
+        QString reported;
+        QString nearest;
     };
     const Case cases[] = {
-        {"a folder that is there", dir.filePath(u"Library/Films"_s), here, std::nullopt},
-        {"a folder that is there, device unknown", dir.filePath(u"Library/Films"_s), std::nullopt, std::nullopt},
-        {"a missing folder below one that is there", dir.filePath(u"Library/Shows/Season 1"_s), here,
-         dir.filePath(u"Library/Shows"_s)},
-        {"a missing folder below a bare mount point", dir.filePath(u"Mount point/Films/A"_s), std::nullopt,
-         dir.filePath(u"Mount point/Films"_s)},
-        {"an empty folder on another file system", dir.filePath(u"Mount point"_s), elsewhere,
-         dir.filePath(u"Mount point"_s)},
-        {"an empty folder on the file's own file system", dir.filePath(u"Mount point"_s), here, std::nullopt},
-        {"a folder with files on another file system", dir.filePath(u"Library/Films"_s), elsewhere, std::nullopt},
-        {"a file where the folder was", dir.filePath(u"Library/Films/film.mkv"_s), here, std::nullopt},
+        {"a folder that is there", dir.filePath(u"Library/Films"_s), here, FolderReach::There, {}, {}},
+        {"a folder that is there, file unknown",
+         dir.filePath(u"Library/Films"_s),
+         std::nullopt,
+         FolderReach::There,
+         {},
+         {}},
+        {"a missing folder below one on the file's own file system", dir.filePath(u"Library/Shows/Season 1"_s), here,
+         FolderReach::Gone, dir.filePath(u"Library/Shows"_s), dir.filePath(u"Library"_s)},
+        {"the same, its drive plugged back elsewhere", dir.filePath(u"Library/Shows/Season 1"_s), pluggedBack,
+         FolderReach::Gone, dir.filePath(u"Library/Shows"_s), dir.filePath(u"Library"_s)},
+        {"a missing folder below one on another file system",
+         dir.filePath(u"Library/Shows/Season 1"_s),
+         elsewhere,
+         FolderReach::Away,
+         dir.filePath(u"Library/Shows"_s),
+         {}},
+        {"a missing folder, file unknown",
+         dir.filePath(u"Mount point/Films/A"_s),
+         std::nullopt,
+         FolderReach::Away,
+         dir.filePath(u"Mount point/Films"_s),
+         {}},
+        {"an empty folder on another file system",
+         dir.filePath(u"Mount point"_s),
+         elsewhere,
+         FolderReach::Away,
+         dir.filePath(u"Mount point"_s),
+         {}},
+        {"an empty folder on the file's own file system",
+         dir.filePath(u"Mount point"_s),
+         here,
+         FolderReach::There,
+         {},
+         {}},
+        {"an empty folder on the file's file system plugged back elsewhere",
+         dir.filePath(u"Mount point"_s),
+         pluggedBack,
+         FolderReach::There,
+         {},
+         {}},
+        {"a folder with files on another file system",
+         dir.filePath(u"Library/Films"_s),
+         elsewhere,
+         FolderReach::There,
+         {},
+         {}},
+        {"a file where the folder was", dir.filePath(u"Library/Films/film.mkv"_s), here, FolderReach::There, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(unreachableFolder(c.folder, c.device), c.away);
+        const FolderLook look = lookAtFolder(c.folder, c.file);
+        EXPECT_EQ(look.reach, c.reach);
+        EXPECT_EQ(look.folder, c.reported);
+        EXPECT_EQ(look.nearest, c.nearest);
     }
+}
+
+// A file whose folder was renamed or moved is found by its identity below the
+// nearest folder that is there, never by its name; a file of the same name
+// and bytes is not it.
+TEST(InterruptedSteps, AFileIsFoundBelowAFolderByItsIdentityAlone) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"Library/Show (2019)/Season 1"_s));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(u"Library/Copies"_s));
+    const QString moved = dir.filePath(u"Library/Show (2019)/Season 1/E01.mkv"_s);
+    ASSERT_TRUE(writeTestFile(moved, "episode"));
+    ASSERT_TRUE(writeTestFile(dir.filePath(u"Library/Copies/E01.mkv"_s), "episode"));
+    const FileIdentity identity = *lastingFileIdentity(moved);
+
+    EXPECT_EQ(FilesBelowFolder(dir.filePath(u"Library"_s)).find(identity), moved);
+    EXPECT_EQ(FilesBelowFolder(dir.filePath(u"Library/Copies"_s)).find(identity), std::nullopt);
+    EXPECT_EQ(FilesBelowFolder(dir.filePath(u"Library"_s), 2).find(identity), std::nullopt);
+    const FileIdentity elsewhere{identity.device + 1, identity.inode, identity.fileSystem + 1};
+    EXPECT_EQ(FilesBelowFolder(dir.filePath(u"Library"_s)).find(elsewhere), std::nullopt);
 }
 
 }  // namespace

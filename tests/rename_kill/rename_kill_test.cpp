@@ -28,6 +28,9 @@ struct KillCase {
     // The tree's drive is unplugged for a start between the kill and the
     // recovering start.
     bool startWithDriveAway = false;
+    // Where the drive is plugged back then: another device number is the
+    // same drive.
+    Port driveBack = Port::Same;
     // The tree's drive comes back read-only for a start between the kill and
     // the recovering start, which finds it writable again.
     bool startReadOnly = false;
@@ -51,9 +54,9 @@ protected:
         const RenameTreeVolumes volumes{root + QStringLiteral("/Other Drive"), root + QStringLiteral("/Shelf")};
         if (GetParam().startWithDriveAway || GetParam().startReadOnly) {
             // The whole tree lies on the drive, with no mount below it.
-            if (const auto refused = treeDrive.plugIn(dir.filePath(QStringLiteral("drive contents")),
-                                                      dir.filePath(QStringLiteral("drive"))))
-                GTEST_SKIP() << "The machine refuses a bind mount, so no drive can be unplugged here: "
+            if (const auto refused =
+                    treeDrive.plugIn(dir.filePath(QStringLiteral("drive.img")), dir.filePath(QStringLiteral("drive"))))
+                GTEST_SKIP() << "No drive can be plugged in here (loop devices, mkfs.ext4 and mount are needed): "
                              << refused->toStdString();
             root = dir.filePath(QStringLiteral("drive/tree"));
         } else if (const std::optional<QString> refused =
@@ -178,7 +181,7 @@ TEST_P(RenameKillTest, RecoveryLeavesASoundTreeTheWorkFinishesAndUndoPutsItBack)
                 EXPECT_TRUE(away.output.contains(QStringLiteral("waiting: \"%1\"").arg(tree.root)))
                     << away.output.toStdString();
             }
-            ASSERT_EQ(treeDrive.plugBack(), std::nullopt);
+            ASSERT_EQ(treeDrive.plugBack(kill.driveBack), std::nullopt);
         }
         if (kill.startReadOnly) {
             // The sidecars that could not follow their video then are not
@@ -227,8 +230,14 @@ INSTANTIATE_TEST_SUITE_P(
         KillCase{"RenameAfterRenameIntent", Work::Rename, "change-after-rename-intent:7"},
         KillCase{"RenameAfterRenameDriveAway", Work::Rename, "run-after-rename:1", 0, false, true},
         KillCase{"RenameAfterSidecarDriveAway", Work::Rename, "change-after-sidecar:3", 0, false, true},
-        KillCase{"RenameAfterRenameReadOnly", Work::Rename, "run-after-rename:1", 0, false, false, true},
-        KillCase{"RenameAfterSidecarReadOnly", Work::Rename, "change-after-sidecar:3", 0, false, false, true},
+        KillCase{"RenameAfterRenameReadOnly", Work::Rename, "run-after-rename:1", 0, false, false, Port::Same, true},
+        KillCase{"RenameAfterSidecarReadOnly", Work::Rename, "change-after-sidecar:3", 0, false, false, Port::Same,
+                 true},
+        KillCase{"RenameAfterRenameDriveBackElsewhere", Work::Rename, "run-after-rename:1", 0, false, true,
+                 Port::Another},
+        KillCase{"RenameAfterSidecarDriveBackElsewhere", Work::Rename, "change-after-sidecar:3", 0, false, true,
+                 Port::Another},
+        KillCase{"RenameInRecordDriveBackElsewhere", Work::Rename, "change-in-record:1", 0, false, true, Port::Another},
         KillCase{"RenameAfterSidecarIntent", Work::Rename, "change-after-sidecar-intent:2"},
         KillCase{"RenameAfterLaterSidecarIntent", Work::Rename, "change-after-sidecar-intent:9"},
         KillCase{"RenameSecondChunkAfterRename", Work::Rename, "run-after-rename:525", kSecondChunk},
@@ -236,7 +245,9 @@ INSTANTIATE_TEST_SUITE_P(
         KillCase{"UndoAfterIntent", Work::Undo, "undo-after-intent:1"},
         KillCase{"UndoAfterLaterIntent", Work::Undo, "undo-after-intent:9"},
         KillCase{"UndoAfterMove", Work::Undo, "undo-after-move:1"},
-        KillCase{"UndoAfterLaterMove", Work::Undo, "undo-after-move:12"}, KillCase{"Organise", Work::Organise, ""},
+        KillCase{"UndoAfterLaterMove", Work::Undo, "undo-after-move:12"},
+        KillCase{"UndoAfterMoveDriveBackElsewhere", Work::Undo, "undo-after-move:1", 0, false, true, Port::Another},
+        KillCase{"Organise", Work::Organise, ""},
         KillCase{"OrganiseAfterIntent", Work::Organise, "change-after-intent:1"},
         KillCase{"OrganiseAfterSidecarIntent", Work::Organise, "change-after-intent:2"},
         KillCase{"OrganiseSidecarAfterMove", Work::Organise, "sidecar-after-move:1"},
@@ -247,7 +258,9 @@ INSTANTIATE_TEST_SUITE_P(
         KillCase{"OrganiseCopyAfterUnlink", Work::Organise, "copy-after-unlink:1", 0, true},
         KillCase{"OrganiseBoundCopyAfter", Work::Organise, "copy-after:3", 0, true}, KillCase{"Trash", Work::Trash, ""},
         KillCase{"TrashAfterMove", Work::Trash, "trash-after-move:1"},
-        KillCase{"TrashBeforeRecord", Work::Trash, "trash-after-note:2"}, KillCase{"Restore", Work::Restore, ""},
+        KillCase{"TrashBeforeRecord", Work::Trash, "trash-after-note:2"},
+        KillCase{"TrashAfterMoveDriveBackElsewhere", Work::Trash, "trash-after-move:1", 0, false, true, Port::Another},
+        KillCase{"Restore", Work::Restore, ""},
         KillCase{"RestoreAfterMove", Work::Restore, "trash-restore-after-move:1"},
         KillCase{"Duplicates", Work::Duplicates, ""},
         KillCase{"DuplicatesAfterTrashMove", Work::Duplicates, "trash-after-move:1"},
@@ -255,6 +268,58 @@ INSTANTIATE_TEST_SUITE_P(
         KillCase{"DuplicatesAfterTrash", Work::Duplicates, "delete-after-trash:1"},
         KillCase{"DuplicatesAfterSidecarIntent", Work::Duplicates, "change-after-sidecar-intent:1"},
         KillCase{"DuplicatesAfterSidecar", Work::Duplicates, "change-after-sidecar:1"}),
+    [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
+
+// The tree's folder renamed or removed by the user between the kill and the
+// next start: that start settles the cut-off steps once (the files found in
+// the renamed folder, or reported as not found) and waits for nothing; the
+// start after it has nothing left to settle.
+enum class FolderAfterKill { Renamed, Removed };
+class RenameKillFolderGoneTest : public RenameKillTest {};
+
+TEST_P(RenameKillFolderGoneTest, AFolderTheUserRenamedOrRemovedIsSettledAtTheNextStartOnce) {
+    const KillCase& kill = GetParam();
+    prepare(kill.work);
+    if (HasFatalFailure()) return;
+    const DriverRun killed = drive(kill.work, QString::fromLatin1(kill.point));
+    ASSERT_TRUE(killed.killed) << "not killed at " << kill.point << ":\n" << killed.output.toStdString();
+    const FolderAfterKill folder = QString::fromLatin1(kill.name).endsWith(QLatin1String("Renamed"))
+                                       ? FolderAfterKill::Renamed
+                                       : FolderAfterKill::Removed;
+    const QString renamed = tree.root + QStringLiteral(" (old)");
+    if (folder == FolderAfterKill::Renamed) {
+        ASSERT_TRUE(QDir().rename(tree.root, renamed));
+    } else {
+        // The folder of the first video, the one the kill cut off (the tree's
+        // own folder holds the other drives' mount points).
+        const QString first = QFileInfo(tree.items.front().source).path();
+        ASSERT_NE(first, tree.root);
+        ASSERT_TRUE(QDir(first).removeRecursively());
+    }
+
+    const DriverRun first = recover();
+
+    ASSERT_FALSE(first.killed || first.timedOut) << first.output.toStdString();
+    EXPECT_FALSE(first.output.contains(QStringLiteral("waiting: "))) << first.output.toStdString();
+    if (folder == FolderAfterKill::Renamed) {
+        EXPECT_TRUE(first.output.contains(QStringLiteral("found: "))) << first.output.toStdString();
+        EXPECT_TRUE(first.output.contains(renamed)) << first.output.toStdString();
+    } else {
+        EXPECT_TRUE(first.output.contains(QStringLiteral("was not found"))) << first.output.toStdString();
+    }
+    const DriverRun second = recover();
+    EXPECT_TRUE(second.finished) << second.output.toStdString();
+    EXPECT_TRUE(second.output.contains(QStringLiteral("recovered: 0 completed, 0 rolled back")))
+        << second.output.toStdString();
+    for (const char* line : {"waiting: ", "found: ", "unresolved: "})
+        EXPECT_FALSE(second.output.contains(QLatin1String(line))) << second.output.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RenameKillFolderGoneTest,
+    ::testing::Values(KillCase{"RenameAfterRenameFolderRenamed", Work::Rename, "run-after-rename:1"},
+                      KillCase{"RenameAfterRenameFolderRemoved", Work::Rename, "run-after-rename:1"},
+                      KillCase{"UndoAfterMoveFolderRenamed", Work::Undo, "undo-after-move:1"}),
     [](const ::testing::TestParamInfo<KillCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,66 +3,57 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
-#include <cerrno>
-#include <cstring>
 #include <optional>
 
-#include <sys/mount.h>
+#include <sys/types.h>
 
 namespace vlx::test {
 
+// Where a drive is plugged back.
+enum class Port {
+    Same,     // the device number it had
+    Another,  // another device number, as another port or a later plug gives
+};
+
 // A drive a test unplugs and plugs back between two starts of the program: a
-// real folder (`contents`) bound onto `mountPoint`, so that unplugged, the
-// mount point is an empty folder and everything below it is gone, while the
-// files wait untouched in `contents`. Unplugged again when the test ends.
+// file system of its own (ext4 in an image file, attached to a loop device)
+// mounted at `mountPoint`, so that unplugged, the mount point is an empty
+// folder of the file system above and everything below it is gone, while the
+// files wait untouched in the image. Unplugged, and the image detached, when
+// the test ends. Needs loop devices, `losetup`, `mkfs.ext4` and the right to
+// mount.
 class PluggableDrive {
 public:
     PluggableDrive() = default;
     PluggableDrive(const PluggableDrive&) = delete;
     PluggableDrive& operator=(const PluggableDrive&) = delete;
-    ~PluggableDrive() {
-        if (plugged_) (void)unplug();
-    }
+    ~PluggableDrive();
 
-    // Makes both folders and plugs the drive in; why not when the machine
-    // refuses the mount.
-    std::optional<QString> plugIn(const QString& contents, const QString& mountPoint) {
-        contents_ = contents;
-        mountPoint_ = mountPoint;
-        QDir().mkpath(contents);
-        QDir().mkpath(mountPoint);
-        return plugBack();
-    }
-    std::optional<QString> plugBack() {
-        if (::mount(QFile::encodeName(contents_).constData(), QFile::encodeName(mountPoint_).constData(), nullptr,
-                    MS_BIND, nullptr) != 0) {
-            return QStringLiteral("%1 could not be bound onto %2 (%3)")
-                .arg(contents_, mountPoint_, QString::fromLocal8Bit(std::strerror(errno)));
-        }
-        plugged_ = true;
-        return std::nullopt;
-    }
-    // The drive comes back read-only, or writable again (a remount of the
-    // bind); why not when the machine refuses it.
-    std::optional<QString> remount(bool readOnly) {
-        const unsigned long flags = MS_REMOUNT | MS_BIND | (readOnly ? MS_RDONLY : 0);
-        if (::mount(nullptr, QFile::encodeName(mountPoint_).constData(), nullptr, flags, nullptr) != 0) {
-            return QStringLiteral("%1 could not be remounted (%2)")
-                .arg(mountPoint_, QString::fromLocal8Bit(std::strerror(errno)));
-        }
-        return std::nullopt;
-    }
-    bool unplug() {
-        if (::umount(QFile::encodeName(mountPoint_).constData()) != 0) return false;
-        plugged_ = false;
-        return true;
-    }
+    // Makes the image (a new file system) and the mount point and plugs the
+    // drive in; why not when the machine refuses.
+    std::optional<QString> plugIn(const QString& image, const QString& mountPoint);
+    // Why not when the drive cannot be plugged back where asked.
+    std::optional<QString> plugBack(Port port = Port::Same);
+    // The drive comes back read-only, or writable again (a remount); why not
+    // when the machine refuses it.
+    std::optional<QString> remount(bool readOnly);
+    bool unplug();
+
+    // The device number the drive's files have now.
+    dev_t device() const { return device_; }
 
 private:
-    QString contents_;
+    std::optional<QString> attach(Port port);
+    void detach();
+
+    QString image_;
     QString mountPoint_;
-    bool plugged_ = false;
+    QString loop_;  // the loop device the image is attached to, while it is
+    dev_t device_ = 0;
+    dev_t lastDevice_ = 0;
+    bool mounted_ = false;
 };
 
 // A tmpfs mounted at a folder for one test: a file system of its own, as a
@@ -72,18 +63,9 @@ public:
     ScratchVolume() = default;
     ScratchVolume(const ScratchVolume&) = delete;
     ScratchVolume& operator=(const ScratchVolume&) = delete;
-    ~ScratchVolume() {
-        if (!path_.isEmpty()) (void)::umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
-    }
+    ~ScratchVolume();
     // Why not when the machine refuses the mount.
-    std::optional<QString> mount(const QString& path) {
-        QDir().mkpath(path);
-        if (::mount("tmpfs", QFile::encodeName(path).constData(), "tmpfs", 0, "size=16m") != 0)
-            return QStringLiteral("no tmpfs could be mounted at %1 (%2)")
-                .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-        path_ = path;
-        return std::nullopt;
-    }
+    std::optional<QString> mount(const QString& path);
 
 private:
     QString path_;

@@ -1,7 +1,9 @@
 // A start while the drive of a cut-off step is unplugged: the step stays
 // open and is reported as waiting, nothing of it is touched, and the first
-// start with the drive back settles it as if the drive had never been away.
-// Real bind mounts and a tmpfs, a real library.
+// start with the drive back settles it as if the drive had never been away,
+// also when it comes back under another device number. A folder the user
+// removed or renamed is no drive: its steps are settled at once. Real drives
+// (ext4 images on loop devices), a real library.
 #include "app/db/file_op_journal.h"
 #include "app/db/tables/media_items.h"
 #include "app/db/tables/table_helpers.h"
@@ -67,14 +69,16 @@ protected:
 
     QTemporaryDir dir;
     std::shared_ptr<LibraryDatabase> database = openTestDatabase(dir.path());
-    ScratchVolume volume;
+    // Plugs the test's drive in at "drive"; why not when the machine cannot.
+    std::optional<QString> plugIn() { return drive.plugIn(dir.filePath(u"drive.img"_s), dir.filePath(u"drive"_s)); }
+
     PluggableDrive drive;
 };
 
+constexpr const char* kNoDrive = "No drive can be plugged in here (loop devices, mkfs.ext4 and mount are needed): ";
+
 TEST_F(FileOpRecoveryDriveAwayTest, AFinishedCopyToAnUnpluggedDriveWaitsAndIsFinishedOnceTheDriveIsBack) {
-    if (const auto refused = drive.plugIn(dir.filePath(u"drive contents"_s), dir.filePath(u"drive"_s)))
-        GTEST_SKIP() << "The machine refuses a bind mount, so no drive can be unplugged here: "
-                     << refused->toStdString();
+    if (const auto refused = plugIn()) GTEST_SKIP() << kNoDrive << refused->toStdString();
     const QString source = dir.filePath(u"media/Film.mkv"_s);
     const QString target = dir.filePath(u"drive/Films/Film.mkv"_s);
     ASSERT_TRUE(writeTestFile(source, "the film"));
@@ -82,7 +86,7 @@ TEST_F(FileOpRecoveryDriveAwayTest, AFinishedCopyToAnUnpluggedDriveWaitsAndIsFin
     // Cut off after the copy took the target's name, before the source went.
     const qint64 step = journal(QString(kFileOpMove), source, target, std::nullopt);
     ASSERT_TRUE(writeTestFile(target, "the film"));
-    ASSERT_TRUE(journalFileOpCopy(*database, step, *fileIdentity(target)));
+    ASSERT_TRUE(journalFileOpCopy(*database, step, *lastingFileIdentity(target)));
     ASSERT_TRUE(drive.unplug());
 
     const FileOpRecoveryReport away = recoverUnfinishedFileOps(*database);
@@ -112,12 +116,7 @@ TEST_F(FileOpRecoveryDriveAwayTest, AFinishedCopyToAnUnpluggedDriveWaitsAndIsFin
 TEST_F(FileOpRecoveryDriveAwayTest, ARenameOnTheBareMountPointOfAnUnpluggedDriveWaitsAndIsRecordedOnceItIsBack) {
     // The files lie right at the mount point: unplugged, the folder is there,
     // empty, on another file system.
-    if (const auto refused = volume.mount(dir.filePath(u"volume"_s)))
-        GTEST_SKIP() << "The machine refuses a tmpfs, so no drive of its own can be made here: "
-                     << refused->toStdString();
-    if (const auto refused = drive.plugIn(dir.filePath(u"volume/drive"_s), dir.filePath(u"drive"_s)))
-        GTEST_SKIP() << "The machine refuses a bind mount, so no drive can be unplugged here: "
-                     << refused->toStdString();
+    if (const auto refused = plugIn()) GTEST_SKIP() << kNoDrive << refused->toStdString();
     const QString video = dir.filePath(u"drive/a.mkv"_s);
     const QString renamed = dir.filePath(u"drive/A (2001).mkv"_s);
     ASSERT_TRUE(writeTestFile(video, "video"));
@@ -151,8 +150,9 @@ TEST_F(FileOpRecoveryDriveAwayTest, ARenameOnTheBareMountPointOfAnUnpluggedDrive
 
 // Steps that say nothing of a file that is not there while its folder is
 // away: a removal, a rewrite in place, and a file of the program's own being
-// made. Taken away here by renaming the folder, which is the same to them.
+// made.
 TEST_F(FileOpRecoveryDriveAwayTest, AStepWhoseFileIsNotThereWaitsWhileItsFolderIsAway) {
+    if (const auto refused = plugIn()) GTEST_SKIP() << kNoDrive << refused->toStdString();
     struct Case {
         QLatin1StringView op;
         const char* phaseOnceBack;
@@ -160,7 +160,7 @@ TEST_F(FileOpRecoveryDriveAwayTest, AStepWhoseFileIsNotThereWaitsWhileItsFolderI
     const Case cases[] = {{kFileOpDelete, "aborted"}, {kFileOpContent, "aborted"}, {kFileOpPartialFile, "aborted"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.op.data());
-        const QString folder = dir.filePath(u"media/Away"_s);
+        const QString folder = dir.filePath(u"drive/Away"_s);
         ASSERT_TRUE(QDir().mkpath(folder));
         const QString file = folder + u"/Film.mkv"_s;
         ASSERT_TRUE(writeTestFile(file, "film"));
@@ -170,16 +170,17 @@ TEST_F(FileOpRecoveryDriveAwayTest, AStepWhoseFileIsNotThereWaitsWhileItsFolderI
         if (c.op == kFileOpPartialFile) {
             ASSERT_TRUE(writeTestFile(partial, "half"));
         }
-        ASSERT_TRUE(moveOnDisk(folder, dir.filePath(u"media/Elsewhere"_s)));
+        ASSERT_TRUE(drive.unplug());
 
         const FileOpRecoveryReport away = recoverUnfinishedFileOps(*database);
 
         EXPECT_EQ(away.completed + away.rolledBack, 0);
         EXPECT_EQ(away.waiting.size(), 1);
         EXPECT_TRUE(away.waiting.value(0).startsWith(u"\"%1\""_s.arg(folder))) << away.waiting.value(0).toStdString();
+        EXPECT_EQ(away.waitingSteps, QList<qint64>{step});
         EXPECT_EQ(phaseOf(step), u"intent"_s);
 
-        ASSERT_TRUE(moveOnDisk(dir.filePath(u"media/Elsewhere"_s), folder));
+        ASSERT_EQ(drive.plugBack(Port::Another), std::nullopt);
         const FileOpRecoveryReport back = recoverUnfinishedFileOps(*database);
 
         EXPECT_TRUE(back.waiting.isEmpty());
@@ -187,6 +188,213 @@ TEST_F(FileOpRecoveryDriveAwayTest, AStepWhoseFileIsNotThereWaitsWhileItsFolderI
         EXPECT_EQ(testFileContent(file), "film");
         EXPECT_FALSE(QFileInfo::exists(partial));
         ASSERT_TRUE(QDir(folder).removeRecursively());
+    }
+}
+
+// The user gives up on a drive that will not come back: the waiting steps are
+// settled as not found, nothing on the disk is touched, and no later start
+// waits for them.
+TEST_F(FileOpRecoveryDriveAwayTest, GivingUpOnAWaitingDriveSettlesItsStepsAsNotFound) {
+    if (const auto refused = plugIn()) GTEST_SKIP() << kNoDrive << refused->toStdString();
+    const QString video = dir.filePath(u"drive/Show/E01.mkv"_s);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(video).path()));
+    ASSERT_TRUE(writeTestFile(video, "episode"));
+    const qint64 step =
+        journal(QString(kFileOpRename), video, dir.filePath(u"drive/Show/Show E01.mkv"_s), std::nullopt);
+    const QString kept = dir.filePath(u"media/Kept.mkv"_s);
+    ASSERT_TRUE(writeTestFile(kept, "kept"));
+    const qint64 other = journal(QString(kFileOpRename), kept, dir.filePath(u"media/Kept (2001).mkv"_s), std::nullopt);
+    ASSERT_TRUE(drive.unplug());
+    const FileOpRecoveryReport away = recoverUnfinishedFileOps(*database);
+    ASSERT_EQ(away.waitingSteps, QList<qint64>{step});
+    EXPECT_EQ(phaseOf(other), u"aborted"_s);
+
+    const auto given = giveUpWaitingFileOps(*database, away.waitingSteps);
+
+    ASSERT_TRUE(given) << given.error().message.toStdString();
+    EXPECT_EQ(*given, 1);
+    EXPECT_EQ(phaseOf(step), u"unresolved"_s);
+    const FileOpRecoveryReport next = recoverUnfinishedFileOps(*database);
+    EXPECT_TRUE(next.waiting.isEmpty());
+    ASSERT_EQ(drive.plugBack(), std::nullopt);
+    EXPECT_EQ(testFileContent(video), "episode");
+    EXPECT_TRUE(entries().empty());
+}
+
+// What a cut-off step left on a drive, settled once the drive is back, under
+// its old device number and under another: the same either way.
+TEST_F(FileOpRecoveryDriveAwayTest, AStepOnADrivePluggedBackUnderAnotherNumberSettlesAsUnderItsOwn) {
+    if (const auto refused = plugIn()) GTEST_SKIP() << kNoDrive << refused->toStdString();
+    enum class Left { RenamedWithSubtitleWaiting, CopyAtTarget, SourceFolderEmptiedByCopy };
+    struct Case {
+        const char* label;
+        Left left;
+        Port port;
+    };
+    const Case cases[] = {
+        {"a rename on the drive, its subtitle still to follow", Left::RenamedWithSubtitleWaiting, Port::Same},
+        {"a rename on the drive, back under another number", Left::RenamedWithSubtitleWaiting, Port::Another},
+        {"a copy onto the drive that took its name", Left::CopyAtTarget, Port::Same},
+        {"a copy onto the drive, back under another number", Left::CopyAtTarget, Port::Another},
+        {"a move off the drive that emptied its folder", Left::SourceFolderEmptiedByCopy, Port::Same},
+        {"a move off the drive, back under another number", Left::SourceFolderEmptiedByCopy, Port::Another},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString name = u"Film %1"_s.arg(++round);
+        QString source;
+        QString target;
+        qint64 step = 0;
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(u"drive/Films"_s)));
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(u"drive/%1"_s.arg(name))));
+        switch (c.left) {
+            case Left::RenamedWithSubtitleWaiting:
+                source = dir.filePath(u"drive/Films/%1.mkv"_s.arg(name));
+                target = dir.filePath(u"drive/Films/%1 (2001).mkv"_s.arg(name));
+                ASSERT_TRUE(writeTestFile(source, "film"));
+                ASSERT_TRUE(writeTestFile(dir.filePath(u"drive/Films/%1.en.srt"_s.arg(name)), "subtitle"));
+                step = journal(QString(kFileOpRename), source, target, addItem(source));
+                ASSERT_TRUE(moveOnDisk(source, target));
+                break;
+            case Left::CopyAtTarget:
+                source = dir.filePath(u"media/%1.mkv"_s.arg(name));
+                target = dir.filePath(u"drive/Films/%1.mkv"_s.arg(name));
+                ASSERT_TRUE(writeTestFile(source, "film"));
+                ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+                step = journal(QString(kFileOpMove), source, target, std::nullopt);
+                ASSERT_TRUE(writeTestFile(target, "film"));
+                ASSERT_TRUE(journalFileOpCopy(*database, step, *lastingFileIdentity(target)));
+                break;
+            case Left::SourceFolderEmptiedByCopy:
+                source = dir.filePath(u"drive/%1/%1.mkv"_s.arg(name));
+                target = dir.filePath(u"media/%1.mkv"_s.arg(name));
+                ASSERT_TRUE(writeTestFile(source, "film"));
+                step = journal(QString(kFileOpMove), source, target, std::nullopt);
+                ASSERT_TRUE(writeTestFile(target, "film"));
+                ASSERT_TRUE(journalFileOpCopy(*database, step, *lastingFileIdentity(target)));
+                ASSERT_TRUE(QFile::remove(source));
+                break;
+        }
+        const auto recordedBefore = entries().size();
+        ASSERT_TRUE(drive.unplug());
+        ASSERT_EQ(drive.plugBack(c.port), std::nullopt);
+
+        const FileOpRecoveryReport back = recoverUnfinishedFileOps(*database);
+
+        EXPECT_TRUE(back.waiting.isEmpty()) << back.waiting.join(u'\n').toStdString();
+        EXPECT_TRUE(back.unresolved.isEmpty()) << back.unresolved.join(u'\n').toStdString();
+        EXPECT_EQ(back.completed, 1);
+        EXPECT_EQ(phaseOf(step), u"done"_s);
+        EXPECT_FALSE(QFileInfo::exists(source));
+        EXPECT_EQ(testFileContent(target), "film");
+        const auto recorded = entries();
+        ASSERT_GT(recorded.size(), recordedBefore);
+        EXPECT_EQ(recorded[recordedBefore].targetPath, target);
+        if (c.left == Left::RenamedWithSubtitleWaiting) {
+            EXPECT_EQ(testFileContent(dir.filePath(u"drive/Films/%1 (2001).en.srt"_s.arg(name))), "subtitle");
+        }
+    }
+}
+
+// A move onto a drive that is away when the program starts again waits,
+// whether or not its copy's identity was written down yet; once the drive is
+// back, the partial copy it left there is removed and the move rolled back.
+TEST_F(FileOpRecoveryDriveAwayTest, AMoveWhoseTargetDriveIsAwayWaitsAndItsPartialCopyGoesOnceItIsBack) {
+    if (const auto refused = plugIn()) GTEST_SKIP() << kNoDrive << refused->toStdString();
+    for (const bool copyNoted : {false, true}) {
+        SCOPED_TRACE(copyNoted ? "the copy's identity written down" : "the copy under way");
+        const QString source = dir.filePath(u"media/Film.mkv"_s);
+        const QString target = dir.filePath(u"drive/Films/Film.mkv"_s);
+        const QString partial = dir.filePath(u"drive/Films/.vlx-partial-Zx81Qr"_s);
+        ASSERT_TRUE(writeTestFile(source, "the film"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+        const qint64 step = journal(QString(kFileOpMove), source, target, std::nullopt);
+        ASSERT_TRUE(writeTestFile(partial, copyNoted ? "the film" : "the f"));
+        if (copyNoted) ASSERT_TRUE(journalFileOpCopy(*database, step, *lastingFileIdentity(partial)));
+        ASSERT_TRUE(drive.unplug());
+
+        const FileOpRecoveryReport away = recoverUnfinishedFileOps(*database);
+
+        EXPECT_EQ(away.waitingSteps, QList<qint64>{step});
+        EXPECT_EQ(phaseOf(step), u"intent"_s);
+
+        ASSERT_EQ(drive.plugBack(Port::Another), std::nullopt);
+        const FileOpRecoveryReport back = recoverUnfinishedFileOps(*database);
+
+        EXPECT_TRUE(back.waiting.isEmpty());
+        EXPECT_EQ(back.rolledBack, 1);
+        EXPECT_EQ(phaseOf(step), u"aborted"_s);
+        EXPECT_FALSE(QFileInfo::exists(partial));
+        EXPECT_EQ(testFileContent(source), "the film");
+        EXPECT_FALSE(QFileInfo::exists(target));
+        ASSERT_TRUE(QFile::remove(source));
+    }
+}
+
+// A folder the user removed or renamed is no drive that is away: the cut-off
+// step is settled at the first start, where its file is found now (its
+// record and library row follow it there) or as not found, and the start
+// says which; no start waits for the folder.
+TEST_F(FileOpRecoveryDriveAwayTest, AStepWhoseFolderWasRemovedOrRenamedIsSettledOnce) {
+    enum class Folder { Renamed, Removed };
+    struct Case {
+        const char* label;
+        QLatin1StringView op;
+        bool stepDone;  // the file had its new name before the kill
+        Folder folder;
+        const char* phase;
+        const char* foundAs;  // where the start says the file is now, under the renamed folder; empty: not found
+    };
+    const Case cases[] = {
+        {"a rename done, its folder renamed", kFileOpRename, true, Folder::Renamed, "done", "E01 (2019).mkv"},
+        {"a rename not done, its folder renamed", kFileOpRename, false, Folder::Renamed, "aborted", "E01.mkv"},
+        {"a rename done, its folder removed", kFileOpRename, true, Folder::Removed, "unresolved", ""},
+        {"a rewrite, its folder removed", kFileOpContent, false, Folder::Removed, "unresolved", ""},
+        {"a removal, its folder removed", kFileOpDelete, false, Folder::Removed, "done", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString folder = dir.filePath(u"media/Show"_s);
+        const QString renamedFolder = dir.filePath(u"media/Show (2019)"_s);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString source = folder + u"/E01.mkv"_s;
+        const QString target = c.op == kFileOpRename ? folder + u"/E01 (2019).mkv"_s : source;
+        ASSERT_TRUE(writeTestFile(source, "episode"));
+        const qint64 item = addItem(source);
+        const qint64 step = journal(QString(c.op), source, target, item);
+        if (c.stepDone) ASSERT_TRUE(moveOnDisk(source, target));
+        if (c.folder == Folder::Renamed) {
+            ASSERT_TRUE(moveOnDisk(folder, renamedFolder));
+        } else {
+            ASSERT_TRUE(QDir(folder).removeRecursively());
+        }
+
+        const FileOpRecoveryReport first = recoverUnfinishedFileOps(*database);
+
+        EXPECT_TRUE(first.waiting.isEmpty()) << first.waiting.join(u'\n').toStdString();
+        EXPECT_EQ(phaseOf(step), QString::fromLatin1(c.phase));
+        const QString foundAt = *c.foundAs ? renamedFolder + u'/' + QString::fromLatin1(c.foundAs) : QString();
+        if (!foundAt.isEmpty()) {
+            ASSERT_EQ(first.foundElsewhere.size(), 1);
+            EXPECT_TRUE(first.foundElsewhere[0].contains(foundAt)) << first.foundElsewhere[0].toStdString();
+        } else if (QString::fromLatin1(c.phase) == u"unresolved"_s) {
+            ASSERT_EQ(first.unresolved.size(), 1);
+            EXPECT_TRUE(first.unresolved[0].contains(u"was not found"_s)) << first.unresolved[0].toStdString();
+        }
+        if (c.stepDone && !foundAt.isEmpty()) {
+            // The record names the file where it is, so its undo finds it.
+            const auto recorded = entries();
+            ASSERT_FALSE(recorded.empty());
+            EXPECT_EQ(recorded.back().targetPath, foundAt);
+        }
+        const FileOpRecoveryReport second = recoverUnfinishedFileOps(*database);
+        EXPECT_TRUE(second.waiting.isEmpty() && second.unresolved.isEmpty() && second.foundElsewhere.isEmpty());
+        EXPECT_EQ(second.completed + second.rolledBack, 0);
+        ASSERT_TRUE(QDir(renamedFolder).removeRecursively() || !QFileInfo::exists(renamedFolder));
+        ASSERT_TRUE(database->run([](DbSession& session) {
+            return session.execute("DELETE FROM media_items", {}, {TableChange{u"media_items"_s}});
+        }));
     }
 }
 

@@ -5,6 +5,7 @@
 // is not the original's own is one a Track Record entry names; undoing
 // everything puts the original back byte for byte. Real files and a real
 // encrypted library.
+#include "tests/support/pluggable_drive.h"
 #include "tests/support/rename_tree_fixture.h"
 #include "tests/transcode_kill/kill_library_checks.h"
 
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 
 namespace vlx {
@@ -107,7 +109,8 @@ TEST_P(TranscodeKillTest, BothFilesAreAccountedForAfterAKillAndUndoGivesTheOrigi
 
 INSTANTIATE_TEST_SUITE_P(
     Points, TranscodeKillTest,
-    ::testing::Values(std::tuple{"keep", "change-after-intent:1"}, std::tuple{"keep", "transcode-after-original-moved:1"},
+    ::testing::Values(std::tuple{"keep", "change-after-intent:1"},
+                      std::tuple{"keep", "transcode-after-original-moved:1"},
                       std::tuple{"keep", "change-after-intent:2"}, std::tuple{"keep", "transcode-after-swap:1"},
                       std::tuple{"keep", "change-in-record:1"}, std::tuple{"trash", "transcode-after-original-moved:1"},
                       std::tuple{"trash", "transcode-after-swap:1"}, std::tuple{"trash", "change-in-record:1"},
@@ -160,39 +163,77 @@ INSTANTIATE_TEST_SUITE_P(Points, SetAsideDisposalKillTest,
 // the trash, no entry active) or nothing of it is (the converted file at its
 // name, the original where an active entry says it is kept), and the undo
 // asked for again gives the original back byte for byte.
-class ConversionUndoKillTest : public TranscodeKillTest {};
+class ConversionUndoKillTest : public TranscodeKillTest {
+protected:
+    // `beforeStart` runs between the kill and the next start.
+    void killUndoAndStartAgain(const std::function<void()>& beforeStart) {
+        const QString handling = QString::fromLatin1(std::get<0>(GetParam()));
+        const test::DriverRun replaced = drive({u"replace"_s, handling, original, converted, target});
+        ASSERT_TRUE(replaced.finished) << replaced.output.toStdString();
+
+        const test::DriverRun killed = drive({u"undo"_s}, QString::fromLatin1(std::get<1>(GetParam())));
+        ASSERT_TRUE(killed.killed) << killed.output.toStdString();
+        beforeStart();
+        if (HasFatalFailure()) return;
+        const test::DriverRun recovered = drive({u"recover"_s});
+        ASSERT_TRUE(recovered.finished) << recovered.output.toStdString();
+        EXPECT_EQ(openSteps(), 0);
+
+        const QStringList originals = filesHolding(kOriginal);
+        const QStringList converteds = filesHolding(kConverted);
+        ASSERT_EQ(originals.size(), 1) << originals.join(u", "_s).toStdString();
+        ASSERT_EQ(converteds.size(), 1) << converteds.join(u", "_s).toStdString();
+        if (originals.front() == original) {
+            EXPECT_TRUE(converteds.front().contains(u"/.vlx-trash/"_s)) << converteds.front().toStdString();
+            EXPECT_TRUE(test::activeTrackRecordEntries(appData).empty());
+        } else {
+            EXPECT_EQ(converteds.front(), target);
+            EXPECT_TRUE(recordedPlaces().contains(originals.front())) << originals.front().toStdString();
+            EXPECT_TRUE(recordedPlaces().contains(target));
+        }
+
+        const test::DriverRun undone = drive({u"undo"_s});
+        EXPECT_TRUE(undone.finished) << undone.output.toStdString();
+        EXPECT_EQ(filesHolding(kOriginal), QStringList{original});
+        EXPECT_FALSE(QFileInfo::exists(target));
+        EXPECT_TRUE(test::activeTrackRecordEntries(appData).empty());
+        EXPECT_EQ(openSteps(), 0);
+    }
+};
 
 TEST_P(ConversionUndoKillTest, AKilledUndoIsFinishedOrTakenBackAndTheNextUndoGivesTheOriginalBack) {
-    const QString handling = QString::fromLatin1(std::get<0>(GetParam()));
-    const test::DriverRun replaced = drive({u"replace"_s, handling, original, converted, target});
-    ASSERT_TRUE(replaced.finished) << replaced.output.toStdString();
+    killUndoAndStartAgain([] {});
+}
 
-    const test::DriverRun killed = drive({u"undo"_s}, QString::fromLatin1(std::get<1>(GetParam())));
-    ASSERT_TRUE(killed.killed) << killed.output.toStdString();
-    const test::DriverRun recovered = drive({u"recover"_s});
-    ASSERT_TRUE(recovered.finished) << recovered.output.toStdString();
-    EXPECT_EQ(openSteps(), 0);
-
-    const QStringList originals = filesHolding(kOriginal);
-    const QStringList converteds = filesHolding(kConverted);
-    ASSERT_EQ(originals.size(), 1) << originals.join(u", "_s).toStdString();
-    ASSERT_EQ(converteds.size(), 1) << converteds.join(u", "_s).toStdString();
-    if (originals.front() == original) {
-        EXPECT_TRUE(converteds.front().contains(u"/.vlx-trash/"_s)) << converteds.front().toStdString();
-        EXPECT_TRUE(test::activeTrackRecordEntries(appData).empty());
-    } else {
-        EXPECT_EQ(converteds.front(), target);
-        EXPECT_TRUE(recordedPlaces().contains(originals.front())) << originals.front().toStdString();
-        EXPECT_TRUE(recordedPlaces().contains(target));
+// The same with the library on a drive that is unplugged after the kill and
+// plugged back under another device number before the next start: the undo
+// is settled as if the drive had kept its number.
+class ConversionUndoReplugKillTest : public ConversionUndoKillTest {
+public:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        if (const auto refused = drive_.plugIn(dir.filePath(u"films.img"_s), dir.filePath(u"Films"_s)))
+            GTEST_SKIP() << "No drive can be plugged in here (loop devices, mkfs.ext4 and mount are needed): "
+                         << refused->toStdString();
+        TranscodeKillTest::SetUp();
     }
 
-    const test::DriverRun undone = drive({u"undo"_s});
-    EXPECT_TRUE(undone.finished) << undone.output.toStdString();
-    EXPECT_EQ(filesHolding(kOriginal), QStringList{original});
-    EXPECT_FALSE(QFileInfo::exists(target));
-    EXPECT_TRUE(test::activeTrackRecordEntries(appData).empty());
-    EXPECT_EQ(openSteps(), 0);
+protected:
+    test::PluggableDrive drive_;
+};
+
+TEST_P(ConversionUndoReplugKillTest, AKilledUndoOnADrivePluggedBackElsewhereIsSettledAsOnItsOwn) {
+    killUndoAndStartAgain([this] {
+        ASSERT_TRUE(drive_.unplug());
+        ASSERT_EQ(drive_.plugBack(test::Port::Another), std::nullopt);
+    });
 }
+
+INSTANTIATE_TEST_SUITE_P(Points, ConversionUndoReplugKillTest,
+                         ::testing::Values(std::tuple{"keep", "trash-after-move:1"},
+                                           std::tuple{"keep", "conversion-undo-after-trash:1"},
+                                           std::tuple{"keep", "conversion-undo-after-original:1"},
+                                           std::tuple{"trash", "conversion-undo-after-trash:1"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Points, ConversionUndoKillTest,
@@ -200,7 +241,8 @@ INSTANTIATE_TEST_SUITE_P(
                       std::tuple{"keep", "conversion-undo-after-trash:1"}, std::tuple{"keep", "change-after-intent:2"},
                       std::tuple{"keep", "conversion-undo-after-original:1"}, std::tuple{"keep", "change-in-record:1"},
                       std::tuple{"trash", "change-after-intent:1"}, std::tuple{"trash", "trash-after-move:1"},
-                      std::tuple{"trash", "conversion-undo-after-trash:1"}, std::tuple{"trash", "change-after-intent:2"},
+                      std::tuple{"trash", "conversion-undo-after-trash:1"},
+                      std::tuple{"trash", "change-after-intent:2"},
                       std::tuple{"trash", "conversion-undo-after-original:1"},
                       std::tuple{"trash", "change-in-record:1"}));
 
@@ -240,7 +282,8 @@ TEST(TranscodeKillDriverTest, AnUninterruptedReplacementKeepsTheOriginalAndUndoe
     const QString target = dir.filePath(u"Heat/heat.mkv"_s);
     const QString driver = QStringLiteral(VLX_TRANSCODE_KILL_DRIVER);
 
-    const test::DriverRun run = test::runRenameDriver(driver, {appData, u"replace"_s, u"keep"_s, original, converted, target});
+    const test::DriverRun run =
+        test::runRenameDriver(driver, {appData, u"replace"_s, u"keep"_s, original, converted, target});
     ASSERT_TRUE(run.finished) << run.output.toStdString();
     EXPECT_EQ(test::readFile(target), kConverted);
     EXPECT_EQ(test::readFile(dir.filePath(u"Heat/_originals/heat.avi"_s)), kOriginal);

@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QEnterEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -136,6 +137,24 @@ TEST_F(NoticesTest, ContentFollowsHintAndErrorDetail) {
     EXPECT_EQ(row->errorText(), QStringLiteral("disk full"));
     EXPECT_EQ(both->content()->findChild<QLabel*>(QStringLiteral("vlxNoticeNext"))->text(),
               QStringLiteral("Free space."));
+}
+
+// A notice's action button runs its work once and takes the notice away.
+TEST_F(NoticesTest, TheActionButtonRunsItsWorkAndClosesTheNotice) {
+    int ran = 0;
+    QPointer<NoticeBar> bar = vlx::showTextNotice(
+        &window, QStringLiteral("Waiting for a drive"), options(QStringLiteral("\"/media/Films\" cannot be found")),
+        vlx::NoticeAction{QStringLiteral("Stop waiting"), [&ran] { ++ran; }});
+    ASSERT_TRUE(bar);
+    auto* button = bar->content()->findChild<QPushButton*>(QStringLiteral("vlxNoticeAction"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("Stop waiting"));
+    QSignalSpy closed(bar.data(), &NoticeBar::closed);
+
+    button->click();
+
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(closed.count(), 1);
 }
 
 // The text inside a notice takes the notice's own colour, as its title does,

@@ -16,8 +16,10 @@ namespace vlx {
 // next start. Not part of the versioned schema: every open creates it when
 // missing (and adds the columns a newer build brought), and only this
 // program's own bookkeeping lives in it. The source's size and link count are
-// taken with its identity; a move across volumes adds the identity of its
-// synced copy before that copy takes the target's name.
+// taken with its identity (device, inode and the file system's own
+// identifier), and the file system of the target's nearest folder that is
+// there; a move across volumes adds the identity of its synced copy before
+// that copy takes the target's name.
 // clang-format off
 #define VLX_FILE_OP_JOURNAL_COLUMNS(COL) \
     COL(id,           "id",            Integer,  NotNull,  AutoId,     0,  NoExtra) \
@@ -32,6 +34,9 @@ namespace vlx {
     COL(sourceLinks,  "source_links",  Integer,  Nullable, NoDefault,  {}, NoExtra) \
     COL(copyDevice,   "copy_device",   Integer,  Nullable, NoDefault,  {}, NoExtra) \
     COL(copyInode,    "copy_inode",    Integer,  Nullable, NoDefault,  {}, NoExtra) \
+    COL(sourceFileSystem, "source_file_system", Integer, Nullable, NoDefault, {}, NoExtra) \
+    COL(copyFileSystem,   "copy_file_system",   Integer, Nullable, NoDefault, {}, NoExtra) \
+    COL(targetFileSystem, "target_file_system", Integer, Nullable, NoDefault, {}, NoExtra) \
     COL(recordSource, "record_source", Text,     NotNull,  NoDefault,  {}, NoExtra) \
     COL(details,      "details",       Text,     Nullable, NoDefault,  {}, NoExtra) \
     COL(phase,        "phase",         Text,     NotNull,  NoDefault,  {}, NoExtra) \

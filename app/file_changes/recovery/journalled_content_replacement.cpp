@@ -43,9 +43,9 @@ bool placedByLaterStep(LibraryDatabase& database, const FileOpJournalEntry& step
     });
     if (!namers) return false;
     for (const FileOpJournalEntry& namer : *namers) {
-        if (!namesProgramFile(namer.op) || !namer.sourceDevice || !namer.sourceInode) continue;
-        const FileIdentity placed{static_cast<dev_t>(*namer.sourceDevice), static_cast<ino_t>(*namer.sourceInode)};
-        if (placed == there->identity && namer.sourceSize == there->size) return true;
+        const std::optional<FileIdentity> placed = journalledSource(namer);
+        if (!namesProgramFile(namer.op) || !placed) continue;
+        if (*placed == there->identity && namer.sourceSize == there->size) return true;
     }
     return false;
 }

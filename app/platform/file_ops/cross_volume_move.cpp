@@ -173,6 +173,8 @@ private:
             return failureOf(statted);
         }
         temporaryIdentity_ = identityOf(created);
+        // What tells the copy again once its drive is plugged back.
+        temporaryIdentity_->fileSystem = fileSystemIdentifier(temporary_);
 
         if (auto stopped = copyBytes(in, out.fd(), opened.st_size)) return stopped;
 

@@ -74,7 +74,7 @@ bool removeSourceOfFinishedCopy(const QString& source, const FileRecordFacts& or
     const auto atSource = fileRecordFacts(source);
     if (!atSource) return true;
     if (atSource->identity != original.identity || atSource->size != original.size) return false;
-    if (fileIdentity(copy) != copyIdentity || copyIdentity == original.identity) return false;
+    if (lastingFileIdentity(copy) != copyIdentity || copyIdentity == original.identity) return false;
     if (!isRegularFile(source) || !isRegularFile(copy) || !sameBytes(source, copy)) return false;
     return unlinkAndSync(source);
 }
@@ -103,28 +103,72 @@ std::optional<QString> findCaseChangeTemporary(const QString& target, const File
                                (name.startsWith(longPrefix) || name.startsWith(QLatin1String(".vlxcase-")));
         if (!temporary) continue;
         const QString path = info.absolutePath() + QLatin1Char('/') + name;
-        if (fileIdentity(path) == identity) return path;
+        if (lastingFileIdentity(path) == identity) return path;
     }
     return std::nullopt;
 }
 
-std::optional<QString> unreachableFolder(const QString& folder, std::optional<qint64> device) {
-    const auto lookUp = [](const QString& path, struct stat& info) {
-        return ::stat(QFile::encodeName(path).constData(), &info) == 0;
+FolderLook lookAtFolder(const QString& folder, const std::optional<FileIdentity>& onFileSystemOf) {
+    // Looked at through links, with the file system of what they lead to.
+    const auto lookUp = [](const QString& path) -> std::optional<FileIdentity> {
+        struct stat info {};
+        const QByteArray encoded = QFile::encodeName(path);
+        if (::stat(encoded.constData(), &info) != 0) return std::nullopt;
+        if (!S_ISDIR(info.st_mode)) return FileIdentity{info.st_dev, info.st_ino, 0};
+        return FileIdentity{info.st_dev, info.st_ino, fileSystemIdentifier(path + QStringLiteral("/."))};
     };
-    struct stat info {};
+    const auto onStepsFileSystem = [&](const FileIdentity& there) {
+        return onFileSystemOf && FileIdentity::onSameFileSystem(there, *onFileSystemOf);
+    };
     QString missing = QDir::cleanPath(folder);
-    if (lookUp(missing, info)) {
-        if (!S_ISDIR(info.st_mode) || !device || static_cast<qint64>(info.st_dev) == *device) return std::nullopt;
+    if (const auto there = lookUp(missing)) {
+        if (!onFileSystemOf || onStepsFileSystem(*there)) return {FolderReach::There, {}, {}};
         const bool empty = QDir(missing).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        return empty ? std::optional(missing) : std::nullopt;
+        return empty ? FolderLook{FolderReach::Away, missing, {}} : FolderLook{FolderReach::There, {}, {}};
     }
-    if (errno != ENOENT) return std::nullopt;
+    if (errno != ENOENT) return {FolderReach::There, {}, {}};
     for (;;) {
         const QString parent = QFileInfo(missing).path();
-        if (parent == missing || lookUp(parent, info)) return missing;
+        if (parent == missing) return {FolderReach::Away, missing, {}};
+        if (const auto there = lookUp(parent)) {
+            if (onStepsFileSystem(*there)) return {FolderReach::Gone, missing, parent};
+            return {FolderReach::Away, missing, {}};
+        }
         missing = parent;
     }
+}
+
+FilesBelowFolder::FilesBelowFolder(const QString& folder, int limit) {
+    struct stat top {};
+    if (::stat(QFile::encodeName(folder).constData(), &top) != 0 || !S_ISDIR(top.st_mode)) return;
+    device_ = top.st_dev;
+    fileSystem_ = fileSystemIdentifier(folder + QStringLiteral("/."));
+    // Breadth first: a renamed folder lies beside where it was.
+    QStringList folders{QDir::cleanPath(folder)};
+    int looked = 0;
+    for (qsizetype next = 0; next < folders.size() && looked < limit; ++next) {
+        const QString current = folders.at(next);
+        const QStringList names =
+            QDir(current).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        for (const QString& name : names) {
+            if (++looked > limit) break;
+            const QString path = current + QLatin1Char('/') + name;
+            struct stat info {};
+            if (fileSystemCalls().lstat(QFile::encodeName(path), info) != 0 || info.st_dev != device_) continue;
+            if (S_ISDIR(info.st_mode)) {
+                folders << path;
+            } else if (S_ISREG(info.st_mode) && !pathOfInode_.contains(info.st_ino)) {
+                pathOfInode_.insert(info.st_ino, path);
+            }
+        }
+    }
+}
+
+std::optional<QString> FilesBelowFolder::find(const FileIdentity& identity) const {
+    const auto found = pathOfInode_.constFind(identity.inode);
+    if (found == pathOfInode_.cend() || !(FileIdentity{device_, identity.inode, fileSystem_} == identity))
+        return std::nullopt;
+    return *found;
 }
 
 }  // namespace vlx

@@ -2,6 +2,7 @@
 
 #include "app/platform/file_ops/file_identity.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 
@@ -38,13 +39,45 @@ int removeLeftoverPartialCopies(const QString& folder, const QSet<QString>& stil
 // `identity`, if one is in the target's folder.
 std::optional<QString> findCaseChangeTemporary(const QString& target, const FileIdentity& identity);
 
-// Why nothing can be told now of a step's file in `folder`: the topmost folder
-// on the way to it that is not there (a drive unplugged below a mount point
-// that stays, or a folder renamed away), or, when `device` (the device of the
-// step's file) is given, `folder` itself when it is empty and on another file
-// system now (the bare mount point of that drive). None when the folder is
-// there: whatever is missing in it is missing. Links are followed, as a
-// lookup of a path in the folder follows them.
-std::optional<QString> unreachableFolder(const QString& folder, std::optional<qint64> device = std::nullopt);
+// Whether a step's file can be looked for in a folder now.
+enum class FolderReach {
+    There,  // the folder is there: whatever is missing in it is missing
+    Away,   // the folder is away with its drive, which may come back
+    Gone,   // the folder was removed or renamed on the file system that held it
+};
+struct FolderLook {
+    FolderReach reach;
+    // Away: the topmost folder on the way that is not there, or the bare
+    // mount point; Gone: the topmost folder on the way that is not there.
+    QString folder;
+    QString nearest;  // Gone: the nearest folder on the way that is there
+};
+
+// How `folder` stands for a step whose file lay on the file system of
+// `onFileSystemOf` (a file the step noted there; none when it noted none).
+// A folder on the way that is not there is away when the nearest folder that
+// is there lies on another file system (the drive is unplugged below a mount
+// point), and gone when it lies on the step's own (the user removed or
+// renamed it). `folder` itself, empty and on another file system, is the bare
+// mount point of an unplugged drive; empty on the step's own file system it
+// is only a folder the step or the user emptied. Without a noted file a
+// folder that is not there is away. Links are followed, as a lookup of a path
+// in the folder follows them.
+FolderLook lookAtFolder(const QString& folder, const std::optional<FileIdentity>& onFileSystemOf);
+
+// The regular files below a folder, listed once by their identities (links
+// not followed, other file systems not entered, at most `limit` entries),
+// where the steps whose folder was removed or renamed look for their files.
+class FilesBelowFolder {
+public:
+    explicit FilesBelowFolder(const QString& folder, int limit = 50000);
+    // Where the file `identity` is now; none when it was not listed.
+    std::optional<QString> find(const FileIdentity& identity) const;
+
+private:
+    dev_t device_ = 0;
+    quint64 fileSystem_ = 0;
+    QHash<quint64, QString> pathOfInode_;
+};
 
 }  // namespace vlx

@@ -431,7 +431,9 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
     // saved place once the root view watches it, which then keeps that place.
     applyWindowOptions(false);
     PostIndexJobBodies postIndexBodies;
-    postIndexBodies.photoDates = [photos = photos_.get()](PostIndexJobRun& run) { photos->runPhotoDates(run.stopToken()); };
+    postIndexBodies.photoDates = [photos = photos_.get()](PostIndexJobRun& run) {
+        photos->runPhotoDates(run.stopToken());
+    };
     postIndexBodies.compliance = [this](PostIndexJobRun&) {
         providers_->rename().namingCompliance().checkAndPublish();
     };
@@ -451,7 +453,7 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
     };
     postIndexBodies.folderNamesStored = [&folderSuggestions] { return folderSuggestions.hasCheckedResult(); };
     postIndexJobs_ = new PostIndexJobs({providers_->core().processingCenter(), providers_->core().settings(),
-                                             providers_->core().gate(), &providers_->shell().maintenanceScheduler()},
+                                        providers_->core().gate(), &providers_->shell().maintenanceScheduler()},
                                        std::move(postIndexBodies), this);
     processHooks().postIndexHook.install(postIndexHookFor(*postIndexJobs_));
     if (!recovered.unresolved.isEmpty()) {
@@ -466,19 +468,52 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
                                  .arg(recovered.unresolved.size()),
                        options);
     }
+    if (!recovered.foundElsewhere.isEmpty()) {
+        TextNoticeOptions options;
+        options.error = recovered.foundElsewhere.join(QLatin1Char('\n'));
+        options.duration = std::chrono::minutes(5);
+        showTextNotice(&window_,
+                       recovered.foundElsewhere.size() == 1
+                           ? QStringLiteral("A file change stopped by a crash was settled where its file is now")
+                           : QStringLiteral("%1 file changes stopped by a crash were settled where their files are now")
+                                 .arg(recovered.foundElsewhere.size()),
+                       options);
+    }
     if (!recovered.waiting.isEmpty()) {
         TextNoticeOptions options;
         options.error = recovered.waiting.join(QLatin1Char('\n'));
         options.duration = std::chrono::minutes(5);
         options.next = QStringLiteral(
             "These files were left as they are. Connect the drive and start the program "
-            "again: the changes are finished then.");
+            "again: the changes are finished then. If the drive will not come back, stop waiting: "
+            "the changes are then reported as not found.");
+        const NoticeAction giveUp{
+            QStringLiteral("Stop waiting"),
+            [this, steps = recovered.waitingSteps, database = providers_->db().databaseHandle()] {
+                continueOnThreadOf(
+                    this, QtConcurrent::run([database, steps] { return giveUpWaitingFileOps(*database, steps); }),
+                    [this](const DbResult<int>& given) {
+                        TextNoticeOptions done;
+                        if (!given) {
+                            done.error = given.error().message;
+                            showTextNotice(&window_, QStringLiteral("The waiting file changes could not be given up"),
+                                           done);
+                            return;
+                        }
+                        showClosableNotice(
+                            &window_,
+                            *given == 1 ? QStringLiteral("A file change no longer waits for its drive")
+                                        : QStringLiteral("%1 file changes no longer wait for their drive").arg(*given),
+                            QStringLiteral("They are reported as not found; nothing on the disk was changed."),
+                            NoticeSeverity::Info);
+                    });
+            }};
         showTextNotice(&window_,
                        recovered.waiting.size() == 1
                            ? QStringLiteral("File changes stopped by a crash wait for a folder that cannot be found")
                            : QStringLiteral("File changes stopped by a crash wait for %1 folders that cannot be found")
                                  .arg(recovered.waiting.size()),
-                       options);
+                       options, giveUp);
     }
     if (const auto settingsNotice = settingsSetAsideNotice(SettingsStore::shared().setAsideFiles())) {
         TextNoticeOptions options;
@@ -490,7 +525,8 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
 }
 
 void ApplicationStartup::applyWindowOptions(bool recovery) {
-    const SavedWindowGeometry saved = recovery ? SavedWindowGeometry{} : readSavedWindowGeometry(SettingsStore::shared());
+    const SavedWindowGeometry saved =
+        recovery ? SavedWindowGeometry{} : readSavedWindowGeometry(SettingsStore::shared());
     // The screen the window opens on: the one under the saved corner, else
     // the one the window system gave it.
     const QScreen* screen = nullptr;

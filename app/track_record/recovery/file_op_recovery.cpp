@@ -26,6 +26,8 @@
 #include <QMap>
 #include <QSet>
 
+#include <map>
+
 #include <sys/statvfs.h>
 
 namespace vlx {
@@ -37,38 +39,90 @@ enum class Settled { Completed, RolledBack, Waiting, Unresolved };
 struct Verdict {
     Settled settled;
     QString message;  // for Unresolved; for Waiting, the folder that is away
+    // Where the file was found when its folder was removed or renamed: for
+    // Completed, the file's place now, recorded as the step's new name; for
+    // both, what the user is told.
+    std::optional<QString> foundAt = std::nullopt;
 };
-
-std::optional<FileIdentity> journalledIdentity(const FileOpJournalEntry& step) {
-    if (!step.sourceDevice || !step.sourceInode) return std::nullopt;
-    return FileIdentity{static_cast<dev_t>(*step.sourceDevice), static_cast<ino_t>(*step.sourceInode)};
-}
-
-std::optional<FileIdentity> journalledCopy(const FileOpJournalEntry& step) {
-    if (!step.copyDevice || !step.copyInode) return std::nullopt;
-    return FileIdentity{static_cast<dev_t>(*step.copyDevice), static_cast<ino_t>(*step.copyInode)};
-}
 
 bool onlyLetterCaseDiffers(const QString& a, const QString& b) {
     return a != b && a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// The file system the step's target lies on: its copy's, else the one the
+// step noted of the target's folder.
+std::optional<FileIdentity> targetFileSystemOf(const FileOpJournalEntry& step) {
+    if (const auto copy = journalledCopy(step)) return copy;
+    if (!step.targetFileSystem) return std::nullopt;
+    return FileIdentity{0, 0, static_cast<quint64>(*step.targetFileSystem)};
+}
+
 // A step whose file may be in a folder that is away (its drive unplugged)
 // stays open: judged now, a file at a name there would look gone for good.
-std::optional<Verdict> waitingForSource(const FileOpJournalEntry& step) {
-    const auto away = unreachableFolder(QFileInfo(step.sourcePath).absolutePath(), step.sourceDevice);
-    if (!away) return std::nullopt;
-    return Verdict{Settled::Waiting, *away};
+// A folder removed or renamed on the step's own file system comes back by
+// nothing: the step is settled now (`settleInGoneFolder`).
+struct FolderVerdict {
+    FolderReach reach;
+    Verdict verdict;  // Waiting when away
+    QString nearest;  // when gone: the nearest folder that is there
+    QString gone;     // when gone: the folder that is not there
+};
+FolderVerdict folderOf(const QString& folder, const std::optional<FileIdentity>& onFileSystemOf) {
+    const FolderLook look = lookAtFolder(folder, onFileSystemOf);
+    return {look.reach, {Settled::Waiting, look.folder}, look.nearest, look.folder};
 }
-std::optional<Verdict> waitingForTarget(const FileOpJournalEntry& step) {
-    const auto away = unreachableFolder(QFileInfo(step.targetPath).absolutePath(), step.copyDevice);
-    if (!away) return std::nullopt;
-    return Verdict{Settled::Waiting, *away};
+FolderVerdict sourceFolderOf(const FileOpJournalEntry& step) {
+    return folderOf(QFileInfo(step.sourcePath).absolutePath(), journalledSource(step));
+}
+FolderVerdict targetFolderOf(const FileOpJournalEntry& step) {
+    return folderOf(QFileInfo(step.targetPath).absolutePath(), targetFileSystemOf(step));
 }
 
 Verdict unresolved(const FileOpJournalEntry& step, const QString& why) {
     return {Settled::Unresolved, QStringLiteral("\"%1\" (to be renamed to \"%2\"): %3")
                                      .arg(step.sourcePath, QFileInfo(step.targetPath).fileName(), why)};
+}
+
+// The folders that steps whose folder was removed or renamed search, each
+// listed once for all of them.
+class GoneFolderSearch {
+public:
+    const FilesBelowFolder& below(const QString& folder) {
+        auto listed = listed_.find(folder);
+        if (listed == listed_.end()) listed = listed_.try_emplace(folder, folder).first;
+        return listed->second;
+    }
+
+private:
+    std::map<QString, FilesBelowFolder> listed_;
+};
+
+// The steps recorded as a rename or move of their file: found under its new
+// name in a renamed folder, such a step is recorded with the file's place now.
+bool recordedAsRename(const FileOpJournalEntry& step) {
+    return step.op == kFileOpRename || step.op == kFileOpSidecar || step.op == kFileOpCascade || step.op == kFileOpMove;
+}
+
+// A folder of the step's file was removed or renamed (outside the program,
+// on the step's own file system): the file is looked for by its identity
+// below the nearest folder that is there, once. Found under its new name, a
+// rename finished; under its old name, it never happened; nowhere, it is
+// reported as not found. Nothing waits for such a folder.
+Verdict settleInGoneFolder(const FileOpJournalEntry& step, const FolderVerdict& folder, GoneFolderSearch& search) {
+    const QString lost = QStringLiteral("the folder \"%1\" is no longer there (removed or renamed)").arg(folder.gone);
+    std::optional<QString> found;
+    for (const auto& identity : {journalledSource(step), journalledCopy(step)}) {
+        if (identity && !found) found = search.below(folder.nearest).find(*identity);
+    }
+    if (!found) {
+        return unresolved(step,
+                          QStringLiteral("%1, and the file was not found below \"%2\".").arg(lost, folder.nearest));
+    }
+    const QString name = QFileInfo(*found).fileName();
+    if (name == QFileInfo(step.targetPath).fileName() && recordedAsRename(step))
+        return {Settled::Completed, {}, *found};
+    if (name == QFileInfo(step.sourcePath).fileName()) return {Settled::RolledBack, {}, *found};
+    return unresolved(step, QStringLiteral("%1; the file is now \"%2\".").arg(lost, *found));
 }
 
 // Both names lead to the step's own file: a rename cut off between its link
@@ -93,11 +147,13 @@ Verdict settleBothNamesOfOneFile(const FileOpJournalEntry& step) {
 // A rewrite in place leaves nothing to finish: its temporary file went with
 // the sweep of its folder. The file holding a new identity means the new
 // content took the name.
-Verdict settleContentRewrite(const FileOpJournalEntry& step) {
-    const auto recorded = journalledIdentity(step);
-    const auto now = fileIdentity(step.sourcePath);
+Verdict settleContentRewrite(const FileOpJournalEntry& step, GoneFolderSearch& search) {
+    const auto recorded = journalledSource(step);
+    const auto now = lastingFileIdentity(step.sourcePath);
     if (recorded && !now) {
-        if (auto waiting = waitingForSource(step)) return *waiting;
+        const FolderVerdict folder = sourceFolderOf(step);
+        if (folder.reach == FolderReach::Away) return folder.verdict;
+        if (folder.reach == FolderReach::Gone) return settleInGoneFolder(step, folder, search);
     }
     const bool rewritten = recorded && now != recorded;
     return {rewritten ? Settled::Completed : Settled::RolledBack, {}};
@@ -107,28 +163,30 @@ Verdict settleContentRewrite(const FileOpJournalEntry& step) {
 // file is known only by the identities the journal holds: the source's, and
 // the copy's for a move across volumes. What any other file at either name
 // looks like (its device, its bytes) never makes it the step's file.
-Verdict settleOnDisk(const FileOpJournalEntry& step) {
+Verdict settleOnDisk(const FileOpJournalEntry& step, GoneFolderSearch& search) {
     // A file of the program's own may still lie in the folder until the
     // folder's sweep, which has just run wherever the folder is there.
     if (step.op == kFileOpPartialFile) {
-        const auto away = unreachableFolder(step.sourcePath, step.sourceDevice);
-        return away ? Verdict{Settled::Waiting, *away} : Verdict{Settled::RolledBack, {}};
+        // Removed or renamed, the folder took the file with it.
+        const FolderVerdict folder = folderOf(step.sourcePath, journalledSource(step));
+        return folder.reach == FolderReach::Away ? folder.verdict : Verdict{Settled::RolledBack, {}};
     }
     // A disposal a recorded change waits for is taken before it is judged.
     finishCutOffDisposal(step);
-    // A file removed for good has no new name to be found at.
+    // A file removed for good has no new name to be found at; one whose
+    // folder was removed is gone with it.
     if (step.op == kFileOpDelete && !fileIdentity(step.sourcePath)) {
-        if (auto waiting = waitingForSource(step)) return *waiting;
+        if (const FolderVerdict folder = sourceFolderOf(step); folder.reach == FolderReach::Away) return folder.verdict;
     }
     if (const auto removal = removalStepFate(step))
         return {*removal == RemovalStepFate::Removed ? Settled::Completed : Settled::RolledBack, {}};
     const QString& source = step.sourcePath;
     const QString& target = step.targetPath;
-    const auto recorded = journalledIdentity(step);
+    const auto recorded = journalledSource(step);
     if (!recorded) return {Settled::RolledBack, {}};  // nothing was there to move when the intent was written
     const auto copy = journalledCopy(step);
-    const auto atSource = fileIdentity(source);
-    const auto atTarget = fileIdentity(target);
+    const auto atSource = lastingFileIdentity(source);
+    const auto atTarget = lastingFileIdentity(target);
 
     if (atTarget && atTarget == recorded) {
         if (atSource == recorded) return settleBothNamesOfOneFile(step);
@@ -136,9 +194,11 @@ Verdict settleOnDisk(const FileOpJournalEntry& step) {
     }
     if (atTarget && copy && atTarget == copy) {
         // The copy took the target's name; the source goes only while it is
-        // still the step's file, unchanged, with the copy's very bytes.
+        // still the step's file, unchanged, with the copy's very bytes. A
+        // source folder that was removed took the source with it.
         if (atSource != recorded) {
-            if (auto waiting = waitingForSource(step)) return *waiting;
+            if (const FolderVerdict folder = sourceFolderOf(step); folder.reach == FolderReach::Away)
+                return folder.verdict;
             return {Settled::Completed, {}};
         }
         const FileRecordFacts original{*recorded, step.sourceSize.value_or(-1), 0};
@@ -147,16 +207,23 @@ Verdict settleOnDisk(const FileOpJournalEntry& step) {
                                                "removed: the file is at both names."));
     }
     // The target holds nothing of the step's: it never took the new name,
-    // unless its copy is on a drive that is away.
+    // unless the target's drive is away, with the copy or the partial copy
+    // that the sweep of its folder removes once it is back.
     if (atSource == recorded) {
-        if (copy) {
-            if (auto waiting = waitingForTarget(step)) return *waiting;
+        if (targetFileSystemOf(step)) {
+            if (const FolderVerdict folder = targetFolderOf(step); folder.reach == FolderReach::Away)
+                return folder.verdict;
         }
         return {Settled::RolledBack, {}};
     }
-    // At neither name the file may be in a folder that is away.
-    if (auto waiting = waitingForSource(step)) return *waiting;
-    if (auto waiting = waitingForTarget(step)) return *waiting;
+    // At neither name the file may be in a folder that is away, or in one
+    // the user renamed.
+    const FolderVerdict sourceFolder = sourceFolderOf(step);
+    if (sourceFolder.reach == FolderReach::Away) return sourceFolder.verdict;
+    const FolderVerdict targetFolder = targetFolderOf(step);
+    if (targetFolder.reach == FolderReach::Away) return targetFolder.verdict;
+    if (sourceFolder.reach == FolderReach::Gone) return settleInGoneFolder(step, sourceFolder, search);
+    if (targetFolder.reach == FolderReach::Gone) return settleInGoneFolder(step, targetFolder, search);
     // At neither name: a case change may have stopped between its two steps.
     if (const auto temporary = findCaseChangeTemporary(target, *recorded)) {
         if (renameNoReplace(*temporary, target).outcome == RenameOutcome::Done) return {Settled::Completed, {}};
@@ -165,6 +232,15 @@ Verdict settleOnDisk(const FileOpJournalEntry& step) {
     }
     if (atTarget) return unresolved(step, QStringLiteral("it is no longer there, and another file has the new name."));
     return unresolved(step, QStringLiteral("the file is at neither name."));
+}
+
+// What the user is told of a step settled where its file is now.
+QString foundLine(const FileOpJournalEntry& step, const Verdict& verdict) {
+    const QString what = verdict.settled == Settled::Completed
+                             ? QStringLiteral("its change was finished there")
+                             : QStringLiteral("its change had not been made, so it was left as it is");
+    return QStringLiteral("\"%1\" was found at \"%2\" (its folder was removed or renamed): %3.")
+        .arg(QFileInfo(step.sourcePath).fileName(), *verdict.foundAt, what);
 }
 
 // A waiting step as the user knows it.
@@ -306,7 +382,7 @@ DbResult<void> recordCompleted(LibraryDatabase& database, const FileOpJournalEnt
 
 FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool subtitlesFollow) {
     FileOpRecoveryReport report;
-    const auto open = database.run([](DbSession& session) { return openFileOps(session); });
+    auto open = database.run([](DbSession& session) { return openFileOps(session); });
     if (!open) {
         report.unresolved
             << QStringLiteral("The list of unfinished file changes could not be read: %1").arg(open.error().message);
@@ -329,10 +405,16 @@ FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool su
     // each video's sidecars move out of a name before the next step needs it.
     std::vector<const FileOpJournalEntry*> completed;
     QMap<QString, QList<const FileOpJournalEntry*>> waitingByFolder;
+    GoneFolderSearch goneFolders;
     for (auto it = open->rbegin(); it != open->rend(); ++it) {
-        const FileOpJournalEntry& step = *it;
+        FileOpJournalEntry& step = *it;
         const bool rewrite = step.op == kFileOpContent;
-        const Verdict verdict = rewrite ? settleContentRewrite(step) : settleOnDisk(step);
+        const Verdict verdict = rewrite ? settleContentRewrite(step, goneFolders) : settleOnDisk(step, goneFolders);
+        if (verdict.foundAt) {
+            report.foundElsewhere << foundLine(step, verdict);
+            // Recorded where the file is now, so its row and its undo find it.
+            if (verdict.settled == Settled::Completed) step.targetPath = *verdict.foundAt;
+        }
         switch (verdict.settled) {
             case Settled::Completed:
                 // A rewrite's record is the entry it carries, or, for an
@@ -355,6 +437,7 @@ FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool su
             case Settled::Waiting:
                 // Left open: the first start with the folder back settles it.
                 waitingByFolder[verdict.message].prepend(&step);
+                report.waitingSteps << step.id;
                 break;
             case Settled::Unresolved:
                 report.unresolved << verdict.message;
@@ -396,6 +479,24 @@ FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool su
                           << "folders away";
     }
     return report;
+}
+
+DbResult<int> giveUpWaitingFileOps(LibraryDatabase& database, const QList<qint64>& steps) {
+    return database.run([&](DbSession& session) -> DbResult<int> {
+        int settled = 0;
+        auto done = session.transaction([&]() -> DbResult<void> {
+            for (const qint64 id : steps) {
+                auto written =
+                    session.write("UPDATE file_op_journal SET phase = 'unresolved' WHERE id = ? AND phase = 'intent'",
+                                  {id}, {TableChange{QStringLiteral("file_op_journal")}});
+                if (!written) return tl::make_unexpected(written.error());
+                settled += static_cast<int>(*written);
+            }
+            return {};
+        });
+        if (!done) return tl::make_unexpected(done.error());
+        return settled;
+    });
 }
 
 }  // namespace vlx

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/db/db_error.h"
+
+#include <QList>
 #include <QStringList>
 
 namespace vlx {
@@ -14,6 +17,10 @@ struct FileOpRecoveryReport {
     // steps whose files may be there stay open, untouched, for the first
     // start with the folder back.
     QStringList waiting;
+    QList<qint64> waitingSteps;  // the journal's ids of the steps that wait
+    // One line for the user per step whose folder was removed or renamed and
+    // whose file was found elsewhere below: settled where the file is now.
+    QStringList foundElsewhere;
 };
 
 // Settles every file operation that a crash or a kill cut off, from the
@@ -24,9 +31,16 @@ struct FileOpRecoveryReport {
 // or a move stopped after its copy is finished; a partial copy is deleted.
 // A file found at neither name is reported, never dropped in silence; a
 // step whose folder is away (a drive unplugged) is reported as waiting and
-// left open.
+// left open; one whose folder the user removed or renamed is settled once,
+// where its file is found now or as not found.
 // `subtitlesFollow` is the user's choice whether subtitles follow a renamed
 // video. Blocking (disk and database): run it on a worker.
 FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool subtitlesFollow = true);
+
+// The user gave up waiting for the folders of `steps` (the report's
+// `waitingSteps`): the steps still open are settled as not found, closed
+// as unresolved with nothing on the disk touched, and no start waits for
+// them again. The number settled. Blocking (database): run it on a worker.
+DbResult<int> giveUpWaitingFileOps(LibraryDatabase& database, const QList<qint64>& steps);
 
 }  // namespace vlx

@@ -249,6 +249,7 @@ int main(int argc, char** argv) {
     say(QStringLiteral("recovered: %1 completed, %2 rolled back").arg(recovered.completed).arg(recovered.rolledBack));
     for (const QString& line : recovered.unresolved) say(QStringLiteral("unresolved: ") + line);
     for (const QString& line : recovered.waiting) say(QStringLiteral("waiting: ") + line);
+    for (const QString& line : recovered.foundElsewhere) say(QStringLiteral("found: ") + line);
     int code = recovered.unresolved.isEmpty() ? 0 : 3;
     if (code == 0) {
         if (command == QLatin1String("undo")) {
