@@ -26,6 +26,17 @@ std::optional<QString> rootContainingPath(const QString& path, const QStringList
     return std::nullopt;
 }
 
+QString pathBelowRoot(const QString& path, const QString& rootPath) {
+    QString root = rootPath;
+    while (root.size() > 1 && (root.endsWith(u'/') || root.endsWith(u'\\'))) root.chop(1);
+    if (root.isEmpty() || !path.startsWith(root)) return path;
+    if (root.size() == path.size()) return QString();
+    // A root such as "/" ends in its separator; the part below keeps it.
+    if (root.endsWith(u'/') || root.endsWith(u'\\')) return path.mid(root.size() - 1);
+    const QChar next = path[root.size()];
+    return next == u'/' || next == u'\\' ? path.mid(root.size()) : path;
+}
+
 std::optional<QString> speechBoostOutputPath(const QString& sourcePath) {
     const qsizetype cut = std::max(sourcePath.lastIndexOf(QLatin1Char('/')), sourcePath.lastIndexOf(QLatin1Char('\\')));
     const QString folder = sourcePath.left(cut + 1);

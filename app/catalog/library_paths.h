@@ -21,6 +21,13 @@ QString pathCompareKey(const QString& path);
 // is not inside it.
 std::optional<QString> rootContainingPath(const QString& path, const QStringList& roots);
 
+// The part of a path inside a root, from the separator after the root's own
+// folder ("/Season 1/x.mkv" of "/mnt/s3/TV/Season 1/x.mkv" in "/mnt/s3/TV"):
+// what names a file's kind, season or show, since the folders a library lies
+// in (a mount such as "s3" or "Series 2") say nothing of it. The whole path
+// when it does not begin with the root's text.
+QString pathBelowRoot(const QString& path, const QString& rootPath);
+
 // Where a speech boost writes its result: beside the source, the source's name
 // with ".speech_boost" before its last extension ("film.mkv" gives
 // "film.speech_boost.mkv"); nothing when the file name has no extension.

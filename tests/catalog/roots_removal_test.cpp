@@ -452,6 +452,42 @@ TEST_F(LibraryRowOperationsTest, HomeItemsMoveBackAsTheirNamesRead) {
     EXPECT_EQ(movies()[0].year, QStringLiteral("1995"));
 }
 
+// Under a mount named like a season, a put-back file takes its root's kind, and
+// in a mixed root what its name and the folders below the root say.
+TEST_F(LibraryRowOperationsTest, HomeItemsMoveBackAsTheirRootsWouldFileThem) {
+    const struct {
+        const char* root;
+        const char* kind;
+        const char* file;
+    } placed[] = {{"/mnt/s3/Movies", "Movie", "/101 Dalmatians (1961)/101.Dalmatians.1961.mkv"},
+                  {"/nas-s1/Mixed", "Media", "/Heat (1995)/Heat.1995.mkv"},
+                  {"/Series 2/TV", "TV", "/Copper Creek/Copper.Creek.E03.mkv"}};
+    std::vector<LibraryMediaItem> items;
+    for (const auto& each : placed) {
+        LibraryRoot root;
+        root.path = base + QString::fromLatin1(each.root);
+        root.type = QString::fromLatin1(each.kind);
+        ASSERT_TRUE(saveLibraryRoot(*database, root).has_value());
+        LibraryMediaItem item;
+        item.filePath = root.path + QString::fromLatin1(each.file);
+        item.fileName = QFileInfo(item.filePath).fileName();
+        item.extension = QStringLiteral(".mkv");
+        item.mediaType = QStringLiteral("HomeVideo");
+        ASSERT_TRUE(saveLibraryMediaItem(*database, item).has_value());
+        items.push_back(item);
+    }
+    auto moved = database->run([&](DbSession& session) { return moveHomeItemsToLibrary(session, items, clock.now()); });
+    ASSERT_EQ(moved.value_or(-1), 3);
+    QStringList films;
+    for (const LibraryMovie& film : movies()) films << film.title.value_or(QString());
+    films.sort();
+    EXPECT_EQ(films, (QStringList{QStringLiteral("101 Dalmatians"), QStringLiteral("Heat")}));
+    ASSERT_EQ(episodes().size(), 1u);
+    EXPECT_EQ(episodes()[0].showName, QStringLiteral("Copper Creek"));
+    EXPECT_EQ(episodes()[0].season, 1);
+    EXPECT_EQ(episodes()[0].episode, 3);
+}
+
 TEST_F(LibraryRowOperationsTest, LongListsStayWithinTheStatementParameterLimit) {
     std::vector<LibraryEpisode> rows(1234);
     QStringList shows;

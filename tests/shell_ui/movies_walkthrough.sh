@@ -6,10 +6,11 @@
 # then goes with the keyboard to "Movies" and "TV Shows" in the navigation.
 # Passes when Movies shows the three films that the folder's first scan found
 # and TV Shows the one show with its two episodes: the mount's name makes no
-# film an episode; and when the first film's Fix match, with no metadata
-# service set up, says so and what it still does instead of asking to try
-# again. Takes a picture of each step when given a file name ($2):
-# <name>-1-movies.xwd, -2-fix-match.xwd, -3-tv-shows.xwd.
+# film an episode, and no signal the scans set going is dropped on its way
+# to the screens ("Cannot queue arguments"); and when the first film's Fix
+# match, with no metadata service set up, says so and what it still does
+# instead of asking to try again. Takes a picture of each step when given a
+# file name ($2): <name>-1-movies.xwd, -2-fix-match.xwd, -3-tv-shows.xwd.
 set -euo pipefail
 
 program="$1"
@@ -71,5 +72,7 @@ go_to_navigation_entry "TV Shows"
 press space
 await_log "TvShowsPage: Showing 1 of 1 shows (${#episodes[@]} episodes)" 30
 picture 3-tv-shows root
+# What the scans set going reached the screens: no signal was dropped on the way.
+if grep -F "Cannot queue arguments" "$work/app.log"; then fail "a signal could not reach its listener"; fi
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"
 echo "walkthrough: under a drive named like a season, Movies shows the ${#films[@]} films and TV Shows the one show; Fix match says no metadata service is configured and what it still does"

@@ -1,9 +1,11 @@
 #include "app/catalog/roots/library_row_operations.h"
 
+#include "app/catalog/library_paths.h"
 #include "app/catalog/maintenance/library_entry_updates.h"
 #include "app/catalog/names/home_video_routing.h"
 #include "app/catalog/names/media_name_parser.h"
 #include "app/catalog/scan/file_kinds.h"
+#include "app/catalog/scan/scan_rows.h"
 #include "app/catalog/scan/scan_storage.h"
 #include "app/core/json.h"
 #include "app/core/path_helpers.h"
@@ -180,11 +182,23 @@ DbResult<int> moveHomeItemsToLibrary(DbSession& session, const std::vector<Libra
         for (const LibraryMediaItem& item : items) paths << item.filePath;
         auto restored = restoreHomeVideosFromSnapshots(session, paths);
         if (!restored) return tl::make_unexpected(restored.error());
+        auto roots = loadLibraryRoots(session);
+        if (!roots) return tl::make_unexpected(roots.error());
+        QStringList rootPaths;
+        for (const LibraryRoot& root : *roots) rootPaths << root.path;
         int moved = static_cast<int>(restored->size());
         for (const LibraryMediaItem& item : items) {
             if (restored->contains(item.filePath)) continue;
-            const MediaKind kind = guessMediaKind(item.fileName, item.filePath);
-            const ParsedContext parsed = parseAs(kind, item.fileName, item.filePath);
+            // As a scan of its root would file it: by the root's kind, else by
+            // its name and the folders below the root.
+            const std::optional<QString> rootPath = rootContainingPath(item.filePath, rootPaths);
+            const auto root = std::find_if(roots->begin(), roots->end(),
+                                           [&](const LibraryRoot& each) { return rootPath && each.path == *rootPath; });
+            const QString belowRoot = rootPath ? pathBelowRoot(item.filePath, *rootPath) : item.filePath;
+            const std::optional<MediaKind> declared =
+                root != roots->end() ? declaredVideoKind(root->type) : std::nullopt;
+            const MediaKind kind = declared ? *declared : guessMediaKind(item.fileName, belowRoot);
+            const ParsedContext parsed = parseAs(kind, item.fileName, belowRoot);
             QString showName = parsed.showName.trimmed();
             if (showName.isEmpty()) showName = QFileInfo(item.fileName).completeBaseName();
             DbResult<SaveOutcome> saved;

@@ -83,7 +83,9 @@ DbResult<bool> applySmartPurgeFinding(LibraryDatabase& database, ScanStorageHeal
 
 // Turns Home media items back into episode or film rows and deletes the Home
 // rows, in one transaction: a file moved there from TV Shows or Movies comes
-// back as its snapshot kept it, any other as its name reads. Yields the number moved.
+// back as its snapshot kept it, any other as a scan of its root would file
+// it (the root's kind, else its name and the folders below the root). Yields
+// the number moved.
 DbResult<int> moveHomeItemsToLibrary(DbSession& session, const std::vector<LibraryMediaItem>& items,
                                      const QDateTime& now);
 

@@ -152,14 +152,19 @@ Result<bool> FileIndexer::indexMediaFile(const ScannedFile& file, bool isVideo) 
         return true;
     }
 
-    // The names read only the folders below the root. A TV or film root says
-    // what its files are before any name does; a mixed one leaves it to what
-    // the name says, guessed once for every use below.
-    const QString belowRoot = context_.belowRoot(file.path);
+    // The names read only the folders below the root, taken once a name is
+    // read (a known file that did not change needs none). A TV or film root
+    // says what its files are before any name does; a mixed one leaves it to
+    // what the name says, guessed once for every use below.
+    std::optional<QString> below;
+    const auto belowRoot = [&]() -> const QString& {
+        if (!below) below = context_.belowRoot(file.path);
+        return *below;
+    };
     const std::optional<MediaKind> declared = context_.declaredKind();
     std::optional<MediaKind> guessed = declared;
     const auto guessedKind = [&] {
-        if (!guessed) guessed = guessMediaKind(file.name, belowRoot);
+        if (!guessed) guessed = guessMediaKind(file.name, belowRoot());
         return *guessed;
     };
     const auto snapshot = context_.lookups.existing.constFind(file.canonical);
@@ -192,7 +197,7 @@ Result<bool> FileIndexer::indexMediaFile(const ScannedFile& file, bool isVideo) 
     }
 
     MediaKind kind = keepStoredKind ? (snapshot->isEpisode ? MediaKind::TV : MediaKind::Movie) : guessedKind();
-    const ParsedContext parsed = parseAs(guessedKind(), file.name, belowRoot);
+    const ParsedContext parsed = parseAs(guessedKind(), file.name, belowRoot());
     const QString showName = parsed.showName.trimmed();
 
     // A film root's files stay films whatever the service says; a TV root's
@@ -243,7 +248,7 @@ Result<bool> FileIndexer::indexMediaFile(const ScannedFile& file, bool isVideo) 
                              : writeFilmRow(context_, file,
                                             guessedKind() == MediaKind::Movie
                                                 ? parsed
-                                                : parseAs(MediaKind::Movie, file.name, belowRoot),
+                                                : parseAs(MediaKind::Movie, file.name, belowRoot()),
                                             removeFromMediaItems);
     if (!written) return tl::make_unexpected(written.error());
     context_.found += *written;

@@ -249,4 +249,10 @@ bool isScannerSkippedBelow(const QString& root, const QString& path) {
     return isScannerSkippedPath(QLatin1Char('/') + path.mid(prefix.size()));
 }
 
+std::optional<MediaKind> declaredVideoKind(const QString& rootType) {
+    if (rootType == QLatin1String("TV")) return MediaKind::TV;
+    if (rootType == QLatin1String("Movie")) return MediaKind::Movie;
+    return std::nullopt;
+}
+
 }  // namespace vlx

@@ -1,5 +1,7 @@
 #include "app/catalog/scan/scan_context.h"
 
+#include "app/catalog/library_paths.h"
+#include "app/catalog/scan/file_kinds.h"
 #include "app/core/error_handlers.h"
 
 namespace vlx {
@@ -25,16 +27,11 @@ bool BackgroundRead::await(std::stop_token stop) {
 }
 
 QString ScanContext::belowRoot(const QString& path) const {
-    if (rootPath.isEmpty() || !path.startsWith(rootPath)) return path;
-    // A root such as "/" ends in its separator; the part below keeps it.
-    const qsizetype cut = rootPath.endsWith(u'/') ? rootPath.size() - 1 : rootPath.size();
-    return path.mid(cut);
+    return pathBelowRoot(path, rootPath);
 }
 
 std::optional<MediaKind> ScanContext::declaredKind() const {
-    if (rootKind == QLatin1String("TV")) return MediaKind::TV;
-    if (rootKind == QLatin1String("Movie")) return MediaKind::Movie;
-    return std::nullopt;
+    return declaredVideoKind(rootKind);
 }
 
 DbResult<void> BackgroundRead::result() {
