@@ -402,7 +402,9 @@ TEST_F(BackupFolders, PruningKnowsItsOwnBackupsByTheRecordOrTheirMarkAndLeavesPl
                                         "scheduled", QStringLiteral("9999-12-31T23:59:59.000"));
         }
         const std::optional<QByteArray> key = c.keyAtHand ? readBackupSignatureKey(keys) : std::nullopt;
-        if (c.keyAtHand) ASSERT_TRUE(key);
+        if (c.keyAtHand) {
+            ASSERT_TRUE(key);
+        }
 
         const QStringList removed = pruneScheduledBackups(folder, real.last(), recorded, key);
         EXPECT_EQ(removed, (QStringList{backupFolderKey(real[1]), backupFolderKey(real[0])}));

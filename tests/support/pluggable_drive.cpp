@@ -109,6 +109,13 @@ std::optional<QString> PluggableDrive::plugBack(Port port) {
     return std::nullopt;
 }
 
+std::optional<QString> PluggableDrive::remount(bool readOnly) {
+    const unsigned long flags = MS_REMOUNT | (readOnly ? MS_RDONLY : 0);
+    if (::mount(nullptr, QFile::encodeName(mountPoint_).constData(), nullptr, flags, nullptr) != 0)
+        return QStringLiteral("%1 could not be remounted (%2)").arg(mountPoint_, errnoText());
+    return std::nullopt;
+}
+
 bool PluggableDrive::unplug() {
     if (::umount(QFile::encodeName(mountPoint_).constData()) != 0) return false;
     mounted_ = false;

@@ -311,7 +311,9 @@ TEST_F(FileOpRecoveryDriveAwayTest, AMoveWhoseTargetDriveIsAwayWaitsAndItsPartia
         ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
         const qint64 step = journal(QString(kFileOpMove), source, target, std::nullopt);
         ASSERT_TRUE(writeTestFile(partial, copyNoted ? "the film" : "the f"));
-        if (copyNoted) ASSERT_TRUE(journalFileOpCopy(*database, step, *lastingFileIdentity(partial)));
+        if (copyNoted) {
+            ASSERT_TRUE(journalFileOpCopy(*database, step, *lastingFileIdentity(partial)));
+        }
         ASSERT_TRUE(drive.unplug());
 
         const FileOpRecoveryReport away = recoverUnfinishedFileOps(*database);
@@ -363,7 +365,9 @@ TEST_F(FileOpRecoveryDriveAwayTest, AStepWhoseFolderWasRemovedOrRenamedIsSettled
         ASSERT_TRUE(writeTestFile(source, "episode"));
         const qint64 item = addItem(source);
         const qint64 step = journal(QString(c.op), source, target, item);
-        if (c.stepDone) ASSERT_TRUE(moveOnDisk(source, target));
+        if (c.stepDone) {
+            ASSERT_TRUE(moveOnDisk(source, target));
+        }
         if (c.folder == Folder::Renamed) {
             ASSERT_TRUE(moveOnDisk(folder, renamedFolder));
         } else {
