@@ -218,8 +218,8 @@ void LibraryIdentify::prepareRun(bool& retryMisses) {
         settings.setBool(repairKey, true);
     }
     if (retryMisses) {
-        const int deleted = valueOrThrow(
-            services_.database.run([](DbSession& session) { return clearIdentifyAttempts(session); }));
+        const int deleted =
+            valueOrThrow(services_.database.run([](DbSession& session) { return clearIdentifyAttempts(session); }));
         qInfo().noquote() << QStringLiteral("LibraryIdentify: retrying %1 earlier miss(es)").arg(deleted);
     }
     if (phases_.homeVideoBackfill) {

@@ -510,7 +510,8 @@ void MatchCheckerView::rebuildList() {
     }
     list_->addWidget(
         toneLabel(match_audit::auditSummaryText(state.auditedCount, state.skippedNoPathCount), 12, TextTone::Muted));
-    const auto fixable = std::count_if(state.issues.begin(), state.issues.end(), std::mem_fn(&ServerMatchIssue::isPushable));
+    const auto fixable =
+        std::count_if(state.issues.begin(), state.issues.end(), std::mem_fn(&ServerMatchIssue::isPushable));
     const QString shownLine = QStringLiteral("MatchCheckerView: Showing %1 issue(s), %2 to fix on the server")
                                   .arg(state.issues.size())
                                   .arg(fixable);
