@@ -1,7 +1,10 @@
 #include "app/views/dashboard/stats/stats_breakdowns.h"
 
 #include "app/db/db_session.h"
+#include "app/db/tables/server_match_issues_audit_caches.h"
 #include "app/db/tables/watch_events.h"
+
+#include <QStringList>
 
 namespace vlx {
 
@@ -72,8 +75,13 @@ DbResult<Breakdown> episodeAudioChannelCounts(DbSession& session) {
 }
 
 DbResult<Breakdown> serverMatchIssueStatusCounts(DbSession& session) {
-    return groupedValues<qint64>(session, "SELECT status, COUNT(*) AS cnt FROM server_match_issues GROUP BY status", {},
-                                 kUnknownLabel);
+    auto counts = serverMatchIssueCounts(session);
+    if (!counts) return tl::make_unexpected(counts.error());
+    QStringList statuses = counts->keys();
+    statuses.sort();
+    Breakdown byStatus;
+    for (const QString& status : statuses) byStatus.add(status, counts->value(status));
+    return byStatus;
 }
 
 DbResult<Breakdown> resolutionStorageBytes(DbSession& session) {
