@@ -6,6 +6,7 @@
 #include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
+#include "app/db/tables/identify_attempts_title_overrides.h"
 #include "app/identify/metadata/metadata_transport.h"
 #include "app/identify/metadata/series_metadata_cache.h"
 
@@ -217,10 +218,8 @@ void LibraryIdentify::prepareRun(bool& retryMisses) {
         settings.setBool(repairKey, true);
     }
     if (retryMisses) {
-        const int deleted = valueOrThrow(services_.database.run([](DbSession& session) {
-            return session.write("DELETE FROM identify_attempts", {},
-                                 {TableChange{QStringLiteral("identify_attempts"), TableChangeKind::Delete}});
-        }));
+        const int deleted =
+            valueOrThrow(services_.database.run([](DbSession& session) { return clearIdentifyAttempts(session); }));
         qInfo().noquote() << QStringLiteral("LibraryIdentify: retrying %1 earlier miss(es)").arg(deleted);
     }
     if (phases_.homeVideoBackfill) {

@@ -10,14 +10,14 @@ namespace vlx::match_audit {
 std::vector<ServerMatchIssue> pushableIssues(const std::vector<ServerMatchIssue>& open) {
     std::vector<ServerMatchIssue> pushable;
     for (const ServerMatchIssue& issue : open)
-        if (isFixableOnServer(issue)) pushable.push_back(issue);
+        if (issue.isPushable()) pushable.push_back(issue);
     return pushable;
 }
 
 void PushReviewSelection::follow(const std::vector<ServerMatchIssue>& pushable) {
     if (!initialised && !pushable.empty()) {
         for (const ServerMatchIssue& issue : pushable)
-            if (!issue.titlesDiffer()) selected.insert(issue.id);
+            if (issue.isSafeToPush()) selected.insert(issue.id);
         initialised = true;
     }
     QSet<qint64> present;

@@ -254,7 +254,7 @@ IssueFixRun pushIssueFixes(const AuditFixServices& services, const std::vector<S
     FixTiming& timed = timing ? *timing : untimed;
     std::vector<ServerMatchIssue> fixable;
     for (const ServerMatchIssue& issue : issues)
-        if (isFixableOnServer(issue) && !issue.titlesDiffer()) fixable.push_back(issue);
+        if (issue.isSafeToPush()) fixable.push_back(issue);
     IssueFixRun run;
     run.total = static_cast<int>(fixable.size());
     IssueServerConnections connections(*services.connections);

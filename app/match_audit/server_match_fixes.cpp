@@ -45,10 +45,6 @@ QString unansweredFixText(servers::ServerMatchWrite write, std::chrono::millisec
     return late + QStringLiteral(". The change may have been applied — re-check the item before fixing it again");
 }
 
-bool isFixableOnServer(const ServerMatchIssue& issue) {
-    return (issue.localTmdbId || issue.localTvdbId) && issue.serverGuid && !issue.serverGuid->isEmpty();
-}
-
 QString fixTitleOf(const ServerMatchIssue& issue) {
     if (issue.localTitle && !issue.localTitle->isEmpty()) return *issue.localTitle;
     return QFileInfo(issue.filePath).completeBaseName();
@@ -108,7 +104,7 @@ ServerMatchFixes::ServerMatchFixes(std::shared_ptr<LibraryDatabase> database,
 Result<std::unique_ptr<servers::MediaServerConnection>, IssueFixOutcome> ServerMatchFixes::connectionToFix(
     const ServerMatchIssue& issue) const {
     IssueFixOutcome ended;
-    if (!isFixableOnServer(issue)) {
+    if (!issue.isPushable()) {
         ended.status = IssueFixStatus::needsManualMatch;
         return tl::make_unexpected(ended);
     }

@@ -57,10 +57,6 @@ struct IssueFixOutcome {
 // may have been applied and should be re-checked before another try.
 QString unansweredFixText(servers::ServerMatchWrite write, std::chrono::milliseconds limit);
 
-// The issue can be fixed on its server: it has a server item id and a local
-// TMDB or TVDB id to send.
-bool isFixableOnServer(const ServerMatchIssue& issue);
-
 // The title sent to a server for an issue: its local title, else the file
 // name of its path without the extension.
 QString fixTitleOf(const ServerMatchIssue& issue);

@@ -25,10 +25,12 @@ using namespace Qt::StringLiterals;
 // once the script runs out) and remembers the order of the calls.
 class ScriptedAdapter final : public PipelineStepAdapter {
 public:
-    ScriptedAdapter(std::vector<PipelineStepResult> script, std::vector<QString>& calls, bool lane = true)
-        : script_(std::move(script)), calls_(calls), lane_(lane) {}
+    ScriptedAdapter(std::vector<PipelineStepResult> script, std::vector<QString>& calls,
+                    std::vector<std::optional<qint64>>& runIds, bool lane = true)
+        : script_(std::move(script)), calls_(calls), runIds_(runIds), lane_(lane) {}
     PipelineStepResult run(const PipelineStepInput& input) override {
         calls_.push_back(input.step.kind + u'@' + input.currentPath);
+        runIds_.push_back(input.runId);
         if (next_ < script_.size()) return script_[next_++];
         return PipelineStepResult::succeeded();
     }
@@ -38,6 +40,7 @@ private:
     std::vector<PipelineStepResult> script_;
     std::size_t next_ = 0;
     std::vector<QString>& calls_;
+    std::vector<std::optional<qint64>>& runIds_;
     bool lane_;
 };
 
@@ -47,10 +50,12 @@ protected:
     std::shared_ptr<LibraryDatabase> database = test::openTestDatabase(dir.filePath(u"appdata"_s));
     PipelineLanes lanes;
     std::vector<QString> calls;
+    std::vector<std::optional<qint64>> runIds;  // the run each step was told it belongs to
     PipelineStepAdapters adapters;
 
     void script(const char* kind, std::vector<PipelineStepResult> results, bool lane = true) {
-        adapters[QString::fromLatin1(kind)] = std::make_shared<ScriptedAdapter>(std::move(results), calls, lane);
+        adapters[QString::fromLatin1(kind)] =
+            std::make_shared<ScriptedAdapter>(std::move(results), calls, runIds, lane);
     }
     PipelineTemplate pipeline(const char* steps) const {
         PipelineTemplate made;
@@ -98,6 +103,9 @@ TEST_F(PipelineExecutorTest, RenamedPathsFlowIntoTheNextStepAndTheRow) {
     EXPECT_EQ(ended.startedBy, u"Manual run"_s);
     EXPECT_EQ(calls, (std::vector<QString>{u"lookup@/in/a.mkv"_s, u"rename@/in/a.mkv"_s,
                                            u"move_to_library@/in/Show S01E01.mkv"_s}));
+    // Every step knows its run's row, so what a step makes is linked to the run.
+    ASSERT_GT(ended.id, 0);
+    EXPECT_EQ(runIds, (std::vector<std::optional<qint64>>(3, ended.id)));
 }
 
 TEST_F(PipelineExecutorTest, AKindWithoutAnAdapterFailsItsStep) {

@@ -309,11 +309,13 @@ TEST_F(PipelineFileStepsTest, AMadeSubtitleIsLinkedToItsVideoAndAudited) {
     struct Link {
         QString parent, child, kind;
         std::optional<QString> language;
+        std::optional<qint64> runId;
     };
     std::vector<Link> links;
-    MadeSubtitleRecords records{database.get(), [&links](const QString& parent, const QString& child,
-                                                         const QString& kind, const MediaRelationVariantTags& tags) {
-                                    links.push_back({parent, child, kind, tags.language});
+    MadeSubtitleRecords records{database.get(),
+                                [&links](const QString& parent, const QString& child, const QString& kind,
+                                         const MediaRelationVariantTags& tags, std::optional<qint64> runId) {
+                                    links.push_back({parent, child, kind, tags.language, runId});
                                 }};
     SubtitleGenerateStepAdapter generate(
         {u"en"_s},
@@ -322,13 +324,16 @@ TEST_F(PipelineFileStepsTest, AMadeSubtitleIsLinkedToItsVideoAndAudited) {
                                             ask.videoPath.chopped(4) + u"."_s + ask.language + u".srt"_s};
         },
         records);
-    ASSERT_EQ(generate.run(input("subtitle_generate", video, {{"languages", {"de"}}})).status, StepOutcome::Succeeded);
+    PipelineStepInput ofRun = input("subtitle_generate", video, {{"languages", {"de"}}});
+    ofRun.runId = 41;
+    ASSERT_EQ(generate.run(ofRun).status, StepOutcome::Succeeded);
     const QString sidecar = at(u"in/movie.de.srt"_s);
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(links[0].parent, video);
     EXPECT_EQ(links[0].child, sidecar);
     EXPECT_EQ(links[0].kind, u"subtitle_of"_s);
     EXPECT_EQ(links[0].language, u"de"_s);
+    EXPECT_EQ(links[0].runId, 41);
     auto audit = database->run([](DbSession& session) {
         return session.select<AuditLogEntries>("SELECT * FROM audit_log_entries WHERE operation = 'subtitle_generate'");
     });

@@ -3,6 +3,7 @@
 #include "app/db/queries/path_maintenance.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
+#include "app/db/tables/series_episode_caches.h"
 #include "tests/db/feature_db_fixture.h"
 
 namespace {
@@ -95,13 +96,13 @@ TEST_F(PathMaintenance, RepeatedPathsLoseAllButTheRowToKeep) {
 }
 
 TEST_F(PathMaintenance, CachedEpisodesKeepTheNewestCopy) {
-    EXPECT_EQ(dedupeCachedEpisodes(*session), 0);
+    EXPECT_EQ(deleteDuplicateCachedEpisodes(*session), 0);
     for (int i = 0; i < 3; ++i) {
         exec(*connection,
              "INSERT INTO cached_episodes (series_tvdb_id, season, episode, name) VALUES (7, 1, 2, ?)",
              {QStringLiteral("copy %1").arg(i)});
     }
-    EXPECT_EQ(dedupeCachedEpisodes(*session), 2);
+    EXPECT_EQ(deleteDuplicateCachedEpisodes(*session), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM cached_episodes WHERE name = 'copy 2'"), 1);
 }
 

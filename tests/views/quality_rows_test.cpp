@@ -115,28 +115,26 @@ TEST(TranscodeCandidates, ListShowsTenEpisodesThenTheFilmsWhileTheCaptionCountsA
     EXPECT_EQ(namesOf(transcodeCandidateRows(oversized)), expected);
 }
 
-TEST_F(QualityLibrary, IgnoreRecordsAFileOnceWithItsReasonAndTime) {
+TEST_F(QualityLibrary, IgnoringAFileAgainLeavesOneRowWithTheLaterTimeAndANewId) {
     const QDateTime first(QDate(2026, 3, 14), QTime(9, 30, 0));
     const QString path = QStringLiteral("/media/tv/Show/S01E01.mkv");
+    const auto ignore = [&](const QString& file, const QDateTime& at) {
+        auto written = database->run([&](DbSession& session) { return ignoreOversizedFile(session, file, at); });
+        EXPECT_TRUE(written.has_value());
+    };
 
-    auto written = database->run([&](DbSession& session) { return ignoreOversizedFile(session, path, first); });
-    auto again =
-        database->run([&](DbSession& session) { return ignoreOversizedFile(session, path, first.addSecs(60)); });
-    auto other = database->run([&](DbSession& session) {
-        return ignoreOversizedFile(session, QStringLiteral("/media/films/Big.mkv"), first);
-    });
+    ignore(path, first);
+    ignore(QStringLiteral("/media/films/Big.mkv"), first);
+    const qint64 firstId = ignoredRows().front().id;
+    ignore(path, first.addSecs(60));
 
-    ASSERT_TRUE(written.has_value());
-    ASSERT_TRUE(again.has_value());
-    ASSERT_TRUE(other.has_value());
-    EXPECT_TRUE(*written);
-    EXPECT_FALSE(*again);
     const std::vector<IgnoredFile> rows = ignoredRows();
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].filePath, path);
-    EXPECT_EQ(rows[0].reason, QStringLiteral("oversized"));
-    EXPECT_EQ(rows[0].ignoredAt, first);  // the second click changed nothing
-    EXPECT_EQ(rows[1].filePath, QStringLiteral("/media/films/Big.mkv"));
+    EXPECT_EQ(rows[0].filePath, QStringLiteral("/media/films/Big.mkv"));
+    EXPECT_EQ(rows[1].filePath, path);
+    EXPECT_EQ(rows[1].reason, QStringLiteral("oversized"));
+    EXPECT_EQ(rows[1].ignoredAt, first.addSecs(60));
+    EXPECT_GT(rows[1].id, firstId);
 }
 
 DashboardFigures withVerdicts(qint64 good, qint64 over, qint64 larger, qint64 unknown) {

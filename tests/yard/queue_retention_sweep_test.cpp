@@ -192,7 +192,8 @@ TEST_F(QueueRetentionSweep, ARecordThatChangedSinceTheSweepReadItIsSkipped) {
     });
 
     QueueSweepTally tally;
-    const auto expired = service->expireQueueItem(tally, asRead, clock.now());
+    const auto expired =
+        database->run([&](DbSession& session) { return expireQueueItem(session, asRead.id, clock.now(), tally); });
     ASSERT_TRUE(expired.has_value());
     EXPECT_FALSE(*expired);
     EXPECT_EQ(tally.expiredRecords, 0);

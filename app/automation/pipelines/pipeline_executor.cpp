@@ -288,7 +288,7 @@ private:
         const PipelineStep& step = steps_[at(i)];
         const auto found = adapters_.find(step.kind);
         PipelineStepAdapter* adapter = found == adapters_.end() ? nullptr : found->second.get();
-        const PipelineStepInput input{currentPath_, step, &cancel};
+        const PipelineStepInput input{currentPath_, step, &cancel, runId_ > 0 ? std::optional(runId_) : std::nullopt};
         const int count = static_cast<int>(steps_.size());
         std::optional<LaneSlot> granted;
         if (wantsSlot(adapter, input)) {

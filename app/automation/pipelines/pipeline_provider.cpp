@@ -98,8 +98,8 @@ void PipelineProvider::build() {
     };
     services.transcodes = transcodes_.get();
     services.recordRelation = [database](const QString& parent, const QString& child, const QString& kind,
-                                         const MediaRelationVariantTags& tags) {
-        MediaRelationStore(*database).recordMediaRelation(parent, child, kind, tags);
+                                         const MediaRelationVariantTags& tags, std::optional<qint64> runId) {
+        MediaRelationStore(*database).recordMediaRelation(parent, child, kind, tags, runId);
     };
     services.defaultSubtitleLanguages =
         defaultSubtitleLanguages(settings.getString(QStringLiteral("language")).value_or(QString()));

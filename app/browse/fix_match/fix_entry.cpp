@@ -3,6 +3,7 @@
 #include "app/core/json.h"
 #include "app/db/db_session.h"
 #include "app/db/row_writes.h"
+#include "app/db/tables/series_episode_caches.h"
 #include "app/db/tables/track_record_audit_log.h"
 
 #include <QDebug>
@@ -44,12 +45,8 @@ DbResult<void> pruneUnusedCachedSeries(DbSession& session, const std::set<qint64
                                        std::optional<qint64> keepId) {
     for (qint64 id : oldTvdbIds) {
         if (keepId == id) continue;
-        auto used = session.queryValue("SELECT 1 FROM library_episodes WHERE series_tvdb_id = ? LIMIT 1", {id});
-        if (!used) return tl::make_unexpected(used.error());
-        if (used->has_value()) continue;
-        auto deleted = session.write("DELETE FROM cached_series WHERE tvdb_id = ?", {id},
-                                     {{QStringLiteral("cached_series"), TableChangeKind::Delete}});
-        if (!deleted) return tl::make_unexpected(deleted.error());
+        if (auto deleted = deleteCachedSeriesIfUnreferenced(session, id); !deleted)
+            return tl::make_unexpected(deleted.error());
     }
     return {};
 }

@@ -65,13 +65,6 @@ DbResult<int> removeDuplicatePathRows(DbSession& session, const TableDef& table)
     return deleteRowsByIds(session, table, olderDuplicatePathIds(records));
 }
 
-DbResult<int> dedupeCachedEpisodes(DbSession& session) {
-    return session.write(
-        "DELETE FROM cached_episodes WHERE id NOT IN "
-        "(SELECT MAX(id) FROM cached_episodes GROUP BY series_tvdb_id, season, episode)",
-        {}, {{QStringLiteral("cached_episodes"), TableChangeKind::Delete}});
-}
-
 DbResult<int> backfillDisplayPaths(DbSession& session, const std::vector<std::pair<QString, QString>>& displayPaths) {
     if (displayPaths.empty()) return 0;
     return session.transaction([&]() -> DbResult<int> {

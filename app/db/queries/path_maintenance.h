@@ -33,10 +33,6 @@ std::vector<qint64> olderDuplicatePathIds(const std::vector<DuplicatePathRecord>
 // one another. Yields the rows deleted.
 DbResult<int> removeDuplicatePathRows(DbSession& session, const TableDef& table);
 
-// Keeps only the newest cached row of each episode number of a series; yields
-// the rows deleted.
-DbResult<int> dedupeCachedEpisodes(DbSession& session);
-
 // Gives the library rows of these files their display paths, where they have
 // none yet, in one transaction over episodes, films and home media. Yields the
 // rows changed. Pairs are (file path, display path), taken in order.

@@ -81,7 +81,9 @@ DbResult<void> sweepStaleQueueItems(DbSession& session, const QDateTime& now, in
     if (!stale) return tl::make_unexpected(stale.error());
     for (const SmartRenameQueueItem& item : *stale) {
         if (auto expired = expireQueueItem(session, item.id, now, tally); !expired) {
-            return tl::make_unexpected(expired.error());
+            DbError error = expired.error();
+            error.message = QStringLiteral("at %1: %2").arg(item.itemPath, error.message);
+            return tl::make_unexpected(std::move(error));
         }
     }
     return {};

@@ -76,8 +76,9 @@ DbResult<bool> expireQueueItem(DbSession& session, qint64 id, const QDateTime& n
 
 // The retention sweep: each item still "awaiting_user" whose last activity
 // lies more than `retentionDays` days of 24 hours before `now` is expired,
-// one after another. The first failing record ends the sweep; what was done
-// before stays done and stays in `tally`.
+// one after another, each in its own transaction. The first failing record
+// ends the sweep with an error that names its path; what was done before stays
+// done and stays in `tally`.
 DbResult<void> sweepStaleQueueItems(DbSession& session, const QDateTime& now, int retentionDays,
                                     QueueSweepTally& tally);
 

@@ -1,6 +1,7 @@
 #include "app/db/tables/stats_library_snapshots.h"
 
 #include "app/db/library_database.h"
+#include "app/db/row_writes.h"
 #include "app/db/tables/record_json.h"
 
 #include <QFileInfo>
@@ -183,11 +184,20 @@ DbResult<qint64> storeLibrarySnapshot(DbSession& session, const QDateTime& captu
             !saved) {
             return tl::make_unexpected(saved.error());
         }
-        auto pruned = session.write(
-            "DELETE FROM library_snapshot_entries WHERE batch_id NOT IN (SELECT batch_id FROM (SELECT batch_id, "
-            "MAX(captured_at) AS captured_at FROM library_snapshot_entries GROUP BY batch_id " +
-                kBatchOrder.toByteArray() + " LIMIT ?))",
-            {qint64{kKeptSnapshotBatches}}, {{QStringLiteral("library_snapshot_entries"), TableChangeKind::Delete}});
+        auto listed = snapshotBatches(session);
+        if (!listed) return tl::make_unexpected(listed.error());
+        std::vector<qint64> older;
+        for (std::size_t i = kKeptSnapshotBatches; i < listed->size(); ++i) older.push_back((*listed)[i].batchId);
+        auto pruned =
+            forEachChunk<qint64>(older, chunkSizeFor(1), [&](const std::vector<qint64>& chunk) -> DbResult<void> {
+                SqlParams params(chunk.begin(), chunk.end());
+                auto deleted =
+                    session.write("DELETE FROM library_snapshot_entries WHERE batch_id IN (" +
+                                      placeholders(static_cast<int>(chunk.size())) + ')',
+                                  params, {{QStringLiteral("library_snapshot_entries"), TableChangeKind::Delete}});
+                if (!deleted) return tl::make_unexpected(deleted.error());
+                return {};
+            });
         if (!pruned) return tl::make_unexpected(pruned.error());
         return batchId;
     });

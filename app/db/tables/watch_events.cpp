@@ -77,7 +77,10 @@ DbResult<qint64> watchSecondsSince(DbSession& session, const QDateTime& since) {
         "SELECT COALESCE(SUM(play_duration_seconds), 0) AS total FROM watch_events WHERE watched_at >= ?",
         {toSqlValue(since)});
     if (!total) return tl::make_unexpected(total.error());
-    return *total && std::holds_alternative<qint64>(**total) ? std::get<qint64>(**total) : 0;
+    if (!*total || !std::holds_alternative<qint64>(**total)) {
+        return dbFailure(DbError::Kind::Failed, QStringLiteral("The summed watch time is not a whole number."));
+    }
+    return std::get<qint64>(**total);
 }
 
 DbResult<std::vector<WatchTypeCount>> watchCountsByType(DbSession& session, const QDateTime& since) {

@@ -97,7 +97,7 @@ std::optional<std::vector<Json>> VlxProxy::freshSeason(qint64 seriesId, int seas
         qWarning().noquote() << u"[VlxProxy] Failed to read the season cache: " + row.error();
         return std::nullopt;
     }
-    if (!*row || (*row)->expiresAt < clock_.now()) return std::nullopt;
+    if (!*row || !isSeasonCacheUsable(**row, clock_.now())) return std::nullopt;
     return parseCachedEpisodes((*row)->dataJson);
 }
 

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 namespace vlx {
@@ -94,7 +95,7 @@ void DisagreementsPanel::setShowIgnored(bool show) {
 
 void DisagreementsPanel::receiveOpen(std::vector<ServerMatchIssue> rows) {
     open_ = std::move(rows);
-    const auto fixable = std::count_if(open_.cbegin(), open_.cend(), &match_audit::isFixableOnServer);
+    const auto fixable = std::count_if(open_.cbegin(), open_.cend(), std::mem_fn(&ServerMatchIssue::isPushable));
     qInfo().noquote() << QStringLiteral("MatchCheckerView: %1 disagreement(s) listed, %2 to fix on the server")
                              .arg(open_.size())
                              .arg(fixable);

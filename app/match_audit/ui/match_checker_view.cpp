@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace vlx {
 
@@ -349,7 +350,7 @@ void MatchCheckerView::fixAuditIssuesOf(const std::optional<QString>& groupLabel
     }
     std::vector<ServerMatchIssue> fixable;
     for (const ServerMatchIssue& issue : issues)
-        if (match_audit::isFixableOnServer(issue)) fixable.push_back(issue);
+        if (issue.isPushable()) fixable.push_back(issue);
     if (fixable.empty()) {
         showCheckerNotice(this, QStringLiteral("No auto-fixable items — the rest need a manual match"),
                           NoticeSeverity::Warning);
@@ -378,7 +379,7 @@ void MatchCheckerView::fixAuditIssuesOf(const std::optional<QString>& groupLabel
 }
 
 void MatchCheckerView::fixIssueOnServer(const ServerMatchIssue& issue) {
-    if (!match_audit::isFixableOnServer(issue)) {
+    if (!issue.isPushable()) {
         showCheckerNotice(this, QStringLiteral("This item needs a manual match on the server"),
                           NoticeSeverity::Warning);
         return;
@@ -509,7 +510,8 @@ void MatchCheckerView::rebuildList() {
     }
     list_->addWidget(
         toneLabel(match_audit::auditSummaryText(state.auditedCount, state.skippedNoPathCount), 12, TextTone::Muted));
-    const auto fixable = std::count_if(state.issues.begin(), state.issues.end(), &match_audit::isFixableOnServer);
+    const auto fixable =
+        std::count_if(state.issues.begin(), state.issues.end(), std::mem_fn(&ServerMatchIssue::isPushable));
     const QString shownLine = QStringLiteral("MatchCheckerView: Showing %1 issue(s), %2 to fix on the server")
                                   .arg(state.issues.size())
                                   .arg(fixable);

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace vlx {
 
@@ -147,7 +148,7 @@ QWidget* MatchCheckerView::groupHeader(const QString& groupKey, const QString& s
             [this, show] { copyToClipboardWithNotice(this, show, QStringLiteral("title")); });
     row->addWidget(copy);
     row->addStretch(1);
-    const auto fixable = std::count_if(issues.begin(), issues.end(), &match_audit::isFixableOnServer);
+    const auto fixable = std::count_if(issues.begin(), issues.end(), std::mem_fn(&ServerMatchIssue::isPushable));
     if (fixable > 0) {
         QPushButton* fix = secondaryButton(u"Fix " + show + u" on " + servers::serverLabel(issues.front().serverType));
         fix->setObjectName(u"server-issue-group-fix-" + show);

@@ -164,7 +164,7 @@ void MatchCheckerView::autoFixOpenIssues() {
     }
     std::vector<ServerMatchIssue> fixable;
     for (const ServerMatchIssue& issue : local_->openIssues())
-        if (match_audit::isFixableOnServer(issue)) fixable.push_back(issue);
+        if (issue.isPushable()) fixable.push_back(issue);
     if (fixable.empty()) {
         showCheckerNotice(this, QStringLiteral("No fixable issues — need local TVDB/TMDB IDs"),
                           NoticeSeverity::Warning);

@@ -1,6 +1,7 @@
 #include "app/safety/support/diagnostics_summary.h"
 
 #include "app/db/db_session.h"
+#include "app/db/tables/transcode_queue_items.h"
 
 #include <QStringList>
 
@@ -34,7 +35,7 @@ void readDatabaseCounts(DbSession& session, InstallationFacts& facts) {
         facts.revertedEntries =
             countOf(session, "SELECT COUNT(*) FROM track_record_entries WHERE reverted_at IS NOT NULL");
     }
-    facts.transcodeQueueRows = countOf(session, "SELECT COUNT(*) FROM transcode_queue_items");
+    if (const auto rows = transcodeQueueItemCount(session)) facts.transcodeQueueRows = *rows;
     facts.auditLogRows = countOf(session, "SELECT COUNT(*) FROM audit_log_entries");
 }
 

@@ -113,12 +113,11 @@ DbResult<std::optional<ChunkPlan>> SubtitleGenJobStore::storedPlan(qint64 jobId,
 }
 
 Result<std::optional<ChunkTranscript>> SubtitleGenJobStore::loadCompletedChunk(qint64 jobId, int superChunkIndex) const {
-    const auto chunks = database_.run([&](DbSession& session) { return subtitleJobChunks(session, jobId); });
-    if (!chunks) return tl::make_unexpected(chunks.error().message);
-    const auto row = std::find_if(chunks->begin(), chunks->end(), [superChunkIndex](const SubtitleGenChunk& chunk) {
-        return chunk.superChunkIndex == superChunkIndex;
-    });
-    if (row == chunks->end() || !row->srtJson) return std::optional<ChunkTranscript>();
+    const auto stored =
+        database_.run([&](DbSession& session) { return completedSubtitleChunk(session, jobId, superChunkIndex); });
+    if (!stored) return tl::make_unexpected(stored.error().message);
+    const std::optional<SubtitleGenChunk>& row = *stored;
+    if (!row || !row->srtJson) return std::optional<ChunkTranscript>();
     Result<std::vector<GeneratedSegment>> segments = readSegments(row->srtJson);
     if (!segments) return tl::make_unexpected(segments.error());
     // Valid JSON that is no array reads as no segments, but holds no transcript.

@@ -53,7 +53,8 @@ public:
     // The plan stored with the job, its super chunks rebuilt with `options`;
     // none while no chunk row is stored.
     DbResult<std::optional<ChunkPlan>> storedPlan(qint64 jobId, const ChunkPlanOptions& options) const;
-    // None without a row, a transcript or a JSON array; unreadable segments left out.
+    // None without a completed row, a transcript or a JSON array; unreadable
+    // segments left out.
     Result<std::optional<ChunkTranscript>> loadCompletedChunk(qint64 jobId, int superChunkIndex) const;
     // Every stored segment's start and confidence, chunks in index order,
     // whatever their status; rows that do not read as segments give none.

@@ -39,30 +39,13 @@ DbResult<SaveOutcome> SmartRenameQueueService::cancelQueueItem(qint64 id) const 
     return database_->run([id, now](DbSession& session) { return vlx::cancelQueueItem(session, id, now); });
 }
 
-DbResult<bool> SmartRenameQueueService::expireQueueItem(QueueSweepTally& tally, const SmartRenameQueueItem& record,
-                                                        const QDateTime& sweepTime) const {
-    return database_->run(
-        [&](DbSession& session) { return vlx::expireQueueItem(session, record.id, sweepTime, tally); });
-}
-
 QueueSweepTally SmartRenameQueueService::sweepSmartRenameQueue() const {
     const QDateTime sweepTime = clock_.now();
     const int retentionDays = smartRenameRetentionDays(settings_);
     QueueSweepTally tally;
-    auto stale = database_->run([&](DbSession& session) {
-        return staleQueueItems(session, sweepTime.addSecs(-qint64{retentionDays} * 86400));
-    });
-    if (!stale) {
-        qWarning().noquote() << QStringLiteral("SmartRenameQueue: sweep not run: ") + stale.error().message;
-        return tally;
-    }
-    for (const SmartRenameQueueItem& record : *stale) {
-        if (auto expired = expireQueueItem(tally, record, sweepTime); !expired) {
-            qWarning().noquote() << QStringLiteral("SmartRenameQueue: sweep stopped at %1: %2")
-                                        .arg(record.itemPath, expired.error().message);
-            break;
-        }
-    }
+    auto swept = database_->run(
+        [&](DbSession& session) { return sweepStaleQueueItems(session, sweepTime, retentionDays, tally); });
+    if (!swept) qWarning().noquote() << QStringLiteral("SmartRenameQueue: sweep stopped: ") + swept.error().message;
     for (const SweptPendingItem& hold : tally.swept) recordSweptHold(hold, sweepTime);
     return tally;
 }

@@ -33,11 +33,6 @@ public:
     DbResult<std::optional<PipelinePendingItem>> pendingItemById(qint64 id) const;
     // "cancelled" by the retention sweep, last active now.
     DbResult<SaveOutcome> cancelQueueItem(qint64 id) const;
-    // The sweep's step for one record, in its own transaction; false when the
-    // record is gone or no longer waits for the user.
-    DbResult<bool> expireQueueItem(QueueSweepTally& tally, const SmartRenameQueueItem& record,
-                                   const QDateTime& sweepTime) const;
-
     // Cancels the records that waited longer than the retention time, then
     // writes a "workflow_hold_swept" Track Record entry for each pipeline hold
     // it cancelled with them, also when a later record failed. Failures are

@@ -11,12 +11,14 @@
 
 namespace vlx {
 
-// What one step is given: the file as the run knows it now, the step, and
-// the run's cancel token.
+// What one step is given: the file as the run knows it now, the step, the
+// run's cancel token and the run's row (none when it was never stored), which
+// the files a step makes are linked to.
 struct PipelineStepInput {
     QString currentPath;
     PipelineStep step;
     PipelineCancelToken* cancel = nullptr;
+    std::optional<qint64> runId;
 
     bool cancelled() const { return cancel && cancel->isCancelled(); }
 };

@@ -83,13 +83,14 @@ PipelineStepResult SubtitleGenerateStepAdapter::run(const PipelineStepInput& inp
     return generateMissing(input, split.missing);
 }
 
-void SubtitleGenerateStepAdapter::recordMade(const QString& video, const QString& sidecar,
+void SubtitleGenerateStepAdapter::recordMade(const PipelineStepInput& input, const QString& sidecar,
                                              const QString& language) const {
+    const QString& video = input.currentPath;
     if (records_.recordRelation) {
         MediaRelationVariantTags tags;
         tags.language = language;
         try {
-            records_.recordRelation(video, sidecar, QStringLiteral("subtitle_of"), tags);
+            records_.recordRelation(video, sidecar, QStringLiteral("subtitle_of"), tags, input.runId);
         } catch (const std::exception& error) {
             qWarning().noquote() << QStringLiteral("subtitle_generate: no link from %1 to %2: %3")
                                         .arg(video, sidecar, QString::fromUtf8(error.what()));
@@ -109,7 +110,7 @@ PipelineStepResult SubtitleGenerateStepAdapter::generateMissing(const PipelineSt
             generate_({input.currentPath, language, model}, [&input] { return input.cancelled(); });
         switch (answer.outcome) {
             case SubtitleGenerationAnswer::Outcome::saved:
-                if (!answer.detail.isEmpty()) recordMade(input.currentPath, answer.detail, language);
+                if (!answer.detail.isEmpty()) recordMade(input, answer.detail, language);
                 made << language;
                 break;
             case SubtitleGenerationAnswer::Outcome::cancelled:

@@ -35,7 +35,7 @@ using GenerateSubtitle =
 struct MadeSubtitleRecords {
     LibraryDatabase* database = nullptr;
     std::function<void(const QString& parent, const QString& child, const QString& kind,
-                       const MediaRelationVariantTags& tags)>
+                       const MediaRelationVariantTags& tags, std::optional<qint64> runId)>
         recordRelation;
 };
 
@@ -76,7 +76,7 @@ public:
 
 private:
     PipelineStepResult generateMissing(const PipelineStepInput& input, const QStringList& missing) const;
-    void recordMade(const QString& video, const QString& sidecar, const QString& language) const;
+    void recordMade(const PipelineStepInput& input, const QString& sidecar, const QString& language) const;
 
     QStringList defaultLanguages_;
     GenerateSubtitle generate_;

@@ -104,7 +104,7 @@ PipelineStepResult TranscodeStepAdapter::run(const PipelineStepInput& input) {
         tags.resolution = settingText(settings, "resolution", false);
         tags.codec = settingText(settings, "codec", false);
         tags.profileId = profileId;
-        recordRelation_(input.currentPath, *ended.outputPath, QStringLiteral("transcode_of"), tags);
+        recordRelation_(input.currentPath, *ended.outputPath, QStringLiteral("transcode_of"), tags, input.runId);
     }
     return PipelineStepResult::succeeded(ended.outputPath);
 }

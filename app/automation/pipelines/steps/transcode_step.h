@@ -18,7 +18,7 @@ class TranscodeJobPort;
 class TranscodeStepAdapter final : public PipelineStepAdapter {
 public:
     using RecordRelation = std::function<void(const QString& parent, const QString& child, const QString& kind,
-                                              const MediaRelationVariantTags& tags)>;
+                                              const MediaRelationVariantTags& tags, std::optional<qint64> runId)>;
     static constexpr std::chrono::seconds kEnqueueLimit{120};
 
     TranscodeStepAdapter(LibraryDatabase& database, TranscodeJobPort& port, RecordRelation recordRelation = {})

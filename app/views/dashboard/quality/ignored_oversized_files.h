@@ -14,12 +14,12 @@ class LibraryDatabase;
 // The reason "Ignore" on a transcode candidate records.
 inline constexpr char kOversizedIgnoreReason[] = "oversized";
 
-// Records that the user set an oversized file aside: one `ignored_files` row
-// with the reason "oversized" and the time of the click. A file already
-// recorded for that reason keeps its first row, so pressing "Ignore" again
-// writes nothing. Yields whether a row was written.
-DbResult<bool> ignoreOversizedFile(DbSession& session, const QString& filePath, const QDateTime& ignoredAt);
-QFuture<DbResult<bool>> ignoreOversizedFile(LibraryDatabase& database, const QString& filePath,
+// Records that the user set an oversized file aside: a new `ignored_files`
+// row with the reason "oversized" and the time of the click. A path that is
+// already recorded is replaced by the new row (new id, later time), so a file
+// has one row however often it is ignored.
+DbResult<void> ignoreOversizedFile(DbSession& session, const QString& filePath, const QDateTime& ignoredAt);
+QFuture<DbResult<void>> ignoreOversizedFile(LibraryDatabase& database, const QString& filePath,
                                             const QDateTime& ignoredAt);
 
 }  // namespace vlx

@@ -1,6 +1,10 @@
 #include "app/views/dashboard/stats/stats_breakdowns.h"
 
 #include "app/db/db_session.h"
+#include "app/db/tables/server_match_issues_audit_caches.h"
+#include "app/db/tables/watch_events.h"
+
+#include <QStringList>
 
 namespace vlx {
 
@@ -71,8 +75,13 @@ DbResult<Breakdown> episodeAudioChannelCounts(DbSession& session) {
 }
 
 DbResult<Breakdown> serverMatchIssueStatusCounts(DbSession& session) {
-    return groupedValues<qint64>(session, "SELECT status, COUNT(*) AS cnt FROM server_match_issues GROUP BY status", {},
-                                 kUnknownLabel);
+    auto counts = serverMatchIssueCounts(session);
+    if (!counts) return tl::make_unexpected(counts.error());
+    QStringList statuses = counts->keys();
+    statuses.sort();
+    Breakdown byStatus;
+    for (const QString& status : statuses) byStatus.add(status, counts->value(status));
+    return byStatus;
 }
 
 DbResult<Breakdown> resolutionStorageBytes(DbSession& session) {
@@ -97,20 +106,15 @@ DbResult<AverageByLabel> averageQualityByResolution(DbSession& session) {
 }
 
 DbResult<Breakdown> recentWatchCountsByMediaType(DbSession& session, const QDateTime& since) {
-    return groupedValues<qint64>(
-        session, "SELECT media_type, COUNT(*) AS cnt FROM watch_events WHERE watched_at >= ? GROUP BY media_type",
-        {toSqlValue(since)}, kUnknownLabel);
+    auto counts = watchCountsByType(session, since);
+    if (!counts) return tl::make_unexpected(counts.error());
+    Breakdown watches;
+    for (const WatchTypeCount& count : *counts) watches.add(count.mediaType.value_or(kUnknownLabel), count.count);
+    return watches;
 }
 
 DbResult<qint64> recentWatchSeconds(DbSession& session, const QDateTime& since) {
-    auto total = session.queryValue(
-        "SELECT COALESCE(SUM(play_duration_seconds), 0) AS total FROM watch_events WHERE watched_at >= ?",
-        {toSqlValue(since)});
-    if (!total) return tl::make_unexpected(total.error());
-    if (!*total || !std::holds_alternative<qint64>(**total)) {
-        return dbFailure(DbError::Kind::Failed, QStringLiteral("The summed watch time is not a whole number."));
-    }
-    return std::get<qint64>(**total);
+    return watchSecondsSince(session, since);
 }
 
 DbResult<LibraryTotals> queryLibraryTotals(DbSession& session) {

@@ -51,7 +51,7 @@ void ignoreOversizedFileFromDashboard(LibraryDatabase& database, const Clock& cl
                                       const TranscodeCandidateRow& row) {
     const QString fileName = row.fileName;
     continueOnThreadOf(view.data(), ignoreOversizedFile(database, row.filePath, clock.now()),
-                       [view, fileName](const DbResult<bool>& written) {
+                       [view, fileName](const DbResult<void>& written) {
                            if (!view) return;
                            if (!written) {
                                qWarning().noquote() << QStringLiteral("StatsDashboardView: ignore oversized file — ") +
