@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PhotoKillCase{"replace", "change-after-intent:1"},
                       PhotoKillCase{"replace", "photo-after-original-moved:1"},
                       PhotoKillCase{"replace", "change-after-intent:2"}, PhotoKillCase{"replace", "photo-after-swap:1"},
-                      PhotoKillCase{"replace", "change-in-record:1"}, PhotoKillCase{"replace", "photo-after-record:1"},
+                      PhotoKillCase{"replace", "change-in-record:1"}, PhotoKillCase{"replace", "photo-after-record:1", true},
                       PhotoKillCase{"replace", "change-after-intent:3", true},
                       PhotoKillCase{"replace", "trash-after-move:1", true},
                       PhotoKillCase{"replace", "trash-after-note:1", true},

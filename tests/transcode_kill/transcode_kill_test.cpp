@@ -117,9 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
                       std::tuple{"tier", "copy-after:1"}, std::tuple{"tier", "copy-after-unlink:1"},
                       std::tuple{"tier", "transcode-after-swap:1"}));
 
-// Killed once the trash move or the delete of the set-aside original was
-// written down, before it was taken: the next start carries out the user's
-// choice instead of leaving the original under its set-aside name.
+// Killed once the swap was recorded, before the trash move or the delete of
+// the set-aside original was written down, or once it was and before it was
+// taken: the next start carries out the user's choice instead of leaving the
+// original under its set-aside name.
 class SetAsideDisposalKillTest : public TranscodeKillTest {};
 
 TEST_P(SetAsideDisposalKillTest, TheNextStartCarriesOutTheTrashOrTheDelete) {
@@ -151,7 +152,9 @@ TEST_P(SetAsideDisposalKillTest, TheNextStartCarriesOutTheTrashOrTheDelete) {
 
 INSTANTIATE_TEST_SUITE_P(Points, SetAsideDisposalKillTest,
                          ::testing::Values(std::tuple{"trash", "change-after-intent:3"},
-                                           std::tuple{"delete", "change-after-intent:3"}));
+                                           std::tuple{"delete", "change-after-intent:3"},
+                                           std::tuple{"trash", "transcode-after-record:1"},
+                                           std::tuple{"delete", "transcode-after-record:1"}));
 
 // The undo of a finished replacement, killed at each point of its file work
 // (the converted file's trash step written down, taken, its note written, the

@@ -16,6 +16,7 @@
 #include "app/track_record/conversion_undo_steps.h"
 #include "app/track_record/folder_rename/folder_rename_record.h"
 #include "app/track_record/undo_step.h"
+#include "app/trash/aside_disposal.h"
 #include "app/trash/trash_step_recovery.h"
 
 #include <nlohmann/json.hpp>
@@ -367,6 +368,8 @@ FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool su
         }
         ++report.completed;
     }
+    // A swap recorded before its original went where the user chose.
+    report.completed += carryOutAwaitedDisposals(database);
     if (report.completed + report.rolledBack + report.unresolved.size() + report.waiting.size() > 0) {
         qInfo().noquote() << "Recovery of file changes:" << report.completed << "finished," << report.rolledBack
                           << "rolled back," << report.unresolved.size() << "left for the user," << report.waiting.size()

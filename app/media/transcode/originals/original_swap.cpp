@@ -10,6 +10,7 @@
 #include "app/media/transcode/originals/transcode_records.h"
 #include "app/platform/crash_points.h"
 #include "app/platform/file_ops/file_identity.h"
+#include "app/trash/aside_disposal.h"
 #include "app/trash/originals/originals_restore_step.h"
 #include "app/trash/originals/preserved_originals_service.h"
 
@@ -82,8 +83,16 @@ DbResult<void> recordSwapIn(DbSession& session, OriginalSwap& swap, const SwapRe
     auto row = moveRowsToConvertedFileIn(session, swap.job.inputPath, swap.files.target, swap.job.outputSizeBytes);
     if (!row) return tl::make_unexpected(row.error());
     recorded.row = std::move(*row);
-    TrackRecordEntry replace = transcodeRecordEntry(kTranscodeReplace, label, original, swap.files.target,
-                                                    transcodeReplaceDetails(swap.job, what.replaced), now);
+    QString details = transcodeReplaceDetails(swap.job, what.replaced);
+    // Set aside, the original still waits for the trash or the delete the
+    // user chose: the entry holds that choice until it is carried out.
+    if (what.replaced->keptIn == KeptIn::aside && what.replaced->kept) {
+        const AsideDisposal disposal = swap.job.originalHandling.kind == OriginalHandling::trash
+                                           ? AsideDisposal::trash
+                                           : AsideDisposal::deleteForGood;
+        details = detailsAwaitingDisposal(details, *what.replaced->kept, original, disposal);
+    }
+    TrackRecordEntry replace = transcodeRecordEntry(kTranscodeReplace, label, original, swap.files.target, details, now);
     stampLeftFile(replace);
     if (auto saved = saveTrackRecordEntry(session, replace); !saved) return tl::make_unexpected(saved.error());
     recorded.replaceEntry = replace;
@@ -151,12 +160,16 @@ Result<ReplacementResult, TranscodeUserError> replaceWithSetAside(OriginalSwap& 
     steps.disposeOf = [&](const SwappedFiles& swapped) {
         outcome = disposeOfSetAside(swap.database, swap.settings, swap.job,
                                     SetAsideOriginal{swapped.original, swapped.aside});
-        if (recorded.replaceEntry && outcome != OriginalOutcome{KeptIn::aside, swapped.aside}) {
-            if (auto rewritten = rewriteReplaceEntry(swap.database, *recorded.replaceEntry,
-                                                     transcodeReplaceDetails(swap.job, outcome));
-                !rewritten)
-                logSwap(QStringLiteral("track-record insert failed: %1").arg(rewritten.error().message));
+        if (!recorded.replaceEntry) return;
+        if (outcome == OriginalOutcome{KeptIn::aside, swapped.aside}) {
+            // The disposal failed and the original stays aside, as its entry says.
+            markDisposalDone(swap.database, recorded.replaceEntry->id);
+            return;
         }
+        if (auto rewritten = rewriteReplaceEntry(swap.database, *recorded.replaceEntry,
+                                                 transcodeReplaceDetails(swap.job, outcome));
+            !rewritten)
+            logSwap(QStringLiteral("track-record insert failed: %1").arg(rewritten.error().message));
     };
     auto swapped = swapInPlaceOfSetAside(swap.change, swap.files.original, steps);
     if (!swapped) {
