@@ -170,10 +170,9 @@ TEST_P(QueuedConversionKillTest, TheOriginalStaysWholeAndNoPartialOutputTakesARe
             << next.output.toStdString();
     }
     // What the Track Record holds gives the original back byte for byte, and
-    // no file under a real name beside it. A conversion whose placement the
-    // start recorded from the disk is undone as the rename it was, back to
-    // its work name.
-    if (!replace || QString::fromLatin1(GetParam().original) == u"keep"_s) {
+    // no file under a real name beside it, also when the start recorded the
+    // conversion's placement from the disk.
+    {
         const test::DriverRun undone =
             test::runRenameDriver(QStringLiteral(VLX_TRANSCODE_KILL_DRIVER), {appData, u"undo"_s});
         ASSERT_TRUE(undone.finished) << undone.output.toStdString();

@@ -97,12 +97,20 @@ TEST_P(TranscodeKillTest, BothFilesAreAccountedForAfterAKillAndUndoGivesTheOrigi
     expectAccountedFor(deletes);
     // A deleted original has nothing to give back.
     if (filesHolding(kOriginal).isEmpty()) return;
+    // In its place, the converted file is the conversion's, whichever start recorded it.
+    const bool placed = QFileInfo::exists(target);
 
     const test::DriverRun undone = drive({u"undo"_s});
     EXPECT_TRUE(undone.finished) << undone.output.toStdString();
     EXPECT_EQ(filesHolding(kOriginal), QStringList{original});
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_EQ(openSteps(), 0);
+    // Its undo takes the converted file away into the trash.
+    if (placed) {
+        const QStringList converteds = filesHolding(kConverted);
+        ASSERT_EQ(converteds.size(), 1);
+        EXPECT_TRUE(converteds.front().contains(u"/.vlx-trash/"_s)) << converteds.front().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

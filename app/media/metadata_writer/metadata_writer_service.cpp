@@ -182,6 +182,7 @@ bool MetadataWriterService::placeTaggedCopy(const QString& path, const QString& 
     std::optional<qint64> entryId;
     SetAsideSwapSteps steps;
     steps.crashPrefix = "embed";
+    steps.replacement = copy;
     // The step carries the entry's details, so that a kill before the record
     // still leaves the change recorded as what it was.
     steps.placeNew = [&](JournalledFileOp& op, const QString& aside) -> Result<QString> {

@@ -185,6 +185,7 @@ PhotoConvertResult replaceOriginalWithSmaller(const PhotoConvertItem& item, cons
 
     SetAsideSwapSteps steps;
     steps.crashPrefix = "photo";
+    if (smaller.written()) steps.replacement = *smaller.written();
     steps.placeNew = [&](JournalledFileOp& op, const QString& aside) -> Result<QString> {
         if (!smaller.written()) return tl::make_unexpected(smaller.written().error());
         for (int k = 1; k <= kNamesTried; ++k) {

@@ -2,6 +2,7 @@
 
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
+#include "app/file_changes/journalled/carried_entry.h"
 #include "app/file_changes/journalled/journalled_file_op.h"
 #include "app/file_changes/journalled/left_file_stamp.h"
 #include "app/media/replacement/set_aside_swap.h"
@@ -39,8 +40,15 @@ struct OriginalSwap {
           change(db, FileChangeOrigin{jobSourceLabel(j), std::nullopt, std::nullopt}) {}
 
     // The converted file takes the target's name, never replacing anything.
-    std::optional<QString> placeConverted() {
-        const RenameResult placed = change.rename(kFileOpRename, files.converted, files.target);
+    // The step carries the conversion's entry, with the original where
+    // `kept` says: the start after a kill before the record writes that
+    // entry, so that its undo puts the original back.
+    std::optional<QString> placeConverted(const OriginalOutcome& kept) {
+        const TrackRecordEntry entry =
+            transcodeRecordEntry(kTranscodeReplace, jobSourceLabel(job), files.original, files.target,
+                                 transcodeReplaceDetails(job, kept), QDateTime::currentDateTime());
+        const RenameResult placed =
+            change.rename(kFileOpRename, files.converted, files.target, stepDetailsCarrying(entry));
         if (placed.outcome == RenameOutcome::Done) return std::nullopt;
         const QString why = renameFailureText(placed, files.target);
         logSwap(QStringLiteral("the converted copy could not take %1 (%2)")
@@ -149,8 +157,10 @@ Result<ReplacementResult, TranscodeUserError> replaceWithSetAside(OriginalSwap& 
     std::optional<OriginalOutcome> outcome;
     SetAsideSwapSteps steps;
     steps.crashPrefix = "transcode";
-    steps.placeNew = [&](JournalledFileOp&, const QString&) -> Result<QString> {
-        if (const std::optional<QString> why = swap.placeConverted()) return tl::make_unexpected(*why);
+    steps.replacement = swap.files.converted;
+    steps.placeNew = [&](JournalledFileOp&, const QString& aside) -> Result<QString> {
+        if (const std::optional<QString> why = swap.placeConverted(OriginalOutcome{KeptIn::aside, aside}))
+            return tl::make_unexpected(*why);
         return swap.files.target;
     };
     steps.recordIn = [&](DbSession& session, const SwappedFiles& swapped) {
@@ -249,7 +259,8 @@ Result<ReplacementResult, TranscodeUserError> replaceWithArchive(OriginalSwap& s
     auto archived = archiveOriginal(swap, place);
     if (!archived) return tl::make_unexpected(archived.error());
     crashPoint("transcode-after-original-moved");
-    if (swap.placeConverted()) return tl::make_unexpected(TranscodeUserError{rollBackArchivedOriginal(swap, *archived)});
+    if (swap.placeConverted(OriginalOutcome{KeptIn::archive, *archived}))
+        return tl::make_unexpected(TranscodeUserError{rollBackArchivedOriginal(swap, *archived)});
     crashPoint("transcode-after-swap");
     const OriginalOutcome outcome{KeptIn::archive, *archived};
     return replacementResultOf(recordSwap(swap, SwapRecord{*archived, outcome}), outcome);
