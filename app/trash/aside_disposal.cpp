@@ -1,7 +1,7 @@
 #include "app/trash/aside_disposal.h"
 
-#include "app/db/library_database.h"
 #include "app/catalog/scan/scan_rows.h"
+#include "app/db/library_database.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/file_changes/journalled/journalled_file_op.h"
@@ -54,8 +54,7 @@ DbResult<void> rewriteDetailsIn(DbSession& session, qint64 entryId,
     auto entry = selectById<TrackRecordEntries>(session, entryId);
     if (!entry) return tl::make_unexpected(entry.error());
     if (!*entry) return {};
-    auto details =
-        nlohmann::ordered_json::parse((*entry)->details.value_or(QString()).toStdString(), nullptr, false);
+    auto details = nlohmann::ordered_json::parse((*entry)->details.value_or(QString()).toStdString(), nullptr, false);
     if (!details.is_object()) return {};
     change(details);
     const std::vector<TableChange> changes{TableChange{QStringLiteral("track_record_entries")}};
@@ -79,8 +78,8 @@ std::optional<std::function<void(nlohmann::ordered_json&)>> carryOut(LibraryData
                                                                      const Awaited& awaited) {
     if (awaited.disposal == AsideDisposal::trash) {
         // The trash move points the entry at the trashed file in its own record.
-        auto trashed = writeTrashSidecar(database, awaited.aside, rootPathsOf(database), awaited.original,
-                                         std::nullopt, nullptr, awaited.entryId);
+        auto trashed = writeTrashSidecar(database, awaited.aside, rootPathsOf(database), awaited.original, std::nullopt,
+                                         nullptr, awaited.entryId);
         if (!trashed) {
             qWarning().noquote() << "Recovery: the trash could not take" << awaited.aside << ':' << trashed.error();
             return std::nullopt;
