@@ -23,7 +23,7 @@ namespace vlx {
 class TableDef;
 
 // The schema version this program writes and reads.
-inline constexpr int kSchemaVersion = 56;
+inline constexpr int kSchemaVersion = 57;
 // How long a blocking call waits for the database unless told otherwise.
 inline constexpr std::chrono::milliseconds kDatabaseWaitLimit{30000};
 // How long the close sequence waits for the database to close.

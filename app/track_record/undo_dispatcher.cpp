@@ -132,6 +132,12 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
     for (const QList<qint64>& sidecars : std::as_const(sidecarsOfFile)) {
         for (const qint64 id : sidecars) withTheirFile.insert(id);
     }
+    // A sidecar asked for without its file, whose move is still active, stays with it.
+    QHash<qint64, qint64> fileOfSidecar;
+    const QHash<qint64, QList<qint64>> allSidecars = sidecarsByFileEntry(*entries);
+    for (auto file = allSidecars.cbegin(); file != allSidecars.cend(); ++file) {
+        for (const qint64 id : file.value()) fileOfSidecar.insert(id, file.key());
+    }
     // `alsoMade`: the folders its file's change made, which go once the
     // sidecar left them empty.
     const auto reverse = [&](TrackRecordEntry& entry, const QStringList& alsoMade) -> bool {
@@ -196,6 +202,12 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
         }
         if (!movesAFile(entry.changeType)) {
             result.messages << cannotUndoHere(entry);
+            continue;
+        }
+        if (const auto file = fileOfSidecar.constFind(entry.id);
+            file != fileOfSidecar.cend() && !withTheirFile.contains(entry.id) && !byId.contains(file.value())) {
+            result.messages << QStringLiteral("%1 follows its video: undo the video's change to put it back.")
+                                   .arg(entry.originalFileName);
             continue;
         }
         const bool fileBack = reverse(entry, {});

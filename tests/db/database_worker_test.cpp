@@ -299,7 +299,7 @@ TEST_F(DatabaseWorkerTest, ANewerSchemaIsRefusedAndNeverStampedDown) {
     test::createLibraryFile(databaseFile(), test::testKeyHex());
     {
         auto direct = test::openKeyed(databaseFile(), test::testKeyHex());
-        test::exec(*direct, "PRAGMA user_version = 57");
+        test::exec(*direct, "PRAGMA user_version = " + QByteArray::number(kSchemaVersion + 1));
     }
     auto database = openCurrent();
     auto refused = database->run(countItems);
@@ -307,7 +307,7 @@ TEST_F(DatabaseWorkerTest, ANewerSchemaIsRefusedAndNeverStampedDown) {
     EXPECT_EQ(refused.error().kind, DbError::Kind::SchemaTooNew);
     ASSERT_TRUE(closeLibraryDatabase(database).has_value());
     auto direct = test::openKeyed(databaseFile(), test::testKeyHex());
-    EXPECT_EQ(test::queryInt(*direct, "PRAGMA user_version"), 57);
+    EXPECT_EQ(test::queryInt(*direct, "PRAGMA user_version"), kSchemaVersion + 1);
 }
 
 TEST_F(DatabaseWorkerTest, ACurrentFileGetsNoIndexWorkButAMissingKeyStopsTheOpen) {

@@ -393,6 +393,7 @@ const std::vector<TableContract>& schemaContract() {
           "hdr_lost INTEGER NOT NULL DEFAULT 0 CHECK IN (0, 1)",
           "work_file_device INTEGER",
           "work_file_inode INTEGER",
+          "original_handling TEXT",
           "INDEX idx_transcode_queue_items_status (status)",
           "INDEX idx_transcode_queue_status_time (status, queued_at)"}},
         {"offline_reports",

@@ -92,6 +92,7 @@ const std::vector<SchemaAppearance>& schemaHistoryColumns() {
         {"cached_series", "remote_ids_checked_at", 54},
         {"transcode_queue_items", "work_file_device", 56},
         {"transcode_queue_items", "work_file_inode", 56},
+        {"transcode_queue_items", "original_handling", 57},
     };
     return history;
 }

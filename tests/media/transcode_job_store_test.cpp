@@ -173,11 +173,42 @@ TEST_F(TranscodeJobStoreTest, UnfinishedJobsComeBackWithTheirStoredFactsAndFinis
     EXPECT_EQ(back.sourceHeight, 1080);
     EXPECT_EQ(back.queuedAt, surgery.queuedAt);
     EXPECT_EQ(back.displayName, QStringLiteral("Film.MKV"));
-    // The run's results start afresh, and the original is kept whatever was chosen.
+    // The run's results start afresh; the choice for the original holds.
     EXPECT_FALSE(back.speed || back.errorMessage || back.startedAt);
-    EXPECT_EQ(back.originalHandling, OriginalHandlingChoice{});
-    EXPECT_TRUE(back.originalHandling.keepFolders);
+    EXPECT_EQ(back.originalHandling, surgery.originalHandling);
     EXPECT_TRUE(log.contains(QStringLiteral("TranscodeQueueService: restored 1 pending job(s) from DB")));
+}
+
+// What a queued replace does with its original holds across a restart, for
+// every choice; a stored choice that cannot be read keeps the original.
+TEST_F(TranscodeJobStoreTest, EveryChoiceForTheOriginalComesBackAfterARestart) {
+    const std::vector<OriginalHandlingChoice> choices{
+        {.kind = OriginalHandling::keepLocal},
+        {.kind = OriginalHandling::deleteOriginal},
+        {.kind = OriginalHandling::trash},
+        {.kind = OriginalHandling::moveToTier, .tierId = 4, .keepFolders = false},
+        {.kind = OriginalHandling::moveToSource, .sourceId = 9},
+        {.kind = OriginalHandling::moveToCustomPath, .customPath = QStringLiteral("/srv/Kept originals")},
+    };
+    for (const OriginalHandlingChoice& choice : choices) {
+        SCOPED_TRACE(static_cast<int>(choice.kind));
+        ASSERT_TRUE(database->run([](DbSession& session) {
+            return session.execute("DELETE FROM transcode_queue_items", {},
+                                   {TableChange{QStringLiteral("transcode_queue_items")}});
+        }));
+        TranscodeJob queued = job(QStringLiteral("Film.mkv"));
+        queued.outputMode = TranscodeOutputMode::replaceOriginal;
+        queued.originalHandling = choice;
+        persist(queued);
+        const auto restored = loadAfterRestart();
+        ASSERT_EQ(restored.size(), 1u);
+        EXPECT_EQ(restored[0].originalHandling, choice);
+    }
+    for (const char* unreadable : {"not json", R"({"kind":"shred"})", R"(["trash"])"}) {
+        TranscodeQueueItem row = transcodeQueueRowOf(job(QStringLiteral("Film.mkv")));
+        row.originalHandling = QString::fromLatin1(unreadable);
+        EXPECT_EQ(transcodeJobFromRow(row).originalHandling, OriginalHandlingChoice{}) << unreadable;
+    }
 }
 
 TEST_F(TranscodeJobStoreTest, AnInterruptedRunComesBackQueuedAndOnlyItsWorkFileIsDeleted) {

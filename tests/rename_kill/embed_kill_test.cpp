@@ -1,6 +1,6 @@
 // A tag embed killed at each point of its file work: after the next start the
 // video is at its name, as it was or tagged, its original (once tagged) kept
-// once, in the trash or under its set-aside name; no temporary copy is left;
+// once, in the trash, never under its set-aside name; no temporary copy is left;
 // and the Track Record's undo gives the original back byte for byte. A real child process,
 // the real ffmpeg, files and encrypted library.
 #include "app/db/tables/library_roots_ignored_files.h"
@@ -99,7 +99,9 @@ TEST_P(EmbedKillTest, TheVideoIsWholeAfterAKillAndTheUndoGivesTheOriginalBack) {
         EXPECT_TRUE(setAside().isEmpty());
     } else {
         EXPECT_EQ(titleTag(video), u"Tagged"_s);
-        EXPECT_EQ(trashed() + setAside(), QList<QByteArray>{original});
+        // Never left under its set-aside name: the trash the embed asks for is carried out.
+        EXPECT_EQ(trashed(), QList<QByteArray>{original});
+        EXPECT_TRUE(setAside().isEmpty());
     }
 
     const test::DriverRun undone = drive({u"undo"_s});

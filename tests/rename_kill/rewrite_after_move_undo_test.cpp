@@ -40,7 +40,9 @@ struct RewriteCase {
     const char* undoPoint = "";
 };
 
-void PrintTo(const RewriteCase& rewrite, std::ostream* out) { *out << rewrite.name; }
+void PrintTo(const RewriteCase& rewrite, std::ostream* out) {
+    *out << rewrite.name;
+}
 
 class RewriteAfterMoveUndoTest : public ::testing::TestWithParam<RewriteCase> {
 public:
@@ -158,17 +160,16 @@ TEST_P(RewriteAfterMoveUndoTest, UndoingEverythingGivesTheTreeBackByteForByte) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rewrites, RewriteAfterMoveUndoTest,
-                         ::testing::Values(RewriteCase{"Offset", Rewrite::Offset, ""},
-                                           RewriteCase{"OffsetKilledAfterSwap", Rewrite::Offset, "content-after-swap:1"},
-                                           RewriteCase{"OffsetKilledInRecord", Rewrite::Offset, "change-in-record:2"},
-                                           RewriteCase{"Embed", Rewrite::Embed, ""},
-                                           RewriteCase{"MoveToOtherDrive", Rewrite::MoveToOtherDrive, ""},
-                                           RewriteCase{"MoveToOtherDriveKilledAfterUnlink", Rewrite::MoveToOtherDrive,
-                                                       "copy-after-unlink:1"},
-                                           RewriteCase{"MoveToOtherDriveUndoKilledAfterUnlink",
-                                                       Rewrite::MoveToOtherDrive, "", "copy-after-unlink:1"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rewrites, RewriteAfterMoveUndoTest,
+    ::testing::Values(
+        RewriteCase{"Offset", Rewrite::Offset, ""},
+        RewriteCase{"OffsetKilledAfterSwap", Rewrite::Offset, "content-after-swap:1"},
+        RewriteCase{"OffsetKilledInRecord", Rewrite::Offset, "change-in-record:2"},
+        RewriteCase{"Embed", Rewrite::Embed, ""}, RewriteCase{"MoveToOtherDrive", Rewrite::MoveToOtherDrive, ""},
+        RewriteCase{"MoveToOtherDriveKilledAfterUnlink", Rewrite::MoveToOtherDrive, "copy-after-unlink:1"},
+        RewriteCase{"MoveToOtherDriveUndoKilledAfterUnlink", Rewrite::MoveToOtherDrive, "", "copy-after-unlink:1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The shift stays; the move alone is undone.
 class EarlierMoveUndoTest : public RewriteAfterMoveUndoTest {};

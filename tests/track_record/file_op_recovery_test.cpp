@@ -1,9 +1,11 @@
 #include "app/track_record/recovery/file_op_recovery.h"
 
 #include "app/db/file_op_journal.h"
+#include "app/db/queries/library_finders.h"
 #include "app/db/tables/media_items.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/file_changes/journalled/journalled_file_op.h"
 #include "tests/catalog/test_database.h"
 #include "tests/file_changes/left_file_details.h"
 #include "tests/platform/file_ops_test_files.h"
@@ -186,6 +188,44 @@ TEST_F(FileOpRecoveryTest, ARecoveredCascadeKeepsItsKindOfEntryAndItsChildItemFo
     ASSERT_TRUE(item && *item);
     EXPECT_EQ((*item)->originalPath, media(QStringLiteral("New.en.srt")));
     EXPECT_EQ(itemCount(), 1);
+}
+
+// A change whose entries have a type of their own (a pipeline's rename or
+// move, a watch folder's move), cut off after its disk steps and before its
+// record: the start records the file and its sidecar with that type.
+TEST_F(FileOpRecoveryTest, ACutOffChangeKeepsTheTypeOfItsEntries) {
+    const struct Case {
+        const char* type;
+        const char* target;  // below media/
+    } cases[] = {{"pipeline_rename", "Renamed.mkv"}, {"pipeline_move", "Sorted/Moved.mkv"},
+                 {"watchfolder_move", "Library/Arrived.mkv"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        ASSERT_TRUE(QDir(dir.path()).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(media(QString())));
+        ASSERT_TRUE(database->run([](DbSession& session) { return clearTrackRecordEntries(session); }));
+        ASSERT_TRUE(writeTestFile(media(QStringLiteral("film.mkv")), "video"));
+        ASSERT_TRUE(writeTestFile(media(QStringLiteral("film.en.srt")), "subtitle"));
+        const QString target = media(QString::fromLatin1(c.target));
+        {
+            JournalledFileOp change(*database, FileChangeOrigin{QStringLiteral("Automation"), std::nullopt,
+                                                                std::nullopt, QString::fromLatin1(c.type)});
+            ASSERT_TRUE(change.move(media(QStringLiteral("film.mkv")), target, MoveStepFacts{}));
+            // Killed here: nothing of it is recorded.
+        }
+
+        EXPECT_EQ(recoverUnfinishedFileOps(*database).completed, 2);
+
+        const auto recorded = entries();
+        ASSERT_EQ(recorded.size(), 2u);
+        for (const TrackRecordEntry& entry : recorded) {
+            EXPECT_EQ(entry.changeType, QString::fromLatin1(c.type)) << entry.newFileName.toStdString();
+            EXPECT_FALSE(entry.details.value_or(QString()).contains(u"recordAs"_s));
+        }
+        EXPECT_EQ(recorded[0].targetPath, target);
+        EXPECT_EQ(testFileContent(QFileInfo(target).path() + u'/' + QFileInfo(target).completeBaseName() + u".en.srt"_s),
+                  "subtitle");
+    }
 }
 
 }  // namespace

@@ -402,12 +402,14 @@ TEST_F(TrackRecordUndoTest, AnUndoMovesOnlyTheFileItsChangeLeft) {
 }
 
 // A subtitle that followed its film goes back only with it: when the film's
-// undo is refused, the subtitle stays beside the film under its new name.
+// undo is refused, or the subtitle's undo is asked for alone, the subtitle
+// stays beside the film under its new name.
 TEST_F(TrackRecordUndoTest, ASidecarGoesBackOnlyWithItsFile) {
     const struct Case {
         const char* name;
-        bool replaceFilm;  // another film takes the renamed film's name meanwhile
-    } cases[] = {{"film untouched", false}, {"film replaced", true}};
+        bool replaceFilm;   // another film takes the renamed film's name meanwhile
+        bool subtitleOnly;  // only the subtitle's entry is undone
+    } cases[] = {{"film untouched", false, false}, {"film replaced", true, false}, {"subtitle alone", false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         startOver();
@@ -430,8 +432,15 @@ TEST_F(TrackRecordUndoTest, ASidecarGoesBackOnlyWithItsFile) {
         for (const TrackRecordEntry& entry : entries()) ids << entry.id;
         ASSERT_EQ(ids.size(), 2);
 
-        const TrackRecordUndoResult result = undo(ids);
+        const TrackRecordUndoResult result = undo(c.subtitleOnly ? QList<qint64>{ids.back()} : ids);
 
+        if (c.subtitleOnly) {
+            EXPECT_EQ(result.messages,
+                      QStringList{u"a.en.srt follows its video: undo the video's change to put it back."_s});
+            EXPECT_EQ(test::readFile(path(u"A (2001).en.srt"_s)), "subtitle one");
+            EXPECT_FALSE(undone(ids.back()));
+            continue;
+        }
         if (!c.replaceFilm) {
             EXPECT_TRUE(result.messages.isEmpty()) << result.messages.join(u'\n').toStdString();
             EXPECT_EQ(test::readFile(path(u"a.mkv"_s)), "film one");

@@ -106,14 +106,17 @@ TEST_P(PhotoPlacementKillTest, TheOriginalIsWholeOnceTheNewPictureIsRecordedAndU
 
 INSTANTIATE_TEST_SUITE_P(
     Points, PhotoPlacementKillTest,
-    ::testing::Values(
-        PhotoKillCase{"replace", "partial-file-made:1"}, PhotoKillCase{"replace", "change-after-intent:1"},
-        PhotoKillCase{"replace", "photo-after-original-moved:1"}, PhotoKillCase{"replace", "change-after-intent:2"},
-        PhotoKillCase{"replace", "photo-after-swap:1"}, PhotoKillCase{"replace", "change-in-record:1"},
-        PhotoKillCase{"replace", "photo-after-record:1"}, PhotoKillCase{"replace", "change-after-intent:3", true},
-        PhotoKillCase{"replace", "trash-after-move:1", true}, PhotoKillCase{"replace", "trash-after-note:1", true},
-        PhotoKillCase{"replace", "change-in-record:2", true}, PhotoKillCase{"copy", "partial-file-made:1"},
-        PhotoKillCase{"copy", "change-after-intent:1"}, PhotoKillCase{"copy", "change-in-record:1"}),
+    ::testing::Values(PhotoKillCase{"replace", "partial-file-made:1"},
+                      PhotoKillCase{"replace", "change-after-intent:1"},
+                      PhotoKillCase{"replace", "photo-after-original-moved:1"},
+                      PhotoKillCase{"replace", "change-after-intent:2"}, PhotoKillCase{"replace", "photo-after-swap:1"},
+                      PhotoKillCase{"replace", "change-in-record:1"}, PhotoKillCase{"replace", "photo-after-record:1", true},
+                      PhotoKillCase{"replace", "change-after-intent:3", true},
+                      PhotoKillCase{"replace", "trash-after-move:1", true},
+                      PhotoKillCase{"replace", "trash-after-note:1", true},
+                      PhotoKillCase{"replace", "change-in-record:2", true},
+                      PhotoKillCase{"copy", "partial-file-made:1"}, PhotoKillCase{"copy", "change-after-intent:1"},
+                      PhotoKillCase{"copy", "change-in-record:1"}),
     [](const auto& info) {
         std::string name = std::string(info.param.mode) + "_" + info.param.point;
         for (char& c : name) {

@@ -109,6 +109,17 @@ public:
         return found;
     }
 
+    // Where the file holding the original's bytes is, below the library's folder.
+    QString placeOfOriginal() const {
+        const QString root = dir.filePath(u"Films"_s);
+        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            if (hashOf(path) == originalHash) return QDir(root).relativeFilePath(path);
+        }
+        return {};
+    }
+
     // How many times a conversion took a final name: its own entry, or the
     // rename of its work file the start recorded after a kill.
     int conversionsPlaced() const {
@@ -150,11 +161,18 @@ TEST_P(QueuedConversionKillTest, TheOriginalStaysWholeAndNoPartialOutputTakesARe
         << next.output.toStdString();
     // A kill after the conversion took its place never converts it again.
     EXPECT_EQ(conversionsPlaced(), 1) << next.output.toStdString();
+    // The original went where the job was queued to send it, whatever start
+    // finished the job.
+    if (replace) {
+        const bool trashed = QString::fromLatin1(GetParam().original) == u"trash"_s;
+        EXPECT_TRUE(placeOfOriginal().contains(trashed ? u".vlx-trash/"_s : u"_originals/"_s))
+            << placeOfOriginal().toStdString() << '\n'
+            << next.output.toStdString();
+    }
     // What the Track Record holds gives the original back byte for byte, and
-    // no file under a real name beside it. A conversion whose placement the
-    // start recorded from the disk is undone as the rename it was, back to
-    // its work name.
-    if (!replace || QString::fromLatin1(GetParam().original) == u"keep"_s) {
+    // no file under a real name beside it, also when the start recorded the
+    // conversion's placement from the disk.
+    {
         const test::DriverRun undone =
             test::runRenameDriver(QStringLiteral(VLX_TRANSCODE_KILL_DRIVER), {appData, u"undo"_s});
         ASSERT_TRUE(undone.finished) << undone.output.toStdString();
@@ -188,6 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QueuedKillCase{"replace", "keep", "change-in-record:1"},
                       QueuedKillCase{"replace", "keep", "transcode-after-record:1"},
                       QueuedKillCase{"replace", "keep", "transcode-after-place:1"},
+                      QueuedKillCase{"replace", "trash", "transcode-mid-encode:1"},
                       QueuedKillCase{"replace", "trash", "change-after-intent:1"},
                       QueuedKillCase{"replace", "trash", "transcode-after-original-moved:1"},
                       QueuedKillCase{"replace", "trash", "change-after-intent:2"},

@@ -99,12 +99,20 @@ TEST_P(TranscodeKillTest, BothFilesAreAccountedForAfterAKillAndUndoGivesTheOrigi
     expectAccountedFor(deletes);
     // A deleted original has nothing to give back.
     if (filesHolding(kOriginal).isEmpty()) return;
+    // In its place, the converted file is the conversion's, whichever start recorded it.
+    const bool placed = QFileInfo::exists(target);
 
     const test::DriverRun undone = drive({u"undo"_s});
     EXPECT_TRUE(undone.finished) << undone.output.toStdString();
     EXPECT_EQ(filesHolding(kOriginal), QStringList{original});
     EXPECT_FALSE(QFileInfo::exists(target));
     EXPECT_EQ(openSteps(), 0);
+    // Its undo takes the converted file away into the trash.
+    if (placed) {
+        const QStringList converteds = filesHolding(kConverted);
+        ASSERT_EQ(converteds.size(), 1);
+        EXPECT_TRUE(converteds.front().contains(u"/.vlx-trash/"_s)) << converteds.front().toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,9 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
                       std::tuple{"tier", "copy-after:1"}, std::tuple{"tier", "copy-after-unlink:1"},
                       std::tuple{"tier", "transcode-after-swap:1"}));
 
-// Killed once the trash move or the delete of the set-aside original was
-// written down, before it was taken: the next start carries out the user's
-// choice instead of leaving the original under its set-aside name.
+// Killed once the swap was recorded, before the trash move or the delete of
+// the set-aside original was written down, or once it was and before it was
+// taken: the next start carries out the user's choice instead of leaving the
+// original under its set-aside name.
 class SetAsideDisposalKillTest : public TranscodeKillTest {};
 
 TEST_P(SetAsideDisposalKillTest, TheNextStartCarriesOutTheTrashOrTheDelete) {
@@ -154,7 +163,9 @@ TEST_P(SetAsideDisposalKillTest, TheNextStartCarriesOutTheTrashOrTheDelete) {
 
 INSTANTIATE_TEST_SUITE_P(Points, SetAsideDisposalKillTest,
                          ::testing::Values(std::tuple{"trash", "change-after-intent:3"},
-                                           std::tuple{"delete", "change-after-intent:3"}));
+                                           std::tuple{"delete", "change-after-intent:3"},
+                                           std::tuple{"trash", "transcode-after-record:1"},
+                                           std::tuple{"delete", "transcode-after-record:1"}));
 
 // The undo of a finished replacement, killed at each point of its file work
 // (the converted file's trash step written down, taken, its note written, the

@@ -44,7 +44,8 @@ WatchfolderRelocation relocateWatchfolderFile(LibraryDatabase& database, const P
 
     const QString freeTarget = findFreeFileName(target);
     const QString sidecarOf = QString::fromStdString(Json{{"sidecarOf", freeTarget.toStdString()}}.dump());
-    JournalledFileOp change(database, FileChangeOrigin{QStringLiteral("watchfolder"), std::nullopt, std::nullopt});
+    JournalledFileOp change(database, FileChangeOrigin{QStringLiteral("watchfolder"), std::nullopt, std::nullopt,
+                                                       QStringLiteral("watchfolder_move")});
     const auto moved = change.move(path, freeTarget, MoveStepFacts{kFileOpMove, std::nullopt, sidecarOf});
     if (!moved) {
         qWarning().noquote() << QStringLiteral("WatchfolderService: relocation failed: ") + moved.error().message;

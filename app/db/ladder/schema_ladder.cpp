@@ -319,6 +319,7 @@ std::vector<LadderStep> buildSteps() {
     steps.push_back({56,
                      {declaredColumn("transcode_queue_items", "work_file_device"),
                       declaredColumn("transcode_queue_items", "work_file_inode")}});
+    steps.push_back({57, {declaredColumn("transcode_queue_items", "original_handling")}});
     return steps;
 }
 

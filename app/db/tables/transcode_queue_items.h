@@ -18,7 +18,9 @@ namespace vlx {
 // identity right after `audioPreset`, ahead of the source facts, unlike the
 // columns. The identity (device and inode) is that of the work file the last
 // run made, so that a start deletes the file the run left and never another
-// one that took its name since.
+// one that took its name since. `originalHandling` is what a replacing job
+// does with its original (JSON text), so that every start carries out the
+// choice the job was queued with.
 // clang-format off
 #define VLX_TRANSCODE_QUEUE_HEAD_COLUMNS(COL) \
     COL(id,                 "id",                   Integer,  NotNull,  AutoId,                         0,                                 NoExtra) \
@@ -50,7 +52,8 @@ namespace vlx {
     COL(surgeryJson,        "surgery_json",         Text,     Nullable, NoDefault,                      {},                                NoExtra) \
     COL(hdrLost,            "hdr_lost",             Boolean,  NotNull,  DefaultBool(false),             false,                             NoExtra) \
     COL(workFileDevice,     "work_file_device",     Integer,  Nullable, NoDefault,                      {},                                NoExtra) \
-    COL(workFileInode,      "work_file_inode",      Integer,  Nullable, NoDefault,                      {},                                NoExtra)
+    COL(workFileInode,      "work_file_inode",      Integer,  Nullable, NoDefault,                      {},                                NoExtra) \
+    COL(originalHandling,   "original_handling",    Text,     Nullable, NoDefault,                      {},                                NoExtra)
 #define VLX_TRANSCODE_QUEUE_ITEMS_COLUMNS(COL) \
     VLX_TRANSCODE_QUEUE_HEAD_COLUMNS(COL) VLX_TRANSCODE_QUEUE_SOURCE_COLUMNS(COL) VLX_TRANSCODE_QUEUE_KIND_COLUMNS(COL)
 // clang-format on

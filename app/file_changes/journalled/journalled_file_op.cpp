@@ -9,6 +9,8 @@
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/interrupted_steps.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QDebug>
 
 namespace vlx {
@@ -19,7 +21,36 @@ bool onlyLetterCaseDiffers(const QString& from, const QString& to) {
     return from != to && from.compare(to, Qt::CaseInsensitive) == 0;
 }
 
+constexpr char kRecordAsKey[] = "recordAs";
+
+// The step's details as the journal keeps them: with the change's entry type.
+std::optional<QString> journalDetails(const std::optional<QString>& details, const std::optional<QString>& changeType) {
+    if (!changeType) return details;
+    auto object = nlohmann::ordered_json::parse(details.value_or(QStringLiteral("{}")).toStdString(), nullptr, false);
+    if (!object.is_object()) return details;
+    object[kRecordAsKey] = changeType->toStdString();
+    return QString::fromStdString(object.dump());
+}
+
 }  // namespace
+
+std::optional<QString> recordedChangeTypeOf(const std::optional<QString>& stepDetails) {
+    if (!stepDetails) return std::nullopt;
+    const auto object = nlohmann::ordered_json::parse(stepDetails->toStdString(), nullptr, false);
+    if (!object.is_object()) return std::nullopt;
+    const auto type = object.find(kRecordAsKey);
+    if (type == object.end() || !type->is_string()) return std::nullopt;
+    return QString::fromStdString(type->get<std::string>());
+}
+
+std::optional<QString> withoutRecordedChangeType(const std::optional<QString>& stepDetails) {
+    if (!stepDetails) return stepDetails;
+    auto object = nlohmann::ordered_json::parse(stepDetails->toStdString(), nullptr, false);
+    if (!object.is_object() || !object.contains(kRecordAsKey)) return stepDetails;
+    object.erase(kRecordAsKey);
+    if (object.empty()) return std::nullopt;
+    return QString::fromStdString(object.dump());
+}
 
 JournalledFileOp::JournalledFileOp(LibraryDatabase& database, FileChangeOrigin origin, PlannedFileSteps* planned)
     : database_(database), origin_(std::move(origin)), planned_(planned) {}
@@ -38,8 +69,10 @@ std::optional<JournalledFileOp::Intended> JournalledFileOp::intend(QLatin1String
     } else {
         // One look at the source for the journal and for this step alike.
         const std::optional<FileRecordFacts> facts = fileRecordFacts(from);
-        const FileOpIntent intent{QString(op),     from,           to,      origin_.recordSource,
-                                  origin_.batchId, origin_.itemId, details, facts};
+        const FileOpIntent intent{QString(op),     from,           to,
+                                  origin_.recordSource,
+                                  origin_.batchId, origin_.itemId, journalDetails(details, origin_.changeType),
+                                  facts};
         const DbResult<qint64> id = journalFileOpIntent(database_, intent);
         if (!id) {
             qWarning().noquote() << "File change: could not write down the step of" << from << ':'
@@ -318,7 +351,8 @@ std::vector<TrackRecordEntry> JournalledFileOp::pendingEntries(const FileChangeR
         const TakenFileStep& step = taken_[i];
         TrackRecordEntry entry = renameTrackRecordEntry(step.from, step.to, origin_.recordSource, record.changedAt,
                                                         origin_.batchId, step.details);
-        if (record.changeType) entry.changeType = *record.changeType;
+        if (const std::optional<QString>& type = record.changeType ? record.changeType : origin_.changeType)
+            entry.changeType = *type;
         entries.push_back(std::move(entry));
     }
     return entries;

@@ -31,7 +31,16 @@ struct FileChangeOrigin {
     QString recordSource;  // the Track Record "source"
     std::optional<QString> batchId;
     std::optional<qint64> itemId;
+    // The type of every entry the change records ("pipeline_move"), whatever
+    // the folders say; each step's journal details keep it ("recordAs") for
+    // the start that records a cut-off step.
+    std::optional<QString> changeType = std::nullopt;
 };
+
+// The entry type a step's journal details keep for its record, if any.
+std::optional<QString> recordedChangeTypeOf(const std::optional<QString>& stepDetails);
+// A step's journal details without that type: the details its entry keeps.
+std::optional<QString> withoutRecordedChangeType(const std::optional<QString>& stepDetails);
 
 // One disk step the change took: the file once at `from` is at `to` now.
 struct TakenFileStep {

@@ -7,6 +7,7 @@
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/file_changes/journalled/journalled_file_op.h"
 #include "app/media/replacement/set_aside_swap.h"
+#include "app/trash/aside_disposal.h"
 #include "app/platform/crash_points.h"
 #include "app/platform/file_ops/content_replacement.h"
 #include "app/platform/file_ops/file_identity.h"
@@ -181,6 +182,7 @@ bool MetadataWriterService::placeTaggedCopy(const QString& path, const QString& 
     std::optional<qint64> entryId;
     SetAsideSwapSteps steps;
     steps.crashPrefix = "embed";
+    steps.replacement = copy;
     // The step carries the entry's details, so that a kill before the record
     // still leaves the change recorded as what it was.
     steps.placeNew = [&](JournalledFileOp& op, const QString& aside) -> Result<QString> {
@@ -189,8 +191,11 @@ bool MetadataWriterService::placeTaggedCopy(const QString& path, const QString& 
         return path;
     };
     steps.recordIn = [&](DbSession& session, const SwappedFiles& swapped) -> DbResult<void> {
-        TrackRecordEntry entry =
-            metadataEmbedEntry(path, kEmbedRecordSource, QDateTime::currentDateTimeUtc(), keptAsideDetails(swapped.aside));
+        // The original goes to the trash next; a kill before that leaves the
+        // move to the next start.
+        TrackRecordEntry entry = metadataEmbedEntry(
+            path, kEmbedRecordSource, QDateTime::currentDateTimeUtc(),
+            detailsAwaitingDisposal(keptAsideDetails(swapped.aside), swapped.aside, path, AsideDisposal::trash));
         if (auto saved = saveTrackRecordEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
         entryId = entry.id;
         return {};
@@ -200,6 +205,7 @@ bool MetadataWriterService::placeTaggedCopy(const QString& path, const QString& 
         auto trashed = writeTrashSidecar(database_, swapped.aside, libraryRootPathsOf(database_), path, std::nullopt,
                                          nullptr, entryId);
         if (!trashed) logEmbed(QStringLiteral("the original stays at %1: %2").arg(swapped.aside, trashed.error()));
+        markDisposalDone(database_, entryId);
     };
     auto swapped = swapInPlaceOfSetAside(change, path, steps);
     if (!swapped) {

@@ -14,6 +14,7 @@
 #include "app/file_changes/rename_records.h"
 #include "app/media/replacement/set_aside_swap.h"
 #include "app/track_record/file_product_steps.h"
+#include "app/trash/aside_disposal.h"
 #include "app/trash/originals/preserved_originals_service.h"
 #include "app/trash/trash_service.h"
 
@@ -184,6 +185,7 @@ PhotoConvertResult replaceOriginalWithSmaller(const PhotoConvertItem& item, cons
 
     SetAsideSwapSteps steps;
     steps.crashPrefix = "photo";
+    if (smaller.written()) steps.replacement = *smaller.written();
     steps.placeNew = [&](JournalledFileOp& op, const QString& aside) -> Result<QString> {
         if (!smaller.written()) return tl::make_unexpected(smaller.written().error());
         for (int k = 1; k <= kNamesTried; ++k) {
@@ -210,6 +212,10 @@ PhotoConvertResult replaceOriginalWithSmaller(const PhotoConvertItem& item, cons
         itemId = *row;
         TrackRecordEntry entry = photoEntry(item, QStringLiteral("photo_shrink"), swapped.placed,
                                             shrinkDetails(swapped.aside, itemId, item.originalBytes, bytes.size()));
+        // The original goes to the trash next; a kill before that leaves the
+        // move to the next start.
+        entry.details = detailsAwaitingDisposal(entry.details.value_or(QString()), swapped.aside, original,
+                                                AsideDisposal::trash);
         stampLeftFile(entry);
         if (auto saved = saveTrackRecordEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
         entryId = entry.id;
@@ -220,6 +226,7 @@ PhotoConvertResult replaceOriginalWithSmaller(const PhotoConvertItem& item, cons
         auto trashed = writeTrashSidecar(database, swapped.aside, libraryRootPathsOf(database), original, itemId,
                                          nullptr, entryId);
         if (!trashed) logPhoto(QStringLiteral("the trash could not take %1: %2").arg(original, trashed.error()));
+        markDisposalDone(database, entryId);
     };
 
     auto swapped = swapInPlaceOfSetAside(change, original, steps);

@@ -3,6 +3,7 @@
 #include "app/db/file_op_journal.h"
 #include "app/file_changes/journalled/journalled_file_op.h"
 #include "app/platform/crash_points.h"
+#include "app/trash/originals/originals_restore_step.h"
 #include "app/trash/originals/preserved_originals_service.h"
 
 #include <QDateTime>
@@ -28,7 +29,9 @@ QString renameFailureText(const RenameResult& result, const QString& target) {
 Result<SwapDone, SwapError> swapInPlaceOfSetAside(JournalledFileOp& change, const QString& original,
                                                   const SetAsideSwapSteps& steps) {
     const QString aside = findFreeFileName(original + QStringLiteral(".vlx_replaced"));
-    const RenameResult setAside = change.rename(kFileOpSetAside, original, aside);
+    const RenameResult setAside = change.rename(
+        kFileOpSetAside, original, aside,
+        steps.replacement.isEmpty() ? std::nullopt : std::optional(archivedForReplacementStepDetails(steps.replacement)));
     if (setAside.outcome != RenameOutcome::Done) {
         const bool gone = setAside.outcome == RenameOutcome::Failed && !QFileInfo::exists(original) &&
                           !QFileInfo(original).isSymLink();

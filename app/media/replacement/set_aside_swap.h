@@ -26,6 +26,10 @@ struct SetAsideSwapSteps {
     // "<prefix>-after-original-moved", "<prefix>-after-swap" and
     // "<prefix>-after-record" are the crash points of the swap.
     std::string_view crashPrefix;
+    // The finished new file under its name of the program's, named in the
+    // set-aside step: the start after a kill before the record gives the
+    // original its name back only while this file has not taken its place.
+    QString replacement;
     // Gives the finished new file its final name as a step of `change`, never
     // over another file, with the original waiting at `aside`: the name it
     // took, or why it could not.

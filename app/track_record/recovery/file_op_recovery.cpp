@@ -16,6 +16,8 @@
 #include "app/track_record/conversion_undo_steps.h"
 #include "app/track_record/folder_rename/folder_rename_record.h"
 #include "app/track_record/undo_step.h"
+#include "app/trash/aside_disposal.h"
+#include "app/trash/originals/originals_restore_step.h"
 #include "app/trash/trash_step_recovery.h"
 
 #include <nlohmann/json.hpp>
@@ -284,6 +286,23 @@ std::optional<QString> readOnlyFolderOf(const QList<SidecarLeft>& left) {
     return std::nullopt;
 }
 
+// The entry a completed step is recorded with: the one its change would
+// have written. A conversion's file taking its place carries its own entry,
+// and an original moved aside for it is the conversion's archive; any other
+// step is the rename or move it was.
+TrackRecordEntry recoveredEntryOf(const FileOpJournalEntry& step) {
+    if (step.op == kFileOpRename) {
+        if (std::optional<TrackRecordEntry> carried = entryCarriedBy(step)) return *carried;
+    }
+    TrackRecordEntry recovered =
+        renameTrackRecordEntry(step.sourcePath, step.targetPath, step.recordSource, step.createdAt, step.batchId,
+                               recoveredDetails(withoutRecordedChangeType(step.details)));
+    if (const std::optional<QString> type = recordedChangeTypeOf(step.details)) recovered.changeType = *type;
+    if (step.op == kFileOpMove && archivedForReplacement(step.details))
+        recovered.changeType = QStringLiteral("transcode-archive-original");
+    return recovered;
+}
+
 // `arrivedLater`: the names later completed steps put files at; such a file
 // beside the video's old name is that step's, never one of this video's
 // sidecars still waiting.
@@ -325,8 +344,7 @@ DbResult<void> recordCompleted(LibraryDatabase& database, const FileOpJournalEnt
     if (const std::optional<qint64> undone = entryUndoneBy(step.details)) {
         return recordUndoStep(database, *undone, step);
     }
-    TrackRecordEntry recovered = renameTrackRecordEntry(step.sourcePath, step.targetPath, step.recordSource,
-                                                        step.createdAt, step.batchId, recoveredDetails(step.details));
+    TrackRecordEntry recovered = recoveredEntryOf(step);
     // A derived file renamed after its parent keeps its own kind of entry,
     // and its item (named in the details) follows it.
     std::optional<qint64> cascadeChild;
@@ -340,7 +358,8 @@ DbResult<void> recordCompleted(LibraryDatabase& database, const FileOpJournalEnt
     }
     // The sidecars still waiting follow now, as one journalled change that
     // records the recovered step with them.
-    JournalledFileOp followers(database, FileChangeOrigin{step.recordSource, step.batchId, step.itemId});
+    JournalledFileOp followers(database, FileChangeOrigin{step.recordSource, step.batchId, step.itemId,
+                                                          recordedChangeTypeOf(step.details)});
     if (step.op == kFileOpRename || step.op == kFileOpMove) {
         const QString details = QString::fromStdString(
             nlohmann::ordered_json{{"sidecarOf", step.targetPath.toStdString()}, {"recovered", true}}.dump());
@@ -473,6 +492,8 @@ FileOpRecoveryReport recoverUnfinishedFileOps(LibraryDatabase& database, bool su
         }
         ++report.completed;
     }
+    // A swap recorded before its original went where the user chose.
+    report.completed += carryOutAwaitedDisposals(database);
     if (report.completed + report.rolledBack + report.unresolved.size() + report.waiting.size() > 0) {
         qInfo().noquote() << "Recovery of file changes:" << report.completed << "finished," << report.rolledBack
                           << "rolled back," << report.unresolved.size() << "left for the user," << report.waiting.size()

@@ -4,6 +4,7 @@
 #include "app/db/file_op_journal.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/preserved_originals.h"
+#include "app/db/tables/table_helpers.h"
 #include "app/file_changes/journalled/journalled_file_op.h"
 #include "app/file_changes/path_parts.h"
 #include "app/platform/file_ops/file_identity.h"
@@ -43,12 +44,37 @@ bool trashSetAside(LibraryDatabase& database, const QString& aside, const QStrin
     return moveToTrash(database, aside, options).has_value();
 }
 
+// Whether the replacement named in a set-aside step took a name since: a
+// later step of the journal that moved it left its file at that step's
+// target. (A replacement still under the program's temporary name may have
+// gone with the start's sweep of such files; that is no placing.)
+bool replacementPlaced(LibraryDatabase& database, const FileOpJournalEntry& step, const QString& replacement) {
+    const auto placers = database.run([&](DbSession& session) {
+        return selectWhere<FileOpJournal>(session, "WHERE source_path = ? AND id > ? AND phase <> 'aborted'",
+                                          {replacement, step.id});
+    });
+    if (!placers) return false;
+    for (const FileOpJournalEntry& placer : *placers) {
+        if (!placer.sourceDevice || !placer.sourceInode) continue;
+        const FileIdentity placed{static_cast<dev_t>(*placer.sourceDevice), static_cast<ino_t>(*placer.sourceInode)};
+        if (fileIdentity(placer.targetPath) == placed) return true;
+    }
+    return false;
+}
+
 DbResult<void> recordRecoveredSetAside(LibraryDatabase& database, const FileOpJournalEntry& step) {
+    const nlohmann::ordered_json details = stepObject(step.details);
     // Its way back, cut off after it took its place: nothing more to do.
-    if (stepObject(step.details).value("putBack", false)) return closeStep(database, step.id, true);
+    if (details.value("putBack", false)) return closeStep(database, step.id, true);
+    // The replacement took the original's place (under the same name or
+    // another): the change happened, and the original goes on to the trash
+    // rather than stand beside it.
+    const bool replaced =
+        details.contains("replacedBy") && details["replacedBy"].is_string() &&
+        replacementPlaced(database, step, QString::fromStdString(details["replacedBy"].get<std::string>()));
     JournalledFileOp back(database, FileChangeOrigin{step.recordSource, step.batchId, step.itemId});
-    if (back.rename(kFileOpSetAside, step.targetPath, step.sourcePath, putBackStepDetails()).outcome ==
-        RenameOutcome::Done) {
+    if (!replaced && back.rename(kFileOpSetAside, step.targetPath, step.sourcePath, putBackStepDetails()).outcome ==
+                         RenameOutcome::Done) {
         if (auto closed = back.record(unrecordedChange()); !closed) return closed;
         return closeStep(database, step.id, false);
     }
@@ -134,6 +160,11 @@ std::optional<OriginalRestoreFacts> originalRestoreFactsOf(const std::optional<Q
 
 QString archivedForReplacementStepDetails(const QString& replacement) {
     return QString::fromStdString(nlohmann::ordered_json{{"replacedBy", replacement.toStdString()}}.dump());
+}
+
+bool archivedForReplacement(const std::optional<QString>& stepDetails) {
+    const nlohmann::ordered_json details = stepObject(stepDetails);
+    return details.contains("replacedBy") && details["replacedBy"].is_string();
 }
 
 QString putBackStepDetails() {

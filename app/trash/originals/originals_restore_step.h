@@ -32,6 +32,8 @@ QString putBackStepDetails();
 // The details of an original's move to where it is kept while `replacement`,
 // a finished file still under a name of the program's, is to take its place.
 QString archivedForReplacementStepDetails(const QString& replacement);
+// Whether a step's details are those of such a move.
+bool archivedForReplacement(const std::optional<QString>& stepDetails);
 
 // How steps that leave nothing in the Track Record are closed: a file set
 // aside and its way back.

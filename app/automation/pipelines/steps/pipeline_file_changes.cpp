@@ -91,7 +91,8 @@ PipelineStepResult renameForPipeline(LibraryDatabase& database, const QString& c
     if (findFreeName && QFileInfo::exists(target) && !sameFile(currentPath, target)) target = findFreeFileName(target);
     auto reservation = reserveTargetPath(target);
     if (!reservation) return PipelineStepResult::failed(concurrentRenameMessage(target));
-    JournalledFileOp change(database, FileChangeOrigin{QString::fromLatin1(kPipelineChangeSource), std::nullopt, std::nullopt});
+    JournalledFileOp change(database, FileChangeOrigin{QString::fromLatin1(kPipelineChangeSource), std::nullopt,
+                                                       std::nullopt, QStringLiteral("pipeline_rename")});
     const RenameResult renamed = change.rename(kFileOpRename, currentPath, target, entryDetails(std::nullopt));
     if (renamed.outcome == RenameOutcome::Taken)
         return PipelineStepResult::failed(QStringLiteral("Target file already exists: ") + target);
@@ -111,7 +112,8 @@ PipelineStepResult renameForPipeline(LibraryDatabase& database, const QString& c
 PipelineStepResult moveForPipeline(LibraryDatabase& database, const QString& currentPath, const QString& target,
                                    PipelineItemFollow follow, const Clock& clock) {
     // The mover reserves the target itself for the length of the move.
-    JournalledFileOp change(database, FileChangeOrigin{QString::fromLatin1(kPipelineChangeSource), std::nullopt, std::nullopt});
+    JournalledFileOp change(database, FileChangeOrigin{QString::fromLatin1(kPipelineChangeSource), std::nullopt,
+                                                       std::nullopt, QStringLiteral("pipeline_move")});
     const auto moved = change.move(currentPath, target, MoveStepFacts{kFileOpMove, entryDetails(std::nullopt), entryDetails(target)});
     if (!moved) return PipelineStepResult::failed(moved.error().message);
     for (const SidecarLeft& left : moved->left)

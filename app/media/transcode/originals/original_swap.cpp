@@ -2,6 +2,7 @@
 
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
+#include "app/file_changes/journalled/carried_entry.h"
 #include "app/file_changes/journalled/journalled_file_op.h"
 #include "app/file_changes/journalled/left_file_stamp.h"
 #include "app/media/replacement/set_aside_swap.h"
@@ -10,6 +11,7 @@
 #include "app/media/transcode/originals/transcode_records.h"
 #include "app/platform/crash_points.h"
 #include "app/platform/file_ops/file_identity.h"
+#include "app/trash/aside_disposal.h"
 #include "app/trash/originals/originals_restore_step.h"
 #include "app/trash/originals/preserved_originals_service.h"
 
@@ -38,8 +40,15 @@ struct OriginalSwap {
           change(db, FileChangeOrigin{jobSourceLabel(j), std::nullopt, std::nullopt}) {}
 
     // The converted file takes the target's name, never replacing anything.
-    std::optional<QString> placeConverted() {
-        const RenameResult placed = change.rename(kFileOpRename, files.converted, files.target);
+    // The step carries the conversion's entry, with the original where
+    // `kept` says: the start after a kill before the record writes that
+    // entry, so that its undo puts the original back.
+    std::optional<QString> placeConverted(const OriginalOutcome& kept) {
+        const TrackRecordEntry entry =
+            transcodeRecordEntry(kTranscodeReplace, jobSourceLabel(job), files.original, files.target,
+                                 transcodeReplaceDetails(job, kept), QDateTime::currentDateTime());
+        const RenameResult placed =
+            change.rename(kFileOpRename, files.converted, files.target, stepDetailsCarrying(entry));
         if (placed.outcome == RenameOutcome::Done) return std::nullopt;
         const QString why = renameFailureText(placed, files.target);
         logSwap(QStringLiteral("the converted copy could not take %1 (%2)")
@@ -82,8 +91,16 @@ DbResult<void> recordSwapIn(DbSession& session, OriginalSwap& swap, const SwapRe
     auto row = moveRowsToConvertedFileIn(session, swap.job.inputPath, swap.files.target, swap.job.outputSizeBytes);
     if (!row) return tl::make_unexpected(row.error());
     recorded.row = std::move(*row);
-    TrackRecordEntry replace = transcodeRecordEntry(kTranscodeReplace, label, original, swap.files.target,
-                                                    transcodeReplaceDetails(swap.job, what.replaced), now);
+    QString details = transcodeReplaceDetails(swap.job, what.replaced);
+    // Set aside, the original still waits for the trash or the delete the
+    // user chose: the entry holds that choice until it is carried out.
+    if (what.replaced->keptIn == KeptIn::aside && what.replaced->kept) {
+        const AsideDisposal disposal = swap.job.originalHandling.kind == OriginalHandling::trash
+                                           ? AsideDisposal::trash
+                                           : AsideDisposal::deleteForGood;
+        details = detailsAwaitingDisposal(details, *what.replaced->kept, original, disposal);
+    }
+    TrackRecordEntry replace = transcodeRecordEntry(kTranscodeReplace, label, original, swap.files.target, details, now);
     stampLeftFile(replace);
     if (auto saved = saveTrackRecordEntry(session, replace); !saved) return tl::make_unexpected(saved.error());
     recorded.replaceEntry = replace;
@@ -140,8 +157,10 @@ Result<ReplacementResult, TranscodeUserError> replaceWithSetAside(OriginalSwap& 
     std::optional<OriginalOutcome> outcome;
     SetAsideSwapSteps steps;
     steps.crashPrefix = "transcode";
-    steps.placeNew = [&](JournalledFileOp&, const QString&) -> Result<QString> {
-        if (const std::optional<QString> why = swap.placeConverted()) return tl::make_unexpected(*why);
+    steps.replacement = swap.files.converted;
+    steps.placeNew = [&](JournalledFileOp&, const QString& aside) -> Result<QString> {
+        if (const std::optional<QString> why = swap.placeConverted(OriginalOutcome{KeptIn::aside, aside}))
+            return tl::make_unexpected(*why);
         return swap.files.target;
     };
     steps.recordIn = [&](DbSession& session, const SwappedFiles& swapped) {
@@ -151,12 +170,16 @@ Result<ReplacementResult, TranscodeUserError> replaceWithSetAside(OriginalSwap& 
     steps.disposeOf = [&](const SwappedFiles& swapped) {
         outcome = disposeOfSetAside(swap.database, swap.settings, swap.job,
                                     SetAsideOriginal{swapped.original, swapped.aside});
-        if (recorded.replaceEntry && outcome != OriginalOutcome{KeptIn::aside, swapped.aside}) {
-            if (auto rewritten = rewriteReplaceEntry(swap.database, *recorded.replaceEntry,
-                                                     transcodeReplaceDetails(swap.job, outcome));
-                !rewritten)
-                logSwap(QStringLiteral("track-record insert failed: %1").arg(rewritten.error().message));
+        if (!recorded.replaceEntry) return;
+        if (outcome == OriginalOutcome{KeptIn::aside, swapped.aside}) {
+            // The disposal failed and the original stays aside, as its entry says.
+            markDisposalDone(swap.database, recorded.replaceEntry->id);
+            return;
         }
+        if (auto rewritten = rewriteReplaceEntry(swap.database, *recorded.replaceEntry,
+                                                 transcodeReplaceDetails(swap.job, outcome));
+            !rewritten)
+            logSwap(QStringLiteral("track-record insert failed: %1").arg(rewritten.error().message));
     };
     auto swapped = swapInPlaceOfSetAside(swap.change, swap.files.original, steps);
     if (!swapped) {
@@ -236,7 +259,8 @@ Result<ReplacementResult, TranscodeUserError> replaceWithArchive(OriginalSwap& s
     auto archived = archiveOriginal(swap, place);
     if (!archived) return tl::make_unexpected(archived.error());
     crashPoint("transcode-after-original-moved");
-    if (swap.placeConverted()) return tl::make_unexpected(TranscodeUserError{rollBackArchivedOriginal(swap, *archived)});
+    if (swap.placeConverted(OriginalOutcome{KeptIn::archive, *archived}))
+        return tl::make_unexpected(TranscodeUserError{rollBackArchivedOriginal(swap, *archived)});
     crashPoint("transcode-after-swap");
     const OriginalOutcome outcome{KeptIn::archive, *archived};
     return replacementResultOf(recordSwap(swap, SwapRecord{*archived, outcome}), outcome);

@@ -1,5 +1,7 @@
 #include "app/media/transcode/queue/transcode_job.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <utility>
 
@@ -23,6 +25,58 @@ constexpr std::array<TranscodeStatus, 6> kReadableStatuses{
     TranscodeStatus::queued, TranscodeStatus::running,   TranscodeStatus::completed,
     TranscodeStatus::failed, TranscodeStatus::cancelled, TranscodeStatus::pending,
 };
+
+constexpr std::array<std::pair<OriginalHandling, const char*>, 6> kHandlingNames{{
+    {OriginalHandling::keepLocal, "keepLocal"},
+    {OriginalHandling::deleteOriginal, "deleteOriginal"},
+    {OriginalHandling::trash, "trash"},
+    {OriginalHandling::moveToTier, "moveToTier"},
+    {OriginalHandling::moveToSource, "moveToSource"},
+    {OriginalHandling::moveToCustomPath, "moveToCustomPath"},
+}};
+
+QString storedHandlingOf(const OriginalHandlingChoice& choice) {
+    nlohmann::ordered_json stored = nlohmann::ordered_json::object();
+    for (const auto& [kind, name] : kHandlingNames) {
+        if (kind == choice.kind) stored["kind"] = name;
+    }
+    if (choice.tierId) stored["tierId"] = *choice.tierId;
+    if (choice.sourceId) stored["sourceId"] = *choice.sourceId;
+    if (choice.customPath) stored["customPath"] = choice.customPath->toStdString();
+    stored["keepFolders"] = choice.keepFolders;
+    return QString::fromStdString(stored.dump());
+}
+
+// A row written before jobs kept their choice, or one that cannot be read,
+// keeps the original: nothing unreadable ever deletes a file.
+OriginalHandlingChoice handlingFromStored(const std::optional<QString>& text) {
+    OriginalHandlingChoice choice;
+    if (!text) return choice;
+    const auto stored = nlohmann::ordered_json::parse(text->toStdString(), nullptr, false);
+    if (!stored.is_object()) return choice;
+    const auto kind = stored.find("kind");
+    if (kind == stored.end() || !kind->is_string()) return choice;
+    bool known = false;
+    for (const auto& [value, name] : kHandlingNames) {
+        if (kind->get<std::string>() == name) {
+            choice.kind = value;
+            known = true;
+        }
+    }
+    if (!known) return choice;
+    const auto number = [&](const char* key) -> std::optional<qint64> {
+        const auto found = stored.find(key);
+        if (found == stored.end() || !found->is_number_integer()) return std::nullopt;
+        return found->get<qint64>();
+    };
+    choice.tierId = number("tierId");
+    choice.sourceId = number("sourceId");
+    if (const auto path = stored.find("customPath"); path != stored.end() && path->is_string())
+        choice.customPath = QString::fromStdString(path->get<std::string>());
+    if (const auto keep = stored.find("keepFolders"); keep != stored.end() && keep->is_boolean())
+        choice.keepFolders = keep->get<bool>();
+    return choice;
+}
 
 }  // namespace
 
@@ -85,6 +139,7 @@ TranscodeQueueItem transcodeQueueRowOf(const TranscodeJob& job) {
     row.estimatedSizeBytes = std::nullopt;
     row.startedAt = job.startedAt;
     row.completedAt = job.completedAt;
+    row.originalHandling = storedHandlingOf(job.originalHandling);
     if (job.workFileIdentity) {
         row.workFileDevice = static_cast<qint64>(job.workFileIdentity->device);
         row.workFileInode = static_cast<qint64>(job.workFileIdentity->inode);
@@ -102,6 +157,7 @@ TranscodeJob transcodeJobFromRow(const TranscodeQueueItem& row) {
     job.outputMode = parseTranscodeOutputMode(row.outputMode);
     job.kind = parseTranscodeJobKind(row.kind);
     job.inputSizeBytes = row.inputSizeBytes.value_or(0);
+    job.originalHandling = handlingFromStored(row.originalHandling);
     if (row.workFileDevice && row.workFileInode) {
         job.workFileIdentity =
             FileIdentity{static_cast<dev_t>(*row.workFileDevice), static_cast<ino_t>(*row.workFileInode)};

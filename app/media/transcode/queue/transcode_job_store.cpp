@@ -47,13 +47,17 @@ namespace {
 
 // Whether a run cut off after its work file took its final name left that
 // rename for the start to record: an active entry, made since the run
-// began, that moved the work file. The output is in place; converting again
+// began, that moved the work file, or the replacement of the job's input
+// that the step placing it carried. The output is in place; converting again
 // would convert the converted file. A stopped run's partial output that went
 // to the trash left from the same path, but nothing took its place.
 DbResult<bool> outputTookItsNameIn(DbSession& session, const RestartedTranscodeJob& job) {
     if (!job.interruptedWorkFile) return false;
     auto entries = selectWhere<TrackRecordEntries>(
-        session, "WHERE source_path = ? AND reverted_at IS NULL AND change_type <> 'trash'", {*job.interruptedWorkFile});
+        session,
+        "WHERE reverted_at IS NULL AND ((source_path = ? AND change_type <> 'trash') OR "
+        "(source_path = ? AND change_type = 'transcode-replace'))",
+        {*job.interruptedWorkFile, job.item.inputPath});
     if (!entries) return tl::make_unexpected(entries.error());
     const std::optional<QDateTime>& started = job.item.startedAt;
     return std::any_of(entries->cbegin(), entries->cend(), [&](const TrackRecordEntry& entry) {
