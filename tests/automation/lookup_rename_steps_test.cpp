@@ -37,7 +37,7 @@ protected:
         PipelineStep step;
         step.kind = QString::fromLatin1(kind);
         step.settings = std::move(settingsObject);
-        return {path, step, &token};
+        return {path, step, &token, std::nullopt};
     }
     std::optional<MediaItem> itemOf(const QString& path) {
         auto item = database->run([&](DbSession& session) { return latestMediaItemByOriginalPath(session, path); });

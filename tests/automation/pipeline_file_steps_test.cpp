@@ -59,7 +59,7 @@ protected:
         PipelineStep step;
         step.kind = QString::fromLatin1(kind);
         step.settings = std::move(settings);
-        return {path, step, &token};
+        return {path, step, &token, std::nullopt};
     }
     qint64 profileReplacing(const QString& pattern, const QString& replacement) {
         RenameRule rule;
@@ -397,7 +397,7 @@ TEST(PipelineStepRulesTest, VideoAndHomeMediaChecks) {
         PipelineStep step;
         step.kind = u"lookup"_s;
         step.settings = Json{{"skipIfNotVideo", "false"}};
-        EXPECT_TRUE(videoCheck({QString::fromLatin1(path), step, &token}, u"lookup"_s)) << path;
+        EXPECT_TRUE(videoCheck({QString::fromLatin1(path), step, &token, std::nullopt}, u"lookup"_s)) << path;
     }
     EXPECT_EQ(homeMediaKind(u"/in/VID_20260804_183012.mp4"_s), HomeMediaKind::Video);
     EXPECT_EQ(homeMediaKind(u"/in/IMG_1234.jpg"_s), HomeMediaKind::Photo);

@@ -123,7 +123,7 @@ protected:
         PipelineStep step;
         step.kind = u"transcode"_s;
         step.settings = Json{{"profileId", -8}, {"originalAfter", "version"}, {"versionTag", "remux"}};
-        return {path, step, &token};
+        return {path, step, &token, std::nullopt};
     }
     // The step on a worker, as a run would have it, against a new queue.
     void startStep(StepOnWorker& run, FfmpegEngine::Options engine, const QString& path) {
