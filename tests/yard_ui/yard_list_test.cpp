@@ -126,6 +126,48 @@ TEST_F(YardListPointer, TextSelectedOnTheScreenIsOfferedFirstInTheRowMenu) {
     menu->close();
 }
 
+TEST_F(YardListPointer, OnlyTheCurrentItemsNamesCanBeSelectedAndCopied) {
+    const auto originalTextOn = [&](int row) -> QLabel* {
+        QWidget* over = rows()->indexWidget(rows()->rows().index(row));
+        return over != nullptr ? over->findChild<QLabel*>(QStringLiteral("yardRowOriginalText")) : nullptr;
+    };
+    EXPECT_EQ(originalTextOn(1), nullptr) << "nothing is current before a press";
+    press(onRow(1));
+    release(onRow(1));
+    press(onRow(3), Qt::ControlModifier);
+    release(onRow(3));
+    EXPECT_EQ(state.selectedIds(), idsOf({1, 3}));
+    QLabel* name = originalTextOn(3);
+    ASSERT_NE(name, nullptr) << "the item pressed last is current";
+    for (int row : {0, 1, 2, 4}) EXPECT_EQ(rows()->indexWidget(rows()->rows().index(row)), nullptr) << row;
+    EXPECT_EQ(name->text(), QStringLiteral("episode3.mkv"));
+    QLabel* proposed = rows()->indexWidget(rows()->rows().index(3))->findChild<QLabel*>(
+        QStringLiteral("yardRowProposedText"));
+    ASSERT_NE(proposed, nullptr);
+    EXPECT_EQ(proposed->text(), QStringLiteral("Show - S01E04.mkv"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return name->isVisible(); }, 5000));
+
+    QTest::mouseDClick(name, Qt::LeftButton, Qt::NoModifier, QPoint(3, name->height() / 2));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(name->hasSelectedText());
+    EXPECT_TRUE(QStringLiteral("episode3.mkv").startsWith(name->selectedText())) << name->selectedText().toStdString();
+    EXPECT_EQ(state.selectedIds(), idsOf({1, 3})) << "a press on the current item's text selects text, not rows";
+    press(onRow(3), {}, Qt::RightButton);
+    release(onRow(3), Qt::RightButton);
+    QMenu* menu = rows()->findChild<QMenu*>(QStringLiteral("yardRowMenu"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("Copy selected text"));
+    menu->actions().at(0)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), name->selectedText());
+    menu->close();
+
+    press(onRow(3), Qt::ControlModifier);
+    release(onRow(3));
+    EXPECT_NE(originalTextOn(1), nullptr) << "with the current item unticked, the one selected item is current";
+    EXPECT_EQ(rows()->indexWidget(rows()->rows().index(3)), nullptr);
+}
+
 TEST_F(YardListPointer, FixMatchOpensTheMatchTabOfThatItemAlone) {
     state.setSelectedIds(idsOf({0, 1, 2}));
     press(onRow(2), {}, Qt::RightButton);
