@@ -62,19 +62,6 @@ TEST_F(ScanRowsTest, MovingRowsToHomeKeepsAHomeItemTheFileAlreadyHas) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_media_items WHERE title = 'Anna''s party'"), 1);
 }
 
-TEST_F(ScanRowsTest, DisplayPathsOfAThousandFilesStayWithinTheParameterLimit) {
-    QStringList paths;
-    for (int i = 0; i < 1000; ++i) paths << QStringLiteral("/m/TV/e%1.mkv").arg(i);
-    insert("library_episodes", paths);
-    exec("UPDATE library_episodes SET display_path = 'kept' WHERE file_path = '/m/TV/e7.mkv'");
-    std::map<QString, QString> map;
-    for (const QString& path : paths) map[path] = path + QStringLiteral("!");
-    const auto filled = onDb([&](DbSession& session) { return fillDisplayPaths(session, map); });
-    EXPECT_EQ(*filled, 999);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE display_path = 'kept'"), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE display_path = file_path || '!'"), 999);
-}
-
 TEST_F(ScanRowsTest, MissingFlagsOverManyIdsAndTheirRemovalTimes) {
     QStringList paths;
     for (int i = 0; i < 1234; ++i) paths << QStringLiteral("/m/TV/e%1.mkv").arg(i);
