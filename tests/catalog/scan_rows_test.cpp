@@ -5,6 +5,7 @@
 #include "app/catalog/scan/maintenance_row_ops.h"
 #include "app/catalog/scan/scan_lookups.h"
 #include "app/catalog/scan/show_name_merge.h"
+#include "app/db/queries/library_group_writes.h"
 #include "app/db/row_writes.h"
 #include "tests/catalog/scan_fixture.h"
 
@@ -135,7 +136,7 @@ TEST_F(ScanRowsTest, ReadabilityRepairResetsOnlySuspiciousOkStamps) {
     exec("UPDATE library_movies SET integrity_status = 'StructuralError' WHERE file_path = '/m/bad.mkv'");
     insert("library_episodes", {QStringLiteral("/m/slow.mkv")}, QStringLiteral("file_size"), {qint64{2} << 30});
     exec("UPDATE library_episodes SET integrity_status = 'OK', bitrate_kbps = 8");
-    EXPECT_EQ(*onDb([](DbSession& session) { return repairReadabilityStamps(session, 16); }), 2);
+    EXPECT_EQ(*onDb([](DbSession& session) { return resetReadabilityStamps(session, 16); }), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_movies WHERE integrity_status = 'OK'"), 1);
 }
 
