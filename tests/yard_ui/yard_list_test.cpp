@@ -2,6 +2,7 @@
 #include "app/yard/details/match_tab_state.h"
 #include "app/yard/ui/find_episode_dialog.h"
 #include "app/yard/ui/list/yard_list_model.h"
+#include "app/yard/ui/list/yard_row_delegate.h"
 #include "tests/support/selected_text_on_screen.h"
 #include "tests/yard_ui/yard_page_fixture.h"
 
@@ -127,26 +128,37 @@ TEST_F(YardListPointer, TextSelectedOnTheScreenIsOfferedFirstInTheRowMenu) {
 }
 
 TEST_F(YardListPointer, OnlyTheCurrentItemsNamesCanBeSelectedAndCopied) {
-    const auto originalTextOn = [&](int row) -> QLabel* {
+    const auto textOn = [&](int row, const char* part) -> QLabel* {
         QWidget* over = rows()->indexWidget(rows()->rows().index(row));
-        return over != nullptr ? over->findChild<QLabel*>(QStringLiteral("yardRowOriginalText")) : nullptr;
+        return over != nullptr ? over->findChild<QLabel*>(QLatin1String(part)) : nullptr;
     };
-    EXPECT_EQ(originalTextOn(1), nullptr) << "nothing is current before a press";
+    EXPECT_EQ(textOn(1, "yardRowOriginalText"), nullptr) << "nothing is current before a press";
     press(onRow(1));
     release(onRow(1));
     press(onRow(3), Qt::ControlModifier);
     release(onRow(3));
     EXPECT_EQ(state.selectedIds(), idsOf({1, 3}));
-    QLabel* name = originalTextOn(3);
-    ASSERT_NE(name, nullptr) << "the item pressed last is current";
+    ASSERT_NE(textOn(3, "yardRowOriginalText"), nullptr) << "the item pressed last is current";
     for (int row : {0, 1, 2, 4}) EXPECT_EQ(rows()->indexWidget(rows()->rows().index(row)), nullptr) << row;
-    EXPECT_EQ(name->text(), QStringLiteral("episode3.mkv"));
-    QLabel* proposed = rows()->indexWidget(rows()->rows().index(3))->findChild<QLabel*>(
-        QStringLiteral("yardRowProposedText"));
-    ASSERT_NE(proposed, nullptr);
-    EXPECT_EQ(proposed->text(), QStringLiteral("Show - S01E04.mkv"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return name->isVisible(); }, 5000));
+    EXPECT_EQ(textOn(3, "yardRowOriginalText")->text(), QStringLiteral("episode3.mkv"));
+    ASSERT_NE(textOn(3, "yardRowProposedText"), nullptr);
+    EXPECT_EQ(textOn(3, "yardRowProposedText")->text(), QStringLiteral("Show - S01E04.mkv"));
 
+    // The labels lie where the row paints its texts, also once the list got narrower.
+    const auto columnUnder = [&](const char* part) {
+        const QLabel* label = textOn(3, part);
+        const QPoint centre = label->mapTo(rows()->viewport(), label->rect().center());
+        return YardRowDelegate::columnAt(centre.x(), rows()->viewport()->width());
+    };
+    const int wide = rows()->viewport()->width();
+    rows()->window()->resize(rows()->window()->width() - 150, rows()->window()->height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows()->viewport()->width() < wide; }, 5000));
+    ASSERT_NE(textOn(3, "yardRowProposedText"), nullptr);
+    EXPECT_EQ(columnUnder("yardRowOriginalText"), YardRowDelegate::Column::Original);
+    EXPECT_EQ(columnUnder("yardRowProposedText"), YardRowDelegate::Column::Proposed);
+
+    QLabel* name = textOn(3, "yardRowOriginalText");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return name->isVisible(); }, 5000));
     QTest::mouseDClick(name, Qt::LeftButton, Qt::NoModifier, QPoint(3, name->height() / 2));
     QCoreApplication::processEvents();
     ASSERT_TRUE(name->hasSelectedText());
@@ -164,7 +176,7 @@ TEST_F(YardListPointer, OnlyTheCurrentItemsNamesCanBeSelectedAndCopied) {
 
     press(onRow(3), Qt::ControlModifier);
     release(onRow(3));
-    EXPECT_NE(originalTextOn(1), nullptr) << "with the current item unticked, the one selected item is current";
+    EXPECT_NE(textOn(1, "yardRowOriginalText"), nullptr) << "with the current item unticked, the one selected item is current";
     EXPECT_EQ(rows()->indexWidget(rows()->rows().index(3)), nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/clipboard_copy.h"
 #include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/selectable_text.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/yard/switching_yard_state.h"
@@ -24,7 +25,7 @@ namespace {
 // be selected and copied; the row's tick box and badge stay painted below.
 class YardRowText : public QWidget {
 public:
-    explicit YardRowText(const QPersistentModelIndex& row) : row_(row) {
+    YardRowText(const QPersistentModelIndex& row, const QWidget* viewport) : row_(row), viewport_(viewport) {
         for (QLabel** label : {&original_, &proposal_, &note_}) {
             *label = new QLabel(this);
             (*label)->setTextFormat(Qt::PlainText);
@@ -41,7 +42,9 @@ public:
     // whose text stayed keep their selection.
     void place() {
         if (!row_.isValid()) return;
-        const YardRowDelegate::Boxes boxes = YardRowDelegate::boxesIn(rect());
+        // The row is painted as wide as the viewport; the row's widget may
+        // reach further when the list's contents are wider.
+        const YardRowDelegate::Boxes boxes = YardRowDelegate::boxesIn(QRect(0, 0, viewport_->width(), height()));
         const int lineHeight = fontMetrics().height();
         const AppPalette palette = paletteOf(this);
         const QStringList names =
@@ -74,9 +77,7 @@ protected:
 
 private:
     static void show(QLabel* label, const QStringList& lines, const QColor& colour, const QRect& box) {
-        QPalette tones = label->palette();
-        tones.setColor(QPalette::WindowText, colour);
-        label->setPalette(tones);
+        setTextColour(label, colour);
         const QString text = lines.join(QLatin1Char('\n'));
         if (label->text() != text) label->setText(text);
         label->setGeometry(box);
@@ -84,6 +85,7 @@ private:
     }
 
     QPersistentModelIndex row_;
+    const QWidget* viewport_;
     QLabel* original_ = nullptr;
     QLabel* proposal_ = nullptr;
     QLabel* note_ = nullptr;
@@ -121,7 +123,7 @@ void YardRowsView::showCurrentRowText() {
     const std::vector<qint64>& ids = model_->rowIds();
     const auto found = std::find(ids.begin(), ids.end(), currentId_);
     const QModelIndex row = found == ids.end() ? QModelIndex() : model_->index(static_cast<int>(found - ids.begin()));
-    if (currentText_ && currentRow_ == row) {
+    if (row.isValid() && currentText_ && currentRow_ == row) {
         static_cast<YardRowText*>(currentText_.data())->place();
         return;
     }
@@ -129,11 +131,16 @@ void YardRowsView::showCurrentRowText() {
     currentRow_ = row;
     delegate_->setNamesShownAbove(row.isValid() ? currentId_ : 0);
     if (row.isValid()) {
-        auto* text = new YardRowText(row);
+        auto* text = new YardRowText(row, viewport());
         currentText_ = text;
         setIndexWidget(row, new SelectableTextArea(text));
     }
     viewport()->update();
+}
+
+void YardRowsView::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    if (currentText_) static_cast<YardRowText*>(currentText_.data())->place();
 }
 
 void YardRowsView::setRowHeight(int height) {
@@ -141,6 +148,9 @@ void YardRowsView::setRowHeight(int height) {
     delegate_->setRowHeight(height);
     // Uniform rows cache the first row's size: make the view ask again.
     reset();
+    // The reset dropped the row widgets (they go later): lay the text anew.
+    currentRow_ = QPersistentModelIndex();
+    currentText_.clear();
     showCurrentRowText();
 }
 
