@@ -148,12 +148,4 @@ std::vector<nlohmann::ordered_json> readStallLog(const QString& stallFilePath) {
     return records;
 }
 
-QString stallLogForBundle(const QString& stallFilePath) {
-    QStringList lines;
-    for (const ordered_json& record : readStallLog(stallFilePath)) {
-        lines << QString::fromStdString(record.dump(-1, ' ', false, ordered_json::error_handler_t::replace));
-    }
-    return lines.join(u'\n');
-}
-
 }  // namespace vlx

@@ -79,8 +79,4 @@ private:
 // JSON objects are skipped. An absent or unreadable file yields none.
 std::vector<nlohmann::ordered_json> readStallLog(const QString& stallFilePath);
 
-// The stall records as the diagnostics bundle stores them ("ui_stalls.jsonl"):
-// each record as JSON, joined with line feeds, no line feed after the last.
-QString stallLogForBundle(const QString& stallFilePath);
-
 }  // namespace vlx

@@ -59,8 +59,8 @@ TEST_F(MoviesPageStallTest, TwentyThousandFilmsArriveWithoutFreezingTheWindow) {
     ASSERT_TRUE(waitPastTimersDueWithin(UiStallWatchdog::kHeartbeatInterval));
 
     ASSERT_TRUE(watchdog.waitForPendingWrites(std::chrono::seconds(10)));
-    EXPECT_TRUE(readStallLog(watchdog.stallFilePath()).empty())
-        << stallLogForBundle(watchdog.stallFilePath()).toStdString();
+    const auto stalls = readStallLog(watchdog.stallFilePath());
+    EXPECT_TRUE(stalls.empty()) << stalls.front().dump();
     EXPECT_FALSE(log.contains(QStringLiteral("[UiStallWatchdog]")));
 }
 

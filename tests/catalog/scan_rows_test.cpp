@@ -5,6 +5,7 @@
 #include "app/catalog/scan/maintenance_row_ops.h"
 #include "app/catalog/scan/scan_lookups.h"
 #include "app/catalog/scan/show_name_merge.h"
+#include "app/db/queries/library_group_writes.h"
 #include "app/db/row_writes.h"
 #include "tests/catalog/scan_fixture.h"
 
@@ -60,19 +61,6 @@ TEST_F(ScanRowsTest, MovingRowsToHomeKeepsAHomeItemTheFileAlreadyHas) {
     EXPECT_EQ(*moved, 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_media_items WHERE title = 'Anna''s party'"), 1);
-}
-
-TEST_F(ScanRowsTest, DisplayPathsOfAThousandFilesStayWithinTheParameterLimit) {
-    QStringList paths;
-    for (int i = 0; i < 1000; ++i) paths << QStringLiteral("/m/TV/e%1.mkv").arg(i);
-    insert("library_episodes", paths);
-    exec("UPDATE library_episodes SET display_path = 'kept' WHERE file_path = '/m/TV/e7.mkv'");
-    std::map<QString, QString> map;
-    for (const QString& path : paths) map[path] = path + QStringLiteral("!");
-    const auto filled = onDb([&](DbSession& session) { return fillDisplayPaths(session, map); });
-    EXPECT_EQ(*filled, 999);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE display_path = 'kept'"), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE display_path = file_path || '!'"), 999);
 }
 
 TEST_F(ScanRowsTest, MissingFlagsOverManyIdsAndTheirRemovalTimes) {
@@ -148,7 +136,7 @@ TEST_F(ScanRowsTest, ReadabilityRepairResetsOnlySuspiciousOkStamps) {
     exec("UPDATE library_movies SET integrity_status = 'StructuralError' WHERE file_path = '/m/bad.mkv'");
     insert("library_episodes", {QStringLiteral("/m/slow.mkv")}, QStringLiteral("file_size"), {qint64{2} << 30});
     exec("UPDATE library_episodes SET integrity_status = 'OK', bitrate_kbps = 8");
-    EXPECT_EQ(*onDb([](DbSession& session) { return repairReadabilityStamps(session, 16); }), 2);
+    EXPECT_EQ(*onDb([](DbSession& session) { return resetReadabilityStamps(session, 16); }), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_movies WHERE integrity_status = 'OK'"), 1);
 }
 

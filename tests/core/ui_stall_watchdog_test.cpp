@@ -128,7 +128,7 @@ TEST_F(UiStallWatchdogTest, ReadingSkipsLinesThatAreNotRecords) {
     const auto stalls = vlx::readStallLog(path);
     ASSERT_EQ(stalls.size(), 2u);
     EXPECT_EQ(stalls[1]["blocked_ms"], 2500);
-    EXPECT_EQ(vlx::stallLogForBundle(path), QString::fromUtf8(first + '\n' + second));
+    EXPECT_EQ(QByteArray::fromStdString(stalls[0].dump()), first) << "members keep their order";
 
     // A new stall keeps what was there and goes last.
     watchdog.startStallWatchdog();
@@ -140,7 +140,6 @@ TEST_F(UiStallWatchdogTest, ReadingSkipsLinesThatAreNotRecords) {
 
 TEST_F(UiStallWatchdogTest, MissingFileReadsAsNoStalls) {
     EXPECT_TRUE(vlx::readStallLog(path).empty());
-    EXPECT_EQ(vlx::stallLogForBundle(path), QString());
 }
 
 TEST_F(UiStallWatchdogTest, UnusableStallFileIsLoggedAndNothingIsRead) {

@@ -4,7 +4,6 @@
 
 #include "app/core/background_work_gate.h"
 #include "app/db/database_opener.h"
-#include "app/db/streams/stats_summary_cache.h"
 #include "tests/db/db_test_support.h"
 #include "tests/support/fixtures.h"
 
@@ -152,48 +151,5 @@ INSTANTIATE_TEST_SUITE_P(Cases, MissingSummary,
                                            SummaryCase{"film_due_today_wins", {1}, {0}, 0, 0, 2},
                                            SummaryCase{"mixed", {std::nullopt, 3}, {std::nullopt, 5}, 3, 2, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-struct CacheCase {
-    const char* name;
-    std::optional<QString> cached;  // "%1" stands for a time `ageMinutes` ago
-    int ageMinutes;
-    bool showsCached;
-    bool rebuilds;
-};
-class StatsSummaryLoad : public ::testing::TestWithParam<CacheCase> {};
-
-TEST_P(StatsSummaryLoad, ShowsTheCacheAtOnceAndRebuildsItWhenStale) {
-    ManualClock clock;
-    std::optional<QString> cached = GetParam().cached;
-    if (cached && cached->contains(QStringLiteral("%1")))
-        *cached = cached->arg(clock.now().addSecs(-60 * GetParam().ageMinutes).toMSecsSinceEpoch());
-    int computed = 0;
-    int invalidated = 0;
-    std::function<void()> finishRebuild;
-    StatsSummarySource source{[&] { return cached; },
-                              [&] {
-                                  ++computed;
-                                  return QStringLiteral(R"({"computed":true})");
-                              },
-                              [&](std::function<void()> rebuilt) { finishRebuild = std::move(rebuilt); }};
-    const QString shown = loadStatsSummary(source, clock, [&] { ++invalidated; });
-    EXPECT_EQ(shown, GetParam().showsCached ? *cached : QStringLiteral(R"({"computed":true})"));
-    EXPECT_EQ(computed, GetParam().showsCached ? 0 : 1);
-    ASSERT_EQ(static_cast<bool>(finishRebuild), GetParam().rebuilds);
-    if (finishRebuild) {
-        EXPECT_EQ(invalidated, 0);
-        finishRebuild();
-        EXPECT_EQ(invalidated, 1);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StatsSummaryLoad,
-    ::testing::Values(CacheCase{"nothing_cached", std::nullopt, 0, false, false},
-                      CacheCase{"unreadable", QStringLiteral("{broken"), 0, false, false},
-                      CacheCase{"fresh", QStringLiteral(R"({"files":3,"_cachedAt":%1})"), 29, true, false},
-                      CacheCase{"stale", QStringLiteral(R"({"files":3,"_cachedAt":%1})"), 30, true, true},
-                      CacheCase{"no_time", QStringLiteral(R"({"files":3})"), 0, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -32,11 +32,6 @@ TEST(Slugify, MakesShortLowerCaseSlugs) {
     EXPECT_FALSE(slugify(QStringLiteral("?!... ---")).has_value());
 }
 
-TEST(XmlEscapeText, RemovesForbiddenCharactersAndEscapesMarkup) {
-    EXPECT_EQ(xmlEscapeText(QStringLiteral("Tom & \"Jerry\" <'s>\x01\tend")),
-              QStringLiteral("Tom &amp; &quot;Jerry&quot; &lt;&apos;s&gt;\tend"));
-}
-
 TEST(SplitEpisodeTitles, SplitsOnlyWhenThePartsFit) {
     EXPECT_EQ(splitEpisodeTitles(QStringLiteral("Pilot & Second Act"), 2),
               (QStringList{QStringLiteral("Pilot"), QStringLiteral("Second Act")}));

@@ -2,6 +2,7 @@
 #include "app/yard/details/match_tab_state.h"
 #include "app/yard/ui/find_episode_dialog.h"
 #include "app/yard/ui/list/yard_list_model.h"
+#include "app/yard/ui/list/yard_row_delegate.h"
 #include "tests/support/selected_text_on_screen.h"
 #include "tests/yard_ui/yard_page_fixture.h"
 
@@ -124,6 +125,59 @@ TEST_F(YardListPointer, TextSelectedOnTheScreenIsOfferedFirstInTheRowMenu) {
     menu->actions().at(0)->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Lieutenant"));
     menu->close();
+}
+
+TEST_F(YardListPointer, OnlyTheCurrentItemsNamesCanBeSelectedAndCopied) {
+    const auto textOn = [&](int row, const char* part) -> QLabel* {
+        QWidget* over = rows()->indexWidget(rows()->rows().index(row));
+        return over != nullptr ? over->findChild<QLabel*>(QLatin1String(part)) : nullptr;
+    };
+    EXPECT_EQ(textOn(1, "yardRowOriginalText"), nullptr) << "nothing is current before a press";
+    press(onRow(1));
+    release(onRow(1));
+    press(onRow(3), Qt::ControlModifier);
+    release(onRow(3));
+    EXPECT_EQ(state.selectedIds(), idsOf({1, 3}));
+    ASSERT_NE(textOn(3, "yardRowOriginalText"), nullptr) << "the item pressed last is current";
+    for (int row : {0, 1, 2, 4}) EXPECT_EQ(rows()->indexWidget(rows()->rows().index(row)), nullptr) << row;
+    EXPECT_EQ(textOn(3, "yardRowOriginalText")->text(), QStringLiteral("episode3.mkv"));
+    ASSERT_NE(textOn(3, "yardRowProposedText"), nullptr);
+    EXPECT_EQ(textOn(3, "yardRowProposedText")->text(), QStringLiteral("Show - S01E04.mkv"));
+
+    // The labels lie where the row paints its texts, also once the list got narrower.
+    const auto columnUnder = [&](const char* part) {
+        const QLabel* label = textOn(3, part);
+        const QPoint centre = label->mapTo(rows()->viewport(), label->rect().center());
+        return YardRowDelegate::columnAt(centre.x(), rows()->viewport()->width());
+    };
+    const int wide = rows()->viewport()->width();
+    rows()->window()->resize(rows()->window()->width() - 150, rows()->window()->height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows()->viewport()->width() < wide; }, 5000));
+    ASSERT_NE(textOn(3, "yardRowProposedText"), nullptr);
+    EXPECT_EQ(columnUnder("yardRowOriginalText"), YardRowDelegate::Column::Original);
+    EXPECT_EQ(columnUnder("yardRowProposedText"), YardRowDelegate::Column::Proposed);
+
+    QLabel* name = textOn(3, "yardRowOriginalText");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return name->isVisible(); }, 5000));
+    QTest::mouseDClick(name, Qt::LeftButton, Qt::NoModifier, QPoint(3, name->height() / 2));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(name->hasSelectedText());
+    EXPECT_TRUE(QStringLiteral("episode3.mkv").startsWith(name->selectedText())) << name->selectedText().toStdString();
+    EXPECT_EQ(state.selectedIds(), idsOf({1, 3})) << "a press on the current item's text selects text, not rows";
+    press(onRow(3), {}, Qt::RightButton);
+    release(onRow(3), Qt::RightButton);
+    QMenu* menu = rows()->findChild<QMenu*>(QStringLiteral("yardRowMenu"));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->actions().isEmpty());
+    EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("Copy selected text"));
+    menu->actions().at(0)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), name->selectedText());
+    menu->close();
+
+    press(onRow(3), Qt::ControlModifier);
+    release(onRow(3));
+    EXPECT_NE(textOn(1, "yardRowOriginalText"), nullptr) << "with the current item unticked, the one selected item is current";
+    EXPECT_EQ(rows()->indexWidget(rows()->rows().index(3)), nullptr);
 }
 
 TEST_F(YardListPointer, FixMatchOpensTheMatchTabOfThatItemAlone) {

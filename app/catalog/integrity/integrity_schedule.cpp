@@ -6,6 +6,7 @@
 #include "app/core/settings_store.h"
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
+#include "app/db/queries/library_group_writes.h"
 
 #include <QDebug>
 
@@ -60,7 +61,7 @@ QFuture<bool> isProbeAvailable(const FfmpegLocator& locator) {
 
 Result<std::optional<int>> repairReadabilityStamps(LibraryDatabase& database, SettingsStore& settings) {
     if (settings.getBool(kRepairDoneKey).value_or(false)) return std::optional<int>();
-    auto changed = database.run([](DbSession& session) { return repairReadabilityStamps(session, 16); });
+    auto changed = database.run([](DbSession& session) { return resetReadabilityStamps(session, 16); });
     if (!changed) return tl::make_unexpected(changed.error().message);
     if (*changed > 0) {
         qInfo().noquote() << QStringLiteral(

@@ -83,22 +83,6 @@ DbResult<int> deleteLibraryRowsByKind(DbSession& session, const std::vector<Libr
     });
 }
 
-DbResult<int> repairReadabilityStamps(DbSession& session, qint64 bitrateFloorKbps) {
-    return session.transaction([&]() -> DbResult<int> {
-        int changed = 0;
-        for (const char* table : {"library_episodes", "library_movies"}) {
-            auto count = session.write(QByteArrayLiteral("UPDATE ") + table +
-                                           " SET integrity_status = 'Unknown', integrity_checked_at = NULL"
-                                           " WHERE integrity_status = 'OK' AND (bitrate_kbps < ? OR file_size < ?)",
-                                       {bitrateFloorKbps, qint64{16777216}},
-                                       {{QString::fromLatin1(table), TableChangeKind::Update}});
-            if (!count) return tl::make_unexpected(count.error());
-            changed += *count;
-        }
-        return changed;
-    });
-}
-
 bool folderChainMissing(const ScanFileSystem& fileSystem, const QString& filePath) {
     QString folder = QFileInfo(filePath).path();
     for (int step = 0; step < 3; ++step) {

@@ -41,10 +41,6 @@ struct LibraryRowRef {
 // item of an unknown kind deletes nothing. Yields the number deleted.
 DbResult<int> deleteLibraryRowsByKind(DbSession& session, const std::vector<LibraryRowRef>& items);
 
-// Sends "OK" rows whose bitrate is below the floor or whose file is under
-// 16 MiB back to "Unknown"; yields the rows changed.
-DbResult<int> repairReadabilityStamps(DbSession& session, qint64 bitrateFloorKbps);
-
 // Whether the file's folder and up to two folders above it are all gone.
 bool folderChainMissing(const ScanFileSystem& fileSystem, const QString& filePath);
 // Whether the folder exists and holds at least one entry (a listing error counts as yes).

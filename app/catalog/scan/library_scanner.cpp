@@ -19,6 +19,7 @@
 #include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
+#include "app/db/queries/path_maintenance.h"
 #include "app/db/streams/library_providers.h"
 
 #include <QDebug>
@@ -408,8 +409,10 @@ void LibraryScanner::prepareScan(ScanContext& context, const QString& rootPath, 
 void LibraryScanner::writeScanStamps(ScanContext& context, const QString& rootPath, bool rowsMayLieInKeptFolders) {
     LibraryDatabase& database = *services_.database;
     if (!context.displayPaths.empty()) {
+        const std::vector<std::pair<QString, QString>> displayPaths(context.displayPaths.begin(),
+                                                                    context.displayPaths.end());
         const int filled =
-            must(database.run([&](DbSession& session) { return fillDisplayPaths(session, context.displayPaths); }));
+            must(database.run([&](DbSession& session) { return backfillDisplayPaths(session, displayPaths); }));
         if (filled > 0) qInfo().noquote() << QStringLiteral("scan: display_path filled on %1 rows").arg(filled);
     }
     if (!context.sizesAndDates.empty()) {

@@ -195,39 +195,6 @@ DbResult<int> pruneRowsInVlxFolders(DbSession& session, const QString& rootPath)
     });
 }
 
-DbResult<int> fillDisplayPaths(DbSession& session, const std::map<QString, QString>& displayPaths) {
-    if (displayPaths.empty()) return 0;
-    const std::vector<std::pair<QString, QString>> entries(displayPaths.begin(), displayPaths.end());
-    // Three parameters per path (two in the CASE, one in the IN list).
-    const int chunk = chunkSizeFor(3, 0, 400);
-    return session.transaction([&]() -> DbResult<int> {
-        int changed = 0;
-        auto done = forEachChunk<std::pair<
-            QString,
-            QString>>(entries, chunk, [&](const std::vector<std::pair<QString, QString>>& part) -> DbResult<void> {
-            QByteArray cases;
-            SqlParams params;
-            for (const auto& [path, display] : part) {
-                cases += " WHEN ? THEN ?";
-                params.emplace_back(path);
-                params.emplace_back(display);
-            }
-            for (const auto& entry : part) params.emplace_back(entry.first);
-            for (const LibraryRowKind kind : {LibraryRowKind::episode, LibraryRowKind::movie, LibraryRowKind::home}) {
-                auto count = session.write("UPDATE " + tableName(kind) + " SET display_path = CASE file_path" + cases +
-                                               " END WHERE display_path IS NULL AND file_path IN (" +
-                                               placeholders(static_cast<int>(part.size())) + ')',
-                                           params, changeOf(kind, TableChangeKind::Update));
-                if (!count) return tl::make_unexpected(count.error());
-                changed += *count;
-            }
-            return {};
-        });
-        if (!done) return tl::make_unexpected(done.error());
-        return changed;
-    });
-}
-
 DbResult<void> stampSizesAndDates(DbSession& session, const std::map<QString, SizeAndDate>& entries) {
     if (entries.empty()) return {};
     return session.transaction([&]() -> DbResult<void> {

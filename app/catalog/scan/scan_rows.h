@@ -91,10 +91,6 @@ DbResult<std::vector<qint64>> rowIdsInKeptFolders(DbSession& session, const QByt
 // every path whose row pruneRowsInVlxFolders may delete.
 bool mayLieInKeptFolder(const QString& path);
 
-// Fills display_path where it is NULL, from a map of file path to display
-// path; yields the rows changed.
-DbResult<int> fillDisplayPaths(DbSession& session, const std::map<QString, QString>& displayPaths);
-
 // Writes file_size and file_modified_at of the rows in the map.
 DbResult<void> stampSizesAndDates(DbSession& session, const std::map<QString, SizeAndDate>& entries);
 

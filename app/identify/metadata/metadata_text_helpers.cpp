@@ -56,23 +56,6 @@ std::optional<QString> slugify(const QString& text) {
     return slug;
 }
 
-QString xmlEscapeText(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool forbidden =
-            u <= 0x08 || u == 0x0B || u == 0x0C || (u >= 0x0E && u <= 0x1F) || u == 0xFFFE || u == 0xFFFF;
-        if (!forbidden) out.append(c);
-    }
-    out.replace(u'&', QStringLiteral("&amp;"));
-    out.replace(u'<', QStringLiteral("&lt;"));
-    out.replace(u'>', QStringLiteral("&gt;"));
-    out.replace(u'"', QStringLiteral("&quot;"));
-    out.replace(u'\'', QStringLiteral("&apos;"));
-    return out;
-}
-
 QStringList splitEpisodeTitles(const std::optional<QString>& title, int count) {
     QStringList slots;
     for (int i = 0; i < count; ++i) slots << QString();

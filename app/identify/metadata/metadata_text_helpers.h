@@ -21,10 +21,6 @@ bool isArtworkFileName(const QString& path);
 // A lower-case slug of at most 40 characters ("hello-world"), or nothing.
 std::optional<QString> slugify(const QString& text);
 
-// The text made safe for an XML element: characters XML 1.0 forbids removed,
-// & < > " ' escaped.
-QString xmlEscapeText(const QString& text);
-
 // `count` titles for a file that holds `count` episodes: "A & B" split when
 // the parts fit, else the whole title first and empty slots after it.
 QStringList splitEpisodeTitles(const std::optional<QString>& title, int count);

@@ -1,5 +1,6 @@
 #include "app/media/metadata_writer/nfo_documents.h"
 
+#include "app/core/small_helpers.h"
 #include "app/identify/metadata/metadata_text_helpers.h"
 
 #include <QFileInfo>
@@ -17,7 +18,7 @@ QString nfoLine(const QString& before, const QString& value, const QString& afte
 }
 
 QString textLine(const QString& element, const QString& value) {
-    return nfoLine(QStringLiteral("  <%1>").arg(element), xmlEscapeText(value), QStringLiteral("</%1>").arg(element));
+    return nfoLine(QStringLiteral("  <%1>").arg(element), escapeNfoText(value), QStringLiteral("</%1>").arg(element));
 }
 
 bool given(const std::optional<QString>& value) {
@@ -42,14 +43,14 @@ QString movieNfoDocument(const MovieNfo& movie) {
     if (given(movie.plot)) text += textLine(QStringLiteral("plot"), *movie.plot);
     const bool tvdb = given(movie.tvdbId);
     if (tvdb) {
-        text += nfoLine(QStringLiteral(R"(  <uniqueid type="tvdb" default="true">)"), xmlEscapeText(*movie.tvdbId),
+        text += nfoLine(QStringLiteral(R"(  <uniqueid type="tvdb" default="true">)"), escapeNfoText(*movie.tvdbId),
                         QStringLiteral("</uniqueid>"));
     }
     if (given(movie.tmdbId)) {
         // The TVDB id is the default identifier whenever both are present.
         const QString open = tvdb ? QStringLiteral(R"(  <uniqueid type="tmdb">)")
                                   : QStringLiteral(R"(  <uniqueid type="tmdb" default="true">)");
-        text += nfoLine(open, xmlEscapeText(*movie.tmdbId), QStringLiteral("</uniqueid>"));
+        text += nfoLine(open, escapeNfoText(*movie.tmdbId), QStringLiteral("</uniqueid>"));
     }
     text += QStringLiteral("</movie>\n");
     return text;

@@ -2,6 +2,7 @@
 
 #include "app/core/formatters.h"
 #include "app/core/settings_store.h"
+#include "app/core/small_helpers.h"
 
 #include <QLocale>
 
@@ -166,10 +167,9 @@ QSet<QString> readDismissedNoticeIds(const SettingsStore& settings, const char* 
 }
 
 void addDismissedNoticeId(SettingsStore& settings, const char* key, const QString& id) {
-    QStringList stored = settings.getStringList(QLatin1String(key)).value_or(QStringList());
+    const QStringList stored = settings.getStringList(QLatin1String(key)).value_or(QStringList());
     if (id.isEmpty() || stored.contains(id)) return;
-    stored.append(id);
-    settings.setStringList(QLatin1String(key), stored.mid(std::max<qsizetype>(0, stored.size() - 20)));
+    settings.setStringList(QLatin1String(key), appendDismissedId(stored, id));
 }
 
 std::optional<ServiceNotice> serviceNoticeFor(const std::optional<ServiceStatusDocument>& document,

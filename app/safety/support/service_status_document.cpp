@@ -1,8 +1,7 @@
 #include "app/safety/support/service_status_document.h"
 
+#include "app/core/small_helpers.h"
 #include "app/core/text_sanitizer.h"
-
-#include <QRegularExpression>
 
 namespace vlx::support {
 
@@ -86,12 +85,7 @@ std::vector<T> entriesOf(const Json* list, Read read) {
 
 std::optional<QString> statusIdentifier(const Json& value) {
     if (!value.is_string()) return std::nullopt;
-    static const QRegularExpression disallowed(QStringLiteral("[^A-Za-z0-9._-]"));
-    QString text = QString::fromStdString(value.get<std::string>()).left(256);
-    text.remove(disallowed);
-    text = text.left(64);
-    if (text.isEmpty()) return std::nullopt;
-    return text;
+    return cleanServiceStatusId(QString::fromStdString(value.get<std::string>()));
 }
 
 std::optional<QDateTime> statusTime(const Json& value) {

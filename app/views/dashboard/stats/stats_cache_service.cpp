@@ -3,7 +3,6 @@
 #include "app/core/clock.h"
 #include "app/core/file_io.h"
 #include "app/core/untrusted_json.h"
-#include "app/db/streams/stats_summary_cache.h"
 
 #include <nlohmann/json.hpp>
 

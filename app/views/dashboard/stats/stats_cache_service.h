@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 namespace vlx {
@@ -34,6 +35,9 @@ private:
     QString folder_;
     const Clock& clock_;
 };
+
+// A cached statistics summary younger than this is shown as it is.
+inline constexpr std::chrono::minutes kStatsSummaryFreshFor{30};
 
 // Whether a cached document was written less than 30 minutes ago: it needs a
 // whole-number "_cachedAt". A time in the future counts as fresh until 30

@@ -57,13 +57,50 @@ QColor statusToneColour(StatusTone tone, const AppPalette& palette) {
     return palette.textPrimaryColor();
 }
 
+QColor proposalToneColour(ProposalTone tone, const AppPalette& palette) {
+    switch (tone) {
+        case ProposalTone::Error:
+            return palette.dangerTextColor();
+        case ProposalTone::Muted:
+            return palette.textMutedColor();
+        case ProposalTone::Success:
+            return palette.contrastOkColor();
+    }
+    return palette.textPrimaryColor();
+}
+
 namespace {
 
 constexpr int kColumnGap = 8;
 
-// The lines `text` takes in `width`, at most `maxLines`, the last one holding
-// the rest of the text elided.
-QStringList wrappedLines(const QFont& font, const QString& text, int width, int maxLines) {
+void drawLines(QPainter* painter, const QRect& box, const QStringList& lines) {
+    const int height = QFontMetrics(painter->font()).height();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        painter->drawText(QRect(box.left(), box.top() + static_cast<int>(i) * height, box.width(), height),
+                          Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
+    }
+}
+
+}  // namespace
+
+YardRowDelegate::Column YardRowDelegate::columnAt(int x, int width) {
+    if (x <= kCheckZone) return Column::CheckBox;
+    const int nameWidth = (width - kCheckZone - 3 * kColumnGap) * 3 / 8;
+    if (x < kCheckZone + nameWidth + kColumnGap) return Column::Original;
+    if (x < kCheckZone + 2 * (nameWidth + kColumnGap)) return Column::Proposed;
+    return Column::Status;
+}
+
+YardRowDelegate::Boxes YardRowDelegate::boxesIn(const QRect& row) {
+    const int columns = row.width() - kCheckZone - 3 * kColumnGap;
+    const int nameWidth = columns * 3 / 8;
+    const QRect original(row.left() + kCheckZone, row.top() + 6, nameWidth, row.height() - 12);
+    const QRect proposed(original.right() + kColumnGap, original.top(), nameWidth, original.height());
+    const QRect status(proposed.right() + kColumnGap, original.top(), columns - 2 * nameWidth, original.height());
+    return {original, proposed, status};
+}
+
+QStringList YardRowDelegate::shownLines(const QFont& font, const QString& text, int width, int maxLines) {
     const QFontMetrics metrics(font);
     QTextLayout layout(text, font);
     layout.beginLayout();
@@ -78,36 +115,6 @@ QStringList wrappedLines(const QFont& font, const QString& text, int width, int 
     }
     layout.endLayout();
     return lines;
-}
-
-void drawLines(QPainter* painter, const QRect& box, const QStringList& lines) {
-    const int height = QFontMetrics(painter->font()).height();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        painter->drawText(QRect(box.left(), box.top() + static_cast<int>(i) * height, box.width(), height),
-                          Qt::AlignLeft | Qt::AlignVCenter, lines[i]);
-    }
-}
-
-QColor proposalColour(ProposalTone tone, const AppPalette& palette) {
-    switch (tone) {
-        case ProposalTone::Error:
-            return palette.dangerTextColor();
-        case ProposalTone::Muted:
-            return palette.textMutedColor();
-        case ProposalTone::Success:
-            return palette.contrastOkColor();
-    }
-    return palette.textPrimaryColor();
-}
-
-}  // namespace
-
-YardRowDelegate::Column YardRowDelegate::columnAt(int x, int width) {
-    if (x <= kCheckZone) return Column::CheckBox;
-    const int nameWidth = (width - kCheckZone - 3 * kColumnGap) * 3 / 8;
-    if (x < kCheckZone + nameWidth + kColumnGap) return Column::Original;
-    if (x < kCheckZone + 2 * (nameWidth + kColumnGap)) return Column::Proposed;
-    return Column::Status;
 }
 
 YardRowDelegate::YardRowDelegate(QWidget* view) : QStyledItemDelegate(view), view_(view) {}
@@ -135,35 +142,31 @@ void YardRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     box.state = QStyle::State_Enabled | (selected ? QStyle::State_On : QStyle::State_Off);
     view_->style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, view_);
 
-    const int gap = kColumnGap;
-    const int columns = row.width() - kCheckZone - 3 * gap;
-    const int nameWidth = columns * 3 / 8;
-    const QRect original(row.left() + kCheckZone, row.top() + 6, nameWidth, row.height() - 12);
-    const QRect proposed(original.right() + gap, original.top(), nameWidth, original.height());
-    const QRect status(proposed.right() + gap, original.top(), columns - 2 * nameWidth, original.height());
+    const auto [original, proposed, status] = boxesIn(row);
     const int lineHeight = QFontMetrics(painter->font()).height();
+    if (index.data(YardListModel::IdRole).toLongLong() != namesShownAbove_) {
+        painter->setPen(palette.textPrimaryColor());
+        const QStringList nameLines =
+            shownLines(painter->font(), index.data(Qt::DisplayRole).toString(), original.width(), 2);
+        drawLines(painter, original.adjusted(0, (original.height() - nameLines.size() * lineHeight) / 2, 0, 0), nameLines);
 
-    painter->setPen(palette.textPrimaryColor());
-    const QStringList nameLines =
-        wrappedLines(painter->font(), index.data(Qt::DisplayRole).toString(), original.width(), 2);
-    drawLines(painter, original.adjusted(0, (original.height() - nameLines.size() * lineHeight) / 2, 0, 0), nameLines);
-
-    const QString note = index.data(YardListModel::NonVideoNoteRole).toString();
-    QFont proposalFont = painter->font();
-    proposalFont.setItalic(index.data(YardListModel::ProposalItalicRole).toBool());
-    const QStringList proposalLines = wrappedLines(proposalFont, index.data(YardListModel::ProposedTextRole).toString(),
-                                                   proposed.width(), note.isEmpty() ? 2 : 1);
-    const QStringList noteLines =
-        note.isEmpty() ? QStringList() : wrappedLines(painter->font(), note, proposed.width(), 1);
-    const int top = proposed.top() + (proposed.height() - (proposalLines.size() + noteLines.size()) * lineHeight) / 2;
-    const QFont plainFont = painter->font();
-    painter->setFont(proposalFont);
-    painter->setPen(
-        proposalColour(static_cast<ProposalTone>(index.data(YardListModel::ProposalToneRole).toInt()), palette));
-    drawLines(painter, QRect(proposed.left(), top, proposed.width(), 0), proposalLines);
-    painter->setFont(plainFont);
-    painter->setPen(palette.textMutedColor());
-    drawLines(painter, QRect(proposed.left(), top + proposalLines.size() * lineHeight, proposed.width(), 0), noteLines);
+        const QString note = index.data(YardListModel::NonVideoNoteRole).toString();
+        QFont proposalFont = painter->font();
+        proposalFont.setItalic(index.data(YardListModel::ProposalItalicRole).toBool());
+        const QStringList proposalLines = shownLines(proposalFont, index.data(YardListModel::ProposedTextRole).toString(),
+                                                       proposed.width(), note.isEmpty() ? 2 : 1);
+        const QStringList noteLines =
+            note.isEmpty() ? QStringList() : shownLines(painter->font(), note, proposed.width(), 1);
+        const int top = proposed.top() + (proposed.height() - (proposalLines.size() + noteLines.size()) * lineHeight) / 2;
+        const QFont plainFont = painter->font();
+        painter->setFont(proposalFont);
+        painter->setPen(
+            proposalToneColour(static_cast<ProposalTone>(index.data(YardListModel::ProposalToneRole).toInt()), palette));
+        drawLines(painter, QRect(proposed.left(), top, proposed.width(), 0), proposalLines);
+        painter->setFont(plainFont);
+        painter->setPen(palette.textMutedColor());
+        drawLines(painter, QRect(proposed.left(), top + proposalLines.size() * lineHeight, proposed.width(), 0), noteLines);
+    }
 
     const StatusLook look = statusLook(static_cast<YardStatus>(index.data(YardListModel::StatusRole).toInt()));
     const QString label = index.data(YardListModel::StatusLabelRole).toString();

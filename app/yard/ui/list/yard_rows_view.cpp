@@ -3,6 +3,7 @@
 #include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/clipboard_copy.h"
 #include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/selectable_text.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/yard/switching_yard_state.h"
@@ -11,12 +12,86 @@
 #include "app/yard/ui/list/yard_row_delegate.h"
 #include "app/yard/yard_list_frame.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QToolTip>
 
 namespace vlx {
+namespace {
+
+// A row's names as labels at the places its row paints them, so that they can
+// be selected and copied; the row's tick box and badge stay painted below.
+class YardRowText : public QWidget {
+public:
+    YardRowText(const QPersistentModelIndex& row, const QWidget* viewport) : row_(row), viewport_(viewport) {
+        for (QLabel** label : {&original_, &proposal_, &note_}) {
+            *label = new QLabel(this);
+            (*label)->setTextFormat(Qt::PlainText);
+            (*label)->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+            (*label)->setContentsMargins(0, 0, 0, 0);
+        }
+        original_->setObjectName(QStringLiteral("yardRowOriginalText"));
+        proposal_->setObjectName(QStringLiteral("yardRowProposedText"));
+        note_->setObjectName(QStringLiteral("yardRowNoteText"));
+        new RestyleHook(this, [this] { place(); });
+    }
+
+    // Takes the row's texts again, each line where the row paints it; labels
+    // whose text stayed keep their selection.
+    void place() {
+        if (!row_.isValid()) return;
+        // The row is painted as wide as the viewport; the row's widget may
+        // reach further when the list's contents are wider.
+        const YardRowDelegate::Boxes boxes = YardRowDelegate::boxesIn(QRect(0, 0, viewport_->width(), height()));
+        const int lineHeight = fontMetrics().height();
+        const AppPalette palette = paletteOf(this);
+        const QStringList names =
+            YardRowDelegate::shownLines(font(), row_.data(Qt::DisplayRole).toString(), boxes.original.width(), 2);
+        show(original_, names, palette.textPrimaryColor(),
+             QRect(boxes.original.left(), boxes.original.top() + (boxes.original.height() - names.size() * lineHeight) / 2,
+                   boxes.original.width(), static_cast<int>(names.size()) * lineHeight));
+
+        const QString note = row_.data(YardListModel::NonVideoNoteRole).toString();
+        QFont proposalFont = font();
+        proposalFont.setItalic(row_.data(YardListModel::ProposalItalicRole).toBool());
+        proposal_->setFont(proposalFont);
+        const QStringList proposal =
+            YardRowDelegate::shownLines(proposalFont, row_.data(YardListModel::ProposedTextRole).toString(),
+                                        boxes.proposed.width(), note.isEmpty() ? 2 : 1);
+        const QStringList noteLines =
+            note.isEmpty() ? QStringList() : YardRowDelegate::shownLines(font(), note, boxes.proposed.width(), 1);
+        const int top =
+            boxes.proposed.top() + (boxes.proposed.height() - (proposal.size() + noteLines.size()) * lineHeight) / 2;
+        const auto tone = static_cast<ProposalTone>(row_.data(YardListModel::ProposalToneRole).toInt());
+        const int proposalHeight = static_cast<int>(proposal.size()) * lineHeight;
+        show(proposal_, proposal, proposalToneColour(tone, palette),
+             QRect(boxes.proposed.left(), top, boxes.proposed.width(), proposalHeight));
+        show(note_, noteLines, palette.textMutedColor(),
+             QRect(boxes.proposed.left(), top + proposalHeight, boxes.proposed.width(), lineHeight));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+
+private:
+    static void show(QLabel* label, const QStringList& lines, const QColor& colour, const QRect& box) {
+        setTextColour(label, colour);
+        const QString text = lines.join(QLatin1Char('\n'));
+        if (label->text() != text) label->setText(text);
+        label->setGeometry(box);
+        label->setVisible(!text.isEmpty());
+    }
+
+    QPersistentModelIndex row_;
+    const QWidget* viewport_;
+    QLabel* original_ = nullptr;
+    QLabel* proposal_ = nullptr;
+    QLabel* note_ = nullptr;
+};
+
+}  // namespace
 
 YardRowsView::YardRowsView(SwitchingYardState& state, YardScreenActions& actions, QWidget* parent)
     : QListView(parent),
@@ -37,6 +112,35 @@ YardRowsView::YardRowsView(SwitchingYardState& state, YardScreenActions& actions
     verticalScrollBar()->setSingleStep(kAutoScrollStep);
     autoScroll_.setInterval(kAutoScrollInterval);
     connect(&autoScroll_, &QTimer::timeout, this, &YardRowsView::autoScroll);
+    // The view drops its row widgets on a reset before these run.
+    connect(model_, &QAbstractItemModel::modelReset, this, &YardRowsView::showCurrentRowText);
+    connect(model_, &QAbstractItemModel::dataChanged, this, &YardRowsView::showCurrentRowText);
+}
+
+void YardRowsView::showCurrentRowText() {
+    const QSet<qint64> selection = model_->visibleSelection();
+    if (!selection.contains(currentId_)) currentId_ = selection.size() == 1 ? *selection.begin() : 0;
+    const std::vector<qint64>& ids = model_->rowIds();
+    const auto found = std::find(ids.begin(), ids.end(), currentId_);
+    const QModelIndex row = found == ids.end() ? QModelIndex() : model_->index(static_cast<int>(found - ids.begin()));
+    if (row.isValid() && currentText_ && currentRow_ == row) {
+        static_cast<YardRowText*>(currentText_.data())->place();
+        return;
+    }
+    if (currentRow_.isValid()) setIndexWidget(currentRow_, nullptr);
+    currentRow_ = row;
+    delegate_->setNamesShownAbove(row.isValid() ? currentId_ : 0);
+    if (row.isValid()) {
+        auto* text = new YardRowText(row, viewport());
+        currentText_ = text;
+        setIndexWidget(row, new SelectableTextArea(text));
+    }
+    viewport()->update();
+}
+
+void YardRowsView::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    if (currentText_) static_cast<YardRowText*>(currentText_.data())->place();
 }
 
 void YardRowsView::setRowHeight(int height) {
@@ -44,6 +148,10 @@ void YardRowsView::setRowHeight(int height) {
     delegate_->setRowHeight(height);
     // Uniform rows cache the first row's size: make the view ask again.
     reset();
+    // The reset dropped the row widgets (they go later): lay the text anew.
+    currentRow_ = QPersistentModelIndex();
+    currentText_.clear();
+    showCurrentRowText();
 }
 
 int YardRowsView::rowAt(int y, bool clamp) const {
@@ -81,7 +189,9 @@ void YardRowsView::mousePressEvent(QMouseEvent* event) {
         selection = {id};
     }
     rangeAnchor_ = row;
+    if (selection.contains(id)) currentId_ = id;
     state_.setSelectedIds(selection);
+    showCurrentRowText();
 }
 
 void YardRowsView::mouseMoveEvent(QMouseEvent* event) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QListView>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QPoint>
 #include <QSet>
 #include <QTimer>
@@ -18,7 +20,9 @@ class YardScreenActions;
 // The Yard's rows: a press picks, toggles or extends the ticked items, a drag
 // ticks the rows it passes over (scrolling near the edges), a right click
 // opens the row's menu. The rows have one fixed height, so a pointer maps to
-// its row by division and only the rows on screen are painted.
+// its row by division and only the rows on screen are painted. The current
+// item's names are selectable labels laid over its row; the other rows are
+// paint only, so a press anywhere on them acts on the row.
 class YardRowsView : public QListView {
     Q_OBJECT
 public:
@@ -50,12 +54,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     qint64 idAt(int row) const;
     void endDrag();
     void autoScroll();
     void showRowMenu(qint64 id, const QPoint& globalPosition);
+    // Lays the current item's selectable names over its row, or takes them
+    // away when no item is current. The current item is the one last pressed
+    // while it stays selected, else the only selected item.
+    void showCurrentRowText();
 
     SwitchingYardState& state_;
     YardScreenActions& actions_;
@@ -69,6 +78,9 @@ private:
     QPoint pressPosition_;
     int autoScrollY_ = 0;
     QTimer autoScroll_;
+    qint64 currentId_ = 0;
+    QPersistentModelIndex currentRow_;
+    QPointer<QWidget> currentText_;
 };
 
 }  // namespace vlx
