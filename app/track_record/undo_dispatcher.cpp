@@ -128,7 +128,7 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
         const bool movedBack = movesAFile(byId.value(file.key())->changeType);
         file = movedBack ? std::next(file) : sidecarsOfFile.erase(file);
     }
-    QSet<qint64> withTheirFile;
+    QSet<qint64> withTheirFile;  // sidecars whose file's undo has not come yet
     for (const QList<qint64>& sidecars : std::as_const(sidecarsOfFile)) {
         for (const qint64 id : sidecars) withTheirFile.insert(id);
     }
@@ -138,6 +138,11 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
     for (auto file = allSidecars.cbegin(); file != allSidecars.cend(); ++file) {
         for (const qint64 id : file.value()) fileOfSidecar.insert(id, file.key());
     }
+    // Sidecars settled by their file's undo, back with it or left beside it.
+    // An entry older than its file's (a start that recorded the sidecar's own
+    // step before the file's step it held open) comes up after its file's in
+    // this newest-first run, and is not undone a second time, nor alone.
+    QSet<qint64> settledWithTheirFile;
     // `alsoMade`: the folders its file's change made, which go once the
     // sidecar left them empty.
     const auto reverse = [&](TrackRecordEntry& entry, const QStringList& alsoMade) -> bool {
@@ -157,7 +162,8 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
         if (auto note = undoMoveToShowRows(database, entry)) result.messages << *note;
     };
     for (TrackRecordEntry& entry : candidates) {
-        if (isLibraryRemoval(entry) || putBackTogether.contains(entry.id) || withTheirFile.contains(entry.id))
+        if (isLibraryRemoval(entry) || putBackTogether.contains(entry.id) || withTheirFile.contains(entry.id) ||
+            settledWithTheirFile.contains(entry.id))
             continue;
         if (const LibraryOnlyUndo undo = libraryOnlyUndoOf(entry.changeType)) {
             if (const std::optional<QString> message = undo(database, entry)) result.messages << *message;
@@ -214,6 +220,7 @@ TrackRecordUndoResult undoNow(LibraryDatabase& database, LibraryRemoval* library
         for (const qint64 id : sidecarsOfFile.value(entry.id)) {
             TrackRecordEntry& sidecar = *byId.value(id);
             withTheirFile.remove(id);
+            settledWithTheirFile.insert(id);
             if (fileBack) {
                 if (reverse(sidecar, foldersMadeBy(entry))) settleShow(sidecar);
             } else {

@@ -401,31 +401,51 @@ TEST_F(TrackRecordUndoTest, AnUndoMovesOnlyTheFileItsChangeLeft) {
     }
 }
 
-// A subtitle that followed its film goes back only with it: when the film's
-// undo is refused, or the subtitle's undo is asked for alone, the subtitle
-// stays beside the film under its new name.
+// A subtitle that followed its film goes back only with it, and once: when
+// the film's undo is refused, or the subtitle's undo is asked for alone, the
+// subtitle stays beside the film under its new name. Its entry may be older
+// than the film's: a start after a kill records the subtitle's own step
+// before the film's step it held open.
 TEST_F(TrackRecordUndoTest, ASidecarGoesBackOnlyWithItsFile) {
     const struct Case {
         const char* name;
         bool replaceFilm;   // another film takes the renamed film's name meanwhile
         bool subtitleOnly;  // only the subtitle's entry is undone
-    } cases[] = {{"film untouched", false, false}, {"film replaced", true, false}, {"subtitle alone", false, true}};
+        bool subtitleRecordedFirst;
+    } cases[] = {{"film untouched", false, false, false},
+                 {"film replaced", true, false, false},
+                 {"subtitle alone", false, true, false},
+                 {"subtitle recorded first, film untouched", false, false, true},
+                 {"subtitle recorded first, film replaced", true, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         startOver();
         put(u"a.mkv"_s, "film one");
         put(u"a.en.srt"_s, "subtitle one");
-        JournalledFileOp change(*database, FileChangeOrigin{u"Switching Yard"_s, u"batch-1"_s, std::nullopt});
-        MoveStepFacts facts;
-        facts.videoOp = kFileOpRename;
-        facts.followerDetails = QString::fromStdString(
-            nlohmann::json{{"subtitleOf", path(u"A (2001).mkv"_s).toStdString()}}.dump());
-        ASSERT_TRUE(change.move(path(u"a.mkv"_s), path(u"A (2001).mkv"_s), facts));
-        ASSERT_TRUE(change.record(FileChangeRecord{QDateTime::currentDateTimeUtc(), std::nullopt, {}}));
+        const FileChangeOrigin origin{u"Switching Yard"_s, u"batch-1"_s, std::nullopt};
+        const QString subtitleOf =
+            QString::fromStdString(nlohmann::json{{"subtitleOf", path(u"A (2001).mkv"_s).toStdString()}}.dump());
+        if (c.subtitleRecordedFirst) {
+            JournalledFileOp subtitle(*database, origin);
+            ASSERT_EQ(
+                subtitle.rename(kFileOpSidecar, path(u"a.en.srt"_s), path(u"A (2001).en.srt"_s), subtitleOf).outcome,
+                RenameOutcome::Done);
+            ASSERT_TRUE(subtitle.record(FileChangeRecord{QDateTime::currentDateTimeUtc(), std::nullopt, {}}));
+            JournalledFileOp film(*database, origin);
+            ASSERT_EQ(film.rename(kFileOpRename, path(u"a.mkv"_s), path(u"A (2001).mkv"_s)).outcome,
+                      RenameOutcome::Done);
+            ASSERT_TRUE(film.record(FileChangeRecord{QDateTime::currentDateTimeUtc(), std::nullopt, {}}));
+        } else {
+            JournalledFileOp change(*database, origin);
+            MoveStepFacts facts;
+            facts.videoOp = kFileOpRename;
+            facts.followerDetails = subtitleOf;
+            ASSERT_TRUE(change.move(path(u"a.mkv"_s), path(u"A (2001).mkv"_s), facts));
+            ASSERT_TRUE(change.record(FileChangeRecord{QDateTime::currentDateTimeUtc(), std::nullopt, {}}));
+        }
         ASSERT_EQ(test::readFile(path(u"A (2001).en.srt"_s)), "subtitle one");
         if (c.replaceFilm) {
-            ASSERT_EQ(renameNoReplace(path(u"A (2001).mkv"_s), path(u"kept aside.mkv"_s)).outcome,
-                      RenameOutcome::Done);
+            ASSERT_EQ(renameNoReplace(path(u"A (2001).mkv"_s), path(u"kept aside.mkv"_s)).outcome, RenameOutcome::Done);
             put(u"A (2001).mkv"_s, "film two");
         }
         QList<qint64> ids;
@@ -447,13 +467,14 @@ TEST_F(TrackRecordUndoTest, ASidecarGoesBackOnlyWithItsFile) {
             EXPECT_EQ(test::readFile(path(u"a.en.srt"_s)), "subtitle one");
             continue;
         }
-        EXPECT_EQ(result.messages,
-                  (QStringList{u"a.mkv: \"A (2001).mkv\" is another file than the one this change left there, so "
-                               u"nothing was moved."_s,
-                               u"a.en.srt stays beside A (2001).mkv, whose undo did not happen, so nothing was moved."_s}));
+        EXPECT_EQ(
+            result.messages,
+            (QStringList{u"a.mkv: \"A (2001).mkv\" is another file than the one this change left there, so "
+                         u"nothing was moved."_s,
+                         u"a.en.srt stays beside A (2001).mkv, whose undo did not happen, so nothing was moved."_s}));
         EXPECT_EQ(test::readFile(path(u"A (2001).en.srt"_s)), "subtitle one");
         EXPECT_FALSE(QFileInfo::exists(path(u"a.en.srt"_s)));
-        EXPECT_FALSE(undone(ids.back()));
+        EXPECT_FALSE(undone(c.subtitleRecordedFirst ? ids.front() : ids.back()));
         EXPECT_TRUE(journalSettled());
     }
 }
