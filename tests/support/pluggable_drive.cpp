@@ -6,8 +6,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vlx::test {
 
@@ -117,6 +119,16 @@ std::optional<QString> PluggableDrive::remount(bool readOnly) {
 }
 
 bool PluggableDrive::unplug() {
+    // The files' data is written to the image before the unmount: a mount
+    // namespace made meanwhile (any program run under `unshare -m`) holds a
+    // copy of the mount, which keeps the file system alive past our unmount
+    // with its unwritten data, so the image the next plug reads would hold
+    // the files' names but not their bytes.
+    const int root = ::open(QFile::encodeName(mountPoint_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (root < 0) return false;
+    const bool synced = ::syncfs(root) == 0;
+    ::close(root);
+    if (!synced) return false;
     if (::umount(QFile::encodeName(mountPoint_).constData()) != 0) return false;
     mounted_ = false;
     detach();
