@@ -55,9 +55,10 @@ bool replacementPlaced(LibraryDatabase& database, const FileOpJournalEntry& step
     });
     if (!placers) return false;
     for (const FileOpJournalEntry& placer : *placers) {
-        if (!placer.sourceDevice || !placer.sourceInode) continue;
-        const FileIdentity placed{static_cast<dev_t>(*placer.sourceDevice), static_cast<ino_t>(*placer.sourceInode)};
-        if (fileIdentity(placer.targetPath) == placed) return true;
+        // Told by the one identity rule, so a drive plugged back under
+        // another device number still shows the replacement in its place.
+        const std::optional<FileIdentity> placed = journalledSource(placer);
+        if (placed && lastingFileIdentity(placer.targetPath) == placed) return true;
     }
     return false;
 }
