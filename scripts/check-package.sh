@@ -79,14 +79,9 @@ done
 # Hardening, read from each ELF file as installed: the program headers hold
 # GNU_RELRO and the dynamic section asks for immediate binding (BIND_NOW, or
 # NOW among the flags), so the relocation table is read-only once the program
-# runs; the stack protector's failure call is imported. _FORTIFY_SOURCE works
-# only in an optimised build: there the package calls glibc's checked string,
-# memory and print functions.
-build_type="$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)"
-case "$build_type" in
-  Release | RelWithDebInfo | MinSizeRel) fortified=1 ;;
-  *) fortified=0 ;;
-esac
+# runs; the stack protector's failure call is imported; built with
+# _FORTIFY_SOURCE, the package calls glibc's checked string, memory and print
+# functions.
 hardened=0
 checked=0
 for file in "$tree/$private"/*; do
@@ -107,15 +102,9 @@ done
 # A file may rightly call only unchecked functions: the compiler checks a call
 # only where it knows the size of the buffer (lintian says as much of its
 # own check). Built with _FORTIFY_SOURCE, the package calls some checked ones.
-if [ "$fortified" -eq 1 ]; then
-  [ "$checked" -gt 0 ] || fail "no program or library calls glibc's checked functions: _FORTIFY_SOURCE was not on"
-  echo "check-package: $hardened programs and libraries have full RELRO and the stack protector;" \
-    "$checked of them call glibc's checked functions"
-else
-  echo "check-package: $hardened programs and libraries have full RELRO and the stack protector;" \
-    "_FORTIFY_SOURCE needs an optimised build and this one is \"${build_type:-unoptimised}\"" \
-    "(make package BUILD_DIR=build-release CMAKE_FLAGS=-DCMAKE_BUILD_TYPE=Release makes one)"
-fi
+[ "$checked" -gt 0 ] || fail "no program or library calls glibc's checked functions: _FORTIFY_SOURCE was not on (a Debug build is not packaged)"
+echo "check-package: $hardened programs and libraries have full RELRO and the stack protector;" \
+  "$checked of them call glibc's checked functions"
 
 # No file of the package names the folders it was built in (__FILE__ in
 # assertions and log contexts, debug information, a run path).
