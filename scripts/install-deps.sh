@@ -19,8 +19,9 @@ PACKAGES=(
   xvfb xauth dbus xdotool x11-apps locales
   # the desktop entry's validator; `make package` (dpkg-shlibdeps, file) and its check
   desktop-file-utils dpkg-dev file lintian
-  # the peers the duplicate search is timed against (bench/duplicates_peers.py)
-  fdupes rdfind
+  # the peers the duplicate search is timed against (bench/duplicates_peers.py),
+  # and the include check of the areas' floors (scripts/check-layering.py)
+  fdupes rdfind python3
 )
 
 missing=()
