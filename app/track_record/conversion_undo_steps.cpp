@@ -5,6 +5,7 @@
 #include "app/file_changes/journalled/journalled_file_op.h"
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/rename_no_replace.h"
+#include "app/track_record/entry_details.h"
 #include "app/track_record/file_product_steps.h"
 #include "app/track_record/undo_step.h"
 #include "app/trash/trash_records.h"
@@ -138,7 +139,10 @@ std::optional<DbResult<void>> settleCutOffConversionUndo(LibraryDatabase& databa
         if (auto written = writeMissingTrashNote(step); !written) return written;
         JournalledFileOp rest(database, origin);
         const std::optional<QString> refused =
-            takeKeptFileBack(rest, undoStepDetails(facts->undone.front()), facts->kept, facts->original);
+            takeKeptFileBack(rest, undoStepDetails(facts->undone.front()), facts->kept, facts->original,
+                             canonicalPathOf(facts->converted) == canonicalPathOf(facts->original)
+                                 ? std::optional(trashed)
+                                 : std::nullopt);
         if (!refused) {
             tidyKeptPlace(*facts);
             return rest.record(undoRecord(*facts, {step.id}));

@@ -154,15 +154,11 @@ DbResult<void> renewLeftFileStampsIn(DbSession& session, const std::vector<qint6
     return {};
 }
 
-namespace {
-constexpr char kRenewsStampsKey[] = "renewsStamps";
-}  // namespace
-
 std::optional<QString> detailsRenewingStamps(const std::optional<QString>& details, const std::vector<qint64>& ids) {
     if (ids.empty()) return details;
     auto object = nlohmann::ordered_json::parse(details.value_or(QStringLiteral("{}")).toStdString(), nullptr, false);
     if (!object.is_object()) return details;
-    object[kRenewsStampsKey] = ids;
+    object[kRenewsStampsDetailsKey] = ids;
     return QString::fromStdString(object.dump());
 }
 
@@ -174,7 +170,7 @@ std::vector<qint64> stampsRenewedBy(const std::optional<QString>& details) {
     if (!details) return ids;
     const auto object = nlohmann::ordered_json::parse(details->toStdString(), nullptr, false);
     if (!object.is_object()) return ids;
-    const auto listed = object.find(kRenewsStampsKey);
+    const auto listed = object.find(kRenewsStampsDetailsKey);
     if (listed == object.end() || !listed->is_array()) return ids;
     for (const auto& id : *listed) {
         if (id.is_number_integer()) ids.push_back(id.get<qint64>());

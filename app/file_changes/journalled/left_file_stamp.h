@@ -60,8 +60,12 @@ DbResult<std::vector<qint64>> entriesNamingFile(DbSession& session, const QStrin
 // whose details are not an object, is left as it is.
 DbResult<void> renewLeftFileStampsIn(DbSession& session, const std::vector<qint64>& ids, const QString& path);
 
+// The member of a step's details that names the entries whose stamps its
+// record renews: the journal's bookkeeping, never an entry's.
+inline constexpr char kRenewsStampsDetailsKey[] = "renewsStamps";
+
 // A step's details that also name the entries whose stamps its record
-// renews ("renewsStamps"), so that the start after a kill renews them too.
+// renews, so that the start after a kill renews them too.
 std::optional<QString> detailsRenewingStamps(const std::optional<QString>& details, const std::vector<qint64>& ids);
 
 // At the start after a kill, for a step found done whose record the kill cut
