@@ -138,11 +138,10 @@ std::optional<DbResult<void>> settleCutOffConversionUndo(LibraryDatabase& databa
     if (isPlainFileAt(facts->kept) && !existsAtAll(facts->original)) {
         if (auto written = writeMissingTrashNote(step); !written) return written;
         JournalledFileOp rest(database, origin);
+        const bool samePlace = canonicalPathOf(facts->converted) == canonicalPathOf(facts->original);
         const std::optional<QString> refused =
             takeKeptFileBack(rest, undoStepDetails(facts->undone.front()), facts->kept, facts->original,
-                             canonicalPathOf(facts->converted) == canonicalPathOf(facts->original)
-                                 ? std::optional(trashed)
-                                 : std::nullopt);
+                             samePlace ? std::optional(trashed) : std::nullopt);
         if (!refused) {
             tidyKeptPlace(*facts);
             return rest.record(undoRecord(*facts, {step.id}));

@@ -510,8 +510,8 @@ TEST_F(TrackRecordUndoTest, AFileWithoutItsIdentityIsToldBySizeAndTime) {
          u"a.mkv: \"A (2001).mkv\" is on another volume now, and its size or modification time differ from the "
          u"file this change left there, so nothing was moved."_s},
         {"its drive plugged back under another number, the same file", Stamp::ownFileSystemMoved, true, true, {}},
-        {"its drive plugged back under another number, another file of that size and time",
-         Stamp::ownFileSystemMoved, true, false,
+        {"its drive plugged back under another number, another file of that size and time", Stamp::ownFileSystemMoved,
+         true, false,
          u"a.mkv: \"A (2001).mkv\" is another file than the one this change left there, so nothing was moved."_s},
         {"another drive under its device number, another size", Stamp::otherFileSystem, false, true,
          u"a.mkv: \"A (2001).mkv\" is on another volume now, and its size or modification time differ from the "

@@ -127,8 +127,8 @@ public:
     // The same for a finished file of the program's taking, at `to`, the
     // place of the user's file now at `replaced`, whose entries get its stamp
     // as with `takeInPlaceOf`.
-    RenameResult renameInPlaceOf(QLatin1StringView op, const QString& from, const QString& to,
-                                 const QString& replaced, const std::optional<QString>& details = std::nullopt);
+    RenameResult renameInPlaceOf(QLatin1StringView op, const QString& from, const QString& to, const QString& replaced,
+                                 const std::optional<QString>& details = std::nullopt);
 
     // Moves `source` to `target` through the mover, the files that follow it
     // along, each step journalled just before the mover takes it.

@@ -188,8 +188,7 @@ bool MetadataWriterService::placeTaggedCopy(const QString& path, const QString& 
     steps.placeNew = [&](JournalledFileOp& op, const QString& aside) -> Result<QString> {
         // The entries that name the video (an earlier rename of it) know the
         // tagged copy by its stamp from now on.
-        const RenameResult renamed =
-            op.renameInPlaceOf(kFileOpTaggedCopy, copy, path, aside, keptAsideDetails(aside));
+        const RenameResult renamed = op.renameInPlaceOf(kFileOpTaggedCopy, copy, path, aside, keptAsideDetails(aside));
         if (renamed.outcome != RenameOutcome::Done) return tl::make_unexpected(renameFailureText(renamed, path));
         return path;
     };
