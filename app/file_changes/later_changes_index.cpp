@@ -7,8 +7,11 @@ namespace {
 
 constexpr int kMostSteps = 20;
 
+// Tags written into a file ("metadata_embed") leave it the user's file under
+// its name, and the embed renews the stamps of the entries that name it: an
+// earlier change of it is undone with the tags, as after a subtitle's shift.
 bool isConversionInPlace(const QString& changeType) {
-    return changeType == u"transcode-replace" || changeType == u"metadata_embed" || changeType == u"photo_shrink" || changeType == u"photo_convert";
+    return changeType == u"transcode-replace" || changeType == u"photo_shrink" || changeType == u"photo_convert";
 }
 
 bool newerFirst(const TrackRecordEntry& a, const TrackRecordEntry& b) {

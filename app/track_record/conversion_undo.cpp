@@ -150,7 +150,11 @@ FileProductUndo undoReplacingConversion(const FileProductUndoContext& context, c
     const QString& trashedPath = **trashed;
     crashPoint("conversion-undo-after-trash");
     if (existsAtAll(original)) return refusedUndo(asked, putConvertedFileBack(change, nameTaken(original), trashedPath));
-    if (const std::optional<QString> failed = takeKeptFileBack(change, undoStepDetails(conversion), kept, original)) {
+    // Back under its own name, the original is the file the entries that
+    // named the converted one (an earlier rename of it) know again.
+    const std::optional<QString> inPlaceOf = samePlace ? std::optional(trashedPath) : std::nullopt;
+    if (const std::optional<QString> failed =
+            takeKeptFileBack(change, undoStepDetails(conversion), kept, original, inPlaceOf)) {
         qWarning().noquote()
             << QStringLiteral("TranscodeUndoService: original not put back from %1: %2").arg(kept, *failed);
         return refusedUndo(asked, putConvertedFileBack(change, QStringLiteral("The original could not be put back"),

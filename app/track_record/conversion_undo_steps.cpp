@@ -5,6 +5,7 @@
 #include "app/file_changes/journalled/journalled_file_op.h"
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/rename_no_replace.h"
+#include "app/track_record/entry_details.h"
 #include "app/track_record/file_product_steps.h"
 #include "app/track_record/undo_step.h"
 #include "app/trash/trash_records.h"
@@ -137,8 +138,10 @@ std::optional<DbResult<void>> settleCutOffConversionUndo(LibraryDatabase& databa
     if (isPlainFileAt(facts->kept) && !existsAtAll(facts->original)) {
         if (auto written = writeMissingTrashNote(step); !written) return written;
         JournalledFileOp rest(database, origin);
+        const bool samePlace = canonicalPathOf(facts->converted) == canonicalPathOf(facts->original);
         const std::optional<QString> refused =
-            takeKeptFileBack(rest, undoStepDetails(facts->undone.front()), facts->kept, facts->original);
+            takeKeptFileBack(rest, undoStepDetails(facts->undone.front()), facts->kept, facts->original,
+                             samePlace ? std::optional(trashed) : std::nullopt);
         if (!refused) {
             tidyKeptPlace(*facts);
             return rest.record(undoRecord(*facts, {step.id}));

@@ -108,17 +108,19 @@ void removeTrashNote(const QString& trashed) {
 }
 
 std::optional<QString> takeKeptFileBack(JournalledFileOp& change, const QString& stepDetails, const QString& kept,
-                                        const QString& place) {
+                                        const QString& place, const std::optional<QString>& inPlaceOf) {
     std::optional<TargetPathReservation> reservation = reserveTargetPath(place);
     if (!reservation) return concurrentRenameMessage(place, QStringLiteral("moved"));
     if (!QDir().mkpath(QFileInfo(place).path())) {
         return QStringLiteral("the folder %1 could not be made").arg(QFileInfo(place).path());
     }
     std::optional<QString> refused;
-    const bool moved = change.take(kFileOpMove, kept, place, stepDetails, [&] {
+    const auto moveBack = [&] {
         refused = moveKeptFileOnDisk(kept, place, change.copyHook());
         return !refused;
-    });
+    };
+    const bool moved = inPlaceOf ? change.takeInPlaceOf(kFileOpMove, kept, place, *inPlaceOf, stepDetails, moveBack)
+                                 : change.take(kFileOpMove, kept, place, stepDetails, moveBack);
     if (!moved) return refused ? refused : change.journalError();
     return std::nullopt;
 }

@@ -55,9 +55,12 @@ std::optional<QString> moveKeptFileBack(LibraryDatabase& database, const TrackRe
                                         const QString& place);
 // The same move as one step of the caller's change (`stepDetails` naming the
 // entry it undoes, `undoStepDetails`), recording nothing: the caller records
-// it with its other steps.
+// it with its other steps. With `inPlaceOf`, where the file that held
+// `place` until the undo is now (the converted file in the trash), the
+// entries that name that file get the kept file's stamp with the record
+// (`JournalledFileOp::takeInPlaceOf`).
 std::optional<QString> takeKeptFileBack(JournalledFileOp& change, const QString& stepDetails, const QString& kept,
-                                        const QString& place);
+                                        const QString& place, const std::optional<QString>& inPlaceOf = std::nullopt);
 
 // The trash entry of an original that the start after a kill sent to the
 // trash from its set-aside name, before the replacement `entry` that set it

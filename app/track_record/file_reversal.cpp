@@ -190,11 +190,24 @@ QString placeToRestoreTo(const TrackRecordEntry& entry) {
     return entry.sourcePath;
 }
 
+// Whether the file at the entry's target is still the one its stamp (as the
+// table holds it now) tells.
+bool stillWhereItWasLeft(LibraryDatabase& database, const TrackRecordEntry& entry) {
+    const std::optional<FileStamp> stamp = leftFileStampOf(currentDetailsOf(database, entry));
+    return stamp && !unlikeLeftFile(entry.targetPath, *stamp);
+}
+
 std::optional<QString> reverseFileChange(LibraryDatabase& database, const LaterChangesIndex& index,
                                          TrackRecordEntry& entry, const QSet<QString>& madeByItsBatch,
                                          const SubtitleLinkHooks& subtitleLinks) {
-    const FollowedPlace place = index.follow(entry.targetPath, entry.id);
+    FollowedPlace place = index.follow(entry.targetPath, entry.id);
     if (place.refusal) return place.refusal;
+    // A later entry that moved a file away from the target while the file
+    // this entry left is still there moved another one (the original that
+    // stepped aside for its tagged copy, sent to the trash by the start
+    // after a kill): this file is undone from where it was left.
+    if (place.path != entry.targetPath && stillWhereItWasLeft(database, entry))
+        place = FollowedPlace{entry.targetPath, std::nullopt, std::nullopt};
     const QString& current = place.path;
     const QString target = index.underRenamedFolders(placeToRestoreTo(entry), entry.id);
     if (!checkFileOperationAccess(current, target))

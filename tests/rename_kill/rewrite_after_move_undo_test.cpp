@@ -1,8 +1,8 @@
 // A film and its subtitle moved by an organise run, then changed again by
 // the program (the subtitle's timing shifted, tags embedded in the video, the
 // film moved on to another drive), that change killed or not: undoing everything gives the tree back byte for
-// byte, and undoing only the move (the shift staying) brings both files back
-// to their old names. A real child process, the real ffmpeg, files and
+// byte, and undoing only the move (the shift or the tags staying) brings both
+// files back to their old names. A real child process, the real ffmpeg, files and
 // encrypted library.
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "tests/catalog/test_database.h"
@@ -104,12 +104,14 @@ public:
             const test::DriverRun recovered = drive({u"recover"_s});
             ASSERT_TRUE(recovered.finished) << recovered.output.toStdString();
         }
+        rewrittenVideo = test::readFile(movedVideo);
+        rewrittenSubtitle = test::readFile(movedSubtitle);
         switch (rewrite.rewrite) {
             case Rewrite::Offset:
-                ASSERT_EQ(test::readFile(movedSubtitle), kFilmSubtitleShifted);
+                ASSERT_EQ(rewrittenSubtitle, kFilmSubtitleShifted);
                 break;
             case Rewrite::Embed:
-                ASSERT_NE(test::readFile(movedVideo), originalVideo);
+                ASSERT_NE(rewrittenVideo, originalVideo);
                 break;
             case Rewrite::MoveToOtherDrive:
                 ASSERT_EQ(test::readFile(otherDriveVideo()), originalVideo) << rewritten.output.toStdString();
@@ -138,6 +140,9 @@ public:
     QString movedVideo;
     QString movedSubtitle;
     QByteArray originalVideo;
+    // The moved film and subtitle as the program's later change left them.
+    QByteArray rewrittenVideo;
+    QByteArray rewrittenSubtitle;
     test::TreeContents before;
 };
 
@@ -166,21 +171,25 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"Offset", Rewrite::Offset, ""},
         RewriteCase{"OffsetKilledAfterSwap", Rewrite::Offset, "content-after-swap:1"},
         RewriteCase{"OffsetKilledInRecord", Rewrite::Offset, "change-in-record:2"},
-        RewriteCase{"Embed", Rewrite::Embed, ""}, RewriteCase{"MoveToOtherDrive", Rewrite::MoveToOtherDrive, ""},
+        RewriteCase{"Embed", Rewrite::Embed, ""},
+        RewriteCase{"EmbedKilledAfterSwap", Rewrite::Embed, "embed-after-swap:1"},
+        RewriteCase{"EmbedUndoKilledAfterTrash", Rewrite::Embed, "", "conversion-undo-after-trash:1"},
+        RewriteCase{"EmbedUndoKilledAfterOriginal", Rewrite::Embed, "", "conversion-undo-after-original:1"},
+        RewriteCase{"MoveToOtherDrive", Rewrite::MoveToOtherDrive, ""},
         RewriteCase{"MoveToOtherDriveKilledAfterUnlink", Rewrite::MoveToOtherDrive, "copy-after-unlink:1"},
         RewriteCase{"MoveToOtherDriveUndoKilledAfterUnlink", Rewrite::MoveToOtherDrive, "", "copy-after-unlink:1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The shift stays; the move alone is undone.
+// The later change stays; the move alone is undone.
 class EarlierMoveUndoTest : public RewriteAfterMoveUndoTest {};
 
-TEST_P(EarlierMoveUndoTest, UndoingOnlyTheMoveBringsTheFilmAndItsShiftedSubtitleBack) {
+TEST_P(EarlierMoveUndoTest, UndoingOnlyTheMoveBringsTheFilmAndItsSubtitleBackAsRewritten) {
     moveThenRewrite();
     if (HasFatalFailure()) return;
     const test::DriverRun undone = drive({u"undo"_s, u"move"_s});
     EXPECT_TRUE(undone.finished) << undone.output.toStdString();
-    EXPECT_EQ(test::readFile(video), originalVideo);
-    EXPECT_EQ(test::readFile(subtitle), kFilmSubtitleShifted) << undone.output.toStdString();
+    EXPECT_EQ(test::readFile(video), rewrittenVideo) << undone.output.toStdString();
+    EXPECT_EQ(test::readFile(subtitle), rewrittenSubtitle) << undone.output.toStdString();
     EXPECT_FALSE(QFileInfo::exists(movedVideo));
     EXPECT_FALSE(QFileInfo::exists(movedSubtitle));
 }
@@ -188,7 +197,9 @@ TEST_P(EarlierMoveUndoTest, UndoingOnlyTheMoveBringsTheFilmAndItsShiftedSubtitle
 INSTANTIATE_TEST_SUITE_P(Rewrites, EarlierMoveUndoTest,
                          ::testing::Values(RewriteCase{"Offset", Rewrite::Offset, ""},
                                            RewriteCase{"OffsetKilledAfterSwap", Rewrite::Offset,
-                                                       "content-after-swap:1"}),
+                                                       "content-after-swap:1"},
+                                           RewriteCase{"Embed", Rewrite::Embed, ""},
+                                           RewriteCase{"EmbedKilledAfterSwap", Rewrite::Embed, "embed-after-swap:1"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "app/db/tables/media_items.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/file_changes/journalled/journalled_file_op.h"
+#include "app/file_changes/journalled/left_file_stamp.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/track_record/recovery/file_op_recovery.h"
 #include "tests/catalog/test_database.h"
@@ -295,6 +297,40 @@ TEST_F(FileOpRecoveryDriveAwayTest, AStepOnADrivePluggedBackUnderAnotherNumberSe
             EXPECT_EQ(testFileContent(dir.filePath(u"drive/Films/%1 (2001).en.srt"_s.arg(name))), "subtitle");
         }
     }
+}
+
+// A file renamed on a drive, the drive plugged back under another device
+// number, then a move of the file off the drive cut off once its copy took
+// the target's name: the start that finishes the move knows the rename's
+// entry as naming that file and gives it the copy's stamp, so the rename
+// stays undoable.
+TEST_F(FileOpRecoveryDriveAwayTest, AFinishedCopyOffADrivePluggedBackElsewhereRenewsTheStampsNamingItsSource) {
+    if (const auto refused = plugIn()) GTEST_SKIP() << kNoDrive << refused->toStdString();
+    const QString renamed = dir.filePath(u"drive/A (2001).mkv"_s);
+    ASSERT_TRUE(writeTestFile(dir.filePath(u"drive/a.mkv"_s), "film"));
+    JournalledFileOp rename(*database, FileChangeOrigin{u"Switching Yard"_s, std::nullopt, std::nullopt});
+    ASSERT_EQ(rename.rename(kFileOpRename, dir.filePath(u"drive/a.mkv"_s), renamed).outcome, RenameOutcome::Done);
+    ASSERT_TRUE(rename.record(FileChangeRecord{QDateTime::currentDateTimeUtc(), std::nullopt, {}}));
+    const dev_t before = drive.device();
+    ASSERT_TRUE(drive.unplug());
+    ASSERT_EQ(drive.plugBack(Port::Another), std::nullopt);
+    ASSERT_NE(drive.device(), before);
+    const QString target = dir.filePath(u"media/A (2001).mkv"_s);
+    const qint64 step = journal(QString(kFileOpMove), renamed, target, std::nullopt);
+    ASSERT_TRUE(writeTestFile(target, "film"));
+    ASSERT_TRUE(journalFileOpCopy(*database, step, *lastingFileIdentity(target)));
+
+    const FileOpRecoveryReport back = recoverUnfinishedFileOps(*database);
+
+    EXPECT_EQ(back.completed, 1);
+    EXPECT_EQ(phaseOf(step), u"done"_s);
+    EXPECT_FALSE(QFileInfo::exists(renamed));
+    const auto recorded = entries();
+    ASSERT_EQ(recorded.size(), 2u);
+    const std::optional<FileStamp> stamp = leftFileStampOf(recorded[0].details);
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(stamp->identity, lastingFileIdentity(target));
+    EXPECT_EQ(unlikeLeftFile(target, *stamp), std::nullopt);
 }
 
 // A move onto a drive that is away when the program starts again waits,

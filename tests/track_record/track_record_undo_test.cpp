@@ -26,6 +26,7 @@
 #include "app/trash/trashed_library_row.h"
 #include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/pluggable_drive.h"
 
 #include <QDir>
 
@@ -34,6 +35,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -482,20 +486,38 @@ TEST_F(TrackRecordUndoTest, ASidecarGoesBackOnlyWithItsFile) {
 // Where the identity cannot follow the file (an entry brought back from a
 // backup made on another drive), its size and modification time tell it;
 // an entry written before entries kept their file is checked against the
-// library row that followed the file.
+// library row that followed the file. The file system is told by its own
+// identifier where the stamp has one: a drive plugged back under another
+// device number is still the stamp's, and another file system that took the
+// stamp's device number is not.
 TEST_F(TrackRecordUndoTest, AFileWithoutItsIdentityIsToldBySizeAndTime) {
+    // What the entry's stamp holds, against the file at the name now.
+    enum class Stamp {
+        none,                // the library row tells the file instead
+        olderOtherVolume,    // another device number, written before stamps kept the file system
+        ownFileSystemMoved,  // its own file system under another device number
+        otherFileSystem,     // another file system under the file's device number
+    };
     const struct Case {
         const char* name;
-        bool stamped;         // the entry holds a stamp from another volume
+        Stamp stamp;
         bool sizeAsRecorded;  // the stamp or the library row has the file's size
+        bool sameInode;       // the stamp has the file's inode
         QString says;
     } cases[] = {
-        {"stamp from another volume, same size and time", true, true, {}},
-        {"stamp from another volume, another size", true, false,
+        {"stamp from another volume, same size and time", Stamp::olderOtherVolume, true, false, {}},
+        {"stamp from another volume, another size", Stamp::olderOtherVolume, false, false,
          u"a.mkv: \"A (2001).mkv\" is on another volume now, and its size or modification time differ from the "
          u"file this change left there, so nothing was moved."_s},
-        {"no stamp, the library row agrees", false, true, {}},
-        {"no stamp, the library row knew another size", false, false,
+        {"its drive plugged back under another number, the same file", Stamp::ownFileSystemMoved, true, true, {}},
+        {"its drive plugged back under another number, another file of that size and time", Stamp::ownFileSystemMoved,
+         true, false,
+         u"a.mkv: \"A (2001).mkv\" is another file than the one this change left there, so nothing was moved."_s},
+        {"another drive under its device number, another size", Stamp::otherFileSystem, false, true,
+         u"a.mkv: \"A (2001).mkv\" is on another volume now, and its size or modification time differ from the "
+         u"file this change left there, so nothing was moved."_s},
+        {"no stamp, the library row agrees", Stamp::none, true, true, {}},
+        {"no stamp, the library row knew another size", Stamp::none, false, true,
          u"a.mkv: this change was recorded before VLX kept what each file is, and \"A (2001).mkv\" is not the file "
          u"the library knew there (its size or modification time differ), so nothing was moved."_s},
     };
@@ -508,19 +530,37 @@ TEST_F(TrackRecordUndoTest, AFileWithoutItsIdentityIsToldBySizeAndTime) {
         const QString renamed = put(u"A (2001).mkv"_s, "film two");
         const std::optional<FileStamp> now = fileStamp(renamed);
         ASSERT_TRUE(now);
+        ASSERT_NE(now->identity.fileSystem, 0u) << "the file system gives no identifier of its own";
         const qint64 size = c.sizeAsRecorded ? now->size : now->size + 1;
+        const auto device = static_cast<qint64>(now->identity.device);
+        const auto fileSystem = static_cast<qint64>(now->identity.fileSystem);
+        const auto inode = static_cast<qint64>(now->identity.inode) + (c.sameInode ? 0 : 1);
         TrackRecordEntry entry = renameTrackRecordEntry(path(u"a.mkv"_s), renamed, u"Switching Yard"_s, minute(0),
                                                         std::nullopt, std::nullopt);
-        if (c.stamped) {
-            const Json stamp = {{"leftFile",
-                                 {{"device", static_cast<qint64>(now->identity.device) + 1},
-                                  {"inode", 1},
-                                  {"size", size},
-                                  {"modifiedNs", now->modifiedNs}}}};
-            entry.details = QString::fromStdString(stamp.dump());
-        } else {
-            addMovie(renamed, {{"file_size", size}, {"file_modified_at", now->modifiedNs / 1'000'000'000}});
+        Json stamp;
+        switch (c.stamp) {
+            case Stamp::none:
+                addMovie(renamed, {{"file_size", size}, {"file_modified_at", now->modifiedNs / 1'000'000'000}});
+                break;
+            case Stamp::olderOtherVolume:
+                stamp = {{"device", device + 1}, {"inode", inode}, {"size", size}, {"modifiedNs", now->modifiedNs}};
+                break;
+            case Stamp::ownFileSystemMoved:
+                stamp = {{"device", device + 1},
+                         {"fileSystem", fileSystem},
+                         {"inode", inode},
+                         {"size", size},
+                         {"modifiedNs", now->modifiedNs}};
+                break;
+            case Stamp::otherFileSystem:
+                stamp = {{"device", device},
+                         {"fileSystem", fileSystem + 1},
+                         {"inode", inode},
+                         {"size", size},
+                         {"modifiedNs", now->modifiedNs}};
+                break;
         }
+        if (c.stamp != Stamp::none) entry.details = QString::fromStdString(Json{{"leftFile", stamp}}.dump());
         const qint64 id = record(entry);
 
         const TrackRecordUndoResult result = undo({id});
@@ -529,6 +569,50 @@ TEST_F(TrackRecordUndoTest, AFileWithoutItsIdentityIsToldBySizeAndTime) {
         EXPECT_EQ(QFileInfo::exists(path(u"a.mkv"_s)), c.says.isEmpty());
         EXPECT_EQ(undone(id), c.says.isEmpty());
     }
+}
+
+// A drive plugged back into another port gets another device number; its
+// files are the ones the changes left all the same, and another file put
+// under a renamed name with the same size and time is still told apart. A
+// real drive (an ext4 image on a loop device).
+TEST_F(TrackRecordUndoTest, AnUndoKnowsItsFilesOnADrivePluggedBackUnderAnotherNumber) {
+    test::PluggableDrive drive;
+    const QString mount = dir.filePath(u"drive"_s);
+    if (const auto refused = drive.plugIn(dir.filePath(u"drive.img"_s), mount))
+        GTEST_SKIP() << "No drive can be plugged in here (loop devices, mkfs.ext4 and mount are needed): "
+                     << refused->toStdString();
+    const auto renameOnDrive = [&](const QString& from, const QString& to) {
+        JournalledFileOp change(*database, FileChangeOrigin{u"Switching Yard"_s, std::nullopt, std::nullopt});
+        EXPECT_EQ(change.rename(kFileOpRename, mount + from, mount + to).outcome, RenameOutcome::Done);
+        EXPECT_TRUE(change.record(FileChangeRecord{QDateTime::currentDateTimeUtc(), std::nullopt, {}}));
+        return entries().back().id;
+    };
+    test::writeFile(mount, u"a.mkv"_s, "film one");
+    test::writeFile(mount, u"b.mkv"_s, "film two");
+    const qint64 kept = renameOnDrive(u"/a.mkv"_s, u"/A (2001).mkv"_s);
+    const qint64 replaced = renameOnDrive(u"/b.mkv"_s, u"/B (2002).mkv"_s);
+    const dev_t before = drive.device();
+    ASSERT_TRUE(drive.unplug());
+    ASSERT_EQ(drive.plugBack(test::Port::Another), std::nullopt);
+    ASSERT_NE(drive.device(), before);
+    // A copy of the same size and modification time takes the second name.
+    const QString second = mount + u"/B (2002).mkv"_s;
+    struct stat left {};
+    ASSERT_EQ(::stat(QFile::encodeName(second).constData(), &left), 0);
+    ASSERT_EQ(renameNoReplace(second, mount + u"/kept aside.mkv"_s).outcome, RenameOutcome::Done);
+    test::writeFile(mount, u"B (2002).mkv"_s, "film 2!!");
+    const struct timespec times[2] = {left.st_atim, left.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(second).constData(), times, 0), 0);
+
+    const TrackRecordUndoResult result = undo({kept, replaced});
+
+    EXPECT_EQ(result.messages, QStringList{u"b.mkv: \"B (2002).mkv\" is another file than the one this change left "
+                                           u"there, so nothing was moved."_s});
+    EXPECT_EQ(test::readFile(mount + u"/a.mkv"_s), "film one");
+    EXPECT_TRUE(undone(kept));
+    EXPECT_EQ(test::readFile(second), "film 2!!");
+    EXPECT_FALSE(QFileInfo::exists(mount + u"/b.mkv"_s));
+    EXPECT_FALSE(undone(replaced));
 }
 
 TEST_F(TrackRecordUndoTest, AChangeOfLetterCaseGoesBackToTheExactOldSpelling) {

@@ -151,11 +151,17 @@ bool JournalledFileOp::take(QLatin1StringView op, const QString& from, const QSt
     return takeStep(op, from, to, details, diskStep, false);
 }
 
+bool JournalledFileOp::takeInPlaceOf(QLatin1StringView op, const QString& from, const QString& to,
+                                     const QString& replaced, const std::optional<QString>& details,
+                                     const std::function<bool()>& diskStep) {
+    std::vector<qint64> naming = entriesNaming(replaced);
+    const std::optional<QString> stepDetails = detailsRenewingStamps(details, naming);
+    return takeStep(op, from, to, stepDetails, diskStep, false, std::move(naming));
+}
+
 bool JournalledFileOp::rewrite(const QString& path, const std::optional<QString>& details,
                                const std::function<bool()>& diskStep) {
-    std::vector<qint64> naming = entriesNaming(path);
-    const std::optional<QString> stepDetails = detailsRenewingStamps(details, naming);
-    return takeStep(kFileOpContent, path, path, stepDetails, diskStep, false, std::move(naming));
+    return takeInPlaceOf(kFileOpContent, path, path, path, details, diskStep);
 }
 
 bool JournalledFileOp::takeStep(QLatin1StringView op, const QString& from, const QString& to,
@@ -183,6 +189,18 @@ bool JournalledFileOp::takeStep(QLatin1StringView op, const QString& from, const
 
 RenameResult JournalledFileOp::rename(QLatin1StringView op, const QString& from, const QString& to,
                                       const std::optional<QString>& details) {
+    return renameStep(op, from, to, details, {});
+}
+
+RenameResult JournalledFileOp::renameInPlaceOf(QLatin1StringView op, const QString& from, const QString& to,
+                                               const QString& replaced, const std::optional<QString>& details) {
+    std::vector<qint64> naming = entriesNaming(replaced);
+    const std::optional<QString> stepDetails = detailsRenewingStamps(details, naming);
+    return renameStep(op, from, to, stepDetails, std::move(naming));
+}
+
+RenameResult JournalledFileOp::renameStep(QLatin1StringView op, const QString& from, const QString& to,
+                                          const std::optional<QString>& details, std::vector<qint64> renewing) {
     RenameResult result{RenameOutcome::Failed, 0, moveNotRecordedMessage()};
     // A rename without replace happens whole or not at all; a change of
     // letter case takes two steps and may stop between them.
@@ -193,7 +211,7 @@ RenameResult JournalledFileOp::rename(QLatin1StringView op, const QString& from,
             result = caseOnly ? renameCaseSafe(from, to) : renameNoReplace(from, to);
             return result.outcome == RenameOutcome::Done;
         },
-        !caseOnly);
+        !caseOnly, std::move(renewing));
     return result;
 }
 

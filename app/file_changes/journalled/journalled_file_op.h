@@ -100,10 +100,18 @@ public:
     bool take(QLatin1StringView op, const QString& from, const QString& to, const std::optional<QString>& details,
               const std::function<bool()>& diskStep);
 
-    // A `take` of a `content` step that rewrites `path` in place: the file at
-    // the name gets a new identity, so the active entries that name it (read
+    // A `take` whose step leaves at `to` another file in the place of the
+    // user's file now at `replaced` (set aside or trashed for it, or `to`
+    // itself rewritten): the active entries that name the replaced file (read
     // before the step, and written into its details for the start after a
-    // kill) get its new stamp with the step's record.
+    // kill) get the stamp of the file at `to` with the step's record, so that
+    // their undos know the file the program's own later change left there.
+    bool takeInPlaceOf(QLatin1StringView op, const QString& from, const QString& to, const QString& replaced,
+                       const std::optional<QString>& details, const std::function<bool()>& diskStep);
+
+    // A `take` of a `content` step that rewrites `path` in place: the file at
+    // the name gets a new identity, and the entries naming it its new stamp
+    // (`takeInPlaceOf`).
     bool rewrite(const QString& path, const std::optional<QString>& details, const std::function<bool()>& diskStep);
 
     // Within `take`, the hook a copy across volumes calls with its synced
@@ -116,6 +124,11 @@ public:
     // Failed with a message when the journal could not be written.
     RenameResult rename(QLatin1StringView op, const QString& from, const QString& to,
                         const std::optional<QString>& details = std::nullopt);
+    // The same for a finished file of the program's taking, at `to`, the
+    // place of the user's file now at `replaced`, whose entries get its stamp
+    // as with `takeInPlaceOf`.
+    RenameResult renameInPlaceOf(QLatin1StringView op, const QString& from, const QString& to, const QString& replaced,
+                                 const std::optional<QString>& details = std::nullopt);
 
     // Moves `source` to `target` through the mover, the files that follow it
     // along, each step journalled just before the mover takes it.
@@ -204,6 +217,10 @@ private:
     // was, so its source is not compared afterwards.
     bool takeStep(QLatin1StringView op, const QString& from, const QString& to, const std::optional<QString>& details,
                   const std::function<bool()>& diskStep, bool atomic, std::vector<qint64> renewing = {});
+    // `rename`, renewing the stamps of the entries `renewing` (their ids
+    // already in `details`).
+    RenameResult renameStep(QLatin1StringView op, const QString& from, const QString& to,
+                            const std::optional<QString>& details, std::vector<qint64> renewing);
     // The hooks the sidecar movers call before each step and with each copy.
     SidecarIntentHook sidecarIntentHook(const std::optional<QString>& details,
                                         const std::function<bool(const QString& from)>& follows);

@@ -1,5 +1,6 @@
 #include "app/file_changes/journalled/left_file_stamp.h"
 
+#include "app/db/file_op_journal.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/file_changes/later_changes_index.h"
@@ -25,48 +26,51 @@ bool takesAwayWhatItMade(const QString& changeType) {
     return kinds.contains(changeType);
 }
 
-nlohmann::ordered_json stampObject(const FileStamp& stamp) {
-    return nlohmann::ordered_json{{"device", static_cast<qint64>(stamp.identity.device)},
-                                  {"inode", static_cast<qint64>(stamp.identity.inode)},
-                                  {"size", stamp.size},
-                                  {"modifiedNs", stamp.modifiedNs}};
-}
-
 }  // namespace
 
-void stampLeftFile(TrackRecordEntry& entry) {
+// The one text form of a stamp. "inode" is never its last member: the
+// look-ups of the entries naming a file match `"inode":<n>,` in the text.
+QString leftFileStampJson(const FileStamp& stamp) {
+    return QStringLiteral("{\"device\":%1,\"fileSystem\":%2,\"inode\":%3,\"size\":%4,\"modifiedNs\":%5}")
+        .arg(static_cast<qint64>(stamp.identity.device))
+        .arg(static_cast<qint64>(stamp.identity.fileSystem))
+        .arg(static_cast<qint64>(stamp.identity.inode))
+        .arg(stamp.size)
+        .arg(stamp.modifiedNs);
+}
+
+namespace {
+
+// Adds the stamp of what is at the entry's target (by `stampOf`) to its
+// details.
+template <typename StampOf>
+void stampLeftFileBy(TrackRecordEntry& entry, StampOf&& stampOf) {
     const QString key = QLatin1Char('"') + QLatin1String(kLeftFileDetailsKey) + QLatin1Char('"');
     // A run records tens of thousands of entries in the database's
     // transaction: the member joins the details' text, which is only
     // checked to be an object, instead of a parse and a new dump each.
     const QString details = entry.details.value_or(QStringLiteral("{}")).trimmed();
     if (!details.startsWith(u'{') || !details.endsWith(u'}') || details.contains(key)) return;
-    const std::optional<FileStamp> stamp = fileStamp(entry.targetPath);
+    const std::optional<FileStamp> stamp = stampOf(entry.targetPath);
     if (!stamp) return;
-    const QString member = QStringLiteral("%1:{\"device\":%2,\"inode\":%3,\"size\":%4,\"modifiedNs\":%5}")
-                               .arg(key)
-                               .arg(static_cast<qint64>(stamp->identity.device))
-                               .arg(static_cast<qint64>(stamp->identity.inode))
-                               .arg(stamp->size)
-                               .arg(stamp->modifiedNs);
+    const QString member = key + u':' + leftFileStampJson(*stamp);
     const bool empty = QStringView(details).sliced(1, details.size() - 2).trimmed().isEmpty();
     entry.details = details.first(details.size() - 1) + (empty ? QString() : QStringLiteral(",")) + member + u'}';
 }
 
-void stampLeftFiles(std::vector<TrackRecordEntry>& entries) {
-    for (TrackRecordEntry& entry : entries) {
-        // Only an undo that finds the file again by its name reads the stamp.
-        if (movesAFile(entry.changeType) || takesAwayWhatItMade(entry.changeType)) stampLeftFile(entry);
-    }
+}  // namespace
+
+void stampLeftFile(TrackRecordEntry& entry) {
+    stampLeftFileBy(entry, [](const QString& path) { return fileStamp(path); });
 }
 
-QString leftFileStampJson(const FileStamp& stamp) {
-    return QString::fromStdString(nlohmann::ordered_json{
-        {"device", static_cast<qint64>(stamp.identity.device)},
-        {"inode", static_cast<qint64>(stamp.identity.inode)},
-        {"size", stamp.size},
-        {"modifiedNs",
-         stamp.modifiedNs}}.dump());
+void stampLeftFiles(std::vector<TrackRecordEntry>& entries) {
+    FileStampPass pass;
+    for (TrackRecordEntry& entry : entries) {
+        // Only an undo that finds the file again by its name reads the stamp.
+        if (movesAFile(entry.changeType) || takesAwayWhatItMade(entry.changeType))
+            stampLeftFileBy(entry, [&](const QString& path) { return pass.stampOf(path); });
+    }
 }
 
 std::optional<FileStamp> leftFileStampOf(const std::optional<QString>& details) {
@@ -80,7 +84,10 @@ std::optional<FileStamp> leftFileStampOf(const std::optional<QString>& details) 
     const auto size = integerIn(*left, "size");
     const auto modified = integerIn(*left, "modifiedNs");
     if (!device || !inode || !size || !modified) return std::nullopt;
-    return FileStamp{{static_cast<dev_t>(*device), static_cast<ino_t>(*inode)}, *size, *modified};
+    // A stamp written before stamps kept the file system's identifier is
+    // told by its device number, as `FileIdentity` does with an unknown one.
+    const quint64 fileSystem = static_cast<quint64>(integerIn(*left, "fileSystem").value_or(0));
+    return FileStamp{{static_cast<dev_t>(*device), static_cast<ino_t>(*inode), fileSystem}, *size, *modified};
 }
 
 std::optional<QString> unlikeLeftFile(const QString& path, const FileStamp& stamp) {
@@ -88,8 +95,8 @@ std::optional<QString> unlikeLeftFile(const QString& path, const FileStamp& stam
     const QString name = QFileInfo(path).fileName();
     if (!now) return QStringLiteral("nothing is at \"%1\" any more").arg(path);
     const bool sameLook = now->size == stamp.size && now->modifiedNs == stamp.modifiedNs;
-    if (now->identity.device == stamp.identity.device) {
-        if (now->identity.inode != stamp.identity.inode) {
+    if (FileIdentity::onSameFileSystem(now->identity, stamp.identity)) {
+        if (now->identity != stamp.identity) {
             return QStringLiteral("\"%1\" is another file than the one this change left there").arg(name);
         }
         if (!sameLook) {
@@ -138,7 +145,7 @@ DbResult<void> renewLeftFileStampsIn(DbSession& session, const std::vector<qint6
         auto details =
             nlohmann::ordered_json::parse(found->front().details.value_or(QString()).toStdString(), nullptr, false);
         if (!details.is_object()) continue;
-        details[kLeftFileDetailsKey] = stampObject(*now);
+        details[kLeftFileDetailsKey] = nlohmann::ordered_json::parse(leftFileStampJson(*now).toStdString());
         if (auto written = session.execute("UPDATE track_record_entries SET details = ? WHERE id = ?",
                                            {QString::fromStdString(details.dump()), id}, changes);
             !written)
@@ -147,15 +154,11 @@ DbResult<void> renewLeftFileStampsIn(DbSession& session, const std::vector<qint6
     return {};
 }
 
-namespace {
-constexpr char kRenewsStampsKey[] = "renewsStamps";
-}  // namespace
-
 std::optional<QString> detailsRenewingStamps(const std::optional<QString>& details, const std::vector<qint64>& ids) {
     if (ids.empty()) return details;
     auto object = nlohmann::ordered_json::parse(details.value_or(QStringLiteral("{}")).toStdString(), nullptr, false);
     if (!object.is_object()) return details;
-    object[kRenewsStampsKey] = ids;
+    object[kRenewsStampsDetailsKey] = ids;
     return QString::fromStdString(object.dump());
 }
 
@@ -167,7 +170,7 @@ std::vector<qint64> stampsRenewedBy(const std::optional<QString>& details) {
     if (!details) return ids;
     const auto object = nlohmann::ordered_json::parse(details->toStdString(), nullptr, false);
     if (!object.is_object()) return ids;
-    const auto listed = object.find(kRenewsStampsKey);
+    const auto listed = object.find(kRenewsStampsDetailsKey);
     if (listed == object.end() || !listed->is_array()) return ids;
     for (const auto& id : *listed) {
         if (id.is_number_integer()) ids.push_back(id.get<qint64>());
@@ -177,16 +180,15 @@ std::vector<qint64> stampsRenewedBy(const std::optional<QString>& details) {
 
 DbResult<std::vector<qint64>> entriesStampedAsSourceOf(DbSession& session, const FileOpJournalEntry& step) {
     std::vector<qint64> ids;
-    if (!step.sourceDevice || !step.sourceInode || !step.sourceSize) return ids;
-    const QString inode = QStringLiteral("%\"inode\":%1,%").arg(*step.sourceInode);
+    const std::optional<FileIdentity> source = journalledSource(step);
+    if (!source || !step.sourceSize) return ids;
+    const QString inode = QStringLiteral("%\"inode\":%1,%").arg(static_cast<qint64>(source->inode));
     auto candidates =
         selectWhere<TrackRecordEntries>(session, "WHERE reverted_at IS NULL AND details LIKE ?", {inode});
     if (!candidates) return tl::make_unexpected(candidates.error());
     for (const TrackRecordEntry& entry : *candidates) {
         const std::optional<FileStamp> stamp = leftFileStampOf(entry.details);
-        if (stamp && static_cast<qint64>(stamp->identity.device) == *step.sourceDevice &&
-            static_cast<qint64>(stamp->identity.inode) == *step.sourceInode && stamp->size == *step.sourceSize)
-            ids.push_back(entry.id);
+        if (stamp && stamp->identity == *source && stamp->size == *step.sourceSize) ids.push_back(entry.id);
     }
     return ids;
 }

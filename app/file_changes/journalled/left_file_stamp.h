@@ -30,19 +30,23 @@ void stampLeftFiles(std::vector<TrackRecordEntry>& entries);
 // The same for one entry a writer saves itself, whatever its type.
 void stampLeftFile(TrackRecordEntry& entry);
 
-// The stamp as the JSON object entries keep under "leftFile", for an entry
-// that names several files and keeps one for each.
+// The stamp as the JSON object entries keep under "leftFile" (device number,
+// file system identifier, inode, size, modification time), for an entry that
+// names several files and keeps one for each.
 QString leftFileStampJson(const FileStamp& stamp);
 
 // The stamp an entry's details hold; none for an entry written before stamps
-// were kept, or one whose stamp is spoilt.
+// were kept, or one whose stamp is spoilt. A stamp written before stamps
+// kept the file system's identifier has none (0).
 std::optional<FileStamp> leftFileStampOf(const std::optional<QString>& details);
 
 // Why what is at `path` is not the file the stamp tells, as the end of a
 // sentence ("… so nothing was moved" is the caller's); none when it is. On
-// the stamp's volume the identity, the size and the modification time must
-// agree (an inode is soon given to the next file made); elsewhere, where no
-// identity survives, the size and the modification time.
+// the stamp's file system (told by `FileIdentity`'s rule, so a drive plugged
+// back under another device number is still its own) the identity, the size
+// and the modification time must agree (an inode is soon given to the next
+// file made); elsewhere, where no identity survives, the size and the
+// modification time.
 std::optional<QString> unlikeLeftFile(const QString& path, const FileStamp& stamp);
 
 // The active entries whose stamp tells the file at `path` (`unlikeLeftFile`
@@ -56,8 +60,12 @@ DbResult<std::vector<qint64>> entriesNamingFile(DbSession& session, const QStrin
 // whose details are not an object, is left as it is.
 DbResult<void> renewLeftFileStampsIn(DbSession& session, const std::vector<qint64>& ids, const QString& path);
 
+// The member of a step's details that names the entries whose stamps its
+// record renews: the journal's bookkeeping, never an entry's.
+inline constexpr char kRenewsStampsDetailsKey[] = "renewsStamps";
+
 // A step's details that also name the entries whose stamps its record
-// renews ("renewsStamps"), so that the start after a kill renews them too.
+// renews, so that the start after a kill renews them too.
 std::optional<QString> detailsRenewingStamps(const std::optional<QString>& details, const std::vector<qint64>& ids);
 
 // At the start after a kill, for a step found done whose record the kill cut

@@ -186,7 +186,9 @@ bool MetadataWriterService::placeTaggedCopy(const QString& path, const QString& 
     // The step carries the entry's details, so that a kill before the record
     // still leaves the change recorded as what it was.
     steps.placeNew = [&](JournalledFileOp& op, const QString& aside) -> Result<QString> {
-        const RenameResult renamed = op.rename(kFileOpTaggedCopy, copy, path, keptAsideDetails(aside));
+        // The entries that name the video (an earlier rename of it) know the
+        // tagged copy by its stamp from now on.
+        const RenameResult renamed = op.renameInPlaceOf(kFileOpTaggedCopy, copy, path, aside, keptAsideDetails(aside));
         if (renamed.outcome != RenameOutcome::Done) return tl::make_unexpected(renameFailureText(renamed, path));
         return path;
     };

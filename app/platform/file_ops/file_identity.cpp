@@ -58,12 +58,28 @@ std::optional<FileRecordFacts> fileRecordFacts(const QString& path) {
                            static_cast<qint64>(info.st_nlink)};
 }
 
+namespace {
+
+FileStamp stampOfEntry(const struct stat& info, quint64 fileSystem) {
+    return FileStamp{{info.st_dev, info.st_ino, fileSystem},
+                     static_cast<qint64>(info.st_size),
+                     static_cast<qint64>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+}  // namespace
+
 std::optional<FileStamp> fileStamp(const QString& path) {
     struct stat info {};
     if (path.isEmpty() || fileSystemCalls().lstat(QFile::encodeName(path), info) != 0) return std::nullopt;
-    return FileStamp{{info.st_dev, info.st_ino},
-                     static_cast<qint64>(info.st_size),
-                     static_cast<qint64>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+    return stampOfEntry(info, fileSystemOfEntry(path, info));
+}
+
+std::optional<FileStamp> FileStampPass::stampOf(const QString& path) {
+    struct stat info {};
+    if (path.isEmpty() || fileSystemCalls().lstat(QFile::encodeName(path), info) != 0) return std::nullopt;
+    auto known = fileSystems_.constFind(info.st_dev);
+    if (known == fileSystems_.cend()) known = fileSystems_.insert(info.st_dev, fileSystemOfEntry(path, info));
+    return stampOfEntry(info, *known);
 }
 
 }  // namespace vlx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QtGlobal>
 
@@ -62,13 +63,25 @@ std::optional<FileRecordFacts> fileRecordFacts(const QString& path);
 
 // What tells a file again later, also where its identity cannot follow it
 // (a copy to another volume keeps neither device nor inode, but its size and
-// modification time): identity, size and modification time (nanoseconds
-// since the epoch), of whatever is at `path` (a link itself).
+// modification time): lasting identity, size and modification time
+// (nanoseconds since the epoch), of whatever is at `path` (a link itself).
 struct FileStamp {
     FileIdentity identity;
     qint64 size;
     qint64 modifiedNs;
 };
 std::optional<FileStamp> fileStamp(const QString& path);
+
+// `fileStamp` for the many files of one pass (a run's record): at any one
+// moment a device number names one file system, so its identifier is asked
+// once per device number the pass meets. For one pass only: a drive plugged
+// in later may take a number the pass met.
+class FileStampPass {
+public:
+    std::optional<FileStamp> stampOf(const QString& path);
+
+private:
+    QHash<dev_t, quint64> fileSystems_;
+};
 
 }  // namespace vlx

@@ -4,6 +4,7 @@
 #include "app/db/library_database.h"
 #include "app/file_changes/journalled/carried_entry.h"
 #include "app/file_changes/journalled/journalled_file_op.h"
+#include "app/file_changes/journalled/left_file_stamp.h"
 #include "app/file_changes/recovery/journalled_content_replacement.h"
 #include "app/file_changes/rename_records.h"
 #include "app/file_changes/sidecars/sidecar_moves.h"
@@ -269,6 +270,7 @@ std::optional<QString> recoveredDetails(const std::optional<QString>& details) {
         const auto parsed = nlohmann::ordered_json::parse(details->toStdString(), nullptr, false);
         if (parsed.is_object()) object = parsed;
     }
+    object.erase(kRenewsStampsDetailsKey);
     object["recovered"] = true;
     return QString::fromStdString(object.dump());
 }
@@ -319,9 +321,13 @@ DbResult<void> recordCompleted(LibraryDatabase& database, const FileOpJournalEnt
     if (step.op == kFileOpTaggedCopy) {
         TrackRecordEntry embed = metadataEmbedEntry(step.targetPath, step.recordSource, step.createdAt,
                                                     recoveredDetails(step.details).value_or(QString()));
-        return database.run([&](DbSession& session) -> DbResult<void> {
-            if (auto saved = saveTrackRecordEntry(session, embed); !saved) return tl::make_unexpected(saved.error());
-            return markFileOpsDone(session, {step.id});
+        return database.run([&](DbSession& session) {
+            return session.transaction([&]() -> DbResult<void> {
+                if (auto saved = saveTrackRecordEntry(session, embed); !saved)
+                    return tl::make_unexpected(saved.error());
+                if (auto renewed = renewStampsOfRecoveredStepIn(session, step); !renewed) return renewed;
+                return markFileOpsDone(session, {step.id});
+            });
         });
     }
     if (namesProgramFile(step.op)) {
