@@ -4,6 +4,7 @@
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scope.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -20,10 +21,14 @@ namespace {
 constexpr Qt::TextInteractionFlags kSelectionFlags = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
 
 SelectableTextArea* areaOf(const QWidget* widget) {
+    const QWidget* top = widget;
     for (QWidget* w = widget->parentWidget(); w != nullptr; w = w->parentWidget()) {
         if (auto* area = qobject_cast<SelectableTextArea*>(w)) return area;
+        top = w;
     }
-    return nullptr;
+    // A dialog opened on the main window sits beside the root host, not
+    // below it: its text belongs to the root area all the same.
+    return SelectionRegistry::instance().rootAreaOf(top);
 }
 
 // The area a label belongs to, when it takes part in selection.
@@ -76,6 +81,15 @@ void SelectionRegistry::openCopyMenu(const QPoint& globalAnchor) {
     QWidget* parent = ownerLabel_ ? ownerLabel_->window() : nullptr;
     menu_ = showCopyContextMenu(
         globalAnchor, [this] { copySelection(); }, parent);
+}
+
+void SelectionRegistry::setRootHost(SelectionOverlayHost* host) {
+    rootHost_ = host;
+}
+
+SelectableTextArea* SelectionRegistry::rootAreaOf(const QWidget* top) const {
+    if (!rootHost_ || top != rootHost_->window()) return nullptr;
+    return rootHost_->area();
 }
 
 void SelectionRegistry::add(SelectableTextArea* area) {
@@ -170,9 +184,17 @@ SelectableTextArea::~SelectableTextArea() {
 }
 
 bool SelectableTextArea::adopts(const QLabel* label) const {
-    for (const QWidget* w = label->parentWidget(); w != nullptr && w != this; w = w->parentWidget()) {
-        if (const auto* scope = qobject_cast<const RowSelectionScope*>(w)) return scope->isSelectable();
-        if (qobject_cast<const SelectableTextArea*>(w) != nullptr) return false;  // a nested area decides
+    for (const QWidget* w = label; w != nullptr && w != this; w = w->parentWidget()) {
+        if (w != label) {
+            if (const auto* scope = qobject_cast<const RowSelectionScope*>(w)) return scope->isSelectable();
+            if (qobject_cast<const SelectableTextArea*>(w) != nullptr) return false;  // a nested area decides
+            // A button's text is its caption.
+            if (qobject_cast<const QAbstractButton*>(w) != nullptr) return false;
+        }
+        // The pointing hand says a press acts on the widget (a card, a
+        // header, a clickable label): a selectable label would take the
+        // press, so its text stays out as in a row that is not selectable.
+        if (w->testAttribute(Qt::WA_SetCursor) && w->cursor().shape() == Qt::PointingHandCursor) return false;
     }
     return true;
 }
@@ -200,6 +222,7 @@ SelectionOverlayHost::SelectionOverlayHost(QWidget* child, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(area_);
+    SelectionRegistry::instance().setRootHost(this);
     qApp->installEventFilter(this);
 }
 

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -15,6 +16,9 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -148,6 +152,77 @@ TEST_F(SelectableTextTest, NonSelectableRowsStayOut) {
     EXPECT_FALSE(rowLabel->textInteractionFlags() & Qt::TextSelectableByMouse);
     scope->setSelectable(true);
     EXPECT_TRUE(rowLabel->textInteractionFlags() & Qt::TextSelectableByMouse);
+}
+
+// A row that counts the clicks that reach it.
+class ClickCountingRow : public QWidget {
+public:
+    int clicks = 0;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent*) override { ++clicks; }
+};
+
+TEST_F(SelectableTextTest, ClicksOnTheTextOfClickableRowsReachTheRow) {
+    struct Case {
+        const char* name;
+        std::function<QWidget*(ClickCountingRow* row, QLabel* text)> wrap;
+    };
+    const std::vector<Case> cases{
+        {"a row that is not selectable",
+         [](ClickCountingRow* row, QLabel* text) {
+             (new QVBoxLayout(row))->addWidget(new vlx::RowSelectionScope(false, text));
+             return row;
+         }},
+        {"a card with the pointing hand",
+         [](ClickCountingRow* row, QLabel* text) {
+             row->setCursor(Qt::PointingHandCursor);
+             (new QVBoxLayout(row))->addWidget(text);
+             return row;
+         }},
+        {"a button with a label inside",
+         [](ClickCountingRow* row, QLabel* text) {
+             auto* button = new QPushButton;
+             button->setMinimumSize(200, 40);
+             (new QVBoxLayout(button))->addWidget(text);
+             QObject::connect(button, &QPushButton::clicked, row, [row] { ++row->clicks; });
+             (new QVBoxLayout(row))->addWidget(button);
+             return row;
+         }},
+    };
+    for (const Case& c : cases) {
+        auto* row = new ClickCountingRow;
+        auto* text = new QLabel(QStringLiteral("row text"));
+        areaOne->layout()->addWidget(c.wrap(row, text));
+        row->show();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(text->textInteractionFlags() & Qt::TextSelectableByMouse) << c.name;
+        QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, text->rect().center());
+        EXPECT_EQ(row->clicks, 1) << c.name;
+        delete row;
+    }
+}
+
+TEST_F(SelectableTextTest, TheRootHostTakesTheTextOfDialogsOnItsWindow) {
+    QWidget main;
+    auto* layout = new QVBoxLayout(&main);
+    auto* screenText = new QLabel(QStringLiteral("screen text"));
+    auto* host = new vlx::SelectionOverlayHost(screenText);
+    layout->addWidget(host);
+    main.show();
+    QDialog dialog(&main);
+    auto* dialogText = new QLabel(QStringLiteral("dialog text"), &dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screenText->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_TRUE(dialogText->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_TRUE(host->area()->adopts(dialogText));
+    // A window of its own, not opened on the host's window, stays as it is.
+    QDialog loose;
+    auto* looseText = new QLabel(QStringLiteral("loose text"), &loose);
+    loose.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(looseText->textInteractionFlags() & Qt::TextSelectableByMouse);
 }
 
 TEST(ScrollPane, CanScrollOnlyWhenContentIsTaller) {
