@@ -168,18 +168,29 @@ SelectableTextArea::SelectableTextArea(QWidget* child, QWidget* parent) : QWidge
     registry.add(this);
     // Ctrl+C copies the current selection from anywhere in the area. A focused
     // text field claims the key first (it accepts the shortcut override), and
-    // without a selection the shortcut is off so the key passes on.
+    // without a selection the shortcut is off so the key passes on. An area
+    // inside another leaves the key to the outer one: two shortcuts for one
+    // key would both stay silent.
     copy_ = new QShortcut(QKeySequence::Copy, this);
     copy_->setContext(Qt::WidgetWithChildrenShortcut);
-    copy_->setEnabled(registry.owner() != nullptr);
     connect(copy_, &QShortcut::activated, &registry, &SelectionRegistry::copySelection);
-    connect(&registry, &SelectionRegistry::ownerChanged, this,
-            [this] { copy_->setEnabled(SelectionRegistry::instance().owner() != nullptr); });
+    const auto enableCopy = [this] {
+        bool nested = false;
+        for (const QWidget* w = parentWidget(); w != nullptr && !nested; w = w->parentWidget()) {
+            nested = qobject_cast<const SelectableTextArea*>(w) != nullptr;
+        }
+        copy_->setEnabled(SelectionRegistry::instance().owner() != nullptr && !nested);
+    };
+    enableCopy();
+    connect(&registry, &SelectionRegistry::ownerChanged, this, enableCopy);
     refresh();
     new RestyleHook(this, [this] { restyle(); });
 }
 
 SelectableTextArea::~SelectableTextArea() {
+    // Areas inside this one are destroyed after its shortcut: their leaving
+    // must not reach it any more.
+    disconnect(&SelectionRegistry::instance(), nullptr, this, nullptr);
     SelectionRegistry::instance().remove(this);
 }
 

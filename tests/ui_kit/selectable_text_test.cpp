@@ -93,6 +93,22 @@ TEST_F(SelectableTextTest, CopyTakesTheOwnersSelectionWhereverTheFocusIs) {
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("field text"));
 }
 
+TEST_F(SelectableTextTest, CopyWorksWithTheFocusInsideAnAreaWithinAnother) {
+    auto* inner = new QWidget;
+    auto* innerLayout = new QVBoxLayout(inner);
+    auto* innerText = new QLabel(QStringLiteral("zeta eta"));
+    auto* innerButton = new QPushButton(QStringLiteral("Open"));
+    innerLayout->addWidget(innerText);
+    innerLayout->addWidget(innerButton);
+    areaOne->layout()->addWidget(new SelectableTextArea(inner));
+    inner->show();
+    QCoreApplication::processEvents();
+    selectFirstWord(innerText);
+    innerButton->setFocus();
+    QTest::keyClick(innerButton, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("zeta"));
+}
+
 TEST_F(SelectableTextTest, SelectAllOutsideFieldsSelectsNothing) {
     first->setFocus();
     QTest::keyClick(first, Qt::Key_A, Qt::ControlModifier);
