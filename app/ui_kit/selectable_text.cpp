@@ -169,17 +169,14 @@ SelectableTextArea::SelectableTextArea(QWidget* child, QWidget* parent) : QWidge
     // Ctrl+C copies the current selection from anywhere in the area. A focused
     // text field claims the key first (it accepts the shortcut override), and
     // without a selection the shortcut is off so the key passes on. An area
-    // inside another leaves the key to the outer one: two shortcuts for one
-    // key would both stay silent.
+    // inside another, or in a dialog the root area takes, leaves the key to
+    // the outer one: two shortcuts for one key would both stay silent.
     copy_ = new QShortcut(QKeySequence::Copy, this);
     copy_->setContext(Qt::WidgetWithChildrenShortcut);
     connect(copy_, &QShortcut::activated, &registry, &SelectionRegistry::copySelection);
     const auto enableCopy = [this] {
-        bool nested = false;
-        for (const QWidget* w = parentWidget(); w != nullptr && !nested; w = w->parentWidget()) {
-            nested = qobject_cast<const SelectableTextArea*>(w) != nullptr;
-        }
-        copy_->setEnabled(SelectionRegistry::instance().owner() != nullptr && !nested);
+        const SelectableTextArea* outer = areaOf(this);
+        copy_->setEnabled(SelectionRegistry::instance().owner() != nullptr && (outer == nullptr || outer == this));
     };
     enableCopy();
     connect(&registry, &SelectionRegistry::ownerChanged, this, enableCopy);
@@ -239,10 +236,28 @@ SelectionOverlayHost::SelectionOverlayHost(QWidget* child, QWidget* parent)
 
 bool SelectionOverlayHost::eventFilter(QObject* watched, QEvent* event) {
     // A dialog opening is a new route: open copy menus close.
-    if (event->type() == QEvent::Show && qobject_cast<QDialog*>(watched) != nullptr) {
-        SelectionRegistry::instance().routePushed();
+    if (event->type() == QEvent::Show) {
+        if (auto* dialog = qobject_cast<QDialog*>(watched)) {
+            SelectionRegistry::instance().routePushed();
+            if (areaOf(dialog) == area_) addCopyShortcut(dialog);
+        }
     }
     return false;
+}
+
+void SelectionOverlayHost::addCopyShortcut(QDialog* dialog) {
+    // The area's own shortcut does not reach into another window: a dialog
+    // whose text the area takes gets one of its own.
+    const QString name = QStringLiteral("vlx-copy-selection");
+    if (dialog->findChild<QShortcut*>(name, Qt::FindDirectChildrenOnly) != nullptr) return;
+    SelectionRegistry& registry = SelectionRegistry::instance();
+    auto* copy = new QShortcut(QKeySequence::Copy, dialog);
+    copy->setObjectName(name);
+    copy->setContext(Qt::WidgetWithChildrenShortcut);
+    copy->setEnabled(registry.owner() != nullptr);
+    connect(copy, &QShortcut::activated, &registry, &SelectionRegistry::copySelection);
+    connect(&registry, &SelectionRegistry::ownerChanged, copy,
+            [copy] { copy->setEnabled(SelectionRegistry::instance().owner() != nullptr); });
 }
 
 RowSelectionScope::RowSelectionScope(bool selectable, QWidget* child, QWidget* parent)

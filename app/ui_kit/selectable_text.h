@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QDialog;
 class QLabel;
 class QShortcut;
 
@@ -95,6 +96,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void addCopyShortcut(QDialog* dialog);
+
     SelectableTextArea* area_;
 };
 

@@ -233,6 +233,16 @@ TEST_F(SelectableTextTest, TheRootHostTakesTheTextOfDialogsOnItsWindow) {
     EXPECT_TRUE(screenText->textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_TRUE(dialogText->textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_TRUE(host->area()->adopts(dialogText));
+    // Ctrl+C in the dialog copies what is selected there.
+    auto* dialogButton = new QPushButton(QStringLiteral("Close"), &dialog);
+    dialogButton->move(0, 40);
+    dialogButton->show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, 2000));
+    selectFirstWord(dialogText);
+    dialogButton->setFocus();
+    QTest::keyClick(dialogButton, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("dialog"));
     // A window of its own, not opened on the host's window, stays as it is.
     QDialog loose;
     auto* looseText = new QLabel(QStringLiteral("loose text"), &loose);
