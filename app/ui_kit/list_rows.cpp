@@ -3,6 +3,7 @@
 #include "app/ui_kit/color_math.h"
 #include "app/ui_kit/keyboard_state.h"
 #include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/selectable_text.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QCheckBox>
@@ -21,13 +22,18 @@ SelectableCheckRow::SelectableCheckRow(bool selected, TapCallback onTap, ToggleC
     check_->setObjectName(checkboxKey);
     check_->setChecked(selected);
     row->addWidget(check_, 0, Qt::AlignVCenter);
-    if (content != nullptr) row->addWidget(content, 1, Qt::AlignVCenter);
+    if (content != nullptr) setContent(content, Qt::AlignVCenter);
     connect(check_, &QCheckBox::clicked, this, [this] {
         // The screen owns the selection: show its state until it rebuilds.
         check_->setChecked(selected_);
         if (onToggle_) onToggle_(shiftHeld());
     });
     new RestyleHook(this, [this] { restyle(); });
+}
+
+void SelectableCheckRow::setContent(QWidget* content, Qt::Alignment alignment) {
+    // The whole row is one click target: its text stays out of selection.
+    static_cast<QHBoxLayout*>(layout())->addWidget(new RowSelectionScope(false, content), 1, alignment);
 }
 
 void SelectableCheckRow::setSelected(bool selected) {

@@ -29,6 +29,9 @@ public:
     QCheckBox* checkBox() const { return check_; }
 
 protected:
+    // Puts the row's content beside the checkbox, for rows that build it
+    // after the checkbox. Its text is not selectable: presses act on the row.
+    void setContent(QWidget* content, Qt::Alignment alignment = {});
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -4,6 +4,7 @@
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scope.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -20,10 +21,14 @@ namespace {
 constexpr Qt::TextInteractionFlags kSelectionFlags = Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard;
 
 SelectableTextArea* areaOf(const QWidget* widget) {
+    const QWidget* top = widget;
     for (QWidget* w = widget->parentWidget(); w != nullptr; w = w->parentWidget()) {
         if (auto* area = qobject_cast<SelectableTextArea*>(w)) return area;
+        top = w;
     }
-    return nullptr;
+    // A dialog opened on the main window sits beside the root host, not
+    // below it: its text belongs to the root area all the same.
+    return SelectionRegistry::instance().rootAreaOf(top);
 }
 
 // The area a label belongs to, when it takes part in selection.
@@ -76,6 +81,15 @@ void SelectionRegistry::openCopyMenu(const QPoint& globalAnchor) {
     QWidget* parent = ownerLabel_ ? ownerLabel_->window() : nullptr;
     menu_ = showCopyContextMenu(
         globalAnchor, [this] { copySelection(); }, parent);
+}
+
+void SelectionRegistry::setRootHost(SelectionOverlayHost* host) {
+    rootHost_ = host;
+}
+
+SelectableTextArea* SelectionRegistry::rootAreaOf(const QWidget* top) const {
+    if (!rootHost_ || top != rootHost_->window()) return nullptr;
+    return rootHost_->area();
 }
 
 void SelectionRegistry::add(SelectableTextArea* area) {
@@ -154,25 +168,41 @@ SelectableTextArea::SelectableTextArea(QWidget* child, QWidget* parent) : QWidge
     registry.add(this);
     // Ctrl+C copies the current selection from anywhere in the area. A focused
     // text field claims the key first (it accepts the shortcut override), and
-    // without a selection the shortcut is off so the key passes on.
+    // without a selection the shortcut is off so the key passes on. An area
+    // inside another, or in a dialog the root area takes, leaves the key to
+    // the outer one: two shortcuts for one key would both stay silent.
     copy_ = new QShortcut(QKeySequence::Copy, this);
     copy_->setContext(Qt::WidgetWithChildrenShortcut);
-    copy_->setEnabled(registry.owner() != nullptr);
     connect(copy_, &QShortcut::activated, &registry, &SelectionRegistry::copySelection);
-    connect(&registry, &SelectionRegistry::ownerChanged, this,
-            [this] { copy_->setEnabled(SelectionRegistry::instance().owner() != nullptr); });
+    const auto enableCopy = [this] {
+        const SelectableTextArea* outer = areaOf(this);
+        copy_->setEnabled(SelectionRegistry::instance().owner() != nullptr && (outer == nullptr || outer == this));
+    };
+    enableCopy();
+    connect(&registry, &SelectionRegistry::ownerChanged, this, enableCopy);
     refresh();
     new RestyleHook(this, [this] { restyle(); });
 }
 
 SelectableTextArea::~SelectableTextArea() {
+    // Areas inside this one are destroyed after its shortcut: their leaving
+    // must not reach it any more.
+    disconnect(&SelectionRegistry::instance(), nullptr, this, nullptr);
     SelectionRegistry::instance().remove(this);
 }
 
 bool SelectableTextArea::adopts(const QLabel* label) const {
-    for (const QWidget* w = label->parentWidget(); w != nullptr && w != this; w = w->parentWidget()) {
-        if (const auto* scope = qobject_cast<const RowSelectionScope*>(w)) return scope->isSelectable();
-        if (qobject_cast<const SelectableTextArea*>(w) != nullptr) return false;  // a nested area decides
+    for (const QWidget* w = label; w != nullptr && w != this; w = w->parentWidget()) {
+        if (w != label) {
+            if (const auto* scope = qobject_cast<const RowSelectionScope*>(w)) return scope->isSelectable();
+            if (qobject_cast<const SelectableTextArea*>(w) != nullptr) return false;  // a nested area decides
+            // A button's text is its caption.
+            if (qobject_cast<const QAbstractButton*>(w) != nullptr) return false;
+        }
+        // The pointing hand says a press acts on the widget (a card, a
+        // header, a clickable label): a selectable label would take the
+        // press, so its text stays out as in a row that is not selectable.
+        if (w->testAttribute(Qt::WA_SetCursor) && w->cursor().shape() == Qt::PointingHandCursor) return false;
     }
     return true;
 }
@@ -200,15 +230,34 @@ SelectionOverlayHost::SelectionOverlayHost(QWidget* child, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(area_);
+    SelectionRegistry::instance().setRootHost(this);
     qApp->installEventFilter(this);
 }
 
 bool SelectionOverlayHost::eventFilter(QObject* watched, QEvent* event) {
     // A dialog opening is a new route: open copy menus close.
-    if (event->type() == QEvent::Show && qobject_cast<QDialog*>(watched) != nullptr) {
-        SelectionRegistry::instance().routePushed();
+    if (event->type() == QEvent::Show) {
+        if (auto* dialog = qobject_cast<QDialog*>(watched)) {
+            SelectionRegistry::instance().routePushed();
+            if (areaOf(dialog) == area_) addCopyShortcut(dialog);
+        }
     }
     return false;
+}
+
+void SelectionOverlayHost::addCopyShortcut(QDialog* dialog) {
+    // The area's own shortcut does not reach into another window: a dialog
+    // whose text the area takes gets one of its own.
+    const QString name = QStringLiteral("vlx-copy-selection");
+    if (dialog->findChild<QShortcut*>(name, Qt::FindDirectChildrenOnly) != nullptr) return;
+    SelectionRegistry& registry = SelectionRegistry::instance();
+    auto* copy = new QShortcut(QKeySequence::Copy, dialog);
+    copy->setObjectName(name);
+    copy->setContext(Qt::WidgetWithChildrenShortcut);
+    copy->setEnabled(registry.owner() != nullptr);
+    connect(copy, &QShortcut::activated, &registry, &SelectionRegistry::copySelection);
+    connect(&registry, &SelectionRegistry::ownerChanged, copy,
+            [copy] { copy->setEnabled(SelectionRegistry::instance().owner() != nullptr); });
 }
 
 RowSelectionScope::RowSelectionScope(bool selectable, QWidget* child, QWidget* parent)

@@ -7,12 +7,14 @@
 
 #include <functional>
 
+class QDialog;
 class QLabel;
 class QShortcut;
 
 namespace vlx {
 
 class SelectableTextArea;
+class SelectionOverlayHost;
 
 // The app-wide bookkeeping of selectable text: the live areas, the one area
 // (and label) whose selection is current, and the open copy menu. One per
@@ -37,6 +39,10 @@ public:
 
     void add(SelectableTextArea* area);
     void remove(SelectableTextArea* area);
+    // The app's root host; its area also takes the text of windows opened on
+    // the main window.
+    void setRootHost(SelectionOverlayHost* host);
+    SelectableTextArea* rootAreaOf(const QWidget* topLevel) const;
 
 Q_SIGNALS:
     void ownerChanged();
@@ -53,6 +59,7 @@ private:
     QPointer<SelectableTextArea> owner_;
     QPointer<QLabel> ownerLabel_;
     QPointer<QMenu> menu_;
+    QPointer<SelectionOverlayHost> rootHost_;
 };
 
 // Makes the text of every label below it selectable with the mouse and
@@ -64,8 +71,9 @@ public:
     explicit SelectableTextArea(QWidget* child, QWidget* parent = nullptr);
     ~SelectableTextArea() override;
 
-    // Whether a label below this area joins it (no non-selectable row scope
-    // stands between them).
+    // Whether a label below this area joins it: no non-selectable row scope,
+    // no button and nothing that shows the pointing hand (a press acts on
+    // it) stands between them.
     bool adopts(const QLabel* label) const;
     // Gives (or takes away) selection to every label below.
     void refresh();
@@ -88,6 +96,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void addCopyShortcut(QDialog* dialog);
+
     SelectableTextArea* area_;
 };
 

@@ -4,6 +4,7 @@
 #include "app/browse/movies/films_to_episodes.h"
 
 #include "app/db/queries/library_finders.h"
+#include "app/db/tables/table_helpers.h"
 #include "tests/catalog/qt_printing.h"
 #include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
@@ -48,7 +49,7 @@ protected:
         return *database->run([](DbSession& session) { return allLibraryEpisodes(session); });
     }
     std::vector<AuditLogEntry> audit() {
-        return *database->run([](DbSession& session) { return allAuditLogEntries(session); });
+        return *database->run([](DbSession& session) { return selectWhere<AuditLogEntries>(session); });
     }
     DbResult<FilmsMovedToEpisodes> move(const std::vector<qint64>& ids, const QString& folder = {}) {
         return database->run(

@@ -1,14 +1,8 @@
 // What the review list's actions work on and say: Fix match targets, folders,
-// the next item, the selection rules, the notices and the fingerprints that
-// tell whether a Fix match changed a row.
+// the next item, the selection rules and the notices.
 #include "app/browse/review/review_actions.h"
 #include "app/browse/review/review_selection.h"
-#include "app/db/row_writes.h"
 #include "tests/catalog/qt_printing.h"
-#include "tests/catalog/test_database.h"
-
-#include <QDir>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -209,70 +203,6 @@ TEST_F(ReviewSelectionTest, ActionsPruneTheSelectionAndMoveTheDetails) {
     selection.setSelection({u"x"_s, u"a"_s, u"b"_s, u"c"_s});
     selection.keepOfRun({u"a"_s, u"b"_s, u"c"_s}, {u"b"_s});
     EXPECT_EQ(selection.selectedPaths(), (QStringList{u"x"_s, u"b"_s}));
-}
-
-class ReviewFingerprintTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        QDir().mkpath(dir.filePath(u"appdata"_s));
-        database = test::openTestDatabase(dir.filePath(u"appdata"_s));
-    }
-    void TearDown() override { (void)closeLibraryDatabase(database); }
-
-    QHash<QString, QString> fingerprints(const QStringList& paths) {
-        auto read = database->run([&](DbSession& session) { return readReviewRowFingerprints(session, paths); });
-        EXPECT_TRUE(read.has_value());
-        return read.value_or(QHash<QString, QString>{});
-    }
-
-    QTemporaryDir dir;
-    std::shared_ptr<LibraryDatabase> database;
-};
-
-TEST_F(ReviewFingerprintTest, AFingerprintChangesWithTheMatchAndIsMissingForAGoneRow) {
-    QStringList paths;
-    auto saved = database->run([&](DbSession& session) {
-        return session.transaction([&]() -> DbResult<void> {
-            for (int index = 0; index < 1200; ++index) {
-                LibraryEpisode row;
-                row.filePath = u"/tv/Show/e%1.mkv"_s.arg(index);
-                row.fileName = u"e%1.mkv"_s.arg(index);
-                row.extension = u"mkv"_s;
-                row.matchStatus = u"Unmatched"_s;
-                if (auto done = saveLibraryEpisode(session, row); !done) return tl::make_unexpected(done.error());
-                paths << row.filePath;
-            }
-            LibraryMovie film;
-            film.filePath = u"/m/Heat.mkv"_s;
-            film.fileName = u"Heat.mkv"_s;
-            film.extension = u"mkv"_s;
-            film.matchStatus = u"Unmatched"_s;
-            if (auto done = saveLibraryMovie(session, film); !done) return tl::make_unexpected(done.error());
-            return {};
-        });
-    });
-    ASSERT_TRUE(saved.has_value());
-    paths << u"/m/Heat.mkv"_s << u"/gone.mkv"_s;
-
-    const QHash<QString, QString> before = fingerprints(paths);
-    EXPECT_EQ(before.size(), 1201);
-    EXPECT_FALSE(before.contains(u"/gone.mkv"_s));
-
-    auto changed = database->run([](DbSession& session) -> DbResult<void> {
-        auto updated = session.execute(
-            "UPDATE library_episodes SET match_status = 'Matched', series_tvdb_id = 81189 WHERE file_path = ?",
-            {u"/tv/Show/e1100.mkv"_s});
-        if (!updated) return tl::make_unexpected(updated.error());
-        auto films = session.execute("DELETE FROM library_movies");
-        if (!films) return tl::make_unexpected(films.error());
-        return {};
-    });
-    ASSERT_TRUE(changed.has_value());
-    const QHash<QString, QString> after = fingerprints(paths);
-    EXPECT_NE(after.value(u"/tv/Show/e1100.mkv"_s), before.value(u"/tv/Show/e1100.mkv"_s));
-    EXPECT_EQ(after.value(u"/tv/Show/e0.mkv"_s), before.value(u"/tv/Show/e0.mkv"_s));
-    EXPECT_FALSE(after.contains(u"/m/Heat.mkv"_s));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/browse/ui/review/review_rows_model.h"
 #include "app/catalog/ui/selection_bar.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/path_display.h"
 #include "tests/catalog_ui/roots_screens_fixture.h"
 #include "tests/support/selected_text_on_screen.h"
 
@@ -201,6 +202,19 @@ TEST_F(ReviewListPageTest, ListsWhatNeedsADecisionGroupedByShowWithCountsPerTab)
     EXPECT_EQ(text(u"reviewNothingShown"_s), u"Nothing here matches the search and filters."_s);
     button(u"reviewShowEverything"_s)->click();
     EXPECT_EQ(page->visiblePaths(), (QStringList{heat, e1, e2}));
+}
+
+TEST_F(ReviewListPageTest, ALongPathIsShortenedInItsRowAndWholeInItsTooltip) {
+    const QString deep = u"/films/"_s + QString(40, u'a') + u"/"_s + QString(40, u'b') + u"/"_s +
+                         QString(40, u'c') + u"/Heat.1995.mkv"_s;
+    addFilm(deep, u"Heat"_s, u"Mismatch"_s);
+    open();
+    ASSERT_TRUE(waitForItems(1));
+    const QModelIndex row = page->rows().index(rowOf(u"item:movies:"_s + deep));
+    const QStringList lines = row.data(Qt::DisplayRole).toString().split(u'\n');
+    EXPECT_EQ(lines.last(), shortenPathForDisplay(deep));
+    EXPECT_TRUE(lines.last().contains(u"/…/"_s));
+    EXPECT_EQ(row.data(Qt::ToolTipRole).toString(), deep);
 }
 
 TEST_F(ReviewListPageTest, ItemsHiddenByATabAreNotActedOnButClearEmptiesThem) {

@@ -245,14 +245,6 @@ TEST_F(LibraryQueries, GroupWritesChangeOnlyTheRowsTheyAreFor) {
                            QStringLiteral("low.mkv:Unknown:-"), QStringLiteral("nobitrate.mkv:OK:-"),
                            QStringLiteral("small.mkv:Unknown:-")}));
 
-    for (const char* name : {"Thumbs.db", "._cover.jpg", "a._b.mkv", "DESKTOP.INI"}) {
-        episode(QStringLiteral("/tv/") + QLatin1String(name));
-    }
-    exec(*connection,
-         "INSERT INTO library_media_items (file_path, file_name, extension, media_type) "
-         "VALUES ('/p/.DS_Store', '.DS_Store', '', 'Other')");
-    EXPECT_EQ(valueOf(deleteJunkFileRows(*session)), 4);
-    EXPECT_EQ(remaining("library_episodes", "file_name"), QStringList({QStringLiteral("a._b.mkv")}));
 }
 
 TEST_F(LibraryQueries, AssigningASeriesReachesEveryEpisodeOfALongList) {

@@ -93,6 +93,8 @@ TEST_F(ServerIntegrationsPageTest, ANewUserAddsAServerSeesItListedAndRemovesIt) 
     ASSERT_TRUE(waitFor([this, form] { return shownRows() == 1 && form->addButton()->isEnabled(); }));
 
     EXPECT_EQ(page->serversSection()->titleLabel()->text(), QStringLiteral("Connected servers (1)"));
+    // The settings card with a trailing action: a 14-unit title and "Rescan all" beside it.
+    EXPECT_EQ(page->serversSection()->titleLabel()->font().pixelSize(), 14);
     ASSERT_NE(page->serversSection()->rescanAllButton(), nullptr);
     servers::ConnectedServerRow* row = page->serversSection()->serverRows().front();
     const ServerConnectionRow stored = rows().front();

@@ -12,6 +12,7 @@
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fixtures.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QMainWindow>
 #include <QTest>
@@ -91,6 +92,21 @@ TEST_F(AppRootTest, ServicesStartOnceAfterTheFirstFrame) {
         [](vlx::DbSession& session) { return session.queryValue("SELECT COUNT(*) FROM workflow_rules"); });
     ASSERT_TRUE(rules && *rules);
     EXPECT_EQ(std::get<qint64>(**rules), 3);
+}
+
+TEST_F(AppRootTest, TheTextOfTheScreenAndOfItsDialogsCanBeSelected) {
+    vlx::AppRoot* root = makeRoot();
+    window.show();
+    auto* screenText = root->findChild<QLabel*>();
+    ASSERT_NE(screenText, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(screenText->textInteractionFlags() & Qt::TextSelectableByMouse); },
+                                2000));
+    QDialog dialog(&window);
+    auto* dialogText = new QLabel(QStringLiteral("dialog text"), &dialog);
+    dialog.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bool(dialogText->textInteractionFlags() & Qt::TextSelectableByMouse); },
+                                2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return root->servicesStarted(); }, 5000));
 }
 
 TEST_F(AppRootTest, ClosingWithNothingRunningShutsDownWithoutAsking) {

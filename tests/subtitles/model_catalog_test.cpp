@@ -51,6 +51,8 @@ TEST(ModelCatalog, DropsBadProfilesAndEmptiesBadFileLists) {
 }
 
 TEST(ModelCatalog, TheShippedCatalogueHasTheEnglishModelInstalledFromItsPackage) {
+    const vlx::Result<void> loaded = vlx::CuratedModels::ensureLoaded();
+    ASSERT_TRUE(loaded) << loaded.error().toStdString();
     const vlx::CuratedModels& shipped = vlx::CuratedModels::shipped();
     const vlx::ModelProfile* english = shipped.find(QStringLiteral("pocketsphinx-en-us"));
     ASSERT_NE(english, nullptr);

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -15,6 +16,9 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -89,6 +93,22 @@ TEST_F(SelectableTextTest, CopyTakesTheOwnersSelectionWhereverTheFocusIs) {
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("field text"));
 }
 
+TEST_F(SelectableTextTest, CopyWorksWithTheFocusInsideAnAreaWithinAnother) {
+    auto* inner = new QWidget;
+    auto* innerLayout = new QVBoxLayout(inner);
+    auto* innerText = new QLabel(QStringLiteral("zeta eta"));
+    auto* innerButton = new QPushButton(QStringLiteral("Open"));
+    innerLayout->addWidget(innerText);
+    innerLayout->addWidget(innerButton);
+    areaOne->layout()->addWidget(new SelectableTextArea(inner));
+    inner->show();
+    QCoreApplication::processEvents();
+    selectFirstWord(innerText);
+    innerButton->setFocus();
+    QTest::keyClick(innerButton, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("zeta"));
+}
+
 TEST_F(SelectableTextTest, SelectAllOutsideFieldsSelectsNothing) {
     first->setFocus();
     QTest::keyClick(first, Qt::Key_A, Qt::ControlModifier);
@@ -148,6 +168,87 @@ TEST_F(SelectableTextTest, NonSelectableRowsStayOut) {
     EXPECT_FALSE(rowLabel->textInteractionFlags() & Qt::TextSelectableByMouse);
     scope->setSelectable(true);
     EXPECT_TRUE(rowLabel->textInteractionFlags() & Qt::TextSelectableByMouse);
+}
+
+// A row that counts the clicks that reach it.
+class ClickCountingRow : public QWidget {
+public:
+    int clicks = 0;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent*) override { ++clicks; }
+};
+
+TEST_F(SelectableTextTest, ClicksOnTheTextOfClickableRowsReachTheRow) {
+    struct Case {
+        const char* name;
+        std::function<QWidget*(ClickCountingRow* row, QLabel* text)> wrap;
+    };
+    const std::vector<Case> cases{
+        {"a row that is not selectable",
+         [](ClickCountingRow* row, QLabel* text) {
+             (new QVBoxLayout(row))->addWidget(new vlx::RowSelectionScope(false, text));
+             return row;
+         }},
+        {"a card with the pointing hand",
+         [](ClickCountingRow* row, QLabel* text) {
+             row->setCursor(Qt::PointingHandCursor);
+             (new QVBoxLayout(row))->addWidget(text);
+             return row;
+         }},
+        {"a button with a label inside",
+         [](ClickCountingRow* row, QLabel* text) {
+             auto* button = new QPushButton;
+             button->setMinimumSize(200, 40);
+             (new QVBoxLayout(button))->addWidget(text);
+             QObject::connect(button, &QPushButton::clicked, row, [row] { ++row->clicks; });
+             (new QVBoxLayout(row))->addWidget(button);
+             return row;
+         }},
+    };
+    for (const Case& c : cases) {
+        auto* row = new ClickCountingRow;
+        auto* text = new QLabel(QStringLiteral("row text"));
+        areaOne->layout()->addWidget(c.wrap(row, text));
+        row->show();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(text->textInteractionFlags() & Qt::TextSelectableByMouse) << c.name;
+        QTest::mouseClick(text, Qt::LeftButton, Qt::NoModifier, text->rect().center());
+        EXPECT_EQ(row->clicks, 1) << c.name;
+        delete row;
+    }
+}
+
+TEST_F(SelectableTextTest, TheRootHostTakesTheTextOfDialogsOnItsWindow) {
+    QWidget main;
+    auto* layout = new QVBoxLayout(&main);
+    auto* screenText = new QLabel(QStringLiteral("screen text"));
+    auto* host = new vlx::SelectionOverlayHost(screenText);
+    layout->addWidget(host);
+    main.show();
+    QDialog dialog(&main);
+    auto* dialogText = new QLabel(QStringLiteral("dialog text"), &dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(screenText->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_TRUE(dialogText->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_TRUE(host->area()->adopts(dialogText));
+    // Ctrl+C in the dialog copies what is selected there.
+    auto* dialogButton = new QPushButton(QStringLiteral("Close"), &dialog);
+    dialogButton->move(0, 40);
+    dialogButton->show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, 2000));
+    selectFirstWord(dialogText);
+    dialogButton->setFocus();
+    QTest::keyClick(dialogButton, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("dialog"));
+    // A window of its own, not opened on the host's window, stays as it is.
+    QDialog loose;
+    auto* looseText = new QLabel(QStringLiteral("loose text"), &loose);
+    loose.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(looseText->textInteractionFlags() & Qt::TextSelectableByMouse);
 }
 
 TEST(ScrollPane, CanScrollOnlyWhenContentIsTaller) {

@@ -78,6 +78,19 @@ TEST_F(LibraryDiffTest, SortsEachChangedFileIntoItsListAndLeavesUnchangedOnesOut
     EXPECT_EQ(result.removed[0].storedName, std::nullopt);  // no row holds it now
 }
 
+TEST_F(LibraryDiffTest, APathStoredAsBothFilmAndEpisodeShowsTheFilmsName) {
+    exec("INSERT INTO library_movies (id, file_path, file_name, extension) VALUES (2, '/m/A.mkv', 'A.mkv', 'mkv')");
+    capture(first);
+    exec("INSERT INTO library_episodes (id, file_path, file_name, extension) "
+         "VALUES (1, '/m/Both.mkv', 'Both episode.mkv', 'mkv')");
+    exec("INSERT INTO library_movies (id, file_path, file_name, extension) "
+         "VALUES (1, '/m/Both.mkv', 'Both film.mkv', 'mkv')");
+    capture(second);
+    const LibraryDiff result = diff();
+    ASSERT_EQ(paths(result.added), QStringList{u"/m/Both.mkv"_s});
+    EXPECT_EQ(result.added[0].storedName, u"Both film.mkv"_s);
+}
+
 TEST(CaptureTimeText, CountsWholeMinutesHoursAndDaysThenShowsTheDate) {
     const QDateTime now(QDate(2026, 5, 20), QTime(12, 0));
     struct Case {

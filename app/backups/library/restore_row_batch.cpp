@@ -1,6 +1,7 @@
 #include "app/backups/library/restore_row_batch.h"
 
 #include "app/db/db_session.h"
+#include "app/db/queries/library_finders.h"
 #include "app/db/tables/identify_attempts_title_overrides.h"
 #include "app/db/tables/indexed_files_file_tags.h"
 #include "app/db/tables/indexed_series.h"
@@ -18,22 +19,28 @@ namespace vlx {
 
 namespace {
 
+template <DbResult<int> (*clear)(DbSession&)>
+DbResult<void> emptyWith(DbSession& session) {
+    if (auto cleared = clear(session); !cleared) return tl::make_unexpected(cleared.error());
+    return {};
+}
+
 template <class Table>
 DbResult<void> emptyTable(DbSession& session) {
-    if (auto cleared = deleteAllRows<Table>(session); !cleared) return tl::make_unexpected(cleared.error());
-    return {};
+    return emptyWith<&deleteAllRows<Table>>(session);
 }
 
 }  // namespace
 
 DbResult<void> emptyStreamedTables(DbSession& session, int version) {
     std::vector<DbResult<void> (*)(DbSession&)> tables{
-        &emptyTable<LibraryEpisodes>, &emptyTable<LibraryMovies>,      &emptyTable<StatsSnapshots>,
+        &emptyWith<&clearLibraryEpisodes>, &emptyWith<&clearLibraryMovies>, &emptyTable<StatsSnapshots>,
         &emptyTable<LibraryRoots>,    &emptyTable<IndexedSeriesTable>, &emptyTable<IgnoredFiles>,
     };
     if (version >= 2) {
-        tables.insert(tables.end(), {&emptyTable<WatchEvents>, &emptyTable<TrackRecordEntries>, &emptyTable<Playlists>,
-                                     &emptyTable<IndexedFiles>, &emptyTable<FileTags>, &emptyTable<AuditLogEntries>});
+        tables.insert(tables.end(),
+                      {&emptyTable<WatchEvents>, &emptyWith<&clearTrackRecordEntries>, &emptyTable<Playlists>,
+                       &emptyTable<IndexedFiles>, &emptyTable<FileTags>, &emptyWith<&clearAuditLogEntries>});
     }
     if (version >= 4) tables.push_back(&emptyTable<LibraryMediaItems>);
     if (version >= 5) tables.push_back(&emptyTable<TitleOverrides>);

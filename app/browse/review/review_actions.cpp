@@ -1,10 +1,6 @@
 #include "app/browse/review/review_actions.h"
 
 #include "app/core/counted_noun.h"
-#include "app/db/db_session.h"
-#include "app/db/row_writes.h"
-#include "app/db/tables/library_episodes.h"
-#include "app/db/tables/library_movies.h"
 
 #include <QHash>
 
@@ -13,38 +9,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QString optionalText(const std::optional<QString>& text) {
-    return text.value_or(QString());
-}
-QString optionalNumber(const std::optional<qint64>& number) {
-    return number ? QString::number(*number) : QString();
-}
-
 QString missingFoldersText(int failed) {
     // Renames in the Switching Yard carry decisions along, so the wording
     // speaks of the folder only.
     return (failed == 1 ? QStringLiteral("One is") : QStringLiteral("%1 are").arg(failed)) +
            QStringLiteral(" not on disk any more, or ") +
            (failed == 1 ? QStringLiteral("its") : QStringLiteral("their")) + QStringLiteral(" drive is not connected.");
-}
-
-template <class Table>
-DbResult<void> addFingerprints(DbSession& session, const QStringList& paths, const char* table,
-                               QHash<QString, QString>& into) {
-    const int chunk = chunkSizeFor(1);
-    for (qsizetype start = 0; start < paths.size(); start += chunk) {
-        const QStringList part = paths.mid(start, chunk);
-        SqlParams params;
-        for (const QString& path : part) params.push_back(path);
-        auto rows = session.select<Table>(QByteArray("SELECT * FROM ") + table + " WHERE file_path IN (" +
-                                              placeholders(static_cast<int>(part.size())) + ")",
-                                          params);
-        if (!rows) return tl::make_unexpected(rows.error());
-        for (const auto& row : *rows) {
-            if (!into.contains(row.filePath)) into.insert(row.filePath, reviewRowFingerprint(row));
-        }
-    }
-    return {};
 }
 
 }  // namespace
@@ -187,34 +157,13 @@ LibraryNoticeText putBackFailedNotice(int paths, const QString& error) {
     return notice;
 }
 
-QString reviewRowFingerprint(const LibraryEpisode& episode) {
-    return QStringList{QString::number(episode.id),
-                       optionalText(episode.showName),
-                       optionalNumber(episode.season),
-                       optionalNumber(episode.episode),
-                       optionalNumber(episode.seriesTvdbId),
-                       optionalNumber(episode.seriesTmdbId),
-                       episode.matchStatus,
-                       optionalText(episode.matchSource),
-                       optionalNumber(episode.matchConfidence)}
-        .join(u'|');
-}
-
-QString reviewRowFingerprint(const LibraryMovie& film) {
-    return QStringList{QString::number(film.id),       optionalText(film.title),
-                       optionalText(film.year),        optionalNumber(film.tmdbId),
-                       optionalNumber(film.tvdbId),    film.matchStatus,
-                       optionalText(film.matchSource), optionalNumber(film.matchConfidence)}
-        .join(u'|');
-}
-
-DbResult<QHash<QString, QString>> readReviewRowFingerprints(DbSession& session, const QStringList& paths) {
-    QHash<QString, QString> fingerprints;
-    if (auto episodes = addFingerprints<LibraryEpisodes>(session, paths, "library_episodes", fingerprints); !episodes)
-        return tl::make_unexpected(episodes.error());
-    if (auto films = addFingerprints<LibraryMovies>(session, paths, "library_movies", fingerprints); !films)
-        return tl::make_unexpected(films.error());
-    return fingerprints;
+std::vector<FingerprintedRow> reviewFixRows(ReviewFixKind kind, const QStringList& paths) {
+    const FingerprintedRow::Kind rowKind =
+        kind == ReviewFixKind::movie ? FingerprintedRow::Kind::Movie : FingerprintedRow::Kind::Episode;
+    std::vector<FingerprintedRow> rows;
+    rows.reserve(static_cast<size_t>(paths.size()));
+    for (const QString& path : paths) rows.push_back({rowKind, path});
+    return rows;
 }
 
 }  // namespace vlx

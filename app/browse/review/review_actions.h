@@ -3,6 +3,7 @@
 #include "app/browse/review/review_queue.h"
 #include "app/catalog/library_notice_text.h"
 #include "app/db/db_error.h"
+#include "app/db/queries/library_row_fingerprints.h"
 
 #include <QHash>
 #include <QString>
@@ -61,13 +62,9 @@ LibraryNoticeText itemGoneNotice();
 LibraryNoticeText decisionFailedNotice(const QString& error);
 LibraryNoticeText putBackFailedNotice(int paths, const QString& error);
 
-// A text that changes whenever a field that identifies the row's match
-// changes: id, names, numbers, ids, status, source and confidence.
-QString reviewRowFingerprint(const LibraryEpisode& episode);
-QString reviewRowFingerprint(const LibraryMovie& film);
-// The fingerprint of the library row of each path (episodes first, then
-// films); a path without a row has none. Reads in chunks within SQLite's
-// parameter limit.
-DbResult<QHash<QString, QString>> readReviewRowFingerprints(DbSession& session, const QStringList& paths);
+// The library rows a fix step may change: films for a film, episodes
+// otherwise. Their fingerprints before and after the fix tell whether it
+// changed anything.
+std::vector<FingerprintedRow> reviewFixRows(ReviewFixKind kind, const QStringList& paths);
 
 }  // namespace vlx

@@ -110,10 +110,6 @@ DbResult<std::vector<IndexedSeriesTableData>> allIndexedSeries(DbSession& sessio
     return selectWhere<IndexedSeriesTable>(session);
 }
 
-DbResult<std::vector<AuditLogEntry>> allAuditLogEntries(DbSession& session) {
-    return selectWhere<AuditLogEntries>(session);
-}
-
 DbResult<std::vector<Playlist>> allPlaylists(DbSession& session) {
     return selectWhere<Playlists>(session);
 }

@@ -59,7 +59,6 @@ DbResult<std::vector<LibraryEpisode>> allLibraryEpisodes(DbSession& session);
 DbResult<std::vector<LibraryMovie>> allLibraryMovies(DbSession& session);
 DbResult<std::vector<LibraryMediaItem>> allLibraryMediaItems(DbSession& session);
 DbResult<std::vector<IndexedSeriesTableData>> allIndexedSeries(DbSession& session);
-DbResult<std::vector<AuditLogEntry>> allAuditLogEntries(DbSession& session);
 DbResult<std::vector<Playlist>> allPlaylists(DbSession& session);
 DbResult<std::vector<IgnoredFile>> allIgnoredFiles(DbSession& session);
 

@@ -31,22 +31,6 @@ DbResult<int> resetReadabilityStamps(DbSession& session, qint64 minimumKbps) {
     });
 }
 
-DbResult<int> deleteJunkFileRows(DbSession& session) {
-    return session.transaction([&]() -> DbResult<int> {
-        int deleted = 0;
-        for (const char* name : {"library_media_items", "library_episodes", "library_movies"}) {
-            const QByteArray table(name);
-            auto removed = session.write("DELETE FROM " + table +
-                                             " WHERE substr(file_name, 1, 2) = '._' OR lower(file_name) IN "
-                                             "('thumbs.db', 'desktop.ini', '.ds_store')",
-                                         {}, changeOf(table, TableChangeKind::Delete));
-            if (!removed) return removed;
-            deleted += *removed;
-        }
-        return deleted;
-    });
-}
-
 DbResult<int> removeRowsUnderFolder(DbSession& session, const QString& folder) {
     return removeRowsUnderFolder(session, folder, pathStyleOf(folder));
 }

@@ -18,11 +18,6 @@ inline constexpr qint64 kReadabilityRecheckBytes = 16777216;
 // rows changed in both tables.
 DbResult<int> resetReadabilityStamps(DbSession& session, qint64 minimumKbps);
 
-// Deletes, in one transaction, the rows of home media, episodes and films for
-// system clutter: names beginning with "._", and "thumbs.db", "desktop.ini"
-// and ".ds_store" in any letter case. Yields the rows deleted.
-DbResult<int> deleteJunkFileRows(DbSession& session);
-
 // Deletes every row for a file under `folder` (by the folder's path style:
 // POSIX paths keep letter case apart, Windows paths ignore ASCII case). Yields
 // the episode, film and home-media rows deleted; the match issues, segments,

@@ -24,9 +24,4 @@ struct FingerprintedRow {
 DbResult<QHash<QString, std::optional<QString>>> libraryRowFingerprints(DbSession& session,
                                                                         const std::vector<FingerprintedRow>& rows);
 
-// The view state of the server audit's episode-numbering card.
-struct EpisodeNumberingCardState {
-    bool showAllShows = false;
-};
-
 }  // namespace vlx

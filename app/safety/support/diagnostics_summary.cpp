@@ -1,6 +1,8 @@
 #include "app/safety/support/diagnostics_summary.h"
 
 #include "app/db/db_session.h"
+#include "app/db/queries/library_finders.h"
+#include "app/db/tables/media_items.h"
 #include "app/db/tables/transcode_queue_items.h"
 
 #include <QStringList>
@@ -17,26 +19,26 @@ QString orLoading(const std::optional<qint64>& value) {
     return value ? QString::number(*value) : QStringLiteral("(loading)");
 }
 
-std::optional<qint64> countOf(DbSession& session, const QByteArray& sql) {
-    const auto value = session.queryValue(sql);
-    if (!value || !*value) return std::nullopt;
-    if (const auto* number = std::get_if<qint64>(&**value)) return *number;
-    return std::nullopt;
+// A count that could not be read shows as not known.
+std::optional<qint64> known(const DbResult<qint64>& count) {
+    return count ? std::optional<qint64>(*count) : std::nullopt;
 }
 
 }  // namespace
 
 void readDatabaseCounts(DbSession& session, InstallationFacts& facts) {
-    facts.pendingItems = countOf(session, "SELECT COUNT(*) FROM media_items");
-    facts.libraryEpisodes = countOf(session, "SELECT COUNT(*) FROM library_episodes");
-    facts.libraryMovies = countOf(session, "SELECT COUNT(*) FROM library_movies");
-    facts.trackRecordEntries = countOf(session, "SELECT COUNT(*) FROM track_record_entries");
+    facts.pendingItems = known(countRows(session, MediaItems::definition()));
+    if (const auto library = libraryRowCounts(session)) {
+        facts.libraryEpisodes = library->episodes;
+        facts.libraryMovies = library->movies;
+    }
+    facts.trackRecordEntries = known(countRows(session, TrackRecordEntries::definition()));
     if (facts.trackRecordEntries) {
         facts.revertedEntries =
-            countOf(session, "SELECT COUNT(*) FROM track_record_entries WHERE reverted_at IS NOT NULL");
+            known(countBySql(session, "SELECT COUNT(*) AS n FROM track_record_entries WHERE reverted_at IS NOT NULL"));
     }
     if (const auto rows = transcodeQueueItemCount(session)) facts.transcodeQueueRows = *rows;
-    facts.auditLogRows = countOf(session, "SELECT COUNT(*) FROM audit_log_entries");
+    facts.auditLogRows = known(countRows(session, AuditLogEntries::definition()));
 }
 
 QString diagnosticsSizeText(std::optional<qint64> bytes) {

@@ -7,6 +7,7 @@
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/settings_blocks.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -82,41 +83,40 @@ ConnectedServersSection::ConnectedServersSection(const ServerIntegrationsState& 
                                                  std::function<void()> rescanAll, QWidget* parent)
     : QWidget(parent) {
     const auto& rows = state.rows();
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* header = new QHBoxLayout;
-    title_ = toneLabel(
-        rows.empty() ? QStringLiteral("Connected servers") : QStringLiteral("Connected servers (%1)").arg(rows.size()),
-        16, TextTone::Primary, 600, body, false);
-    header->addWidget(title_, 1);
+    QList<QWidget*> children;
+    QWidget* trailing = nullptr;
     if (!rows.empty()) {
-        rescanAll_ =
-            secondaryButton(state.rescanningAll() ? QStringLiteral("Rescanning…") : QStringLiteral("Rescan all"), body);
+        trailing = new QWidget;
+        auto* header = new QHBoxLayout(trailing);
+        header->setContentsMargins(0, 0, 0, 0);
+        rescanAll_ = secondaryButton(
+            state.rescanningAll() ? QStringLiteral("Rescanning…") : QStringLiteral("Rescan all"), trailing);
         rescanAll_->setToolTip(QStringLiteral("Ask every configured server to rescan its libraries"));
         rescanAll_->setEnabled(!state.rescanningAll());
-        if (state.rescanningAll()) header->addWidget(new ProgressRing(16, 2, body), 0, Qt::AlignVCenter);
+        if (state.rescanningAll()) header->addWidget(new ProgressRing(16, 2, trailing), 0, Qt::AlignVCenter);
         header->addWidget(rescanAll_);
         connect(rescanAll_, &QPushButton::clicked, this, [rescanAll = std::move(rescanAll)] { rescanAll(); });
-    }
-    column->addLayout(header);
-    if (rows.empty()) {
-        column->addWidget(toneLabel(QStringLiteral("No servers configured yet. Add one below to enable Match Checker "
-                                                   "and Server Reconciliation flows."),
-                                    13, TextTone::Secondary, 400, body));
+    } else {
+        children << toneLabel(QStringLiteral("No servers configured yet. Add one below to enable Match Checker "
+                                             "and Server Reconciliation flows."),
+                              13, TextTone::Secondary, 400);
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i > 0) column->addWidget(divider());
+        if (i > 0) children << divider();
         const std::optional<ServerFailure> problem = state.problemOf(rows[i].name);
         auto* row = new ConnectedServerRow(rows[i], state.isRescanning(rows[i].id),
-                                           problem ? std::optional<QString>(problem->message) : std::nullopt, actions,
-                                           body);
+                                           problem ? std::optional<QString>(problem->message) : std::nullopt, actions);
         rows_.append(row);
-        column->addWidget(row);
+        children << row;
     }
+    auto* card = new SettingsSectionCard(
+        SettingsSectionCard::Variant::C,
+        rows.empty() ? QStringLiteral("Connected servers") : QStringLiteral("Connected servers (%1)").arg(rows.size()),
+        children, trailing);
+    title_ = card->titleLabel();
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 12);
-    outer->addWidget(surfacePanel(body));
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(card);
 }
 
 CertificateChangePrompt::CertificateChangePrompt(const std::vector<ServerConnectionRow>& rows,

@@ -19,6 +19,7 @@
 #include "app/subtitles/files/file_track_inventory.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
 #include "app/subtitles/ui/subtitle_tracks_panel.h"
+#include "app/ui_kit/selectable_text.h"
 #include "app/yard/ui/details/item_details_tabs.h"
 
 #include <QCloseEvent>
@@ -42,7 +43,8 @@ AppRoot::AppRoot(AppProviders& providers, QMainWindow& window, QWidget* screen, 
     if (!options_.askAboutRunningWork) options_.askAboutRunningWork = &askWithDialog;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (screen) layout->addWidget(screen);
+    // All text the application shows can be selected and copied.
+    if (screen) layout->addWidget(new SelectionOverlayHost(screen));
     shutdown_ = new Shutdown(options_.shutdown, std::chrono::seconds(8), this);
     geometrySave_ = new QTimer(this);
     geometrySave_->setSingleShot(true);

@@ -54,6 +54,7 @@
 #include "app/subtitles/files/related_subtitle_naming.h"
 #include "app/subtitles/files/sidecar_rename_plan.h"
 #include "app/subtitles/speech/backend_guard.h"
+#include "app/subtitles/speech/model_catalog.h"
 #include "app/subtitles/sync/batch/subtitle_sync_job.h"
 #include "app/track_record/recovery/file_op_recovery.h"
 #include "app/ui_kit/app_theme.h"
@@ -368,6 +369,11 @@ Result<void> ApplicationStartup::continueStartup(const CheckedDatabase& checked)
     SettingsStore::shared().reload();
     providers_->db().recordSchemaHistory(QCoreApplication::applicationVersion());
     providers_->safety().telemetry();
+    // The speech screens and the generation queue read the catalogue; a
+    // catalogue that cannot be read leaves them empty, and start-up goes on.
+    if (auto catalogue = CuratedModels::ensureLoaded(); !catalogue) {
+        qWarning().noquote() << QStringLiteral("[startup] CuratedModels.ensureLoaded failed: ") + catalogue.error();
+    }
     // Before any scan or storage check can raise an event.
     installNotifications(*providers_);
     // Before any rename run: subtitles follow their videos by the naming grammar.

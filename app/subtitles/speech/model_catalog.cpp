@@ -264,4 +264,10 @@ const CuratedModels& CuratedModels::shipped() {
     return catalogue;
 }
 
+Result<void> CuratedModels::ensureLoaded() {
+    const CuratedModels& catalogue = shipped();
+    if (catalogue.loadError_) return tl::unexpected(*catalogue.loadError_);
+    return {};
+}
+
 }  // namespace vlx

@@ -93,6 +93,9 @@ public:
     // an unreadable asset gives an empty catalogue with its load error (and
     // one log line).
     static const CuratedModels& shipped();
+    // Reads the shipped catalogue now unless it has been read; the reason
+    // when it could not be read.
+    static Result<void> ensureLoaded();
 
 private:
     std::vector<ModelProfile> profiles_;

@@ -2,6 +2,7 @@
 
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/selectable_text.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QEvent>
@@ -85,10 +86,16 @@ EditAlignCueRow::EditAlignCueRow(const EditorCue& cue, Actions actions, QWidget*
     line->addLayout(timesColumn);
     line->addWidget(text_, 1);
     line->addLayout(buttons);
-    auto* layout = new QVBoxLayout(this);
+    // A press on the row jumps the player to the cue: the row's own text is
+    // not selectable, so presses on it reach the row.
+    auto* content = new QWidget;
+    auto* layout = new QVBoxLayout(content);
     layout->setContentsMargins(8, 6, 8, 6);
     layout->addLayout(line);
     layout->addWidget(problem_);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(new RowSelectionScope(false, content));
 
     connect(in_, &QLineEdit::editingFinished, this,
             [this] { actions_.commitTime(rowKey_, CueTimeField::in, in_->text()); });

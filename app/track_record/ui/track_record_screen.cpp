@@ -13,6 +13,7 @@
 #include "app/track_record/undo_offer.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/selectable_text.h"
 #include "app/ui_kit/shortcut_reference_dialog.h"
 #include "app/ui_kit/ui_scope.h"
 
@@ -246,7 +247,8 @@ QWidget* TrackRecordScreen::buildListArea() {
     emptyText_->setObjectName(QStringLiteral("track-record-empty-text"));
     emptyText_->setAlignment(Qt::AlignCenter);
     body_ = new QStackedWidget;
-    body_->insertWidget(EntriesPage, list_);
+    // Presses on a row select it and drag ranges: no row text is selectable.
+    body_->insertWidget(EntriesPage, new RowSelectionScope(false, list_));
     body_->insertWidget(NoEntriesPage, emptyText_);
     column->addWidget(body_, 1);
 

@@ -1,6 +1,7 @@
 #include "app/yard/library_diff/library_diff.h"
 
 #include "app/db/db_session.h"
+#include "app/db/queries/library_finders.h"
 #include "app/db/tables/stats_library_snapshots.h"
 
 #include <map>
@@ -16,17 +17,16 @@ DbResult<std::map<QString, LibrarySnapshotEntry>> entriesByPath(DbSession& sessi
     return byPath;
 }
 
-DbResult<std::map<QString, QString>> storedNames(DbSession& session) {
-    std::map<QString, QString> names;
-    for (const char* table : {"library_episodes", "library_movies"}) {
-        auto read = session.query(QByteArrayLiteral("SELECT file_path, file_name FROM ") + table, {},
-                                  [&](const ResultRow& row) {
-                                      names.emplace(row.text(0), row.text(1));
-                                      return true;
-                                  });
-        if (!read) return tl::make_unexpected(read.error());
+// The stored file name of each path the two batches show.
+DbResult<QHash<QString, QString>> storedNames(DbSession& session,
+                                              const std::map<QString, LibrarySnapshotEntry>& now,
+                                              const std::map<QString, LibrarySnapshotEntry>& before) {
+    QStringList paths;
+    for (const auto& [path, entry] : now) paths << path;
+    for (const auto& [path, entry] : before) {
+        if (!now.contains(path)) paths << path;
     }
-    return names;
+    return findRowsByPaths(session, paths);
 }
 
 bool metadataDiffers(const LibrarySnapshotEntry& before, const LibrarySnapshotEntry& now) {
@@ -49,13 +49,13 @@ DbResult<LibraryDiff> computeLibraryDiff(DbSession& session) {
     if (!now) return tl::make_unexpected(now.error());
     auto before = entriesByPath(session, previous.batchId);
     if (!before) return tl::make_unexpected(before.error());
-    auto names = storedNames(session);
+    auto names = storedNames(session, *now, *before);
     if (!names) return tl::make_unexpected(names.error());
 
     auto entryFor = [&](const LibrarySnapshotEntry& shown, LibraryDiffChange change) {
         LibraryDiffEntry entry;
         entry.path = shown.filePath;
-        if (const auto found = names->find(shown.filePath); found != names->end()) entry.storedName = found->second;
+        if (const auto found = names->constFind(shown.filePath); found != names->cend()) entry.storedName = *found;
         entry.kind = shown.itemKind;
         entry.change = change;
         return entry;

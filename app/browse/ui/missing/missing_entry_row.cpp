@@ -35,7 +35,7 @@ MissingEntryRow::MissingEntryRow(const MissingEntry& entry, bool selected, bool 
     remove_->setToolTip(QStringLiteral("Remove this library entry. The file is already gone."));
     connect(remove_, &QPushButton::clicked, this, [onRemove = std::move(onRemove)] { onRemove(); });
     line->addWidget(remove_, 0, Qt::AlignVCenter);
-    static_cast<QHBoxLayout*>(layout())->addWidget(card, 1);
+    setContent(card);
     setBusy(busy);
 }
 

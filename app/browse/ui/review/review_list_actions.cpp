@@ -222,37 +222,36 @@ void ReviewListPage::fixOne(const ReviewItem& item, bool thisFileOnly) {
     }
     const std::optional<QString> next = nextReviewPath(visiblePaths(), item.path, skipped);
     const std::shared_ptr<LibraryDatabase> database = services_.streams.database;
-    auto read = [database, paths = step->paths](std::stop_token) {
-        return database->run([&paths](DbSession& session) { return readReviewRowFingerprints(session, paths); });
+    auto read = [database, rows = reviewFixRows(group.kind, step->paths)](std::stop_token) {
+        return database->run([&rows](DbSession& session) { return libraryRowFingerprints(session, rows); });
     };
+    using Fingerprints = DbResult<QHash<QString, std::optional<QString>>>;
     fixRunGoing_ = true;
     rebuild();
-    calls_.run<DbResult<QHash<QString, QString>>>(
-        read, [this, step = *step, next, read, acted = item.path](const DbResult<QHash<QString, QString>>& before) {
-            bool gone = !before;
-            for (const QString& path : step.paths) gone = gone || !before->contains(path);
-            if (gone) {
-                fixRunGoing_ = false;
-                rebuild();
-                notify(itemGoneNotice());
-                Q_EMIT actionFinished();
-                return;
-            }
-            QPointer<ReviewListPage> page(this);
-            services_.fixInTurn(
-                this, {step.request}, refresher(),
-                [page, read, fingerprints = *before, next, acted](const std::vector<FixMatchRequest>&) {
-                    if (!page) return;
-                    page->fixRunGoing_ = false;
-                    // Whether the dialog changed anything shows in the rows themselves.
-                    page->calls_.run<DbResult<QHash<QString, QString>>>(
-                        read, [page, fingerprints, next, acted](const DbResult<QHash<QString, QString>>& after) {
-                            if (after && *after != fingerprints) page->selection_.advance(acted, next);
-                            page->rebuild();
-                            Q_EMIT page->actionFinished();
-                        });
-                });
-        });
+    calls_.run<Fingerprints>(read, [this, step = *step, next, read, acted = item.path](const Fingerprints& before) {
+        bool gone = !before;
+        for (const QString& path : step.paths) gone = gone || !before->value(path);
+        if (gone) {
+            fixRunGoing_ = false;
+            rebuild();
+            notify(itemGoneNotice());
+            Q_EMIT actionFinished();
+            return;
+        }
+        QPointer<ReviewListPage> page(this);
+        services_.fixInTurn(this, {step.request}, refresher(),
+                            [page, read, fingerprints = *before, next, acted](const std::vector<FixMatchRequest>&) {
+                                if (!page) return;
+                                page->fixRunGoing_ = false;
+                                // Whether the dialog changed anything shows in the rows themselves.
+                                page->calls_.run<Fingerprints>(
+                                    read, [page, fingerprints, next, acted](const Fingerprints& after) {
+                                        if (after && *after != fingerprints) page->selection_.advance(acted, next);
+                                        page->rebuild();
+                                        Q_EMIT page->actionFinished();
+                                    });
+                            });
+    });
 }
 
 void ReviewListPage::copyPath(const QString& path) {

@@ -3,6 +3,7 @@
 #include "app/core/formatters.h"
 #include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/path_display.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QFont>
@@ -48,7 +49,8 @@ std::vector<RowLine> itemLines(const ReviewRow& row) {
             lines.push_back(
                 {QStringLiteral("• ") + reviewReasonSentence(reason, item.decisionDetail), RowLine::Tone::warning});
     }
-    QString path = item.displayPath.value_or(item.path);
+    // The whole path is the row's tooltip.
+    QString path = shortenPathForDisplay(item.displayPath.value_or(item.path));
     if (item.size) path += QStringLiteral(" · ") + formatByteSize(*item.size);
     lines.push_back({path, RowLine::Tone::muted});
     return lines;

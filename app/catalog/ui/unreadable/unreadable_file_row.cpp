@@ -64,7 +64,7 @@ UnreadableFileRow::UnreadableFileRow(const UnreadableRow& row, bool selected, Un
                                                     "damaged. Re-check it first."),
                         std::move(actions.onDelete));
     line->addWidget(delete_, 0, Qt::AlignVCenter);
-    static_cast<QHBoxLayout*>(layout())->addWidget(card, 1);
+    setContent(card);
     setMarks(marks);
     // Damage reads in red; a file the check could not read is told apart in
     // the plain secondary colour, since nothing says it is damaged.

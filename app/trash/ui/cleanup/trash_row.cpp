@@ -60,7 +60,7 @@ TrashRow::TrashRow(const TrashEntry& entry, int retentionDays, const QDateTime& 
                          std::move(actions.onRestore))),
       delete_(rowButton(appIcon(QStringLiteral("trash")), QStringLiteral("trash-delete-") + entry.path,
                         QStringLiteral("Delete for good"), std::move(actions.onDelete))) {
-    static_cast<QHBoxLayout*>(layout())->addWidget(rowContent(entry, retentionDays, now, restore_, delete_), 1);
+    setContent(rowContent(entry, retentionDays, now, restore_, delete_));
     setBusy(busy);
     new RestyleHook(this, [this] {
         delete_->setIcon(QIcon(tintedPixmap(appIcon(QStringLiteral("trash")), paletteOf(this).dangerTextColor(), 32)));
