@@ -95,12 +95,6 @@ std::vector<MovieBulkActionSpec> moviesBulkActions(int selectedCount, const Movi
     return specs;
 }
 
-QSet<QString> selectionAfterBulkAction(const QSet<QString>& selection, const std::vector<QString>& takenPaths) {
-    QSet<QString> remaining = selection;
-    for (const QString& path : takenPaths) remaining.remove(path);
-    return remaining;
-}
-
 std::vector<LibraryMovie> filmsToFixInTitleOrder(const std::vector<MovieListEntry>& entries,
                                                  const QSet<QString>& selection) {
     std::vector<const MovieListEntry*> chosen;

@@ -196,13 +196,6 @@ std::vector<int> MoviesPageState::filmsForBulkAction() const {
     return films;
 }
 
-void MoviesPageState::finishBulkAction(const std::vector<QString>& takenPaths, const QStringList& handedBack) {
-    selection_ = selectionAfterBulkAction(selection_, takenPaths);
-    for (const QString& path : handedBack) selection_.insert(path);
-    pruneSelection();
-    Q_EMIT selectionChanged();
-}
-
 MoviesSelectionState MoviesPageState::selectionState() const {
     if (selection_.isEmpty()) return MoviesSelectionState::none;
     if (!visible_.empty() && std::all_of(visible_.begin(), visible_.end(), [this](int film) {
