@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/browse/movies/movie_facts.h"
 #include "app/catalog/names/name_keys.h"
 #include "app/catalog/names/path_text.h"
 
@@ -102,7 +103,7 @@ std::vector<LibraryMovie> filmsToFixInTitleOrder(const std::vector<MovieListEntr
         if (selection.contains(entry.movie.filePath)) chosen.push_back(&entry);
     }
     std::stable_sort(chosen.begin(), chosen.end(), [](const MovieListEntry* a, const MovieListEntry* b) {
-        return a->displayTitle.toLower() < b->displayTitle.toLower();
+        return movieTitleOrder(a->displayTitle, b->displayTitle);
     });
     std::vector<LibraryMovie> films;
     films.reserve(chosen.size());
