@@ -31,10 +31,5 @@ TEST(SplitEpisodeTitles, SplitsOnlyWhenThePartsFit) {
     EXPECT_EQ(splitEpisodeTitles(std::nullopt, 1), QStringList{QString()});
 }
 
-TEST(JsonReaders, ReadListsOfObjects) {
-    EXPECT_EQ(jsonObjectList(Json::parse(R"([{"a":1}, 2, "x", {"b":2}])")).size(), 2u);
-    EXPECT_TRUE(jsonObjectList(Json::parse(R"({"a":1})")).empty());
-}
-
 }  // namespace
 }  // namespace vlx

@@ -48,13 +48,4 @@ QStringList splitEpisodeTitles(const std::optional<QString>& title, int count) {
     return slots;
 }
 
-std::vector<Json> jsonObjectList(const Json& value) {
-    std::vector<Json> objects;
-    if (!value.is_array()) return objects;
-    for (const Json& entry : value) {
-        if (entry.is_object()) objects.push_back(entry);
-    }
-    return objects;
-}
-
 }  // namespace vlx

@@ -20,7 +20,4 @@ std::optional<QString> slugify(const QString& text);
 // the parts fit, else the whole title first and empty slots after it.
 QStringList splitEpisodeTitles(const std::optional<QString>& title, int count);
 
-// The objects of a JSON list in order; empty when the value is not a list.
-std::vector<Json> jsonObjectList(const Json& value);
-
 }  // namespace vlx
