@@ -12,7 +12,6 @@
 #include "app/catalog/scan/scan_file_system.h"
 #include "app/catalog/scan/scan_storage.h"
 #include "app/catalog/scan/tree_walk.h"
-#include "app/core/app_paths.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/clock.h"
 #include "app/core/process_runner.h"
@@ -30,6 +29,7 @@
 #include <QFuture>
 #include <QHash>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <atomic>
 #include <chrono>
@@ -340,8 +340,6 @@ int walkReadAndStat(LibraryDatabase& database, const QString& root, int workers)
         return done;
     });
     std::atomic<int> looked{0};
-    WalkRules rules;
-    rules.workersHeld = [&read] { return !read.load(); };
     auto rootEntries = localFileSystem().listFolder(root);
     if (!rootEntries) return 0;
     walkRootTree(
@@ -351,8 +349,7 @@ int walkReadAndStat(LibraryDatabase& database, const QString& root, int workers)
             while (!read.load()) reading.waitForFinished();
             if (mediaItems.contains(file.path) || !videos.contains(file.path)) return;
             if (localFileSystem().fileFacts(file.path)) ++looked;
-        },
-        rules);
+        });
     if (!reading.result()) return 0;
     return looked.load();
 }
@@ -374,7 +371,7 @@ void BM_ScanAgainstFloors(benchmark::State& state) {
         LibraryRoot floorRoot = scans.root;
         floorRoot.id = 0;
         (void)saveLibraryRoot(*floorDatabase, floorRoot);
-        const int workers = forcedConcurrency();
+        const int workers = indexWorkerCountFor(QThread::idealThreadCount());
         const bool scanFirst = round++ % 2 == 0;
         int files = 0;
         // The best of three walks: a single one moves with the machine.

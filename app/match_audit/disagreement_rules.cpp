@@ -1,5 +1,6 @@
 #include "app/match_audit/disagreement_rules.h"
 
+#include "app/catalog/names/name_keys.h"
 #include "app/catalog/names/title_similarity.h"
 #include "app/servers/server_records.h"
 
@@ -136,12 +137,11 @@ QString fileGoneNotice() {
 }
 
 std::optional<std::pair<int, int>> seasonEpisodeFromFileName(const QString& path) {
-    static const QRegularExpression marked(QStringLiteral("[Ss](\\d{1,3})[ ._-]?[Ee](\\d{1,4})"));
-    static const QRegularExpression leading(QStringLiteral("^([1-9])(\\d\\d)(?!\\d)"));
     const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     const QString name = path.mid(cut + 1);
-    if (const auto m = marked.match(name); m.hasMatch()) return std::pair{m.captured(1).toInt(), m.captured(2).toInt()};
-    if (const auto m = leading.match(name); m.hasMatch())
+    if (const auto m = seasonEpisodePattern().match(name); m.hasMatch())
+        return std::pair{m.captured(1).toInt(), m.captured(2).toInt()};
+    if (const auto m = threeDigitEpisodePattern().match(name); m.hasMatch())
         return std::pair{m.captured(1).toInt(), m.captured(2).toInt()};
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "app/storage_hub/maintenance_status_rows.h"
 
+#include "app/catalog/registered_background_jobs.h"
 #include "app/core/formatters.h"
 #include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
@@ -29,19 +30,18 @@ std::vector<MaintenanceJobStatus> readMaintenanceJobStatuses(const BackgroundMai
                                                              const SettingsStore& settings) {
     const bool online = readUseOnlineMode(settings);
     std::vector<MaintenanceJobStatus> jobs;
-    for (const QString& id : scheduler.jobIds()) {
-        const std::optional<MaintenanceJob> job = scheduler.job(id);
-        if (!job) continue;
+    for (const MaintenanceJob& job : registeredBackgroundJobs(scheduler)) {
+        const QString& id = job.id;
         MaintenanceJobStatus status{id,
-                                    job->title,
+                                    job.title,
                                     lastMaintenanceRun(settings, id),
                                     std::nullopt,
                                     scheduler.isMaintenanceJobEnabled(id),
                                     scheduler.isRunning(id),
-                                    job->needsOnline && !online};
+                                    job.needsOnline && !online};
         const QString lastRunKey = QStringLiteral("vlx_bg_job_%1_last_run_ms").arg(id);
         if (const auto last = settings.getInt(lastRunKey)) {
-            status.nextDueMs = *last + std::chrono::milliseconds(scheduler.intervalOf(*job)).count();
+            status.nextDueMs = *last + std::chrono::milliseconds(scheduler.intervalOf(job)).count();
         }
         jobs.push_back(std::move(status));
     }

@@ -142,15 +142,5 @@ TEST(FileActionsForMoviesTest, FixMatchTakesTheSelectedFilmsInTitleOrder) {
     EXPECT_EQ(order, (QStringList{u"/f/a.mkv"_s, u"/f/b.mkv"_s, u"/f/g.mkv"_s}));
 }
 
-TEST(FileActionsForMoviesTest, ABulkActionLetsGoOnlyOfTheFilmsItTook) {
-    // Ten selected, four of them visible: hidden selected films stay selected.
-    QSet<QString> selection;
-    for (int i = 0; i < 10; ++i) selection.insert(QStringLiteral("/films/%1.mkv").arg(i));
-    const std::vector<QString> visible = {u"/films/0.mkv"_s, u"/films/1.mkv"_s, u"/films/2.mkv"_s, u"/films/3.mkv"_s};
-    QSet<QString> hidden;
-    for (int i = 4; i < 10; ++i) hidden.insert(QStringLiteral("/films/%1.mkv").arg(i));
-    EXPECT_EQ(selectionAfterBulkAction(selection, visible), hidden);
-}
-
 }  // namespace
 }  // namespace vlx

@@ -250,7 +250,7 @@ TEST(MoviesPageStateTest, SelectAllVisibleTwiceSelectsThenDeselectsOnlyVisibleFi
     EXPECT_EQ(state.selectionState(), MoviesSelectionState::none);
 }
 
-TEST(MoviesPageStateTest, BulkActionsTakeOnlyVisibleSelectedFilmsAndKeepHiddenOnesSelected) {
+TEST(MoviesPageStateTest, BulkActionsTakeOnlyVisibleSelectedFilmsInTitleOrder) {
     std::vector<Film> films;
     for (int i = 0; i < 10; ++i) {
         films.push_back({.title = (i < 4 ? QStringLiteral("Keep %1") : QStringLiteral("Other %1")).arg(9 - i)});
@@ -261,18 +261,9 @@ TEST(MoviesPageStateTest, BulkActionsTakeOnlyVisibleSelectedFilmsAndKeepHiddenOn
     state.setSearchText(QStringLiteral("keep"));
     const std::vector<int> taken = state.filmsForBulkAction();
     QStringList titles;
-    std::vector<QString> takenPaths;
-    for (int film : taken) {
-        titles << state.entries()[static_cast<size_t>(film)].displayTitle;
-        takenPaths.push_back(state.entries()[static_cast<size_t>(film)].movie.filePath);
-    }
+    for (int film : taken) titles << state.entries()[static_cast<size_t>(film)].displayTitle;
     EXPECT_EQ(titles, texts({"Keep 6", "Keep 7", "Keep 8", "Keep 9"}));
-
-    // A walk that hands one film back leaves it selected with the hidden six.
-    state.finishBulkAction(takenPaths, {path(QStringLiteral("Keep 8"))});
-    EXPECT_EQ(state.selection().size(), 7);
-    EXPECT_TRUE(state.isSelected(path(QStringLiteral("Keep 8"))));
-    EXPECT_FALSE(state.isSelected(path(QStringLiteral("Keep 9"))));
+    EXPECT_EQ(state.selection().size(), 10);
     EXPECT_EQ(moviesBulkActions(4, {.addToPlaylist = true, .remove = true})[3].tooltip,
               labelWithReason(QStringLiteral("Go through the 4 selected movies one at a time. For each, fix the match, "
                                              "skip it, or stop."),

@@ -213,13 +213,18 @@ TEST_F(MoviesPagePartsTest, TheMatchBadgeOfACardOpensFixMatchForItsFilm) {
     EXPECT_EQ(fixing, (QList<qint64>{unmatched.id, unmatched.id}));
 }
 
-TEST_F(MoviesPagePartsTest, SelectionBarAddsTheSelectionToAPlaylistAndLetsItGo) {
+TEST_F(MoviesPagePartsTest, SelectionBarAddsTheSelectionToAPlaylistAndClearsIt) {
     const Playlist sunday = savedPlaylist(QStringLiteral("Sunday"));
     const LibraryMovie heat = addFilm(QStringLiteral("Heat"));
-    addFilm(QStringLiteral("Alien"));
+    const LibraryMovie alien = addFilm(QStringLiteral("Alien"));
     open();
     ASSERT_TRUE(waitForFilms(2));
     page->state().toggleSelected(heat.filePath);
+    // "Alien" is selected but hidden by the search: it is not added, and the
+    // selection is cleared all the same.
+    page->state().toggleSelected(alien.filePath);
+    page->state().setSearchText(QStringLiteral("heat"));
+    ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 1 of 2 movies")));
 
     QStringList labels;
     for (QAbstractButton* button : selectionBar()->actionButtons()) {
@@ -371,6 +376,7 @@ TEST_F(MoviesPagePartsTest, OrganizeHandsOverTheSelectedFilmsAndTheFilmOfTheMenu
     ASSERT_TRUE(organise->isEnabled());
     organise->click();
     EXPECT_EQ(handed, QStringList{heat.filePath});
+    EXPECT_EQ(page->state().selection(), QSet<QString>{heat.filePath});
 
     handed.clear();
     const int alienRow =
@@ -562,7 +568,7 @@ TEST_F(MoviesPagePartsTest, FixMatchWalksTheSelectionInTitleOrderAndKeepsTheFilm
     EXPECT_FALSE(page->state().isSelected(other.filePath));
 }
 
-TEST_F(MoviesPagePartsTest, BulkRemovalTakesTheVisibleSelectedFilmsAndKeepsHiddenOnesSelected) {
+TEST_F(MoviesPagePartsTest, BulkRemovalTakesTheVisibleSelectedFilmsAndClearsTheSelection) {
     const LibraryMovie heat = addFilm(QStringLiteral("Heat"));
     const LibraryMovie alien = addFilm(QStringLiteral("Alien"));
     const LibraryMovie ran = addFilm(QStringLiteral("Ran"));
@@ -582,14 +588,14 @@ TEST_F(MoviesPagePartsTest, BulkRemovalTakesTheVisibleSelectedFilmsAndKeepsHidde
     question->removeButton()->click();
 
     ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 0 of 1 movies")));
-    EXPECT_EQ(page->state().selection(), QSet<QString>{ran.filePath});
+    EXPECT_TRUE(page->state().selection().isEmpty());
     EXPECT_EQ(storedFilmPaths(), QStringList{ran.filePath});
     for (const LibraryMovie& film : {heat, alien, ran}) {
         EXPECT_TRUE(QFile::exists(film.filePath)) << film.filePath.toStdString();
     }
 }
 
-TEST_F(MoviesPagePartsTest, SendToSwitchingYardHandsOverTheVisibleSelectedFilms) {
+TEST_F(MoviesPagePartsTest, SendToSwitchingYardHandsOverTheVisibleSelectedFilmsAndClearsTheSelection) {
     const LibraryMovie heat = addFilm(QStringLiteral("Heat"));
     const LibraryMovie alien = addFilm(QStringLiteral("Alien"));
     const LibraryMovie ran = addFilm(QStringLiteral("Ran"));
@@ -613,7 +619,7 @@ TEST_F(MoviesPagePartsTest, SendToSwitchingYardHandsOverTheVisibleSelectedFilms)
 
     EXPECT_EQ(sentFrom, page);
     EXPECT_EQ(sent, (QStringList{alien.filePath, heat.filePath}));
-    EXPECT_EQ(page->state().selection(), QSet<QString>{ran.filePath});
+    EXPECT_TRUE(page->state().selection().isEmpty());
 }
 
 TEST_F(MoviesPagePartsTest, DetailsShowThePosterBesideTheFilm) {

@@ -260,11 +260,14 @@ TEST_F(MoviesPageTest, ActionsOfMissingSubsystemsAreDisabledWithTheirReason) {
     EXPECT_TRUE(apply->isVisible());
     EXPECT_TRUE(apply->toolTip().endsWith(QStringLiteral(" — Not part of this build yet")));
 
+    // Without online mode "Find posters" warns what it needs and starts nothing.
     QAbstractButton* posters = buttonNamed(page, QStringLiteral("Find posters"));
     ASSERT_NE(posters, nullptr);
-    EXPECT_FALSE(posters->isEnabled());
-    EXPECT_EQ(posters->toolTip(), QStringLiteral("Turn on online mode to fetch posters."));
+    EXPECT_EQ(posters->toolTip(),
+              QStringLiteral("Match un-postered movies to metadata and fetch posters (needs online mode)."));
     QTest::mouseClick(posters, Qt::LeftButton);
+    ASSERT_TRUE(waitForNotice(QStringLiteral("Turn on online mode to fetch posters.")));
+    EXPECT_EQ(notices().back().severity, NoticeSeverity::Warning);
     EXPECT_FALSE(identify->isRunning());
 }
 

@@ -90,7 +90,9 @@ TEST_F(PlaylistPickerTest, BulkAddLeavesOutFilmsAlreadyThereAndHandsBackWhatItTo
     playlists->addFilms(films, [&](const std::vector<PlaylistItem>& entries) { taken = entries; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pickers.isEmpty(); }, 10000));
     choose(pickers[0][0].value<PlaylistPickerDialog*>(), 0);
-    ASSERT_NE(waitForNotice(QStringLiteral("Added 1 to \"Sunday\" (1 already there)")), nullptr);
+    NoticeBar* added = waitForNotice(QStringLiteral("Added 1 to \"Sunday\" (1 already there)"));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->severity(), NoticeSeverity::Success);
     EXPECT_EQ(stored(sunday.id).itemsJson,
               uR"([{"type":"movie","id":1,"title":"Alien"},{"type":"movie","id":2,"title":"Heat"}])"_s);
     ASSERT_EQ(taken.size(), 2u);
@@ -106,7 +108,9 @@ TEST_F(PlaylistPickerTest, SelectedEpisodesGoInAsEpisodesAndOneAlreadyThereIsCou
     playlists->addEpisodes({{QStringLiteral("episode"), 7, QStringLiteral("Pilot")}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pickers.isEmpty(); }, 10000));
     choose(pickers[0][0].value<PlaylistPickerDialog*>(), 0);
-    ASSERT_NE(waitForNotice(QStringLiteral("All 1 already in \"Late\"")), nullptr);
+    NoticeBar* none = waitForNotice(QStringLiteral("All 1 already in \"Late\""));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->severity(), NoticeSeverity::Info);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty(); }, 10000));
     EXPECT_FALSE(finished[0][0].toBool());
 

@@ -471,26 +471,20 @@ TEST_F(TvShowsPageTest, FooterLinkOpensTheMetadataSiteAndPostersNeedOnlineMode) 
                     ->text()
                     .startsWith(QStringLiteral("Metadata provided by ")));
 
-    // One warning: the banner says look-ups are off; the poster control only
-    // names what it needs, and nothing starts.
+    // The banner says look-ups are off; pressing the poster control warns
+    // what it needs, and nothing starts.
     const QList<LookUpStatusBanner*> banners = page->findChildren<LookUpStatusBanner*>();
     ASSERT_EQ(banners.size(), 1);
     EXPECT_TRUE(banners.front()->isVisible());
     EXPECT_TRUE(banners.front()->textLabel()->text().contains(QStringLiteral("Online mode is off")));
     QAbstractButton* posters = buttonNamed(page, QStringLiteral("Find posters"));
     ASSERT_NE(posters, nullptr);
-    EXPECT_FALSE(posters->isEnabled());
-    EXPECT_EQ(posters->toolTip(), QStringLiteral("Turn on online mode to fetch posters."));
-    QTest::mouseClick(posters, Qt::LeftButton);
-    EXPECT_FALSE(identify->isRunning());
-
-    // Turned on elsewhere while the page was away.
-    page->hide();
-    settings->setBool(QStringLiteral("use_online_mode"), true);
-    page->show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return posters->isEnabled(); }, 5000));
     EXPECT_EQ(posters->toolTip(),
               QStringLiteral("Match un-postered shows to metadata and fetch posters (needs online mode)."));
+    QTest::mouseClick(posters, Qt::LeftButton);
+    ASSERT_TRUE(waitForNotice(QStringLiteral("Turn on online mode to fetch posters.")));
+    EXPECT_EQ(notices().back().severity, NoticeSeverity::Warning);
+    EXPECT_FALSE(identify->isRunning());
     auto* fetch = page->findChild<QPushButton*>(QStringLiteral("fetch-missing-button"));
     ASSERT_NE(fetch, nullptr);
     EXPECT_FALSE(fetch->isEnabled());

@@ -16,6 +16,9 @@ TEST(NameKeys, VideoFileTest) {
     EXPECT_FALSE(isVideoFile(QStringLiteral("/tv/x.mkv.tmp.mkv")));
     EXPECT_FALSE(isVideoFile(QStringLiteral("/tv/x.srt")));
     EXPECT_FALSE(isVideoFile(QStringLiteral("/tv.mkv/readme")));
+    EXPECT_FALSE(isVideoFile(QStringLiteral("/tv/.mkv")));
+    EXPECT_FALSE(isVideoFile(QStringLiteral(".mkv")));
+    EXPECT_TRUE(isVideoFile(QStringLiteral("a.mkv")));
     EXPECT_EQ(videoExtensions().size(), 18);
 }
 
@@ -34,16 +37,6 @@ TEST(NameKeys, CameraAndEpisodePatterns) {
 }
 
 TEST(NameKeys, SmallPatterns) {
-    EXPECT_TRUE(copyNumberPattern().match(QStringLiteral("Name (2)")).hasMatch());
-    EXPECT_FALSE(copyNumberPattern().match(QStringLiteral("Name(2)")).hasMatch());
-    EXPECT_TRUE(releaseDetailsPattern().match(QStringLiteral("Film DDP5.1 x")).hasMatch());
-    EXPECT_TRUE(releaseDetailsPattern().match(QStringLiteral("Film [rarbg.to]")).hasMatch());
-    EXPECT_FALSE(releaseDetailsPattern().match(QStringLiteral("Infinity")).hasMatch());
-    EXPECT_TRUE(romanNumeralPattern().match(QStringLiteral("xiii")).hasMatch());
-    EXPECT_FALSE(romanNumeralPattern().match(QStringLiteral("XIII")).hasMatch());
-    EXPECT_FALSE(romanNumeralPattern().match(QStringLiteral("xiv")).hasMatch());
-    EXPECT_EQ(QStringLiteral("Amélie—Paris 2").split(wordSplitterPattern(), Qt::SkipEmptyParts),
-              (QStringList{QStringLiteral("Amélie"), QStringLiteral("Paris"), QStringLiteral("2")}));
     EXPECT_EQ(nameYearPattern().match(QStringLiteral("x 12019 1999b")).captured(1), QStringLiteral("1999"));
     const QRegularExpressionMatch se = seasonEpisodePattern().match(QStringLiteral("show s02.E0113"));
     EXPECT_EQ(se.captured(1), QStringLiteral("02"));
@@ -51,13 +44,6 @@ TEST(NameKeys, SmallPatterns) {
     EXPECT_TRUE(threeDigitEpisodePattern().match(QStringLiteral("105 title")).hasMatch());
     EXPECT_FALSE(threeDigitEpisodePattern().match(QStringLiteral("1050")).hasMatch());
     EXPECT_FALSE(threeDigitEpisodePattern().match(QStringLiteral("012")).hasMatch());
-}
-
-TEST(NameKeys, NumberingReplacement) {
-    static const QRegularExpression crossed(QStringLiteral("(\\d{1,2})x(\\d{1,3})"));
-    EXPECT_EQ(normaliseNumbering(QStringLiteral("Show S01E02"), seasonEpisodePattern()), QStringLiteral("Show s1e2"));
-    EXPECT_EQ(normaliseNumbering(QStringLiteral("Show 1x002 and 10x11"), crossed),
-              QStringLiteral("Show s1e2 and s10e11"));
 }
 
 TEST(NameKeys, TrailingTitleKey) {

@@ -19,10 +19,13 @@ protected:
     }
 
     std::unique_ptr<LibraryRootsState> makeState() {
-        LibraryRootsServices services{
-            database, *service, *scanner, clock, background.runner(), [this](const QString& path) {
-                return networkFolders.contains(path);
-            }};
+        LibraryRootsServices services{database,
+                                      *service,
+                                      *scanner,
+                                      clock,
+                                      background.runner(),
+                                      [this](const QString& path) { return networkFolders.contains(path); },
+                                      {}};
         auto state = std::make_unique<LibraryRootsState>(std::move(services));
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return state->listStatus() != LibraryRootsState::ListStatus::loading; }, 10000));

@@ -113,17 +113,7 @@ TEST_F(ScanRowsTest, RootRangesTreatUnderscoreAndPercentAsLetters) {
     EXPECT_EQ(rows->front().filePath, QStringLiteral("/m/TV_1/a.mkv"));
 }
 
-TEST_F(ScanRowsTest, DeletingByKindNeverReachesAnotherTable) {
-    const auto film = insert("library_movies", {QStringLiteral("/m/f.mkv")});
-    const auto home = insert("library_media_items", {QStringLiteral("/m/h.mkv")});
-    ASSERT_EQ(film, home);  // the same id in two tables
-    EXPECT_EQ(*onDb([&](DbSession& session) {
-        return deleteLibraryRowsByKind(session,
-                                       {{QStringLiteral("home"), home[0]}, {QStringLiteral("Movie"), film[0]}});
-    }),
-              1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM library_movies"), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM library_media_items"), 0);
+TEST_F(ScanRowsTest, EachKindHasItsOwnTable) {
     EXPECT_EQ(libraryTableForKind(QStringLiteral("Episode")), std::nullopt);
     EXPECT_EQ(libraryTableForKind(QStringLiteral("home")), QStringLiteral("library_media_items"));
 }

@@ -84,7 +84,6 @@ TEST_P(SkipRuleHalvesTest, FolderAndNameGiveTheWholeRule) {
     const qsizetype cut = path.lastIndexOf(QLatin1Char('/'));
     const bool halves =
         isScannerSkippedFolderBelow(root, path.left(cut)) || isScannerSkippedFileName(path.mid(cut + 1));
-    EXPECT_EQ(isScannerSkippedBelow(root, path), GetParam().skipped);
     EXPECT_EQ(halves, GetParam().skipped);
 }
 

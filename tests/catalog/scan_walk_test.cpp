@@ -2,7 +2,6 @@
 #include "tests/catalog/scan_fixture.h"
 
 #include <QDir>
-#include <QTest>
 
 #include <atomic>
 #include <condition_variable>
@@ -15,7 +14,13 @@ namespace {
 
 class WalkTest : public ScanTest {};
 
-class WalkQueueTest : public ScanTest, public ::testing::WithParamInterface<WalkQueueLimits> {};
+// The bounds a walk is given and the most files that may wait with them.
+struct QueueCase {
+    WalkQueueLimits limits;
+    int mostWaiting = 0;
+};
+
+class WalkQueueTest : public ScanTest, public ::testing::WithParamInterface<QueueCase> {};
 
 TEST_P(WalkQueueTest, QueueStaysBoundedAndEveryFileIsHandledOnce) {
     for (int i = 0; i < 1300; ++i) put(QStringLiteral("Flat/f%1.mkv").arg(i, 4, 10, QLatin1Char('0')), {});
@@ -23,7 +28,7 @@ TEST_P(WalkQueueTest, QueueStaysBoundedAndEveryFileIsHandledOnce) {
     std::mutex mutex;
     QSet<QString> handled;
     WalkRules rules;
-    rules.limits = GetParam();
+    rules.limits = GetParam().limits;
     const WalkStats stats = walkRootTree(
         localFileSystem(), library() + QStringLiteral("/Flat"), {}, 2, {},
         [&](const WalkedFile& file) {
@@ -34,77 +39,19 @@ TEST_P(WalkQueueTest, QueueStaysBoundedAndEveryFileIsHandledOnce) {
         rules);
     EXPECT_EQ(handled.size(), 1330);
     EXPECT_EQ(stats.filesListed, 1330);
-    EXPECT_LE(stats.largestQueue, GetParam().pauseAt);
+    EXPECT_LE(stats.largestQueue, GetParam().mostWaiting);
 }
 
-// A bound below the few files a worker takes at once holds as well.
-INSTANTIATE_TEST_SUITE_P(Limits, WalkQueueTest, ::testing::Values(WalkQueueLimits{512, 256}, WalkQueueLimits{4, 2}));
+// The bounds a scan walks with (512 waiting files), and a bound below the few
+// files a worker takes at once.
+INSTANTIATE_TEST_SUITE_P(Limits, WalkQueueTest,
+                         ::testing::Values(QueueCase{WalkQueueLimits{}, 512}, QueueCase{WalkQueueLimits{4, 2}, 4}));
 
-// The real file system, counting the folders listed.
-class CountingFileSystem final : public ScanFileSystem {
-public:
-    Result<std::vector<FsEntry>> listFolder(const QString& folder) const override {
-        ++listed;
-        return localFileSystem().listFolder(folder);
+TEST(IndexWorkerCountTest, ThreeWorkersBelowEightProcessorsAndSixFromEight) {
+    const std::pair<int, int> cases[] = {{1, 3}, {4, 3}, {7, 3}, {8, 6}, {12, 6}, {64, 6}};
+    for (const auto& [processors, workers] : cases) {
+        EXPECT_EQ(indexWorkerCountFor(processors), workers) << processors << " processors";
     }
-    std::optional<FileFacts> fileFacts(const QString& path) const override { return localFileSystem().fileFacts(path); }
-    bool isFolder(const QString& path) const override { return localFileSystem().isFolder(path); }
-    bool exists(const QString& path) const override { return localFileSystem().exists(path); }
-
-    mutable std::atomic<int> listed{0};
-};
-
-// While the workers are held, the listing runs ahead to its own bound; once
-// they are released, it goes on while they work off what waited.
-TEST_F(WalkTest, TheListingRunsAheadOfHeldWorkersAndGoesOnWhileTheyCatchUp) {
-    for (int folder = 0; folder < 40; ++folder) {
-        for (int file = 0; file < 10; ++file)
-            put(QStringLiteral("Ahead/d%1/f%2.mkv").arg(folder, 2, 10, QLatin1Char('0')).arg(file), {});
-    }
-    CountingFileSystem fileSystem;
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool held = true;
-    bool slowed = true;
-    QSet<QString> handled;
-    WalkRules rules;
-    rules.limits = {16, 8, 200};
-    rules.workersHeld = [&] {
-        std::lock_guard lock(mutex);
-        return held;
-    };
-    auto walk = std::async(std::launch::async, [&] {
-        return walkRootTree(
-            fileSystem, library() + QStringLiteral("/Ahead"), {}, 2, {},
-            [&](const WalkedFile& file) {
-                std::unique_lock lock(mutex);
-                // Released, the workers handle 150 files and then stop, with
-                // far more than the lower bound of files still waiting.
-                changed.wait_for(lock, std::chrono::seconds(20),
-                                 [&] { return !held && (handled.size() < 150 || !slowed); });
-                handled.insert(file.path);
-                changed.notify_all();
-            },
-            rules);
-    });
-    const auto clear = [&](bool& flag) {
-        std::lock_guard lock(mutex);
-        flag = false;
-        changed.notify_all();
-    };
-    // Past the first bound: the root and 21 folders of 10 files are listed
-    // only when the listing runs on while the workers wait.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fileSystem.listed.load() >= 22; }, 10000));
-    clear(held);
-    // More folders are listed only when the listing goes on before the queue
-    // falls to the lower bound.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fileSystem.listed.load() >= 28; }, 10000));
-    clear(slowed);
-    ASSERT_EQ(walk.wait_for(std::chrono::seconds(30)), std::future_status::ready);
-    const WalkStats stats = walk.get();
-    EXPECT_EQ(handled.size(), 400);
-    EXPECT_GT(stats.largestQueue, 16);
-    EXPECT_LE(stats.largestQueue, 200);
 }
 
 // The real file system, with the listing of one folder held until the walk's

@@ -204,7 +204,7 @@ TEST(UnreadableTexts, NoticesSayWhatHappenedAndWarnWhenSomethingIsLeft) {
         checkNowNotice(4, 0, QStringLiteral("2 files in /mnt/nas were not checked."), 0);
     EXPECT_EQ(unreachable.level, LibraryNoticeLevel::warning);
     EXPECT_EQ(unreachable.body, std::optional<QString>(QStringLiteral(
-                                    "Everything checked in this batch opened fine.\n\n2 files in /mnt/nas were not "
+                                    "Everything checked in this batch opened fine. 2 files in /mnt/nas were not "
                                     "checked.")));
 
     const LibraryNoticeText mixed = recheckSelectedNotice({{}, 2, 1}, 3);

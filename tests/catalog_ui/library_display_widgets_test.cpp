@@ -23,32 +23,6 @@ TEST_F(LibraryDisplayWidgetsTest, AStatTileShowsItsCountInBoldOverItsCaption) {
     EXPECT_GT(tile->countLabel()->font().pixelSize(), tile->captionLabel()->font().pixelSize());
 }
 
-// Choosing a chip makes its value the list's filter; the chips are drawn again
-// for the new filter.
-TEST_F(LibraryDisplayWidgetsTest, FilterChipsShowCountsAndChooseTheirValue) {
-    QString current = QStringLiteral("worth");
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    const auto choose = [&current](const QString& value) { current = value; };
-    ToggleChip* worth = filterChip(QStringLiteral("Worth fixing"), 3, QStringLiteral("worth"), current, choose);
-    ToggleChip* all = filterChip(QStringLiteral("All"), 5, QStringLiteral("all"), current, choose);
-    ToggleChip* ignored =
-        filterChip(QStringLiteral("Ignored"), std::nullopt, QStringLiteral("ignored"), current, choose);
-    for (ToggleChip* chip : {worth, all, ignored}) layout->addWidget(chip);
-    show(row);
-    EXPECT_EQ(worth->text(), QStringLiteral("Worth fixing (3)"));
-    EXPECT_EQ(all->text(), QStringLiteral("All (5)"));
-    EXPECT_EQ(ignored->text(), QStringLiteral("Ignored"));
-    EXPECT_TRUE(worth->isSelected());
-    EXPECT_FALSE(ignored->isSelected());
-
-    QTest::mouseClick(ignored, Qt::LeftButton);
-    EXPECT_EQ(current, QStringLiteral("ignored"));
-    const std::unique_ptr<ToggleChip> redrawn(
-        filterChip(QStringLiteral("Ignored"), std::nullopt, QStringLiteral("ignored"), current, choose));
-    EXPECT_TRUE(redrawn->isSelected());
-}
-
 // A row's last button stays inside the list when the list narrows after its
 // rows were laid out, as it does when the page around it starts to scroll.
 TEST_F(LibraryDisplayWidgetsTest, ARowsLastButtonStaysInsideTheListAfterItNarrows) {

@@ -180,32 +180,32 @@ TEST_F(LibraryRootsSectionTest, RescanAndScanAllEndWithTheirNotices) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return section->scanAllButton()->isEnabled(); }, 5000));
 }
 
-TEST_F(LibraryRootsSectionTest, RemovingAsksKeepOrCleanThenTheLockAndShowsRemovingUntilItEnds) {
+TEST_F(LibraryRootsSectionTest, RemovingAsksTheLockThenKeepOrCleanAndShowsRemovingUntilItEnds) {
     put(QStringLiteral("TV/Show/Show.S01E01.mkv"));
     const LibraryRoot tv = addScannedRoot(QStringLiteral("TV"), QStringLiteral("TV"));
     LibraryRootsSection* section = makeSection();
     LibraryRootRow* row = waitForRow(section);
     ASSERT_NE(row, nullptr);
 
+    // The app lock refusing the PIN or password: nothing is asked or removed.
+    lockAllows = false;
+    QTest::mouseClick(row->removeButton(), Qt::LeftButton);
+    EXPECT_EQ(lockQuestions, 1);
+    EXPECT_TRUE(askedQuestions.empty()) << "a refused PIN asks no question";
+    EXPECT_FALSE(section->state().isRemoving(tv.id));
+    EXPECT_TRUE(flushDeferredWork());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes"), 1);
+    lockAllows = true;
+
     removalAnswers = {std::nullopt};
     QTest::mouseClick(row->removeButton(), Qt::LeftButton);
+    EXPECT_EQ(lockQuestions, 2);
     ASSERT_EQ(askedQuestions.size(), 1u);
     EXPECT_EQ(askedQuestions[0].title, QStringLiteral("Remove library folder?"));
     EXPECT_TRUE(askedQuestions[0].text.startsWith(QStringLiteral("Remove \"") + tv.path + QStringLiteral("\" from")));
     EXPECT_EQ(askedQuestions[0].secondLabel, QStringLiteral("Keep items"));
     EXPECT_EQ(askedQuestions[0].primaryLabel, QStringLiteral("Remove items"));
     EXPECT_FALSE(section->state().isRemoving(tv.id));
-    EXPECT_EQ(lockQuestions, 0) << "a cancelled question asks no PIN";
-
-    // The app lock refusing the PIN or password: nothing is removed.
-    lockAllows = false;
-    removalAnswers = {RemovalAnswer::clean};
-    QTest::mouseClick(row->removeButton(), Qt::LeftButton);
-    EXPECT_EQ(lockQuestions, 1);
-    EXPECT_FALSE(section->state().isRemoving(tv.id));
-    EXPECT_TRUE(flushDeferredWork());
-    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes"), 1);
-    lockAllows = true;
 
     // A kind change of the same root holds the root's queue for a while.
     RootQueueHold other(queue, tv.id);
@@ -217,6 +217,7 @@ TEST_F(LibraryRootsSectionTest, RemovingAsksKeepOrCleanThenTheLockAndShowsRemovi
     EXPECT_FALSE(row->rescanButton()->isEnabled());
     other.release();
     ASSERT_TRUE(waitForNotice(QStringLiteral("Folder removed \u2014 1 imported item cleaned up")));
+    EXPECT_EQ(providerRefreshes, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return section->rows().isEmpty(); }, 10000));
     EXPECT_TRUE(section->emptyPanel()->isVisible());
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes"), 0);
@@ -244,8 +245,10 @@ TEST_F(LibraryRootsSectionTest, MakingARootHomeMediaAsksFirstWhenItsFilmsWouldMo
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_roots WHERE type = 'Home'"), 0);
 
     confirmations = {true};
+    EXPECT_EQ(providerRefreshes, 0);
     choose(row->kindChoice(), QStringLiteral("Home"));
     ASSERT_TRUE(waitForNotice(QStringLiteral("Clips is now Home media")));
+    EXPECT_EQ(providerRefreshes, 1);
     const ShownNotice changed = notices().back();
     EXPECT_EQ(changed.severity, NoticeSeverity::Success);
     EXPECT_TRUE(changed.text.contains(QStringLiteral("Moved to Home media, with their matches kept: 1 film.")));

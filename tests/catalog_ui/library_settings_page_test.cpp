@@ -104,9 +104,17 @@ TEST_F(LibrarySettingsPageTest, RemovingShowsRemovingThenSaysHowManyCachedItemsW
     LibraryPageRootCard* card = waitForCard(page, tv.id);
     ASSERT_NE(card, nullptr);
 
+    // A refused PIN asks nothing more.
+    lockAllows = false;
+    QTest::mouseClick(card->removeButton(), Qt::LeftButton);
+    EXPECT_EQ(lockQuestions, 1);
+    EXPECT_TRUE(askedQuestions.empty());
+    lockAllows = true;
+
     RootQueueHold other(queue, tv.id);
     removalAnswers = {RemovalAnswer::clean, RemovalAnswer::keep};
     QTest::mouseClick(card->removeButton(), Qt::LeftButton);
+    EXPECT_EQ(lockQuestions, 2);
     ASSERT_EQ(askedQuestions.size(), 1u);
     EXPECT_EQ(askedQuestions[0].title, QStringLiteral("Remove library root?"));
     EXPECT_TRUE(askedQuestions[0].text.startsWith(QStringLiteral("This stops scanning ") + tv.path +
@@ -116,8 +124,10 @@ TEST_F(LibrarySettingsPageTest, RemovingShowsRemovingThenSaysHowManyCachedItemsW
     // While it runs the card offers no second removal.
     EXPECT_TRUE(card->removingMark()->isVisible());
     EXPECT_FALSE(card->removeButton()->isVisible());
+    EXPECT_EQ(providerRefreshes, 0);
     other.release();
     ASSERT_TRUE(waitForNotice(QStringLiteral("Folder removed \u2014 1 cached item cleared")));
+    EXPECT_EQ(providerRefreshes, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->cards().size() == 1; }, 10000));
 
     QTest::mouseClick(page->cardFor(films.id)->removeButton(), Qt::LeftButton);

@@ -67,10 +67,13 @@ LibraryRoot RootsScreenTest::addScannedRoot(const QString& relativePath, const Q
 }
 
 LibraryRootsServices RootsScreenTest::services() {
-    return LibraryRootsServices{
-        database, *service, scanner->scanner(), clock, background.runner(), [this](const QString& path) {
-            return networkFolders.contains(path);
-        }};
+    return LibraryRootsServices{database,
+                                *service,
+                                scanner->scanner(),
+                                clock,
+                                background.runner(),
+                                [this](const QString& path) { return networkFolders.contains(path); },
+                                [this] { ++providerRefreshes; }};
 }
 
 LibraryRootQuestions RootsScreenTest::questions() {

@@ -72,6 +72,8 @@ protected:
     // The app lock's answer before a removal, and how often it was asked.
     bool lockAllows = true;
     int lockQuestions = 0;
+    // How often the screens asked for the library's derived states again.
+    int providerRefreshes = 0;
     std::deque<bool> confirmations;
     QStringList pickerTitles;
     QStringList kindQuestions;  // the paths asked about

@@ -8,26 +8,6 @@ namespace {
 
 using SmallLookupsTest = ScanTest;
 
-TEST_F(SmallLookupsTest, SeriesOverviewIsTrimmedAndAbsentWhenEmptyOrNotCached) {
-    for (const auto& [id, overview] : std::vector<std::pair<qint64, std::optional<QString>>>{
-             {1, QStringLiteral("  A keeper's story.\n")}, {2, QStringLiteral("   ")}, {3, std::nullopt}}) {
-        CachedSeriesTableData series;
-        series.tvdbId = id;
-        series.name = QStringLiteral("Series %1").arg(id);
-        series.overview = overview;
-        ASSERT_TRUE(saveCachedSeries(*database, series));
-    }
-    const auto overviewOf = [this](qint64 id) {
-        auto read = database->run([id](DbSession& session) { return cachedSeriesOverview(session, id); });
-        EXPECT_TRUE(read);
-        return read.value_or(std::nullopt);
-    };
-    EXPECT_EQ(overviewOf(1), QStringLiteral("A keeper's story."));
-    EXPECT_EQ(overviewOf(2), std::nullopt);
-    EXPECT_EQ(overviewOf(3), std::nullopt);
-    EXPECT_EQ(overviewOf(4), std::nullopt);
-}
-
 TEST_F(SmallLookupsTest, CachedEpisodeIsFoundBySeasonAndNumberOfItsSeries) {
     const auto cached = [](qint64 series, int season, int episode, const QString& name) {
         CachedEpisode row;

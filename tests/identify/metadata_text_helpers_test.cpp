@@ -5,16 +5,6 @@
 namespace vlx {
 namespace {
 
-TEST(ArtworkSidecarName, RenamesSidecarsWithTheFilm) {
-    const QString base = QStringLiteral("Film (2020)");
-    EXPECT_EQ(artworkSidecarName(QStringLiteral("Poster.JPG"), base), QStringLiteral("Film (2020).jpg"));
-    EXPECT_EQ(artworkSidecarName(QStringLiteral("movie.nfo"), base), QStringLiteral("Film (2020).nfo"));
-    EXPECT_EQ(artworkSidecarName(QStringLiteral("backdrop.jpeg"), base), QStringLiteral("Film (2020)-fanart.jpeg"));
-    EXPECT_EQ(artworkSidecarName(QStringLiteral("clearlogo.png"), base), QStringLiteral("Film (2020)-clearlogo.png"));
-    EXPECT_FALSE(artworkSidecarName(QStringLiteral("fanart.webp"), base).has_value());
-    EXPECT_FALSE(artworkSidecarName(QStringLiteral("holiday.jpg"), base).has_value());
-}
-
 TEST(IsArtworkFileName, TellsArtworkFromPhotos) {
     for (const char* name : {"movie-poster2.jpg", "Season 01.png", "season-specials.jpg", "folder.jpg",
                              "/media/x/FANART.JPG", "season.all.jpg"})
@@ -39,29 +29,6 @@ TEST(SplitEpisodeTitles, SplitsOnlyWhenThePartsFit) {
               (QStringList{QStringLiteral("Pilot & Second Act"), QString(), QString()}));
     EXPECT_EQ(splitEpisodeTitles(QStringLiteral("  "), 2), (QStringList{QString(), QString()}));
     EXPECT_EQ(splitEpisodeTitles(std::nullopt, 1), QStringList{QString()});
-}
-
-TEST(JsonReaders, ReadFlatObjectsAndListsOfObjects) {
-    EXPECT_EQ(jsonObjectOrEmpty(Json::parse(R"({"a":1,"b":"x","c":null,"d":true})")),
-              Json::parse(R"({"a":1,"b":"x","c":null,"d":true})"));
-    EXPECT_FALSE(jsonObjectOrEmpty(Json::parse(R"({"a":[1]})")).has_value());
-    EXPECT_FALSE(jsonObjectOrEmpty(Json::parse(R"([1])")).has_value());
-
-    EXPECT_EQ(cleanTextOrNull(Json("a\u0007bc  "), 2), QStringLiteral("ab"));
-    EXPECT_EQ(cleanTextOrNull(Json(" \u200Bx "), std::nullopt), QStringLiteral("x"));
-    EXPECT_FALSE(cleanTextOrNull(Json(5), 10).has_value());
-
-    EXPECT_EQ(jsonObjectList(Json::parse(R"([{"a":1}, 2, "x", {"b":2}])")).size(), 2u);
-    EXPECT_TRUE(jsonObjectList(Json::parse(R"({"a":1})")).empty());
-
-    const std::vector<Json> ordered =
-        objectsWithIdsFirst(Json::parse(R"([{"id":"5"},{"id":2},{"n":1},{"id":0},{"id":7}])"));
-    ASSERT_EQ(ordered.size(), 5u);
-    EXPECT_EQ(ordered[0]["id"], 2);
-    EXPECT_EQ(ordered[1]["id"], 7);
-    EXPECT_EQ(ordered[2]["id"], "5");
-    EXPECT_EQ(ordered[3]["n"], 1);
-    EXPECT_EQ(ordered[4]["id"], 0);
 }
 
 }  // namespace

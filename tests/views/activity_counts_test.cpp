@@ -33,25 +33,25 @@ TEST(FileActivity, CountersTakeTheLast30DaysStrictly) {
         entry(8, "folder_rename", kNow.addDays(-31)),
     };
 
-    const FileActivity activity = fileActivity(entries, kNow);
+    const std::vector<TrackRecordEntry> listed = newestFirst(entries);
+    const FileActivity activity = countActivity(listed, kNow);
     EXPECT_EQ(activity.renames, 2);
     EXPECT_EQ(activity.moves, 2);
     EXPECT_EQ(activity.undone, 1);
     EXPECT_EQ(activity.windowTotal, 5);
 
     std::vector<qint64> order;
-    for (const TrackRecordEntry& row : activity.entries) order.push_back(row.id);
+    for (const TrackRecordEntry& row : listed) order.push_back(row.id);
     EXPECT_EQ(order, (std::vector<qint64>{6, 4, 3, 5, 2, 1, 8, 7}));
 
-    const FileActivity none = fileActivity({}, kNow);
+    const FileActivity none = countActivity({}, kNow);
     EXPECT_EQ(none.renames + none.moves + none.undone + none.windowTotal, 0);
-    EXPECT_TRUE(none.entries.empty());
 }
 
 TEST(FileActivity, EntriesOfOneMomentShowTheNewerRowFirst) {
-    const FileActivity activity = fileActivity({entry(3, "rename", kNow), entry(9, "rename", kNow)}, kNow.addSecs(1));
-    ASSERT_EQ(activity.entries.size(), 2u);
-    EXPECT_EQ(activity.entries.front().id, 9);
+    const std::vector<TrackRecordEntry> listed = newestFirst({entry(3, "rename", kNow), entry(9, "rename", kNow)});
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed.front().id, 9);
 }
 
 TEST(FileActivity, KindsTitlesFoldersAndDates) {

@@ -49,6 +49,25 @@ TEST(ComplianceFigures, PercentAndStateUseTheUnroundedShare) {
     EXPECT_EQ(queuedTitle(1), QStringLiteral("1 file queued"));
 }
 
+TEST(ComplianceFigures, TheBatchRenameGetsEachSuggestedNameAsAValidFileName) {
+    ComplianceResult result = resultOf(3, 0);
+    result.deviations = {
+        {QStringLiteral("/tv/a.mkv"), QStringLiteral("a.mkv"), QStringLiteral("Show: Name?  S01E01.mkv"), false,
+         QStringLiteral("episode"), 1},
+        {QStringLiteral("/tv/b.mkv"), QStringLiteral("b.mkv"), QStringLiteral("Season 01/Show:  S01E02.mkv"), false,
+         QStringLiteral("episode"), 2},
+        {QStringLiteral("/films/c.mkv"), QStringLiteral("c.mkv"), QStringLiteral("Heat (1995).mkv"), false,
+         QStringLiteral("movie"), 3},
+    };
+    const QList<ComplianceFinding> findings = complianceFindingsOf(result);
+    ASSERT_EQ(findings.size(), 3);
+    EXPECT_EQ(findings[0].path, QStringLiteral("/tv/a.mkv"));
+    EXPECT_EQ(findings[0].proposedName, QStringLiteral("Show Name S01E01.mkv"));
+    EXPECT_EQ(findings[1].proposedName, QStringLiteral("Season 01/Show:  S01E02.mkv"));
+    EXPECT_EQ(findings[2].proposedName, QStringLiteral("Heat (1995).mkv"));
+    EXPECT_EQ(findings[2].kind, QStringLiteral("movie"));
+}
+
 TEST(LibraryHealthFigures, NineHealthyAndOneChangedFile) {
     StatsSummary summary;
     summary.episodeCount = 8;

@@ -1,5 +1,6 @@
 #include "app/automation/notifications/notification_payload.h"
 
+#include "app/catalog/scan/maintenance_row_ops.h"
 #include "app/catalog/storage/storage_problem_texts.h"
 
 namespace vlx {
@@ -26,9 +27,7 @@ std::optional<qint64> wholeNumberOf(const NotificationDetails& details, const ch
 // an empty text, and the empty text for one that ends in a separator.
 std::optional<QString> fileNameOf(const NotificationDetails& details, const char* key) {
     const std::optional<QString> text = textOf(details, key);
-    if (!text || text->isEmpty()) return std::nullopt;
-    const qsizetype last = std::max(text->lastIndexOf(u'/'), text->lastIndexOf(u'\\'));
-    return last < 0 ? *text : text->mid(last + 1);
+    return text ? payloadFileName(*text) : std::nullopt;
 }
 
 QString numberWithNoun(qint64 n, const QString& noun) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/browse/movies/movie_facts.h"
 #include "app/catalog/names/name_keys.h"
 #include "app/catalog/names/path_text.h"
 
@@ -95,12 +96,6 @@ std::vector<MovieBulkActionSpec> moviesBulkActions(int selectedCount, const Movi
     return specs;
 }
 
-QSet<QString> selectionAfterBulkAction(const QSet<QString>& selection, const std::vector<QString>& takenPaths) {
-    QSet<QString> remaining = selection;
-    for (const QString& path : takenPaths) remaining.remove(path);
-    return remaining;
-}
-
 std::vector<LibraryMovie> filmsToFixInTitleOrder(const std::vector<MovieListEntry>& entries,
                                                  const QSet<QString>& selection) {
     std::vector<const MovieListEntry*> chosen;
@@ -108,7 +103,7 @@ std::vector<LibraryMovie> filmsToFixInTitleOrder(const std::vector<MovieListEntr
         if (selection.contains(entry.movie.filePath)) chosen.push_back(&entry);
     }
     std::stable_sort(chosen.begin(), chosen.end(), [](const MovieListEntry* a, const MovieListEntry* b) {
-        return a->displayTitle.toLower() < b->displayTitle.toLower();
+        return movieTitleOrder(a->displayTitle, b->displayTitle);
     });
     std::vector<LibraryMovie> films;
     films.reserve(chosen.size());

@@ -79,10 +79,6 @@ struct MovieBulkAbilities {
 // the application not in this build yet.
 std::vector<MovieBulkActionSpec> moviesBulkActions(int selectedCount, const MovieBulkAbilities& abilities);
 
-// The selection after a bulk action took `takenPaths`: only those leave it,
-// so selected films that the filters hide stay selected for later.
-QSet<QString> selectionAfterBulkAction(const QSet<QString>& selection, const std::vector<QString>& takenPaths);
-
 // The selected films, those the filters hide included, in the order Fix
 // match walks them: by display title in lower case, compared character by
 // character.

@@ -1,5 +1,7 @@
 #include "app/browse/movies/movie_entries.h"
 
+#include "app/catalog/name_order.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -38,7 +40,7 @@ MovieEntries shapeMovieEntries(const std::vector<LibraryMovie>& movies, const Mo
         inListOrder.push_back(std::move(entry));
     }
     std::stable_sort(genreList.begin(), genreList.end(),
-                     [](const QString& left, const QString& right) { return left.toLower() < right.toLower(); });
+                     [](const QString& left, const QString& right) { return compareIgnoringCase(left, right) < 0; });
     shaped.genreOptions << genreList;
     // In title order here, so that the page's filter test keeps the order and
     // never sorts. The positions are sorted, not the entries: an entry is a

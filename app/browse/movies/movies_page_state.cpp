@@ -1,6 +1,7 @@
 #include "app/browse/movies/movies_page_state.h"
 
 #include "app/browse/movies/file_actions_for_movies.h"
+#include "app/catalog/name_order.h"
 #include "app/core/count_text.h"
 
 #include <algorithm>
@@ -196,13 +197,6 @@ std::vector<int> MoviesPageState::filmsForBulkAction() const {
     return films;
 }
 
-void MoviesPageState::finishBulkAction(const std::vector<QString>& takenPaths, const QStringList& handedBack) {
-    selection_ = selectionAfterBulkAction(selection_, takenPaths);
-    for (const QString& path : handedBack) selection_.insert(path);
-    pruneSelection();
-    Q_EMIT selectionChanged();
-}
-
 MoviesSelectionState MoviesPageState::selectionState() const {
     if (selection_.isEmpty()) return MoviesSelectionState::none;
     if (!visible_.empty() && std::all_of(visible_.begin(), visible_.end(), [this](int film) {
@@ -297,7 +291,7 @@ std::vector<MovieGenreGroup> groupMoviesByGenre(const std::vector<MovieListEntry
         const bool leftUnknown = left.name == kUnknownGenre;
         const bool rightUnknown = right.name == kUnknownGenre;
         if (leftUnknown != rightUnknown) return rightUnknown;
-        return left.name.toLower() < right.name.toLower();
+        return compareIgnoringCase(left.name, right.name) < 0;
     });
     return groups;
 }

@@ -84,10 +84,6 @@ public:
     void clearSelection();
     // The films a bulk action takes: the visible selected ones, in title order.
     std::vector<int> filmsForBulkAction() const;
-    // After a bulk action: the films it took (their paths, taken when it
-    // started, since the list may change meanwhile) leave the selection, and
-    // the films a walk hands back (still to do) are selected again.
-    void finishBulkAction(const std::vector<QString>& takenPaths, const QStringList& handedBack = {});
 
     void openMovie(qint64 id);
     void closeMovie();

@@ -1,5 +1,6 @@
 #include "app/catalog/integrity/unreadable_texts.h"
 
+#include "app/catalog/roots/library_row_operations.h"
 #include "app/core/counted_noun.h"
 #include "app/core/reason_summary.h"
 
@@ -55,24 +56,21 @@ QString unreadablePendingLine(int pending, int excluded) {
 
 LibraryNoticeText checkNowNotice(int probed, int unreadable, const std::optional<QString>& unreachable, int listed) {
     const bool someUnreachable = unreachable && !unreachable->isEmpty();
-    QString title;
-    QString body;
-    if (probed < 1) {
-        // Nothing was waiting: a count of 0 beside a list of files would read
-        // as if those had not been looked at.
-        title = QStringLiteral("No file was waiting to be checked");
-        body = listed > 0 ? QStringLiteral(
-                                "Every file had been checked already. The files listed here did not open at their "
-                                "last check; \"Re-check\" tries them again.")
-                          : QStringLiteral("Every file had been checked already.");
-    } else {
-        title = QStringLiteral("Checked ") + countedNoun(probed, QStringLiteral("file"));
-        body = unreadable > 0 ? QStringLiteral("%1 could not be opened.").arg(unreadable)
-                              : QStringLiteral("Everything checked in this batch opened fine.");
+    if (probed > 0) {
+        const IntegrityBatchNotice batch =
+            integrityBatchNotice(probed, unreadable, someUnreachable ? unreachable : std::nullopt);
+        return libraryNotice(batch.warning ? LibraryNoticeLevel::warning : LibraryNoticeLevel::success, batch.title,
+                             batch.body);
     }
+    // Nothing was waiting: a count of 0 beside a list of files would read as
+    // if those had not been looked at.
+    QString body = listed > 0 ? QStringLiteral(
+                                    "Every file had been checked already. The files listed here did not open at "
+                                    "their last check; \"Re-check\" tries them again.")
+                              : QStringLiteral("Every file had been checked already.");
     if (someUnreachable) body += QStringLiteral("\n\n") + *unreachable;
-    const bool warn = unreadable > 0 || someUnreachable;
-    return libraryNotice(warn ? LibraryNoticeLevel::warning : LibraryNoticeLevel::success, title, body);
+    return libraryNotice(someUnreachable ? LibraryNoticeLevel::warning : LibraryNoticeLevel::success,
+                         QStringLiteral("No file was waiting to be checked"), body);
 }
 
 UnreadableDeleteQuestion deleteSelectedQuestion(const std::vector<UnreadableRow>& rows, bool trashOn) {

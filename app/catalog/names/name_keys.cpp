@@ -23,8 +23,12 @@ const QStringList& videoExtensions() {
 bool isVideoFile(const QString& path) {
     const qsizetype dot = path.lastIndexOf(u'.');
     const qsizetype separator = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    if (dot < 0 || dot < separator) return false;
+    // A name that starts with its only dot (".mkv") has no extension.
+    if (dot <= separator + 1) return false;
     if (!videoExtensions().contains(path.mid(dot).toLower())) return false;
+    // Asked for every file beside a video a batch renames: the expression
+    // runs only for a name that can be a download in progress.
+    if (!path.contains(QLatin1String(".tmp."), Qt::CaseInsensitive)) return true;
     return !partialDownloadPattern().match(path).hasMatch();
 }
 
@@ -44,30 +48,6 @@ const QRegularExpression& cameraNamePattern() {
         u"^(?:(?:pxl|img|vid|mvimg|dsc[nf]?|gopr|gh\\d\\d|dji|mov|mvi|dcim|screen[ _-]?recording|whatsapp[ _]video|"
         u"signal|snapchat|trim|video)[ _-]?\\d|\\d{8}[ _-]?\\d{6}|\\d{9,}|[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-)",
         MatchCase::Insensitive);
-    return re;
-}
-
-const QRegularExpression& copyNumberPattern() {
-    static const QRegularExpression re = compilePattern(u"[ .]\\(\\d{1,2}\\)$");
-    return re;
-}
-
-const QRegularExpression& releaseDetailsPattern() {
-    static const QRegularExpression re = compilePattern(
-        u"(?<![a-z0-9])(480p|576p|720p|1080p|2160p|4k|web-?dl|web-?rip|webrip|bluray|blu-ray|brrip|bdrip|dvdrip|hdtv|"
-        u"hdrip|x26[45]|h[ .]?26[45]|hevc|avc|aac2?|ddp?[ .]?[257][ .][01]|dts|atmos|10bit|hdr10?|amzn|hulu|nf|dsnp|"
-        u"hmax)(?![a-z0-9])|\\[[^\\]]*\\.(to|org|com|net)\\]",
-        MatchCase::Insensitive);
-    return re;
-}
-
-const QRegularExpression& romanNumeralPattern() {
-    static const QRegularExpression re = compilePattern(u"^(?:i{1,3}|iv|v|vi{1,3}|ix|x|xi{1,3})$");
-    return re;
-}
-
-const QRegularExpression& wordSplitterPattern() {
-    static const QRegularExpression re = compilePattern(u"[^\\p{L}\\p{N}]+");
     return re;
 }
 
@@ -91,19 +71,6 @@ const QRegularExpression& seasonEpisodePattern() {
 const QRegularExpression& threeDigitEpisodePattern() {
     static const QRegularExpression re = compilePattern(u"^([1-9])(\\d\\d)(?!\\d)");
     return re;
-}
-
-QString normaliseNumbering(const QString& text, const QRegularExpression& seasonEpisode) {
-    QString out;
-    qsizetype last = 0;
-    for (auto it = seasonEpisode.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += QStringView(text).mid(last, m.capturedStart() - last);
-        out += u's' + QString::number(m.captured(1).toInt()) + u'e' + QString::number(m.captured(2).toInt());
-        last = m.capturedEnd();
-    }
-    out += QStringView(text).mid(last);
-    return out;
 }
 
 QString trailingTitleKey(const QString& fileName) {

@@ -18,22 +18,14 @@ const QStringList& videoExtensions();
 // not a download or remux in progress ("x.mkv.tmp.mkv").
 bool isVideoFile(const QString& path);
 
-// Fixed name patterns that scanning, routing, organising, the library views and the server
+// Fixed name patterns that scanning, pipelines, the library views and the server
 // audit share.
 const QRegularExpression& partialDownloadPattern();      // x.mkv.tmp.mkv
 const QRegularExpression& cameraEpisodeMarkerPattern();  // S01E02, 1x02 in a camera-named video
 const QRegularExpression& cameraNamePattern();           // IMG_1234, PXL_..., 20230102_131415, UUIDs
-const QRegularExpression& copyNumberPattern();           // "Name (2)"
-const QRegularExpression& releaseDetailsPattern();       // 1080p, WEB-DL, x264, [site.org], ...
-const QRegularExpression& romanNumeralPattern();         // i .. xiii, lower case
-const QRegularExpression& wordSplitterPattern();         // runs of non-letters and non-digits
 const QRegularExpression& nameYearPattern();             // a 1900-2099 year not joined to digits
 const QRegularExpression& seasonEpisodePattern();        // S01E02, s1.e2 (group 1 season, 2 episode)
 const QRegularExpression& threeDigitEpisodePattern();    // 105 (group 1 season, 2 episode)
-
-// Every match of a season-and-episode pattern (group 1 season, group 2 episode) written as
-// "s<season>e<episode>" without leading zeros: "S01E02" and "1x002" both give "s1e2".
-QString normaliseNumbering(const QString& text, const QRegularExpression& seasonEpisode);
 
 // The words after the episode marker or year of a file name, without release words: two
 // files whose keys share too few words are not the same episode.

@@ -118,6 +118,10 @@ void LibraryRootsState::removeRoot(qint64 rootId, bool clean, std::function<void
         });
 }
 
+void LibraryRootsState::refreshLibraryProviders() const {
+    if (services_.refreshLibraryProviders) services_.refreshLibraryProviders();
+}
+
 void LibraryRootsState::countHomeMoveCandidates(qint64 rootId,
                                                 std::function<void(const DbResult<HomeMoveCount>&)> done) {
     LibraryRootService& roots = services_.roots;

@@ -35,6 +35,9 @@ struct LibraryRootsServices {
     BackgroundRunner runInBackground;
     // Whether a folder lies on a network share.
     std::function<bool(const QString& path)> isNetworkLocation;
+    // Brings what other screens derive from the library tables up to date
+    // after a root left the library or changed its kind (may be empty).
+    std::function<void()> refreshLibraryProviders;
 };
 
 // The state one roots screen shows and the work it starts: the library roots
@@ -104,6 +107,9 @@ public:
     // Scans the listed roots one after another; nothing while a run is going.
     // The run ends early, without a summary, when this state goes away.
     void scanAll(std::function<void(const ScanBatchSummary&)> done);
+    // After a removal or a kind change: the statistics and the other states
+    // derived from the library tables are recomputed.
+    void refreshLibraryProviders() const;
 
 Q_SIGNALS:
     // The list of roots (or its load status) changed; `changed` follows.

@@ -2,6 +2,7 @@
 
 #include "app/catalog/names/folder_clues.h"
 #include "app/catalog/names/media_name_parser.h"
+#include "app/catalog/names/name_keys.h"
 #include "app/catalog/names/title_similarity.h"
 #include "app/catalog/scan/file_kinds.h"
 #include "app/catalog/scan/home_media_rows.h"
@@ -72,13 +73,7 @@ std::optional<QString> findCanonicalShowName(const QString& showName, const QStr
 }
 
 bool isCameraNamed(const QString& fileName) {
-    static const QRegularExpression camera(
-        QStringLiteral("^(?:(?:pxl|img|vid|mvimg|dsc[nf]?|gopr|gh\\d\\d|dji|mov|mvi|dcim|screen[ _-]?recording|"
-                       "whatsapp[ _]video|signal|snapchat|trim|video)[ _-]?\\d|\\d{8}[ _-]?\\d{6}|\\d{9,}|"
-                       "[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression marker(QStringLiteral("[Ss]\\d{1,3}[ ._-]?[Ee]\\d{1,4}|\\b\\d{1,2}x\\d{2,3}\\b"));
-    return camera.match(fileName).hasMatch() && !marker.match(fileName).hasMatch();
+    return cameraNamePattern().match(fileName).hasMatch() && !cameraEpisodeMarkerPattern().match(fileName).hasMatch();
 }
 
 bool pathHasSeasonFolder(const QString& path) {

@@ -243,12 +243,6 @@ bool isInsideFolder(const QString& path, const QString& folder) {
     return path.size() > prefix.size() && path.startsWith(prefix);
 }
 
-bool isScannerSkippedBelow(const QString& root, const QString& path) {
-    const QString prefix = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
-    if (!path.startsWith(prefix)) return isScannerSkippedPath(path);
-    return isScannerSkippedPath(QLatin1Char('/') + path.mid(prefix.size()));
-}
-
 std::optional<MediaKind> declaredVideoKind(const QString& rootType) {
     if (rootType == QLatin1String("TV")) return MediaKind::TV;
     if (rootType == QLatin1String("Movie")) return MediaKind::Movie;

@@ -40,16 +40,12 @@ std::optional<LibraryFileKind> nonVideoMediaKind(const QString& path);
 // unfinished copies of moves across file systems (".vlx-partial-"). Takes a
 // full path, or a separator followed by a path below a walked folder.
 bool isScannerSkippedPath(const QString& path);
-// The same for a file found under a walked root: only the part below the root
-// counts, so a root that itself sits in a folder with a skipped name (a
-// Windows partition mounted at /mnt/Windows, a library under .cache) is still
-// scanned.
-bool isScannerSkippedBelow(const QString& root, const QString& path);
-// The same rule in its two halves, for a walk that lists folder by folder: a
-// folder below `root` whose path below the root holds a skipped folder (all
-// of its tree is left alone; the root itself never is), and a file left alone
-// by its name. For a path below the root, isScannerSkippedBelow(root, path)
-// is the folder's verdict or the name's.
+// The same rule for a file found under a walked root, in two halves for a
+// walk that lists folder by folder: a folder below `root` whose path below the
+// root holds a skipped folder (all of its tree is left alone; the root itself
+// never is, so a root that sits in a folder with a skipped name, a Windows
+// partition mounted at /mnt/Windows or a library under .cache, is still
+// scanned), and a file left alone by its name.
 bool isScannerSkippedFolderBelow(const QString& root, const QString& folder);
 bool isScannerSkippedFileName(const QString& name);
 // Names of folder entries that are never media: dot names, recycle bins and

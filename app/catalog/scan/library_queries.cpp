@@ -54,35 +54,6 @@ std::optional<QString> libraryTableForKind(const QString& kind) {
     return std::nullopt;
 }
 
-DbResult<int> deleteLibraryRowsByKind(DbSession& session, const std::vector<LibraryRowRef>& items) {
-    std::vector<qint64> episodes;
-    std::vector<qint64> films;
-    std::vector<qint64> homeItems;
-    for (const LibraryRowRef& item : items) {
-        // Each kind reaches only its own table: ids are per table, so a Home
-        // media id must never delete the film that happens to share it.
-        if (item.kind == QLatin1String("episode")) {
-            episodes.push_back(item.id);
-        } else if (item.kind == QLatin1String("movie")) {
-            films.push_back(item.id);
-        } else if (item.kind == QLatin1String("home") || item.kind == QLatin1String("media")) {
-            homeItems.push_back(item.id);
-        }
-    }
-    if (episodes.empty() && films.empty() && homeItems.empty()) return 0;
-    return session.transaction([&]() -> DbResult<int> {
-        int deleted = 0;
-        for (const auto& [table, ids] :
-             {std::pair{&LibraryEpisodes::definition(), &episodes}, std::pair{&LibraryMovies::definition(), &films},
-              std::pair{&LibraryMediaItems::definition(), &homeItems}}) {
-            auto count = deleteRowsByIds(session, *table, *ids);
-            if (!count) return tl::make_unexpected(count.error());
-            deleted += *count;
-        }
-        return deleted;
-    });
-}
-
 bool folderChainMissing(const ScanFileSystem& fileSystem, const QString& filePath) {
     QString folder = QFileInfo(filePath).path();
     for (int step = 0; step < 3; ++step) {

@@ -31,16 +31,6 @@ DbResult<std::vector<LibraryEpisode>> episodesWithSubtitles(DbSession& session);
 // "library_media_items" for "home"; nothing for any other text (exact case).
 std::optional<QString> libraryTableForKind(const QString& kind);
 
-// One library row chosen for deletion: its kind ("episode", "movie", or
-// "home"/"media" for Home media) and id.
-struct LibraryRowRef {
-    QString kind;
-    qint64 id = 0;
-};
-// Deletes the rows in one transaction, each kind only from its own table; an
-// item of an unknown kind deletes nothing. Yields the number deleted.
-DbResult<int> deleteLibraryRowsByKind(DbSession& session, const std::vector<LibraryRowRef>& items);
-
 // Whether the file's folder and up to two folders above it are all gone.
 bool folderChainMissing(const ScanFileSystem& fileSystem, const QString& filePath);
 // Whether the folder exists and holds at least one entry (a listing error counts as yes).

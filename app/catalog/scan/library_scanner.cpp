@@ -12,7 +12,6 @@
 #include "app/catalog/scan/show_name_merge.h"
 #include "app/catalog/scan/thread_barrier.h"
 #include "app/catalog/scan/tree_walk.h"
-#include "app/core/app_paths.h"
 #include "app/core/background_work_gate.h"
 #include "app/core/clock.h"
 #include "app/core/error_handlers.h"
@@ -23,6 +22,7 @@
 #include "app/db/streams/library_providers.h"
 
 #include <QDebug>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -551,15 +551,14 @@ void LibraryScanner::walkRoot(ScanContext& context, const QString& rootPath, std
         if (countFailure) walkStop.request_stop();
     });
     FileIndexer indexer(context);
-    const int workers = services_.workerCount > 0 ? services_.workerCount : forcedConcurrency();
+    const int workers =
+        services_.workerCount > 0 ? services_.workerCount : indexWorkerCountFor(QThread::idealThreadCount());
     WalkStats stats;
     try {
         WalkRules rules;
         rules.skipFolder = [&](const QString& folder) { return isScannerSkippedFolderBelow(rootPath, folder); };
         // A video's subtitle files are found among its folder's.
         rules.keepInFolder = isSubtitleFile;
-        // Workers wait for the stored rows before their first indexed file.
-        rules.workersHeld = [&context] { return !context.lookupRead.hasEnded(); };
         rules.sharedListings = &listings;
         stats = walkRootTree(
             services_.fileSystem, rootPath, std::move(rootEntries), workers, walkStop.get_token(),

@@ -104,7 +104,7 @@ struct LibraryScannerServices {
     PathAccessGuard& guard;
     LibraryScanState& state;
     QString appDataFolder;
-    // Indexing workers per scan; 0: forcedConcurrency().
+    // Indexing workers per scan; 0: indexWorkerCountFor(the machine's logical processors).
     int workerCount = 0;
 };
 

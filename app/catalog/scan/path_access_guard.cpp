@@ -1,5 +1,6 @@
 #include "app/catalog/scan/path_access_guard.h"
 
+#include "app/catalog/names/name_keys.h"
 #include "app/catalog/scan/file_kinds.h"
 #include "app/catalog/scan/scan_rows.h"
 #include "app/core/settings_store.h"
@@ -296,21 +297,8 @@ std::optional<QString> rejectPathReason(const QString& path) {
 }
 
 bool isSafeVideoPath(const QString& path) {
-    static const QStringList probeVideo{QStringLiteral(".mp4"),  QStringLiteral(".mkv"), QStringLiteral(".avi"),
-                                        QStringLiteral(".mov"),  QStringLiteral(".wmv"), QStringLiteral(".flv"),
-                                        QStringLiteral(".webm"), QStringLiteral(".m4v"), QStringLiteral(".ts"),
-                                        QStringLiteral(".m2ts"), QStringLiteral(".vob"), QStringLiteral(".divx"),
-                                        QStringLiteral(".ogv"),  QStringLiteral(".3gp"), QStringLiteral(".3g2"),
-                                        QStringLiteral(".asf"),  QStringLiteral(".rm"),  QStringLiteral(".rmvb")};
-    static const QRegularExpression temporary(QStringLiteral("\\.(mkv|mp4|m4v)\\.tmp\\.(mkv|mp4|m4v)$"),
-                                              QRegularExpression::CaseInsensitiveOption);
     if (path.isEmpty() || hasParentSegment(path)) return false;
-    const QString extension = fileExtension(path);
-    if (isBlockedExtension(extension) || !probeVideo.contains(extension.toLower())) return false;
-    // Asked for every file beside a video a batch renames: the expression
-    // runs only for a name that can be such a temporary file.
-    if (!path.contains(QLatin1String(".tmp."), Qt::CaseInsensitive)) return true;
-    return !temporary.match(path).hasMatch();
+    return !isBlockedExtension(fileExtension(path)) && isVideoFile(path);
 }
 
 }  // namespace vlx

@@ -210,8 +210,7 @@ public:
           rules_(rules),
           count_(std::max(1, workers)),
           pauseAt_(static_cast<std::size_t>(std::max(1, rules.limits.pauseAt))),
-          pauseAtWhileHeld_(std::max(pauseAt_, static_cast<std::size_t>(std::max(1, rules.limits.pauseAtWhileHeld)))),
-          resumeGap_(pauseAt_ - std::min(pauseAt_, static_cast<std::size_t>(std::max(0, rules.limits.resumeBelow)))),
+          resumeBelow_(std::min(pauseAt_, static_cast<std::size_t>(std::max(1, rules.limits.resumeBelow)))),
           runLength_(std::min(kFilesPerTake, pauseAt_)) {}
 
     WalkStats run(std::vector<FsEntry> rootEntries, std::stop_token stop) {
@@ -265,14 +264,6 @@ private:
         halt_.request_stop();
     }
 
-    bool workersHeld() const { return rules_.workersHeld && rules_.workersHeld(); }
-
-    // Once the workers are released, the most files that waited for them is
-    // the bound for the rest of the walk: the listing goes on while they work
-    // those off instead of stopping until the queue is back under the lower
-    // bound. Under the lock.
-    std::size_t boundOf(bool held) const { return held ? pauseAtWhileHeld_ : std::max(pauseAt_, mostWhileHeld_); }
-
     // Waking a worker costs the one that wakes it more than a worker's file:
     // an idle one is woken only when enough files wait for a few takes, or
     // when none works, so that a slow listing's files do not wait for the
@@ -313,12 +304,11 @@ private:
         std::unique_lock lock(mutex_);
         for (std::size_t next = 0; next < total;) {
             const std::size_t length = std::min(runLength_, total - next);
-            const bool held = waitForRoom(lock, length);
+            waitForRoom(lock, length);
             if (halted_.stop_requested()) return false;
             queue_.push_back(Run{queued, next, next + length});
             next += length;
             waiting_ += length;
-            if (held) mostWhileHeld_ = std::max(mostWhileHeld_, waiting_);
             stats_.filesListed += static_cast<int>(length);
             stats_.largestQueue = std::max(stats_.largestQueue, static_cast<int>(waiting_));
         }
@@ -327,17 +317,13 @@ private:
     }
 
     // Pauses the listing until `length` more files fit under the queue's
-    // bound (or the walk halts); gives whether the workers are held.
-    bool waitForRoom(std::unique_lock<std::mutex>& lock, std::size_t length) {
-        bool held = workersHeld();
-        for (std::size_t limit = boundOf(held); waiting_ + length > limit && !halted_.stop_requested();
-             limit = boundOf(held = workersHeld())) {
+    // bound (or the walk halts).
+    void waitForRoom(std::unique_lock<std::mutex>& lock, std::size_t length) {
+        while (waiting_ + length > pauseAt_ && !halted_.stop_requested()) {
             paused_ = true;
-            resumeBelow_ = limit - std::min(limit, resumeGap_);
             dataAvailable_.notify_all();
             roomAvailable_.wait(lock, [&] { return !paused_ || halted_.stop_requested(); });
         }
-        return held;
     }
 
     void listAll(std::vector<FsEntry> rootEntries) {
@@ -398,9 +384,8 @@ private:
     const WalkRules& rules_;
     const int count_;
     const std::size_t pauseAt_;
-    const std::size_t pauseAtWhileHeld_;
-    // The listing goes on as far below its bound as `resumeBelow` is below `pauseAt`.
-    const std::size_t resumeGap_;
+    // While paused: the level at which the listing goes on.
+    const std::size_t resumeBelow_;
     // Runs never pass the queue's bound on their own.
     const std::size_t runLength_;
 
@@ -412,8 +397,6 @@ private:
     int idleWorkers_ = 0;
     bool listingDone_ = false;
     bool paused_ = false;
-    std::size_t resumeBelow_ = 0;    // while paused: the level at which the listing goes on
-    std::size_t mostWhileHeld_ = 0;  // files that waited at most while the workers were held
     WalkStats stats_;
     std::exception_ptr failure_;
     std::stop_source halt_;
@@ -423,6 +406,10 @@ private:
 };
 
 }  // namespace
+
+int indexWorkerCountFor(int logicalProcessors) {
+    return logicalProcessors < 8 ? 3 : 6;
+}
 
 WalkStats walkRootTree(const ScanFileSystem& fileSystem, const QString& root, std::vector<FsEntry> rootEntries,
                        int workers, std::stop_token stop, const std::function<void(const WalkedFile& file)>& handle,

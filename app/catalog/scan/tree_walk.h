@@ -17,17 +17,16 @@
 namespace vlx {
 
 // The bounds of the walk's queue: the listing pauses when this many files wait
-// and goes on when fewer than `resumeBelow` wait. Once held workers are
-// released, the bound can be higher (see WalkRules::workersHeld); the listing
-// then goes on as far below it as `resumeBelow` is below `pauseAt`.
+// and goes on when fewer than `resumeBelow` wait, so that memory stays flat
+// however large the tree.
 struct WalkQueueLimits {
-    int pauseAt = 4096;
-    int resumeBelow = 2048;
-    // The bound while the rules' `workersHeld` says the workers cannot start
-    // yet. The queue holds names only, so it costs about 7 MiB at most, however
-    // large the library.
-    int pauseAtWhileHeld = 65536;
+    int pauseAt = 512;
+    int resumeBelow = 256;
 };
+
+// The indexing workers of one walk: 3 on a machine with fewer than 8 logical
+// processors, 6 on one with 8 or more.
+int indexWorkerCountFor(int logicalProcessors);
 
 struct WalkStats {
     int filesListed = 0;
@@ -107,13 +106,6 @@ struct WalkRules {
     // WalkedFile::folder); empty: none. Only these stay in memory while the
     // folder's files wait, so that a large folder costs no more than its files.
     std::function<bool(const FsEntry& entry)> keepInFolder;
-    // Whether the workers cannot start yet (they wait in `handle` for
-    // something of their own); the listing then runs further ahead, up to
-    // limits.pauseAtWhileHeld files, instead of waiting with them. Once they
-    // are released, the most files that waited for them is the bound for the
-    // rest of the walk (never less than limits.pauseAt), so that the listing
-    // goes on while the workers catch up. Empty: never.
-    std::function<bool()> workersHeld;
     WalkQueueLimits limits;
     // Listings shared with a count pass of the same tree; none: the walk lists every folder itself.
     SharedTreeListings* sharedListings = nullptr;

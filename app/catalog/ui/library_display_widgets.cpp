@@ -3,7 +3,6 @@
 #include "app/catalog/roots/library_display_helpers.h"
 #include "app/ui_kit/color_math.h"
 #include "app/ui_kit/kit_style.h"
-#include "app/ui_kit/list_rows.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QLabel>
@@ -31,12 +30,6 @@ void StatTile::restyle() {
     setTextColour(count_, colour_);
     caption_->setFont(fontOfSize(11));
     setTextColour(caption_, palette.textSecondaryColor());
-}
-
-ToggleChip* filterChip(const QString& label, std::optional<int> count, const QString& value, const QString& current,
-                       std::function<void(const QString&)> choose) {
-    return new ToggleChip(filterChipLabel(label, count), value == current,
-                          [value, choose = std::move(choose)] { choose(value); });
 }
 
 }  // namespace vlx

@@ -12,8 +12,6 @@ class QLabel;
 
 namespace vlx {
 
-class ToggleChip;
-
 // A statistics tile: the count in large bold type over its caption in small
 // type, in a rounded box tinted with `colour`.
 class StatTile : public PaintedPanel {
@@ -31,11 +29,5 @@ private:
     QLabel* count_;
     QLabel* caption_;
 };
-
-// A chip of a filter row: the label with " (<count>)" when a count is given,
-// checked when `value` is the list's current filter; choosing it hands
-// `value` to `choose`.
-ToggleChip* filterChip(const QString& label, std::optional<int> count, const QString& value, const QString& current,
-                       std::function<void(const QString&)> choose);
 
 }  // namespace vlx

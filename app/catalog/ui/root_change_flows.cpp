@@ -20,13 +20,14 @@ void removeRootFrom(RemovalPlace place, QWidget* view, LibraryRootsState& state,
                     const LibraryRoot& root) {
     if (state.isRemoving(root.id)) return;
     const QPointer<QWidget> guard(view);
+    // The PIN comes first: a refused one is asked nothing more.
+    if (!questions.authorizeRemoval || !questions.authorizeRemoval(view) || !stillShown(guard)) return;
     const RootQuestionText question =
         place == RemovalPlace::libraryPage ? libraryPageRemovalQuestion(root.path) : sectionRemovalQuestion(root.path);
     const auto answer = questions.askRemoval(view, question);
     if (!stillShown(guard) || !answer) return;
-    if (!questions.authorizeRemoval || !questions.authorizeRemoval(view) || !stillShown(guard)) return;
     const bool clean = *answer == RemovalAnswer::clean;
-    state.removeRoot(root.id, clean, [guard, place, clean, path = root.path](const DbResult<int>& removed) {
+    state.removeRoot(root.id, clean, [guard, &state, place, clean, path = root.path](const DbResult<int>& removed) {
         if (!stillShown(guard)) return;
         if (!removed) {
             showLibraryNotice(guard, place == RemovalPlace::libraryPage
@@ -34,6 +35,7 @@ void removeRootFrom(RemovalPlace place, QWidget* view, LibraryRootsState& state,
                                          : sectionRemovalFailedNotice(rootDisplayName(path), removed.error().message));
             return;
         }
+        state.refreshLibraryProviders();
         showLibraryNotice(guard, place == RemovalPlace::libraryPage ? libraryPageRemovedNotice(clean, *removed)
                                                                     : sectionRemovedNotice(clean, *removed));
     });
@@ -43,12 +45,13 @@ void changeKind(const QPointer<QWidget>& guard, LibraryRootsState& state, const 
                 const QString& newKind) {
     state.changeKind(
         root.id, newKind,
-        [guard, name = rootDisplayName(root.path), newKind](const DbResult<RootKindChangeResult>& changed) {
+        [guard, &state, name = rootDisplayName(root.path), newKind](const DbResult<RootKindChangeResult>& changed) {
             if (!stillShown(guard)) return;
             if (!changed) {
                 showLibraryNotice(guard, kindChangeFailedNotice(name, changed.error().message));
                 return;
             }
+            if (changed->changed) state.refreshLibraryProviders();
             if (const auto notice = kindChangedNotice(name, newKind, *changed)) {
                 showLibraryNotice(guard, *notice);
             }

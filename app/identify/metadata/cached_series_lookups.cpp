@@ -6,14 +6,6 @@
 
 namespace vlx {
 
-DbResult<std::optional<QString>> cachedSeriesOverview(DbSession& session, qint64 seriesTvdbId) {
-    const auto series = cachedSeriesById(session, seriesTvdbId);
-    if (!series) return tl::make_unexpected(series.error());
-    if (!*series || !(*series)->overview) return std::optional<QString>();
-    const QString overview = (*series)->overview->trimmed();
-    return overview.isEmpty() ? std::optional<QString>() : std::optional<QString>(overview);
-}
-
 DbResult<std::optional<CachedEpisode>> cachedEpisodeOf(DbSession& session, qint64 seriesTvdbId, int season,
                                                        int episode) {
     auto episodes = cachedEpisodesOfSeries(session, seriesTvdbId);

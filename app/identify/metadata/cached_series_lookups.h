@@ -15,10 +15,6 @@ class DbSession;
 // Look-ups of the TV views in the local copy of the series records, so that a
 // view shows what the service said without asking it again.
 
-// The series' overview, trimmed; nothing when the series is not cached or its
-// overview is empty.
-DbResult<std::optional<QString>> cachedSeriesOverview(DbSession& session, qint64 seriesTvdbId);
-
 // The first cached episode of the series with that season and episode number.
 DbResult<std::optional<CachedEpisode>> cachedEpisodeOf(DbSession& session, qint64 seriesTvdbId, int season,
                                                        int episode);

@@ -46,6 +46,7 @@ public:
     // The audio balance measurement runs and the feature's two settings.
     AudioBalanceSettings& audioBalanceSettings();
     AudioBalanceBatchController& audioBalance();
+    AudioBalanceBatchController* audioBalanceIfMade() const { return audioBalance_.ifMade(); }
     // Reads the unfinished jobs back once after start (the automatic resume
     // follows); after the start-up recovery of file operations.
     void startTranscodeQueue();

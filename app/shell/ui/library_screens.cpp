@@ -44,6 +44,8 @@
 #include "app/identify/metadata/poster_art_lookups.h"
 #include "app/identify/ui/missing_episodes/missing_episodes_page.h"
 #include "app/identify/ui/name_chooser/name_chooser_flow.h"
+#include "app/media/audio/audio_balance_batch.h"
+#include "app/media/transcode/transcode_provider.h"
 #include "app/media/ui/metadata_writer/apply_metadata_menu.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/page_navigation.h"
@@ -71,6 +73,7 @@
 #include "app/trash/trash_settings.h"
 #include "app/trash/ui/cleanup/delete_credential.h"
 #include "app/ui_kit/confirm_question.h"
+#include "app/views/views_provider.h"
 #include "app/yard/enrichment/switching_yard_enrichment.h"
 #include "app/yard/intake/switching_yard_intake.h"
 #include "app/yard/organise/organise_choices_store.h"
@@ -203,8 +206,19 @@ IntakeScreenCalls libraryIntakeScreenCalls(ShellContext& shell, QWidget* page) {
 LibraryRootsServices libraryRootsServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     return LibraryRootsServices{
-        providers.db().databaseHandle(), providers.library().libraryRoots(), providers.library().libraryScanner(),
-        providers.core().clock(),        backgroundRunner(providers),        &isNetworkLocation,
+        providers.db().databaseHandle(),
+        providers.library().libraryRoots(),
+        providers.library().libraryScanner(),
+        providers.core().clock(),
+        backgroundRunner(providers),
+        &isNetworkLocation,
+        [&providers] {
+            // The audio balance progress told of files that may have gone
+            // with the root; the other lists follow the tables themselves.
+            if (AudioBalanceBatchController* balance = providers.transcode().audioBalanceIfMade())
+                balance->resetToIdle();
+            providers.views().refreshStatsCache();
+        },
     };
 }
 

@@ -1,22 +1,16 @@
 #include "app/yard/actions/yard_comparisons.h"
 
-#include "app/catalog/names/media_name_parser.h"
+#include "app/catalog/names/name_keys.h"
 #include "app/yard/intake/content_duplicates.h"
 #include "app/yard/media_item_status.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 
 namespace vlx {
 
 namespace {
-
-QString wordsOnly(QString text) {
-    static const QRegularExpression others(QStringLiteral("[^a-z0-9]+"));
-    return text.replace(others, QStringLiteral(" ")).trimmed();
-}
 
 QString lowered(const std::optional<QString>& text) {
     return text.value_or(QString()).trimmed().toLower();
@@ -51,24 +45,7 @@ bool isRelated(const MediaItem& current, const Likeness& like) {
 }  // namespace
 
 QString relatedTitleKey(const MediaItem& item) {
-    if (item.type == YardItemType::Tv) {
-        const QString show = parseMediaName(item.fileName, item.originalPath, MediaKind::TV).showName;
-        const QString key = show.trimmed().toLower();
-        if (!key.isEmpty()) return wordsOnly(key);
-    }
-    static const QRegularExpression extension(QStringLiteral("\\.[a-z0-9]{2,4}$"));
-    static const QRegularExpression episodeMark(QStringLiteral("s\\d{1,2}\\s*e\\d{1,3}"));
-    static const QRegularExpression year(QStringLiteral("\\b(19|20)\\d{2}\\b"));
-    static const QRegularExpression quality(QStringLiteral(
-        "\\b(2160p|1080p|720p|480p|4k|uhd|hdr|x264|x265|hevc|h264|h265|bluray|webrip|web-dl|webdl|dvdrip|remux|hdtv|"
-        "aac|dts|ddp?5\\.1)\\b"));
-    const QString name = item.newName && !item.newName->isEmpty() ? *item.newName : item.fileName;
-    QString key = name.toLower();
-    key.remove(extension);
-    key.replace(episodeMark, QStringLiteral(" "))
-        .replace(year, QStringLiteral(" "))
-        .replace(quality, QStringLiteral(" "));
-    return wordsOnly(key);
+    return itemShowKey(item.type.text(), item.fileName, item.originalPath, item.newName.value_or(QString()));
 }
 
 bool sameContent(const MediaItem& one, const MediaItem& other) {

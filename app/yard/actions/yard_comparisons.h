@@ -10,10 +10,8 @@
 
 namespace vlx {
 
-// A title key for finding files related to an item: for a TV item the show
-// its file name gives; otherwise its proposed name (else its file name)
-// without extension, episode marks, years and quality words. Lower case,
-// words joined by single spaces; possibly empty.
+// A title key for finding files related to an item: the key that groups
+// Switching Yard items of one show (`itemShowKey`). Possibly empty.
 QString relatedTitleKey(const MediaItem& item);
 
 // The other items of the current item's type, split into those that look

@@ -1,6 +1,7 @@
 #include "app/automation/pipelines/steps/step_rules.h"
 
 #include "app/automation/pipelines/steps/step_settings.h"
+#include "app/catalog/names/name_keys.h"
 #include "app/catalog/scan/file_kinds.h"
 #include "app/catalog/scan/path_access_guard.h"
 
@@ -24,13 +25,8 @@ std::optional<HomeMediaKind> homeMediaKind(const QString& path) {
         return HomeMediaKind::Photo;
     }
     if (!isSafeVideoPath(path)) return std::nullopt;
-    static const QRegularExpression camera(
-        QStringLiteral("^(?:(?:pxl|img|vid|mvimg|dsc[nf]?|gopr|gh\\d\\d|dji|mov|mvi|dcim|screen[ _-]?recording|"
-                       "whatsapp[ _]video|signal|snapchat|trim|video)[ _-]?\\d|\\d{8}[ _-]?\\d{6}|\\d{9,}|"
-                       "[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-)"),
-        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression episode(QStringLiteral("[Ss]\\d{1,3}[ ._-]?[Ee]\\d{1,4}|\\b\\d{1,2}x\\d{2,3}\\b"));
-    if (camera.match(fileName).hasMatch() && !episode.match(fileName).hasMatch()) return HomeMediaKind::Video;
+    if (cameraNamePattern().match(fileName).hasMatch() && !cameraEpisodeMarkerPattern().match(fileName).hasMatch())
+        return HomeMediaKind::Video;
     return std::nullopt;
 }
 

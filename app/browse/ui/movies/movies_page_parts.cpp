@@ -204,54 +204,41 @@ SelectionBarConfig selectionBarConfig(MoviesPageState& state, SelectionBarCalls 
     return config;
 }
 
-// The visible selected films go to the Switching Yard; they leave the
-// selection at once, since the Yard takes them from here.
+// The visible selected films go to the Switching Yard; the selection is
+// cleared first, the films the filters hide included.
 void sendSelectionToYard(MoviesPage& page, const MoviesPartsServices& services) {
     MoviesPageState& state = page.state();
     QStringList paths;
-    std::vector<QString> taken;
-    for (int film : state.filmsForBulkAction()) {
-        const QString& path = state.entries()[static_cast<size_t>(film)].movie.filePath;
-        paths << path;
-        taken.push_back(path);
-    }
+    for (int film : state.filmsForBulkAction()) paths << state.entries()[static_cast<size_t>(film)].movie.filePath;
     if (paths.isEmpty()) return;
-    state.finishBulkAction(taken);
+    state.clearSelection();
     services.sendToSwitchingYard(&page, paths);
 }
 
-// The visible selected films go to the Organise dialog and leave the selection.
+// The visible selected films go to the Organise dialog; the selection stays.
 void organiseSelection(MoviesPage& page, const MoviesPartsServices& services) {
     MoviesPageState& state = page.state();
     std::vector<LibraryMovie> movies;
-    std::vector<QString> taken;
-    for (int film : state.filmsForBulkAction()) {
-        const LibraryMovie& movie = state.entries()[static_cast<size_t>(film)].movie;
-        movies.push_back(movie);
-        taken.push_back(movie.filePath);
-    }
+    for (int film : state.filmsForBulkAction()) movies.push_back(state.entries()[static_cast<size_t>(film)].movie);
     if (movies.empty()) return;
-    state.finishBulkAction(taken);
     services.organiseFilms(&page, std::move(movies));
 }
 
 // The visible selected films leave the library once the user confirms; when
-// they went and the page is still shown, exactly those leave the selection.
+// they went and the page is still shown, the selection is cleared.
 void removeSelection(MoviesPageState& state, LibraryEntryRemover& remover) {
     std::vector<qint64> ids;
-    std::vector<QString> paths;
     QString firstName;
     for (int film : state.filmsForBulkAction()) {
         const LibraryMovie& movie = state.entries()[static_cast<size_t>(film)].movie;
         if (ids.empty()) firstName = movie.fileName;
         ids.push_back(movie.id);
-        paths.push_back(movie.filePath);
     }
     QPointer<MoviesPageState> held(&state);
     remover.removeEntries(
         LibraryEntryKind::movie, std::move(ids),
-        [held, paths](int) {
-            if (held) held->finishBulkAction(paths);
+        [held](int) {
+            if (held) held->clearSelection();
         },
         std::nullopt, firstName);
 }
@@ -279,18 +266,16 @@ void fixSelection(MoviesPage& page, const MoviesPartsServices& services) {
 }
 
 // The visible selected films go to the playlist the user picks; once they
-// are in, exactly those leave the selection.
+// are in, the selection is cleared.
 void addSelectionToPlaylist(MoviesPageState& state, PlaylistAdder& playlists) {
     std::vector<PlaylistItem> entries;
-    std::vector<QString> paths;
     for (int film : state.filmsForBulkAction()) {
         const MovieListEntry& entry = state.entries()[static_cast<size_t>(film)];
         entries.push_back(moviePlaylistEntry(entry.movie, entry.displayTitle));
-        paths.push_back(entry.movie.filePath);
     }
     QPointer<MoviesPageState> held(&state);
-    playlists.addFilms(std::move(entries), [held, paths](const std::vector<PlaylistItem>&) {
-        if (held) held->finishBulkAction(paths);
+    playlists.addFilms(std::move(entries), [held](const std::vector<PlaylistItem>&) {
+        if (held) held->clearSelection();
     });
 }
 

@@ -143,7 +143,9 @@ void PlaylistAdder::add(qint64 playlistId, std::vector<PlaylistItem> entries, Wo
             }
             const PlaylistAddOutcome& outcome = *result.outcome;
             LibraryNoticeText notice;
-            notice.level = LibraryNoticeLevel::success;
+            // A bulk add that found every entry there already added nothing: it informs.
+            notice.level = wording != Wording::one && outcome.added == 0 ? LibraryNoticeLevel::info
+                                                                         : LibraryNoticeLevel::success;
             switch (wording) {
                 case Wording::one:
                     notice.title = addedToPlaylistNotice(outcome.playlistName);

@@ -48,8 +48,7 @@ public:
     // One film: its entry is appended as asked. Notice: Added to "Name".
     void addFilm(const PlaylistItem& entry);
     // Several films: those already in the playlist are left out. `onAdded`
-    // gets the entries the add took once it succeeded, so that the screen can
-    // let exactly those go from its selection.
+    // gets the entries the add took once it succeeded.
     void addFilms(std::vector<PlaylistItem> entries,
                   std::function<void(const std::vector<PlaylistItem>&)> onAdded = {});
     // One episode, as one film: appended as asked.

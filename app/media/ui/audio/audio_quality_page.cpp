@@ -1,4 +1,5 @@
 #include "app/media/ui/audio/audio_quality_page.h"
+#include "app/catalog/roots/library_display_helpers.h"
 
 #include "app/media/audio/audio_balance_batch.h"
 #include "app/media/audio/audio_balance_lists.h"
@@ -166,10 +167,9 @@ void AudioQualityPage::rebuild() {
     const int countOf[] = {counts.strong, counts.mild, counts.all};
     for (QPushButton* chip : chips_) {
         const auto grade = static_cast<IssueGrade>(chip->property("grade").toInt());
-        chip->setText(
-            grade == IssueGrade::ignored
-                ? issueGradeLabel(grade)
-                : QStringLiteral("%1 (%2)").arg(issueGradeLabel(grade)).arg(countOf[static_cast<int>(grade)]));
+        chip->setText(filterChipLabel(issueGradeLabel(grade), grade == IssueGrade::ignored
+                                                                  ? std::nullopt
+                                                                  : std::optional(countOf[static_cast<int>(grade)])));
     }
     refreshProgress();
     // A row's own button or check box may have asked for this redraw.

@@ -44,13 +44,6 @@ FileActivity countActivity(const std::vector<TrackRecordEntry>& sorted, const QD
     return activity;
 }
 
-FileActivity fileActivity(std::vector<TrackRecordEntry> entries, const QDateTime& now) {
-    std::vector<TrackRecordEntry> sorted = newestFirst(std::move(entries));
-    FileActivity activity = countActivity(sorted, now);
-    activity.entries = std::move(sorted);
-    return activity;
-}
-
 QString activityTitle(const TrackRecordEntry& entry) {
     if (entry.originalFileName == entry.newFileName) return entry.originalFileName;
     return entry.originalFileName + QStringLiteral(" \u2192 ") + entry.newFileName;

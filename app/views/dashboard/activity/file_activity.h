@@ -19,19 +19,16 @@ inline constexpr qint64 kActivityWindowMSecs = 30LL * 24 * 60 * 60 * 1000;
 // Rows shown under "Recent activity".
 inline constexpr std::size_t kRecentActivityRows = 10;
 
-// What the section shows of the Track Record at one moment: every entry,
-// newest first, and the counters of the entries changed strictly after
-// 30 days before `now`.
+// The counters the section shows of the Track Record at one moment: of the
+// entries changed strictly after 30 days before `now`.
 struct FileActivity {
-    std::vector<TrackRecordEntry> entries;
     qint64 renames = 0;
     qint64 moves = 0;
     qint64 undone = 0;
     qint64 windowTotal = 0;
 };
-FileActivity fileActivity(std::vector<TrackRecordEntry> entries, const QDateTime& now);
-// The two steps of it: the entries newest first (newer row first within one
-// moment), and the counters over entries already in that order.
+// The entries as the section lists them: newest first (newer row first within
+// one moment).
 std::vector<TrackRecordEntry> newestFirst(std::vector<TrackRecordEntry> entries);
 FileActivity countActivity(const std::vector<TrackRecordEntry>& sorted, const QDateTime& now);
 

@@ -1,5 +1,7 @@
 #include "app/views/dashboard/compliance/compliance_figures.h"
 
+#include "app/catalog/names/name_keys.h"
+
 namespace vlx {
 
 std::optional<double> compliancePercent(const std::optional<ComplianceOverview>& result) {
@@ -48,7 +50,7 @@ QList<ComplianceFinding> complianceFindingsOf(const ComplianceResult& result) {
     QList<ComplianceFinding> findings;
     findings.reserve(static_cast<qsizetype>(result.deviations.size()));
     for (const NamingDeviation& deviation : result.deviations)
-        findings.append({deviation.filePath, deviation.mediaType, deviation.expectedFileName});
+        findings.append({deviation.filePath, deviation.mediaType, tidySuggestedName(deviation.expectedFileName)});
     return findings;
 }
 

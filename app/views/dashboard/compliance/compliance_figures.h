@@ -28,8 +28,9 @@ QString pluralS(qint64 count);
 
 // The paths of the deviating files, in the result's order.
 QStringList deviationPaths(const ComplianceResult& result);
-// Each deviating file with the name the naming rules give it, as the batch
-// rename takes them.
+// Each deviating file with the name the naming rules give it, made a valid
+// file name (a name that holds a folder stays as it is), as the batch rename
+// takes them.
 QList<ComplianceFinding> complianceFindingsOf(const ComplianceResult& result);
 
 // The subtitle of the "Deviations" tile: "<n> file(s) don't match naming rules".

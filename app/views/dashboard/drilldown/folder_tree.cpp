@@ -1,5 +1,6 @@
 #include "app/views/dashboard/drilldown/folder_tree.h"
 
+#include "app/catalog/name_order.h"
 #include "app/core/path_style.h"
 
 #include <QHash>
@@ -47,7 +48,7 @@ qint64 flatten(const FolderNode& node, int depth, std::vector<FolderTreeRow>& ou
     std::vector<std::pair<const QString*, const FolderNode*>> children;
     for (const auto& [name, child] : node.children) children.emplace_back(&name, child.get());
     std::stable_sort(children.begin(), children.end(),
-                     [](const auto& a, const auto& b) { return a.first->toLower() < b.first->toLower(); });
+                     [](const auto& a, const auto& b) { return compareIgnoringCase(*a.first, *b.first) < 0; });
     qint64 total = 0;
     for (const auto& [name, child] : children) {
         const std::size_t line = out.size();
