@@ -61,6 +61,7 @@ protected:
             promise.finish();
             return promise.future();
         };
+        services.rederiveOtherNames = [this] { ++rederived; };
         auto* box = new vlx::RenameBox(item, std::move(services));
         show(box);
         return box;
@@ -75,6 +76,7 @@ protected:
     int renamedNow = 0;
     int namingOpened = 0;
     int reproposals = 0;
+    int rederived = 0;
     QStringList asked;
 };
 
@@ -201,6 +203,7 @@ TEST_F(RenameBoxTest, TickingARuleStoresItOnceAndReproposesUntilTheUserTypesANam
     QTest::keyClick(append, Qt::Key_Return);
     EXPECT_EQ(settings->getString(QStringLiteral("naming_append_text")), QStringLiteral("trip"));
     EXPECT_EQ(reproposals, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rederived == 2; }, 5000)) << "the other items follow each change";
 
     type(box, QStringLiteral("Mine"));
     button(QStringLiteral("inspector-rename-apply"))->click();
@@ -212,6 +215,7 @@ TEST_F(RenameBoxTest, TickingARuleStoresItOnceAndReproposesUntilTheUserTypesANam
     ASSERT_TRUE(vlx::test::flushDeferredWork()) << "past the answer a new proposal would hand back";
     EXPECT_EQ(reproposals, 2);
     EXPECT_EQ(box->nameBox()->text(), QStringLiteral("Mine.jpg"));
+    EXPECT_EQ(rederived, 3) << "a typed name stays, but the other items still follow";
 }
 
 TEST_F(RenameBoxTest, WithoutRulesThePanelPointsToTheRulesPage) {
@@ -221,13 +225,13 @@ TEST_F(RenameBoxTest, WithoutRulesThePanelPointsToTheRulesPage) {
     auto* state = find<QLabel>(QStringLiteral("rename-rules-profiles-state"));
     ASSERT_NE(state, nullptr);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return state->text() == QStringLiteral("No rules yet. Create one in Settings → Rules & Profiles."); },
+        [&] { return state->text() == QStringLiteral("No rules yet. Create one in Settings → Rules & profiles."); },
         5000))
         << state->text().toStdString();
     // A button doubles "&" so that it is not read as a mnemonic.
     EXPECT_EQ(
         button(QStringLiteral("rename-rules-open-profiles"))->text().replace(QStringLiteral("&&"), QStringLiteral("&")),
-        QStringLiteral("Edit the rules in Settings → Rules & Profiles"));
+        QStringLiteral("Edit the rules in Settings → Rules & profiles"));
 }
 
 TEST_F(RenameBoxTest, RulesThatCannotBeReadSaySo) {
