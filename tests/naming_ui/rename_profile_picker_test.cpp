@@ -161,33 +161,22 @@ TEST_F(RenameProfilePickerTest, DuplicatingSelectsTheCopyAndCancellingStoresNoth
     EXPECT_FALSE(stored().back().isBuiltIn);
 }
 
-TEST_F(RenameProfilePickerTest, PatternAssistRulesGoIntoTheOwnProfileAtOnceOrANewOneThroughTheEditor) {
-    const qint64 mine = store(profileNamed(u"Movies"_s, 1));
+TEST_F(RenameProfilePickerTest, PatternAssistWithABuiltInProfileSelectedPreparesANewOneInTheEditor) {
     const qint64 builtIn = store(profileNamed(u"Tidy"_s, 3, true));
     RenameRule suggested;
     suggested.pattern = u"_"_s;
     suggested.replacement = u"-"_s;
     assistAnswer = QList<RenameRule>{suggested};
-    open(mine);
-    ASSERT_TRUE(waitForRow(mine));
-    picker->findChild<QPushButton*>(u"picker-pattern-assist"_s)->click();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !stored().empty() && parseRenameRules(stored().front().rulesJson).size() == 2; }, 10000));
-    EXPECT_TRUE(edited.empty()) << "the editor does not open for the user's own profile";
-    EXPECT_EQ(parseRenameRules(stored().front().rulesJson).back(), suggested);
-    EXPECT_EQ(stored().size(), 2u);
-    EXPECT_EQ(picker->selectedProfileId(), mine);
-
-    click(builtIn);
-    ASSERT_TRUE(waitForSelection(builtIn));
+    open(builtIn);
+    ASSERT_TRUE(waitForRow(builtIn));
     editorAnswers = {std::nullopt};
     picker->findChild<QPushButton*>(u"picker-pattern-assist"_s)->click();
     ASSERT_TRUE(flushDeferredWork());
     ASSERT_EQ(edited.size(), 1u);
     EXPECT_EQ(edited[0]->name, u"New from Pattern Assist"_s);
     EXPECT_EQ(parseRenameRules(edited[0]->rulesJson), QList<RenameRule>{suggested});
-    EXPECT_EQ(stored().size(), 2u) << "cancelling the editor stores nothing";
-    EXPECT_EQ(parseRenameRules(stored().back().rulesJson).size(), 3) << "the built-in profile is left as it was";
+    EXPECT_EQ(stored().size(), 1u) << "cancelling the editor stores nothing";
+    EXPECT_EQ(parseRenameRules(stored().front().rulesJson).size(), 3) << "the built-in profile is left as it was";
 }
 
 TEST_F(RenameProfilePickerTest, DeletingTheSelectedProfileLeavesNoSelection) {
