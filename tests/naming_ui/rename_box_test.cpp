@@ -225,13 +225,13 @@ TEST_F(RenameBoxTest, WithoutRulesThePanelPointsToTheRulesPage) {
     auto* state = find<QLabel>(QStringLiteral("rename-rules-profiles-state"));
     ASSERT_NE(state, nullptr);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return state->text() == QStringLiteral("No rules yet. Create one in Settings → Rules & profiles."); },
+        [&] { return state->text() == QStringLiteral("No rules yet. Create one in Settings → Rules & Profiles."); },
         5000))
         << state->text().toStdString();
     // A button doubles "&" so that it is not read as a mnemonic.
     EXPECT_EQ(
         button(QStringLiteral("rename-rules-open-profiles"))->text().replace(QStringLiteral("&&"), QStringLiteral("&")),
-        QStringLiteral("Edit the rules in Settings → Rules & profiles"));
+        QStringLiteral("Edit the rules in Settings → Rules & Profiles"));
 }
 
 TEST_F(RenameBoxTest, RulesThatCannotBeReadSaySo) {

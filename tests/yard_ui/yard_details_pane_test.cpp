@@ -243,7 +243,7 @@ TEST_F(ItemDetailsPaneTest, TheRulesPanelOpensTheNamingAndTheRulesSettings) {
     find<QToolButton>(QStringLiteral("inspector-rename-rules-header"))->click();
     auto* rules = find<QPushButton>(QStringLiteral("rename-rules-open-profiles"));
     ASSERT_TRUE(shown(rules));
-    EXPECT_EQ(rules->text(), QStringLiteral("Edit the rules in Settings → Rules && profiles"));
+    EXPECT_EQ(rules->text(), QStringLiteral("Edit the rules in Settings → Rules && Profiles"));
     rules->click();
     EXPECT_EQ(opened, (QStringList{QStringLiteral("naming"), QStringLiteral("rules")}));
 }

@@ -141,7 +141,7 @@ QWidget* RenamingRulesPanel::localBody() {
     profilesColumn_ = new QVBoxLayout;
     profilesColumn_->setSpacing(4);
     column->addLayout(profilesColumn_);
-    column->addWidget(actionButton(QStringLiteral("Edit the rules in Settings → Rules & profiles"),
+    column->addWidget(actionButton(QStringLiteral("Edit the rules in Settings → Rules & Profiles"),
                                    QStringLiteral("rename-rules-open-profiles"), services_.openRulesAndProfiles));
     return body;
 }
@@ -162,7 +162,7 @@ void RenamingRulesPanel::loadProfiles() {
 
 void RenamingRulesPanel::showProfiles() {
     if (profiles_->empty()) {
-        profilesState_->setText(QStringLiteral("No rules yet. Create one in Settings → Rules & profiles."));
+        profilesState_->setText(QStringLiteral("No rules yet. Create one in Settings → Rules & Profiles."));
         return;
     }
     profilesState_->hide();
