@@ -71,7 +71,11 @@ void addFilmFolders(const FolderFactsRows& rows, FolderRuleInput& input, QSet<QS
         FolderTitleFacts facts;
         facts.folderPath = folder;
         facts.kind = QStringLiteral("Movie");
-        facts.title = first.title;
+        // The first title the folder's files give.
+        for (const FolderFactsFilm* film : group) {
+            facts.title = suggestionTrimmedName(film->title);
+            if (facts.title) break;
+        }
         facts.tmdbId = first.tmdbId;
         facts.trusted = first.tmdbId.has_value();
         facts.year = year;
