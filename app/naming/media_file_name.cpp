@@ -185,28 +185,4 @@ QString buildNameFromSettings(const SettingsNameInput& input, const NamingSettin
     return buildMediaFileName(in);
 }
 
-std::optional<QString> resolutionTagOf(const QString& path) {
-    static const QRegularExpression tag =
-        compilePattern(u"\\.(\\d{3,4}p|4k|2160p|hdr|sdr|dv|dolbyvision)$", MatchCase::Insensitive);
-    const QString fileName = QFileInfo(path).fileName();
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    const QRegularExpressionMatch match = tag.match(dot > 0 ? fileName.left(dot) : fileName);
-    if (!match.hasMatch()) return std::nullopt;
-    return match.captured(1).toLower();
-}
-
-std::optional<TranscodeCopyName> transcodeCopyName(const QString& newBaseName, const QString& copyPath,
-                                                   const std::optional<QString>& resolutionDetail) {
-    const QString fileName = QFileInfo(copyPath).fileName();
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    if (dot <= 0) return std::nullopt;
-    const QString extension = fileName.mid(dot);
-    std::optional<QString> tag = resolutionTagOf(copyPath);
-    if (resolutionDetail) {
-        if (const QString detail = sanitizeFileName(resolutionDetail->trimmed()); !detail.isEmpty()) tag = detail;
-    }
-    const QString newName = tag ? QString(newBaseName + u'.' + *tag + extension) : QString(newBaseName + extension);
-    return TranscodeCopyName{copyPath, capNameBytes(newName), tag};
-}
-
 }  // namespace vlx

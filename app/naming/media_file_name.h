@@ -62,20 +62,4 @@ QString buildNameFromSettings(const SettingsNameInput& input, const NamingSettin
 QString capitalizeName(const QString& text, const QString& format, const QString& language = QStringLiteral("en"),
                        const QString& wordCapitalization = QStringLiteral("as_matched"));
 
-// The lower-case tag a transcoded copy carries before its extension ("Movie.2160p.mkv" ->
-// "2160p", ".HDR" -> "hdr"), or nothing.
-std::optional<QString> resolutionTagOf(const QString& path);
-
-// The new name of a transcoded copy when its video is renamed to `newBaseName` (no
-// extension): the base name, the copy's tag when it has one ("resolution" from the
-// relation's details, trimmed, wins over the tag in its name) and the copy's own extension.
-// Nothing when the copy has no extension.
-struct TranscodeCopyName {
-    QString path;     // the copy's current path
-    QString newName;  // its new file name
-    std::optional<QString> tag;
-};
-std::optional<TranscodeCopyName> transcodeCopyName(const QString& newBaseName, const QString& copyPath,
-                                                   const std::optional<QString>& resolutionDetail);
-
 }  // namespace vlx

@@ -347,22 +347,4 @@ QString replaceUserRegexMatches(const UserRegex& regex, const QString& subject,
     return out + tail;
 }
 
-QString expandGroupReferences(const QString& replacement, const QRegularExpressionMatch& match) {
-    static const QRegularExpression groupReference(QStringLiteral("\\{\\$(\\d+)\\}"));
-    QString out;
-    qsizetype copied = 0;
-    auto it = groupReference.globalMatch(replacement);
-    while (it.hasNext()) {
-        const auto ref = it.next();
-        out += QStringView(replacement).mid(copied, ref.capturedStart() - copied);
-        bool ok = false;
-        const int group = ref.captured(1).toInt(&ok);
-        if (ok && group <= match.lastCapturedIndex())
-            out += match.captured(group);
-        copied = ref.capturedEnd();
-    }
-    out += QStringView(replacement).mid(copied);
-    return out;
-}
-
 }  // namespace vlx

@@ -96,8 +96,5 @@ QString replaceUserRegexMatches(const UserRegex& regex, const QString& subject,
                                 const std::function<QString(const QRegularExpressionMatch&)>& expand,
                                 bool firstMatchOnly);
 
-// A replacement whose {$0}, {$1}... stand for the whole match and its groups;
-// a group that took no part gives the empty text.
-QString expandGroupReferences(const QString& replacement, const QRegularExpressionMatch& match);
 
 }  // namespace vlx

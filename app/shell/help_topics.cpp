@@ -1,6 +1,5 @@
 #include "app/shell/help_topics.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include <array>
@@ -56,12 +55,14 @@ QString helpTopicAsset(HelpTopic topic) {
     return QStringLiteral(":/assets/help/%1.md").arg(QLatin1String(textOf(topic).asset));
 }
 
-std::vector<HelpTopic> availableHelpTopics() {
+std::vector<HelpTopic> helpTopics() {
     std::vector<HelpTopic> topics;
-    for (const TopicText& text : kTopics) {
-        if (QFile::exists(helpTopicAsset(text.topic))) topics.push_back(text.topic);
-    }
+    for (const TopicText& text : kTopics) topics.push_back(text.topic);
     return topics;
+}
+
+bool helpTopicIsComingSoon(HelpTopic topic) {
+    return topic == HelpTopic::ApiMcp;
 }
 
 std::vector<HelpArticlePart> splitHelpArticle(const QString& text) {

@@ -33,8 +33,11 @@ QString helpTopicTitle(HelpTopic topic);
 QString helpTopicIcon(HelpTopic topic);
 // The topic's article among the application's assets.
 QString helpTopicAsset(HelpTopic topic);
-// The topics whose article this build carries, in list order.
-std::vector<HelpTopic> availableHelpTopics();
+// Every topic, in list order.
+std::vector<HelpTopic> helpTopics();
+// Whether the topic's feature is still to come in a later version (its row
+// says "coming soon").
+bool helpTopicIsComingSoon(HelpTopic topic);
 
 // One piece of a help article: markdown text, or a line that links to a
 // settings category ("[Label](settings:<category id>)").

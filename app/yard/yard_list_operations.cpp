@@ -7,6 +7,7 @@
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/naming/item_facts/stored_item_facts.h"
+#include "app/naming/organise_layouts.h"
 #include "app/naming/settings/local_naming_settings.h"
 #include "app/yard/media_item_status.h"
 #include "app/yard/switching_yard_state.h"
@@ -108,8 +109,24 @@ Result<FileBasedNamer> fileBasedNamer(LibraryDatabase& database, const SettingsS
     return FileBasedNamer([options](const QString& path) { return fileParameterName(path, options); });
 }
 
+Result<std::optional<QString>> fileBasedNameOf(LibraryDatabase& database, const SettingsStore& settings,
+                                               const QString& path, PixelSizeReader pixelSize) {
+    const std::optional<LibraryFileKind> kind = nonVideoMediaKind(path);
+    if (!kind) return std::optional<QString>();
+    auto namer = fileBasedNamer(database, settings, *kind, std::move(pixelSize));
+    if (!namer) return tl::make_unexpected(namer.error());
+    return (*namer)(path);
+}
+
+Result<int> rederiveFileBasedNames(LibraryDatabase& database, const SettingsStore& settings,
+                                   PixelSizeReader pixelSize) {
+    return rederiveFileBasedNames(
+        database, organiseLayoutText(organizeLayoutSettings(settings)),
+        [&](LibraryFileKind kind) { return fileBasedNamer(database, settings, kind, pixelSize); });
+}
+
 Result<int> rederiveFileBasedNames(LibraryDatabase& database, const QString& organiseKey,
-                                                  const std::function<FileBasedNamer(LibraryFileKind kind)>& namerFor) {
+                                   const std::function<Result<FileBasedNamer>(LibraryFileKind kind)>& namerFor) {
     auto read = database.run([](DbSession& session) { return allMediaItems(session); });
     if (!read) return tl::make_unexpected(read.error().message);
     std::map<LibraryFileKind, FileBasedNamer> namers;
@@ -123,7 +140,12 @@ Result<int> rederiveFileBasedNames(LibraryDatabase& database, const QString& org
         const std::optional<LibraryFileKind> kind = nonVideoMediaKind(path);
         if (!kind) continue;
         auto namer = namers.find(*kind);
-        if (namer == namers.end()) namer = namers.emplace(*kind, namerFor(*kind)).first;
+        if (namer == namers.end()) {
+            // Without the options no name can be told, and clearing the names would lose them.
+            auto made = namerFor(*kind);
+            if (!made) return tl::make_unexpected(made.error());
+            namer = namers.emplace(*kind, std::move(*made)).first;
+        }
 
         MediaItem item = before;
         const std::optional<QString> name = namer->second ? namer->second(path) : std::nullopt;

@@ -58,14 +58,26 @@ using FileBasedNamer = std::function<std::optional<QString>(const QString& path)
 Result<FileBasedNamer> fileBasedNamer(LibraryDatabase& database, const SettingsStore& settings,
                                                      LibraryFileKind kind, PixelSizeReader pixelSize);
 
+// The name a file that is not a video gets from its own metadata under its
+// kind's local naming options as they are now; none for a video, a file
+// whose kind cannot be told or one that gives no name. Blocking: call it off
+// the UI thread.
+Result<std::optional<QString>> fileBasedNameOf(LibraryDatabase& database, const SettingsStore& settings,
+                                               const QString& path, PixelSizeReader pixelSize);
+
 // Names the items that are not videos again from their files: "Ready" and
 // "No Action" items whose name the user did not type. A name that is missing
 // or equals the file name gives "No Action" without a name; otherwise the
 // name and "Ready", or "No Action" when the file is already at its target
-// under `organiseKey`. `namerFor` is asked once per kind. An item changed by
-// someone else meanwhile keeps that change. Blocking: call it off the UI
-// thread. Yields how many items changed.
+// under `organiseKey`. `namerFor` is asked once per kind; when it fails the
+// run stops there, leaving the names of that kind as they were. An item
+// changed by someone else meanwhile keeps that change. Blocking: call it off
+// the UI thread. Yields how many items changed.
 Result<int> rederiveFileBasedNames(LibraryDatabase& database, const QString& organiseKey,
-                                                  const std::function<FileBasedNamer(LibraryFileKind kind)>& namerFor);
+                                   const std::function<Result<FileBasedNamer>(LibraryFileKind kind)>& namerFor);
+// The same with each kind's namer as fileBasedNamer makes it and the organise
+// layouts of `settings`: what follows a change of the local naming options.
+Result<int> rederiveFileBasedNames(LibraryDatabase& database, const SettingsStore& settings,
+                                   PixelSizeReader pixelSize);
 
 }  // namespace vlx

@@ -10,12 +10,6 @@ namespace {
 using namespace Qt::StringLiterals;
 
 TEST(FolderJobNotice, NamesTheFolderAndWhatWasLeftDone) {
-    const FolderJobNotice save = folderSaveFailureNotice(u"Films"_s, u"disk full"_s);
-    EXPECT_EQ(save.title, u"Could not save the folders for Films"_s);
-    EXPECT_EQ(
-        save.message,
-        u"The folder was not scanned again. Try again; if it keeps failing, copy the details into a support message."_s);
-    EXPECT_EQ(save.details, u"disk full"_s);
     const FolderJobNotice rescan = folderRescanFailureNotice(u"Films"_s, u"gone"_s);
     EXPECT_EQ(rescan.title, u"Could not scan Films again"_s);
     EXPECT_EQ(

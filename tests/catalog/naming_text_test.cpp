@@ -44,11 +44,11 @@ TEST(NamingText, TitleCaseByLanguage) {
 }
 
 TEST(NamingText, SanitizeFileName) {
-    EXPECT_EQ(sanitizeFileName(QStringLiteral("Show: Name? <Part> \"1\" | 2*")), QStringLiteral("Show Name Part 1 2"));
+    EXPECT_EQ(sanitizeFileName(QStringLiteral("Show: Name? <Part> \"1\" | 2*")), QStringLiteral("Show Name Part 1  2"));
     EXPECT_EQ(sanitizeFileName(QStringLiteral("a\\b/c\x01\x7f")), QStringLiteral("abc"));
-    EXPECT_EQ(sanitizeFileName(QStringLiteral("Name ( 2010 )")), QStringLiteral("Name ( 2010)"));
+    EXPECT_EQ(sanitizeFileName(QStringLiteral("Name ( 2010 )")), QStringLiteral("Name ( 2010 )"));
     EXPECT_EQ(sanitizeFileName(QStringLiteral("...Hidden...name..mkv")), QStringLiteral("Hidden.name.mkv"));
-    EXPECT_EQ(sanitizeFileName(QStringLiteral("  Spaces    here  ")), QStringLiteral("Spaces here"));
+    EXPECT_EQ(sanitizeFileName(QStringLiteral("  Spaces    here  ")), QStringLiteral("Spaces    here"));
     EXPECT_EQ(sanitizeFileName(QStringLiteral("Tom & Jerry #1"), QStringLiteral("&#")), QStringLiteral("Tom Jerry 1"));
     EXPECT_EQ(sanitizeFileName(QStringLiteral("///")), QString());
 }
@@ -91,7 +91,8 @@ TEST(NamingText, DropCharactersAreWholeCodePointsAndTidyTheSpacing) {
     EXPECT_EQ(applyDropCharacters(grin + QStringLiteral(" x ") + cool, grin), QStringLiteral("x ") + cool);
     EXPECT_EQ(sanitizeFileName(QStringLiteral("a") + grin + QStringLiteral("b") + cool + QStringLiteral("c"), grin),
               QStringLiteral("ab") + cool + QStringLiteral("c"));
-    EXPECT_EQ(sanitizeFileName(QStringLiteral("Movie (2020 )!"), QStringLiteral("!")), QStringLiteral("Movie (2020)"));
+    EXPECT_EQ(sanitizeFileName(QStringLiteral("Movie  (2020 )!"), QStringLiteral("!")), QStringLiteral("Movie (2020)"));
+    EXPECT_EQ(sanitizeFileName(QStringLiteral("Movie  (2020 )"), QString()), QStringLiteral("Movie  (2020 )"));
     const QString loneHigh = QStringLiteral("a") + QChar(0xD83D) + QStringLiteral("b");
     const QString loneLow = QStringLiteral("c") + QChar(0xDE00);
     EXPECT_EQ(sanitizeFileName(loneHigh), QStringLiteral("ab"));

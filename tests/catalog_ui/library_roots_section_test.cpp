@@ -180,6 +180,25 @@ TEST_F(LibraryRootsSectionTest, RescanAndScanAllEndWithTheirNotices) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return section->scanAllButton()->isEnabled(); }, 5000));
 }
 
+TEST_F(LibraryRootsSectionTest, ARescanThatFailsNamesTheFolderWithTheError) {
+    const LibraryRoot tv = addScannedRoot(QStringLiteral("TV"), QStringLiteral("TV"));
+    put(QStringLiteral("TV/Show/Show.S01E01.mkv"));
+    ASSERT_TRUE(database->run([](DbSession& session) {
+        return session.execute("CREATE TRIGGER refuse_episode BEFORE INSERT ON library_episodes "
+                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    }));
+    LibraryRootsSection* section = makeSection();
+    ASSERT_NE(waitForRow(section), nullptr);
+    QTest::mouseClick(section->rowFor(tv.id)->rescanButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitForNotice(QStringLiteral("Could not scan TV again")));
+    const ShownNotice failed = notices().back();
+    EXPECT_EQ(failed.severity, NoticeSeverity::Error);
+    EXPECT_TRUE(failed.text.contains(QStringLiteral("The folders you chose are saved. Scan the folder again; if it "
+                                                    "keeps failing, copy the details into a support message.")))
+        << failed.text.toStdString();
+    EXPECT_TRUE(failed.text.contains(QStringLiteral("disk full"))) << failed.text.toStdString();
+}
+
 TEST_F(LibraryRootsSectionTest, RemovingAsksTheLockThenKeepOrCleanAndShowsRemovingUntilItEnds) {
     put(QStringLiteral("TV/Show/Show.S01E01.mkv"));
     const LibraryRoot tv = addScannedRoot(QStringLiteral("TV"), QStringLiteral("TV"));

@@ -200,19 +200,5 @@ TEST(CapitalizeName, AppliesTheModeThenSceneDots) {
               u"La Casa de los Sueños"_s);
 }
 
-TEST(TranscodeCopyName, KeepsTheTagAndTheCopysExtension) {
-    EXPECT_EQ(resolutionTagOf(u"/m/old.2160p.mkv"_s), u"2160p"_s);
-    EXPECT_EQ(resolutionTagOf(u"/m/old.HDR.mkv"_s), u"hdr"_s);
-    EXPECT_EQ(resolutionTagOf(u"/m/dvd.mkv"_s), std::nullopt);
-
-    const auto tagged = transcodeCopyName(u"Movie (2020)"_s, u"/m/old.2160p.mkv"_s, std::nullopt);
-    ASSERT_TRUE(tagged);
-    EXPECT_EQ(tagged->newName, u"Movie (2020).2160p.mkv"_s);
-    EXPECT_EQ(transcodeCopyName(u"Movie"_s, u"/m/old.mp4"_s, std::nullopt)->newName, u"Movie.mp4"_s);
-    EXPECT_EQ(transcodeCopyName(u"Movie"_s, u"/m/old.mp4"_s, u" 720p "_s)->newName, u"Movie.720p.mp4"_s);
-    EXPECT_EQ(transcodeCopyName(u"Movie"_s, u"/m/old.mp4"_s, u"../x"_s)->newName, u"Movie.x.mp4"_s);
-    EXPECT_FALSE(transcodeCopyName(u"Movie"_s, u"/m/noext"_s, std::nullopt));
-}
-
 }  // namespace
 }  // namespace vlx

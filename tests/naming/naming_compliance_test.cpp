@@ -295,7 +295,6 @@ TEST_F(NamingComplianceTest, ALargeResultIsWrittenInPartsAndReadBackWhole) {
     const auto read = cache.read();
     ASSERT_TRUE(read);
     EXPECT_EQ(*read, stored);
-    EXPECT_EQ(readWholeFile(cache.path()).value(), complianceResultToJson(stored));
     EXPECT_EQ(cache.readOverview(), complianceOverviewOf(stored));
 }
 

@@ -23,8 +23,22 @@ using namespace Qt::StringLiterals;
 
 const QDateTime kFileDate(QDate(2025, 6, 1), QTime(9, 15, 0));
 
-QString renamed(const RuleSuggestion& suggestion, const QString& fileName) {
-    return applyRenameRules(suggestion.steps(), fileName, 1, u"/media/Holiday/"_s + fileName, kFileDate);
+QString renamed(const RuleSuggestion& suggestion, const QString& fileName, const ItemFacts& facts = {}) {
+    return applyRenameRules(suggestion.steps(), fileName, 1, u"/media/Holiday/"_s + fileName, kFileDate, facts);
+}
+
+// What the Switching Yard knows of a song or a photo it names.
+ItemFacts knownFacts() {
+    ItemFacts facts;
+    facts.set(ItemFact::artist, u"The Band"_s);
+    facts.set(ItemFact::title, u"Song"_s);
+    facts.set(ItemFact::track, u"5"_s);
+    facts.set(ItemFact::album, u"Album"_s);
+    facts.set(ItemFact::dateTaken, u"2024-07-01_101500"_s);
+    facts.set(ItemFact::cameraModel, u"Pixel 8"_s);
+    facts.set(ItemFact::year, u"2019"_s);
+    facts.set(ItemFact::tmdbId, u"603"_s);
+    return facts;
 }
 
 QStringList labelsOf(const QList<RuleSuggestion>& suggestions) {
@@ -48,6 +62,8 @@ TEST(PatternLibrary, EveryEntryIsWellFormedAndSurvivesBeingStoredAsAProfileRule)
     for (const BuiltInPattern& entry : builtInPatterns()) {
         for (const RenameRule& step : suggestionOf(entry, 0.9).steps()) {
             EXPECT_EQ(storableSuggestedRule(step), step) << entry.name.toStdString();
+            // The media-server entries keep their literal braces; they are never offered.
+            if (entry.metadata == MetadataNeed::Required) continue;
             if (step.type == RenameRuleType::Template) {
                 EXPECT_EQ(validateTemplate(step.replacement), QStringList()) << entry.name.toStdString();
             }
@@ -62,11 +78,13 @@ TEST(PatternLibrary, OfferedEntriesLeaveNoPlaceholderInANameAndNeverEmptyOne) {
     for (const PatternCategory category : patternCategories()) {
         for (const RuleSuggestion& suggestion : browsePatterns(category)) {
             for (const QString& sample : samples) {
-                const QString result = renamed(suggestion, sample);
-                SCOPED_TRACE(suggestion.label.toStdString() + " on " + sample.toStdString() + " gave " +
-                             result.toStdString());
-                EXPECT_FALSE(result.contains(u'{') || result.contains(u'}'));
-                EXPECT_FALSE(stemOf(result).trimmed().isEmpty());
+                for (const ItemFacts& facts : {ItemFacts(), knownFacts()}) {
+                    const QString result = renamed(suggestion, sample, facts);
+                    SCOPED_TRACE(suggestion.label.toStdString() + " on " + sample.toStdString() + " gave " +
+                                 result.toStdString());
+                    EXPECT_FALSE(result.contains(u'{') || result.contains(u'}'));
+                    EXPECT_FALSE(stemOf(result).trimmed().isEmpty());
+                }
             }
         }
     }
@@ -82,8 +100,11 @@ TEST(PatternLibrary, BrowsingOffersOnlyEntriesThatNeedNoMetadata) {
         {PatternCategory::Tv,
          {u"Normalize to S##E## format (e.g. s1e5 → S01E05)"_s,
           u"Clean TV scene name: dots to spaces, keep show + SxxExx"_s, u"Convert 1x01 format to S01E01"_s}},
-        {PatternCategory::Music, {}},
-        {PatternCategory::Images, {u"Clean screenshot names: date + sequential number"_s}},
+        {PatternCategory::Music,
+         {u"Rename with artist - title pattern"_s, u"Organize into Artist/Album/ folders (from metadata)"_s}},
+        {PatternCategory::Images,
+         {u"Rename photos by EXIF date (YYYY-MM-DD_HHMMSS)"_s, u"Add camera model prefix to photos"_s,
+          u"Clean screenshot names: date + sequential number"_s}},
         {PatternCategory::Plex, {}},
     };
     for (const auto& [category, names] : cases) {
@@ -99,9 +120,10 @@ TEST(PatternLibrary, BrowsingOffersOnlyEntriesThatNeedNoMetadata) {
     ASSERT_FALSE(general.isEmpty());
     EXPECT_EQ(general.front().label, u"Add sequential number prefix"_s);
     EXPECT_EQ(general.back().label, u"Lowercase the file extension"_s);
+    EXPECT_EQ(builtInPatterns().size(), 34);
     for (const BuiltInPattern& entry : builtInPatterns()) {
         const bool offered = labelled(browsePatterns(entry.category), entry.name).has_value();
-        EXPECT_NE(offered, needsMetadataValues(entry.rule)) << entry.name.toStdString();
+        EXPECT_EQ(offered, entry.metadata == MetadataNeed::HasFallback) << entry.name.toStdString();
     }
 }
 
@@ -136,6 +158,22 @@ TEST(PatternLibrary, EntriesRenameRealNamesAsTheirNamesPromise) {
                                         [&](const BuiltInPattern& p) { return p.name == entryName; });
         ASSERT_NE(entry, builtInPatterns().end()) << entryName.toStdString();
         EXPECT_EQ(renamed(suggestionOf(*entry, 0.9), before), after) << entryName.toStdString();
+    }
+}
+
+TEST(PatternLibrary, OfferedMetadataEntriesUseTheFactsAndFallBackWithoutThem) {
+    const std::tuple<QString, QString, QString, QString> cases[] = {
+        {u"Rename with artist - title pattern"_s, u"song.mp3"_s, u"The Band - song.mp3"_s, u"song.mp3"_s},
+        {u"Rename photos by EXIF date (YYYY-MM-DD_HHMMSS)"_s, u"IMG_1.jpg"_s, u"2024-07-01_101500.jpg"_s,
+         u"2025-06-01_091500.jpg"_s},
+        {u"Add camera model prefix to photos"_s, u"IMG_1.jpg"_s, u"Pixel 8 - IMG_1.jpg"_s, u"IMG_1.jpg"_s},
+    };
+    for (const auto& [entryName, before, withFacts, withoutFacts] : cases) {
+        const auto entry = std::find_if(builtInPatterns().begin(), builtInPatterns().end(),
+                                        [&](const BuiltInPattern& p) { return p.name == entryName; });
+        ASSERT_NE(entry, builtInPatterns().end()) << entryName.toStdString();
+        EXPECT_EQ(renamed(suggestionOf(*entry, 0.9), before, knownFacts()), withFacts) << entryName.toStdString();
+        EXPECT_EQ(renamed(suggestionOf(*entry, 0.9), before), withoutFacts) << entryName.toStdString();
     }
 }
 
@@ -211,8 +249,19 @@ TEST(DescriptionSuggestions, TextsThatCannotBeUsedGiveNoIntentButTheRestStillMat
     const auto braces = parseDescriptionIntents(u"append {counter:255} to the end"_s);
     EXPECT_TRUE(braces.isEmpty());
 
-    for (const RuleSuggestion& suggestion : suggestFromDescription(u"add the year and the artist to music"_s))
-        EXPECT_FALSE(needsMetadataValues(suggestion.rule)) << suggestion.label.toStdString();
+    const auto year = suggestFromDescription(u"Add the year and the artist to music"_s);
+    ASSERT_FALSE(year.isEmpty());
+    EXPECT_EQ(year[0].label, u"Add year from metadata to filename"_s);
+    EXPECT_EQ(year[0].rule.replacement, u"{name} ({meta:year}){ext}"_s);
+    EXPECT_EQ(year[0].rule.scope, RenameRuleScope::FullName);
+    EXPECT_EQ(year[0].confidence, 0.8);
+    EXPECT_EQ(renamed(year[0], u"Heat.mkv"_s, knownFacts()), u"Heat (2019).mkv"_s);
+    for (const RuleSuggestion& match : year.mid(1)) {
+        const auto entry = std::find_if(builtInPatterns().begin(), builtInPatterns().end(),
+                                        [&](const BuiltInPattern& p) { return p.name == match.label; });
+        ASSERT_NE(entry, builtInPatterns().end()) << match.label.toStdString();
+        EXPECT_EQ(entry->metadata, MetadataNeed::HasFallback) << match.label.toStdString();
+    }
 }
 
 TEST(PastedPatterns, EachFormGivesARegexReplaceRule) {

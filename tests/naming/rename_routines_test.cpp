@@ -114,13 +114,8 @@ TEST(PipelineTriggerCopy, GivenFieldsReplaceTheOldOnesAndTheRestIsCopied) {
 }
 
 TEST(FolderNameSuggestions, HintsComeLastAndFilesAreKeyedByTrimmedValues) {
-    const FolderNameSuggestion hint{QStringLiteral("Heat (1995)"), QStringLiteral("tmdb_hint")};
-    const FolderNameSuggestion fromFiles{QStringLiteral("Heat"), QStringLiteral("files")};
-    const FolderNameSuggestion fromFolder{QStringLiteral("heat 1995"), QStringLiteral("folder")};
-    EXPECT_TRUE(suggestionIsHint(hint));
-    EXPECT_FALSE(suggestionIsHint(fromFiles));
-    EXPECT_EQ(hintsLast({hint, fromFiles, hint, fromFolder}),
-              (QList<FolderNameSuggestion>{fromFiles, fromFolder, hint, hint}));
+    EXPECT_TRUE(suggestionIsHint(QStringLiteral("tmdb_hint")));
+    EXPECT_FALSE(suggestionIsHint(QStringLiteral("format")));
 
     EXPECT_EQ(suggestionTitleKey(QStringLiteral("  The Thing \t")), QStringLiteral("the thing"));
     EXPECT_EQ(suggestionTitleKey(std::nullopt), QString());

@@ -225,11 +225,6 @@ TEST(RuleEnumerations, ValueNamesGoBothWaysAndTextFormsCarryTheEnumeration) {
     }
     EXPECT_FALSE(vlx::renameRuleTypeFromName(QStringLiteral("Counter")).has_value());
     EXPECT_FALSE(vlx::renameRuleScopeFromName(QStringLiteral("whole")).has_value());
-    EXPECT_EQ(vlx::enumerationText(RenameRuleType::Counter), QStringLiteral("RenameRuleType.counter"));
-    EXPECT_EQ(vlx::enumerationText(RenameRuleScope::FullName), QStringLiteral("RenameRuleScope.fullName"));
-    EXPECT_EQ(vlx::enumerationText(vlx::RuleImportSeverity::Warning), QStringLiteral("RuleImportSeverity.warning"));
-    EXPECT_EQ(vlx::enumerationText(vlx::RegexIssueSeverity::AutoFixed), QStringLiteral("RegexIssueSeverity.autoFixed"));
-    EXPECT_EQ(vlx::enumerationText(vlx::RegexIssueSeverity::Error), QStringLiteral("RegexIssueSeverity.error"));
 }
 
 }  // namespace

@@ -134,9 +134,9 @@ TEST(TemplateExpander, TitleCaseLowersTheRestOfEachWord) {
 
 TEST(TemplateExpander, EvaluatesOneTokenWithItsArgumentsAlreadyExpanded) {
     const TemplateInputs in = inputsFor(QStringLiteral("holiday"));
-    EXPECT_EQ(vlx::evaluateTemplateToken(QStringLiteral("upper:holiday"), in), QStringLiteral("HOLIDAY"));
-    EXPECT_EQ(vlx::evaluateTemplateToken(QStringLiteral("nosuch"), in), QStringLiteral("{nosuch}"));
-    EXPECT_EQ(vlx::evaluateTemplateToken(QStringLiteral("pad:256"), in), QStringLiteral("{pad:256}"));
+    EXPECT_EQ(vlx::expandTemplate(QStringLiteral("{upper:holiday}"), in), QStringLiteral("HOLIDAY"));
+    EXPECT_EQ(vlx::expandTemplate(QStringLiteral("{nosuch}"), in), QStringLiteral("{nosuch}"));
+    EXPECT_EQ(vlx::expandTemplate(QStringLiteral("{pad:256}"), in), QStringLiteral("{pad:256}"));
 }
 
 }  // namespace

@@ -63,8 +63,9 @@ TEST(TemplateLimits, AnOutputPastTheCapKeepsTheSubjectAndSaysSo) {
     EXPECT_EQ(vlx::codePointCount(wide), 4096);
     EXPECT_FALSE(vlx::expandTemplateWithinCap(QStringLiteral("{name}"), subjectInputs(wide)).overCap);
     EXPECT_TRUE(vlx::expandTemplateWithinCap(QStringLiteral("{name}x"), subjectInputs(wide)).overCap);
-    EXPECT_EQ(vlx::evaluateTemplateToken(QStringLiteral("upper:") + QString(4096, u'\u00df'), subjectInputs({})),
-              QStringLiteral("{upper:") + QString(4096, u'\u00df') + u'}');
+    EXPECT_TRUE(vlx::expandTemplateWithinCap(QStringLiteral("{upper:") + QString(4096, u'\u00df') + u'}',
+                                             subjectInputs({}))
+                    .overCap);
 }
 
 TEST(TemplateLimits, DeepNestingEndsAndKeepsTheOuterLevelsAsWritten) {

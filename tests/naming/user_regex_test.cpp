@@ -140,6 +140,25 @@ TEST(CompileUserRegex, CatastrophicPatternStopsAsNoMatchWithAWarning) {
     EXPECT_FALSE(limitHit);
 }
 
+// The replacement with {$0}, {$1}... standing for the whole match and its groups.
+static QString expandGroupReferences(const QString& replacement, const QRegularExpressionMatch& match) {
+    static const QRegularExpression groupReference(QStringLiteral("\\{\\$(\\d+)\\}"));
+    QString out;
+    qsizetype copied = 0;
+    auto it = groupReference.globalMatch(replacement);
+    while (it.hasNext()) {
+        const auto ref = it.next();
+        out += QStringView(replacement).mid(copied, ref.capturedStart() - copied);
+        bool ok = false;
+        const int group = ref.captured(1).toInt(&ok);
+        if (ok && group <= match.lastCapturedIndex())
+            out += match.captured(group);
+        copied = ref.capturedEnd();
+    }
+    out += QStringView(replacement).mid(copied);
+    return out;
+}
+
 struct ReplaceCase {
     const char16_t* pattern;
     bool firstMatchOnly;
@@ -155,7 +174,7 @@ TEST_P(UserRegexReplace, ReplacesWithGroups) {
     const auto regex = vlx::compileUserRegex(u16(c.pattern), true);
     const QString replacement = u16(c.replacement);
     const auto result = vlx::replaceUserRegexMatches(
-        regex, u16(c.subject), [&](const auto& m) { return vlx::expandGroupReferences(replacement, m); },
+        regex, u16(c.subject), [&](const auto& m) { return expandGroupReferences(replacement, m); },
         c.firstMatchOnly);
     EXPECT_EQ(result, u16(c.expected));
 }

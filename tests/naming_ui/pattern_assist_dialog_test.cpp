@@ -372,7 +372,7 @@ TEST_F(PatternAssistPickerTest, AppliedRulesAreStoredOnlyWhenTheEditorSaves) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return picker->selectedProfileId() == stored()[0].id; }, 10000));
 }
 
-TEST_F(PatternAssistPickerTest, ASelectedUserProfileIsOfferedWithTheRulesAppendedButLeftAloneUntilSaved) {
+TEST_F(PatternAssistPickerTest, ASelectedUserProfileTakesTheRulesAtOnceWithoutTheEditor) {
     const QList<RenameRule> first = browsePatterns(PatternCategory::General).value(0).steps();
     RenameProfile mine;
     mine.name = u"Mine"_s;
@@ -381,11 +381,11 @@ TEST_F(PatternAssistPickerTest, ASelectedUserProfileIsOfferedWithTheRulesAppende
     const qint64 id = store(mine);
     open(id);
     picker->findChild<QPushButton*>(u"picker-pattern-assist"_s)->click();
-    ASSERT_EQ(edited.size(), 1u);
-    EXPECT_EQ(edited[0]->id, id);
-    EXPECT_EQ(parseRenameRules(edited[0]->rulesJson), QList<RenameRule>{own} + first);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return parseRenameRules(stored()[0].rulesJson) == QList<RenameRule>{own} + first; }, 10000));
+    EXPECT_TRUE(edited.empty());
     ASSERT_EQ(stored().size(), 1u);
-    EXPECT_EQ(parseRenameRules(stored()[0].rulesJson), QList<RenameRule>{own});
+    EXPECT_EQ(picker->selectedProfileId(), id);
 }
 
 }  // namespace

@@ -61,6 +61,7 @@ protected:
             promise.finish();
             return promise.future();
         };
+        services.rederiveOtherNames = [this] { ++rederived; };
         auto* box = new vlx::RenameBox(item, std::move(services));
         show(box);
         return box;
@@ -75,6 +76,7 @@ protected:
     int renamedNow = 0;
     int namingOpened = 0;
     int reproposals = 0;
+    int rederived = 0;
     QStringList asked;
 };
 
@@ -201,6 +203,7 @@ TEST_F(RenameBoxTest, TickingARuleStoresItOnceAndReproposesUntilTheUserTypesANam
     QTest::keyClick(append, Qt::Key_Return);
     EXPECT_EQ(settings->getString(QStringLiteral("naming_append_text")), QStringLiteral("trip"));
     EXPECT_EQ(reproposals, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rederived == 2; }, 5000)) << "the other items follow each change";
 
     type(box, QStringLiteral("Mine"));
     button(QStringLiteral("inspector-rename-apply"))->click();
@@ -212,6 +215,7 @@ TEST_F(RenameBoxTest, TickingARuleStoresItOnceAndReproposesUntilTheUserTypesANam
     ASSERT_TRUE(vlx::test::flushDeferredWork()) << "past the answer a new proposal would hand back";
     EXPECT_EQ(reproposals, 2);
     EXPECT_EQ(box->nameBox()->text(), QStringLiteral("Mine.jpg"));
+    EXPECT_EQ(rederived, 3) << "a typed name stays, but the other items still follow";
 }
 
 TEST_F(RenameBoxTest, WithoutRulesThePanelPointsToTheRulesPage) {

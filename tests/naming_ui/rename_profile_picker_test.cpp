@@ -44,9 +44,12 @@ protected:
         ProfilesScreenTest::TearDown();
     }
 
+    // Pattern Assist is offered when the test has set what it answers.
     void open(std::optional<qint64> currentId) {
-        picker = new RenameProfilePicker(
-            currentId, {controller.get(), [this](QWidget*, const QStringList& names) { testerNames = names; }});
+        RenameProfilePickerServices services{
+            controller.get(), [this](QWidget*, const QStringList& names) { testerNames = names; }};
+        if (assistAnswer) services.openPatternAssist = [this](QWidget*) { return assistAnswer; };
+        picker = new RenameProfilePicker(currentId, std::move(services));
         show(picker);
     }
 
@@ -66,6 +69,7 @@ protected:
     std::unique_ptr<RenameProfilesController> controller;
     RenameProfilePicker* picker = nullptr;
     std::optional<QStringList> testerNames;
+    std::optional<QList<RenameRule>> assistAnswer;
 };
 
 TEST_F(RenameProfilePickerTest, AnIdThatNoLongerExistsShowsNoSelectionAndRowsReadTheirRules) {
@@ -155,6 +159,24 @@ TEST_F(RenameProfilePickerTest, DuplicatingSelectsTheCopyAndCancellingStoresNoth
     ASSERT_TRUE(QTest::qWaitFor([&] { return rowButton(copyId, u"profile-edit"_s) != nullptr; }, 10000))
         << "the copy is the user's own profile";
     EXPECT_FALSE(stored().back().isBuiltIn);
+}
+
+TEST_F(RenameProfilePickerTest, PatternAssistWithABuiltInProfileSelectedPreparesANewOneInTheEditor) {
+    const qint64 builtIn = store(profileNamed(u"Tidy"_s, 3, true));
+    RenameRule suggested;
+    suggested.pattern = u"_"_s;
+    suggested.replacement = u"-"_s;
+    assistAnswer = QList<RenameRule>{suggested};
+    open(builtIn);
+    ASSERT_TRUE(waitForRow(builtIn));
+    editorAnswers = {std::nullopt};
+    picker->findChild<QPushButton*>(u"picker-pattern-assist"_s)->click();
+    ASSERT_TRUE(flushDeferredWork());
+    ASSERT_EQ(edited.size(), 1u);
+    EXPECT_EQ(edited[0]->name, u"New from Pattern Assist"_s);
+    EXPECT_EQ(parseRenameRules(edited[0]->rulesJson), QList<RenameRule>{suggested});
+    EXPECT_EQ(stored().size(), 1u) << "cancelling the editor stores nothing";
+    EXPECT_EQ(parseRenameRules(stored().front().rulesJson).size(), 3) << "the built-in profile is left as it was";
 }
 
 TEST_F(RenameProfilePickerTest, DeletingTheSelectedProfileLeavesNoSelection) {

@@ -51,6 +51,8 @@
 
 namespace {
 
+using namespace Qt::StringLiterals;
+
 using vlx::SettingsCategory;
 
 
@@ -444,7 +446,7 @@ TEST_F(ShellScreensTest, TheAppearanceDialogPreviewsTheYardStatusColours) {
     EXPECT_EQ(preview->findChildren<vlx::YardStatusTile*>().size(), 3);
 }
 
-TEST_F(ShellScreensTest, HelpListsTheTopicsItHasArticlesFor) {
+TEST_F(ShellScreensTest, HelpListsEveryTopicWithItsArticleAndMarksWhatIsToCome) {
     vlx::HelpScreen help;
     EXPECT_EQ(help.selectedTopic(), vlx::HelpTopic::GettingStarted);
     ASSERT_NE(help.viewer(), nullptr);
@@ -454,19 +456,43 @@ TEST_F(ShellScreensTest, HelpListsTheTopicsItHasArticlesFor) {
     EXPECT_EQ(links.first()->category(), SettingsCategory::General);
     help.selectTopic(vlx::HelpTopic::PrivacyDataFlow);
     EXPECT_EQ(help.viewer()->topic(), vlx::HelpTopic::PrivacyDataFlow);
-    const auto topics = vlx::availableHelpTopics();
-    EXPECT_EQ(std::find(topics.begin(), topics.end(), vlx::HelpTopic::ApiMcp), topics.end());
-    // Every row shows its topic's own icon, one the application carries.
+
+    const QStringList titles = {
+        u"Getting started"_s, u"This install"_s, u"Switching Yard"_s, u"Corvanta"_s, u"Pipelines"_s, u"Subtitles"_s,
+        u"Audio Quality"_s, u"Track Record"_s, u"Comparison Tool"_s, u"Reports & Notifications"_s, u"API & MCP"_s,
+        u"AI Models"_s, u"Pattern Assist & Rule Import"_s, u"Privacy & Data Flow"_s, u"Security"_s,
+        u"Licenses & Attribution"_s, u"Liability & Terms"_s};
+    QStringList listed;
+    for (const vlx::HelpTopic topic : vlx::helpTopics()) {
+        listed << vlx::helpTopicTitle(topic);
+        // Every article is there, and every settings link in it opens a category.
+        QFile article(vlx::helpTopicAsset(topic));
+        ASSERT_TRUE(article.open(QIODevice::ReadOnly)) << vlx::helpTopicAsset(topic).toStdString();
+        for (const vlx::HelpArticlePart& part : vlx::splitHelpArticle(QString::fromUtf8(article.readAll()))) {
+            if (part.isLink()) {
+                EXPECT_TRUE(vlx::settingsCategoryFromId(part.linkCategory).has_value())
+                    << part.linkCategory.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(listed, titles);
+
+    // Every row shows its topic's own icon, one the application carries; only
+    // "API & MCP" says it is still to come.
     QSet<QString> icons;
     const vlx::HelpScreen fresh;
     const auto rows = fresh.findChildren<vlx::HelpTopicRow*>();
-    EXPECT_EQ(rows.size(), static_cast<qsizetype>(topics.size()));
+    ASSERT_EQ(rows.size(), titles.size());
     for (const vlx::HelpTopicRow* row : rows) {
         EXPECT_TRUE(QFile::exists(QStringLiteral(":/assets/icons/%1.svg").arg(row->iconName())))
             << row->iconName().toStdString();
         icons.insert(row->iconName());
     }
     EXPECT_EQ(icons.size(), rows.size());
+    const auto badges = fresh.findChildren<QLabel*>(u"help-topic-badge"_s);
+    ASSERT_EQ(badges.size(), 1);
+    EXPECT_EQ(badges.front()->text(), u"coming soon"_s);
+    EXPECT_EQ(badges.front()->parentWidget(), rows.at(titles.indexOf(u"API & MCP"_s)));
 }
 
 // "This install" lists where this very program keeps its files: the real

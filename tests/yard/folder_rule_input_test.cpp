@@ -24,7 +24,8 @@ TEST(FolderRuleInput, FilmFoldersNeedOneTitleAndAtMostOneYear) {
         {u"/m/Two/b.mkv"_s, u"Aliens"_s, 679, u"1986"_s},
         {u"/m/Years/a.mkv"_s, u"Fargo"_s, 275, u"1996"_s},
         {u"/m/Years/b.mkv"_s, u"Fargo"_s, 275, u"1997"_s},
-        {u"/m/Loose/a.mkv"_s, u"Loose"_s, std::nullopt, std::nullopt},
+        {u"/m/Loose/a.mkv"_s, std::nullopt, std::nullopt, std::nullopt},
+        {u"/m/Loose/b.mkv"_s, u" Loose "_s, std::nullopt, std::nullopt},
     };
     const FolderRuleInput input = buildFolderRuleInput(rows);
     ASSERT_EQ(input.titleFolders.size(), 2u);
@@ -32,6 +33,7 @@ TEST(FolderRuleInput, FilmFoldersNeedOneTitleAndAtMostOneYear) {
     EXPECT_EQ(input.titleFolders[0].year, 1995);
     EXPECT_TRUE(input.titleFolders[0].trusted);
     EXPECT_EQ(input.titleFolders[1].folderPath, u"/m/Loose"_s);
+    EXPECT_EQ(input.titleFolders[1].title, u"Loose"_s) << "the first title a file gives, trimmed";
     EXPECT_FALSE(input.titleFolders[1].trusted);
     ASSERT_EQ(input.identities.size(), 1);
     EXPECT_EQ(input.identities.value(u"/m/Heat"_s).id, u"tmdb-movie:949"_s);

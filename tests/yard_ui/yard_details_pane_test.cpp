@@ -18,10 +18,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -178,6 +180,72 @@ TEST_F(ItemDetailsPaneTest, CustomRenameIsOfferedForSeveralItemsAndOnTheRenameTa
     ASSERT_TRUE(shown(one));
     one->click();
     EXPECT_EQ(asked, (QStringList{QStringLiteral("custom rename"), QStringLiteral("custom rename")}));
+}
+
+// A photo in the Yard named from the date in its file name, as intake leaves it.
+qint64 addPhotoItem(vlx::LibraryDatabase& database, const QString& path, const QString& newName, bool typed) {
+    MediaItem item;
+    item.originalPath = path;
+    item.fileName = QFileInfo(path).fileName();
+    item.extension = QStringLiteral(".jpg");
+    item.type = vlx::StoredYardItemType::fromText(QStringLiteral("Other"));
+    item.status = vlx::YardStatus::Ready;
+    item.newName = newName;
+    item.customNameApplied = typed;
+    EXPECT_TRUE(vlx::saveMediaItem(database, item).has_value());
+    return item.id;
+}
+
+TEST_F(ItemDetailsPaneTest, ALocalNamingChangeNamesTheOpenPhotoAndTheOthersWithoutATypedNameAgain) {
+    const auto photo = [this](const QString& name) { return vlx::test::writeFile(dir.path(), name, "not a picture"); };
+    const qint64 shownId = addPhotoItem(*database(), photo(QStringLiteral("IMG_20240501_101500.jpg")),
+                                        QStringLiteral("2024-05-01_10-15-00.jpg"), false);
+    const qint64 other = addPhotoItem(*database(), photo(QStringLiteral("IMG_20240602_111600.jpg")),
+                                      QStringLiteral("2024-06-02_11-16-00.jpg"), false);
+    const qint64 typed =
+        addPhotoItem(*database(), photo(QStringLiteral("IMG_20240703_121700.jpg")), QStringLiteral("Mine.jpg"), true);
+    refreshItems();
+    openPane()->setSelection({shownId});
+    find<QToolButton>(QStringLiteral("inspector-tab-rename"))->click();
+    find<QToolButton>(QStringLiteral("inspector-rename-rules-header"))->click();
+    QLineEdit* append = find<QLineEdit>(QStringLiteral("rename-rules-append-text"));
+    ASSERT_TRUE(shown(append));
+    append->setText(QStringLiteral("trip"));
+    QTest::keyClick(append, Qt::Key_Return);
+
+    QLineEdit* box = find<QLineEdit>(QStringLiteral("inspector-rename-box"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->text() == QStringLiteral("2024-05-01_10-15-00 trip.jpg"); }, 10000))
+        << box->text().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row(other).newName == QStringLiteral("2024-06-02_11-16-00 trip.jpg"); },
+                                10000))
+        << row(other).newName.value_or(QString()).toStdString();
+    EXPECT_EQ(row(shownId).newName, QStringLiteral("2024-05-01_10-15-00 trip.jpg"));
+    EXPECT_EQ(row(typed).newName, QStringLiteral("Mine.jpg"));
+}
+
+TEST_F(ItemDetailsPaneTest, TheRulesPanelOpensTheNamingAndTheRulesSettings) {
+    QStringList opened;
+    services->openNamingSettings = [&](QWidget*) { opened << QStringLiteral("naming"); };
+    services->openRulesAndProfiles = [&](QWidget*) { opened << QStringLiteral("rules"); };
+    const qint64 video = addItem(QStringLiteral("a.mkv"), QStringLiteral("Ready"));
+    const qint64 picture = addPhotoItem(*database(), dir.filePath(QStringLiteral("b.jpg")), QStringLiteral("b.jpg"), false);
+    refreshItems();
+    vlx::ItemDetailsPane* pane = openPane();
+    pane->setSelection({video});
+    find<QToolButton>(QStringLiteral("inspector-tab-rename"))->click();
+    find<QToolButton>(QStringLiteral("inspector-rename-rules-header"))->click();
+    auto* naming = find<QPushButton>(QStringLiteral("rename-rules-open-naming"));
+    ASSERT_TRUE(shown(naming));
+    naming->click();
+
+    pane->setSelection({picture});
+    find<QToolButton>(QStringLiteral("inspector-tab-rename"))->click();
+    find<QToolButton>(QStringLiteral("inspector-rename-rules-header"))->click();
+    auto* rules = find<QPushButton>(QStringLiteral("rename-rules-open-profiles"));
+    ASSERT_TRUE(shown(rules));
+    EXPECT_EQ(rules->text(), QStringLiteral("Edit the rules in Settings → Rules && Profiles"));
+    rules->click();
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("naming"), QStringLiteral("rules")}));
 }
 
 TEST_F(ItemDetailsPaneTest, TypedBoxesOutliveRefreshesUntilTheSelectionCountChanges) {

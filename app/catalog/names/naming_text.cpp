@@ -173,13 +173,11 @@ QString sanitizeFileName(const QString& text) {
 }
 
 QString sanitizeFileName(const QString& text, const QString& dropped) {
-    static const QRegularExpression spaceRun = compilePattern(u" {2,}");
-    static const QRegularExpression spaceBeforeClose = compilePattern(u" +([)\\]}])");
     static const QRegularExpression dotRun = compilePattern(u"\\.{2,}");
 
+    // The spacing is tidied only together with dropped characters (applyDropCharacters), so
+    // a name's own spaces stay as they are while no drop characters are set.
     QString out = applyDropCharacters(removeForbiddenCharacters(text), dropped);
-    out.replace(spaceRun, QStringLiteral(" "));
-    out.replace(spaceBeforeClose, QStringLiteral("\\1"));
     out.replace(dotRun, QStringLiteral("."));
     // Dots and spaces can alternate (". .name"); the name begins only after the last of them.
     qsizetype start = 0;

@@ -26,9 +26,9 @@ void loadDropCharacters(const QString& text);
 // unpaired surrogates: what a Windows file name cannot hold.
 QString removeForbiddenCharacters(const QString& text);
 
-// A text usable as a Windows file name: removeForbiddenCharacters, applyDropCharacters,
-// repeated spaces and dots collapsed, spaces before a closing bracket removed, trimmed,
-// without leading dots or white space and at most kMaxNameBytes long (capNameBytes). Empty
+// A text usable as a Windows file name: removeForbiddenCharacters, applyDropCharacters
+// (which alone tidies the spacing), runs of dots made one dot, trimmed, without leading
+// dots or white space and at most kMaxNameBytes long (capNameBytes). Empty
 // when nothing usable is left, which callers refuse; never "." or "..". Without `dropped`
 // the process-wide drop characters apply.
 QString sanitizeFileName(const QString& text);

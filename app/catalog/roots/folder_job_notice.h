@@ -13,8 +13,6 @@ struct FolderJobNotice {
     QString details;
 };
 
-// Saving the folders chosen for a library folder failed, so it was not scanned again.
-FolderJobNotice folderSaveFailureNotice(const QString& folderName, const QString& error);
 // The folders were saved, but scanning the library folder again failed.
 FolderJobNotice folderRescanFailureNotice(const QString& folderName, const QString& error);
 

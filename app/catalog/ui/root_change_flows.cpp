@@ -1,11 +1,13 @@
 #include "app/catalog/ui/root_change_flows.h"
 
+#include "app/catalog/roots/folder_job_notice.h"
 #include "app/catalog/roots/library_roots_state.h"
 #include "app/catalog/roots/root_scan_runs.h"
 #include "app/catalog/roots/root_screen_texts.h"
 #include "app/catalog/roots/scan_progress_text.h"
 #include "app/catalog/ui/library_notices.h"
 #include "app/catalog/ui/library_questions.h"
+#include "app/ui_kit/notices.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -99,7 +101,16 @@ void changeRootKindFromSettingsSection(QWidget* view, LibraryRootsState& state, 
 void rescanRootFromSettingsSection(QWidget* view, LibraryRootsState& state, LibraryRoot root) {
     const QPointer<QWidget> guard(view);
     state.rescan(root, [guard, name = rootDisplayName(root.path)](const RootScanResult& result) {
-        if (stillShown(guard)) showLibraryNotice(guard, rootScanResultNotice(name, result));
+        if (!stillShown(guard)) return;
+        if (result.error) {
+            const FolderJobNotice failed = folderRescanFailureNotice(name, *result.error);
+            TextNoticeOptions options;
+            options.next = failed.message;
+            options.error = failed.details;
+            showTextNotice(guard, failed.title, options);
+            return;
+        }
+        showLibraryNotice(guard, rootScanResultNotice(name, result));
     });
 }
 

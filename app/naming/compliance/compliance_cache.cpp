@@ -48,15 +48,6 @@ bool writeComplianceResultJson(const ComplianceResult& result, const FilePartWri
     return write(part);
 }
 
-QByteArray complianceResultToJson(const ComplianceResult& result) {
-    QByteArray text;
-    (void)writeComplianceResultJson(result, [&text](QByteArrayView part) {
-        text += part;
-        return true;
-    });
-    return text;
-}
-
 namespace {
 
 Result<int> requiredCount(const Json& object, const char* key) {

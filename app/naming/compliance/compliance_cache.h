@@ -17,9 +17,8 @@ namespace vlx {
 // "deviations" (each with "filePath", "currentFileName", "expectedFileName",
 // "isCompliant", "mediaType" and "id") and "checkedAtMs" (epoch milliseconds,
 // or null without a time).
-QByteArray complianceResultToJson(const ComplianceResult& result);
-// The same text handed to `write` in parts as it is made; false when a part
-// could not be written.
+// It is handed to `write` in parts as it is made; false when a part could not
+// be written.
 bool writeComplianceResultJson(const ComplianceResult& result, const FilePartWriter& write);
 // Reads that text back. The three counts are required whole numbers; a missing
 // "deviations" list reads as empty; a "checkedAtMs" that is not a whole number

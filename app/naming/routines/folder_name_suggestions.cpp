@@ -1,18 +1,9 @@
 #include "app/naming/routines/folder_name_suggestions.h"
 
-#include <algorithm>
-
 namespace vlx {
 
-bool suggestionIsHint(const FolderNameSuggestion& suggestion) {
-    return suggestion.source == u"tmdb_hint";
-}
-
-QList<FolderNameSuggestion> hintsLast(const QList<FolderNameSuggestion>& suggestions) {
-    QList<FolderNameSuggestion> ordered = suggestions;
-    std::stable_partition(ordered.begin(), ordered.end(),
-                          [](const FolderNameSuggestion& s) { return !suggestionIsHint(s); });
-    return ordered;
+bool suggestionIsHint(const QString& category) {
+    return category == u"tmdb_hint";
 }
 
 QString suggestionTitleKey(const std::optional<QString>& title) {

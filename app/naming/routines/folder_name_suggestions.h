@@ -7,17 +7,9 @@
 
 namespace vlx {
 
-// The small pieces with which folder-name suggestions are gathered: which
-// suggestions are hints, how the files of one folder are keyed, and which of
-// the names found is the most frequent.
-
-// One proposed folder name and where it came from.
-struct FolderNameSuggestion {
-    QString name;
-    QString source;
-
-    bool operator==(const FolderNameSuggestion&) const = default;
-};
+// The small pieces with which folder-name suggestions are gathered
+// (app/yard/folder_names): which suggestions are hints, how the files of one
+// folder are keyed, and which of the names found is the most frequent.
 
 // A folder name with the number of files that gave it.
 struct NameCount {
@@ -27,12 +19,9 @@ struct NameCount {
     bool operator==(const NameCount&) const = default;
 };
 
-// Whether the suggestion only comes from a film-service hint ("tmdb_hint").
-bool suggestionIsHint(const FolderNameSuggestion& suggestion);
-
-// The suggestions that are not hints first, then the hints, each group in
-// the order given.
-QList<FolderNameSuggestion> hintsLast(const QList<FolderNameSuggestion>& suggestions);
+// Whether a suggestion of this category only comes from a film-service hint
+// ("tmdb_hint"); hints are offered after every other suggestion.
+bool suggestionIsHint(const QString& category);
 
 // A file's title trimmed and lower-cased; the empty text when it has none.
 QString suggestionTitleKey(const std::optional<QString>& title);

@@ -27,10 +27,6 @@ std::optional<Enum> valueNamed(const QString& name, const std::array<const char1
     return std::nullopt;
 }
 
-QString dotted(const char* enumeration, const QString& valueName) {
-    return QString::fromLatin1(enumeration) + u'.' + valueName;
-}
-
 }  // namespace
 
 QString renameRuleTypeName(RenameRuleType type) {
@@ -55,22 +51,6 @@ QString ruleImportSeverityName(RuleImportSeverity severity) {
 
 QString regexIssueSeverityName(RegexIssueSeverity severity) {
     return nameOf(severity, kRegexSeverityNames);
-}
-
-QString enumerationText(RenameRuleType type) {
-    return dotted("RenameRuleType", renameRuleTypeName(type));
-}
-
-QString enumerationText(RenameRuleScope scope) {
-    return dotted("RenameRuleScope", renameRuleScopeName(scope));
-}
-
-QString enumerationText(RuleImportSeverity severity) {
-    return dotted("RuleImportSeverity", ruleImportSeverityName(severity));
-}
-
-QString enumerationText(RegexIssueSeverity severity) {
-    return dotted("RegexIssueSeverity", regexIssueSeverityName(severity));
 }
 
 }  // namespace vlx

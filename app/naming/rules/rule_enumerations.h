@@ -22,11 +22,5 @@ std::optional<RenameRuleScope> renameRuleScopeFromName(const QString& name);
 QString ruleImportSeverityName(RuleImportSeverity severity);
 QString regexIssueSeverityName(RegexIssueSeverity severity);
 
-// The text form of a value, as logs and diagnostics show it: the
-// enumeration's name, a dot and the value name ("RenameRuleType.counter").
-QString enumerationText(RenameRuleType type);
-QString enumerationText(RenameRuleScope scope);
-QString enumerationText(RuleImportSeverity severity);
-QString enumerationText(RegexIssueSeverity severity);
 
 }  // namespace vlx

@@ -53,11 +53,6 @@ struct TemplateExpansion {
 QString expandTemplate(const QString& templateText, const TemplateInputs& inputs);
 TemplateExpansion expandTemplateWithinCap(const QString& templateText, const TemplateInputs& inputs);
 
-// The value of one placeholder (the text between its braces, arguments
-// already expanded); an unknown placeholder gives itself back in braces, and
-// so does one whose value would pass the cap or whose number is out of range.
-QString evaluateTemplateToken(const QString& token, const TemplateInputs& inputs);
-
 // The rearrange rule: the first match of the rule's pattern rebuilt from its
 // replacement, where {n} and {$n} stand for group n.
 QString applyRearrangeRule(const RenameRule& rule, const QString& subject);

@@ -151,10 +151,4 @@ std::optional<QString> evaluateKnownToken(const QString& token, const TemplateIn
     return value;
 }
 
-QString evaluateTemplateToken(const QString& token, const TemplateInputs& inputs) {
-    bool overCap = false;
-    const auto value = evaluateKnownToken(token, inputs, overCap);
-    return value ? *value : u'{' + token + u'}';
-}
-
 }  // namespace vlx

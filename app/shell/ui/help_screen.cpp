@@ -89,6 +89,7 @@ HelpTopicRow::HelpTopicRow(HelpTopic topic, bool selected, std::function<void()>
     auto* title = new ElidedLabel(helpTopicTitle(topic), 1);
     row->addWidget(icon);
     row->addWidget(title, 1);
+    if (helpTopicIsComingSoon(topic)) row->addWidget(comingSoonBadge(QStringLiteral("help-topic-badge")));
     new RestyleHook(this, [this, icon, title] {
         const AppPalette palette = paletteOf(this);
         icon->setPixmap(tintedPixmap(shellIcon(iconName_),
@@ -132,8 +133,7 @@ HelpScreen::HelpScreen(BackgroundRunner runInBackground, QWidget* parent)
     sideColumn->addStretch(1);
     row->addWidget(side);
     row->addWidget(pages_, 1);
-    const std::vector<HelpTopic> topics = availableHelpTopics();
-    selectTopic(topics.empty() ? HelpTopic::GettingStarted : topics.front());
+    selectTopic(helpTopics().front());
 }
 
 HelpViewer* HelpScreen::viewer() const {
@@ -157,7 +157,7 @@ void HelpScreen::rebuildList() {
         if (QWidget* entry = item->widget()) entry->deleteLater();
         delete item;
     }
-    for (HelpTopic topic : availableHelpTopics()) {
+    for (HelpTopic topic : helpTopics()) {
         list_->addWidget(new HelpTopicRow(topic, topic == selected_, [this, topic] { selectTopic(topic); }));
     }
 }

@@ -198,6 +198,8 @@ QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
             return makePipelinesPanel(shell, parent, std::move(showSmart));
         },
         [&shell] { shell.showCoachTipFor(coachMilestoneName(CoachMilestone::InspectorOpened)); },
+        [](QWidget* from) { openSettingsDialog(from, SettingsCategory::Naming); },
+        [](QWidget* from) { openSettingsDialog(from, SettingsCategory::RulesProfiles); },
     };
     auto* page = new SwitchingYardPage(services);
     page->addBanner(makeStorageHealthBanner(providers.library().storageHealthController()));

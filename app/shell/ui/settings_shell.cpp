@@ -20,19 +20,6 @@ const QString kReservedWithoutNote = QStringLiteral(
     "This category is reserved for an upcoming feature. See docs/AI_AND_SUBTITLE_ROADMAP.md for the section that "
     "enables it.");
 
-QLabel* comingSoonBadge() {
-    auto* badge = new QLabel(QStringLiteral("coming soon"));
-    badge->setObjectName(QStringLiteral("reserved-category-badge"));
-    new RestyleHook(badge, [badge] {
-        const AppPalette palette = paletteOf(badge);
-        badge->setFont(fontOfSize(10, QFont::DemiBold));
-        badge->setStyleSheet(
-            QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; padding: 1px 8px; }")
-                .arg(cssColor(palette.warningTextColor()), cssColor(palette.warningBackgroundColor())));
-    });
-    return badge;
-}
-
 }  // namespace
 
 ReservedCategoryPage::ReservedCategoryPage(SettingsCategory category, QWidget* parent) : QWidget(parent) {
@@ -44,7 +31,7 @@ ReservedCategoryPage::ReservedCategoryPage(SettingsCategory category, QWidget* p
     head->addWidget(toneIconLabel(shellIcon(facts.icon), 24, TextTone::Secondary));
     title_ = toneLabel(settingsCategoryLabel(category), 20, TextTone::Primary, 600);
     head->addWidget(title_);
-    head->addWidget(comingSoonBadge(), 0, Qt::AlignVCenter);
+    head->addWidget(comingSoonBadge(QStringLiteral("reserved-category-badge")), 0, Qt::AlignVCenter);
     head->addStretch(1);
     column->addLayout(head);
     description_ = toneLabel(facts.description, 13, TextTone::Secondary);

@@ -7,10 +7,24 @@
 
 #include <QAbstractButton>
 #include <QDebug>
+#include <QLabel>
 #include <QPointer>
 #include <QTimer>
 
 namespace vlx {
+
+QLabel* comingSoonBadge(const QString& objectName) {
+    auto* badge = new QLabel(QStringLiteral("coming soon"));
+    badge->setObjectName(objectName);
+    new RestyleHook(badge, [badge] {
+        const AppPalette palette = paletteOf(badge);
+        badge->setFont(fontOfSize(10, QFont::DemiBold));
+        badge->setStyleSheet(
+            QStringLiteral("QLabel { color: %1; background: %2; border-radius: 8px; padding: 1px 8px; }")
+                .arg(cssColor(palette.warningTextColor()), cssColor(palette.warningBackgroundColor())));
+    });
+    return badge;
+}
 
 ChoiceBar* choiceBar(int selected, const QStringList& labels, std::function<void(int)> onSelected) {
     auto* bar = new ChoiceBar(selected, labels, std::move(onSelected));

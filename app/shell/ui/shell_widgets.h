@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QLabel;
 class QWidget;
 
 namespace vlx {
@@ -19,6 +20,9 @@ ChoiceBar* choiceBar(int selected, const QStringList& labels, std::function<void
 inline QIcon shellIcon(const QString& name) {
     return appIcon(name);
 }
+
+// The small "coming soon" badge of a feature this version does not have yet.
+QLabel* comingSoonBadge(const QString& objectName);
 
 // Gives the keyboard focus to `widget` once the current event has been handled
 // (after a page switch has shown it), if it is still shown then, and logs

@@ -4,6 +4,7 @@
 #include "app/catalog/scan/file_kinds.h"
 #include "app/catalog/scan/folder_video_check.h"
 #include "app/core/path_helpers.h"
+#include "app/naming/routines/folder_name_suggestions.h"
 #include "app/yard/folder_names/folder_name_parts.h"
 
 #include <QDir>
@@ -249,7 +250,7 @@ std::vector<FolderSuggestion> runFolderNameRules(FolderRuleInput input) {
 
 std::vector<FolderSuggestion> mergeFolderSuggestions(std::vector<FolderSuggestion> suggestions) {
     std::stable_partition(suggestions.begin(), suggestions.end(), [](const FolderSuggestion& suggestion) {
-        return suggestion.category != QLatin1String("tmdb_hint");
+        return !suggestionIsHint(suggestion.category);
     });
     std::vector<FolderSuggestion> merged;
     QSet<QString> seen;

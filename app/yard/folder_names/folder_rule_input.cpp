@@ -8,6 +8,7 @@
 #include "app/db/optional_columns.h"
 #include "app/db/result_row.h"
 #include "app/db/tables/server_connections.h"
+#include "app/naming/routines/folder_name_suggestions.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -55,11 +56,9 @@ void addFilmFolders(const FolderFactsRows& rows, FolderRuleInput& input, QSet<QS
         QSet<QString> titles;
         QSet<int> years;
         for (const FolderFactsFilm* film : group) {
-            const QString title = film->title.value_or(QString()).trimmed().toLower();
+            const QString title = suggestionTitleKey(film->title);
             if (!title.isEmpty()) titles.insert(title);
-            bool parsed = false;
-            const int year = film->year.value_or(QString()).trimmed().toInt(&parsed);
-            if (parsed) years.insert(year);
+            if (const std::optional<int> year = suggestionYear(film->year)) years.insert(*year);
         }
         if (titles.size() != 1 || years.size() >= 2) continue;
         taken.insert(folder);
@@ -72,7 +71,11 @@ void addFilmFolders(const FolderFactsRows& rows, FolderRuleInput& input, QSet<QS
         FolderTitleFacts facts;
         facts.folderPath = folder;
         facts.kind = QStringLiteral("Movie");
-        facts.title = first.title;
+        // The first title the folder's files give.
+        for (const FolderFactsFilm* film : group) {
+            facts.title = suggestionTrimmedName(film->title);
+            if (facts.title) break;
+        }
         facts.tmdbId = first.tmdbId;
         facts.trusted = first.tmdbId.has_value();
         facts.year = year;
@@ -146,19 +149,22 @@ void addShowFolders(const FolderFactsRows& rows, FolderRuleInput& input, QSet<QS
             input.identities.insert(folder, {identifiers.front(), year});
         }
         // The most common stored show name; the first met wins a tie.
-        QStringList names;
-        QHash<QString, int> counts;
+        std::vector<NameCount> counts;
         std::optional<QString> canonicalName;
         for (const Episode& episode : group) {
             const QString& name = *episode.row->showName;
-            if (!counts.contains(name)) names.append(name);
-            ++counts[name];
+            const auto counted =
+                std::find_if(counts.begin(), counts.end(), [&](const NameCount& entry) { return entry.name == name; });
+            if (counted == counts.end()) {
+                counts.push_back({name, 1});
+            } else {
+                ++counted->count;
+            }
             if (!canonicalName && episode.canonical) canonicalName = episode.canonical->name.trimmed();
         }
-        QString common = names.front();
-        for (const QString& name : names) {
-            if (counts.value(name) > counts.value(common)) common = name;
-        }
+        const NameCount* mostCommon = &counts.front();
+        for (const NameCount& entry : counts) mostCommon = &largerCountOf(*mostCommon, entry);
+        const QString common = mostCommon->name;
         bool trusted = !identifiers.isEmpty();
         if (trusted && canonicalName && !canonicalName->isEmpty())
             trusted = alnumKey(withoutYearOrCountry(*canonicalName)) == alnumKey(withoutYearOrCountry(common));

@@ -57,6 +57,10 @@ struct YardScreenServices {
     // Called once after the details pane's first frame, if it is still shown
     // then (the coach tips' "inspectorOpened"); none: nobody is told.
     std::function<void()> detailsFirstShown = {};
+    // Open the settings at the Naming and at the Rules & profiles page over
+    // `from`; none: the rename box does not offer them.
+    std::function<void(QWidget* from)> openNamingSettings = {};
+    std::function<void(QWidget* from)> openRulesAndProfiles = {};
 };
 
 }  // namespace vlx

@@ -94,6 +94,14 @@ std::optional<RuleSuggestion> moveIntent(const QString& text, const QString& pla
                   regexReplace(pattern, QStringLiteral("{$1}{$2} ") + text), 0.8);
 }
 
+// The year comes from the file's metadata; the rename box shows the name it gives before
+// anything is renamed.
+std::optional<RuleSuggestion> yearIntent() {
+    RenameRule rule = makeRule(RenameRuleType::Template, QString(), QStringLiteral("{name} ({meta:year}){ext}"));
+    rule.scope = RenameRuleScope::FullName;
+    return intent(QStringLiteral("Add year from metadata to filename"), rule, 0.8);
+}
+
 // The trimmed groups of the first match of `expression` in the text, or none.
 std::optional<QStringList> firstMatchGroups(const QRegularExpression& expression, const QString& text) {
     const auto match = expression.match(text);
@@ -140,6 +148,7 @@ QList<RuleSuggestion> parseDescriptionIntents(const QString& lowerDescription) {
         QStringLiteral(R"((?:remove|delete|strip|drop|clear)\s+(.+?)(?:\s+from|\s*$))"));
     static const QRegularExpression replaceWords(
         QStringLiteral(R"((?:replace|change|substitute)\s+(.+?)\s+(?:with|to|by|for)\s+(.+?)(?:\s|$))"));
+    static const QRegularExpression yearWords(QStringLiteral(R"((?:add|include|insert|put)\s+(?:the\s+)?year)"));
     static const QRegularExpression swapWords(
         QStringLiteral(R"((?:swap|switch|exchange|flip|reverse)\s+(?:the\s+)?(.+?)\s+(?:and|with|&)\s+(.+?)(?:\s|$))"));
     static const QRegularExpression moveWords(
@@ -150,6 +159,7 @@ QList<RuleSuggestion> parseDescriptionIntents(const QString& lowerDescription) {
     if (const auto g = firstMatchGroups(removeWords, lowerDescription)) found.append(removeIntent(g->at(0)));
     if (const auto g = firstMatchGroups(replaceWords, lowerDescription))
         found.append(replaceIntent(g->at(0), g->at(1)));
+    if (yearWords.match(lowerDescription).hasMatch()) found.append(yearIntent());
     if (const auto g = firstMatchGroups(swapWords, lowerDescription)) found.append(swapIntent(g->at(0), g->at(1)));
     if (const auto g = firstMatchGroups(moveWords, lowerDescription)) found.append(moveIntent(g->at(0), g->at(1)));
 

@@ -90,20 +90,25 @@ QList<BuiltInPattern> movieAndTvPatterns() {
          QStringLiteral("Clean TV scene name: dots to spaces, keep show + SxxExx"),
          regexRule(QStringLiteral(R"(^(.+?)[\.\s\-_]([Ss]\d{1,2}[Ee]\d{1,3}).*$)"), QStringLiteral("{$1} - {$2}"))},
         {C::Tv, words("tv,season,folder,organize"), QStringLiteral("Extract season number from filename to folder"),
-         templateRule(QStringLiteral("{name}{ext}"), QStringLiteral("{parent}/Season {meta:season}/"))},
+         templateRule(QStringLiteral("{name}{ext}"), QStringLiteral("{parent}/Season {meta:season}/")), {},
+         MetadataNeed::Required},
         {C::Tv, words("tv,1x01,convert,season,episode"), QStringLiteral("Convert 1x01 format to S01E01"),
          regexRule(QStringLiteral(R"((\d{1,2})x(\d{1,3}))"), QStringLiteral("S{$1}E{$2}")), twoDigitEpisodeCodeSteps()},
     };
 }
 
-// The media-server formats (Plex, Jellyfin) need zero-padded metadata values
-// and literal braces, which the template language cannot write, so the
-// library has no entry for them.
+// Entries that read file metadata are offered only where each value they read
+// has a fallback, so a file without metadata still gets a whole name.
 QList<BuiltInPattern> musicAndImagePatterns() {
     using C = PatternCategory;
     return {
         {C::Music, words("artist,music,song,track"), QStringLiteral("Rename with artist - title pattern"),
          templateRule(QStringLiteral("{if:{meta:artist}:{meta:artist} - :}{name}{ext}"))},
+        {C::Music, words("music,track,number,album"), QStringLiteral("Track number + artist - title (from metadata)"),
+         templateRule(QStringLiteral("{if:{meta:track}:{pad:2:{meta:track}} :}{if:{meta:artist}:{meta:artist} - :}"
+                                     "{if:{meta:title}:{meta:title}:{name}}{ext}")),
+         {},
+         MetadataNeed::Required},
         {C::Music, words("music,album,folder,organize"),
          QStringLiteral("Organize into Artist/Album/ folders (from metadata)"),
          templateRule(QStringLiteral("{name}{ext}"),
@@ -115,10 +120,35 @@ QList<BuiltInPattern> musicAndImagePatterns() {
         {C::Images, words("photo,camera,model,prefix"), QStringLiteral("Add camera model prefix to photos"),
          templateRule(QStringLiteral("{if:{meta:camera_model}:{meta:camera_model} - :}{name}{ext}"))},
         {C::Images, words("photo,image,resolution,dimensions"), QStringLiteral("Add image dimensions suffix"),
-         templateRule(QStringLiteral("{name} ({meta:width}x{meta:height}){ext}"))},
+         templateRule(QStringLiteral("{name} ({meta:width}x{meta:height}){ext}")), {}, MetadataNeed::Required},
         {C::Images, words("screenshot,screen,capture"),
          QStringLiteral("Clean screenshot names: date + sequential number"),
          templateRule(QStringLiteral("Screenshot {date:yyyy-MM-dd} {counter:3:1}{ext}"))},
+    };
+}
+
+QList<BuiltInPattern> mediaServerPatterns() {
+    using C = PatternCategory;
+    return {
+        {C::Plex, words("plex,jellyfin,movie,tmdb,format,server"),
+         QStringLiteral("Plex/Jellyfin movie format: Title (Year) {tmdb-ID}"),
+         templateRule(QStringLiteral("{if:{meta:title}:{meta:title}:{name}} ({if:{meta:year}:{meta:year}:{date:yyyy}})"
+                                     "{if:{meta:tmdb_id}: {{tmdb-{meta:tmdb_id}}}:}{ext}")),
+         {},
+         MetadataNeed::Required},
+        {C::Plex, words("plex,jellyfin,tv,episode,server,format"),
+         QStringLiteral("Plex/Jellyfin TV format: Show - S01E01 - Title"),
+         templateRule(QStringLiteral("{if:{meta:show}:{meta:show}:{parent}} - S{pad:2:{if:{meta:season}:{meta:season}:01}}"
+                                     "E{pad:2:{if:{meta:episode}:{meta:episode}:01}}{if:{meta:title}: - {meta:title}:}"
+                                     "{ext}")),
+         {},
+         MetadataNeed::Required},
+        {C::Plex, words("plex,jellyfin,fix,match,id,tmdb,tvdb"),
+         QStringLiteral("Inject TVDB/TMDB IDs into filename for correct matching"),
+         regexRule(QStringLiteral(R"(^(.+?)(\.\w{2,4})$)"), QStringLiteral("{$1} {tmdb-{meta:tmdb_id}}{$2}"),
+                   RenameRuleScope::FullName),
+         {},
+         MetadataNeed::Required},
     };
 }
 
@@ -126,11 +156,8 @@ QList<BuiltInPattern> buildLibrary() {
     QList<BuiltInPattern> library = generalPatterns();
     library.append(movieAndTvPatterns());
     library.append(musicAndImagePatterns());
+    library.append(mediaServerPatterns());
     return library;
-}
-
-bool readsMetadata(const QString& text) {
-    return text.contains(QLatin1String("{meta:")) || text.contains(QLatin1String("{tag:"));
 }
 
 }  // namespace
@@ -181,15 +208,10 @@ const QList<BuiltInPattern>& builtInPatterns() {
     return library;
 }
 
-bool needsMetadataValues(const RenameRule& rule) {
-    return readsMetadata(rule.pattern) || readsMetadata(rule.replacement) || readsMetadata(rule.destinationTemplate) ||
-           readsMetadata(rule.condition) || readsMetadata(rule.conditionValue);
-}
-
 QList<BuiltInPattern> offeredBuiltInPatterns() {
     QList<BuiltInPattern> offered;
     std::copy_if(builtInPatterns().begin(), builtInPatterns().end(), std::back_inserter(offered),
-                 [](const BuiltInPattern& entry) { return !needsMetadataValues(entry.rule); });
+                 [](const BuiltInPattern& entry) { return entry.metadata == MetadataNeed::HasFallback; });
     return offered;
 }
 

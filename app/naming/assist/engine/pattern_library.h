@@ -9,6 +9,16 @@
 
 namespace vlx {
 
+// Whether a ready-made pattern gives a whole name for a file without
+// metadata. Only the Switching Yard's naming of photos and songs hands the
+// rule engine metadata values (the profile editor's test runs over typed
+// names without them), so a pattern that needs them would write empty values
+// or placeholders into names elsewhere.
+enum class MetadataNeed {
+    HasFallback,  // reads no metadata, or falls back for every value it reads
+    Required,     // leaves an empty value or a placeholder without metadata
+};
+
 // One ready-made pattern: a rule (and the steps that follow it, if any) with
 // a name and the lower-case keywords a description is matched against.
 struct BuiltInPattern {
@@ -17,6 +27,7 @@ struct BuiltInPattern {
     QString name;
     RenameRule rule;
     QList<RenameRule> extraSteps = {};
+    MetadataNeed metadata = MetadataNeed::HasFallback;
 };
 
 // Every category in Browse order, with its chip label and one-line description.
@@ -27,15 +38,8 @@ QString patternCategoryDescription(PatternCategory category);
 // The whole library, in its fixed order, built once on first use.
 const QList<BuiltInPattern>& builtInPatterns();
 
-// Whether a rule reads file metadata or tags ({meta:…}, {tag:…}) in any of its
-// texts. Only the Switching Yard's naming of photos and songs supplies those
-// values to the rule engine (the profile editor's test runs over typed names
-// without them), so such a rule would write empty values into names
-// elsewhere; the assistant offers none of them.
-bool needsMetadataValues(const RenameRule& rule);
-
 // The library entries the assistant offers: library order, without those
-// that need metadata values.
+// that need metadata values (MetadataNeed::Required).
 QList<BuiltInPattern> offeredBuiltInPatterns();
 
 // The entry as a suggestion: label = its name, copies of its steps, source

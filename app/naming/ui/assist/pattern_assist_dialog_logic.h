@@ -36,9 +36,9 @@ QList<RuleSuggestion> withModelSuggestionsInFront(QList<RuleSuggestion> current,
 QList<RuleSuggestion> withRefinedModelSuggestions(const QList<RuleSuggestion>& current,
                                                   const QList<RuleSuggestion>& refined);
 
-// The profile the chosen rules are reviewed in: the selected user profile
-// with the rules appended, or, without one (or with a built-in one), a new
-// profile "New from Pattern Assist" for every extension holding only them.
+// The profile the chosen rules go into: the selected user profile with the
+// rules appended, or, without one (or with a built-in one), a new profile
+// "New from Pattern Assist" for every extension holding only them.
 RenameProfile profileForAssistRules(const RenameProfile* selectedUserProfile, const QList<RenameRule>& rules);
 
 }  // namespace vlx

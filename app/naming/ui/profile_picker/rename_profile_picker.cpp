@@ -327,11 +327,24 @@ void RenameProfilePicker::openPatternAssist() {
     QPointer<RenameProfilePicker> self(this);
     const std::optional<QList<RenameRule>> rules = services_.openPatternAssist(this);
     if (!self || !rules || rules->isEmpty()) return;
-    // Suggested rules are only stored once the user has reviewed them in the
-    // editor and saved: into the selected user profile, or a new one.
-    const RenameProfile prepared = profileForAssistRules(selection_.in(profiles_), *rules);
-    services_.controller->editRenameProfile(this, prepared, [self](qint64 id) {
-        if (self) self->selectSaved(id);
+    const RenameProfile* selected = selection_.in(profiles_);
+    const RenameProfile prepared = profileForAssistRules(selected, *rules);
+    if (selected == nullptr || selected->isBuiltIn) {
+        services_.controller->editRenameProfile(this, prepared, [self](qint64 id) {
+            if (self) self->selectSaved(id);
+        });
+        return;
+    }
+    // The user's own profile takes the rules at once and stays selected.
+    continueOnThreadOf(this, services_.controller->saveProfile(prepared), [self](const DbResult<qint64>& id) {
+        if (!self) return;
+        if (!id) {
+            TextNoticeOptions options;
+            options.error = id.error().message;
+            showTextNotice(self, QStringLiteral("The profile was not saved"), options);
+            return;
+        }
+        self->selectSaved(*id);
     });
 }
 

@@ -197,10 +197,19 @@ void RenameBox::renameNowFromBox() {
 }
 
 void RenameBox::reproposeAfterRuleChange() {
-    if (!services_.reproposeLocalItem || item_.customNameApplied || !localNamingKind(item_)) return;
-    continueOnThreadOf(this, services_.reproposeLocalItem(item_), [this](const std::optional<QString>& proposal) {
-        if (proposal) box_->setText(*proposal);
-    });
+    const auto rederiveOthers = [this] {
+        if (services_.rederiveOtherNames) services_.rederiveOtherNames();
+    };
+    // A typed name stays, and a video is not named by these rules.
+    if (!services_.reproposeLocalItem || item_.customNameApplied || !localNamingKind(item_)) {
+        rederiveOthers();
+        return;
+    }
+    continueOnThreadOf(this, services_.reproposeLocalItem(item_),
+                       [this, rederiveOthers](const std::optional<QString>& proposal) {
+                           if (proposal) box_->setText(*proposal);
+                           rederiveOthers();
+                       });
 }
 
 }  // namespace vlx

@@ -28,6 +28,9 @@ struct RenameBoxServices {
     // The item's proposal again after a local naming option changed, for the
     // box to show; empty when the host does not re-propose.
     std::function<QFuture<std::optional<QString>>(const MediaItem&)> reproposeLocalItem;
+    // Names the host's other items again after a local naming option changed,
+    // without waiting for it; empty when the host has no other items.
+    std::function<void()> rederiveOtherNames;
 };
 
 // The rename box of one Switching Yard item: its current name, the box with

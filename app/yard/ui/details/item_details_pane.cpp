@@ -18,6 +18,8 @@
 #include "app/yard/enrichment/switching_yard_enrichment.h"
 #include "app/yard/media_item_status.h"
 #include "app/yard/switching_yard_state.h"
+#include "app/yard/ui/file_parameter_pixel_size.h"
+#include "app/yard/yard_list_operations.h"
 #include "app/yard/ui/details/background_answer.h"
 #include "app/yard/ui/details/item_details_tabs.h"
 #include "app/yard/ui/details/item_match_tab.h"
@@ -26,6 +28,7 @@
 #include "app/yard/views/related_sibling_groups.h"
 
 #include <QButtonGroup>
+#include <QDebug>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -364,8 +367,14 @@ QWidget* ItemDetailsPane::makeTab(DetailsTab tab) {
     // The database outlives the screen, so the rules panel may hold it without owning it.
     services.rules.database = std::shared_ptr<LibraryDatabase>(std::shared_ptr<void>(), &services_.database);
     services.rules.settings = &services_.settings;
+    if (services_.openNamingSettings)
+        services.rules.openNamingSettings = [this] { services_.openNamingSettings(this); };
+    if (services_.openRulesAndProfiles)
+        services.rules.openRulesAndProfiles = [this] { services_.openRulesAndProfiles(this); };
     services.renameNow = actions_.renameSelected;
     services.customRename = actions_.customRename;
+    services.reproposeLocalItem = [this](const MediaItem& shown) { return fileBasedNameInBackground(shown); };
+    services.rederiveOtherNames = [this] { rederiveFileBasedNamesInBackground(); };
     auto* holder = new QWidget(tabStack_);
     auto* column = new QVBoxLayout(holder);
     auto* box = new RenameBox(item, std::move(services), holder);
@@ -373,6 +382,31 @@ QWidget* ItemDetailsPane::makeTab(DetailsTab tab) {
     column->addWidget(box);
     column->addStretch(1);
     return holder;
+}
+
+QFuture<std::optional<QString>> ItemDetailsPane::fileBasedNameInBackground(const MediaItem& item) {
+    LibraryDatabase& database = services_.database;
+    const SettingsStore& settings = services_.settings;
+    const QString path = item.originalPath.isEmpty() ? item.fileName : item.originalPath;
+    return answerInBackground<std::optional<QString>>(
+        services_.runInBackground, [&database, &settings, path]() -> std::optional<QString> {
+            auto name = fileBasedNameOf(database, settings, path, picturePixelSizeReader());
+            if (!name) {
+                qWarning().noquote() << "ItemDetailsPane: no name from the file:" << name.error();
+                return std::nullopt;
+            }
+            return *name;
+        });
+}
+
+void ItemDetailsPane::rederiveFileBasedNamesInBackground() {
+    if (!services_.runInBackground) return;
+    LibraryDatabase& database = services_.database;
+    const SettingsStore& settings = services_.settings;
+    services_.runInBackground([&database, &settings](std::stop_token) {
+        const auto changed = rederiveFileBasedNames(database, settings, picturePixelSizeReader());
+        if (!changed) qWarning().noquote() << "ItemDetailsPane: the file-based names were not renewed:" << changed.error();
+    });
 }
 
 void ItemDetailsPane::rescan(const QList<qint64>& ids) {

@@ -7,6 +7,7 @@
 #include "app/yard/ui/yard_screen_services.h"
 #include "app/yard/views/related_sibling_groups.h"
 
+#include <QFuture>
 #include <QList>
 #include <QMap>
 #include <QThreadPool>
@@ -76,6 +77,10 @@ private:
     void dropTabs();
 
     std::optional<MediaItem> shownItem() const;
+    // The Rename tab's item named again from its file, after a local naming
+    // option changed; then every other item without a typed name.
+    QFuture<std::optional<QString>> fileBasedNameInBackground(const MediaItem& item);
+    void rederiveFileBasedNamesInBackground();
     void rescan(const QList<qint64>& ids);
     void markSelectionReady();
     void saveVersionTag(const std::optional<QString>& tag);
