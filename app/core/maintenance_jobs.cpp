@@ -2,6 +2,9 @@
 
 #include <QDebug>
 
+#include <algorithm>
+#include <iterator>
+
 namespace vlx {
 
 MaintenanceJob::Body runOnlyWhen(std::function<bool()> condition, MaintenanceJob::Body body) {
@@ -23,8 +26,31 @@ MaintenanceJob::Body MaintenanceJobRegistry::afterSetup(MaintenanceJob::Body bod
     return runOnlyWhen(setupComplete_, std::move(body));
 }
 
+namespace {
+
+// The order the Maintenance page lists the jobs in; jobs of no place here
+// follow, in the order offered.
+constexpr const char* kJobTableOrder[] = {
+    "server_audit",           "library_rescan",          "move_detection",         "duplicate_scan",
+    "file_identity_backfill", "codec_backfill",          "audio_balance_backfill", "movie_overview_backfill",
+    "subtitle_sweep",         "local_artwork_sweep",     "missing_episode_scan",   "trash_cleanup",
+    "preserved_originals_purge", "art_cache_purge",      "integrity_sweep",        "match_confidence_backfill",
+};
+
+std::size_t tablePlace(const QString& id) {
+    const auto found = std::find_if(std::begin(kJobTableOrder), std::end(kJobTableOrder),
+                                    [&](const char* listed) { return id == QLatin1String(listed); });
+    return static_cast<std::size_t>(found - std::begin(kJobTableOrder));
+}
+
+}  // namespace
+
 void MaintenanceJobRegistry::registerWith(BackgroundMaintenanceScheduler& scheduler) const {
-    for (const MaintenanceJob& job : jobs_) {
+    std::vector<MaintenanceJob> ordered = jobs_;
+    std::stable_sort(ordered.begin(), ordered.end(), [](const MaintenanceJob& a, const MaintenanceJob& b) {
+        return tablePlace(a.id) < tablePlace(b.id);
+    });
+    for (const MaintenanceJob& job : ordered) {
         if (job.body) {
             scheduler.registerMaintenanceJob(job);
         } else {

@@ -22,7 +22,8 @@ public:
     // does nothing (and still counts as a run). No work stays no work.
     MaintenanceJob::Body afterSetup(MaintenanceJob::Body body) const;
 
-    // Registers the jobs that have work, in the order offered.
+    // Registers the jobs that have work: those of the job table in its order,
+    // then any other in the order offered.
     void registerWith(BackgroundMaintenanceScheduler& scheduler) const;
 
 private:

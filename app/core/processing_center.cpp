@@ -74,7 +74,6 @@ struct ProcessingCenter::Impl {
     const Clock* clock;
     mutable std::mutex mutex;
     std::vector<ProcessingJob> jobs;
-    std::map<QString, std::function<void()>> cancelActions;
     bool historyLoaded = false;
     bool writing = false;
     bool writeAgain = false;
@@ -191,37 +190,8 @@ void ProcessingCenter::finishProcessingJob(const QString& id, const std::optiona
         return copyProcessingJob(existing, changes);
     });
     if (!finished) return;
-    {
-        std::lock_guard lock(impl_->mutex);
-        impl_->cancelActions.erase(id);
-    }
     Q_EMIT changed();
     saveProcessingHistory();
-}
-
-void ProcessingCenter::setCancelAction(const QString& id, std::function<void()> cancel) {
-    {
-        std::lock_guard lock(impl_->mutex);
-        impl_->cancelActions[id] = std::move(cancel);
-    }
-    Q_EMIT changed();
-}
-
-bool ProcessingCenter::isCancellable(const QString& id) const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->cancelActions.contains(id);
-}
-
-bool ProcessingCenter::cancelProcessingJob(const QString& id) {
-    std::function<void()> cancel;
-    {
-        std::lock_guard lock(impl_->mutex);
-        const auto found = impl_->cancelActions.find(id);
-        if (found == impl_->cancelActions.end()) return false;
-        cancel = found->second;
-    }
-    cancel();
-    return true;
 }
 
 std::optional<ProcessingJob> ProcessingCenter::findProcessingJob(const QString& id) const {

@@ -71,12 +71,6 @@ public:
                              bool cancelled = false, const std::optional<QString>& step = std::nullopt);
     std::optional<ProcessingJob> findProcessingJob(const QString& id) const;
 
-    // How the owner of an active job stops it when the user asks; forgotten
-    // once the job finishes. `cancelProcessingJob` runs it (the owner then
-    // finishes the job as cancelled) and says whether there was one.
-    void setCancelAction(const QString& id, std::function<void()> cancel);
-    bool isCancellable(const QString& id) const;
-    bool cancelProcessingJob(const QString& id);
     void putProcessingJob(const ProcessingJob& job);
 
     std::vector<ProcessingJob> jobs() const;

@@ -135,4 +135,8 @@ void PendingSinceClock::update(qint64 pendingCount) {
     }
 }
 
+void PendingSinceClock::restart() {
+    if (since_) since_ = clock_.now();
+}
+
 }  // namespace vlx

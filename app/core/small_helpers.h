@@ -64,6 +64,8 @@ class PendingSinceClock {
 public:
     explicit PendingSinceClock(const Clock& clock) : clock_(clock) {}
     void update(qint64 pendingCount);
+    // A new pass over a queue that stays non-empty starts now.
+    void restart();
     std::optional<QDateTime> since() const { return since_; }
 
 private:

@@ -30,7 +30,8 @@ MaintenanceJob::Body serverAuditJobBody(std::function<MatchChecker&()> checker) 
         options.stop = stop;
         const ScanOutcome outcome = matchChecker.runAudit(options);
         if (outcome.error) throw std::runtime_error(outcome.error->toStdString());
-        return matchChecker.state().auditedCount;
+        // The Match Checker shows what the audit found; the run reports no count.
+        return std::nullopt;
     };
 }
 

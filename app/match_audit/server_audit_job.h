@@ -16,8 +16,8 @@ namespace vlx::match_audit {
 class MatchChecker;
 
 // The work of the daily "server_audit" job: the incremental audit of every
-// server without Deep verify. It yields the number of items audited; a
-// failed audit throws its sentence for the scheduler to log. An audit or a
+// server without Deep verify. It reports no count (the Match Checker shows
+// what it found); a failed audit throws its sentence for the scheduler to log. An audit or a
 // fix already running (from the Match Checker page) is left alone: the run
 // is skipped with a log line and counts as a run.
 MaintenanceJob::Body serverAuditJobBody(std::function<MatchChecker&()> checker);

@@ -16,6 +16,7 @@
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_provider.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
+#include "app/subtitles/sync/batch/subtitle_sync_batch.h"
 #include "app/yard/enrichment_progress.h"
 #include "app/yard/rename_provider.h"
 #include "app/yard/switching_yard_state.h"
@@ -55,15 +56,30 @@ std::vector<ProcessingJob> transcodeEntries(const TranscodeQueueService& queue) 
     return entries;
 }
 
-// Made on first use: read only while there, and followed once made.
-void addSampleEncodeSource(ProcessingJobsState& jobs, TranscodeAnalysisController& analysis) {
+// Made on first use: read only while there, and followed once made, whether
+// its screen or the post-index job started the work.
+void addShrinkConvertSource(ProcessingJobsState& jobs, TranscodeAnalysisController& analysis) {
     jobs.addLiveSource(
         [analysis = QPointer(&analysis)] {
             if (!analysis) return std::vector<ProcessingJob>();
             const TranscodeAnalysisState& state = analysis->state();
-            return transcodeMeasureEntries({state.isSampling, {}, state.samplesDone, state.samplesTotal});
+            return shrinkConvertEntries({state.isScanning, {}, state.scannedCount, 0, std::nullopt},
+                                        {state.isSampling, {}, state.samplesDone, state.samplesTotal, std::nullopt});
         },
         &analysis, &TranscodeAnalysisController::stateChanged);
+}
+
+// The batch tells its watchers on the thread that changed it; the job list
+// hears it queued.
+void addSubtitleSyncSource(ProcessingJobsState& jobs, SubtitleSyncBatch& batch) {
+    jobs.addLiveSource(
+        [batch = QPointer(&batch)] {
+            if (!batch) return std::vector<ProcessingJob>();
+            const SharedSyncBatchState state = batch->state();
+            return subtitleSyncEntries(
+                {state->running, state->currentLabel, state->done, state->total, state->startedAt});
+        },
+        &batch, &SubtitleSyncBatch::stateChanged);
 }
 
 void addMatchCheckSource(ProcessingJobsState& jobs, match_audit::MatchChecker& checker) {
@@ -71,7 +87,8 @@ void addMatchCheckSource(ProcessingJobsState& jobs, match_audit::MatchChecker& c
         [checker = QPointer(&checker)] {
             if (!checker) return std::vector<ProcessingJob>();
             const match_audit::MatchCheckerState state = checker->state();
-            return matchCheckEntries({state.scanning, state.progressLabel, state.progressDone, state.progressTotal});
+            return matchCheckEntries(
+                {state.scanning, state.progressLabel, state.progressDone, state.progressTotal, std::nullopt});
         },
         &checker, &match_audit::MatchChecker::stateChanged);
 }
@@ -151,18 +168,18 @@ void addLiveProcessingSources(ProcessingJobsState& jobs, AppProviders& providers
     jobs.recomputeOn(&yard, &SwitchingYardState::itemsChanged);
     TranscodeQueueService& transcodes = providers.transcode().transcodeQueue();
     jobs.addLiveSource([&transcodes] { return transcodeEntries(transcodes); }, &transcodes,
-                       &TranscodeQueueService::jobsChanged,
-                       [&transcodes](const QString& id) { return transcodes.cancelJob(id.section(u':', 1).toInt()); });
+                       &TranscodeQueueService::jobsChanged);
     jobs.addLiveSource([&transcodes] { return transcodeSetupEntries(transcodes.pathsBeingSetUp()); }, &transcodes,
                        &TranscodeQueueService::jobsChanged);
     TranscodeProvider& transcode = providers.transcode();
     whenMade(jobs, transcode, &TranscodeProvider::analysisIfMade, &TranscodeProvider::analysisMade,
-             [&jobs](TranscodeAnalysisController& analysis) { addSampleEncodeSource(jobs, analysis); });
+             [&jobs](TranscodeAnalysisController& analysis) { addShrinkConvertSource(jobs, analysis); });
     LibraryProvider& library = providers.library();
     whenMade(jobs, library, &LibraryProvider::matchCheckerIfMade, &LibraryProvider::matchCheckerMade,
              [&jobs](match_audit::MatchCheckerParts& parts) { addMatchCheckSource(jobs, parts.checker()); });
     // Without a library there is no pipeline engine.
     if (providers.db().databaseHandle()) addPipelineRunSource(jobs, providers.pipelines().runQueue());
+    addSubtitleSyncSource(jobs, providers.shell().subtitleSyncBatch());
     ShellProvider& shell = providers.shell();
     whenMade(jobs, shell, &ShellProvider::subtitleGenerationIfMade, &ShellProvider::subtitleGenerationMade,
              [&jobs](SubtitleGenerationQueue& queue) { addSubtitleGenerationSource(jobs, queue); });

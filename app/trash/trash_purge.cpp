@@ -151,7 +151,8 @@ MaintenanceJob::Body trashCleanupJobBody(std::function<LibraryDatabase&()> datab
                     .arg(result.failedFolders.join(QStringLiteral(", ")))
                     .toStdString());
         }
-        return result.filesRemoved;
+        // The log line says what was purged; the run reports no count.
+        return std::nullopt;
     };
 }
 

@@ -50,7 +50,7 @@ TrashPurgeResult purgeTrashOlderThan(LibraryDatabase& database, const QStringLis
 TrashPurgeResult runTrashCleanup(LibraryDatabase& database, const SettingsStore& settings);
 // runTrashCleanup as the work of the "trash_cleanup" job, which "Empties the
 // VLX trash of files older than the days set in Settings → Storage & Backups.":
-// the purged count, or a failed run naming the folders that could not be removed.
+// no count, or a failed run naming the folders that could not be removed.
 MaintenanceJob::Body trashCleanupJobBody(std::function<LibraryDatabase&()> database, const SettingsStore& settings);
 
 }  // namespace vlx

@@ -21,7 +21,7 @@ bool storeUnder(std::mutex& mutex, T& field, const T& value) {
 
 }  // namespace
 
-SwitchingYardState::SwitchingYardState(QObject* parent) : QObject(parent) {}
+SwitchingYardState::SwitchingYardState(const Clock& clock, QObject* parent) : QObject(parent), lookupPass_(clock) {}
 
 std::vector<MediaItem> SwitchingYardState::allItems() const {
     return copyUnder(mutex_, items_);
@@ -40,7 +40,16 @@ int SwitchingYardState::pendingCount() const {
 }
 
 void SwitchingYardState::setPendingCount(int count) {
+    {
+        std::lock_guard lock(mutex_);
+        lookupPass_.update(count);
+    }
     if (storeUnder(mutex_, pendingCount_, count)) Q_EMIT itemsChanged();
+}
+
+std::optional<QDateTime> SwitchingYardState::lookupPassStartedAt() const {
+    std::lock_guard lock(mutex_);
+    return lookupPass_.since();
 }
 
 YardListFilter SwitchingYardState::listFilter() const {
@@ -156,6 +165,10 @@ bool SwitchingYardState::tryBeginEnrichment() {
 }
 
 void SwitchingYardState::endEnrichment() {
+    {
+        std::lock_guard lock(mutex_);
+        lookupPass_.restart();
+    }
     if (storeUnder(mutex_, enriching_, false)) Q_EMIT enrichingChanged(false);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/clock.h"
+#include "app/core/small_helpers.h"
 #include "app/db/tables/media_items.h"
 #include "app/yard/enrichment_progress.h"
 #include "app/yard/yard_list_view.h"
@@ -35,7 +37,7 @@ struct RenameProgress {
 class SwitchingYardState : public QObject {
     Q_OBJECT
 public:
-    explicit SwitchingYardState(QObject* parent = nullptr);
+    explicit SwitchingYardState(const Clock& clock = SystemClock::instance(), QObject* parent = nullptr);
 
     // The Yard's items ("Sidecar" rows are not items) as last read.
     std::vector<MediaItem> allItems() const;
@@ -43,6 +45,9 @@ public:
     // How many items wait for a look-up, as last read.
     int pendingCount() const;
     void setPendingCount(int count);
+    // When the current look-up pass began: set once items wait, cleared when
+    // none does, and started again by each look-up run that ends.
+    std::optional<QDateTime> lookupPassStartedAt() const;
 
     YardListFilter listFilter() const;
     void setListFilter(const YardListFilter& filter);
@@ -119,6 +124,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<MediaItem> items_;
     int pendingCount_ = 0;
+    PendingSinceClock lookupPass_;
     YardListFilter filter_;
     QSet<qint64> selected_;
     QStringList addingFolders_;

@@ -5,6 +5,7 @@
 #include "app/yard/enrichment/switching_yard_enrichment.h"
 #include "app/yard/enrichment_progress.h"
 #include "app/yard/switching_yard_state.h"
+#include "tests/support/fixtures.h"
 #include "tests/yard/yard_enrichment_fixture.h"
 
 #include <QSignalSpy>
@@ -70,6 +71,34 @@ TEST(LiveJobEntries, TheYardShowsItsRenameRunLookUpsAndWaitingQueue) {
     EXPECT_EQ(yardLookupEntries(yard, lookups)[1].step, QStringLiteral("3 waiting"));
     yard.setPrefetchProgress(std::pair{1, 4});
     EXPECT_EQ(yardLookupEntries(yard, lookups)[1].step, QStringLiteral("looking up titles: 1 of 4"));
+}
+
+// The queue's entry dates from when items began to wait; a look-up run that
+// ends with items still waiting starts the next pass, and an empty queue
+// forgets it.
+TEST(LiveJobEntries, TheYardQueueStartedWhenItsLookUpPassBegan) {
+    test::ManualClock clock;
+    SwitchingYardState yard(clock);
+    EnrichmentProgress& lookups = yard.enrichmentProgress();
+    lookups.setProgressRunning(true);
+    const auto queueStart = [&] {
+        const auto entries = yardLookupEntries(yard, lookups);
+        return entries.empty() ? std::nullopt : entries.back().startedAt;
+    };
+    yard.setPendingCount(4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !yardLookupEntries(yard, lookups).empty(); }, 5000));
+    const QDateTime began = clock.now();
+    EXPECT_EQ(queueStart(), began);
+    clock.advance(std::chrono::seconds(30));
+    yard.setPendingCount(3);
+    EXPECT_EQ(queueStart(), began);
+    ASSERT_TRUE(yard.tryBeginEnrichment());
+    yard.endEnrichment();
+    EXPECT_EQ(queueStart(), clock.now());
+    yard.setPendingCount(0);
+    EXPECT_FALSE(yard.lookupPassStartedAt().has_value());
+    yard.endEnrichment();
+    EXPECT_FALSE(yard.lookupPassStartedAt().has_value());
 }
 
 // Real look-up runs over the Yard's own state, in a real library. The
@@ -170,7 +199,7 @@ TEST(LiveJobEntries, ThePipelineRunQueueShowsTheFilesUnderWayOrHowManyWait) {
     queue.items = {item("/in/a.mkv", RunQueueStatus::Pending), item("/in/b.mkv", RunQueueStatus::Failed),
                    item("/in/c.mkv", RunQueueStatus::Pending)};
     queue.counters = {4, 1, 1};
-    EXPECT_EQ(pendingRunCount(queue), 2);
+    EXPECT_EQ(runQueueSummary(queue.items, queue.counters).pending, 2);
     auto entries = entriesOf(queue);
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].id, QStringLiteral("pipeline_run"));
@@ -248,11 +277,15 @@ TEST(LiveJobEntries, TranscodeSetUpSampleEncodesAndTheMatchCheckShowWhileTheyRun
         std::optional<qint64> total;
     };
     const Case cases[] = {
-        {"samples under way", transcodeMeasureEntries({true, {}, 2, 5}), "transcode_measure", "Measuring savings",
+        {"samples under way", shrinkConvertEntries({}, {true, {}, 2, 5, {}}), "transcode_measure", "Measuring savings",
          "Sample 3 of 5", 2, 5},
-        {"a check with a count", matchCheckEntries({true, QStringLiteral("Living Room"), 40, 120}), "match_check",
+        {"sizes being estimated", shrinkConvertEntries({true, {}, 4, 0, {}}, {true, {}, 2, 5, {}}), "transcode_analysis",
+         "Shrink & Convert analysis", "Estimating file 5", 4, std::nullopt},
+        {"a sync pass", subtitleSyncEntries({true, QStringLiteral("Harbour Lights S01E02"), 1, 6, {}}), "subtitle_sync",
+         "Subtitle audio sync", "Harbour Lights S01E02", 1, 6},
+        {"a check with a count", matchCheckEntries({true, QStringLiteral("Living Room"), 40, 120, {}}), "match_check",
          "Match check", "Living Room", 40, 120},
-        {"a check before it counted", matchCheckEntries({true, QStringLiteral("checking what changed…"), 0, 0}),
+        {"a check before it counted", matchCheckEntries({true, QStringLiteral("checking what changed…"), 0, 0, {}}),
          "match_check", "Match check", "checking what changed…", 0, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -267,8 +300,9 @@ TEST(LiveJobEntries, TranscodeSetUpSampleEncodesAndTheMatchCheckShowWhileTheyRun
     }
     // Nothing running, nothing listed.
     EXPECT_TRUE(transcodeSetupEntries({}).empty());
-    EXPECT_TRUE(transcodeMeasureEntries({false, {}, 2, 5}).empty());
-    EXPECT_TRUE(matchCheckEntries({false, QStringLiteral("Living Room"), 120, 120}).empty());
+    EXPECT_TRUE(shrinkConvertEntries({}, {false, {}, 2, 5, {}}).empty());
+    EXPECT_TRUE(subtitleSyncEntries({false, QStringLiteral("Harbour Lights S01E02"), 6, 6, {}}).empty());
+    EXPECT_TRUE(matchCheckEntries({false, QStringLiteral("Living Room"), 120, 120, {}}).empty());
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ TEST_F(NotificationHttpChannelsTest, AFailedSendNamesTheHostButNoSecretOfTheAddr
     const QString address = QStringLiteral("http://127.0.0.1:1/hook/pAtH-s3cr3t?key=qK3y&auth=au7h");
     const NotificationEndpoint hook = endpoint(QStringLiteral("51"), QStringLiteral("webhook"), address);
     const NotificationEndpoint topic = endpoint(QStringLiteral("52"), QStringLiteral("ntfy"), address);
-    saveNotificationEndpoints(*settings, {hook, topic});
+    for (const NotificationEndpoint& each : {hook, topic}) appendNotificationEndpoint(*settings, each);
     test::LogCapture log;
 
     const auto hookTest = sendTestNotification(context(), hook);
@@ -272,7 +272,7 @@ TEST_F(NotificationHttpChannelsTest, DeliveryServesOnlySubscribedEndpointsInOrde
     broken.url = QStringLiteral("http://127.0.0.1:1/hook");
     const NotificationEndpoint topic = ntfy(QStringLiteral("44"));
     const NotificationEndpoint hook = webhook(QStringLiteral("45"));
-    saveNotificationEndpoints(*settings, {unsubscribed, none, broken, topic, hook});
+    for (const NotificationEndpoint& each : {unsubscribed, none, broken, topic, hook}) appendNotificationEndpoint(*settings, each);
     test::LogCapture log;
 
     deliverToEndpoints(context(), NotificationEvent::renameBatchComplete, NotificationDetails::object());

@@ -15,7 +15,6 @@ NotificationPayload payloadOf(const char* title, const char* summary, bool isErr
 
 TEST(NotificationEvents, NamesLabelsAndDefaultsFollowTheEventList) {
     EXPECT_EQ(notificationEventName(E::renameBatchComplete), QStringLiteral("renameBatchComplete"));
-    EXPECT_EQ(notificationEventText(E::storageUnreachable), QStringLiteral("NotificationEvent.storageUnreachable"));
     EXPECT_EQ(notificationEventLabel(E::modelDownloadComplete), QStringLiteral("Model download finished"));
     EXPECT_EQ(notificationEventLabel(E::storageUnreachable), QStringLiteral("Folder can't be reached"));
     for (const E event : kAllNotificationEvents) {

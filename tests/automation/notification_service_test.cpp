@@ -83,7 +83,9 @@ TEST_F(NotificationServiceTest, ClosingTheProgramAbandonsAMailUnderWayInsteadOfW
     mail.enabledEvents = {NotificationEvent::libraryScanComplete};
     NotificationEndpoint after = endpoint(QStringLiteral("53"), QStringLiteral("webhook"), receiver.url());
     after.enabledEvents = {NotificationEvent::libraryScanComplete};
-    saveNotificationEndpoints(*settings, {mail, after});
+    // The mail comes first, in place of the fixture's endpoint.
+    ASSERT_TRUE(settings->remove(QStringLiteral("notification_endpoints")));
+    for (const NotificationEndpoint& each : {mail, after}) appendNotificationEndpoint(*settings, each);
 
     const QFuture<void> sent = service().notify(NotificationEvent::libraryScanComplete, {});
     ASSERT_TRUE(QTest::qWaitFor([&] { return relay.connections() == 1; }, 10000));

@@ -44,14 +44,12 @@ public:
         if (path.contains(u"handled")) return PipelineRunStatus::handled;
         if (path.contains(u"broken")) return PipelineRunStatus::failed;
         if (path.contains(u"throws")) throw std::runtime_error("the run queue refused it");
-        if (path.contains(u"stop-here") && onStopHere) onStopHere();
         return PipelineRunStatus::succeeded;
     }
     std::mutex mutex;
     QStringList runs;
     QStringList starters;
-    std::function<void()> onStopHere;  // the user presses Stop while this file runs
-    std::function<void()> duringRun;   // called once, as the next file starts
+    std::function<void()> duringRun;  // called once, as the next file starts
 };
 
 PipelineTrigger makeTrigger(PipelineTriggerKind kind, qint64 templateId, const QString& folder,
@@ -346,37 +344,6 @@ TEST_F(PipelineTriggerRunnerTest, APipelineKeepsEightTriggersAndLegacySchedulesM
     EXPECT_EQ(*store->migrateLegacySchedules(*settings), 0);
 }
 
-TEST_F(PipelineTriggerRunnerTest, StoppingABatchInTheProcessingCenterRunsNoFurtherFile) {
-    // Stopped while a file in the middle runs, and while the last one does.
-    const struct {
-        const char* folder;
-        QStringList names;
-        qsizetype runs;
-        const char* result;
-    } cases[] = {
-        {"middle",
-         {QStringLiteral("a.mkv"), QStringLiteral("b-stop-here.mkv"), QStringLiteral("c.mkv")},
-         2,
-         "2 of 3 done"},
-        {"last", {QStringLiteral("a.mkv"), QStringLiteral("b-stop-here.mkv")}, 2, "2 of 2 done"},
-    };
-    for (const auto& stopped : cases) {
-        SCOPED_TRACE(stopped.folder);
-        sink.runs.clear();
-        const QString folder = folderWith(stopped.names, QString::fromLatin1(stopped.folder));
-        const qint64 id = save(makeTrigger(PipelineTriggerKind::Schedule, 5, folder, clock.now().addDays(-2)));
-        const QString jobId = QStringLiteral("pipeline_trigger_%1").arg(id);
-        sink.onStopHere = [&] { EXPECT_TRUE(center.cancelProcessingJob(jobId)); };
-        runner->requestTriggerCheck(false);
-        EXPECT_EQ(sink.runs.size(), stopped.runs);
-        const auto job = center.findProcessingJob(jobId);
-        ASSERT_TRUE(job);
-        EXPECT_EQ(job->state, ProcessingState::Cancelled);
-        EXPECT_EQ(stored(id).lastResult, QString::fromLatin1(stopped.result));
-        EXPECT_FALSE(center.isCancellable(jobId));
-    }
-}
-
 TEST_F(PipelineTriggerRunnerTest, ABatchWhoseOutcomeCannotBeWrittenStillEndsItsJob) {
     const QString folder = folderWith({QStringLiteral("a.mkv")});
     const qint64 id = save(makeTrigger(PipelineTriggerKind::Schedule, 5, folder, clock.now().addDays(-2)));
@@ -387,7 +354,6 @@ TEST_F(PipelineTriggerRunnerTest, ABatchWhoseOutcomeCannotBeWrittenStillEndsItsJ
     const auto job = center.findProcessingJob(QStringLiteral("pipeline_trigger_%1").arg(id));
     ASSERT_TRUE(job);
     EXPECT_EQ(job->state, ProcessingState::Done);
-    EXPECT_FALSE(center.isCancellable(job->id));
 }
 
 TEST_F(PipelineTriggerRunnerTest, ATriggerWhoseResultCannotBeWrittenLeavesTheLaterTriggersTheirTurn) {

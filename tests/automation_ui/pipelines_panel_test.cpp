@@ -33,10 +33,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 namespace vlx {
 namespace {
@@ -350,24 +353,77 @@ TEST_F(PipelinesPanelTest, TheLookupDialogSavesOnlyWhatItKnows) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-summary-0"_s) == u"Includes non-video"_s; }, 5000));
 }
 
-TEST_F(PipelinesPanelTest, TheMoveDialogSaysWhyItListsNoRootsWhenTheyCouldNotBeRead) {
-    const auto openedLabels = [&](std::optional<QString> rootsError) {
-        editMoveStepSettings(panel.get(), Json::object(), {}, std::move(rootsError), {}, [](std::optional<Json>) {});
+// A list that could not be read says so and leaves the stored root alone, so
+// Save stays possible; a list that was read drops a root it no longer holds.
+TEST_F(PipelinesPanelTest, TheMoveDialogKeepsItsRootWhenTheRootsCouldNotBeRead) {
+    struct Opened {
+        QStringList texts;
+        bool saveEnabled = false;
+    };
+    const auto open = [&](std::optional<QString> rootsError) {
+        MoveStepRoots roots;
+        roots.current = [rootsError] { return MoveStepRoots::Read{{}, rootsError}; };
+        editMoveStepSettings(panel.get(), Json{{"libraryRootId", 7}}, roots, {}, [](std::optional<Json>) {});
         QDialog* dialog = nullptr;
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return (dialog = panel->findChild<QDialog*>(u"move-step-settings"_s)); }, 5000));
-        QStringList texts;
-        if (!dialog) return texts;
-        for (const QLabel* label : dialog->findChildren<QLabel*>()) texts << label->text();
+        Opened opened;
+        if (!dialog) return opened;
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) opened.texts << label->text();
+        opened.saveEnabled = dialog->findChild<QAbstractButton*>(u"dialog-save"_s)->isEnabled();
         dialog->reject();
         delete dialog;
-        return texts;
+        return opened;
     };
-    const QStringList failed = openedLabels(u"database is locked"_s);
-    EXPECT_TRUE(failed.contains(u"Could not load library roots: database is locked"_s))
-        << failed.join(u'|').toStdString();
-    EXPECT_FALSE(failed.join(u'|').contains(u"No library roots configured"_s));
-    EXPECT_TRUE(openedLabels(std::nullopt).join(u'|').contains(u"No library roots configured"_s));
+    const Opened failed = open(u"database is locked"_s);
+    EXPECT_TRUE(failed.texts.contains(u"Could not load library roots: database is locked"_s))
+        << failed.texts.join(u'|').toStdString();
+    EXPECT_FALSE(failed.texts.join(u'|').contains(u"No library roots configured"_s));
+    EXPECT_TRUE(failed.saveEnabled) << "the stored root stays chosen";
+    const Opened empty = open(std::nullopt);
+    EXPECT_TRUE(empty.texts.join(u'|').contains(u"No library roots configured"_s));
+    EXPECT_FALSE(empty.saveEnabled) << "a root the list does not hold is dropped";
+}
+
+// The dialog follows the panel's roots: one added while it is open shows, and
+// the chosen one removed meanwhile is no longer chosen.
+TEST_F(PipelinesPanelTest, TheMoveDialogRedrawsWhenTheRootsChange) {
+    panel.reset();
+    StepSummarySources sources;
+    sources.libraryRoots = {{7, u"/media/Films"_s, u"Movie"_s}};
+    std::mutex sourcesMutex;
+    const auto readSources = [&] {
+        std::lock_guard lock(sourcesMutex);
+        return sources;
+    };
+    PipelinesPanelServices services{{store, *queue, settings, threads.runner(), readSources}, {}, {}, {}, {}, {}};
+    panel = std::make_unique<PipelinesPanel>(std::move(services));
+    installUiScope(panel.get(), &theme, nullptr);
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel->model().loading(); }, 10000));
+    const qint64 id = addAction();
+    ASSERT_NE(id, 0);
+    panel->model().changeStepKind(*stored(id), 0, u"move_to_library"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[0].kind == u"move_to_library"_s; }, 5000));
+    panel->model().saveStepSettings(*stored(id), 0, Json{{"libraryRootId", 7}});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return panel->model().selectedTemplate()->stepsJson.contains(u"libraryRootId"_s); }, 5000));
+    QCoreApplication::sendPostedEvents();
+    press(u"step-edit-0"_s);
+    QDialog* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = panel->findChild<QDialog*>(u"move-step-settings"_s)); }, 5000));
+    auto* save = dialog->findChild<QAbstractButton*>(u"dialog-save"_s);
+    EXPECT_TRUE(save->isEnabled());
+    {
+        std::lock_guard lock(sourcesMutex);
+        sources.libraryRoots = {{8, u"/media/Shows"_s, u"TV"_s}};
+    }
+    panel->model().reload();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->findChild<QRadioButton*>(u"move-step-root-8"_s) != nullptr; },
+                                5000));
+    EXPECT_EQ(dialog->findChild<QRadioButton*>(u"move-step-root-7"_s), nullptr);
+    EXPECT_FALSE(save->isEnabled()) << "the removed root is no longer chosen";
+    dialog->reject();
 }
 
 TEST_F(PipelinesPanelTest, TheMoveDialogSaysWhyTheRootsAreMissing) {

@@ -55,19 +55,9 @@ TEST(ProcessingChipWidget, TheChipFollowsTheJobsAndItsPanelPausesTheGate) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return panel->pauseButton()->text() == QStringLiteral("Resume background work"); }, 5000));
 
-    // A job its owner can stop shows "Stop", which asks the owner.
-    bool stopAsked = false;
-    center.setCancelAction(QStringLiteral("library_rescan"), [&] { stopAsked = true; });
-    QPushButton* stop = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            stop = panel->findChild<QPushButton*>(QStringLiteral("ProcessingJobStop"));
-            return stop && stop->isVisible();
-        },
-        5000));
-    stop->click();
-    EXPECT_TRUE(stopAsked);
+    // Nothing here starts or stops a job: the pause switch is the panel's one button.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(panel->findChildren<QPushButton*>(), (QList<QPushButton*>{panel->pauseButton()}));
 
     center.finishProcessingJob(QStringLiteral("library_rescan"), QStringLiteral("the disk went away"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return chip.text() == QStringLiteral("Idle"); }, 5000));

@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -155,6 +156,32 @@ TEST_F(WatchfoldersDialogTest, AFoldersCardFitsInsideTheDialog) {
             }, 2000)) << part->objectName().toStdString() << " at " << dialog.width() << " wide";
         }
     }
+}
+
+// A file handed over while the page is open updates the folder's row, as the
+// service does it; the card's tags follow without reopening the page.
+TEST_F(WatchfoldersDialogTest, TheCardsFollowTheRowsWhileThePageIsOpen) {
+    WatchfolderConfig folder;
+    folder.sourcePath = dir.filePath(u"in"_s);
+    ASSERT_TRUE(saveWatchfolderConfig(*database, folder));
+    WatchfoldersDialogServices services{*service, threads.runner(), [this] { return routing.pipelineChoices(); }, {},
+                                        [this](qint64 id, std::optional<qint64> pipeline) {
+                                            return routing.routeTo(id, pipeline);
+                                        },
+                                        database->changes()};
+    WatchfoldersDialog dialog(std::move(services));
+    dialog.show();
+    const auto shows = [&](const QString& text) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            if (label->text().contains(text)) return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.findChild<QWidget*>(u"watchfolder-card"_s) != nullptr; }, 5000));
+    EXPECT_FALSE(shows(u"1 files"_s));
+    const QDateTime at(QDate(2026, 3, 7), QTime(9, 5));
+    ASSERT_TRUE(database->run([&](DbSession& session) { return recordWatchfolderFile(session, folder.id, at); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shows(u"Last: 3/7 9:05"_s) && shows(u"1 files"_s); }, 5000));
 }
 
 }  // namespace

@@ -239,9 +239,10 @@ TEST_F(CodecBackfillTest, ACallDuringARunWaitsForItAndGetsItsResult) {
     EXPECT_EQ(probe.probed().size(), 3);
     EXPECT_FALSE(codecs->isRunning());
 
-    // The daily job's body is a run like any other.
+    // The daily job's body is a run like any other, and reports no count.
     addRows("library_episodes", {QStringLiteral("later.mkv")});
-    EXPECT_EQ(codecBackfillJobBody([this]() -> CodecBackfill& { return *codecs; })({}), 1);
+    EXPECT_EQ(codecBackfillJobBody([this]() -> CodecBackfill& { return *codecs; })({}), std::nullopt);
+    EXPECT_EQ(probe.probed().size(), 4);
 }
 
 TEST_F(CodecBackfillTest, TheRealProbeFillsRowsAndAFileItCannotReadKeepsItsFacts) {

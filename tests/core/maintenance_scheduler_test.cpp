@@ -227,7 +227,7 @@ TEST_F(SchedulerTest, AJobNeverRunsTwiceAtOnce) {
     EXPECT_EQ(runs.load(), 1);
 }
 
-// Jobs are registered in the order the areas offer them; a job without work
+// Jobs outside the job table are registered in the order offered; a job without work
 // is not part of the build, and guarded work does nothing until its condition
 // holds, yet still counts as a run.
 TEST_F(SchedulerTest, RegistryRegistersOfferedJobsThatHaveWorkInOrder) {

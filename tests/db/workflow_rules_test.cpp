@@ -1,10 +1,8 @@
-// Workflow rules: seeding once, the engine's reads, switching, name checks and
-// the condition, action and scope documents.
+// Workflow rules: seeding once, the engine's reads, switching and name checks.
+// The documents are read by the rules engine, and tested there.
 #include "app/db/tables/workflow_rules.h"
 #include "app/db/tables/table_helpers.h"
 #include "tests/db/feature_db_fixture.h"
-
-#include <QJsonArray>
 
 namespace {
 
@@ -95,51 +93,6 @@ TEST_F(WorkflowRulesTable, NamesMustHoldOneToTwoHundredCharacters) {
             EXPECT_TRUE(inserted.error().message.contains(QStringLiteral("• name: ") + QLatin1String(c.problem)));
         }
     }
-}
-
-struct ConditionCase {
-    const char* text;
-    bool readable;
-};
-
-class RuleConditionDocuments : public ::testing::TestWithParam<ConditionCase> {};
-
-TEST_P(RuleConditionDocuments, ReadAndWriteBackTheSameText) {
-    const auto condition = decodeRuleCondition(QString::fromUtf8(GetParam().text));
-    ASSERT_EQ(condition.has_value(), GetParam().readable);
-    if (condition) {
-        EXPECT_EQ(encodeRuleCondition(*condition).toStdString(), std::string(GetParam().text));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Conditions, RuleConditionDocuments,
-    ::testing::Values(ConditionCase{"false", true}, ConditionCase{R"({"and":[]})", true},
-                      ConditionCase{R"({"or":[{"neq":["track.source","ai_generated"]},{"not":{"lt":[2,3]}}]})", true},
-                      ConditionCase{R"({"matches":["track.video_path","S\\d+E\\d+"]})", true},
-                      ConditionCase{R"({"in":["episode.confidence",[1,2.5,null]]})", true},
-                      ConditionCase{R"({"gte":["track.language"]})", false},
-                      ConditionCase{R"({"xor":[true,false]})", false},
-                      ConditionCase{R"({"and":[true],"or":[]})", false},
-                      ConditionCase{R"({"and":[{"eq":[{},1]}]})", false}, ConditionCase{"5", false},
-                      ConditionCase{"{not json", false}));
-
-TEST(RuleDocuments, ActionsAndScopesReadTheirOwnFormsOnly) {
-    const auto actions = decodeRuleActions(
-        QStringLiteral(R"([{"type":"auto_approve","continue":true},{"continue":true},7,{"type":"discard"}])"));
-    ASSERT_EQ(actions.size(), 2u);
-    EXPECT_EQ(actions[0], (WorkflowRuleAction{QStringLiteral("auto_approve"), true}));
-    EXPECT_EQ(encodeRuleActions(actions),
-              QStringLiteral(R"([{"type":"auto_approve","continue":true},{"type":"discard"}])"));
-    EXPECT_TRUE(decodeRuleActions(QStringLiteral(R"({"type":"discard"})")).empty());
-
-    const auto scope = decodeRuleScope(QStringLiteral(R"({"type":"series","id":81189})"));
-    ASSERT_TRUE(scope.has_value());
-    EXPECT_EQ(scope->type, QStringLiteral("series"));
-    EXPECT_EQ(scope->id.toInteger(), 81189);
-    EXPECT_EQ(encodeRuleScope(*scope), QStringLiteral(R"({"type":"series","id":81189})"));
-    EXPECT_FALSE(decodeRuleScope(QStringLiteral(R"(["global"])")).has_value());
-    EXPECT_FALSE(decodeRuleScope(QStringLiteral(R"({"id":1})")).has_value());
 }
 
 }  // namespace

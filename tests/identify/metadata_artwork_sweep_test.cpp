@@ -143,7 +143,7 @@ TEST_F(LocalArtworkSweepTest, TheJobRunsTheSweepOverTheDatabaseItIsGiven) {
 
     const auto body = localArtworkSweepJobBody([this] { return database; }, *settings);
 
-    EXPECT_EQ(body(std::stop_token{}), 1);
+    EXPECT_EQ(body(std::stop_token{}), std::nullopt) << "the run reports no count";
     EXPECT_EQ(posterOf(id), QStringLiteral("file://") + library() + QStringLiteral("/Film/Film.png"));
 }
 

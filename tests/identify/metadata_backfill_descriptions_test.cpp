@@ -125,7 +125,8 @@ TEST_F(DescriptionBackfillTest, AnUnreachableServiceFailsTheRunAndWritesNothing)
                                                    [this]() -> VlxProxy& { return *stack.proxy; }, stack.settings);
     stack.service.queueServiceError(503, "unavailable", "down", "get_movie");
     EXPECT_THROW(body({}), std::runtime_error);
-    EXPECT_EQ(body({}), 1);
+    EXPECT_EQ(body({}), std::nullopt) << "the run reports no count";
+    EXPECT_TRUE(film(one.id).overview.has_value());
 }
 
 // A film whose own look-up fails is passed over: the others are filled and

@@ -265,7 +265,7 @@ TEST_F(MissingEpisodesTest, ScheduledScanKeepsTheReportAndItsTimeAndAFailedOneKe
     const MaintenanceJob::Body body =
         missingEpisodeScanJobBody([this]() -> MissingEpisodeService& { return *service; }, last, stack.clock);
 
-    EXPECT_EQ(body({}), 1);
+    EXPECT_EQ(body({}), std::nullopt) << "the run reports no count";
     const LastMissingEpisodeReport::Snapshot stored = last.snapshot();
     ASSERT_TRUE(stored.report);
     EXPECT_EQ(episodeKeys(stored.report->missingBySeries.at(QStringLiteral("Harbour Lights"))),

@@ -11,7 +11,9 @@ class ServerAuditJobTest : public MatchAuditTest {};
 TEST_F(ServerAuditJobTest, TheJobAuditsEveryServerIncrementallyWithoutDeepVerify) {
     checker->setDeepVerify(true);
     const MaintenanceJob::Body body = serverAuditJobBody([this]() -> MatchChecker& { return *checker; });
-    EXPECT_EQ(body({}), 9);
+    // The run reports no count: its findings are the Match Checker's.
+    EXPECT_EQ(body({}), std::nullopt);
+    EXPECT_EQ(checker->state().auditedCount, 9);
     EXPECT_EQ(keysOf(checker->state().issues), deliberateMismatches());
 
     // The next day only Ronin changed on the server; the rest is skipped.

@@ -480,31 +480,6 @@ TEST_F(PhotoConversionTest, TheJobRunsOneConversionAtATimeAndEndsInTheProcessing
     EXPECT_TRUE(recorded[0].batchId && recorded[0].batchId == recorded[1].batchId);
 }
 
-// "Stop" in the Processing Center ends a run after the picture under way:
-// the rest stay as they are and the entry ends as stopped, without a notice.
-TEST_F(PhotoConversionTest, StopInTheProcessingCenterEndsTheRunAfterThePictureUnderWay) {
-    QStringList pictures;
-    for (int i = 0; i < 6; ++i) pictures << makePicture(photo(QStringLiteral("big%1.png").arg(i)), u"2400x1800"_s);
-    ProcessingCenter center(QString{});
-    PhotoConvertJob job(*database, center);
-    EXPECT_FALSE(center.isCancellable(u"photo_convert"_s));
-
-    job.startPhotoConversion(pictures, builtInPhotoSpec(u"web"_s));
-    ASSERT_TRUE(job.state().running);
-    ASSERT_TRUE(center.isCancellable(u"photo_convert"_s));
-    ASSERT_TRUE(center.cancelProcessingJob(u"photo_convert"_s));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !job.state().running; }, 60000));
-
-    ASSERT_TRUE(job.state().lastRun);
-    EXPECT_TRUE(job.state().lastRun->stopped);
-    EXPECT_LT(job.state().lastRun->results.size(), 6u);
-    EXPECT_LT(QDir(photo(u"Converted"_s)).entryList(QDir::Files).size(), 6);
-    const std::optional<ProcessingJob> entry = center.findProcessingJob(u"photo_convert"_s);
-    ASSERT_TRUE(entry);
-    EXPECT_EQ(entry->state, ProcessingState::Cancelled);
-    EXPECT_FALSE(center.isCancellable(u"photo_convert"_s));
-}
-
 // Pictures are estimated without probing; a probe call would be a fault.
 class PictureOnlyProbe final : public MediaProbe {
 public:

@@ -90,14 +90,21 @@ TEST_F(RenameProfilePickerTest, AnIdThatNoLongerExistsShowsNoSelectionAndRowsRea
     EXPECT_EQ(assist->toolTip(), u"Pattern Assist is not part of this build yet."_s);
 }
 
-TEST_F(RenameProfilePickerTest, AListThatCannotBeReadSaysWhy) {
+// The profile the picker opened with is not checked against a list that
+// could not be read: it stays chosen and can be used.
+TEST_F(RenameProfilePickerTest, AListThatCannotBeReadSaysWhyAndKeepsTheGivenProfile) {
     ASSERT_TRUE(closeLibraryDatabase(database).has_value());
-    open(std::nullopt);
-    auto* error = picker->findChild<QLabel*>(u"picker-error"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return error->isVisible(); }, 10000));
-    EXPECT_TRUE(error->text().startsWith(u"Could not load profiles: "_s)) << error->text().toStdString();
-    EXPECT_GT(error->text().size(), QStringLiteral("Could not load profiles: ").size());
-    EXPECT_FALSE(use()->isEnabled());
+    for (const std::optional<qint64> given : {std::optional<qint64>(), std::optional<qint64>(4)}) {
+        SCOPED_TRACE(given ? "opened with a profile" : "opened with none");
+        delete picker;
+        open(given);
+        auto* error = picker->findChild<QLabel*>(u"picker-error"_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return error->isVisible(); }, 10000));
+        EXPECT_TRUE(error->text().startsWith(u"Could not load profiles: "_s)) << error->text().toStdString();
+        EXPECT_GT(error->text().size(), QStringLiteral("Could not load profiles: ").size());
+        EXPECT_EQ(picker->selectedProfileId(), given);
+        EXPECT_EQ(use()->isEnabled(), given.has_value());
+    }
 }
 
 TEST_F(RenameProfilePickerTest, BuiltInRowsCanBeCopiedAndExportedButNotEditedOrDeleted) {

@@ -40,7 +40,9 @@ protected:
 };
 
 // The ids name the keys each job keeps in the settings; they and the defaults
-// stay as they are wherever the jobs are described.
+// stay as they are wherever the jobs are described. The jobs register in the
+// job table's order, which the Maintenance page lists them in, whatever order
+// the areas offer them.
 struct JobDefaults {
     const char* id;
     std::chrono::minutes interval;
@@ -55,18 +57,18 @@ const JobDefaults kJobs[] = {
     {"duplicate_scan", 6h, false, false},
     {"file_identity_backfill", 24h, false, false},
     {"codec_backfill", 24h, false, false},
+    {"audio_balance_backfill", 6h, false, false},
     {"movie_overview_backfill", 6h, true, false},
+    {"subtitle_sweep", 6h, false, false},
     {"local_artwork_sweep", 6h, false, false},
     {"missing_episode_scan", 12h, true, false},
+    {"trash_cleanup", 24h, false, false},
+    {"preserved_originals_purge", 24h, false, false},
     {"art_cache_purge", 24h, false, false},
     {"integrity_sweep", 24h, false, false},
     {"match_confidence_backfill", 12h, false, true},
     {"file_hash_backfill", 24h, false, false},
     {"file_date_backfill", 24h, false, false},
-    {"audio_balance_backfill", 6h, false, false},
-    {"subtitle_sweep", 6h, false, false},
-    {"trash_cleanup", 24h, false, false},
-    {"preserved_originals_purge", 24h, false, false},
     {"scheduled_backups", 15min, false, false},
 };
 
@@ -126,9 +128,9 @@ TEST_F(MaintenanceJobCatalogue, StartUpRegistersTheJobsThisBuildCanDo) {
     vlx::registerMaintenanceJobs(
         scheduler, settings, [] { return true; }, library);
     EXPECT_EQ(scheduler.jobIds(),
-              (QStringList{QStringLiteral("library_rescan"), QStringLiteral("movie_overview_backfill"),
-                           QStringLiteral("local_artwork_sweep"), QStringLiteral("missing_episode_scan"),
-                           QStringLiteral("art_cache_purge"), QStringLiteral("audio_balance_backfill")}));
+              (QStringList{QStringLiteral("library_rescan"), QStringLiteral("audio_balance_backfill"),
+                           QStringLiteral("movie_overview_backfill"), QStringLiteral("local_artwork_sweep"),
+                           QStringLiteral("missing_episode_scan"), QStringLiteral("art_cache_purge")}));
     EXPECT_TRUE(
         log.contains(QStringLiteral("BackgroundMaintenanceScheduler: subtitle_sweep is not part of this build")));
 }

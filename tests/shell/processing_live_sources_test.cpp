@@ -10,6 +10,8 @@
 #include "app/match_audit/match_checker.h"
 #include "app/match_audit/match_checker_parts.h"
 #include "app/shell/app_providers.h"
+#include "app/shell/shell_provider.h"
+#include "app/subtitles/sync/batch/subtitle_sync_batch.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fixtures.h"
 
@@ -91,6 +93,47 @@ TEST_F(ProcessingLiveSourcesTest, AMatchCheckerMadeOnAWorkerShowsItsCheckAsAJob)
     ASSERT_TRUE(held.get());
     EXPECT_TRUE(shown);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !matchCheck(); }, 10000));
+}
+
+// A sync pass started from the Subtitle Manager, not only the one after a
+// scan, shows as the "Subtitle audio sync" job while it runs.
+TEST_F(ProcessingLiveSourcesTest, ASyncPassStartedFromItsScreenShowsAsSubtitleAudioSync) {
+    vlx::AppProviders providers(vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
+    providers.db().bindDatabase(database);
+    vlx::ProcessingJobsState jobs(providers.core().processingCenter());
+    vlx::addLiveProcessingSources(jobs, providers);
+    const auto syncPass = [&jobs]() -> std::optional<vlx::ProcessingJob> {
+        const std::vector<vlx::ProcessingJob> listed = jobs.jobs();
+        const auto found = std::find_if(listed.begin(), listed.end(),
+                                        [](const vlx::ProcessingJob& job) { return job.id == u"subtitle_sync"; });
+        if (found == listed.end()) return std::nullopt;
+        return *found;
+    };
+    // The database's thread waits, so that the pass stays on its first item.
+    std::promise<void> holding;
+    std::promise<void> release;
+    auto held = std::async(std::launch::async, [&] {
+        return database->run([&](vlx::DbSession&) -> vlx::DbResult<void> {
+            holding.set_value();
+            release.get_future().wait();
+            return {};
+        });
+    });
+    holding.get_future().wait();
+    vlx::SubtitleSyncBatch& batch = providers.shell().subtitleSyncBatch();
+    const auto run = batch.start({{vlx::SyncBatchKind::episode, 41, QStringLiteral("Harbour Lights S01E02")}}, true);
+    ASSERT_TRUE(run.started);
+    const bool shown = QTest::qWaitFor(
+        [&] { return syncPass() && syncPass()->step == QStringLiteral("Harbour Lights S01E02"); }, 10000);
+    const std::optional<vlx::ProcessingJob> shownJob = syncPass();
+    release.set_value();
+    ASSERT_TRUE(held.get());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shownJob->title, QStringLiteral("Subtitle audio sync"));
+    EXPECT_EQ(shownJob->state, vlx::ProcessingState::Running);
+    EXPECT_EQ(shownJob->total, 1);
+    EXPECT_EQ(shownJob->startedAt, batch.state()->startedAt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !syncPass().has_value(); }, 10000));
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(TrashCleanupJob, TheScheduledCleanUpPurgesExpiredTrashOfEveryRoot) {
     const auto runs = vlx::readMaintenanceRuns(settings, QStringLiteral("trash_cleanup"));
     ASSERT_FALSE(runs.empty());
     EXPECT_TRUE(runs.back().ok);
-    EXPECT_EQ(runs.back().count, 1);
+    EXPECT_FALSE(runs.back().count.has_value()) << "the Maintenance page shows no count for this job";
 }
 
 }  // namespace

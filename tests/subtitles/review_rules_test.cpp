@@ -20,20 +20,6 @@ TEST(ReviewRulesTest, LanguagesAndConventions) {
     EXPECT_EQ(namingConventionForServer(u"generic"_s), u"plex_standard"_s);
 }
 
-TEST(ReviewRulesTest, AGeneratedItemIsSrtWithNoReviewYet) {
-    const QDateTime made = QDateTime(QDate(2026, 5, 1), QTime(8, 0), Qt::UTC);
-    const SubtitleReviewItem item =
-        newGeneratedReviewItem(u"/v/Film.mkv"_s, u"Film.mkv"_s, u"1\n..."_s, u"unknown"_s,
-                               u"lumaquill:Film.srt|sha256=ab"_s, ReviewStatus::Approved, made, u"[]"_s);
-    EXPECT_EQ(item.id, 0);
-    EXPECT_EQ(item.format, u"srt"_s);
-    EXPECT_EQ(item.status, ReviewStatus::Approved);
-    EXPECT_EQ(item.downloadedAt, made);
-    EXPECT_FALSE(item.reviewedAt.has_value());
-    EXPECT_FALSE(item.timeshiftOffset.has_value());
-    EXPECT_EQ(item.providerFileId, u"lumaquill:Film.srt|sha256=ab"_s);
-}
-
 TEST(ReviewRulesTest, ApprovalAndRejectionNotices) {
     EXPECT_EQ(approvalNotice(std::nullopt).title, u"That subtitle is no longer in the review queue"_s);
     ApprovalOutcome kept{u"/v/Film.en.srt"_s, std::nullopt, true, true};

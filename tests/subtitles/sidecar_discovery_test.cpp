@@ -17,15 +17,6 @@ protected:
     QString put(const QString& name, const QByteArray& content = "1\n") { return writeFile(dir.path(), name, content); }
     QString video(const QString& name) { return dir.filePath(name); }
 
-    QStringList found(const QString& videoName) {
-        QStringList read;
-        for (const FoundSidecar& sidecar : findSubtitleSidecars(video(videoName))) {
-            read << QStringLiteral("%1 %2").arg(QFileInfo(sidecar.path).fileName(),
-                                                sidecar.language.value_or(QStringLiteral("-")));
-        }
-        read.sort();
-        return read;
-    }
     QStringList listed(const QString& videoName) {
         QStringList read;
         for (const FoundSidecar& sidecar : listSidecarsSync(video(videoName))) {
@@ -39,15 +30,12 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(SidecarFinders, EachFinderReadsTheLanguageByItsOwnRule) {
+TEST_F(SidecarFinders, TheLanguageIsTheFirstPartThatIsNoTagOrNumber) {
     for (const char* name : {"Show.mkv", "Show.srt", "Show.en.srt", "Show.2.fr.srt", "Show.English.en.srt",
                              "Show.Extended.txt", "Other.en.srt"}) {
         put(QString::fromLatin1(name));
     }
     QDir(dir.path()).mkdir(QStringLiteral("Show.de.srt"));
-    EXPECT_EQ(found(QStringLiteral("Show.mkv")),
-              (QStringList{QStringLiteral("Show.2.fr.srt -"), QStringLiteral("Show.English.en.srt -"),
-                           QStringLiteral("Show.en.srt en"), QStringLiteral("Show.srt -")}));
     EXPECT_EQ(listed(QStringLiteral("Show.mkv")),
               (QStringList{QStringLiteral("Show.2.fr.srt fr"), QStringLiteral("Show.English.en.srt en"),
                            QStringLiteral("Show.en.srt en"), QStringLiteral("Show.srt -")}));
@@ -56,27 +44,15 @@ TEST_F(SidecarFinders, EachFinderReadsTheLanguageByItsOwnRule) {
 TEST_F(SidecarFinders, LetterCaseCountsOnlyWhenAnotherVideoHasTheExactName) {
     put(QStringLiteral("Show.mkv"));
     put(QStringLiteral("SHOW.EN.SRT"));
-    EXPECT_EQ(found(QStringLiteral("Show.mkv")), QStringList{QStringLiteral("SHOW.EN.SRT en")});
     EXPECT_EQ(listed(QStringLiteral("Show.mkv")), QStringList{QStringLiteral("SHOW.EN.SRT en")});
 
     put(QStringLiteral("SHOW.mkv"));
-    EXPECT_TRUE(found(QStringLiteral("Show.mkv")).isEmpty());
-    EXPECT_EQ(found(QStringLiteral("SHOW.mkv")), QStringList{QStringLiteral("SHOW.EN.SRT en")});
+    EXPECT_TRUE(listed(QStringLiteral("Show.mkv")).isEmpty());
+    EXPECT_EQ(listed(QStringLiteral("SHOW.mkv")), QStringList{QStringLiteral("SHOW.EN.SRT en")});
 }
 
-TEST_F(SidecarFinders, AMissingFolderGivesNothingAndEmptySidecarsHaveNoLanguage) {
-    EXPECT_TRUE(findSubtitleSidecars(dir.filePath(QStringLiteral("gone/Show.mkv"))).empty());
+TEST_F(SidecarFinders, AMissingFolderGivesNothing) {
     EXPECT_TRUE(listSidecarsSync(dir.filePath(QStringLiteral("gone/Show.mkv"))).empty());
-
-    put(QStringLiteral("Show.mkv"));
-    put(QStringLiteral("Show.en.srt"));
-    put(QStringLiteral("Show.fr.srt"), {});
-    put(QStringLiteral("Show.sdh.de.srt"));
-    put(QStringLiteral("Show.en.forced.srt"));
-    put(QStringLiteral("Show.srt"));
-    QStringList languages = sidecarLanguages(video(QStringLiteral("Show.mkv")));
-    languages.sort();
-    EXPECT_EQ(languages, (QStringList{QStringLiteral("de"), QStringLiteral("en"), QStringLiteral("en")}));
 }
 
 struct ChoiceCase {

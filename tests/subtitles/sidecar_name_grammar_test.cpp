@@ -140,10 +140,6 @@ TEST(SidecarNameGrammar, CodecFormatsStemsAndFolders) {
     EXPECT_TRUE(continuesStem(u"SHOW.nfo"_s, u"show"_s));
     EXPECT_FALSE(continuesStem(u"Show"_s, u"show"_s));
     EXPECT_FALSE(continuesStem(u"Shows.nfo"_s, u"show"_s));
-    // Show.mkv and show.mkv side by side: show.en.srt is show's, not Show's.
-    EXPECT_FALSE(continuesStemInFolder(u"show.en.srt"_s, u"Show"_s, {u"show"_s}));
-    EXPECT_TRUE(continuesStemInFolder(u"show.en.srt"_s, u"Show"_s, {u"Other"_s}));
-    EXPECT_TRUE(continuesStemInFolder(u"Show.en.srt"_s, u"Show"_s, {u"show"_s}));
 
     EXPECT_TRUE(isSubtitleFolderName(u" Subs "_s));
     EXPECT_TRUE(isSubtitleFolderName(u"SUBTITLES"_s));

@@ -142,8 +142,6 @@ TEST(SubtitleEnumerations, TextFormsAndStoredNames) {
     EXPECT_EQ(textForm(SubtitleEncoding::utf8Bom), u"SubtitleEncoding.utf8Bom"_s);
     EXPECT_EQ(textForm(DefaultSubtitlePolicy::forcedOnly), u"DefaultSubtitlePolicy.forcedOnly"_s);
     EXPECT_EQ(textForm(SubtitleHandling::burnIn), u"SubtitleHandling.burnIn"_s);
-    EXPECT_EQ(subtitleHandlingFromName(u"strip"_s), SubtitleHandling::strip);
-    EXPECT_EQ(subtitleHandlingFromName(u"Strip"_s), std::nullopt);
     QStringList labels;
     for (const DefaultSubtitlePolicy p : defaultSubtitlePolicyChoices()) labels << defaultSubtitlePolicyLabel(p);
     EXPECT_EQ(labels, (QStringList{u"Forced only"_s, u"First kept"_s, u"None"_s}));
@@ -181,7 +179,6 @@ TEST(SubtitleFiles, RoundTripKeepsEveryCueAndTheEncoding) {
         const QByteArray bytes = writeSubtitleText(c.text, c.written);
         file.write(bytes);
         file.close();
-        EXPECT_EQ(encodingWrittenFor(c.text, c.written), c.readBack) << c.name;
         const auto read = readSubtitleFile(path);
         ASSERT_TRUE(read.has_value()) << c.name;
         EXPECT_EQ(read->encoding, c.readBack) << c.name;

@@ -137,7 +137,6 @@ TEST(SubtitleLegacyEncodings, RealFilesRoundTripInTheirEncoding) {
         ASSERT_EQ(cues.size(), c.extension == u"vtt"_s ? 0u : 2u) << c.name;
         EXPECT_EQ(cues, readCuesForExtension(original, c.extension)) << c.name;
 
-        EXPECT_EQ(encodingWrittenFor(read->text, read->encoding), c.encoding) << c.name;
         EXPECT_EQ(writeSubtitleText(read->text, read->encoding), originalBytes) << c.name;
         const ShiftedSubtitleText shifted = shiftSubtitleText(read->text, c.extension, 2.0);
         EXPECT_EQ(shifted.changedLines, 2) << c.name;
@@ -188,7 +187,6 @@ TEST(SubtitleLegacyEncodings, TextTheCodePageCannotHoldFallsBackToMarkedUtf8) {
     };
     for (const FallbackCase& c : cases) {
         const QString text = srt(u"first"_s, c.added, 0);
-        EXPECT_EQ(encodingWrittenFor(text, c.encoding), SubtitleEncoding::utf8Bom) << c.name;
         const QByteArray bytes = writeSubtitleText(text, c.encoding);
         EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << c.name;
         EXPECT_EQ(decodeSubtitleBytes(bytes), (DecodedSubtitleText{text, SubtitleEncoding::utf8Bom})) << c.name;

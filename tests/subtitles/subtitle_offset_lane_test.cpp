@@ -128,32 +128,6 @@ public:
     QStringList order;
 };
 
-TEST_F(SubtitleOffsetLaneTest, AnApplyAllCancelledFromTheProcessingCenterEndsAfterTheFileBeingWritten) {
-    const QString e1 = subtitle(u"E01.en.srt"_s);
-    const QString e2 = subtitle(u"E02.en.srt"_s);
-    const QString e3 = subtitle(u"E03.en.srt"_s);
-    for (const QString& each : {e1, e2, e3}) verdicts.insert(each, offset(each, 2));
-    ProcessingCenter center{QString()};
-    std::vector<OffsetRunItem> items{verdictItem(e1), verdictItem(e2), verdictItem(e3)};
-    // The user cancels while the first file's turn has come.
-    items[0].current = [&, first = items[0].current] {
-        EXPECT_TRUE(center.cancelProcessingJob(u"subtitle_sync_apply_all"_s));
-        return first();
-    };
-    const OffsetRunTally tally = wait(runApplyAllFixes(*lane, center, std::move(items)));
-    EXPECT_EQ(tally.applied, 1);
-    EXPECT_EQ(tally.stopped, 2);
-    EXPECT_EQ(tally.stale, 0);
-    EXPECT_EQ(test::readFile(e1), shiftedBy(2));
-    for (const QString& untouched : {e2, e3}) {
-        EXPECT_EQ(test::readFile(untouched), kLaneSrt) << untouched.toStdString();
-        EXPECT_TRUE(backupsOf(untouched).isEmpty());
-    }
-    const std::optional<ProcessingJob> job = center.findProcessingJob(u"subtitle_sync_apply_all"_s);
-    ASSERT_TRUE(job);
-    EXPECT_EQ(job->state, ProcessingState::Cancelled);
-}
-
 TEST_F(SubtitleOffsetLaneTest, TwoApplyAllRunsShiftASharedSubtitleOnce) {
     const QString e1 = subtitle(u"E01.en.srt"_s);
     const QString e2 = subtitle(u"E02.en.srt"_s);

@@ -142,6 +142,19 @@ public:
     QString sidecar;
 };
 
+// What generation stores: an SRT item not yet reviewed or shifted, whose
+// origin names the sidecar and the hash of what was written.
+TEST_F(SubtitleReviewServiceTest, AGeneratedItemIsStoredAsSrtWithNoReviewYet) {
+    const SubtitleReviewItem stored = item(generatedItem());
+    EXPECT_EQ(stored.format, u"srt"_s);
+    EXPECT_EQ(stored.status, ReviewStatus::Pending);
+    EXPECT_EQ(stored.videoFileName, QFileInfo(video).fileName());
+    EXPECT_FALSE(stored.reviewedAt.has_value());
+    EXPECT_FALSE(stored.timeshiftOffset.has_value());
+    EXPECT_EQ(stored.providerFileId, generatedProviderFileId(QFileInfo(sidecar).fileName(), QString::fromUtf8(kGenerated)));
+    EXPECT_EQ(generatedSidecarPath(stored), sidecar);
+}
+
 TEST_F(SubtitleReviewServiceTest, ApprovingEditsBacksUpTheGeneratedFileAndTheUndoPutsItBack) {
     const qint64 id = generatedItem();
     ASSERT_TRUE(service->saveEditedContent(id, QString::fromUtf8(kEdited)));

@@ -152,7 +152,8 @@ TEST_F(SubtitleSweepTest, TheHousekeepingJobSweepsABudgetAndThrowsWhatTheDatabas
     addVideo("library_movies", QStringLiteral("Films/Film.mkv"), {QStringLiteral("Film.en.srt")});
     const MaintenanceJob::Body job =
         subtitleSweepJobBody([this]() -> LibraryDatabase& { return *database; }, *settings);
-    EXPECT_EQ(job({}), std::optional<qint64>(1));
+    EXPECT_EQ(job({}), std::nullopt) << "the run reports no count";
+    EXPECT_EQ(marked("library_movies"), QStringList{QStringLiteral("Film.mkv yes en Films/Film.en.srt")});
     // The films were the last table: the next run starts over with the episodes.
     EXPECT_EQ(phase(), QStringLiteral("episodes"));
     EXPECT_EQ(afterId(), 0);

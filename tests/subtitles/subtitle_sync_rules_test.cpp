@@ -1,4 +1,5 @@
 #include "app/subtitles/files/subtitle_sync_rules.h"
+#include "app/media/transcode/surgery/picture_subtitles.h"
 
 #include "tests/support/fixtures.h"
 #include "tests/support/refusal_text.h"
@@ -19,13 +20,13 @@ MediaTrack withCodec(const QString& codec) {
     return track;
 }
 
+// The transcode planner's rule, which the subtitle side shares.
 TEST(SubtitleSyncRules, TextAndPictureTracks) {
     for (const QString& codec : {u"MOV_TEXT"_s, u"subrip"_s, u"srt"_s, u"ass"_s, u"SSA"_s, u"webvtt"_s, u"text"_s}) {
-        EXPECT_TRUE(isTextSubtitleTrack(withCodec(codec))) << codec.toStdString();
-        EXPECT_FALSE(isPictureSubtitleTrack(withCodec(codec))) << codec.toStdString();
+        EXPECT_FALSE(isPictureSubtitle(withCodec(codec))) << codec.toStdString();
     }
     for (const QString& codec : {u"hdmv_pgs_subtitle"_s, u"dvd_subtitle"_s, u"dvb_subtitle"_s, QString()}) {
-        EXPECT_TRUE(isPictureSubtitleTrack(withCodec(codec))) << codec.toStdString();
+        EXPECT_TRUE(isPictureSubtitle(withCodec(codec))) << codec.toStdString();
     }
 }
 

@@ -156,9 +156,6 @@ TEST(SyncActionNotices, RunSummariesCountEveryKindOfEnd) {
     mixed.applied = 1;
     mixed.failed = 1;
     mixed.stale = 2;
-    OffsetRunTally stopped;
-    stopped.applied = 1;
-    stopped.stopped = 2;
     const Case cases[] = {
         {five, {SyncNoticeLevel::success, u"Applied 5 fixes"_s, std::nullopt, SyncNoticeLink::none}},
         {one, {SyncNoticeLevel::success, u"Applied 1 fix"_s, std::nullopt, SyncNoticeLink::none}},
@@ -171,9 +168,6 @@ TEST(SyncActionNotices, RunSummariesCountEveryKindOfEnd) {
           u"Applied 1 fix · 2 skipped because the subtitle changed since it was analyzed (analyze them again) · 1 "
           "failed"_s,
           std::nullopt, SyncNoticeLink::none}},
-        {stopped,
-         {SyncNoticeLevel::information, u"Applied 1 fix · 2 left as they were (stopped)"_s, std::nullopt,
-          SyncNoticeLink::none}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.applyAll.title.toStdString());

@@ -244,14 +244,17 @@ TEST_F(DuplicateScanCacheTest, TheScheduledScanNotifiesOnlyOfNewGroups) {
         },
         [&] { ++refreshed; });
 
-    EXPECT_EQ(job(std::stop_token()), 0);
+    // The run reports no count: the groups are the duplicates page's.
+    EXPECT_EQ(job(std::stop_token()), std::nullopt);
     EXPECT_TRUE(notifications.events().empty());
     addFilm(u"/lib/a/Heat.mkv"_s, u"Heat"_s);
     addFilm(u"/lib/b/Heat.mkv"_s, u"Heat"_s);
     addFilm(u"/lib/a/Alien.mkv"_s, u"Alien"_s);
     addFilm(u"/lib/b/Alien.mkv"_s, u"Alien"_s);
-    EXPECT_EQ(job(std::stop_token()), 2);
-    EXPECT_EQ(job(std::stop_token()), 2);
+    EXPECT_EQ(job(std::stop_token()), std::nullopt);
+    EXPECT_EQ(job(std::stop_token()), std::nullopt);
+    ASSERT_TRUE(cache.current().groups.has_value());
+    EXPECT_EQ(cache.current().groups->size(), 2u);
     EXPECT_EQ(refreshed, 3);
     const auto events = notifications.events();
     ASSERT_EQ(events.size(), 1u);

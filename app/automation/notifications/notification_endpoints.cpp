@@ -188,11 +188,6 @@ std::vector<NotificationEndpoint> loadNotificationEndpoints(const SettingsStore&
     return readableEndpoints(settings);
 }
 
-void saveNotificationEndpoints(SettingsStore& settings, const std::vector<NotificationEndpoint>& endpoints) {
-    const std::lock_guard lock(endpointListMutex());
-    saveWhileLocked(settings, endpoints);
-}
-
 void appendNotificationEndpoint(SettingsStore& settings, const NotificationEndpoint& endpoint) {
     const std::lock_guard lock(endpointListMutex());
     std::vector<NotificationEndpoint> endpoints = readableEndpoints(settings);

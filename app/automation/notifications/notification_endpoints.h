@@ -113,11 +113,10 @@ Result<NotificationEndpoint> endpointFromJson(const nlohmann::ordered_json& obje
 // stored text that is not a JSON list reads as no endpoints.
 std::vector<NotificationEndpoint> loadNotificationEndpoints(const SettingsStore& settings);
 
-// Stores `endpoints` as the list, followed by the stored entries that cannot
-// be read, so a damaged or newer entry is never lost by a save. A stored text
-// that is not a JSON list at all is first copied, unchanged, to the key
-// "notification_endpoints_unreadable_<milliseconds>".
-void saveNotificationEndpoints(SettingsStore& settings, const std::vector<NotificationEndpoint>& endpoints);
+// Every change below stores the whole list, followed by the stored entries
+// that cannot be read, so a damaged or newer entry is never lost by a save. A
+// stored text that is not a JSON list at all is first copied, unchanged, to
+// the key "notification_endpoints_unreadable_<milliseconds>".
 
 // Adds the endpoint at the end of the stored list.
 void appendNotificationEndpoint(SettingsStore& settings, const NotificationEndpoint& endpoint);

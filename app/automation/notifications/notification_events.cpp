@@ -38,10 +38,6 @@ QString notificationEventName(NotificationEvent event) {
     return QString::fromLatin1(factsOf(event).name);
 }
 
-QString notificationEventText(NotificationEvent event) {
-    return QStringLiteral("NotificationEvent.") + notificationEventName(event);
-}
-
 std::optional<NotificationEvent> notificationEventFromName(const QString& name) {
     for (const NotificationEvent event : kAllNotificationEvents) {
         if (name == QLatin1String(factsOf(event).name)) return event;

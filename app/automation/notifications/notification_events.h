@@ -44,8 +44,6 @@ inline constexpr std::array<NotificationEvent, 15> kAllNotificationEvents = {
 
 // "renameBatchComplete": the persisted name.
 QString notificationEventName(NotificationEvent event);
-// "NotificationEvent.renameBatchComplete": the textual form, for log lines.
-QString notificationEventText(NotificationEvent event);
 // The event of a persisted name (exact, case-sensitive); nothing for a name
 // this version does not know.
 std::optional<NotificationEvent> notificationEventFromName(const QString& name);

@@ -55,10 +55,6 @@ RunQueueSummary runQueueSummary(const std::vector<RunQueueItem>& items, const Ru
     return summary;
 }
 
-int pendingRunCount(const RunQueueSnapshot& snapshot) {
-    return runQueueSummary(snapshot.items, snapshot.counters).pending;
-}
-
 PipelineRunQueue::PipelineRunQueue(Dependencies dependencies) : deps_(std::move(dependencies)) {
     // The lanes call this on the thread that changed them: one of this
     // queue's runs (all joined in close) or the owner's, so it never runs on

@@ -76,9 +76,6 @@ struct RunQueueSummary {
 };
 RunQueueSummary runQueueSummary(const std::vector<RunQueueItem>& items, const RunQueueCounters& counters);
 
-// How many of the queue's items wait for their run to start.
-int pendingRunCount(const RunQueueSnapshot& snapshot);
-
 // The one queue of pipeline runs, whoever asks for them: files added by hand
 // and run with one template ("Manual run"), and runs that triggers and watch
 // folders enqueue with their own template and started-by text. Works on up

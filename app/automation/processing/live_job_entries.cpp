@@ -24,6 +24,7 @@ std::vector<ProcessingJob> countedRunEntry(const char* id, const char* title, co
     job.step = step;
     job.done = run.done;
     if (run.total >= 1) job.total = run.total;
+    job.startedAt = run.startedAt;
     return {job};
 }
 
@@ -92,6 +93,7 @@ std::vector<ProcessingJob> yardLookupEntries(const SwitchingYardState& yard, con
                                      : QStringLiteral("%1 waiting").arg(pending);
         queue.done = pending < batch ? batch - pending : 0;
         if (batch >= 1) queue.total = batch;
+        queue.startedAt = yard.lookupPassStartedAt();
     }
     entries.push_back(std::move(queue));
     return entries;
@@ -151,9 +153,19 @@ std::vector<ProcessingJob> transcodeSetupEntries(const QStringList& paths) {
     return entries;
 }
 
-std::vector<ProcessingJob> transcodeMeasureEntries(const CountedRunFacts& sampling) {
+std::vector<ProcessingJob> shrinkConvertEntries(const CountedRunFacts& estimating, const CountedRunFacts& sampling) {
+    if (estimating.running) {
+        // The count of files to estimate is not known ahead.
+        return countedRunEntry("transcode_analysis", "Shrink & Convert analysis",
+                               QStringLiteral("Estimating file %1").arg(estimating.done + 1),
+                               {true, {}, estimating.done, 0, std::nullopt});
+    }
     return countedRunEntry("transcode_measure", "Measuring savings",
                            QStringLiteral("Sample %1 of %2").arg(sampling.done + 1).arg(sampling.total), sampling);
+}
+
+std::vector<ProcessingJob> subtitleSyncEntries(const CountedRunFacts& pass) {
+    return countedRunEntry("subtitle_sync", "Subtitle audio sync", pass.detail, pass);
 }
 
 std::vector<ProcessingJob> matchCheckEntries(const CountedRunFacts& check) {

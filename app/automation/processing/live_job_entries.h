@@ -2,8 +2,10 @@
 
 #include "app/core/processing_center.h"
 
+#include <QDateTime>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace vlx {
@@ -55,10 +57,16 @@ struct CountedRunFacts {
     QString detail;  // the run's own detail line
     int done = 0;
     int total = 0;
+    std::optional<QDateTime> startedAt;
 };
-// "transcode_measure", "Measuring savings", while Shrink & Convert encodes its
-// samples: "Sample <n> of <total>" with the samples done of all.
-std::vector<ProcessingJob> transcodeMeasureEntries(const CountedRunFacts& sampling);
+// Shrink & Convert: "transcode_analysis", "Shrink & Convert analysis", while
+// it estimates the library's files ("Estimating file <n>", the files
+// estimated so far); otherwise "transcode_measure", "Measuring savings",
+// while it encodes its samples ("Sample <n> of <total>").
+std::vector<ProcessingJob> shrinkConvertEntries(const CountedRunFacts& estimating, const CountedRunFacts& sampling);
+// "subtitle_sync", "Subtitle audio sync", while a sync pass runs: the item it
+// checks, the items done of all, and when the pass began.
+std::vector<ProcessingJob> subtitleSyncEntries(const CountedRunFacts& pass);
 // "match_check", "Match check", while the match check runs: its detail line
 // and the items done of all.
 std::vector<ProcessingJob> matchCheckEntries(const CountedRunFacts& check);

@@ -19,28 +19,6 @@ int ProcessingJobsState::runningJobCount() const {
     }));
 }
 
-const ProcessingJobsState::Source* ProcessingJobsState::liveSourceOf(const QString& id) const {
-    const auto found = liveIds_.find(id);
-    return found == liveIds_.end() ? nullptr : &sources_[found->second];
-}
-
-bool ProcessingJobsState::canCancel(const QString& id) const {
-    const auto job = std::find_if(jobs_.begin(), jobs_.end(), [&](const ProcessingJob& j) { return j.id == id; });
-    if (job == jobs_.end() || !job->isActive()) return false;
-    if (const Source* source = liveSourceOf(id)) return static_cast<bool>(source->cancel);
-    return center_.isCancellable(id);
-}
-
-void ProcessingJobsState::cancel(const QString& id) {
-    if (!canCancel(id)) return;
-    if (const Source* source = liveSourceOf(id)) {
-        source->cancel(id);
-    } else {
-        center_.cancelProcessingJob(id);
-    }
-    scheduleRecompute();
-}
-
 void ProcessingJobsState::scheduleRecompute() {
     if (pending_) return;
     pending_ = true;
@@ -50,15 +28,11 @@ void ProcessingJobsState::scheduleRecompute() {
 void ProcessingJobsState::recompute() {
     pending_ = false;
     std::vector<ProcessingJob> live;
-    liveIds_.clear();
-    for (size_t index = 0; index < sources_.size(); ++index) {
-        std::vector<ProcessingJob> entries = sources_[index].entries();
-        for (const ProcessingJob& entry : entries) liveIds_[entry.id] = index;
+    for (const LiveJobSource& source : sources_) {
+        std::vector<ProcessingJob> entries = source();
         live.insert(live.end(), std::make_move_iterator(entries.begin()), std::make_move_iterator(entries.end()));
     }
-    std::vector<ProcessingJob> merged = mergeProcessingJobs(live, center_.jobs());
-    // Announced even when the list is the same: which jobs can be stopped may have changed.
-    jobs_ = std::move(merged);
+    jobs_ = mergeProcessingJobs(live, center_.jobs());
     Q_EMIT changed();
 }
 

@@ -21,22 +21,18 @@ class ProcessingJobsState : public QObject {
 public:
     explicit ProcessingJobsState(ProcessingCenter& center, QObject* parent = nullptr);
 
-    // Stops the live entry with this id; false when it cannot.
-    using LiveJobCancel = std::function<bool(const QString& id)>;
-
-    // A service's live entries, read again whenever `notifier` emits `signal`;
-    // with `cancel`, the user may stop them.
+    // A service's live entries, read again whenever `notifier` emits `signal`.
     template <typename Sender, typename Signal>
-    void addLiveSource(LiveJobSource source, const Sender* notifier, Signal signal, LiveJobCancel cancel = {}) {
-        sources_.push_back({std::move(source), std::move(cancel)});
+    void addLiveSource(LiveJobSource source, const Sender* notifier, Signal signal) {
+        sources_.push_back(std::move(source));
         connect(notifier, signal, this, &ProcessingJobsState::scheduleRecompute, Qt::QueuedConnection);
         scheduleRecompute();
     }
 
     // A source that is not a QObject: its owner calls `refreshLiveEntries`
     // (on this object's thread) whenever its entries may have changed.
-    void addLiveSource(LiveJobSource source, LiveJobCancel cancel = {}) {
-        sources_.push_back({std::move(source), std::move(cancel)});
+    void addLiveSource(LiveJobSource source) {
+        sources_.push_back(std::move(source));
         scheduleRecompute();
     }
     void refreshLiveEntries() { scheduleRecompute(); }
@@ -50,10 +46,6 @@ public:
     std::vector<ProcessingJob> jobs() const { return jobs_; }
     int runningJobCount() const;
 
-    // Whether an active job of the list can be stopped by the user, and the stop.
-    bool canCancel(const QString& id) const;
-    void cancel(const QString& id);
-
 Q_SIGNALS:
     void changed();
 
@@ -61,16 +53,8 @@ private:
     void scheduleRecompute();
     void recompute();
 
-    struct Source {
-        LiveJobSource entries;
-        LiveJobCancel cancel;
-    };
-    // The source whose live entries hold `id`.
-    const Source* liveSourceOf(const QString& id) const;
-
     ProcessingCenter& center_;
-    std::vector<Source> sources_;
-    std::map<QString, size_t> liveIds_;  // id of a live entry -> its source
+    std::vector<LiveJobSource> sources_;
     std::vector<ProcessingJob> jobs_;
     bool pending_ = false;
 };

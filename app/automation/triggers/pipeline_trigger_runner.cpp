@@ -253,11 +253,6 @@ void PipelineTriggerRunner::runTriggerBatch(const PipelineTrigger& trigger, qint
     const QString startedBy = triggerDescription(trigger);
     const QString jobId = QStringLiteral("pipeline_trigger_%1").arg(trigger.id);
     parts_.center->startProcessingJob(jobId, templateName + QStringLiteral(" · Started by: ") + startedBy);
-    // The batch stops when the program closes or the user stops it in the panel.
-    auto batchStop = std::make_shared<std::stop_source>();
-    const std::stop_callback closing(stop, [batchStop] { batchStop->request_stop(); });
-    parts_.center->setCancelAction(jobId, [batchStop] { batchStop->request_stop(); });
-    stop = batchStop->get_token();
 
     BatchCounts counts;
     for (int i = 0; i < total; ++i) {

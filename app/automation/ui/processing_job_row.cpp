@@ -26,8 +26,7 @@ ProcessingJobRow::ProcessingJobRow(const ProcessingJob& job, const Clock* clock,
       progress_(new QProgressBar),
       detail_(new ElidedLabel({}, 4)),
       progressGap_(new QWidget),
-      detailGap_(new QWidget),
-      stop_(secondaryButton(QStringLiteral("Stop"))) {
+      detailGap_(new QWidget) {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -35,13 +34,6 @@ ProcessingJobRow::ProcessingJobRow(const ProcessingJob& job, const Clock* clock,
     line->setContentsMargins(0, 0, 0, 0);
     line->addWidget(title_, 1);
     line->addWidget(status_, 0, Qt::AlignTop);
-    stop_->setObjectName(QStringLiteral("ProcessingJobStop"));
-    stop_->setToolTip(QStringLiteral("Stop this job"));
-    stop_->hide();
-    connect(stop_, &QPushButton::clicked, this, [this] {
-        if (onStop_) onStop_();
-    });
-    line->addWidget(stop_, 0, Qt::AlignTop);
     column->addLayout(line);
     column->addWidget(progressGap_);
     progress_->setTextVisible(false);
@@ -54,11 +46,6 @@ ProcessingJobRow::ProcessingJobRow(const ProcessingJob& job, const Clock* clock,
 void ProcessingJobRow::setJob(const ProcessingJob& job) {
     job_ = job;
     restyle();
-}
-
-void ProcessingJobRow::setStop(std::function<void()> stop) {
-    onStop_ = std::move(stop);
-    stop_->setVisible(static_cast<bool>(onStop_));
 }
 
 void ProcessingJobRow::restyle() {

@@ -25,14 +25,11 @@ public:
     explicit ProcessingJobRow(const ProcessingJob& job, const Clock* clock = nullptr, QWidget* parent = nullptr);
 
     void setJob(const ProcessingJob& job);
-    // Shows "Stop" beside the title, which calls `stop`; none hides it.
-    void setStop(std::function<void()> stop);
 
     ElidedLabel* titleLabel() const { return title_; }
     QLabel* statusLabel() const { return status_; }
     QProgressBar* progressBar() const { return progress_; }
     ElidedLabel* detailLabel() const { return detail_; }
-    QPushButton* stopButton() const { return stop_; }
 
 private:
     void restyle();
@@ -45,8 +42,6 @@ private:
     ElidedLabel* detail_;
     QWidget* progressGap_;
     QWidget* detailGap_;
-    QPushButton* stop_;
-    std::function<void()> onStop_;
 };
 
 }  // namespace vlx

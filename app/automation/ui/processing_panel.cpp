@@ -121,9 +121,6 @@ void ProcessingPanel::rebuild() {
         for (const ProcessingJob& job : *list) {
             auto* row = new ProcessingJobRow(job, sources_.clock);
             row->setObjectName(QStringLiteral("ProcessingJobRow"));
-            if (sources_.jobs && sources_.jobs->canCancel(job.id)) {
-                row->setStop([jobs = sources_.jobs, id = job.id] { jobs->cancel(id); });
-            }
             rows_->addWidget(row);
         }
     }

@@ -3,6 +3,7 @@
 #include "app/automation/pipeline_screens/watchfolder_paths.h"
 #include "app/automation/triggers/watchfolder_service.h"
 #include "app/core/guarded_continuation.h"
+#include "app/db/library_database.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/confirm_question.h"
@@ -53,6 +54,13 @@ WatchfoldersDialog::WatchfoldersDialog(WatchfoldersDialogServices services, QWid
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     connect(add, &QPushButton::clicked, this, &WatchfoldersDialog::openAddDialog);
     connect(&service_, &WatchfolderService::watchesChanged, this, &WatchfoldersDialog::reload);
+    if (services_.changes) {
+        connect(services_.changes, &DatabaseChangeFeed::tablesChanged, this, [this](const QStringList& tables) {
+            if (tables.contains(QStringLiteral("watchfolder_configs")) ||
+                tables.contains(QStringLiteral("pipeline_templates")))
+                reload();
+        });
+    }
     reload();
 }
 
@@ -102,8 +110,11 @@ void WatchfoldersDialog::reload() {
 }
 
 void WatchfoldersDialog::readFolders() {
+    // Reads overlap when rows change quickly: only the latest is drawn.
+    const int generation = ++generation_;
     continueOnThreadOf(this, service_.allWatchFolderConfigs(),
-                       [this](const Result<std::vector<WatchfolderConfig>>& folders) {
+                       [this, generation](const Result<std::vector<WatchfolderConfig>>& folders) {
+                           if (generation != generation_) return;
                            if (!folders) return showError(folders.error());
                            showFolders(*folders);
                        });

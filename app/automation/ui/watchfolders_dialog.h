@@ -16,6 +16,7 @@ class QVBoxLayout;
 
 namespace vlx {
 
+class DatabaseChangeFeed;
 class WatchfolderService;
 
 struct WatchfoldersDialogServices {
@@ -26,6 +27,10 @@ struct WatchfoldersDialogServices {
     WatchfolderAddDialog::FolderPicker pickFolder;
     // Routes a watch folder to a pipeline, or to none (blocking, on the table).
     std::function<Result<void>(qint64 id, std::optional<qint64> pipelineTemplateId)> setPipeline = {};
+    // The library's change notices: the page is drawn again whenever the
+    // watch folders' rows or the pipeline templates change, also when a file
+    // handed over updates a folder's count.
+    DatabaseChangeFeed* changes = nullptr;
 };
 
 // Settings → Library → Watchfolders: the watch folders, each with where its
@@ -55,6 +60,7 @@ private:
     std::vector<std::pair<qint64, QString>> pipelines_;
     QVBoxLayout* cards_;
     QLabel* error_;
+    int generation_ = 0;
 };
 
 }  // namespace vlx

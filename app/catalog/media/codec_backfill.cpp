@@ -210,7 +210,7 @@ MaintenanceJob::Body codecBackfillJobBody(std::function<CodecBackfill&()> backfi
     return [backfill = std::move(backfill)](std::stop_token stop) {
         const auto updated = backfill().backfillCodecData(stop);
         if (!updated) throw std::runtime_error(updated.error().toStdString());
-        return std::optional<qint64>(*updated);
+        return std::optional<qint64>();
     };
 }
 

@@ -88,7 +88,7 @@ private:
 };
 
 // The body of the "codec_backfill" maintenance job; the backfill is asked for
-// when the job first runs. Failures are thrown.
+// when the job first runs. It reports no count; failures are thrown.
 MaintenanceJob::Body codecBackfillJobBody(std::function<CodecBackfill&()> backfill);
 
 }  // namespace vlx

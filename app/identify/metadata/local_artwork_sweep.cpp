@@ -140,7 +140,8 @@ MaintenanceJob::Body localArtworkSweepJobBody(std::function<std::shared_ptr<Libr
     return [database = std::move(database), &settings](std::stop_token stop) -> std::optional<qint64> {
         const std::shared_ptr<LibraryDatabase> library = database();
         if (!library) throw std::runtime_error("The library database is not open.");
-        return LocalArtworkSweep(*library, settings).runLocalArtworkSweep(stop);
+        LocalArtworkSweep(*library, settings).runLocalArtworkSweep(stop);
+        return std::nullopt;
     };
 }
 

@@ -51,7 +51,7 @@ private:
 
 // The body of the "local_artwork_sweep" job, every 6 hours once first-run
 // setup is done: one run of the sweep over the database it is given when the
-// job runs, yielding the number of posters set.
+// job runs, reporting no count.
 MaintenanceJob::Body localArtworkSweepJobBody(std::function<std::shared_ptr<LibraryDatabase>()> database,
                                               SettingsStore& settings);
 

@@ -439,10 +439,9 @@ MaintenanceJob::Body missingEpisodeScanJobBody(std::function<MissingEpisodeServi
     return [service = std::move(service), &last, &clock](std::stop_token stop) -> std::optional<qint64> {
         auto report = service().findMissingEpisodes(stop);
         if (!report) throw std::runtime_error(report.error().toStdString());
-        qint64 missing = 0;
-        for (const auto& [name, episodes] : report->missingBySeries) missing += static_cast<qint64>(episodes.size());
+        // The Missing Episodes page shows the report; the run reports no count.
         last.storeCheck(std::move(*report), clock.now());
-        return missing;
+        return std::nullopt;
     };
 }
 

@@ -149,7 +149,7 @@ MaintenanceJob::Body movieOverviewBackfillJobBody(std::function<LibraryDatabase&
     return [database = std::move(database), proxy = std::move(proxy), &settings](std::stop_token stop) {
         const auto filled = backfillMovieDescriptions(database(), proxy(), settings, stop);
         if (!filled) throw std::runtime_error(filled.error().toStdString());
-        return std::optional<qint64>(*filled);
+        return std::optional<qint64>();
     };
 }
 

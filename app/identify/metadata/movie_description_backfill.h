@@ -46,7 +46,8 @@ Result<int> backfillMovieDescriptions(LibraryDatabase& database, VlxProxy& proxy
                                                      SettingsStore& settings, std::stop_token stop = {});
 
 // The body of the "movie_overview_backfill" maintenance job; the database and
-// the client are asked for when it first runs. Failures are thrown.
+// the client are asked for when it first runs. It reports no count; failures
+// are thrown.
 MaintenanceJob::Body movieOverviewBackfillJobBody(std::function<LibraryDatabase&()> database,
                                                   std::function<VlxProxy&()> proxy, SettingsStore& settings);
 

@@ -35,8 +35,6 @@ void PhotoConvertJob::setState(PhotoConvertState state) {
     Q_EMIT changed();
 }
 
-void PhotoConvertJob::stop() { stop_.request_stop(); }
-
 bool PhotoConvertJob::waitForIdle(int timeoutMs) { return worker_.waitForDone(timeoutMs); }
 
 void PhotoConvertJob::startPhotoConversion(const QStringList& paths, const PhotoConvertSpec& spec) {
@@ -68,8 +66,6 @@ void PhotoConvertJob::startPhotoConversion(const QStringList& paths, const Photo
     center_.startProcessingJob(kJobId, QStringLiteral("Converting photos"),
                                QStringLiteral("1 of %1").arg(unique.size()));
     stop_ = std::stop_source();
-    // The Processing Center's "Stop" ends the run after the converter under way.
-    center_.setCancelAction(kJobId, [source = stop_]() mutable { source.request_stop(); });
     const std::stop_token stop = stop_.get_token();
     worker_.start([this, unique, spec, stop] {
         std::optional<PhotoConvertRun> run;

@@ -34,8 +34,7 @@ struct PhotoConvertState {
 
 // The one photo conversion of the application: started without waiting,
 // followed in the Processing Center as "photo_convert", ended with the
-// "backgroundJobFinished" notice; the center's "Stop" stops it as `stop`
-// does. Pictures convert one after another on a
+// "backgroundJobFinished" notice. Pictures convert one after another on a
 // worker of its own; the state lives on the UI thread and is replaced whole
 // on every change. Going away stops the run (the converter is terminated)
 // and waits for its worker, which never waits for the UI thread.
@@ -50,8 +49,6 @@ public:
     // Does nothing while a run is going on; an invalid recipe only sets the
     // state's error; repeated paths convert once.
     void startPhotoConversion(const QStringList& paths, const PhotoConvertSpec& spec);
-    // Asks the run under way to stop after the converter it runs.
-    void stop();
     // Blocks until the worker has ended, at most `timeoutMs` (tests, shutdown).
     bool waitForIdle(int timeoutMs);
 

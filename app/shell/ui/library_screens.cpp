@@ -326,6 +326,7 @@ QWidget* makeLibrarySettingsPage(ShellContext& shell) {
             [routing] { return routing->pipelineChoices(); },
             &pickFolderFor,
             [routing](qint64 id, std::optional<qint64> pipeline) { return routing->routeTo(id, pipeline); },
+            providers.db().database().changes(),
         };
         auto* dialog = new WatchfoldersDialog(std::move(services), from);
         dialog->setAttribute(Qt::WA_DeleteOnClose);

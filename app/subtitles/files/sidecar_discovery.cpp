@@ -86,21 +86,6 @@ SweepSuffix readSweepSuffix(const QString& suffix) {
 
 }  // namespace
 
-std::vector<FoundSidecar> findSubtitleSidecars(const QString& videoPath) {
-    std::vector<FoundSidecar> found;
-    const auto listing = listVideoFolder(videoPath);
-    if (!listing) return found;
-    for (const SidecarMatch& match : matchSubtitleSidecars(listing->entries, listing->videoName)) {
-        std::optional<QString> language;
-        const QStringList& parts = match.suffixParts;
-        if (!parts.isEmpty() && (parts.front().size() == 2 || parts.front().size() == 3)) {
-            language = parts.front().toLower();
-        }
-        found.push_back({listing->folder + QLatin1Char('/') + match.name, language});
-    }
-    return found;
-}
-
 std::vector<FoundSidecar> listSidecarsSync(const QString& videoPath) {
     return listSidecarsOrWhyNot(videoPath).value_or(std::vector<FoundSidecar>{});
 }
@@ -120,16 +105,6 @@ Result<std::vector<FoundSidecar>> listSidecarsOrWhyNot(const QString& videoPath)
         listed.push_back({listing->folder + QLatin1Char('/') + match.name, language});
     }
     return listed;
-}
-
-QStringList sidecarLanguages(const QString& videoPath) {
-    QStringList languages;
-    for (const FoundSidecar& sidecar : listSidecarsSync(videoPath)) {
-        const auto facts = localFileSystem().fileFacts(sidecar.path);
-        if (facts && facts->size == 0) continue;
-        if (sidecar.language) languages << *sidecar.language;
-    }
-    return languages;
 }
 
 std::optional<SweepSubtitleChoice> chooseSweepSubtitle(const QString& videoFileName, const QStringList& folderNames) {

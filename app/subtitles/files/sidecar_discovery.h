@@ -10,33 +10,22 @@
 
 namespace vlx {
 
-// A subtitle file beside a video, with the language its name gives by the
-// rule of the finder that found it.
+// A subtitle file beside a video, with the language its name gives.
 struct FoundSidecar {
     QString path;
     std::optional<QString> language;
 };
 
 // The subtitle files beside a video (`matchSubtitleSidecars`), in listing
-// order; the language is the first part after the video's stem when it has
-// two or three characters ("Show.2.fr.srt" has none). Empty when the folder
-// is missing or cannot be listed. Blocking: call it from a worker thread.
-std::vector<FoundSidecar> findSubtitleSidecars(const QString& videoPath);
-
-// The same files, each with the first part after the stem that is neither a
-// tag ("forced", "sdh", "hi", "cc", "default") nor a whole number and has two
-// or three characters ("Show.2.fr.srt" gives fr). Empty when the folder is
+// order, each with the first part after the stem that is neither a tag
+// ("forced", "sdh", "hi", "cc", "default") nor a whole number and has two or
+// three characters ("Show.2.fr.srt" gives fr). Empty when the folder is
 // missing or cannot be listed. Blocking.
 std::vector<FoundSidecar> listSidecarsSync(const QString& videoPath);
 
 // As `listSidecarsSync`, but a folder that is there and cannot be listed gives
 // the reason instead of an empty list; a missing folder still lists as empty.
 Result<std::vector<FoundSidecar>> listSidecarsOrWhyNot(const QString& videoPath);
-
-// The languages of the video's sidecars that hold something (a size that
-// cannot be read counts as something), in listing order, repeats kept.
-// Blocking.
-QStringList sidecarLanguages(const QString& videoPath);
 
 // The subtitle the library records for a video, chosen from its folder's file
 // names.

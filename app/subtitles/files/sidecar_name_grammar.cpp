@@ -335,12 +335,6 @@ bool continuesStem(const QString& name, const QString& stem) {
            QStringView(name).left(stem.size()).compare(stem, Qt::CaseInsensitive) == 0;
 }
 
-bool continuesStemInFolder(const QString& name, const QString& stem, const QStringList& otherVideoStems) {
-    if (!continuesStem(name, stem)) return false;
-    const QString own = name.left(stem.size());
-    return own == stem || !otherVideoStems.contains(own);
-}
-
 std::optional<RelatedSubtitleRename> relatedSubtitleTarget(const QString& newBasePath, const QString& subtitlePath,
                                                            const QString& relationKind, const QVariantMap& metadata) {
     const auto [stem, extension] = splitExtension(splitFolder(subtitlePath).second);

@@ -79,10 +79,6 @@ std::optional<SidecarFormat> sidecarFormatForCodec(const QString& codec);
 // Whether `name` continues `stem`: longer, a point right after the stem, and
 // the stem's letters equal ignoring case (SHOW.nfo continues "show").
 bool continuesStem(const QString& name, const QString& stem);
-// The same test for a folder where letter case tells files apart: a name that
-// matches `stem` only ignoring case belongs to it only when no other video of
-// the folder (`otherVideoStems`) carries that stem exactly.
-bool continuesStemInFolder(const QString& name, const QString& stem, const QStringList& otherVideoStems);
 
 // A subtitle's rename that follows its renamed video.
 struct RelatedSubtitleRename {

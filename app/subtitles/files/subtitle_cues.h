@@ -76,12 +76,6 @@ QString valueName(SubtitleHandling value);
 QString textForm(SubtitleEncoding value);
 QString textForm(DefaultSubtitlePolicy value);
 QString textForm(SubtitleHandling value);
-// A stored value name back to its value; none for any other text.
-std::optional<SubtitleHandling> subtitleHandlingFromName(const QString& name);
-// The policy's label in the clean-up's list ("Forced only", "First kept",
-// "None"), and the list's order.
-QString defaultSubtitlePolicyLabel(DefaultSubtitlePolicy value);
-std::vector<DefaultSubtitlePolicy> defaultSubtitlePolicyChoices();
 
 // Bytes of a subtitle file to text: by byte-order mark (UTF-8, UTF-16 LE/BE),
 // else strict UTF-8, else the older code page uchardet names when the bytes
@@ -92,8 +86,6 @@ DecodedSubtitleText decodeSubtitleBytes(const QByteArray& bytes);
 // that Windows-1252 or an older code page cannot hold is written as UTF-8
 // with a byte-order mark.
 QByteArray writeSubtitleText(const QString& text, SubtitleEncoding encoding);
-// The encoding writeSubtitleText really uses for this text.
-SubtitleEncoding encodingWrittenFor(const QString& text, SubtitleEncoding encoding);
 
 // Cues of an SRT text: an index line, a timing line with two-digit hours and
 // a comma before three-digit milliseconds, then text up to the first empty

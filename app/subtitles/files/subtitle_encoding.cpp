@@ -105,28 +105,6 @@ QString textForm(SubtitleHandling value) {
     return u"SubtitleHandling."_s + valueName(value);
 }
 
-std::optional<SubtitleHandling> subtitleHandlingFromName(const QString& name) {
-    for (const SubtitleHandling value : {SubtitleHandling::copy, SubtitleHandling::strip, SubtitleHandling::burnIn}) {
-        if (name == valueName(value)) return value;
-    }
-    return std::nullopt;
-}
-
-QString defaultSubtitlePolicyLabel(DefaultSubtitlePolicy value) {
-    switch (value) {
-        case DefaultSubtitlePolicy::none:
-            return u"None"_s;
-        case DefaultSubtitlePolicy::firstKept:
-            return u"First kept"_s;
-        case DefaultSubtitlePolicy::forcedOnly:
-            return u"Forced only"_s;
-    }
-    return {};
-}
-
-std::vector<DefaultSubtitlePolicy> defaultSubtitlePolicyChoices() {
-    return {DefaultSubtitlePolicy::forcedOnly, DefaultSubtitlePolicy::firstKept, DefaultSubtitlePolicy::none};
-}
 
 DecodedSubtitleText decodeSubtitleBytes(const QByteArray& bytes) {
     if (startsWith(bytes, "\xEF\xBB\xBF", 3)) {
@@ -151,22 +129,6 @@ DecodedSubtitleText decodeSubtitleBytes(const QByteArray& bytes) {
     auto detected = decodeDetectedLegacyText(bytes);
     if (detected && detected->text != western) return std::move(*detected);
     return {std::move(western), SubtitleEncoding::cp1252};
-}
-
-SubtitleEncoding encodingWrittenFor(const QString& text, SubtitleEncoding encoding) {
-    switch (encoding) {
-        case SubtitleEncoding::utf8:
-        case SubtitleEncoding::utf8Bom:
-        case SubtitleEncoding::utf16le:
-        case SubtitleEncoding::utf16be:
-        case SubtitleEncoding::utf16leNoMark:
-        case SubtitleEncoding::utf16beNoMark:
-            return encoding;
-        case SubtitleEncoding::cp1252:
-            return encodeWindows1252(text) ? encoding : SubtitleEncoding::utf8Bom;
-        default:
-            return encodeLegacyText(text, encoding) ? encoding : SubtitleEncoding::utf8Bom;
-    }
 }
 
 QByteArray writeSubtitleText(const QString& text, SubtitleEncoding encoding) {

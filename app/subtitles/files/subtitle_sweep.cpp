@@ -186,7 +186,8 @@ MaintenanceJob::Body subtitleSweepJobBody(std::function<LibraryDatabase&()> data
     return [database = std::move(database), &settings](std::stop_token stop) -> std::optional<qint64> {
         auto swept = runSubtitleSweep(database(), settings, 1000, std::move(stop));
         if (!swept) throw std::runtime_error(swept.error().message.toStdString());
-        return swept->marked;
+        // The library's rows show what it marked; the run reports no count.
+        return std::optional<qint64>();
     };
 }
 

@@ -32,8 +32,8 @@ struct SubtitleSweepResult {
 DbResult<SubtitleSweepResult> runSubtitleSweep(LibraryDatabase& database, SettingsStore& settings,
                                                std::optional<int> budget, std::stop_token stop = {});
 
-// The housekeeping job's work: one sweep of 1000 rows; its count is the rows
-// marked. A database failure is thrown for the scheduler to log.
+// The housekeeping job's work: one sweep of 1000 rows, reporting no count. A
+// database failure is thrown for the scheduler to log.
 MaintenanceJob::Body subtitleSweepJobBody(std::function<LibraryDatabase&()> database, SettingsStore& settings);
 
 }  // namespace vlx

@@ -9,16 +9,6 @@ namespace vlx {
 
 using namespace Qt::StringLiterals;
 
-bool isTextSubtitleTrack(const MediaTrack& track) {
-    static const QStringList kTextCodecs{u"subrip"_s,   u"srt"_s,    u"ass"_s, u"ssa"_s,
-                                         u"mov_text"_s, u"webvtt"_s, u"text"_s};
-    return kTextCodecs.contains(track.codec.toLower());
-}
-
-bool isPictureSubtitleTrack(const MediaTrack& track) {
-    return !isTextSubtitleTrack(track);
-}
-
 bool shouldCacheSyncResult(const std::optional<QString>& error) {
     return !error || (*error != u"FFmpeg not available" && *error != u"Subtitle file not found");
 }

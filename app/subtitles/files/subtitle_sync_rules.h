@@ -9,13 +9,6 @@
 
 namespace vlx {
 
-// Text subtitle codecs ("subrip", "srt", "ass", "ssa", "mov_text", "webvtt",
-// "text", in any case); every other subtitle codec is a picture one. A
-// container that carries text subtitles only can take the text tracks
-// converted and loses the picture ones.
-bool isTextSubtitleTrack(const MediaTrack& track);
-bool isPictureSubtitleTrack(const MediaTrack& track);
-
 // Whether an audio-sync result with this error (none: it succeeded) is kept
 // in the sync cache. Results that failed for want of FFmpeg or of the
 // subtitle file are computed again once that is fixed.

@@ -210,13 +210,11 @@ SyncActionNotice applyAllSummary(const OffsetRunTally& tally) {
                      .arg(tally.stale)
                      .arg(tally.stale == 1 ? QStringLiteral("it") : QStringLiteral("them"));
     }
-    if (tally.stopped > 0) parts << QStringLiteral("%1 left as they were (stopped)").arg(tally.stopped);
     if (tally.failed > 0) parts << QStringLiteral("%1 failed").arg(tally.failed);
     SyncNoticeLevel level = SyncNoticeLevel::success;
     if (tally.failed > 0) {
         level = SyncNoticeLevel::warning;
-    } else if (tally.belowThreshold + tally.unsupportedFormat + tally.nothingToShift + tally.stale + tally.stopped >
-               0) {
+    } else if (tally.belowThreshold + tally.unsupportedFormat + tally.nothingToShift + tally.stale > 0) {
         level = SyncNoticeLevel::information;
     }
     return {level, parts.join(QStringLiteral(" · ")), std::nullopt, SyncNoticeLink::none};

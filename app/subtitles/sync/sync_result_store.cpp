@@ -4,6 +4,7 @@
 #include "app/core/json.h"
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/folder_creation.h"
+#include "app/subtitles/files/subtitle_sync_rules.h"
 #include "app/subtitles/sync/subtitle_audio_sync.h"
 
 #include <QCryptographicHash>
@@ -202,8 +203,7 @@ Result<AudioSyncResult> syncWithCache(const SyncResultStore& store, bool force, 
     }
     auto result = syncSubtitleToAudio(subtitlePath, videoPath, {}, tools);
     if (!result) return result;
-    const QString note = result->note.value_or(QString());
-    if (note != QLatin1String(kSyncNoFfmpeg) && note != QLatin1String(kSyncNoSubtitle)) {
+    if (shouldCacheSyncResult(result->note)) {
         if (const auto saved = store.saveSyncResult(*result); !saved) {
             qWarning().noquote() << QStringLiteral("[AudioSync] The verdict could not be kept: %1").arg(saved.error());
         }

@@ -60,7 +60,8 @@ MaintenanceJob::Body duplicateScanJobBody(std::function<DuplicateScanParts()> pa
                                       {QStringLiteral("newSinceLastScan"), static_cast<int>(fresh.size())}};
             raiseNotificationFromMap(QStringLiteral("duplicateDetected"), details);
         }
-        return total;
+        // The duplicates page shows the groups; the run reports no count.
+        return std::optional<qint64>();
     };
 }
 

@@ -38,7 +38,7 @@ DbResult<std::vector<DuplicateGroup>> runDuplicateScan(const DuplicateScanParts&
 // The "duplicate_scan" job: a scan, then `refreshFromCache` (the Duplicates
 // screen's state follows the new scan; may be empty), and when groups are
 // new, the notification "duplicateDetected" with {"duplicateGroups": groups
-// of the scan, "newSinceLastScan": new groups}.
+// of the scan, "newSinceLastScan": new groups}. It reports no count.
 MaintenanceJob::Body duplicateScanJobBody(std::function<DuplicateScanParts()> parts,
                                           std::function<void()> refreshFromCache);
 

@@ -91,7 +91,8 @@ MaintenanceJob::Body fileIdentityBackfillJobBody(std::function<LibraryDatabase&(
             if (followUps.startDuplicateScan) followUps.startDuplicateScan();
             if (followUps.refreshStatsCache) followUps.refreshStatsCache();
         }
-        return filled;
+        // The follow-ups show what it noted; the run reports no count.
+        return std::optional<qint64>();
     };
 }
 

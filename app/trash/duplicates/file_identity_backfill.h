@@ -47,7 +47,7 @@ struct IdentityBackfillFollowUps {
 };
 
 // The "file identity backfill" job: fills identities and, when it filled any,
-// runs both follow-ups. A database failure fails the run.
+// runs both follow-ups; it reports no count. A database failure fails the run.
 MaintenanceJob::Body fileIdentityBackfillJobBody(std::function<LibraryDatabase&()> database, PathReachable reachable,
                                                  IdentityBackfillFollowUps followUps);
 

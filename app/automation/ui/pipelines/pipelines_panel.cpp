@@ -399,10 +399,20 @@ void PipelinesPanel::editStepSettings(const PipelineTemplate& pipeline, int inde
     } else if (step.kind == QLatin1StringView("rename")) {
         open = &editRenameStepSettings;
     } else if (step.kind == QLatin1StringView("move_to_library")) {
-        open = [roots = model_->summarySources().libraryRoots, rootsError = model_->summarySources().libraryRootsError,
-                pick = services_.pickFolder](QWidget* parent, const Json& settings,
-                                             std::function<void(std::optional<Json>)> done) {
-            editMoveStepSettings(parent, settings, roots, rootsError, pick, std::move(done));
+        // The dialog follows the roots the panel's lists read, so a root
+        // added or removed elsewhere shows while it is open.
+        MoveStepRoots roots;
+        roots.current = [model = QPointer(model_.get())] {
+            if (!model) return MoveStepRoots::Read{};
+            return MoveStepRoots::Read{model->summarySources().libraryRoots,
+                                       model->summarySources().libraryRootsError};
+        };
+        roots.follow = [model = QPointer(model_.get())](QObject* context, std::function<void()> redraw) {
+            if (model) QObject::connect(model, &PipelinesPanelModel::templatesChanged, context, std::move(redraw));
+        };
+        open = [roots, pick = services_.pickFolder](QWidget* parent, const Json& settings,
+                                                    std::function<void(std::optional<Json>)> done) {
+            editMoveStepSettings(parent, settings, roots, pick, std::move(done));
         };
     } else {
         editSettingsAsJson(this, step, [panel, pipeline, index](const Json& settings) {

@@ -162,14 +162,10 @@ void editRenameStepSettings(QWidget* parent, const Json& settings, SettingsAnswe
                {QStringLiteral("manual"), QStringLiteral("Send to Switching Yard for manual handling")}});
 }
 
-void editMoveStepSettings(QWidget* parent, const Json& settings,
-                          std::vector<StepSummarySources::LibraryRootFacts> roots, std::optional<QString> rootsError,
+void editMoveStepSettings(QWidget* parent, const Json& settings, MoveStepRoots roots,
                           std::function<void(QWidget*, const QString&, std::function<void(const QString&)>)> pickFolder,
                           SettingsAnswer done) {
     auto choices = std::make_shared<MoveStepChoices>(readMoveStepSettings(settings));
-    const bool listed = std::any_of(roots.begin(), roots.end(),
-                                    [&](const auto& root) { return choices->libraryRootId == root.id; });
-    if (!listed) choices->libraryRootId.reset();
     QVBoxLayout* column = nullptr;
     QPushButton* save = settingsDialog(parent, QStringLiteral("move-step-settings"), QStringLiteral("Move to library — settings"),
                                        520, column, [choices] { return moveStepSettings(*choices); }, std::move(done));
@@ -188,33 +184,53 @@ void editMoveStepSettings(QWidget* parent, const Json& settings,
     auto* libraryPart = new QWidget;
     auto* libraryColumn = new QVBoxLayout(libraryPart);
     libraryColumn->setContentsMargins(0, 0, 0, 0);
+    // Drawn again from the roots as last read whenever they are read again.
     auto* rootChoices = new QButtonGroup(libraryPart);
-    if (rootsError) {
-        // An empty list would read as "no roots yet" and send the user off to add one.
-        QLabel* failed = toneLabel(QStringLiteral("Could not load library roots: ") + *rootsError, 11,
-                                   TextTone::Secondary, 400, libraryPart);
-        failed->setObjectName(QStringLiteral("move-step-roots-error"));
-        failed->setTextFormat(Qt::PlainText);
-        failed->setMinimumHeight(120);
-        failed->setAlignment(Qt::AlignCenter);
-        libraryColumn->addWidget(failed);
-    } else if (roots.empty()) {
-        libraryColumn->addWidget(helpCard(QString(), QStringLiteral("No library roots configured. Add one in Settings → "
-                                                                    "Library before using this step.")));
-    }
-    for (const auto& root : roots) {
-        auto* card = new QRadioButton(root.path + u'\n' + root.type + QStringLiteral(" library"), libraryPart);
-        card->setObjectName(QStringLiteral("move-step-root-") + QString::number(root.id));
-        card->setChecked(choices->libraryRootId == root.id);
-        rootChoices->addButton(card);
-        const qint64 id = root.id;
-        QObject::connect(card, &QRadioButton::toggled, card, [choices, id, save](bool on) {
-            if (!on) return;
-            choices->libraryRootId = id;
+    const auto drawRoots = [choices, libraryPart, libraryColumn, rootChoices, save, current = roots.current] {
+        // Never called from one of the widgets it removes.
+        while (QLayoutItem* item = libraryColumn->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        const MoveStepRoots::Read read = current ? current() : MoveStepRoots::Read{};
+        if (read.error) {
+            // An empty list would read as "no roots yet" and send the user off
+            // to add one; the stored root is not checked against a list that
+            // could not be read, and stays.
+            QLabel* failed = toneLabel(QStringLiteral("Could not load library roots: ") + *read.error, 11,
+                                       TextTone::Secondary, 400, libraryPart);
+            failed->setObjectName(QStringLiteral("move-step-roots-error"));
+            failed->setTextFormat(Qt::PlainText);
+            failed->setMinimumHeight(120);
+            failed->setAlignment(Qt::AlignCenter);
+            libraryColumn->addWidget(failed);
             save->setEnabled(moveStepSettings(*choices).has_value());
-        });
-        libraryColumn->addWidget(card);
-    }
+            return;
+        }
+        const bool listed = std::any_of(read.roots.begin(), read.roots.end(),
+                                        [&](const auto& root) { return choices->libraryRootId == root.id; });
+        if (!listed) choices->libraryRootId.reset();
+        if (read.roots.empty()) {
+            libraryColumn->addWidget(helpCard(QString(), QStringLiteral("No library roots configured. Add one in "
+                                                                        "Settings → Library before using this step.")));
+        }
+        for (const auto& root : read.roots) {
+            auto* card = new QRadioButton(root.path + u'\n' + root.type + QStringLiteral(" library"), libraryPart);
+            card->setObjectName(QStringLiteral("move-step-root-") + QString::number(root.id));
+            card->setChecked(choices->libraryRootId == root.id);
+            rootChoices->addButton(card);
+            const qint64 id = root.id;
+            QObject::connect(card, &QRadioButton::toggled, card, [choices, id, save](bool on) {
+                if (!on) return;
+                choices->libraryRootId = id;
+                save->setEnabled(moveStepSettings(*choices).has_value());
+            });
+            libraryColumn->addWidget(card);
+        }
+        save->setEnabled(moveStepSettings(*choices).has_value());
+    };
+    drawRoots();
+    if (roots.follow) roots.follow(libraryPart, drawRoots);
     auto* otherPart = new QWidget;
     auto* otherColumn = new QVBoxLayout(otherPart);
     otherColumn->setContentsMargins(0, 0, 0, 0);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+class QObject;
 class QWidget;
 
 namespace vlx {
@@ -15,10 +16,19 @@ namespace vlx {
 using SettingsAnswer = std::function<void(std::optional<Json> settings)>;
 void editLookupStepSettings(QWidget* parent, const Json& settings, SettingsAnswer done);
 void editRenameStepSettings(QWidget* parent, const Json& settings, SettingsAnswer done);
-// `roots`: the library roots as last read, `rootsError` why they could not be
-// read; `pickFolder` the folder picker.
-void editMoveStepSettings(QWidget* parent, const Json& settings,
-                          std::vector<StepSummarySources::LibraryRootFacts> roots, std::optional<QString> rootsError,
+// The library roots the move dialog offers, followed while it is open.
+struct MoveStepRoots {
+    struct Read {
+        std::vector<StepSummarySources::LibraryRootFacts> roots;
+        std::optional<QString> error;  // why the roots could not be read
+    };
+    std::function<Read()> current;  // as last read
+    // Calls `redraw` whenever the roots were read again, for as long as
+    // `context` lives.
+    std::function<void(QObject* context, std::function<void()> redraw)> follow;
+};
+// `pickFolder` is the folder picker.
+void editMoveStepSettings(QWidget* parent, const Json& settings, MoveStepRoots roots,
                           std::function<void(QWidget*, const QString&, std::function<void(const QString&)>)> pickFolder,
                           SettingsAnswer done);
 

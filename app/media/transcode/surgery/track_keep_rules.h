@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace vlx {
 
@@ -14,6 +15,10 @@ enum class DefaultSubtitlePolicy { none, firstKept, forcedOnly };
 
 QString defaultSubtitlePolicyName(DefaultSubtitlePolicy policy);
 std::optional<DefaultSubtitlePolicy> defaultSubtitlePolicyFromName(const QString& name);
+// The policy's label in the clean-up's "Default subtitle" list ("Forced only",
+// "First kept", "None"), and the list's order.
+QString defaultSubtitlePolicyLabel(DefaultSubtitlePolicy value);
+std::vector<DefaultSubtitlePolicy> defaultSubtitlePolicyChoices();
 
 // The user's choices of which audio and subtitle tracks stay in a file.
 // Languages are listed in order of preference: the first kept audio track

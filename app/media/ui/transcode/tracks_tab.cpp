@@ -121,10 +121,10 @@ QWidget* TracksTab::makeRules(QWidget* parent) {
     ruleBox(QStringLiteral("Keep audio and subtitles with no language tag"), rules_.keepUntagged);
     column->addWidget(group);
 
-    auto* defaultSubtitle = choiceBox({{QStringLiteral("Forced only"), int(DefaultSubtitlePolicy::forcedOnly)},
-                                       {QStringLiteral("First kept"), int(DefaultSubtitlePolicy::firstKept)},
-                                       {QStringLiteral("None"), int(DefaultSubtitlePolicy::none)}},
-                                      int(rules_.defaultSubtitle), rules);
+    std::vector<std::pair<QString, int>> policies;
+    for (const DefaultSubtitlePolicy policy : defaultSubtitlePolicyChoices())
+        policies.emplace_back(defaultSubtitlePolicyLabel(policy), int(policy));
+    auto* defaultSubtitle = choiceBox(policies, int(rules_.defaultSubtitle), rules);
     defaultSubtitle->setObjectName(QStringLiteral("default-subtitle"));
     connect(defaultSubtitle, &QComboBox::activated, this, [this, defaultSubtitle](int index) {
         rules_.defaultSubtitle = static_cast<DefaultSubtitlePolicy>(defaultSubtitle->itemData(index).toInt());

@@ -180,6 +180,9 @@ void RenameProfilePicker::profilesLoaded(const DbResult<std::vector<RenameProfil
     if (!profiles) {
         loadError_->setText(QStringLiteral("Could not load profiles: ") + profiles.error().message);
         states_->setCurrentIndex(ProfilesFailed);
+        // A list that could not be read is no reason to drop the profile the
+        // picker opened with: it can still be used.
+        use_->setEnabled(selection_.id().has_value());
         return;
     }
     profiles_ = *profiles;

@@ -20,23 +20,6 @@ QString namingConventionForServer(const QString& serverName) {
     return QStringLiteral("plex_standard");
 }
 
-SubtitleReviewItem newGeneratedReviewItem(const QString& videoPath, const QString& videoFileName,
-                                          const QString& content, const QString& language,
-                                          const QString& providerFileId, ReviewStatus status,
-                                          const QDateTime& madeAt, const std::optional<QString>& confidenceJson) {
-    SubtitleReviewItem item;
-    item.videoPath = videoPath;
-    item.videoFileName = videoFileName;
-    item.subtitleContent = content;
-    item.format = QStringLiteral("srt");
-    item.language = language;
-    item.providerFileId = providerFileId;
-    item.status = status;
-    item.downloadedAt = madeAt;
-    item.segmentConfidenceJson = confidenceJson;
-    return item;
-}
-
 ReviewNotice approvalNotice(const std::optional<ApprovalOutcome>& outcome) {
     if (!outcome) return {QStringLiteral("That subtitle is no longer in the review queue"), {}, false};
     ReviewNotice notice{QStringLiteral("Subtitle kept: ") + QFileInfo(outcome->writtenPath).fileName(), {}, true};

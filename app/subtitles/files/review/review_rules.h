@@ -32,13 +32,6 @@ std::optional<QString> reviewLanguage(const QString& language);
 // "jellyfin", "emby" or "kodi".
 QString namingConventionForServer(const QString& serverName);
 
-// The row of a subtitle generation just wrote beside its video: format
-// "srt", no review time, no offset.
-SubtitleReviewItem newGeneratedReviewItem(const QString& videoPath, const QString& videoFileName,
-                                          const QString& content, const QString& language,
-                                          const QString& providerFileId, ReviewStatus status,
-                                          const QDateTime& madeAt, const std::optional<QString>& confidenceJson);
-
 // A notice after a review action: its title, its one line of detail (may be
 // empty) and whether it tells of success or only informs.
 struct ReviewNotice {

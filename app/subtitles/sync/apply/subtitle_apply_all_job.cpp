@@ -25,22 +25,19 @@ QFuture<OffsetRunTally> runApplyAllFixes(SubtitleOffsetLane& lane, ProcessingCen
                                          std::vector<OffsetRunItem> candidates) {
     const qint64 total = static_cast<qint64>(candidates.size());
     center.startProcessingJob(kApplyAllJobId, QStringLiteral("Subtitle timing fixes"));
-    auto stop = std::make_shared<std::atomic_bool>(false);
-    center.setCancelAction(kApplyAllJobId, [stop] { stop->store(true); });
     const QFuture<OffsetRunTally> run = runOffsetsInTurn(
         lane, OffsetRunKind::applyAll, std::move(candidates),
         [&center](int done, int all, const QString& fileName) {
             if (applyAllJobRunning(center)) center.updateProcessingJob(kApplyAllJobId, fileName, done, all);
-        },
-        stop);
+        });
     auto promise = std::make_shared<QPromise<OffsetRunTally>>();
     promise->start();
     QFuture<OffsetRunTally> future = promise->future();
-    continueOnThreadOf(&lane, run, [&center, promise, total, stop](const OffsetRunTally& tally) {
+    continueOnThreadOf(&lane, run, [&center, promise, total](const OffsetRunTally& tally) {
         center.updateProcessingJob(kApplyAllJobId, QStringLiteral("done"), total, total);
         std::optional<QString> error;
         if (!tally.errorLines.isEmpty()) error = tally.errorLines.mid(0, kErrorLinesShown).join(QStringLiteral(" · "));
-        center.finishProcessingJob(kApplyAllJobId, error, *stop);
+        center.finishProcessingJob(kApplyAllJobId, error);
         promise->addResult(tally);
         promise->finish();
     });

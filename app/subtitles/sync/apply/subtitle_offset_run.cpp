@@ -42,7 +42,7 @@ QString failureLine(OffsetRunKind kind, const QString& title, const QString& err
 }  // namespace
 
 QFuture<OffsetRunTally> runOffsetsInTurn(SubtitleOffsetLane& lane, OffsetRunKind kind, std::vector<OffsetRunItem> items,
-                                         OffsetRunProgress progress, std::shared_ptr<const std::atomic_bool> stop) {
+                                         OffsetRunProgress progress) {
     auto state = std::make_shared<RunState>();
     state->promise.start();
     QFuture<OffsetRunTally> future = state->promise.future();
@@ -66,8 +66,7 @@ QFuture<OffsetRunTally> runOffsetsInTurn(SubtitleOffsetLane& lane, OffsetRunKind
         offset.starting = [progress, j, total, fileName] {
             if (progress) progress(j, total, fileName);
         };
-        offset.current = [current = item.current, kind, batchId, stop]() -> std::optional<SubtitleOffsetRequest> {
-            if (stop && *stop) return std::nullopt;
+        offset.current = [current = item.current, kind, batchId]() -> std::optional<SubtitleOffsetRequest> {
             std::optional<SubtitleOffsetRequest> request = current ? current() : std::nullopt;
             if (request) {
                 request->batchId = batchId;
@@ -75,15 +74,15 @@ QFuture<OffsetRunTally> runOffsetsInTurn(SubtitleOffsetLane& lane, OffsetRunKind
             }
             return request;
         };
-        offset.settled = [state, kind, total, fileName, title = item.title, applied = item.applied,
-                          stop](const QueuedOffsetResult& result) {
+        offset.settled = [state, kind, total, fileName, title = item.title,
+                          applied = item.applied](const QueuedOffsetResult& result) {
             OffsetRunTally& tally = state->tally;
             if (!result) {
                 qWarning().noquote() << failureLine(kind, title, result.error());
                 tally.errorLines << QStringLiteral("%1: %2").arg(fileName, result.error());
                 ++tally.failed;
             } else if (!*result) {
-                ++(stop && *stop ? tally.stopped : tally.stale);
+                ++tally.stale;
             } else {
                 countOutcome(tally, **result);
                 if (**result == SubtitleOffsetOutcome::applied && applied) applied();

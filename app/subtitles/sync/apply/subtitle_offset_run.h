@@ -36,7 +36,6 @@ struct OffsetRunTally {
     int unsupportedFormat = 0;
     int nothingToShift = 0;
     int stale = 0;  // the verdict was gone or the subtitle was shifted since the run began
-    int stopped = 0;  // not written: the run was stopped before their turn
     int failed = 0;
     QStringList errorLines;  // "<subtitle file name>: <error>", in run order
     bool operator==(const OffsetRunTally&) const = default;
@@ -49,11 +48,9 @@ using OffsetRunProgress = std::function<void(int done, int total, const QString&
 // Queues the items in order on the lane, all based on the lane's state now,
 // so an item that another run (or a row's fix) shifts first is counted stale
 // instead of shifted twice. A failing item is logged and counted, and the
-// others still run. Once `stop` is set, the items whose turn has not come
-// are not written (the one being written ends). Ends with the tally once the
-// last item settled. Call it on the lane's thread.
+// others still run. Ends with the tally once the last item settled. Call it
+// on the lane's thread.
 QFuture<OffsetRunTally> runOffsetsInTurn(SubtitleOffsetLane& lane, OffsetRunKind kind, std::vector<OffsetRunItem> items,
-                                         OffsetRunProgress progress = {},
-                                         std::shared_ptr<const std::atomic_bool> stop = nullptr);
+                                         OffsetRunProgress progress = {});
 
 }  // namespace vlx
