@@ -262,9 +262,8 @@ TEST_F(MoviesPageTest, ActionsOfMissingSubsystemsAreDisabledWithTheirReason) {
 
     QAbstractButton* posters = buttonNamed(page, QStringLiteral("Find posters"));
     ASSERT_NE(posters, nullptr);
-    EXPECT_FALSE(posters->isEnabled());
-    EXPECT_EQ(posters->toolTip(), QStringLiteral("Turn on online mode to fetch posters."));
     QTest::mouseClick(posters, Qt::LeftButton);
+    EXPECT_TRUE(waitForNotice(QStringLiteral("Turn on online mode to fetch posters.")));
     EXPECT_FALSE(identify->isRunning());
 }
 

@@ -195,6 +195,8 @@ TEST_F(TvShowsPageTest, TheViewButtonsSwitchBetweenCardsAndDetailedRows) {
 TEST_F(TvShowsPageTest, SelectionBarOffersMergeForTwoShowsAndSaysWhyTheOtherActionsAreMissing) {
     addEpisode(QStringLiteral("Harbour Lights"), 1, 1);
     addEpisode(QStringLiteral("Night Ferry"), 1, 1);
+    addEpisode(QStringLiteral("Quiet Coast"), 1, 1);
+    addEpisode(QStringLiteral("Quiet Coast"), 1, 2);
     QStringList merged;
     std::vector<qsizetype> mergedEpisodes;
     TvShowsPageParts parts;
@@ -206,7 +208,7 @@ TEST_F(TvShowsPageTest, SelectionBarOffersMergeForTwoShowsAndSaysWhyTheOtherActi
         onMerged();
     };
     open(std::move(parts));
-    ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 2 of 2 shows")));
+    ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 3 of 3 shows")));
 
     page->state().toggleShowSelected(QStringLiteral("Night Ferry"));
     QAbstractButton* merge = barAction(QStringLiteral("tv-merge-shows"));
@@ -217,14 +219,17 @@ TEST_F(TvShowsPageTest, SelectionBarOffersMergeForTwoShowsAndSaysWhyTheOtherActi
               QStringLiteral("Match this show to a different series, or say it is not a show. — Not part of this "
                              "build yet"));
 
+    // A selected show that the search hides is merged too.
+    page->state().toggleShowSelected(QStringLiteral("Quiet Coast"));
+    page->state().setSearchText(QStringLiteral("h"));
+    ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 2 of 3 shows")));
     page->state().pressSelectAllVisible();
     merge = barAction(QStringLiteral("tv-merge-shows"));
     EXPECT_TRUE(merge->isEnabled());
     merge->click();
-    merged.sort();
-    EXPECT_EQ(merged, (QStringList{QStringLiteral("Harbour Lights"), QStringLiteral("Night Ferry")}));
-    EXPECT_EQ(mergedEpisodes, (std::vector<qsizetype>{1, 1}));
-    // The merged shows leave the selection.
+    EXPECT_EQ(merged,
+              (QStringList{QStringLiteral("Harbour Lights"), QStringLiteral("Night Ferry"), QStringLiteral("Quiet Coast")}));
+    EXPECT_EQ(mergedEpisodes, (std::vector<qsizetype>{1, 1, 2}));
     EXPECT_TRUE(page->state().selectedShows().isEmpty());
     page->state().pressSelectAllVisible();
     for (const char* key : {"tv-send-to-switching-yard", "tv-organise", "tv-fix-match"}) {
@@ -238,11 +243,11 @@ TEST_F(TvShowsPageTest, SelectionBarOffersMergeForTwoShowsAndSaysWhyTheOtherActi
                     .startsWith(QStringLiteral("Go through the 2 selected shows one at a time.")));
 }
 
-TEST_F(TvShowsPageTest, SendToSwitchingYardHandsOverTheEpisodesOfTheVisibleSelectedShows) {
+TEST_F(TvShowsPageTest, SendToSwitchingYardHandsOverTheEpisodesOfEverySelectedShowAndClearsTheSelection) {
     const LibraryEpisode first = addEpisode(QStringLiteral("Harbour Lights"), 1, 1);
     const LibraryEpisode second = addEpisode(QStringLiteral("Harbour Lights"), 1, 2);
     const LibraryEpisode ferry = addEpisode(QStringLiteral("Night Ferry"), 2, 1);
-    addEpisode(QStringLiteral("Quiet Coast"), 1, 1);
+    const LibraryEpisode coast = addEpisode(QStringLiteral("Quiet Coast"), 1, 1);
     QWidget* sentFrom = nullptr;
     QStringList sent;
     TvShowsPageParts parts;
@@ -266,16 +271,16 @@ TEST_F(TvShowsPageTest, SendToSwitchingYardHandsOverTheEpisodesOfTheVisibleSelec
 
     EXPECT_EQ(sentFrom, page);
     sent.sort();
-    QStringList expected{first.filePath, second.filePath, ferry.filePath};
+    QStringList expected{first.filePath, second.filePath, ferry.filePath, coast.filePath};
     expected.sort();
     EXPECT_EQ(sent, expected);
-    EXPECT_EQ(page->state().selectedShows(), QSet<QString>{QStringLiteral("Quiet Coast")});
+    EXPECT_TRUE(page->state().selectedShows().isEmpty());
 }
 
-TEST_F(TvShowsPageTest, OrganizeHandsOverEveryEpisodeOfTheSelectedShowAndOfACardsShow) {
+TEST_F(TvShowsPageTest, OrganizeHandsOverEveryEpisodeOfTheSelectedShowsAndKeepsTheSelection) {
     const LibraryEpisode first = addEpisode(QStringLiteral("Harbour Lights"), 1, 1);
     const LibraryEpisode second = addEpisode(QStringLiteral("Harbour Lights"), 1, 2);
-    addEpisode(QStringLiteral("Night Ferry"), 2, 1);
+    const LibraryEpisode ferry = addEpisode(QStringLiteral("Night Ferry"), 2, 1);
     QStringList handed;
     TvShowsPageParts parts;
     parts.organise = [&](QWidget*, std::vector<LibraryEpisode> episodes) {
@@ -289,11 +294,20 @@ TEST_F(TvShowsPageTest, OrganizeHandsOverEveryEpisodeOfTheSelectedShowAndOfACard
     harbour.sort();
 
     page->state().toggleShowSelected(QStringLiteral("Harbour Lights"));
+    // A selected show the search hides is organised too.
+    page->state().toggleShowSelected(QStringLiteral("Night Ferry"));
+    page->state().setSearchText(QStringLiteral("harbour"));
+    ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 1 of 2 shows")));
     QAbstractButton* organise = barAction(QStringLiteral("tv-organise"));
     ASSERT_NE(organise, nullptr);
     ASSERT_TRUE(organise->isEnabled());
     organise->click();
-    EXPECT_EQ(handed, harbour);
+    QStringList both = harbour;
+    both << ferry.filePath;
+    both.sort();
+    EXPECT_EQ(handed, both);
+    EXPECT_EQ(page->state().selectedShows(),
+              (QSet<QString>{QStringLiteral("Harbour Lights"), QStringLiteral("Night Ferry")}));
 
     handed.clear();
     QMenu* menu = cardMenu(0);
@@ -471,26 +485,19 @@ TEST_F(TvShowsPageTest, FooterLinkOpensTheMetadataSiteAndPostersNeedOnlineMode) 
                     ->text()
                     .startsWith(QStringLiteral("Metadata provided by ")));
 
-    // One warning: the banner says look-ups are off; the poster control only
-    // names what it needs, and nothing starts.
+    // The banner says look-ups are off; a press on the poster control says
+    // what it needs and starts nothing.
     const QList<LookUpStatusBanner*> banners = page->findChildren<LookUpStatusBanner*>();
     ASSERT_EQ(banners.size(), 1);
     EXPECT_TRUE(banners.front()->isVisible());
     EXPECT_TRUE(banners.front()->textLabel()->text().contains(QStringLiteral("Online mode is off")));
     QAbstractButton* posters = buttonNamed(page, QStringLiteral("Find posters"));
     ASSERT_NE(posters, nullptr);
-    EXPECT_FALSE(posters->isEnabled());
-    EXPECT_EQ(posters->toolTip(), QStringLiteral("Turn on online mode to fetch posters."));
-    QTest::mouseClick(posters, Qt::LeftButton);
-    EXPECT_FALSE(identify->isRunning());
-
-    // Turned on elsewhere while the page was away.
-    page->hide();
-    settings->setBool(QStringLiteral("use_online_mode"), true);
-    page->show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return posters->isEnabled(); }, 5000));
     EXPECT_EQ(posters->toolTip(),
               QStringLiteral("Match un-postered shows to metadata and fetch posters (needs online mode)."));
+    QTest::mouseClick(posters, Qt::LeftButton);
+    EXPECT_TRUE(waitForNotice(QStringLiteral("Turn on online mode to fetch posters.")));
+    EXPECT_FALSE(identify->isRunning());
     auto* fetch = page->findChild<QPushButton*>(QStringLiteral("fetch-missing-button"));
     ASSERT_NE(fetch, nullptr);
     EXPECT_FALSE(fetch->isEnabled());

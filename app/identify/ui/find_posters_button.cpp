@@ -1,14 +1,13 @@
 #include "app/identify/ui/find_posters_button.h"
 
+#include "app/catalog/ui/library_notices.h"
 #include "app/core/online_mode.h"
 #include "app/identify/library_identify.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QWindow>
 
 namespace vlx {
 
@@ -24,27 +23,17 @@ FindPostersButton::FindPostersButton(LibraryIdentify& identify, SettingsStore& s
     row->addWidget(button_);
     connect(button_, &QPushButton::clicked, this, &FindPostersButton::toggle);
     connect(&identify_, &LibraryIdentify::stateChanged, this, &FindPostersButton::refresh);
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &FindPostersButton::refresh);
     refresh();
 }
 
 void FindPostersButton::refresh() {
     const bool running = identify_.state().running;
-    // A run that is going can always be stopped, whatever the setting says now.
-    const bool offline = !running && !readUseOnlineMode(settings_);
     ring_->setVisible(running);
-    button_->setEnabled(!offline);
     button_->setText(running ? QStringLiteral("Stop finding posters") : QStringLiteral("Find posters"));
-    button_->setToolTip(running   ? QStringLiteral("Identifying is running. Click to stop.")
-                        : offline ? QStringLiteral("Turn on online mode to fetch posters.")
-                                  : QStringLiteral("Match un-postered %1 to metadata and fetch posters (needs online "
-                                                   "mode).")
-                                        .arg(items_));
-}
-
-void FindPostersButton::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    refresh();
+    button_->setToolTip(running ? QStringLiteral("Identifying is running. Click to stop.")
+                                : QStringLiteral("Match un-postered %1 to metadata and fetch posters (needs online "
+                                                 "mode).")
+                                      .arg(items_));
 }
 
 void FindPostersButton::toggle() {
@@ -52,6 +41,9 @@ void FindPostersButton::toggle() {
         identify_.stop();
     } else if (readUseOnlineMode(settings_)) {
         (void)identify_.identifyLibrary(true);
+    } else {
+        showLibraryNotice(this, libraryNotice(LibraryNoticeLevel::warning,
+                                              QStringLiteral("Turn on online mode to fetch posters.")));
     }
     refresh();
 }

@@ -12,13 +12,10 @@ class ProgressRing;
 class SettingsStore;
 
 // The "Find posters" control of the library pages: starts the library
-// identification run (retrying earlier misses) when online mode is on. When it
-// is off the control is disabled and its tooltip says "Turn on online mode to
-// fetch posters.": the page's look-up banner already says so, and a notice on
-// top of it would be a second warning. While the run goes it shows a ring and
-// "Stop finding posters", which stops it. It follows the run's state, whoever
-// started it, and reads the setting again when shown and whenever another
-// window takes or gives back the keyboard, since settings announce no changes.
+// identification run (retrying earlier misses) when online mode is on; when it
+// is off, a press starts nothing and shows the warning notice "Turn on online
+// mode to fetch posters.". While the run goes it shows a ring and "Stop finding
+// posters", which stops it. It follows the run's state, whoever started it.
 class FindPostersButton : public QWidget {
     Q_OBJECT
 
@@ -28,9 +25,6 @@ public:
                       QWidget* parent = nullptr);
 
     QPushButton* button() const { return button_; }
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void refresh();
