@@ -9,6 +9,7 @@
 
 #include "app/browse/missing/missing_entries.h"
 #include "app/browse/missing/missing_summary_state.h"
+#include "app/browse/tvshows/move_to_show_candidates.h"
 #include "app/browse/ui/fetch_missing/fetch_missing_button.h"
 #include "app/browse/ui/fix_match/fix_match_dialog.h"
 #include "app/browse/ui/missing/missing_entries_banner.h"
@@ -144,7 +145,7 @@ std::shared_ptr<ManualSearch> sharedManualSearch(AppProviders& providers) {
 // dialog and the show page's episode menu both ask for.
 MoveEpisodeToShow episodeMoveToShow(AppProviders& providers) {
     return [&providers](const EpisodeMoveToShow& move) {
-        const MoveToShowTarget target{targetShowFolderOf(move.showFilePath), move.showName, move.tvdbId, move.tmdbId};
+        const MoveToShowTarget target{showFolderForMove(move.showFilePath), move.showName, move.tvdbId, move.tmdbId};
         const MoveToShowOutcome outcome = moveEpisodeToShow(*providers.db().databaseHandle(), move.episodeId, target,
                                                             &pathAccessGuardInstance(), providers.core().clock());
         return EpisodeMoveAnswer{outcome.moved, outcome.message, outcome.undoable};
