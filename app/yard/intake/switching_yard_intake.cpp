@@ -208,6 +208,17 @@ void SwitchingYardIntake::sendOneFileToYard(const QString& path, const QString& 
     });
 }
 
+void SwitchingYardIntake::sendNamingIssuesToYard(const QStringList& paths, const IntakeScreenCalls& screen) {
+    if (paths.isEmpty()) return;
+    processPaths(paths, [screen, count = static_cast<int>(paths.size())](const Result<IntakeAdded>& added) {
+        if (!added) {
+            tell(screen, IntakeNoticeKind::Error, sendFailureNotice(count, added.error()));
+            return;
+        }
+        tell(screen, IntakeNoticeKind::Success, namingIssuesSentNotice(added->added));
+    });
+}
+
 void SwitchingYardIntake::checkSameEpisodeDuplicates(const std::optional<QSet<qint64>>& onlyIds, CountDone done) {
     calls_.run<Result<int>>(
         [database = database_, onlyIds](std::stop_token) {

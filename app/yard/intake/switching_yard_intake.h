@@ -103,6 +103,9 @@ public:
                                std::function<void(bool sent)> done);
     // One file from its details, through processPaths.
     void sendOneFileToYard(const QString& path, const QString& shownName, const IntakeScreenCalls& screen);
+    // The files of the naming-issues list, through processPaths; the screen
+    // hears how many came in, or why the send failed.
+    void sendNamingIssuesToYard(const QStringList& paths, const IntakeScreenCalls& screen);
 
     // Marks repeated episodes; with ids, only the groups holding one of them.
     void checkSameEpisodeDuplicates(const std::optional<QSet<qint64>>& onlyIds, CountDone done = {});
