@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/tables/media_items.h"
+#include "app/yard/enrichment/remembered_tv_matches.h"
 #include "app/yard/enrichment_progress.h"
 #include "app/yard/yard_list_view.h"
 
@@ -102,6 +103,7 @@ public:
     QList<qint64> drainAutoRenameIds();
 
     EnrichmentProgress& enrichmentProgress() { return progress_; }
+    RememberedTvMatches& rememberedTvMatches() { return rememberedTvMatches_; }
 
 Q_SIGNALS:
     void itemsChanged();
@@ -135,6 +137,7 @@ private:
     QList<qint64> autoRenameIds_;
 
     EnrichmentProgress progress_;
+    RememberedTvMatches rememberedTvMatches_;
 };
 
 }  // namespace vlx
