@@ -173,6 +173,15 @@ TEST_F(YardSelectionActionsTest, DroppedFilesComeInAndTheNoticeCountsThem) {
     actions->addDroppedPaths({path(u"drop/Show.S01E01.mkv"_s), path(u"drop/Show.S01E02.mkv"_s)});
     ASSERT_TRUE(waitForNotice(u"Added 2 files to The Switching Yard"_s));
 
+    // Dropped again, the file is left out and the notice says why.
+    actions->addDroppedPaths({path(u"drop/Show.S01E01.mkv"_s)});
+    ASSERT_TRUE(waitForNotice(u"Files processed"_s));
+    EXPECT_EQ(noticeText(u"Files processed"_s), u"Added 0. Left out: 1 was already in the Switching Yard."_s);
+    freshWindow();
+    page = new QWidget;
+    actions = new YardScreenActions(*services, page);
+    show(page);
+
     actions->addDroppedPaths({outside});
     ASSERT_TRUE(waitForNotice(u"Files processed"_s));
     // The file outside the allowed folders is left out with the reason.

@@ -132,7 +132,7 @@ void SwitchingYardIntake::intakeEnded(const SwitchingYardIntake::Outcome& outcom
     }
     if (!kept.isEmpty()) call(hooks_.intakeSummary, run->counters);
     if (run->added > 0) call(hooks_.startEnrichment);
-    call(done, Result<IntakeAdded>(IntakeAdded{run->added, run->stopped, outcome.refusal, run->ids}));
+    call(done, Result<IntakeAdded>(IntakeAdded{run->added, run->stopped, outcome.refusal, run->ids, run->counters}));
 }
 
 void SwitchingYardIntake::sendLibraryFilesToYard(

@@ -63,6 +63,7 @@ struct IntakeAdded {
     // Why the first path left out was refused, and how to allow its folder.
     std::optional<QString> refusal = std::nullopt;
     QList<qint64> ids = {};  // of the items that came in, in their order
+    IntakeCounters counters = {};  // what the walks left out, and why
     bool operator==(const IntakeAdded&) const = default;
 };
 

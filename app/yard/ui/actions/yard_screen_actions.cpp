@@ -414,7 +414,11 @@ void YardScreenActions::addDroppedPaths(const QStringList& paths) {
             self->notify(NoticeSeverity::Info, addingStoppedText(added->added), {});
             return;
         }
-        const DropNotice notice = droppedPathsNotice(dropped, added->added, added->refusal.value_or(QString()));
+        // What the walks left out, then why a path was refused and how to allow its folder.
+        QStringList leftOut;
+        if (const QString summary = intakeSummaryText(added->counters); !summary.isEmpty()) leftOut << summary;
+        if (added->refusal) leftOut << *added->refusal;
+        const DropNotice notice = droppedPathsNotice(dropped, added->added, leftOut.join(QLatin1Char(' ')));
         if (notice.show)
             self->notify(notice.success ? NoticeSeverity::Success : NoticeSeverity::Warning, notice.title, notice.text);
     });
