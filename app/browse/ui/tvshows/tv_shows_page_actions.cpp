@@ -146,9 +146,12 @@ void TvShowsPage::fixSelectedShows() {
     if (requests.empty()) return;
     QPointer<TvShowsPage> page(this);
     // Each group is read again from the page before its turn: an earlier fix
-    // may have taken its episodes away.
+    // may have taken its episodes away. It keeps the "not a show" flag it
+    // was offered with.
     RefreshFixRequest refresh = [page](const FixMatchRequest& request) -> std::optional<FixMatchRequest> {
-        return page ? page->showFixRequest(request.showName) : std::nullopt;
+        std::optional<FixMatchRequest> fresh = page ? page->showFixRequest(request.showName) : std::nullopt;
+        if (fresh) fresh->notAShow = request.notAShow;
+        return fresh;
     };
     parts_.fixInTurn(this, std::move(requests), std::move(refresh),
                      [page](const std::vector<FixMatchRequest>& remaining) {
