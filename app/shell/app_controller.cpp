@@ -12,6 +12,7 @@
 #include "app/safety/telemetry_service.h"
 #include "app/trash/trash_settings.h"
 #include "app/yard/media_item_status.h"
+#include "app/yard/yard_selections.h"
 
 #include <QDebug>
 #include <QtConcurrent/QtConcurrentRun>
@@ -145,8 +146,7 @@ void AppController::start() {
 Result<int> AppController::recoverOrphanedProcessing() {
     if (!database_) return 0;
     auto recovered = database_->run([](DbSession& session) -> DbResult<int> {
-        auto rows = session.select<MediaItems>("SELECT * FROM media_items WHERE status = ?",
-                                               {toSqlValue(YardStatus::Processing)});
+        auto rows = yardItemsWithStatus(session, YardStatus::Processing);
         if (!rows) return tl::make_unexpected(rows.error());
         int count = 0;
         for (MediaItem& item : *rows) {

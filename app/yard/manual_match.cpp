@@ -79,6 +79,15 @@ Json withKeptName(const ManualMatchParts& parts, Json candidate) {
     return candidate;
 }
 
+// The name a TV look-up gave the item for this very show and episode, put
+// back on it; true when it was.
+bool reappliedRememberedMatch(const ManualMatchParts& parts, MediaItem& item, const ManualMatchRequest& request,
+                              const Json& candidate) {
+    const std::optional<qint64> id = candidateId(candidate);
+    if (request.type != YardItemType::Tv || !id || !parts.enrichment.reapplyRememberedTvMatch) return false;
+    return parts.enrichment.reapplyRememberedTvMatch(item, *id, isTvdbOnlyCandidate(candidate));
+}
+
 // A pick that could name the item settles it; any other item is looked up
 // again. Its placeholder name goes first, so the look-up names it instead of
 // taking the placeholder for a proposal.
@@ -114,6 +123,10 @@ Step applyToRelated(const ManualMatchParts& parts, const ManualMatchRequest& req
             if (!duplicate) return tl::make_unexpected(duplicate.error());
             if (*duplicate) continue;
         }
+        if (reappliedRememberedMatch(parts, item, request, candidate)) {
+            if (auto saved = saveEnrichedItem(database, item); !saved) return saved;
+            continue;
+        }
         if (auto done = lookUpAgain(parts, item); !done) return done;
     }
     if (parts.enrichment.checkSameEpisodeDuplicates) {
@@ -132,9 +145,16 @@ Step applyClaimed(const ManualMatchParts& parts, const ManualMatchRequest& reque
         readChosenNames(*parts.enrichment.database, QStringLiteral("manual match"));
     const ProposeOptions options = proposeOptionsOf(namingOf(parts));
     applyChosenMatch(item, {candidate, request.type, request.season, request.episode}, chosen, options);
+    // Saved before the related files, so that their duplicate check sees it
+    // named; nothing saves it again afterwards.
+    const bool reapplied = reappliedRememberedMatch(parts, item, request, candidate);
+    if (reapplied) {
+        if (auto saved = saveEnrichedItem(*parts.enrichment.database, item); !saved) return saved;
+    }
     if (!related.isEmpty()) {
         if (auto done = applyToRelated(parts, request, related, candidate, chosen, options); !done) return done;
     }
+    if (reapplied) return {};
     return lookUpAgain(parts, item);
 }
 

@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "app/core/small_helpers.h"
 #include "app/db/tables/media_items.h"
+#include "app/yard/enrichment/remembered_tv_matches.h"
 #include "app/yard/enrichment_progress.h"
 #include "app/yard/yard_list_view.h"
 
@@ -107,6 +108,7 @@ public:
     QList<qint64> drainAutoRenameIds();
 
     EnrichmentProgress& enrichmentProgress() { return progress_; }
+    RememberedTvMatches& rememberedTvMatches() { return rememberedTvMatches_; }
 
 Q_SIGNALS:
     void itemsChanged();
@@ -141,6 +143,7 @@ private:
     QList<qint64> autoRenameIds_;
 
     EnrichmentProgress progress_;
+    RememberedTvMatches rememberedTvMatches_;
 };
 
 }  // namespace vlx

@@ -26,10 +26,6 @@ DbResult<int> countYardItemsWithStatus(DbSession& session, YardStatus status) {
     return counted->has_value() ? static_cast<int>(std::get<qint64>(**counted)) : 0;
 }
 
-DbResult<std::vector<MediaItem>> yardItemsNotInError(DbSession& session) {
-    return selectWhere<MediaItems>(session, "WHERE status <> ? ORDER BY id", {toSqlValue(YardStatus::Error)});
-}
-
 DbResult<std::vector<MediaItem>> readyYardItemsAmong(DbSession& session, const QList<qint64>& ids) {
     return amongIds(session, "status = ?", {toSqlValue(YardStatus::Ready)}, ids);
 }

@@ -10,15 +10,14 @@
 namespace vlx {
 
 // The selections every run of the Switching Yard makes on media_items, each
-// in id order. The finders by path and by content hash are in
+// in id order. The finders by path and by content hash, and the items not in
+// "Error" (which the name regeneration below the Yard reads too), are in
 // app/db/queries/switching_yard_queries.h.
 
 // Items in one status: "Pending" (waiting), "Processing..." (in flight),
 // "Ready", "Error".
 DbResult<std::vector<MediaItem>> yardItemsWithStatus(DbSession& session, YardStatus status);
 DbResult<int> countYardItemsWithStatus(DbSession& session, YardStatus status);
-// Every row not in "Error".
-DbResult<std::vector<MediaItem>> yardItemsNotInError(DbSession& session);
 // The "Ready" items among `ids`.
 DbResult<std::vector<MediaItem>> readyYardItemsAmong(DbSession& session, const QList<qint64>& ids);
 DbResult<std::vector<MediaItem>> tvYardItems(DbSession& session);

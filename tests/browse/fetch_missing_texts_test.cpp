@@ -32,24 +32,27 @@ TEST(FetchMissingItems, ReadWithTheirCountsAndOnlineNeeds) {
 struct TickCase {
     FetchMissingCounts counts;
     bool online;
-    FetchMissingChoice start;
+    std::vector<bool> ticked;  // descriptions, identify, file details
     bool nothingMissing;
 };
 
 class FetchMissingTicks : public ::testing::TestWithParam<TickCase> {};
 
 TEST_P(FetchMissingTicks, StartWhereThereIsWorkTheAppMayDo) {
-    EXPECT_EQ(fetchMissingStartChoice(GetParam().counts, GetParam().online), GetParam().start);
+    std::vector<bool> ticked;
+    for (const FetchMissingItem& item : fetchMissingItems(GetParam().counts))
+        ticked.push_back(fetchMissingItemStartsTicked(item, GetParam().online));
+    EXPECT_EQ(ticked, GetParam().ticked);
     EXPECT_EQ(nothingIsMissing(GetParam().counts), GetParam().nothingMissing);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FetchMissingTicks,
-    ::testing::Values(TickCase{countsOf(0, 0, 0, 0, 0, 0), true, {}, true},
-                      TickCase{countsOf(0, 0, 0, 0, 0, 3), true, {}, true},
-                      TickCase{countsOf(2, 0, 0, 3, 4, 0), true, {true, true, true, false}, false},
-                      TickCase{countsOf(2, 12, 0, 0, 4, 0), false, {false, false, true, false}, false},
-                      TickCase{countsOf(0, 0, 0, 0, 1, 0), false, {false, false, true, false}, false}));
+    ::testing::Values(TickCase{countsOf(0, 0, 0, 0, 0, 0), true, {false, false, false}, true},
+                      TickCase{countsOf(0, 0, 0, 0, 0, 3), true, {false, false, false}, true},
+                      TickCase{countsOf(2, 0, 0, 3, 4, 0), true, {true, true, true}, false},
+                      TickCase{countsOf(2, 12, 0, 0, 4, 0), false, {false, false, true}, false},
+                      TickCase{countsOf(0, 0, 0, 0, 1, 0), false, {false, false, true}, false}));
 
 TEST(FetchMissingTexts, IntroSaysWhetherAnythingIsMissing) {
     EXPECT_EQ(fetchMissingIntroText(countsOf(0, 0, 0, 0, 0, 3)),

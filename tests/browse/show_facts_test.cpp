@@ -95,51 +95,6 @@ TEST(ShowFacts, AttentionFlagsOfEpisodesAddUp) {
     EXPECT_EQ(sumAttentionFlags({}), AttentionFlags{});
 }
 
-TEST(ShowFacts, MatchWarningsOfYearsAndConfidence) {
-    struct Case {
-        std::optional<int> folderYear;
-        bool confirmed;
-        std::optional<int> lowest;
-        std::optional<int> seriesYear;
-        QStringList warnings;
-    };
-    const Case cases[] = {
-        {2019, false, 40, 2020, {u"the file says 2019, the match is 2020"_s, u"VLX is 40% sure of this match"_s}},
-        {2019, true, 40, 2020, {}},
-        {2020, false, 60, 2020, {}},
-        {std::nullopt, false, 59, 2020, {u"VLX is 59% sure of this match"_s}},
-        {2019, false, std::nullopt, std::nullopt, {}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(matchWarningsOf(c.folderYear, c.confirmed, c.lowest, c.seriesYear), c.warnings);
-}
-
-TEST(ShowFacts, ShowMatchWarningsReadTheMatchedSeriesEpisodesFolderAndFirstAired) {
-    std::vector<LibraryEpisode> episodes{matched(u"/tv/Show (2019)/Season 1/1.mkv"_s, 5, std::nullopt),
-                                         matched(u"/tv/Show (2019)/Season 1/2.mkv"_s, 5, std::nullopt),
-                                         matched(u"/tv/Show (2019)/Season 1/3.mkv"_s, 6, std::nullopt),
-                                         matched(u"/tv/Show (2019)/Season 1/4.mkv"_s, 5, std::nullopt, u"Mismatch"_s)};
-    episodes[0].matchConfidence = 80;
-    episodes[1].matchConfidence = 45;
-    episodes[2].matchConfidence = 10;
-    episodes[3].matchConfidence = 5;
-    episodes[3].matchSource = u"user"_s;
-    episodes[2].matchSource = u"user"_s;
-    MatchedShow show;
-    show.seriesTvdbId = 5;
-    show.showFolder = u"/tv/Show (2019)"_s;
-
-    EXPECT_EQ(showMatchWarnings(pointers(episodes), show, u"2020-01-10"_s),
-              (QStringList{u"the file says 2019, the match is 2020"_s, u"VLX is 45% sure of this match"_s}));
-    EXPECT_EQ(showMatchWarnings(pointers(episodes), show, u"2019-03-01"_s),
-              (QStringList{u"VLX is 45% sure of this match"_s}));
-    EXPECT_EQ(showMatchWarnings(pointers(episodes), show, std::nullopt),
-              (QStringList{u"VLX is 45% sure of this match"_s}));
-
-    episodes[0].matchSource = u"user"_s;
-    EXPECT_TRUE(showMatchWarnings(pointers(episodes), show, u"2020-01-10"_s).isEmpty());
-}
-
 TEST(ShowFacts, SeasonLabelsAndFilterOptions) {
     EXPECT_EQ(seasonLabel(0), u"Specials"_s);
     EXPECT_EQ(seasonLabel(12), u"Season 12"_s);

@@ -276,7 +276,6 @@ TEST(TvShowsPageStateTest, SelectAllVisibleLeavesHiddenSelectedShowsAlone) {
     state.pressSelectAllVisible();
     EXPECT_EQ(state.selectedShows(), (QSet<QString>{str("Cobra Kai"), str("Better Call Saul"), str("Severance")}));
     EXPECT_EQ(state.showTickState(), TickState::all);
-    EXPECT_EQ(state.showsForBulkAction(), keys({"Better Call Saul", "Severance"}));
 
     state.pressSelectAllVisible();
     EXPECT_EQ(state.selectedShows(), QSet<QString>{str("Cobra Kai")});
@@ -284,19 +283,18 @@ TEST(TvShowsPageStateTest, SelectAllVisibleLeavesHiddenSelectedShowsAlone) {
     EXPECT_EQ(state.showTickState(), TickState::none);
 }
 
-TEST(TvShowsPageStateTest, ABulkActionTakesTheVisibleSelectedShowsAndKeepsWhatItHandsBack) {
+TEST(TvShowsPageStateTest, ABulkActionTakesHiddenSelectedShowsTooAndKeepsOnlyWhatItHandsBack) {
     TvShowsPageState state;
     state.setGrouping(groupingOf(kLibrary), {});
     for (const char* key : {"andor", "Severance", "Cobra Kai"}) state.toggleShowSelected(str(key));
     state.chooseFilter(str("resolution"), str("720p"));  // hides andor and Cobra Kai
-    const QStringList taken = state.showsForBulkAction();
-    EXPECT_EQ(taken, keys({"Severance"}));
-    EXPECT_EQ(state.episodesOfShows(taken).size(), 2u) << "every episode of the show, filters aside";
+    const QStringList taken = state.selectedShowKeys();
+    EXPECT_EQ(taken, keys({"Cobra Kai", "Severance", "andor"}));
+    EXPECT_EQ(state.episodesOfShows(keys({"Severance"})).size(), 2u) << "every episode of the show, filters aside";
 
-    state.finishBulkAction(taken, keys({"Severance", "Gone Show"}));
-    EXPECT_EQ(state.selectedShows(), (QSet<QString>{str("andor"), str("Cobra Kai"), str("Severance")}));
-    state.finishBulkAction(taken);
-    EXPECT_EQ(state.selectedShows(), (QSet<QString>{str("andor"), str("Cobra Kai")}));
+    // A show gone from the library is not selected again.
+    state.selectOnlyShows(keys({"Severance", "Gone Show"}));
+    EXPECT_EQ(state.selectedShows(), QSet<QString>{str("Severance")});
 }
 
 TEST(TvShowsPageStateTest, ANewEpisodeListPrunesBothSelections) {

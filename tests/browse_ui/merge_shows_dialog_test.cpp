@@ -5,6 +5,7 @@
 #include "app/browse/tvshows/show_merge.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/ui_kit/notices.h"
+#include "tests/browse/show_rows.h"
 #include "tests/catalog/qt_printing.h"
 #include "tests/catalog_ui/screen_pieces_fixture.h"
 
@@ -25,12 +26,14 @@ protected:
         show(page);
     }
 
-    qint64 addEpisode(const QString& path, const QString& showName) {
+    qint64 addEpisode(const QString& path, const QString& showName, std::optional<qint64> seriesTvdb = {}) {
         LibraryEpisode row;
         row.filePath = path;
         row.fileName = path.section(u'/', -1);
         row.extension = u"mkv"_s;
         row.showName = showName;
+        row.seriesTvdbId = seriesTvdb;
+        if (seriesTvdb) row.matchStatus = u"Matched"_s;
         EXPECT_TRUE(saveLibraryEpisode(*database(), row).has_value());
         return row.id;
     }
@@ -48,7 +51,7 @@ protected:
     }
 
     MergeShowsDialog* start(std::vector<ShowToMerge> shows) {
-        runShowMerge(page, {database(), clock}, std::move(shows), [this] { ++merged; });
+        runShowMerge(page, {database(), clock, [this] { ++overlays; }}, std::move(shows), [this] { ++merged; });
         MergeShowsDialog* dialog = nullptr;
         (void)QTest::qWaitFor([&] { return (dialog = page->findChild<MergeShowsDialog*>()) != nullptr; }, 10000);
         return dialog;
@@ -58,6 +61,7 @@ protected:
 
     QWidget* page = nullptr;
     int merged = 0;
+    int overlays = 0;  // times the Switching Yard was asked to lay chosen names over again
 };
 
 // Keys that differ only in case are both offered, in plain text order.
@@ -82,6 +86,22 @@ TEST_F(MergeShowsTest, TheChosenShowGivesItsNameToTheOthers) {
     EXPECT_EQ(notice->severity(), NoticeSeverity::Success);
     EXPECT_EQ(merged, 1);
     EXPECT_EQ(showNames(), (QStringList{u"The Office"_s, u"The Office"_s, u"The Office"_s}));
+    EXPECT_EQ(overlays, 0) << "no chosen name was dropped";
+}
+
+// The chosen name of the series left behind goes, and the Switching Yard is
+// asked to lay the chosen names over its proposals again.
+TEST_F(MergeShowsTest, AMergeThatDropsAChosenNameHasTheYardRenameAgain) {
+    const qint64 kept = addEpisode(u"/tv/Kept/e1.mkv"_s, u"Kept"_s, 10);
+    const qint64 source = addEpisode(u"/tv/Source/e2.mkv"_s, u"Source"_s, 30);
+    ASSERT_TRUE(addChosenNameRow(*database(), u"show"_s, 30, std::nullopt, u"Source Pick"_s, clock.now()));
+    MergeShowsDialog* dialog = start({{u"Kept"_s, u"Kept"_s, {kept}}, {u"Source"_s, u"Source"_s, {source}}});
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(buttonNamed(dialog, u"Merge"_s), Qt::LeftButton);
+    NoticeBar* notice = waitForNotice(u"Merged 1 episode into \"Kept\"."_s);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->severity(), NoticeSeverity::Warning);
+    EXPECT_EQ(overlays, 1);
 }
 
 TEST_F(MergeShowsTest, NothingToMergeSaysSo) {
@@ -109,7 +129,7 @@ TEST_F(MergeShowsTest, CancelChangesNothing) {
 }
 
 TEST_F(MergeShowsTest, OneShowOpensNoDialog) {
-    runShowMerge(page, {database(), clock}, {{u"A"_s, u"A"_s, {1}}}, [this] { ++merged; });
+    runShowMerge(page, {database(), clock, {}}, {{u"A"_s, u"A"_s, {1}}}, [this] { ++merged; });
     EXPECT_EQ(page->findChild<MergeShowsDialog*>(), nullptr);
 }
 

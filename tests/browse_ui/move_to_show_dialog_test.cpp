@@ -65,9 +65,10 @@ protected:
 
 TEST_F(MoveToShowTest, TheOtherShowsAreOfferedAndTheChosenOneGetsTheFile) {
     const LibraryEpisode episode = addEpisode(u"/tv/Office/e1.mkv"_s, u"Office "_s);
-    addEpisode(u"/tv/Office/e2.mkv"_s, u"Office"_s);
-    addEpisode(u"/tv/The Office/Season 1/a.mkv"_s, u"The Office"_s);
-    const LibraryEpisode matched = addEpisode(u"/tv/The Office/Season 2/b.mkv"_s, u"The Office"_s, 73244);
+    // Another name in the episode's own folder is no place to move it to.
+    addEpisode(u"/tv/Office/e2.mkv"_s, u"Office (US)"_s);
+    const LibraryEpisode first = addEpisode(u"/tv/The Office/Season 1/a.mkv"_s, u"The Office"_s, 73244);
+    addEpisode(u"/tv/The Office/Season 2/b.mkv"_s, u"The Office"_s, 99);
     addEpisode(u"/tv/Fargo/c.mkv"_s, u"Fargo"_s);
     start(episode);
     MoveToShowDialog* dialog = openDialog();
@@ -89,8 +90,8 @@ TEST_F(MoveToShowTest, TheOtherShowsAreOfferedAndTheChosenOneGetsTheFile) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].episodeId, episode.id);
     EXPECT_EQ(asked[0].showName, u"The Office"_s);
-    // The show's episode with a TVDB id stands for it.
-    EXPECT_EQ(asked[0].showFilePath, matched.filePath);
+    // The show's first episode stands for it.
+    EXPECT_EQ(asked[0].showFilePath, first.filePath);
     EXPECT_EQ(asked[0].tvdbId, 73244);
 }
 

@@ -129,6 +129,11 @@ TEST_F(TvShowsFixMatchTest, TheSelectedShowsRunInNameOrderAndTheOnesLeftStaySele
     // Before its turn a group is read again from the page; one it no longer lists is gone.
     ASSERT_TRUE(refreshOfPage);
     EXPECT_EQ(refreshOfPage(asked[0])->showEpisodes.size(), 2u);
+    // Read again, a group keeps the "not a show" flag it was offered with.
+    FixMatchRequest offered = asked[2];
+    offered.notAShow = false;
+    ASSERT_TRUE(refreshOfPage(offered).has_value());
+    EXPECT_FALSE(refreshOfPage(offered)->notAShow);
     FixMatchRequest vanished = asked[0];
     vanished.showName = QStringLiteral("Quiet Coast");
     EXPECT_FALSE(refreshOfPage(vanished).has_value());

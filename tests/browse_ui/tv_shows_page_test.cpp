@@ -195,6 +195,8 @@ TEST_F(TvShowsPageTest, TheViewButtonsSwitchBetweenCardsAndDetailedRows) {
 TEST_F(TvShowsPageTest, SelectionBarOffersMergeForTwoShowsAndSaysWhyTheOtherActionsAreMissing) {
     addEpisode(QStringLiteral("Harbour Lights"), 1, 1);
     addEpisode(QStringLiteral("Night Ferry"), 1, 1);
+    addEpisode(QStringLiteral("Quiet Coast"), 1, 1);
+    addEpisode(QStringLiteral("Quiet Coast"), 1, 2);
     QStringList merged;
     std::vector<qsizetype> mergedEpisodes;
     TvShowsPageParts parts;
@@ -206,7 +208,7 @@ TEST_F(TvShowsPageTest, SelectionBarOffersMergeForTwoShowsAndSaysWhyTheOtherActi
         onMerged();
     };
     open(std::move(parts));
-    ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 2 of 2 shows")));
+    ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 3 of 3 shows")));
 
     page->state().toggleShowSelected(QStringLiteral("Night Ferry"));
     QAbstractButton* merge = barAction(QStringLiteral("tv-merge-shows"));
@@ -217,14 +219,17 @@ TEST_F(TvShowsPageTest, SelectionBarOffersMergeForTwoShowsAndSaysWhyTheOtherActi
               QStringLiteral("Match this show to a different series, or say it is not a show. — Not part of this "
                              "build yet"));
 
+    // A selected show that the search hides is merged too.
+    page->state().toggleShowSelected(QStringLiteral("Quiet Coast"));
+    page->state().setSearchText(QStringLiteral("h"));
+    ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 2 of 3 shows")));
     page->state().pressSelectAllVisible();
     merge = barAction(QStringLiteral("tv-merge-shows"));
     EXPECT_TRUE(merge->isEnabled());
     merge->click();
-    merged.sort();
-    EXPECT_EQ(merged, (QStringList{QStringLiteral("Harbour Lights"), QStringLiteral("Night Ferry")}));
-    EXPECT_EQ(mergedEpisodes, (std::vector<qsizetype>{1, 1}));
-    // The merged shows leave the selection.
+    EXPECT_EQ(merged,
+              (QStringList{QStringLiteral("Harbour Lights"), QStringLiteral("Night Ferry"), QStringLiteral("Quiet Coast")}));
+    EXPECT_EQ(mergedEpisodes, (std::vector<qsizetype>{1, 1, 2}));
     EXPECT_TRUE(page->state().selectedShows().isEmpty());
     page->state().pressSelectAllVisible();
     for (const char* key : {"tv-send-to-switching-yard", "tv-organise", "tv-fix-match"}) {
@@ -238,11 +243,11 @@ TEST_F(TvShowsPageTest, SelectionBarOffersMergeForTwoShowsAndSaysWhyTheOtherActi
                     .startsWith(QStringLiteral("Go through the 2 selected shows one at a time.")));
 }
 
-TEST_F(TvShowsPageTest, SendToSwitchingYardHandsOverTheEpisodesOfTheVisibleSelectedShows) {
+TEST_F(TvShowsPageTest, SendToSwitchingYardHandsOverTheEpisodesOfEverySelectedShowAndClearsTheSelection) {
     const LibraryEpisode first = addEpisode(QStringLiteral("Harbour Lights"), 1, 1);
     const LibraryEpisode second = addEpisode(QStringLiteral("Harbour Lights"), 1, 2);
     const LibraryEpisode ferry = addEpisode(QStringLiteral("Night Ferry"), 2, 1);
-    addEpisode(QStringLiteral("Quiet Coast"), 1, 1);
+    const LibraryEpisode coast = addEpisode(QStringLiteral("Quiet Coast"), 1, 1);
     QWidget* sentFrom = nullptr;
     QStringList sent;
     TvShowsPageParts parts;
@@ -266,16 +271,16 @@ TEST_F(TvShowsPageTest, SendToSwitchingYardHandsOverTheEpisodesOfTheVisibleSelec
 
     EXPECT_EQ(sentFrom, page);
     sent.sort();
-    QStringList expected{first.filePath, second.filePath, ferry.filePath};
+    QStringList expected{first.filePath, second.filePath, ferry.filePath, coast.filePath};
     expected.sort();
     EXPECT_EQ(sent, expected);
-    EXPECT_EQ(page->state().selectedShows(), QSet<QString>{QStringLiteral("Quiet Coast")});
+    EXPECT_TRUE(page->state().selectedShows().isEmpty());
 }
 
-TEST_F(TvShowsPageTest, OrganizeHandsOverEveryEpisodeOfTheSelectedShowAndOfACardsShow) {
+TEST_F(TvShowsPageTest, OrganizeHandsOverEveryEpisodeOfTheSelectedShowsAndKeepsTheSelection) {
     const LibraryEpisode first = addEpisode(QStringLiteral("Harbour Lights"), 1, 1);
     const LibraryEpisode second = addEpisode(QStringLiteral("Harbour Lights"), 1, 2);
-    addEpisode(QStringLiteral("Night Ferry"), 2, 1);
+    const LibraryEpisode ferry = addEpisode(QStringLiteral("Night Ferry"), 2, 1);
     QStringList handed;
     TvShowsPageParts parts;
     parts.organise = [&](QWidget*, std::vector<LibraryEpisode> episodes) {
@@ -289,11 +294,20 @@ TEST_F(TvShowsPageTest, OrganizeHandsOverEveryEpisodeOfTheSelectedShowAndOfACard
     harbour.sort();
 
     page->state().toggleShowSelected(QStringLiteral("Harbour Lights"));
+    // A selected show the search hides is organised too.
+    page->state().toggleShowSelected(QStringLiteral("Night Ferry"));
+    page->state().setSearchText(QStringLiteral("harbour"));
+    ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 1 of 2 shows")));
     QAbstractButton* organise = barAction(QStringLiteral("tv-organise"));
     ASSERT_NE(organise, nullptr);
     ASSERT_TRUE(organise->isEnabled());
     organise->click();
-    EXPECT_EQ(handed, harbour);
+    QStringList both = harbour;
+    both << ferry.filePath;
+    both.sort();
+    EXPECT_EQ(handed, both);
+    EXPECT_EQ(page->state().selectedShows(),
+              (QSet<QString>{QStringLiteral("Harbour Lights"), QStringLiteral("Night Ferry")}));
 
     handed.clear();
     QMenu* menu = cardMenu(0);

@@ -137,6 +137,10 @@ TEST(NameChoicesTest, TheShowRequestFollowsTheMostCommonMatchedSeries) {
                                            std::nullopt}));
     EXPECT_EQ(showMatchDoubts(episodes, *request, u"2019-01-01"_s),
               QStringList{u"the file says 2004, the match is 2019"_s});
+    // One episode of the series the user matched confirms the whole series.
+    std::vector<LibraryEpisode> confirmed = episodes;
+    confirmed[2].matchSource = u"user"_s;
+    EXPECT_EQ(showMatchDoubts(confirmed, *request, u"2019-01-01"_s), QStringList());
     EXPECT_EQ(buildShowNameRequest({episode(u"/tv/x/a.mkv"_s, std::nullopt, 4, u"Matched"_s)}, u"x"_s), std::nullopt);
 }
 

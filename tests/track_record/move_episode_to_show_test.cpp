@@ -186,13 +186,10 @@ TEST_F(MoveEpisodeToShowTest, TwoFileSystemsAreToldApartByTheirDevice) {
     EXPECT_EQ(test::readFile(at(u"Quiet Marsh/Quiet.Marsh.S03E02.mkv"_s)), "marsh video");
 }
 
-TEST_F(MoveEpisodeToShowTest, TheTargetPathAndShowFolderFollowTheSeason) {
+TEST_F(MoveEpisodeToShowTest, TheTargetPathFollowsTheSeason) {
     EXPECT_EQ(moveToShowTargetPath(u"e.mkv"_s, 3, u"/tv/Show/"_s), u"/tv/Show/Season 03/e.mkv"_s);
     EXPECT_EQ(moveToShowTargetPath(u"e.mkv"_s, 12, u"/tv/Show"_s), u"/tv/Show/Season 12/e.mkv"_s);
     EXPECT_EQ(moveToShowTargetPath(u"e.mkv"_s, std::nullopt, u"/tv/Show"_s), u"/tv/Show/e.mkv"_s);
-    EXPECT_EQ(targetShowFolderOf(u"/tv/Show/Season 2/e.mkv"_s), u"/tv/Show"_s);
-    EXPECT_EQ(targetShowFolderOf(u"/tv/Show/Show season2/e.mkv"_s), u"/tv/Show"_s);
-    EXPECT_EQ(targetShowFolderOf(u"/tv/Show/Specials/e.mkv"_s), u"/tv/Show/Specials"_s);
 }
 
 }  // namespace

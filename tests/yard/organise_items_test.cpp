@@ -62,12 +62,9 @@ TEST(OrganiseRelativeFolder, PlacesEachKindByTheLayout) {
     }
 }
 
-TEST(OrganiseLayoutNames, RoundTripInScreenOrder) {
-    const L all[] = {L::ShowSeason, L::Flat, L::NoFolders, L::Genre, L::GenreFiles, L::Year, L::YearFiles};
-    for (L layout : all) EXPECT_EQ(organiseLayoutByName(organiseLayoutName(layout)), layout);
+TEST(OrganiseLayoutNames, EachLayoutHasItsNameAndLabel) {
     EXPECT_EQ(organiseLayoutName(L::GenreFiles), u"genreFiles"_s);
     EXPECT_EQ(organiseLayoutLabel(L::ShowSeason), u"By show and season"_s);
-    EXPECT_EQ(organiseLayoutByName(u"ShowSeason"_s), std::nullopt);
 }
 
 TEST(OrganiseDisplayFileName, TrustsTheStoredNameOnlyWhenItNamesTheSameFile) {

@@ -193,5 +193,23 @@ TEST_F(IntakeServiceTest, ReviewSendMarksTheItemsAcceptedAndOneFileSendReportsIt
     EXPECT_EQ(notices[1].text.title, QStringLiteral("Already in the Switching Yard"));
 }
 
+TEST_F(IntakeServiceTest, NamingIssuesSendSaysHowManyFilesCameIn) {
+    const QString a = put(QStringLiteral("allowed/show 1x01.mkv"), "a");
+    const QString b = put(QStringLiteral("allowed/show 1x02.mkv"), "b");
+    const QString outside = put(QStringLiteral("elsewhere/show 1x03.mkv"), "c");
+    intake->sendNamingIssuesToYard({a, b, outside}, screen());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.empty(); }, 10000));
+    EXPECT_EQ(notices[0].kind, IntakeNoticeKind::Success);
+    EXPECT_EQ(notices[0].text, (IntakeNoticeText{QStringLiteral("2 files sent to the Switching Yard"),
+                                                 QStringLiteral("Review each name there, then rename from the Yard.")}));
+    EXPECT_TRUE(events.contains(QStringLiteral("enrich")));
+
+    notices.clear();
+    const QString c = put(QStringLiteral("allowed/show 1x04.mkv"), "d");
+    intake->sendNamingIssuesToYard({a, c}, screen());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices.empty(); }, 10000));
+    EXPECT_EQ(notices[0].text.title, QStringLiteral("1 file sent to the Switching Yard"));
+}
+
 }  // namespace
 }  // namespace vlx::test

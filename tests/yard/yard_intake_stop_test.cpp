@@ -79,12 +79,14 @@ protected:
         intake->processPaths(paths, [this](const Result<IntakeAdded>& added) { result = added; });
     }
 
-    // What the adding said; the ids it gave are kept in `givenIds`.
+    // What the adding said; the ids it gave are kept in `givenIds`, what it
+    // left out is not compared here.
     IntakeAdded ended() {
         EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
         EXPECT_TRUE(result && result->has_value());
         IntakeAdded said = result && *result ? **result : IntakeAdded{-1, false};
         givenIds = std::exchange(said.ids, {});
+        said.counters = {};
         return said;
     }
 

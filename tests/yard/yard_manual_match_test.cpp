@@ -1,5 +1,8 @@
+#include "app/yard/enrichment/enrichment_wiring.h"
+#include "app/yard/enrichment/item_enrichment.h"
 #include "app/yard/manual_match.h"
 #include "app/yard/media_item_status.h"
+#include "app/yard/switching_yard_state.h"
 #include "tests/identify/metadata_fixture.h"
 #include "tests/yard/yard_enrichment_fixture.h"
 
@@ -311,6 +314,107 @@ TEST_F(ManualMatchTest, ApplyingTheShowToRelatedFilesUsesTheItemsCurrentId) {
     item.tmdbId = 22;
     item.candidatesJson = QStringLiteral(R"([{"id": 22, "name": "Harbour Lights"}])");
     EXPECT_EQ(*vlx::currentShowCandidateOf(item), (Json{{"id", 22}, {"name", "Harbour Lights"}}));
+}
+
+// A look-up names an episode of a TheTVDB show with its title, other
+// candidates and a folder; picking that show again by hand for the same
+// episode puts all of it back without a new look-up.
+TEST_F(ManualMatchTest, PickingTheShowALookUpNamedTheEpisodeWithPutsThatNameBack) {
+    const QString lookedUpCandidates =
+        QStringLiteral(R"([{"id":"81189","name":"Harbour Lights","_tvdbOnly":true},{"id":7,"name":"Harbour"}])");
+    struct Case {
+        const char* what;
+        Json picked;
+        std::optional<int> season, episode;
+        bool putBack;
+    };
+    const std::vector<Case> cases = {
+        {"the same show", Json{{"id", 81189}, {"name", "Harbour Lights"}, {"_tvdbOnly", true}}, 1, 2, true},
+        {"another show", Json{{"id", 81190}, {"name", "Harbour Lights"}, {"_tvdbOnly", true}}, 1, 2, false},
+        {"the film database's id", Json{{"id", 81189}, {"name", "Harbour Lights"}}, 1, 2, false},
+        {"another episode typed", Json{{"id", 81189}, {"name", "Harbour Lights"}, {"_tvdbOnly", true}}, 1, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vlx::SwitchingYardState yard;
+        vlx::ManualMatchParts made = manualParts();
+        vlx::attachYardState(made.enrichment, yard);
+        made.enrichment.analyzeItem = [&](vlx::LibraryDatabase&, MediaItem& item, const vlx::NamingSettingsSnapshot&,
+                                          const vlx::AnalysisProgress&, vlx::VlxProxy*) {
+            std::lock_guard lock(seenMutex);
+            namesSeenByLookUp.push_back(item.newName);
+            item.tvdbId = 81189;
+            item.season = 1;
+            item.episode = 2;
+            item.episodeTitle = QStringLiteral("The Pier");
+            item.newName = QStringLiteral("Harbour Lights - S01E02 - The Pier.mkv");
+            item.candidatesJson = lookedUpCandidates;
+            item.destinationPath = QStringLiteral("/library/Harbour Lights/Season 01");
+            item.status = vlx::YardStatus::Ready;
+        };
+        MediaItem item = fileItem(QStringLiteral("Show/Harbour.Lights.S01E02.mkv"));
+        const qint64 id = add(item);
+        item.id = id;
+        vlx::enrichSingleItem(made.enrichment, item);
+        const MediaItem named = row(id);
+        ASSERT_TRUE(named.newName.has_value());
+        const std::size_t lookUps = namesSeenByLookUp.size();
+
+        EXPECT_EQ(vlx::applyManualMatch(made, request(id, c.picked, c.season, c.episode)),
+                  ManualMatchOutcome::Applied);
+        const MediaItem stored = row(id);
+        EXPECT_EQ(stored.candidatesJson == lookedUpCandidates, c.putBack);
+        EXPECT_EQ(stored.newName == named.newName, c.putBack) << stored.newName.value_or(QString()).toStdString();
+        EXPECT_EQ(stored.destinationPath == named.destinationPath, c.putBack);
+        EXPECT_EQ(namesSeenByLookUp.size(), lookUps) << "a named item is not looked up again";
+        EXPECT_TRUE(stored.manualOverride);
+        if (c.putBack) {
+            EXPECT_EQ(stored.status, QStringLiteral("Ready"));
+            EXPECT_EQ(stored.tvdbId, 81189);
+            EXPECT_EQ(stored.tmdbId, std::nullopt);
+        }
+    }
+}
+
+TEST(RememberedTvMatchesTest, OnlyANamedTvItemWithANumberedFirstCandidateIsRemembered) {
+    struct Case {
+        const char* what;
+        QString type;
+        std::optional<QString> newName;
+        std::optional<QString> candidates;
+        bool remembered;
+    };
+    const std::vector<Case> cases = {
+        {"named episode, id as text", QStringLiteral("TV"), QStringLiteral("A - S01E01.mkv"),
+         QStringLiteral(R"([{"id":"42","name":"A","_tvdbOnly":true}])"), true},
+        {"a film", QStringLiteral("Movie"), QStringLiteral("A (2001).mkv"),
+         QStringLiteral(R"([{"id":"42","name":"A","_tvdbOnly":true}])"), false},
+        {"no name", QStringLiteral("TV"), QStringLiteral(""), QStringLiteral(R"([{"id":"42","_tvdbOnly":true}])"),
+         false},
+        {"a placeholder", QStringLiteral("TV"), QStringLiteral("Fetching details..."),
+         QStringLiteral(R"([{"id":"42","_tvdbOnly":true}])"), false},
+        {"no candidates", QStringLiteral("TV"), QStringLiteral("A - S01E01.mkv"), QStringLiteral("[]"), false},
+        {"an id that is no number", QStringLiteral("TV"), QStringLiteral("A - S01E01.mkv"),
+         QStringLiteral(R"([{"id":"tt42","_tvdbOnly":true}])"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        vlx::RememberedTvMatches memory;
+        MediaItem item;
+        item.id = 5;
+        item.type = vlx::StoredYardItemType::fromText(c.type);
+        item.fileName = QStringLiteral("a.s01e01.mkv");
+        item.newName = c.newName;
+        item.candidatesJson = c.candidates;
+        item.season = 1;
+        item.episode = 1;
+        memory.rememberTvMatch(item);
+        MediaItem later = item;
+        later.type = vlx::YardItemType::Tv;
+        later.newName.reset();
+        EXPECT_EQ(memory.reapplyRememberedTvMatch(later, 42, true), c.remembered);
+        EXPECT_EQ(later.newName.has_value(), c.remembered);
+    }
 }
 
 }  // namespace

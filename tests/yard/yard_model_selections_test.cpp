@@ -1,6 +1,7 @@
 #include "app/yard/yard_selections.h"
 
 #include "app/db/library_database.h"
+#include "app/db/queries/switching_yard_queries.h"
 #include "tests/catalog/test_database.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,5 @@
 #include "app/yard/enrichment_progress.h"
 #include "app/yard/switching_yard_state.h"
-#include "app/yard/yard_lookup_jobs.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -164,26 +163,6 @@ TEST(SwitchingYardAdding, FoldersCarryTheirCountUntilTheIntakeEnds) {
     state.endAddingFolders(paths);
     EXPECT_TRUE(state.addingFolders().isEmpty());
     EXPECT_TRUE(state.folderAddedCounts().isEmpty());
-}
-
-}  // namespace
-
-namespace {
-
-TEST(YardLookupJobs, EntriesAndTheWaitingLine) {
-    using Jobs = std::vector<vlx::YardLookupJob>;
-    EnrichmentProgress::Snapshot progress;
-    progress.items = {{4, QStringLiteral("a.mkv"), QStringLiteral("API pass...")}};
-    const vlx::YardLookupJob entry{QStringLiteral("Switching Yard lookup"), QStringLiteral("a.mkv — API pass...")};
-    const auto waiting = [](const char* text) {
-        return vlx::YardLookupJob{QStringLiteral("Switching Yard lookups"), QString::fromUtf8(text)};
-    };
-    EXPECT_EQ(vlx::yardLookupJobs(progress, 0, 10, std::nullopt), Jobs{entry});
-    EXPECT_EQ(vlx::yardLookupJobs(progress, 3, 10, std::pair{2, 7}),
-              (Jobs{entry, waiting("looking up titles: 2 of 7")}));
-    EXPECT_EQ(vlx::yardLookupJobs(progress, 3, 10, std::nullopt), (Jobs{entry, waiting("file 8 of 10")}));
-    EXPECT_EQ(vlx::yardLookupJobs({}, 12, 10, std::nullopt), Jobs{waiting("12 waiting")});
-    EXPECT_EQ(vlx::yardLookupJobs({}, 10, 10, std::nullopt), Jobs{waiting("10 waiting")});
 }
 
 }  // namespace

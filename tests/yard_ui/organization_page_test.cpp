@@ -73,6 +73,7 @@ protected:
                 opened << page;
                 return page != u"Home media"_s;
             },
+            [this](QWidget*, const QStringList& paths) { sentToYard << paths; },
         };
     }
     OrganizationPage* openPage() {
@@ -132,6 +133,7 @@ protected:
     OrganizationTabChoice tabs;
     QStringList organised;
     QStringList opened;
+    QList<QStringList> sentToYard;
     std::list<std::jthread> workers;
     // Each read of the cached check the page asked for.
     std::vector<QFuture<void>> cacheReads;
@@ -233,6 +235,27 @@ TEST_F(OrganizationPageTest, IgnoringANameHidesItAndShowIgnoredFilesOffersToStop
     EXPECT_EQ(view->showIgnoredBox()->text(), u"Show ignored files (0)"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->builtRow(2) != nullptr; }, 5000));
     EXPECT_EQ(rowText(list, 2), u"show 1x02.mkv  →  Show - S01E02.mkv"_s);
+}
+
+TEST_F(OrganizationPageTest, SendToSwitchingYardTakesTheListedFilesButNotTheIgnoredOnes) {
+    cacheResult({deviation(u"/tv/Show/show 1x01.mkv"_s, u"Show - S01E01.mkv"_s),
+                 deviation(u"/tv/Show/skip me.mkv"_s, u"Show - S01E02.mkv"_s),
+                 deviation(u"/tv/Show/show 1x03.mkv"_s, u"Show - S01E03.mkv"_s)});
+    ignores->add({u"/tv/Show/skip me.mkv"_s});
+    tabs.choose(kNamingTab);
+    OrganizationPage* page = openPage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->namingCount() == 2; }, 5000));
+    auto* view = qobject_cast<NamingIssuesView*>(page->currentView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->sendButton(), nullptr);
+    EXPECT_EQ(view->sendButton()->text(), u"Send to Switching Yard"_s);
+    view->sendButton()->click();
+    const QList<QStringList> expected{{u"/tv/Show/show 1x01.mkv"_s, u"/tv/Show/show 1x03.mkv"_s}};
+    EXPECT_EQ(sentToYard, expected);
+
+    compliance->invalidate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->namingCount() == 0; }, 5000));
+    EXPECT_FALSE(view->sendButton()->isEnabled());
 }
 
 TEST_F(OrganizationPageTest, TheFolderMapListsFoldersWithIssuesAndItsBadgesOpenTheirTabs) {

@@ -44,16 +44,17 @@ TEST_F(YardSelectionActionsTest, SelectAllTakesExactlyTheShownItemsAndClearEmpti
     EXPECT_TRUE(state.selectedIds().isEmpty());
 }
 
-// Hidden items are neither approved nor counted, through the selection or
-// through "Approve all".
-TEST_F(YardSelectionActionsTest, ApprovingActsOnTheShownItemsAndSaysHowMany) {
+// The selection approves only the shown items; "Approve all" approves every
+// item, also the hidden ones, and counts the shown ones.
+TEST_F(YardSelectionActionsTest, ApprovingTheSelectionActsOnTheShownItemsAndApproveAllOnEvery) {
     struct Case {
         const char* action;
         const char* text;
+        const char* hiddenAfter;
     };
     const Case cases[] = {
-        {"selected", "1 item(s) marked as Ready. They will be renamed when you click Rename files."},
-        {"all", "1 item(s) marked as Ready."},
+        {"selected", "1 item(s) marked as Ready. They will be renamed when you click Rename files.", "Review"},
+        {"all", "1 item(s) marked as Ready.", "Ready"},
     };
     for (const Case& c : cases) {
         const QString tag = QString::fromLatin1(c.action);
@@ -72,7 +73,8 @@ TEST_F(YardSelectionActionsTest, ApprovingActsOnTheShownItemsAndSaysHowMany) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return row(shown)->status == u"Ready"_s; }, 5000)) << c.action;
         ASSERT_TRUE(waitForNotice(u"Approved"_s));
         EXPECT_EQ(noticeText(u"Approved"_s), QString::fromLatin1(c.text));
-        EXPECT_EQ(row(hidden)->status, u"Review"_s);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(row(hidden)->status, QString::fromLatin1(c.hiddenAfter)) << c.action;
         freshWindow();
         page = new QWidget;
         actions = new YardScreenActions(*services, page);
@@ -170,6 +172,15 @@ TEST_F(YardSelectionActionsTest, DroppedFilesComeInAndTheNoticeCountsThem) {
 
     actions->addDroppedPaths({path(u"drop/Show.S01E01.mkv"_s), path(u"drop/Show.S01E02.mkv"_s)});
     ASSERT_TRUE(waitForNotice(u"Added 2 files to The Switching Yard"_s));
+
+    // Dropped again, the file is left out and the notice says why.
+    actions->addDroppedPaths({path(u"drop/Show.S01E01.mkv"_s)});
+    ASSERT_TRUE(waitForNotice(u"Files processed"_s));
+    EXPECT_EQ(noticeText(u"Files processed"_s), u"Added 0. Left out: 1 was already in the Switching Yard."_s);
+    freshWindow();
+    page = new QWidget;
+    actions = new YardScreenActions(*services, page);
+    show(page);
 
     actions->addDroppedPaths({outside});
     ASSERT_TRUE(waitForNotice(u"Files processed"_s));

@@ -163,6 +163,17 @@ TEST_F(ItemDetailsPaneTest, ShowsNothingOneItemSeveralOrAGoneItem) {
     EXPECT_TRUE(shown(find<QLabel>(QStringLiteral("details-not-found"))));
 }
 
+TEST_F(ItemDetailsPaneTest, TheCoachTipsHearOnceThatThePaneWasFirstShown) {
+    int told = 0;
+    services->detailsFirstShown = [&told] { ++told; };
+    vlx::ItemDetailsPane* pane = openPane();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told == 1; }, 5000));
+    pane->hide();
+    pane->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, 1);
+}
+
 TEST_F(ItemDetailsPaneTest, CustomRenameIsOfferedForSeveralItemsAndOnTheRenameTabOfOne) {
     const qint64 first = addItem(QStringLiteral("a.mkv"), QStringLiteral("Ready"));
     const qint64 second = addItem(QStringLiteral("b.mkv"), QStringLiteral("Review"));

@@ -146,25 +146,6 @@ QString fetchMissingRetryText(qint64 earlierMisses) {
            QStringLiteral(" that were looked up before and matched nothing");
 }
 
-FetchMissingChoice fetchMissingStartChoice(const FetchMissingCounts& counts, bool online) {
-    FetchMissingChoice choice;
-    for (const FetchMissingItem& item : fetchMissingItems(counts)) {
-        const bool ticked = fetchMissingItemStartsTicked(item, online);
-        switch (item.kind) {
-            case FetchMissingKind::descriptions:
-                choice.descriptions = ticked;
-                break;
-            case FetchMissingKind::identify:
-                choice.identify = ticked;
-                break;
-            case FetchMissingKind::fileData:
-                choice.fileData = ticked;
-                break;
-        }
-    }
-    return choice;
-}
-
 QString fetchMissingLookUpText(const FetchMissingCounts& counts, bool retryEarlierMisses) {
     const qint64 waiting =
         counts.moviesToIdentify + counts.showsToIdentify + (retryEarlierMisses ? counts.earlierMisses : 0);

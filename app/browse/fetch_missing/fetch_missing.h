@@ -66,9 +66,6 @@ struct FetchMissingChoice {
     bool operator==(const FetchMissingChoice&) const = default;
 };
 
-// The ticks the dialog starts with.
-FetchMissingChoice fetchMissingStartChoice(const FetchMissingCounts& counts, bool online);
-
 // "looking up 3 films and shows", or "fetching missing posters" when no
 // film or show is waiting.
 QString fetchMissingLookUpText(const FetchMissingCounts& counts, bool retryEarlierMisses);

@@ -89,32 +89,6 @@ AttentionFlags attentionFlagsOfEpisode(const LibraryEpisode& episode, const QSet
                              episode.integrityStatus);
 }
 
-MatchWarnings matchWarningsOf(std::optional<int> folderYear, bool confirmed, std::optional<int> lowestConfidence,
-                              std::optional<int> seriesYear) {
-    MatchWarnings warnings;
-    if (confirmed) return warnings;
-    if (folderYear && seriesYear && *folderYear != *seriesYear)
-        warnings << QStringLiteral("the file says %1, the match is %2").arg(*folderYear).arg(*seriesYear);
-    if (lowestConfidence && *lowestConfidence < 60)
-        warnings << QStringLiteral("VLX is %1% sure of this match").arg(*lowestConfidence);
-    return warnings;
-}
-
-MatchWarnings showMatchWarnings(const std::vector<const LibraryEpisode*>& episodes, const MatchedShow& show,
-                                const std::optional<QString>& firstAired) {
-    bool confirmed = false;
-    std::optional<int> lowest;
-    for (const LibraryEpisode* episode : episodes) {
-        if (!isMatched(*episode) || episode->seriesTvdbId != show.seriesTvdbId) continue;
-        confirmed = confirmed || episode->matchSource == u"user";
-        if (episode->matchConfidence) {
-            const int confidence = static_cast<int>(*episode->matchConfidence);
-            lowest = lowest ? std::min(*lowest, confidence) : confidence;
-        }
-    }
-    return matchWarningsOf(yearInText(lastPathSegment(show.showFolder)), confirmed, lowest, yearInText(firstAired));
-}
-
 QString seasonLabel(int season) {
     return season == 0 ? QStringLiteral("Specials") : QStringLiteral("Season %1").arg(season);
 }

@@ -44,21 +44,6 @@ AttentionFlags sumAttentionFlags(const std::vector<AttentionFlags>& flags);
 AttentionFlags attentionFlagsOfEpisode(const LibraryEpisode& episode, const QSet<QString>& audioFlaggedPaths,
                                        const QSet<QString>& compressCandidatePaths);
 
-// What may be wrong with a show's match, in the order shown; empty when nothing is.
-using MatchWarnings = QStringList;
-
-// No warnings for a match the user confirmed; otherwise "the file says <folder year>, the
-// match is <series year>" when both are known and differ, then "VLX is <n>% sure of this
-// match" when the lowest confidence is known and below 60.
-MatchWarnings matchWarningsOf(std::optional<int> folderYear, bool confirmed, std::optional<int> lowestConfidence,
-                              std::optional<int> seriesYear);
-
-// The warnings of a show matched to `show`, from its "Matched" episodes of that series: the
-// year in the show folder's name against the year the series first aired, and the lowest
-// confidence; a single episode the user matched confirms the whole series.
-MatchWarnings showMatchWarnings(const std::vector<const LibraryEpisode*>& episodes, const MatchedShow& show,
-                                const std::optional<QString>& firstAired);
-
 // "Season 3"; "Specials" for season 0.
 QString seasonLabel(int season);
 

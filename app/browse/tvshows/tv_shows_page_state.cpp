@@ -373,12 +373,9 @@ TickState TvShowsPageState::showTickState() const {
     return selectedShows_.isEmpty() ? TickState::none : TickState::some;
 }
 
-QStringList TvShowsPageState::showsForBulkAction() const {
-    QStringList keys;
-    for (int index : visible_) {
-        const QString& key = entries_[static_cast<size_t>(index)].key;
-        if (selectedShows_.contains(key)) keys << key;
-    }
+QStringList TvShowsPageState::selectedShowKeys() const {
+    QStringList keys(selectedShows_.begin(), selectedShows_.end());
+    keys.sort();
     return keys;
 }
 
@@ -392,11 +389,10 @@ ShowEpisodes TvShowsPageState::episodesOfShows(const QStringList& keys) const {
     return episodes;
 }
 
-void TvShowsPageState::finishBulkAction(const QStringList& takenKeys, const QStringList& handedBack) {
-    for (const QString& key : takenKeys) selectedShows_.remove(key);
-    for (const QString& key : handedBack) {
-        if (grouping_.showEpisodes.contains(key)) selectedShows_.insert(key);
-    }
+void TvShowsPageState::selectOnlyShows(const QStringList& keys) {
+    selectedShows_ = QSet<QString>(keys.begin(), keys.end());
+    lastEpisodeList_.reset();
+    pruneSelections();
     Q_EMIT showSelectionChanged();
 }
 

@@ -122,14 +122,15 @@ public:
     void pressSelectAllVisible();
     TickState showTickState() const;
     const QSet<QString>& selectedShows() const { return selectedShows_; }
-    // The shows a bulk action takes: the visible selected ones, in shown order;
-    // hidden selected shows are left alone.
-    QStringList showsForBulkAction() const;
+    // The shows a bulk action takes: every selected one, those the filters
+    // hide too, in plain text order.
+    QStringList selectedShowKeys() const;
     // The episodes of these shows, in list order.
     ShowEpisodes episodesOfShows(const QStringList& keys) const;
-    // After a bulk action: the shows it took leave the selection, the shows
-    // handed back (left to do) are selected again while they still exist.
-    void finishBulkAction(const QStringList& takenKeys, const QStringList& handedBack = {});
+    // After the fix-match queue: the shows it left unsettled become the whole
+    // selection, and the episode list is compared afresh so that shows gone
+    // meanwhile drop out.
+    void selectOnlyShows(const QStringList& keys);
 
     // --- Open show and episode ---------------------------------------------
     void openShow(const QString& key);

@@ -23,6 +23,10 @@ DbResult<std::vector<MediaItem>> allMediaItems(DbSession& session) {
     return selectWhere<MediaItems>(session);
 }
 
+DbResult<std::vector<MediaItem>> yardItemsNotInError(DbSession& session) {
+    return selectWhere<MediaItems>(session, "WHERE status <> ? ORDER BY id", {toSqlValue(YardStatus::Error)});
+}
+
 DbResult<std::optional<MediaItem>> mediaItemById(DbSession& session, qint64 id) {
     return selectById<MediaItems>(session, id);
 }

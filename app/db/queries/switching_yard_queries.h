@@ -17,6 +17,8 @@ namespace vlx {
 // the order the database gives them; the whole table is read into memory.
 DbResult<std::vector<MediaItem>> allMediaItems(DbSession& session);
 DbResult<std::optional<MediaItem>> mediaItemById(DbSession& session, qint64 id);
+// Every row not in "Error", in id order.
+DbResult<std::vector<MediaItem>> yardItemsNotInError(DbSession& session);
 DbResult<int> deleteMediaItem(DbSession& session, qint64 id);
 // The newest item (highest id) taken in from this path, or nothing.
 DbResult<std::optional<MediaItem>> latestMediaItemByOriginalPath(DbSession& session, const QString& path);

@@ -2,6 +2,7 @@
 
 #include "app/catalog/names/media_name_parser.h"
 #include "app/db/library_database.h"
+#include "app/db/queries/switching_yard_queries.h"
 #include "app/naming/chosen_names.h"
 #include "app/naming/folder_layouts.h"
 #include "app/naming/media_file_name.h"
@@ -103,10 +104,7 @@ Result<bool> saveRegeneratedItem(LibraryDatabase& database, const MediaItem& rea
 
 Result<NameRegenerationCounts> regenerateNames(LibraryDatabase& database,
                                                               const NamingSettingsSnapshot& settings) {
-    auto rows = database.run([](DbSession& session) {
-        return session.select<MediaItems>("SELECT * FROM media_items WHERE status <> ?",
-                                          {toSqlValue(YardStatus::Error)});
-    });
+    auto rows = database.run([](DbSession& session) { return yardItemsNotInError(session); });
     if (!rows) return tl::make_unexpected(rows.error().message);
     const std::optional<ChosenNames> chosen = readChosenNames(database, QStringLiteral("Regenerate names"));
 

@@ -9,6 +9,7 @@
 
 #include "app/browse/missing/missing_entries.h"
 #include "app/browse/missing/missing_summary_state.h"
+#include "app/browse/tvshows/move_to_show_candidates.h"
 #include "app/browse/ui/fetch_missing/fetch_missing_button.h"
 #include "app/browse/ui/fix_match/fix_match_dialog.h"
 #include "app/browse/ui/missing/missing_entries_banner.h"
@@ -147,7 +148,7 @@ std::shared_ptr<ManualSearch> sharedManualSearch(AppProviders& providers) {
 // dialog and the show page's episode menu both ask for.
 MoveEpisodeToShow episodeMoveToShow(AppProviders& providers) {
     return [&providers](const EpisodeMoveToShow& move) {
-        const MoveToShowTarget target{targetShowFolderOf(move.showFilePath), move.showName, move.tvdbId, move.tmdbId};
+        const MoveToShowTarget target{showFolderForMove(move.showFilePath), move.showName, move.tvdbId, move.tmdbId};
         const MoveToShowOutcome outcome = moveEpisodeToShow(*providers.db().databaseHandle(), move.episodeId, target,
                                                             &pathAccessGuardInstance(), providers.core().clock());
         return EpisodeMoveAnswer{outcome.moved, outcome.message, outcome.undoable};
@@ -496,7 +497,9 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
             parent);
     };
     parts.mergeShows = [&providers](QWidget* view, std::vector<ShowToMerge> shows, std::function<void()> onMerged) {
-        runShowMerge(view, ShowMergeServices{providers.db().databaseHandle(), providers.core().clock()},
+        runShowMerge(view,
+                     ShowMergeServices{providers.db().databaseHandle(), providers.core().clock(),
+                                       [&providers] { (void)providers.rename().yardEnrichment().overlayChosenNames(); }},
                      std::move(shows), std::move(onMerged));
     };
     parts.sendToSwitchingYard = sendToSwitchingYard(shell);

@@ -22,6 +22,7 @@
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/background_runner.h"
 #include "app/shell/ui/cleanup_screens.h"
+#include "app/shell/ui/library_screens.h"
 #include "app/shell/ui/pipeline_screens.h"
 #include "app/shell/ui/settings_shell.h"
 #include "app/shell/ui/storage_health_notices.h"
@@ -175,6 +176,10 @@ QWidget* makeOrganizationPage(ShellContext& shell) {
         },
         [&providers] { return makeUnreadableFilesView(providers); },
         [&shell](const QString& page) { return shell.pages().selectPageNamed(page); },
+        [&shell](QWidget* from, const QStringList& paths) {
+            shell.providers().rename().yardIntake().sendNamingIssuesToYard(paths,
+                                                                           libraryIntakeScreenCalls(shell, from));
+        },
     };
     return new OrganizationPage(std::move(services), organizationTabChoice(shell));
 }

@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 
 namespace vlx {
 
@@ -117,14 +116,6 @@ std::optional<QString> refusalBeforeMove(const QString& source, const QString& t
 }
 
 }  // namespace
-
-QString targetShowFolderOf(const QString& representativeFilePath) {
-    const QString folder = parentFolderOf(QDir::cleanPath(representativeFilePath));
-    static const QRegularExpression seasonWord(QStringLiteral("season\\s*\\d+"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    if (seasonWord.match(lastSegmentOfPath(folder)).hasMatch()) return parentFolderOf(folder);
-    return folder;
-}
 
 QString moveToShowTargetPath(const QString& fileName, std::optional<int> season, const QString& showFolder) {
     QString folder = QDir::cleanPath(showFolder);

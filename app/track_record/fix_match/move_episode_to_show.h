@@ -36,11 +36,6 @@ struct MoveToShowOutcome {
 inline constexpr const char* kMoveToShowDetailsKey = "moveToShow";
 inline constexpr const char* kMoveToShowSource = "Move to show";
 
-// The folder of a show's files from one of its episode files: the file's
-// folder, or the folder above it when the folder's name holds "season" and a
-// number ("Season 2", "Show season2").
-QString targetShowFolderOf(const QString& representativeFilePath);
-
 // Where an episode file goes inside `showFolder`: "Season NN/<name>" (two
 // digits at least) when the season is known, else directly in the folder.
 QString moveToShowTargetPath(const QString& fileName, std::optional<int> season, const QString& showFolder);

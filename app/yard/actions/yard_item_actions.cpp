@@ -5,6 +5,7 @@
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/yard/media_item_status.h"
+#include "app/yard/yard_selections.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -35,6 +36,16 @@ DbResult<int> approveYardItems(DbSession& session, const QList<qint64>& ids) {
         ++approved;
     }
     return approved;
+}
+
+DbResult<int> approveAllYardItems(DbSession& session) {
+    auto items = approvableYardItems(session);
+    if (!items) return tl::make_unexpected(items.error());
+    for (MediaItem& item : *items) {
+        item.status = YardStatus::Ready;
+        if (auto saved = saveMediaItem(session, item); !saved) return tl::make_unexpected(saved.error());
+    }
+    return static_cast<int>(items->size());
 }
 
 DbResult<std::vector<MediaItem>> readyItemsByIds(DbSession& session, const QList<qint64>& ids) {
@@ -69,7 +80,7 @@ DbResult<void> removeYardItems(DbSession& session, const QList<qint64>& ids, con
 }
 
 DbResult<int> removeNoActionItems(DbSession& session) {
-    auto rows = selectWhere<MediaItems>(session, "WHERE status = ?", {toSqlValue(YardStatus::NoAction)});
+    auto rows = yardItemsWithStatus(session, YardStatus::NoAction);
     if (!rows) return tl::make_unexpected(rows.error());
     std::vector<qint64> ids;
     for (const MediaItem& item : *rows) ids.push_back(item.id);

@@ -24,6 +24,9 @@ DbResult<std::vector<MediaItem>> yardItemsAmong(DbSession& session, const QList<
 // Sets "Ready" on the items among `ids` that can be approved, one at a time
 // in id order; yields how many.
 DbResult<int> approveYardItems(DbSession& session, const QList<qint64>& ids);
+// Sets "Ready" on every approvable item of the Switching Yard, also those a
+// list filter hides; yields how many.
+DbResult<int> approveAllYardItems(DbSession& session);
 
 // The items among `ids` a rename run would rename ("Ready" with a proposed
 // name), in id order; nothing is read for no ids.

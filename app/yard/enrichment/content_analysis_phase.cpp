@@ -11,6 +11,7 @@
 #include "app/naming/media_file_name.h"
 #include "app/naming/proposed_names.h"
 #include "app/yard/media_item_status.h"
+#include "app/yard/yard_selections.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -228,14 +229,11 @@ Result<void> runContentAnalysisPhase(const EnrichmentParts& parts, const QSet<qi
     const ContentAnalysisSettings settings = readContentAnalysisSettings(*parts.settings);
     if (!settings.autoFallback || !settings.anyAnalyzerOn()) return {};
 
-    auto rows = parts.database->run([](DbSession& session) {
-        return session.select<MediaItems>(
-            "SELECT * FROM media_items WHERE status IN (?, ?) AND type = ? AND "
-            "(tvdb_id IS NOT NULL OR tmdb_id IS NOT NULL) ORDER BY id",
-            {toSqlValue(YardStatus::Review), toSqlValue(YardStatus::Pending), toSqlValue(YardItemType::Tv)});
+    auto rows = parts.database->run([ids = QList<qint64>(taken.begin(), taken.end())](DbSession& session) {
+        return tvYardItemsToLookUp(session, ids);
     });
     if (!rows) return tl::make_unexpected(rows.error().message);
-    std::erase_if(*rows, [&taken](const MediaItem& item) { return !taken.contains(item.id); });
+    std::erase_if(*rows, [](const MediaItem& item) { return !hasIdentifier(item); });
     if (rows->empty()) return {};
 
     if (currentNamingSettings(*parts.settings).useTvdb) prefetchSeasons(parts, *rows);

@@ -71,7 +71,10 @@ struct EnrichmentParts {
     std::function<Result<bool>(LibraryDatabase&, MediaItem&)> markExactBinaryDuplicate;
     // Among `onlyIds` when given, else over every TV item.
     std::function<Result<int>(LibraryDatabase&, const std::optional<QSet<qint64>>& onlyIds)> checkSameEpisodeDuplicates;
+    // Keeps the name a TV look-up gave the saved item; the manual match puts
+    // it back (true) when the user picks the same show for the same episode.
     std::function<void(const MediaItem&)> rememberTvMatch;
+    std::function<bool(MediaItem&, qint64 showId, bool tvdbOnly)> reapplyRememberedTvMatch;
     // Takes the watch-folder arrivals that wait for an automatic rename.
     std::function<QList<qint64>()> drainAutoRenameIds;
     std::function<void(const QList<qint64>&)> autoRenameWatchFolderArrivals;

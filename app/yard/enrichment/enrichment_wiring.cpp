@@ -26,6 +26,11 @@ void attachYardState(EnrichmentParts& parts, SwitchingYardState& state) {
                                              [progress](bool on) { progress->setProgressRunning(on); }};
     parts.prefetchProgress = [yard](std::optional<std::pair<int, int>> step) { yard->setPrefetchProgress(step); };
     parts.drainAutoRenameIds = [yard] { return yard->drainAutoRenameIds(); };
+    RememberedTvMatches* remembered = &state.rememberedTvMatches();
+    parts.rememberTvMatch = [remembered](const MediaItem& item) { remembered->rememberTvMatch(item); };
+    parts.reapplyRememberedTvMatch = [remembered](MediaItem& item, qint64 showId, bool tvdbOnly) {
+        return remembered->reapplyRememberedTvMatch(item, showId, tvdbOnly);
+    };
 }
 
 void attachYardServices(EnrichmentParts& parts, PixelSizeReader pixelSize) {

@@ -8,6 +8,7 @@
 #include "app/naming/proposed_names.h"
 #include "app/yard/enrichment/item_enrichment.h"
 #include "app/yard/media_item_status.h"
+#include "app/yard/yard_selections.h"
 
 #include <QHash>
 
@@ -88,7 +89,7 @@ Votes countVotes(const std::vector<Row>& rows) {
 
 std::optional<qint64> chooseShow(const std::vector<Row>& rows, const Votes& votes) {
     for (const Row& row : rows) {
-        if (row.item->manualOverride && row.item->tvdbId) return *row.item->tvdbId;
+        if (hasConfirmedShow(*row.item)) return *row.item->tvdbId;
     }
     if (votes.confirmed) return votes.confirmed;
     const auto [id, count] = votes.leader();
@@ -131,8 +132,7 @@ std::optional<FolderConsensus> decideFolderConsensus(const QString& folder, cons
 
 Result<void> applyFolderConsensus(const EnrichmentParts& parts, const std::atomic_bool& stop) {
     auto rows = parts.database->run([](DbSession& session) {
-        return session.select<MediaItems>("SELECT * FROM media_items WHERE type = ? ORDER BY id",
-                                          {toSqlValue(YardItemType::Tv)});
+        return tvYardItems(session);
     });
     if (!rows) return tl::make_unexpected(rows.error().message);
 

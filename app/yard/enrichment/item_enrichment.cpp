@@ -71,10 +71,7 @@ Result<void> lookUp(const EnrichmentParts& parts, MediaItem& item, const NamingS
     }
     markNoActionIfUnchanged(item, settings.organiseKey);
     if (auto saved = saveEnrichedItem(database, item); !saved) return saved;
-    if (parts.rememberTvMatch && item.type == YardItemType::Tv && hasProposal(item) &&
-        candidateCount(item.candidatesJson) > 0) {
-        parts.rememberTvMatch(item);
-    }
+    if (parts.rememberTvMatch) parts.rememberTvMatch(item);
     return {};
 }
 

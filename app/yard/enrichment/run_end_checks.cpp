@@ -3,6 +3,7 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/media_items.h"
 #include "app/yard/media_item_status.h"
+#include "app/yard/yard_selections.h"
 
 #include <QDebug>
 
@@ -10,8 +11,7 @@ namespace vlx {
 
 void sweepLeakedItems(LibraryDatabase& database) {
     auto leaked = database.run([](DbSession& session) {
-        return session.select<MediaItems>("SELECT * FROM media_items WHERE status = ?",
-                                          {toSqlValue(YardStatus::Processing)});
+        return yardItemsWithStatus(session, YardStatus::Processing);
     });
     if (!leaked) {
         qWarning().noquote() << u"[Queue] leaked-item sweep failed: " + leaked.error().message;

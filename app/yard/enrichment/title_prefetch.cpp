@@ -6,6 +6,7 @@
 #include "app/identify/metadata/vlx_proxy.h"
 #include "app/yard/enrichment/enrichment_pass.h"
 #include "app/yard/media_item_status.h"
+#include "app/yard/yard_selections.h"
 
 #include <QDebug>
 #include <QFuture>
@@ -96,8 +97,7 @@ std::vector<PendingShow> pendingShowSeasons(const std::vector<MediaItem>& pendin
 void batchPreFetchPending(LibraryDatabase& database, VlxProxy& client, QThreadPool& pool,
                           const PrefetchProgress& progress) {
     auto pending = database.run([](DbSession& session) {
-        return session.select<MediaItems>("SELECT * FROM media_items WHERE status = ?",
-                                          {toSqlValue(YardStatus::Pending)});
+        return yardItemsWithStatus(session, YardStatus::Pending);
     });
     if (!pending) {
         qWarning().noquote() << u"_batchPreFetchPending: bulk pre-fetch failed (items will fetch individually): " +

@@ -7,6 +7,7 @@
 #include "app/db/library_database.h"
 #include "app/db/queries/switching_yard_queries.h"
 #include "app/db/row_writes.h"
+#include "app/yard/yard_selections.h"
 
 #include <QSet>
 #include <QThreadPool>
@@ -190,13 +191,12 @@ Result<LibraryAdmission> admitLibraryFiles(LibraryDatabase& database, const QStr
     if (items.empty()) return admission;
     auto inserted = database.run([&items](DbSession& session) {
         return session.transaction([&]() -> DbResult<int> {
-            auto pending = session.queryValue("SELECT COUNT(*) FROM media_items WHERE status = ?",
-                                              {toSqlValue(YardStatus::Pending)});
+            auto pending = countYardItemsWithStatus(session, YardStatus::Pending);
             if (!pending) return tl::make_unexpected(pending.error());
             for (MediaItem& item : items) {
                 if (auto saved = saveMediaItem(session, item); !saved) return tl::make_unexpected(saved.error());
             }
-            return *pending ? static_cast<int>(std::get<qint64>(**pending)) : 0;
+            return *pending;
         });
     });
     if (!inserted) return tl::make_unexpected(inserted.error().message);

@@ -6,6 +6,7 @@
 #include "app/db/tables/table_helpers.h"
 #include "app/yard/intake/content_duplicates.h"
 #include "app/yard/media_item_status.h"
+#include "app/yard/yard_selections.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -128,7 +129,7 @@ private:
 
 Result<int> checkGroups(LibraryDatabase& database, const std::optional<QSet<qint64>>& onlyIds) {
     auto items = database.run(
-        [](DbSession& session) { return selectWhere<MediaItems>(session, "WHERE type = 'TV' ORDER BY id ASC"); });
+        [](DbSession& session) { return tvYardItems(session); });
     if (!items) return tl::make_unexpected(items.error().message);
     const std::vector<SameEpisodeGroup> groups = sameEpisodeGroups(*items, onlyIds);
     GroupChecker checker(database, std::move(*items));

@@ -132,7 +132,7 @@ void SwitchingYardIntake::intakeEnded(const SwitchingYardIntake::Outcome& outcom
     }
     if (!kept.isEmpty()) call(hooks_.intakeSummary, run->counters);
     if (run->added > 0) call(hooks_.startEnrichment);
-    call(done, Result<IntakeAdded>(IntakeAdded{run->added, run->stopped, outcome.refusal, run->ids}));
+    call(done, Result<IntakeAdded>(IntakeAdded{run->added, run->stopped, outcome.refusal, run->ids, run->counters}));
 }
 
 void SwitchingYardIntake::sendLibraryFilesToYard(
@@ -205,6 +205,17 @@ void SwitchingYardIntake::sendOneFileToYard(const QString& path, const QString& 
         }
         tell(screen, added->added == 0 ? IntakeNoticeKind::Information : IntakeNoticeKind::Success,
              oneFileSentNotice(added->added, shownName, QFileInfo(path).fileName()), 0, true);
+    });
+}
+
+void SwitchingYardIntake::sendNamingIssuesToYard(const QStringList& paths, const IntakeScreenCalls& screen) {
+    if (paths.isEmpty()) return;
+    processPaths(paths, [screen, count = static_cast<int>(paths.size())](const Result<IntakeAdded>& added) {
+        if (!added) {
+            tell(screen, IntakeNoticeKind::Error, sendFailureNotice(count, added.error()));
+            return;
+        }
+        tell(screen, IntakeNoticeKind::Success, namingIssuesSentNotice(added->added));
     });
 }
 

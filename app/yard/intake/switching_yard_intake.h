@@ -63,6 +63,7 @@ struct IntakeAdded {
     // Why the first path left out was refused, and how to allow its folder.
     std::optional<QString> refusal = std::nullopt;
     QList<qint64> ids = {};  // of the items that came in, in their order
+    IntakeCounters counters = {};  // what the walks left out, and why
     bool operator==(const IntakeAdded&) const = default;
 };
 
@@ -103,6 +104,9 @@ public:
                                std::function<void(bool sent)> done);
     // One file from its details, through processPaths.
     void sendOneFileToYard(const QString& path, const QString& shownName, const IntakeScreenCalls& screen);
+    // The files of the naming-issues list, through processPaths; the screen
+    // hears how many came in, or why the send failed.
+    void sendNamingIssuesToYard(const QStringList& paths, const IntakeScreenCalls& screen);
 
     // Marks repeated episodes; with ids, only the groups holding one of them.
     void checkSameEpisodeDuplicates(const std::optional<QSet<qint64>>& onlyIds, CountDone done = {});

@@ -86,7 +86,9 @@ void runShowMerge(QWidget* page, ShowMergeServices services, std::vector<ShowToM
         continueOnThreadOf(
             page,
             services.database->submit([request, now](DbSession& session) { return mergeShows(session, request, now); }),
-            [page, keptName, onMerged](const DbResult<ShowMergeResult>& result) {
+            [page, keptName, onMerged, chosenNamesRemoved = services.chosenNamesRemoved](
+                const DbResult<ShowMergeResult>& result) {
+                if (result && !result->chosenNamesRemoved.isEmpty() && chosenNamesRemoved) chosenNamesRemoved();
                 if (!page->isVisible()) return;
                 if (!result) {
                     LibraryNoticeText notice;

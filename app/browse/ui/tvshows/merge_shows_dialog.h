@@ -37,6 +37,9 @@ private:
 struct ShowMergeServices {
     std::shared_ptr<LibraryDatabase> database;
     const Clock& clock;
+    // After a merge that dropped chosen show names: the Switching Yard lays
+    // the chosen names over its proposals again. None: nobody is told.
+    std::function<void()> chosenNamesRemoved;
 };
 
 // The page side of a merge: with two or more ticked shows, sorts them by key,

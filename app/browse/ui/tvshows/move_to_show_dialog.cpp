@@ -1,6 +1,6 @@
 #include "app/browse/ui/tvshows/move_to_show_dialog.h"
 
-#include "app/browse/fix_match/fix_match_service.h"
+#include "app/browse/tvshows/move_to_show_candidates.h"
 #include "app/browse/tvshows/move_to_show_texts.h"
 #include "app/catalog/ui/library_notices.h"
 #include "app/db/library_database.h"
@@ -32,10 +32,10 @@ void offUiThread(QWidget* page, const BackgroundRunner& runner, Work work, Deliv
                        });
 }
 
-// The library's shows by name with their representative episodes.
-std::map<QString, LibraryEpisode> libraryShows(LibraryDatabase& database) {
+// The shows this episode can go to, each with its first episode.
+std::map<QString, LibraryEpisode> candidateShows(LibraryDatabase& database, const LibraryEpisode& episode) {
     const auto episodes = database.run([](DbSession& session) { return selectWhere<LibraryEpisodes>(session); });
-    return episodes ? libraryShowsByName(*episodes) : std::map<QString, LibraryEpisode>{};
+    return episodes ? moveToShowCandidates(*episodes, episode) : std::map<QString, LibraryEpisode>{};
 }
 
 }  // namespace
@@ -78,14 +78,12 @@ void MoveToShowDialog::refill(const QString& filter) {
 
 void runEpisodeMoveToShow(QWidget* page, const EpisodeMoveServices& services, const LibraryEpisode& episode) {
     if (page == nullptr || !services.moveEpisodeToShow) return;
-    const QString ownName = episode.showName.value_or(QString()).trimmed();
     offUiThread<std::map<QString, LibraryEpisode>>(
-        page, services.runInBackground, [database = services.database] { return libraryShows(*database); },
-        [page, services, episode, ownName](const std::map<QString, LibraryEpisode>& shows) {
+        page, services.runInBackground,
+        [database = services.database, episode] { return candidateShows(*database, episode); },
+        [page, services, episode](const std::map<QString, LibraryEpisode>& shows) {
             QStringList names;
-            for (const auto& [name, representative] : shows) {
-                if (name != ownName) names << name;
-            }
+            for (const auto& [name, sample] : shows) names << name;
             if (names.isEmpty()) {
                 showLibraryNotice(page, noOtherShowsNotice());
                 return;
@@ -95,9 +93,9 @@ void runEpisodeMoveToShow(QWidget* page, const EpisodeMoveServices& services, co
             QObject::connect(dialog, &QDialog::accepted, page, [page, services, episode, shows, dialog] {
                 const std::optional<QString> chosen = dialog->chosenShow();
                 if (!chosen || !page->isVisible()) return;
-                const LibraryEpisode& target = shows.at(*chosen);
-                const EpisodeMoveToShow move{episode.id, *chosen, target.filePath, target.seriesTvdbId,
-                                             target.seriesTmdbId};
+                const LibraryEpisode& sample = shows.at(*chosen);
+                const EpisodeMoveToShow move{episode.id, *chosen, moveTargetPathOf(sample), sample.seriesTvdbId,
+                                             sample.seriesTmdbId};
                 offUiThread<EpisodeMoveAnswer>(
                     page, services.runInBackground, [hook = services.moveEpisodeToShow, move] { return hook(move); },
                     [page, show = *chosen](const EpisodeMoveAnswer& answer) {

@@ -43,7 +43,7 @@ struct EpisodeMoveServices {
     MoveEpisodeToShow moveEpisodeToShow;
 };
 
-// An episode's "Move to another show…": reads the library's other shows off
+// An episode's "Move to another show…": reads the shows in other folders off
 // the UI thread, says so when there is none, else asks for one, moves the
 // file there off the UI thread and reports how it went. Each step goes on
 // only while `page` is shown.

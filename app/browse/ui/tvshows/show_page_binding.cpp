@@ -134,14 +134,9 @@ EpisodeDetailsInputs episodeDetailsInputs(const TvShowsPageState& state, const L
     inputs.showKey = state.openShowKey().value_or(QString());
     inputs.showDisplayName = state.displayName(inputs.showKey);
     inputs.episode = episode;
-    std::vector<std::optional<qint64>> tvdbIds;
-    std::vector<std::optional<qint64>> tmdbIds;
-    for (const LibraryEpisode* other : state.episodesOf(inputs.showKey)) {
-        tvdbIds.push_back(other->seriesTvdbId);
-        tmdbIds.push_back(other->seriesTmdbId);
-    }
-    inputs.seriesTvdbId = episode.seriesTvdbId ? episode.seriesTvdbId : mostCommonId(tvdbIds);
-    inputs.seriesTmdbId = episode.seriesTmdbId ? episode.seriesTmdbId : mostCommonId(tmdbIds);
+    const EpisodeSeriesIds series = episodeSeriesIds(episode, state.episodesOf(inputs.showKey));
+    inputs.seriesTvdbId = series.tvdb;
+    inputs.seriesTmdbId = series.tmdb;
     inputs.attention = attentionFlagsOfEpisode(episode, state.audioFlaggedPaths(), state.compressCandidatePaths());
     return inputs;
 }

@@ -59,14 +59,14 @@ void TvShowsPage::refreshSelectionBar() {
         send.label = QStringLiteral("Send to Switching Yard");
         send.tooltip = sendTooltip;
         send.key = sendKey;
-        send.enabled = !state_.showsForBulkAction().isEmpty();
+        send.enabled = !state_.selectedShows().isEmpty();
         send.onTriggered = [this] { sendSelectedShowsToYard(); };
         config.actions.push_back(send);
     }
     SelectionBarAction merge;
     merge.label = QStringLiteral("Merge into one show…");
     merge.key = QStringLiteral("tv-merge-shows");
-    const bool enoughToMerge = state_.showsForBulkAction().size() >= 2;
+    const bool enoughToMerge = state_.selectedShows().size() >= 2;
     if (!parts_.mergeShows) {
         merge.enabled = false;
         merge.tooltip = QStringLiteral("Treat these as one show.") + notInThisBuildSuffix();
@@ -89,7 +89,7 @@ void TvShowsPage::refreshSelectionBar() {
         organise.label = QStringLiteral("Organize…");
         organise.tooltip = organiseTooltip;
         organise.key = QStringLiteral("tv-organise");
-        organise.enabled = !state_.showsForBulkAction().isEmpty();
+        organise.enabled = !state_.selectedShows().isEmpty();
         organise.onTriggered = [this] { organiseSelectedShows(); };
         config.actions.push_back(organise);
     }
@@ -107,7 +107,7 @@ void TvShowsPage::refreshSelectionBar() {
         fix.label = QStringLiteral("Fix match…");
         fix.tooltip = fixTooltip;
         fix.key = QStringLiteral("tv-fix-match");
-        fix.enabled = !state_.showsForBulkAction().isEmpty();
+        fix.enabled = !state_.selectedShows().isEmpty();
         fix.onTriggered = [this] { fixSelectedShows(); };
         config.actions.push_back(fix);
     }
@@ -115,7 +115,7 @@ void TvShowsPage::refreshSelectionBar() {
 }
 
 void TvShowsPage::mergeSelectedShows() {
-    const QStringList keys = state_.showsForBulkAction();
+    const QStringList keys = state_.selectedShowKeys();
     std::vector<ShowToMerge> shows;
     for (const QString& key : keys) {
         ShowToMerge show{key, state_.displayName(key), {}};
@@ -124,8 +124,8 @@ void TvShowsPage::mergeSelectedShows() {
         shows.push_back(std::move(show));
     }
     QPointer<TvShowsPage> page(this);
-    parts_.mergeShows(this, std::move(shows), [page, keys] {
-        if (page) page->state_.finishBulkAction(keys);
+    parts_.mergeShows(this, std::move(shows), [page] {
+        if (page) page->state_.clearShowSelection();
     });
 }
 
@@ -136,7 +136,7 @@ std::optional<FixMatchRequest> TvShowsPage::showFixRequest(const QString& key) c
 }
 
 void TvShowsPage::fixSelectedShows() {
-    QStringList keys = state_.showsForBulkAction();
+    QStringList keys = state_.selectedShowKeys();
     std::sort(keys.begin(), keys.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     std::vector<FixMatchRequest> requests;
@@ -146,16 +146,19 @@ void TvShowsPage::fixSelectedShows() {
     if (requests.empty()) return;
     QPointer<TvShowsPage> page(this);
     // Each group is read again from the page before its turn: an earlier fix
-    // may have taken its episodes away.
+    // may have taken its episodes away. It keeps the "not a show" flag it
+    // was offered with.
     RefreshFixRequest refresh = [page](const FixMatchRequest& request) -> std::optional<FixMatchRequest> {
-        return page ? page->showFixRequest(request.showName) : std::nullopt;
+        std::optional<FixMatchRequest> fresh = page ? page->showFixRequest(request.showName) : std::nullopt;
+        if (fresh) fresh->notAShow = request.notAShow;
+        return fresh;
     };
     parts_.fixInTurn(this, std::move(requests), std::move(refresh),
-                     [page, keys](const std::vector<FixMatchRequest>& remaining) {
+                     [page](const std::vector<FixMatchRequest>& remaining) {
                          if (!page) return;
                          QStringList left;
                          for (const FixMatchRequest& request : remaining) left << request.showName;
-                         page->state_.finishBulkAction(keys, left);
+                         page->state_.selectOnlyShows(left);
                      });
 }
 
@@ -168,20 +171,18 @@ void TvShowsPage::fixShow(const QString& key, bool notAShow) {
 }
 
 void TvShowsPage::sendSelectedShowsToYard() {
-    const QStringList keys = state_.showsForBulkAction();
     QStringList paths;
-    for (const LibraryEpisode* episode : state_.episodesOfShows(keys)) paths << episode->filePath;
+    for (const LibraryEpisode* episode : state_.episodesOfShows(state_.selectedShowKeys())) paths << episode->filePath;
     if (paths.isEmpty()) return;
-    state_.finishBulkAction(keys);
+    state_.clearShowSelection();
     parts_.sendToSwitchingYard(this, paths);
 }
 
 void TvShowsPage::organiseSelectedShows() {
-    const QStringList keys = state_.showsForBulkAction();
     std::vector<LibraryEpisode> episodes;
-    for (const LibraryEpisode* episode : state_.episodesOfShows(keys)) episodes.push_back(*episode);
+    for (const LibraryEpisode* episode : state_.episodesOfShows(state_.selectedShowKeys()))
+        episodes.push_back(*episode);
     if (episodes.empty()) return;
-    state_.finishBulkAction(keys);
     parts_.organise(this, std::move(episodes));
 }
 

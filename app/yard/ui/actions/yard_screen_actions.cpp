@@ -124,14 +124,20 @@ void YardScreenActions::approveSelected() {
     });
 }
 
+// Every approvable item changes, also those a filter hides; the notice, shown
+// at once, counts the ones the list shows.
 void YardScreenActions::approveAll() {
-    // Only what the list shows: a filter that hides items keeps them as they
-    // are, and the notice counts what was approved.
-    const QList<qint64> ids = approvableIds(services_.state.shownItems());
-    if (ids.isEmpty()) return;
-    approve(ids, [this](int approved) {
-        if (approved > 0) notify(NoticeSeverity::Success, QStringLiteral("Approved"), approvedShownText(approved));
-    });
+    const auto shown = static_cast<int>(approvableIds(services_.state.shownItems()).size());
+    if (shown == 0) return;
+    LibraryDatabase& database = services_.database;
+    calls_.run<DbResult<int>>(
+        [&database](std::stop_token) {
+            return database.run([](DbSession& session) { return approveAllYardItems(session); });
+        },
+        [this](const DbResult<int>& approved) {
+            if (!approved) showError(QStringLiteral("Could not approve"), approved.error().message);
+        });
+    notify(NoticeSeverity::Success, QStringLiteral("Approved"), approvedShownText(shown));
 }
 
 void YardScreenActions::confirmRemoveSelected() {
@@ -408,7 +414,11 @@ void YardScreenActions::addDroppedPaths(const QStringList& paths) {
             self->notify(NoticeSeverity::Info, addingStoppedText(added->added), {});
             return;
         }
-        const DropNotice notice = droppedPathsNotice(dropped, added->added, added->refusal.value_or(QString()));
+        // What the walks left out, then why a path was refused and how to allow its folder.
+        QStringList leftOut;
+        if (const QString summary = intakeSummaryText(added->counters); !summary.isEmpty()) leftOut << summary;
+        if (added->refusal) leftOut << *added->refusal;
+        const DropNotice notice = droppedPathsNotice(dropped, added->added, leftOut.join(QLatin1Char(' ')));
         if (notice.show)
             self->notify(notice.success ? NoticeSeverity::Success : NoticeSeverity::Warning, notice.title, notice.text);
     });

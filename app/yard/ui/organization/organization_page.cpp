@@ -88,7 +88,7 @@ void OrganizationPage::showChosenTab() {
 }
 
 QWidget* OrganizationPage::makeView(int tab) {
-    if (tab == kNamingTab) return new NamingIssuesView(*issues_);
+    if (tab == kNamingTab) return new NamingIssuesView(*issues_, services_.sendToSwitchingYard);
     if (tab == kFileIntegrityTab && services_.makeFileIntegrityView) return services_.makeFileIntegrityView();
     if (tab == kOrganizeByTab) return makeOrganizeByGuide(services_, tabs_);
     return new FolderMapView(services_, tabs_, *issues_);

@@ -36,6 +36,9 @@ struct OrganizationServices {
     std::function<QWidget*()> makeFileIntegrityView;
     // Shows the home page of that name; false when the shell has none.
     std::function<bool(const QString& page)> openPage;
+    // Sends the files of the naming issues to the Switching Yard and tells
+    // `from` how many came in.
+    std::function<void(QWidget* from, const QStringList& paths)> sendToSwitchingYard;
 };
 
 }  // namespace vlx

@@ -42,13 +42,27 @@ QWidget* noIssuesPanel() {
 
 }  // namespace
 
-NamingIssuesView::NamingIssuesView(NameIssuesFeed& issues, QWidget* parent) : QWidget(parent), issues_(issues) {
+NamingIssuesView::NamingIssuesView(NameIssuesFeed& issues, SendToYard sendToYard, QWidget* parent)
+    : QWidget(parent), issues_(issues), sendToYard_(std::move(sendToYard)) {
     setObjectName(QStringLiteral("naming-issues"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 8, 0, 0);
+    auto* controls = new QHBoxLayout;
     showIgnored_ = new QCheckBox;
     showIgnored_->setObjectName(QStringLiteral("naming-show-ignored"));
-    column->addWidget(showIgnored_);
+    controls->addWidget(showIgnored_);
+    controls->addStretch();
+    if (sendToYard_) {
+        send_ = secondaryButton(QStringLiteral("Send to Switching Yard"));
+        send_->setObjectName(QStringLiteral("naming-send-to-yard"));
+        connect(send_, &QPushButton::clicked, this, [this] {
+            QStringList paths;
+            for (const NamingDeviation& issue : issues_.issues()) paths << issue.filePath;
+            if (!paths.isEmpty()) sendToYard_(this, paths);
+        });
+        controls->addWidget(send_);
+    }
+    column->addLayout(controls);
     stack_ = new QStackedWidget;
     stack_->addWidget(noIssuesPanel());
     list_ = new LazyRowList([this](int row) -> QWidget* {
@@ -107,6 +121,7 @@ void NamingIssuesView::redraw() {
     list_->setRows(0, kIssueRowHeight);
     list_->setRows(count == 0 ? 0 : count + 1, kIssueRowHeight);
     stack_->setCurrentIndex(count == 0 ? 0 : 1);
+    if (send_ != nullptr) send_->setEnabled(current > 0);
     if (rowHadFocus) (count == 0 ? static_cast<QWidget*>(showIgnored_) : list_)->setFocus(Qt::OtherFocusReason);
     if (issues_.isReady()) {
         qInfo().noquote() << QStringLiteral("NamingIssuesView: listed %1 name issues, %2 ignored %3")
