@@ -206,6 +206,10 @@ protected:
         deps.autoResumeDelay = resumeDelay;
         deps.settings = &settings;
         deps.followUps = followUps;
+        // The graphics card is asked only where a test put a stand-in nvidia-smi.
+        deps.encoderLoad = [folder = dir.filePath(QStringLiteral("sbin"))] {
+            return queryEncoderLoad(ProcessRunner(), {folder});
+        };
         return std::make_unique<TranscodeQueueService>(std::move(deps));
     }
 
@@ -554,6 +558,24 @@ TEST_F(TranscodeQueueServiceTest, CancellingARunningJobStopsFfmpegAndLeavesNothi
     EXPECT_TRUE(ended.partialOutputPath->contains(QStringLiteral("/.vlx-trash/")));
     EXPECT_EQ(test::readFile(*ended.partialOutputPath), QByteArray("half an encode"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return storedStatus(*job->dbId) == QStringLiteral("cancelled"); }, 10000));
+}
+
+// While a job runs, the busiest card's encoder and decoder load is stored on
+// it; the figures leave with the run.
+TEST_F(TranscodeQueueServiceTest, TheEncoderLoadIsSampledOnTheRunningJobAndLeavesWithItsRun) {
+    const QString tool = test::writeFile(dir.filePath(QStringLiteral("sbin")), QStringLiteral("nvidia-smi"),
+                                         "#!/bin/sh\nprintf '45, 12\\n80, 3\\n'\n");
+    ASSERT_TRUE(QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    auto queue = service(scriptEngine(kStubbornHalfEncodeFfmpeg));
+    const auto job = added(queue->enqueue(request(TranscodeOutputMode::spawnVersion, QStringLiteral("small"))));
+    ASSERT_TRUE(job);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return jobNumbered(*queue, job->jobNumber)->encoderLoadPercent == 80; }, 10000));
+    EXPECT_EQ(jobNumbered(*queue, job->jobNumber)->decoderLoadPercent, 3);
+
+    ASSERT_TRUE(queue->cancelJob(job->jobNumber));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasEnded(*queue, job->jobNumber); }, 20000));
+    EXPECT_FALSE(jobNumbered(*queue, job->jobNumber)->encoderLoadPercent.has_value());
+    EXPECT_FALSE(jobNumbered(*queue, job->jobNumber)->decoderLoadPercent.has_value());
 }
 
 // The program closes mid-conversion: an ffmpeg that ignores the terminate
