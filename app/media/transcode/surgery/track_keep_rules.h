@@ -1,11 +1,7 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <QString>
 #include <QStringList>
-
-#include <optional>
 
 namespace vlx {
 
@@ -13,7 +9,6 @@ namespace vlx {
 enum class DefaultSubtitlePolicy { none, firstKept, forcedOnly };
 
 QString defaultSubtitlePolicyName(DefaultSubtitlePolicy policy);
-std::optional<DefaultSubtitlePolicy> defaultSubtitlePolicyFromName(const QString& name);
 
 // The user's choices of which audio and subtitle tracks stay in a file.
 // Languages are listed in order of preference: the first kept audio track
@@ -29,8 +24,5 @@ struct TrackKeepRules {
 
     friend bool operator==(const TrackKeepRules&, const TrackKeepRules&) = default;
 };
-
-// The rules as one JSON object, keys in field order, the policy by value name.
-nlohmann::ordered_json trackKeepRulesToJson(const TrackKeepRules& rules);
 
 }  // namespace vlx
