@@ -58,9 +58,6 @@ std::optional<MatchIssueStatus> matchIssueStatusFromText(const QString& text) {
 std::optional<MatchIssueKind> issueKindOf(const ServerMatchIssue& issue) {
     return matchIssueKindFromText(issue.issueType);
 }
-std::optional<MatchIssueStatus> issueStatusOf(const ServerMatchIssue& issue) {
-    return matchIssueStatusFromText(issue.status);
-}
 
 std::optional<ServerMatchIssue> newServerMatchIssue(const ServerMatchFinding& finding, const QString& serverName,
                                                     const QDateTime& now) {

@@ -34,9 +34,8 @@ std::optional<MatchIssueKind> matchIssueKindFromText(const QString& text);
 QString matchIssueStatusText(MatchIssueStatus status);
 std::optional<MatchIssueStatus> matchIssueStatusFromText(const QString& text);
 
-// The kind and status of a stored issue; nothing for a word of neither list.
+// The kind of a stored issue; nothing for a word not in the list.
 std::optional<MatchIssueKind> issueKindOf(const ServerMatchIssue& issue);
-std::optional<MatchIssueStatus> issueStatusOf(const ServerMatchIssue& issue);
 
 // One finding of a check. Without `issueType` the item agrees.
 struct ServerMatchFinding {
