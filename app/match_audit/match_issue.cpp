@@ -51,9 +51,6 @@ std::optional<MatchIssueKind> matchIssueKindFromText(const QString& text) {
 QString matchIssueStatusText(MatchIssueStatus status) {
     return issueWordOf(kIssueStatusWords, status);
 }
-std::optional<MatchIssueStatus> matchIssueStatusFromText(const QString& text) {
-    return issueWordValue(kIssueStatusWords, text);
-}
 
 std::optional<MatchIssueKind> issueKindOf(const ServerMatchIssue& issue) {
     return matchIssueKindFromText(issue.issueType);

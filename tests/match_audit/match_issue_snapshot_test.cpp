@@ -43,11 +43,9 @@ TEST(MatchIssueWords, KindsAndStatusesReadBackFromTheirStoredWords) {
     };
     for (const StatusWord& entry : statuses) {
         EXPECT_EQ(matchIssueStatusText(entry.status), QLatin1String(entry.word));
-        EXPECT_EQ(matchIssueStatusFromText(QLatin1String(entry.word)), entry.status) << entry.word;
     }
     for (const char* stranger : {"Wrong_Match", "wrong-match", "", "fixed"}) {
         EXPECT_EQ(matchIssueKindFromText(QLatin1String(stranger)), std::nullopt) << stranger;
-        EXPECT_EQ(matchIssueStatusFromText(QLatin1String(stranger)), std::nullopt) << stranger;
     }
 }
 
