@@ -130,8 +130,8 @@ std::optional<QString> moveKeptFileBack(LibraryDatabase& database, const TrackRe
     JournalledFileOp change(database, undoStepOrigin(undone));
     if (std::optional<QString> refused = takeKeptFileBack(change, undoStepDetails(undone), kept, place)) return refused;
     FileChangeRecord record = undoStepRecord(undone.id);
-    record.also = [markUndone = std::move(record.also), place](DbSession& session,
-                                                               std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+    record.also = [markUndone = std::move(record.also), place](
+                      DbSession& session, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
         if (auto marked = markUndone(session, entries); !marked) return marked;
         return repointConvertedRowsIn(session, place, place, QFileInfo(place).size());
     };

@@ -136,7 +136,8 @@ TEST_F(PlexOrderCheckTest, AServerThatCannotBeReadIsListedWithItsReasonAndARunDo
     SecureStoreTransforms locked;
     locked.protect = [](const QByteArray& bytes) -> Result<QByteArray, SecureStoreError> { return bytes; };
     locked.unprotect = [](const QByteArray&) -> Result<QByteArray, SecureStoreError> {
-        return tl::make_unexpected(SecureStoreError{SecureStoreErrorKind::KeyUnavailable, u"the keyring is locked"_s, {}});
+        return tl::make_unexpected(
+            SecureStoreError{SecureStoreErrorKind::KeyUnavailable, u"the keyring is locked"_s, {}});
     };
     const auto lockedConnections = std::make_shared<servers::SavedServerConnections>(
         database,

@@ -24,10 +24,14 @@ using RowKey = std::tuple<QString, QString, QString, QString>;
 
 QString kindWord(ReconciliationKind kind) {
     switch (kind) {
-        case ReconciliationKind::serverOnly: return u"server_only"_s;
-        case ReconciliationKind::localOnly: return u"local_only"_s;
-        case ReconciliationKind::matchedByName: return u"matched_by_name"_s;
-        case ReconciliationKind::mismatch: return u"mismatch"_s;
+        case ReconciliationKind::serverOnly:
+            return u"server_only"_s;
+        case ReconciliationKind::localOnly:
+            return u"local_only"_s;
+        case ReconciliationKind::matchedByName:
+            return u"matched_by_name"_s;
+        case ReconciliationKind::mismatch:
+            return u"mismatch"_s;
     }
     return {};
 }
@@ -35,8 +39,8 @@ QString kindWord(ReconciliationKind kind) {
 std::vector<RowKey> rowKeysOf(const ReconciliationResult& result) {
     std::vector<RowKey> keys;
     for (const ReconciliationRow& row : result.rows)
-        keys.emplace_back(kindWord(row.kind), row.localPath.value_or(QString()),
-                          row.serverPath.value_or(QString()), row.note);
+        keys.emplace_back(kindWord(row.kind), row.localPath.value_or(QString()), row.serverPath.value_or(QString()),
+                          row.note);
     return keys;
 }
 

@@ -1,3 +1,4 @@
+#include "app/media/ui/transcode/hdr_info_tab.h"
 #include "app/core/processing_center.h"
 #include "app/media/transcode/hdr/hdr_simulation_service.h"
 #include "app/media/transcode/hdr/sdr_preview_jobs.h"
@@ -8,7 +9,6 @@
 #include "app/media/ui/player/compare_files_dialog.h"
 #include "app/media/ui/player/vlx_player_surface.h"
 #include "app/media/ui/transcode/hdr_dialogs.h"
-#include "app/media/ui/transcode/hdr_info_tab.h"
 #include "app/media/ui/transcode/shrink_convert_screen.h"
 #include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
@@ -79,8 +79,8 @@ struct PreviewedFilms {
         const std::vector<TranscodeEstimate> films{film(u"Bright.mkv"_s, u"hdr10"_s),
                                                    film(u"Plain.mkv"_s, std::nullopt)};
         const QString cacheFile = dir.filePath(u"transcode_analysis_cache.json"_s);
-        writeTranscodeAnalysisCache(cacheFile, films, QDateTime::currentDateTime(),
-                                    summarizeTranscodeEstimates(films), std::nullopt);
+        writeTranscodeAnalysisCache(cacheFile, films, QDateTime::currentDateTime(), summarizeTranscodeEstimates(films),
+                                    std::nullopt);
         TranscodeAnalysisServices services;
         services.database = test::openTestDatabase(dir.filePath(u"appdata"_s));
         services.probe = &probe;

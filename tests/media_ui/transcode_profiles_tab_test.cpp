@@ -100,7 +100,8 @@ TEST(TranscodeProfilesTab, CreateEditAndDeleteGoThroughTheStoreOffTheUiThread) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return steps.done(); }, 10000));
     }
     EXPECT_EQ(fixMessage, u"Profile name is required."_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.findChild<QToolButton*>(u"custom-profile-edit"_s) != nullptr; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return tab.findChild<QToolButton*>(u"custom-profile-edit"_s) != nullptr; }, 10000));
     std::vector<TranscodeProfileRow> rows = storedProfiles(*database);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front().name, u"Phone"_s);
@@ -126,7 +127,8 @@ TEST(TranscodeProfilesTab, CreateEditAndDeleteGoThroughTheStoreOffTheUiThread) {
     EXPECT_EQ(rows.front().id, id);
 
     // Cancelling the question keeps the profile; "Delete" removes it from the store and the list.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.findChild<QWidget*>(u"custom-profile-%1"_s.arg(id)) != nullptr; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return tab.findChild<QWidget*>(u"custom-profile-%1"_s.arg(id)) != nullptr; }, 10000));
     for (const QString& answer : {u"Cancel"_s, u"Delete"_s}) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTimer::singleShot(0, [answer] {
@@ -137,7 +139,8 @@ TEST(TranscodeProfilesTab, CreateEditAndDeleteGoThroughTheStoreOffTheUiThread) {
         click(&tab, u"custom-profile-delete"_s);
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return storedProfiles(*database).empty(); }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.findChild<QWidget*>(u"custom-profile-%1"_s.arg(id)) == nullptr; }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return tab.findChild<QWidget*>(u"custom-profile-%1"_s.arg(id)) == nullptr; }, 10000));
     pool.waitForDone();
     EXPECT_EQ(callsOnUiThread.load(), 0);
 }

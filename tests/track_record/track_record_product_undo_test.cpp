@@ -152,9 +152,10 @@ public:
     // The row of a film the scan found gone, due to leave the library.
     void markMissingHdr(const QString& file) {
         auto marked = database->run([&](DbSession& session) {
-            return session.write("UPDATE library_movies SET is_hdr = 1, is_missing = 1, "
-                                 "removal_due_at = '2026-03-08T10:00:00.000Z' WHERE file_path = ?",
-                                 {file}, {TableChange{u"library_movies"_s}});
+            return session.write(
+                "UPDATE library_movies SET is_hdr = 1, is_missing = 1, "
+                "removal_due_at = '2026-03-08T10:00:00.000Z' WHERE file_path = ?",
+                {file}, {TableChange{u"library_movies"_s}});
         });
         ASSERT_TRUE(marked && *marked == 1);
         ASSERT_TRUE(movies().front().removalDueAt.has_value());

@@ -26,8 +26,7 @@ OfferedProfiles offerProfilesForQueue(const std::vector<TranscodeProfile>& custo
 bool profileUsableHere(const TranscodeProfile& profile, const GpuCapabilityReport& report);
 // The convert action's list: the custom profiles, then the built-ins, each
 // kept when `profileUsableHere`.
-OfferedProfiles offerProfilesUsableHere(const std::vector<TranscodeProfile>& custom,
-                                        const GpuCapabilityReport& report);
+OfferedProfiles offerProfilesUsableHere(const std::vector<TranscodeProfile>& custom, const GpuCapabilityReport& report);
 
 // The profile the dialog starts on: the one last used from it, else the
 // analysis's recommendation, else none.

@@ -95,7 +95,8 @@ PipelineStepResult TranscodeStepAdapter::run(const PipelineStepInput& input) {
         case TranscodeRunPhase::completed:
             break;
         case TranscodeRunPhase::failed:
-            return PipelineStepResult::failed(ended.message.value_or(QStringLiteral("Transcode failed without an error message")));
+            return PipelineStepResult::failed(
+                ended.message.value_or(QStringLiteral("Transcode failed without an error message")));
         default:
             return PipelineStepResult::cancelled();
     }
