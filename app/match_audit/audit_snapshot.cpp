@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include <QDebug>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace vlx::match_audit {
 
@@ -74,10 +73,6 @@ std::optional<RestoredAudit> readAuditSnapshotForRestore(LibraryDatabase& databa
         return std::nullopt;
     }
     return RestoredAudit{std::move(*snapshot), row->scanned, row->skipped};
-}
-
-QFuture<Result<ServerAuditCacheSnapshot>> decodeServerAuditResult(const QString& resultsJson) {
-    return QtConcurrent::run([resultsJson] { return readServerAuditSnapshot(resultsJson); });
 }
 
 }  // namespace vlx::match_audit

@@ -5,7 +5,6 @@
 #include "app/base/result.h"
 
 #include <QDateTime>
-#include <QFuture>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -53,11 +52,5 @@ AuditBaseline loadAuditSnapshot(LibraryDatabase& database);
 // "MatchChecker: load audit cache failed: ..." when it cannot be read (an
 // element of "issues" that is not an issue fails it).
 std::optional<RestoredAudit> readAuditSnapshotForRestore(LibraryDatabase& database);
-
-// A stored audit result (`results_json`) decoded on a one-off worker thread,
-// so a large result never holds up the screen: its issues, the servers'
-// machine ids and base addresses, and whether the online checks were
-// skipped. Text that is not such a document fails with a sentence.
-QFuture<Result<ServerAuditCacheSnapshot>> decodeServerAuditResult(const QString& resultsJson);
 
 }  // namespace vlx::match_audit

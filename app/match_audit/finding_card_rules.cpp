@@ -63,11 +63,6 @@ FindingPathRow findingPathRow(const ServerMatchIssue& issue) {
     return row;
 }
 
-QString findingActionName(FindingAction action) {
-    return matchIssueStatusText(action == FindingAction::renamed ? MatchIssueStatus::renamed
-                                                                 : MatchIssueStatus::ignored);
-}
-
 bool offersRename(const ServerMatchIssue& issue) {
     return issue.suggestedName.has_value() && !issue.suggestedName->isEmpty();
 }

@@ -41,10 +41,6 @@ struct FindingPathRow {
 };
 FindingPathRow findingPathRow(const ServerMatchIssue& issue);
 
-// What the card's two buttons tell its owner: the status the issue takes,
-// "renamed" or "ignored".
-enum class FindingAction { renamed, ignored };
-QString findingActionName(FindingAction action);
 // "Rename the file" is offered only for a finding with a suggested name.
 bool offersRename(const ServerMatchIssue& issue);
 

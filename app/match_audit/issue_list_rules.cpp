@@ -44,11 +44,6 @@ std::vector<ServerMatchIssue> withRecheckedIssue(const std::vector<ServerMatchIs
     return kept;
 }
 
-bool isNewIssue(const std::vector<ServerMatchIssue>& list, const ServerMatchIssue& issue) {
-    return std::none_of(list.begin(), list.end(),
-                        [&](const ServerMatchIssue& listed) { return concernSameServerItem(listed, issue); });
-}
-
 QString auditedItemKey(const servers::ServerMediaItem& item) {
     if (item.serverGuid && !item.serverGuid->isEmpty()) return *item.serverGuid;
     return item.filePath.value_or(QString());

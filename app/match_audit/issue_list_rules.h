@@ -35,9 +35,6 @@ std::vector<ServerMatchIssue> withRecheckedIssue(const std::vector<ServerMatchIs
                                                  const QString& filePath,
                                                  const std::optional<ServerMatchIssue>& recheck);
 
-// An issue is new for the list when no issue there concerns its server item.
-bool isNewIssue(const std::vector<ServerMatchIssue>& list, const ServerMatchIssue& issue);
-
 // The key under which a run remembers an audited item: its server key, else
 // its file path, else the empty text.
 QString auditedItemKey(const servers::ServerMediaItem& item);

@@ -7,11 +7,4 @@ QString checkerModeText(CheckerMode mode) {
                                             : QStringLiteral("CheckerMode.vsLocal");
 }
 
-QString scanOutcomeText(const ScanOutcome& outcome) {
-    QString text =
-        u"ScanOutcome({issues: " + QString::number(outcome.issues) + u", cleared: " + QString::number(outcome.cleared);
-    if (outcome.error) text += u", error: " + *outcome.error;
-    return text + u"})";
-}
-
 }  // namespace vlx::match_audit

@@ -53,7 +53,5 @@ struct ScanOutcome {
 
     bool operator==(const ScanOutcome&) const = default;
 };
-// "ScanOutcome({issues: 2, cleared: 0})", with ", error: <text>" when failed.
-QString scanOutcomeText(const ScanOutcome& outcome);
 
 }  // namespace vlx::match_audit

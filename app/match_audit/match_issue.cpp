@@ -51,15 +51,9 @@ std::optional<MatchIssueKind> matchIssueKindFromText(const QString& text) {
 QString matchIssueStatusText(MatchIssueStatus status) {
     return issueWordOf(kIssueStatusWords, status);
 }
-std::optional<MatchIssueStatus> matchIssueStatusFromText(const QString& text) {
-    return issueWordValue(kIssueStatusWords, text);
-}
 
 std::optional<MatchIssueKind> issueKindOf(const ServerMatchIssue& issue) {
     return matchIssueKindFromText(issue.issueType);
-}
-std::optional<MatchIssueStatus> issueStatusOf(const ServerMatchIssue& issue) {
-    return matchIssueStatusFromText(issue.status);
 }
 
 std::optional<ServerMatchIssue> newServerMatchIssue(const ServerMatchFinding& finding, const QString& serverName,

@@ -28,15 +28,14 @@ enum class MatchIssueStatus { open, ignored, cleared, fixedOnServer, renamed };
 // The stored words: "wrong_match", "no_match", "no_match_manual",
 // "se_mismatch", "id_mismatch", "title_mismatch", "missing_local_id",
 // "unverified_match"; and "open", "ignored", "cleared", "fixed_on_server",
-// "renamed". Reading compares exactly and gives nothing for any other word.
+// "renamed". Reading a kind compares exactly and gives nothing for any other
+// word.
 QString matchIssueKindText(MatchIssueKind kind);
 std::optional<MatchIssueKind> matchIssueKindFromText(const QString& text);
 QString matchIssueStatusText(MatchIssueStatus status);
-std::optional<MatchIssueStatus> matchIssueStatusFromText(const QString& text);
 
-// The kind and status of a stored issue; nothing for a word of neither list.
+// The kind of a stored issue; nothing for a word not in the list.
 std::optional<MatchIssueKind> issueKindOf(const ServerMatchIssue& issue);
-std::optional<MatchIssueStatus> issueStatusOf(const ServerMatchIssue& issue);
 
 // One finding of a check. Without `issueType` the item agrees.
 struct ServerMatchFinding {

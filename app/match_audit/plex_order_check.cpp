@@ -23,6 +23,8 @@ constexpr qint64 kOrderCheckMaxBytes = 8 * 1024 * 1024;
 constexpr int kOrderCheckMaxFindings = 20000;
 constexpr int kOrderCheckTextLimit = 600;
 constexpr std::size_t kOrderCheckExamples = 3;
+const QString kServerNotRead =
+    QStringLiteral("Could not read this server. Check that it is running and reachable, then try again.");
 
 std::optional<PlexOrderKind> orderKindNamed(const QString& name) {
     for (PlexOrderKind kind : {PlexOrderKind::differs, PlexOrderKind::cannotTell, PlexOrderKind::same})
@@ -252,11 +254,7 @@ Result<std::vector<PlexOrderServer>> plexOrderServers(LibraryDatabase& database,
     std::vector<PlexOrderServer> servers;
     for (const ServerConnectionRow& row : *rows) {
         if (row.serverType != u"plex" || row.isLocal) continue;
-        servers.push_back({row.name, [&connections, row]() -> std::unique_ptr<servers::MediaServerConnection> {
-                               auto connection = connections.connectionForRow(row);
-                               if (!connection) return nullptr;
-                               return std::move(*connection);
-                           }});
+        servers.push_back({row.name, [&connections, row] { return connections.connectionForRow(row); }});
     }
     return servers;
 }
@@ -328,8 +326,13 @@ Result<void> PlexOrderCheck::runPlexOrderCheck() {
 
 PlexOrderServerResult PlexOrderCheck::checkServer(const PlexOrderServer& server, const LocalEpisodeIndex& index,
                                                   const std::optional<PlexOrderCheckDocument>& previous) {
-    const std::unique_ptr<servers::MediaServerConnection> connection = server.connect();
-    const auto* plex = dynamic_cast<const servers::PlexConnection*>(connection.get());
+    Result<std::unique_ptr<servers::MediaServerConnection>> connection = server.connect();
+    if (!connection) {
+        // Not the server's own answer: the user can only be told to try again.
+        qWarning().noquote() << u"[PlexOrderCheck] " + server.name + u" not read: " + connection.error();
+        return {server.name, kServerNotRead, {}};
+    }
+    const auto* plex = dynamic_cast<const servers::PlexConnection*>(connection->get());
     // Without a sign-in the server is left out, not listed with an error.
     if (!plex) return {};
     auto libraries = plex->readPlexTvLibraries([this, &server, &previous](int done, int total) {

@@ -125,10 +125,10 @@ private:
 };
 
 // A Plex server the check reads: its name and how to connect to it (nothing
-// without a sign-in).
+// without a sign-in; an error when its sign-in cannot be read now).
 struct PlexOrderServer {
     QString name;
-    std::function<std::unique_ptr<servers::MediaServerConnection>()> connect;
+    std::function<Result<std::unique_ptr<servers::MediaServerConnection>>()> connect;
 };
 // The saved Plex servers not marked local, in stored order.
 Result<std::vector<PlexOrderServer>> plexOrderServers(LibraryDatabase& database,

@@ -288,16 +288,6 @@ servers::ServerRead<std::vector<ServerMediaItem>> readReconciledServerItems(cons
 
 }  // namespace
 
-QString reconciliationKindWord(ReconciliationKind kind) {
-    switch (kind) {
-    case ReconciliationKind::serverOnly: return QStringLiteral("server_only");
-    case ReconciliationKind::localOnly: return QStringLiteral("local_only");
-    case ReconciliationKind::matchedByName: return QStringLiteral("matched_by_name");
-    case ReconciliationKind::mismatch: return QStringLiteral("mismatch");
-    }
-    return {};
-}
-
 Result<ReconciliationLibrary> readReconciliationLibrary(LibraryDatabase& database) {
     auto episodes = database.run([](DbSession& session) { return allLibraryEpisodes(session); });
     if (!episodes) return tl::make_unexpected(episodes.error().message);

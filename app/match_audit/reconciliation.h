@@ -30,8 +30,6 @@ enum class ReconciliationKind {
     matchedByName,  // the same file under another path
     mismatch,       // the same file, identified differently
 };
-// "server_only", "local_only", "matched_by_name", "mismatch".
-QString reconciliationKindWord(ReconciliationKind kind);
 
 // One reported pairing. Local fields come from the library row, server fields
 // from the server item. For an episode the server ids are its show's (the

@@ -37,11 +37,6 @@ struct ServerMediaItem {
     bool operator==(const ServerMediaItem&) const = default;
 };
 
-// The record's JSON form: the fields above as keys, in that order, absent
-// fields left out; and back (a document of another shape gives nothing).
-Json serverMediaItemToJson(const ServerMediaItem& item);
-std::optional<ServerMediaItem> serverMediaItemFromJson(const Json& object);
-
 enum class ServerLibraryType { show, movie };
 
 struct ServerLibrary {

@@ -27,13 +27,15 @@ namespace {
 const char* const kFileTables[] = {"library_episodes", "library_movies", "library_media_items"};
 
 // What a file's content told the library about it: read again from the
-// original by the background readers once these are empty.
+// original by the background readers once these are empty. The original is
+// there again, so the row no longer waits to be removed as missing; whether
+// it is HDR stays as the match and the library knew it.
 constexpr const char* kClearVideoFacts =
     "resolution = NULL, file_hash = NULL, file_identity = NULL, link_count = NULL, tracks_json = NULL, "
     "frame_rate = NULL, integrity_hash = NULL, integrity_status = 'Unknown', integrity_detail = NULL, "
     "integrity_checked_at = NULL, file_data_checked_at = NULL, video_codec = NULL, audio_codec = NULL, "
-    "audio_channels = NULL, is_hdr = 0, hdr_format = NULL, bitrate_kbps = NULL, quality_verdict = 'unknown', "
-    "quality_score = NULL, file_modified_at = NULL";
+    "audio_channels = NULL, hdr_format = NULL, bitrate_kbps = NULL, quality_verdict = 'unknown', "
+    "quality_score = NULL, file_modified_at = NULL, is_missing = 0, removal_due_at = NULL";
 constexpr const char* kClearMediaFacts = "resolution = NULL, duration = NULL";
 
 std::vector<TableChange> changeOf(const char* table) {
@@ -129,7 +131,13 @@ std::optional<QString> moveKeptFileBack(LibraryDatabase& database, const TrackRe
                                         const QString& place) {
     JournalledFileOp change(database, undoStepOrigin(undone));
     if (std::optional<QString> refused = takeKeptFileBack(change, undoStepDetails(undone), kept, place)) return refused;
-    if (auto recorded = change.record(undoStepRecord(undone.id)); !recorded) {
+    FileChangeRecord record = undoStepRecord(undone.id);
+    record.also = [markUndone = std::move(record.also), place](
+                      DbSession& session, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+        if (auto marked = markUndone(session, entries); !marked) return marked;
+        return repointConvertedRowsIn(session, place, place, QFileInfo(place).size());
+    };
+    if (auto recorded = change.record(record); !recorded) {
         // The step stays open: the next start finishes it as this undo.
         qWarning().noquote() << "TrackRecord: the move back of" << kept
                              << "is not recorded yet:" << recorded.error().message;

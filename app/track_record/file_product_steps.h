@@ -49,8 +49,9 @@ void removeTrashNote(const QString& trashed);
 // Moves the kept file to `place` as a journalled step of the undo of
 // `undone`: its folder made, the name never replacing anything, across
 // volumes with a verified copy; its record marks `undone` undone with the
-// library rows following, so that a kill after the move settles as that
-// undo. None when it moved, otherwise why not.
+// library rows following and the rows at `place` describing the original
+// again (`repointConvertedRowsIn`), so that a kill after the move settles as
+// that undo. None when it moved, otherwise why not.
 std::optional<QString> moveKeptFileBack(LibraryDatabase& database, const TrackRecordEntry& undone, const QString& kept,
                                         const QString& place);
 // The same move as one step of the caller's change (`stepDetails` naming the

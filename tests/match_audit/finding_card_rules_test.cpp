@@ -52,8 +52,6 @@ TEST(YardFindingCard, RenameIsOfferedOnlyWithASuggestedName) {
     EXPECT_FALSE(offersRename(issue));
     issue.suggestedName = QStringLiteral("Show - S01E01.mkv");
     EXPECT_TRUE(offersRename(issue));
-    EXPECT_EQ(findingActionName(FindingAction::renamed), QStringLiteral("renamed"));
-    EXPECT_EQ(findingActionName(FindingAction::ignored), QStringLiteral("ignored"));
 }
 
 }  // namespace

@@ -131,15 +131,6 @@ TEST(MatchIssueRules, ARecheckReplacesTheIssuesOfItsFileOnItsServerByItsOwnAtThe
                            QStringLiteral("/a.mkv|g|4")}));
 }
 
-TEST(MatchIssueRules, AnIssueIsNewUnlessOneForTheSameFileAndServerKeyIsListed) {
-    const std::vector<ServerMatchIssue> list{listRuleIssueAt(QStringLiteral("/a.mkv"), std::nullopt),
-                                             listRuleIssueAt(QStringLiteral("/b.mkv"), QStringLiteral("g"))};
-    EXPECT_FALSE(isNewIssue(list, listRuleIssueAt(QStringLiteral("/a.mkv"), QString(), QStringLiteral("other"))));
-    EXPECT_FALSE(isNewIssue(list, listRuleIssueAt(QStringLiteral("/b.mkv"), QStringLiteral("g"))));
-    EXPECT_TRUE(isNewIssue(list, listRuleIssueAt(QStringLiteral("/b.mkv"), std::nullopt)));
-    EXPECT_TRUE(isNewIssue(list, listRuleIssueAt(QStringLiteral("/c.mkv"), std::nullopt)));
-}
-
 TEST(MatchIssueRules, AnAuditedItemIsKeyedByItsServerKeyElseItsPath) {
     servers::ServerMediaItem item;
     EXPECT_EQ(auditedItemKey(item), QString());

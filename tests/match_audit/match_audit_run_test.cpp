@@ -10,7 +10,7 @@ namespace {
 
 TEST_F(MatchAuditTest, AFullAuditFindsExactlyTheDeliberateMismatches) {
     const ScanOutcome outcome = checker->runAudit(fullRun());
-    EXPECT_EQ(outcome, (ScanOutcome{4, 0, std::nullopt})) << scanOutcomeText(outcome).toStdString();
+    EXPECT_EQ(outcome, (ScanOutcome{4, 0, std::nullopt})) << outcome.error.value_or(QString()).toStdString();
 
     const MatchCheckerState state = checker->state();
     EXPECT_EQ(keysOf(state.issues), deliberateMismatches());

@@ -43,11 +43,9 @@ TEST(MatchIssueWords, KindsAndStatusesReadBackFromTheirStoredWords) {
     };
     for (const StatusWord& entry : statuses) {
         EXPECT_EQ(matchIssueStatusText(entry.status), QLatin1String(entry.word));
-        EXPECT_EQ(matchIssueStatusFromText(QLatin1String(entry.word)), entry.status) << entry.word;
     }
     for (const char* stranger : {"Wrong_Match", "wrong-match", "", "fixed"}) {
         EXPECT_EQ(matchIssueKindFromText(QLatin1String(stranger)), std::nullopt) << stranger;
-        EXPECT_EQ(matchIssueStatusFromText(QLatin1String(stranger)), std::nullopt) << stranger;
     }
 }
 
@@ -74,7 +72,7 @@ TEST(MatchIssueWords, AFindingBecomesAnOpenIssueThatSurvivesItsJsonForm) {
     ASSERT_TRUE(issue);
     EXPECT_EQ(issue->id, 0);
     EXPECT_EQ(issue->issueType, QStringLiteral("wrong_match"));
-    EXPECT_EQ(issueStatusOf(*issue), MatchIssueStatus::open);
+    EXPECT_EQ(issue->status, QStringLiteral("open"));
     EXPECT_EQ(issue->serverName, QStringLiteral("Den"));
     EXPECT_EQ(issue->localTmdbId, 949);
     EXPECT_EQ(issue->localFilePath, std::nullopt);
@@ -244,14 +242,8 @@ TEST_F(MatchAuditStoreTest, AShowFixSettlesItsEpisodesIssuesAndItsPutBackOpensTh
                                        QStringLiteral("601=open")}));
 }
 
-vlx::Result<ServerAuditCacheSnapshot> decodedOnWorker(const QString& json) {
-    QFuture<vlx::Result<ServerAuditCacheSnapshot>> future = decodeServerAuditResult(json);
-    future.waitForFinished();
-    return future.result();
-}
-
-TEST(DecodeServerAuditResult, AnEmptyObjectHasNoIssuesEmptyMapsAndNoSkippedChecks) {
-    const auto result = decodedOnWorker(QStringLiteral("{}"));
+TEST(StoredAuditResult, AnEmptyObjectHasNoIssuesEmptyMapsAndNoSkippedChecks) {
+    const auto result = readServerAuditSnapshot(QStringLiteral("{}"));
     ASSERT_TRUE(result.has_value()) << result.error().toStdString();
     EXPECT_TRUE(result->issues.empty());
     EXPECT_TRUE(result->machineIds.isEmpty());
@@ -259,8 +251,8 @@ TEST(DecodeServerAuditResult, AnEmptyObjectHasNoIssuesEmptyMapsAndNoSkippedCheck
     EXPECT_FALSE(result->onlineChecksSkipped);
 }
 
-TEST(DecodeServerAuditResult, ReadsEveryIssueAndMap) {
-    const auto result = decodedOnWorker(QStringLiteral(
+TEST(StoredAuditResult, ReadsEveryIssueAndMap) {
+    const auto result = readServerAuditSnapshot(QStringLiteral(
         R"({"issues":[{"filePath":"/tv/a.mkv","serverType":"plex","serverName":"Den","issueType":"title_mismatch",)"
         R"("serverGuid":"plex://episode/5","serverSeason":1},{"filePath":"/tv/b.mkv","serverType":"jellyfin",)"
         R"("serverName":"Attic","issueType":"missing_local_id","status":"ignored"}],)"
@@ -278,9 +270,9 @@ TEST(DecodeServerAuditResult, ReadsEveryIssueAndMap) {
     EXPECT_TRUE(result->onlineChecksSkipped);
 }
 
-TEST(DecodeServerAuditResult, TextThatIsNoAuditResultFailsWithASentence) {
+TEST(StoredAuditResult, TextThatIsNoAuditResultFailsWithASentence) {
     for (const QString& text : {QStringLiteral("not json"), QStringLiteral("[]"), QStringLiteral(R"({"issues":{}})")}) {
-        const auto result = decodedOnWorker(text);
+        const auto result = readServerAuditSnapshot(text);
         ASSERT_FALSE(result.has_value()) << text.toStdString();
         EXPECT_FALSE(result.error().isEmpty());
     }

@@ -53,7 +53,7 @@ protected:
 
 TEST_F(MatchScanTest, AScanKeepsExactlyTheDeliberateDisagreementsAndASecondScanWritesNothing) {
     const ScanOutcome first = checker->runMatchScan();
-    EXPECT_EQ(first, (ScanOutcome{2, 0, std::nullopt})) << scanOutcomeText(first).toStdString();
+    EXPECT_EQ(first, (ScanOutcome{2, 0, std::nullopt})) << first.error.value_or(QString()).toStdString();
     const std::vector<ServerMatchIssue> rows = open();
     EXPECT_EQ(keysOf(rows), scanMismatches());
     EXPECT_EQ(scanRowAt(rows, kRoninPath)->notes, QStringLiteral("TMDB ID: server=10001, local=8195"));
@@ -105,7 +105,7 @@ TEST_F(MatchScanTest, LaterScansClearWhatAgreesAndLeaveTheUsersIgnoreStanding) {
     // Den now holds the library's match for Ronin.
     setPlexFilms(plexFilm("102", "Ronin", kRoninPath, 8195));
     const ScanOutcome second = checker->runMatchScan();
-    EXPECT_EQ(second, (ScanOutcome{0, 451, std::nullopt})) << scanOutcomeText(second).toStdString();
+    EXPECT_EQ(second, (ScanOutcome{0, 451, std::nullopt})) << second.error.value_or(QString()).toStdString();
     EXPECT_TRUE(open().empty());
     EXPECT_EQ(scanRowsWithStatus(*database, "ignored").size(), 1u);
 

@@ -131,6 +131,28 @@ TEST_F(PlexOrderCheckTest, AServerThatCannotBeReadIsListedWithItsReasonAndARunDo
     EXPECT_TRUE(result->servers[0].error->contains(u"Plex")) << result->servers[0].error->toStdString();
     EXPECT_TRUE(result->servers[0].findings.empty());
 
+    // A sign-in the secure store cannot give now is no reason to leave the
+    // server out: it is listed as not read.
+    SecureStoreTransforms locked;
+    locked.protect = [](const QByteArray& bytes) -> Result<QByteArray, SecureStoreError> { return bytes; };
+    locked.unprotect = [](const QByteArray&) -> Result<QByteArray, SecureStoreError> {
+        return tl::make_unexpected(
+            SecureStoreError{SecureStoreErrorKind::KeyUnavailable, u"the keyring is locked"_s, {}});
+    };
+    const auto lockedConnections = std::make_shared<servers::SavedServerConnections>(
+        database,
+        std::make_shared<VlxSecureStorage>(dir.filePath(u"support"_s), locked, SecureStoreErrorReporter{}, nullptr,
+                                           SecureStoreTiming{}),
+        clock);
+    auto unreadable = newCheck([&] { return plexOrderServers(*database, *lockedConnections); });
+    ASSERT_TRUE(unreadable->runPlexOrderCheck());
+    ASSERT_TRUE(unreadable->state().result);
+    ASSERT_EQ(unreadable->state().result->servers.size(), 1u);
+    EXPECT_EQ(unreadable->state().result->servers[0].server, u"Den"_s);
+    EXPECT_EQ(unreadable->state().result->servers[0].error,
+              u"Could not read this server. Check that it is running and reachable, then try again."_s);
+    EXPECT_TRUE(unreadable->state().result->servers[0].findings.empty());
+
     // A failure outside the servers keeps the previous result and says why.
     auto failing = newCheck([]() -> Result<std::vector<PlexOrderServer>> { return tl::make_unexpected(u"no list"_s); });
     failing->loadStored();

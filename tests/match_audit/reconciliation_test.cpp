@@ -22,11 +22,25 @@ using namespace Qt::StringLiterals;
 // (kind word, local path or "", server path or "", note)
 using RowKey = std::tuple<QString, QString, QString, QString>;
 
+QString kindWord(ReconciliationKind kind) {
+    switch (kind) {
+        case ReconciliationKind::serverOnly:
+            return u"server_only"_s;
+        case ReconciliationKind::localOnly:
+            return u"local_only"_s;
+        case ReconciliationKind::matchedByName:
+            return u"matched_by_name"_s;
+        case ReconciliationKind::mismatch:
+            return u"mismatch"_s;
+    }
+    return {};
+}
+
 std::vector<RowKey> rowKeysOf(const ReconciliationResult& result) {
     std::vector<RowKey> keys;
     for (const ReconciliationRow& row : result.rows)
-        keys.emplace_back(reconciliationKindWord(row.kind), row.localPath.value_or(QString()),
-                          row.serverPath.value_or(QString()), row.note);
+        keys.emplace_back(kindWord(row.kind), row.localPath.value_or(QString()), row.serverPath.value_or(QString()),
+                          row.note);
     return keys;
 }
 

@@ -115,12 +115,13 @@ class EncoderLoadToolTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
-    // A stand-in nvidia-smi that records its arguments beside itself.
-    QString fakeNvidiaSmi(const QByteArray& body) {
+    // A stand-in nvidia-smi that records its arguments beside itself; the
+    // folder it is in stands for the system's program folders.
+    QStringList fakeNvidiaSmi(const QByteArray& body) {
         const QString script = test::writeFile(dir.path(), QStringLiteral("nvidia-smi"),
                                                "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/arguments\"\n" + body);
         QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return script;
+        return {dir.filePath(QStringLiteral("empty")), dir.path()};
     }
 
     QTemporaryDir dir;
@@ -135,14 +136,14 @@ TEST_F(EncoderLoadToolTest, TheQueryAsksForBothFiguresAndGivesOnlyASuccessfulAns
               QByteArray("--query-gpu=utilization.encoder,utilization.decoder --format=csv,noheader,nounits\n"));
 
     EXPECT_FALSE(queryEncoderLoad(runner, fakeNvidiaSmi("echo '45, 12'\nexit 9\n")).has_value());
-    EXPECT_FALSE(queryEncoderLoad(runner, dir.filePath(QStringLiteral("absent"))).has_value());
+    EXPECT_FALSE(queryEncoderLoad(runner, {dir.filePath(QStringLiteral("absent"))}).has_value());
 
     // Left to end by itself, the tool would give its figures.
     EXPECT_FALSE(queryEncoderLoad(runner, fakeNvidiaSmi("trap '' TERM\necho '45, 12'\nsleep 30\n")).has_value());
 }
 
 TEST_F(EncoderLoadToolTest, ACardWithoutFiguresMakesTheSamplerUnavailableForGood) {
-    const QString tool = fakeNvidiaSmi("echo '[N/A], [N/A]'\n");
+    const QStringList tool = fakeNvidiaSmi("echo '[N/A], [N/A]'\n");
     std::atomic<int> queries{0};
     EncoderLoadSampler sampler(
         [&] {
@@ -162,7 +163,7 @@ TEST_F(EncoderLoadToolTest, ACardWithoutFiguresMakesTheSamplerUnavailableForGood
 }
 
 TEST_F(EncoderLoadToolTest, SamplesReachTheCallbackUntilNoJobRuns) {
-    const QString tool = fakeNvidiaSmi("printf '45, 12\\n80, 3\\n'\n");
+    const QStringList tool = fakeNvidiaSmi("printf '45, 12\\n80, 3\\n'\n");
     EncoderLoadSampler sampler([&] { return queryEncoderLoad(runner, tool); }, 50ms);
     std::vector<EncoderLoad> first;
     std::vector<EncoderLoad> second;

@@ -131,14 +131,5 @@ TEST(PictureSubtitles, UnsavedAndMissingTracksAreNamedByTheirShortfall) {
     }
 }
 
-TEST(PictureSubtitles, ARowsInventoryIsEmptyForAProbedFileWithoutTracksAndAbsentForAnUnprobedOne) {
-    const TrackInventory tracks = {pictureTestTrack(1, u"audio"_s, u"aac"_s, u"eng"_s)};
-    const QString stored = encodeTrackInventory(tracks);
-    EXPECT_EQ(inventoryFromQualityReport(stored, std::nullopt), tracks);
-    EXPECT_EQ(inventoryFromQualityReport(std::nullopt, u"h264"_s), TrackInventory{});
-    EXPECT_EQ(inventoryFromQualityReport(u"{broken"_s, u"h264"_s), TrackInventory{});
-    EXPECT_EQ(inventoryFromQualityReport(std::nullopt, std::nullopt), std::nullopt);
-}
-
 }  // namespace
 }  // namespace vlx

@@ -134,7 +134,7 @@ TEST_F(SdrPreviewTest, AnHdrFileGetsATonemappedClipAndANewPreviewReplacesTheOldO
     // A second start while it runs is ignored: one Processing Center job.
     EXPECT_TRUE(jobs.start(clip).isFinished());
     EXPECT_EQ(jobs.jobOf(clip)->status, SdrPreviewStatus::running);
-    QTRY_VERIFY_WITH_TIMEOUT(first.isFinished(), 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.isFinished(); }, 60000));
 
     const SdrPreviewJob ready = *jobs.jobOf(clip);
     ASSERT_EQ(ready.status, SdrPreviewStatus::ready) << ready.error.value_or(QString()).toStdString() << "\n"
@@ -169,7 +169,7 @@ TEST_F(SdrPreviewTest, AnHdrFileGetsATonemappedClipAndANewPreviewReplacesTheOldO
     QFuture<void> second = jobs.start(clip);
     EXPECT_FALSE(QFileInfo::exists(ready.clip->path));
     EXPECT_FALSE(jobs.jobOf(clip)->seen);
-    QTRY_VERIFY_WITH_TIMEOUT(second.isFinished(), 60000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.isFinished(); }, 60000));
     ASSERT_EQ(jobs.jobOf(clip)->status, SdrPreviewStatus::ready);
     EXPECT_NE(jobs.jobOf(clip)->clip->path, ready.clip->path);
     EXPECT_EQ(previewFolders().size(), 1);
@@ -207,7 +207,7 @@ TEST_F(SdrPreviewTest, FailuresLeaveNoFolderAndKeepTheirMessage) {
         const HdrSimulationService hdr(probe, scriptedTools(c.script), runner);
         SdrPreviewJobs jobs({&hdr, &center, [&](const QString&, const QVariantMap& details) { notices << details; }});
         QFuture<void> done = jobs.start(video);
-        QTRY_VERIFY_WITH_TIMEOUT(done.isFinished(), 20000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return done.isFinished(); }, 20000));
         const SdrPreviewJob failed = *jobs.jobOf(video);
         EXPECT_EQ(failed.status, SdrPreviewStatus::failed);
         EXPECT_EQ(failed.error, c.error);

@@ -10,6 +10,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace vlx {
@@ -160,6 +162,32 @@ TEST(QueueTranscodeChoices, HidesProfilesThisComputerCannotEncodeAndStartsOnTheL
     ASSERT_TRUE(cpu);
     EXPECT_FALSE(cpu->warning);
     EXPECT_TRUE(encoderRowFor(*builtInProfileById(-6), processorOnlyReport())->warning);
+}
+
+// The convert action asks more of a built-in that wants the graphics card: a
+// hardware encoder for its codec. A custom profile falls back to software.
+TEST(QueueTranscodeChoices, TheConvertActionOffersAGraphicsCardBuiltInOnlyWithAHardwareEncoder) {
+    TranscodeProfile custom = *builtInProfileById(-2);
+    custom.id = 7;
+    custom.isBuiltIn = false;
+    ASSERT_TRUE(custom.useGpuAcceleration);
+    ASSERT_EQ(custom.targetVideoCodec, u"hevc"_s);
+    const auto offeredIds = [](const OfferedProfiles& offered) {
+        std::vector<qint64> ids;
+        for (const TranscodeProfile& profile : offered.profiles) ids.push_back(profile.id);
+        return ids;
+    };
+
+    const OfferedProfiles processorOnly = offerProfilesUsableHere({custom}, processorOnlyReport());
+    EXPECT_EQ(offeredIds(processorOnly), (std::vector<qint64>{7, -8, -9}));  // the custom one and the remuxes
+    EXPECT_EQ(processorOnly.hidden, 12);
+
+    GpuCapabilityReport withHevcCard = processorOnlyReport();
+    withHevcCard.encoders = {HardwareEncoder{u"hevc_nvenc"_s, u"hevc"_s, GpuVendor::nvidia, u"NVENC HEVC"_s}};
+    const std::vector<qint64> offered = offeredIds(offerProfilesUsableHere({custom}, withHevcCard));
+    EXPECT_NE(std::find(offered.begin(), offered.end(), -2), offered.end());
+    EXPECT_EQ(std::find(offered.begin(), offered.end(), -1), offered.end());  // H.264 has no card encoder here
+    EXPECT_TRUE(profileUsableHere(*builtInProfileById(-8), GpuCapabilityReport::empty()));
 }
 
 TEST(ProfileSummary, OneLineOfTheStoredSettings) {

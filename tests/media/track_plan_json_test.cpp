@@ -99,23 +99,5 @@ TEST(TrackPlanJson, AnyValueOfTheWrongTypeMakesTheWholePlanUnreadable) {
     EXPECT_TRUE(planFromJsonText(u"{}"_s).has_value());
 }
 
-TEST(TrackKeepRules, RulesBecomeOneObjectWithThePolicyByName) {
-    TrackKeepRules rules;
-    rules.keepAudioLanguages = {u"fre"_s, u"eng"_s};
-    rules.keepForcedSubs = true;
-    rules.keepUntaggedAudio = true;
-    rules.keepUntaggedSubtitles = true;
-    rules.defaultSubtitle = DefaultSubtitlePolicy::forcedOnly;
-    EXPECT_EQ(trackKeepRulesToJson(rules).dump(),
-              R"({"keepAudioLanguages":["fre","eng"],"keepSubtitleLanguages":[],"keepForcedSubs":true,)"
-              R"("dropCommentary":false,"keepUntaggedAudio":true,"keepUntaggedSubtitles":true,)"
-              R"("defaultSubtitle":"forcedOnly"})");
-    for (DefaultSubtitlePolicy policy :
-         {DefaultSubtitlePolicy::none, DefaultSubtitlePolicy::firstKept, DefaultSubtitlePolicy::forcedOnly}) {
-        EXPECT_EQ(defaultSubtitlePolicyFromName(defaultSubtitlePolicyName(policy)), policy);
-    }
-    EXPECT_EQ(defaultSubtitlePolicyFromName(u"FirstKept"_s), std::nullopt);
-}
-
 }  // namespace
 }  // namespace vlx

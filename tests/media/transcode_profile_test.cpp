@@ -35,7 +35,6 @@ TEST(TranscodeProfileTest, RowTextsReadExactlyWithPlainFallbacks) {
     EXPECT_EQ(profile.audioHandling, AudioHandling::copy);
     EXPECT_EQ(profile.subtitleHandling, SubtitleHandling::copy);
     EXPECT_EQ(profile.outputMode, TranscodeOutputMode::replaceOriginal);
-    EXPECT_EQ(audioHandlingText(AudioHandling::eac3), QStringLiteral("AudioHandling.eac3"));
 }
 
 TEST(TranscodeProfileTest, BuiltInsInListOrderWithTheirRecipes) {

@@ -97,6 +97,14 @@ QByteArray pictureSubtitleStream() {
     return stream;
 }
 
+// The streams of a file as the queue's own probe reads them.
+std::optional<TrackProbe> tracksOf(const QString& path) {
+    const std::optional<nlohmann::ordered_json> probe =
+        probeSourceJson(FfmpegLocator(std::nullopt, QStringLiteral("/usr/bin")), path, 30s);
+    if (!probe) return std::nullopt;
+    return trackProbeOfJson(*probe, path);
+}
+
 class TranscodeQueueServiceTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -206,6 +214,10 @@ protected:
         deps.autoResumeDelay = resumeDelay;
         deps.settings = &settings;
         deps.followUps = followUps;
+        // The graphics card is asked only where a test put a stand-in nvidia-smi.
+        deps.encoderLoad = [folder = dir.filePath(QStringLiteral("sbin"))] {
+            return queryEncoderLoad(ProcessRunner(), {folder});
+        };
         return std::make_unique<TranscodeQueueService>(std::move(deps));
     }
 
@@ -554,6 +566,24 @@ TEST_F(TranscodeQueueServiceTest, CancellingARunningJobStopsFfmpegAndLeavesNothi
     EXPECT_TRUE(ended.partialOutputPath->contains(QStringLiteral("/.vlx-trash/")));
     EXPECT_EQ(test::readFile(*ended.partialOutputPath), QByteArray("half an encode"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return storedStatus(*job->dbId) == QStringLiteral("cancelled"); }, 10000));
+}
+
+// While a job runs, the busiest card's encoder and decoder load is stored on
+// it; the figures leave with the run.
+TEST_F(TranscodeQueueServiceTest, TheEncoderLoadIsSampledOnTheRunningJobAndLeavesWithItsRun) {
+    const QString tool = test::writeFile(dir.filePath(QStringLiteral("sbin")), QStringLiteral("nvidia-smi"),
+                                         "#!/bin/sh\nprintf '45, 12\\n80, 3\\n'\n");
+    ASSERT_TRUE(QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    auto queue = service(scriptEngine(kStubbornHalfEncodeFfmpeg));
+    const auto job = added(queue->enqueue(request(TranscodeOutputMode::spawnVersion, QStringLiteral("small"))));
+    ASSERT_TRUE(job);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return jobNumbered(*queue, job->jobNumber)->encoderLoadPercent == 80; }, 10000));
+    EXPECT_EQ(jobNumbered(*queue, job->jobNumber)->decoderLoadPercent, 3);
+
+    ASSERT_TRUE(queue->cancelJob(job->jobNumber));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasEnded(*queue, job->jobNumber); }, 20000));
+    EXPECT_FALSE(jobNumbered(*queue, job->jobNumber)->encoderLoadPercent.has_value());
+    EXPECT_FALSE(jobNumbered(*queue, job->jobNumber)->decoderLoadPercent.has_value());
 }
 
 // The program closes mid-conversion: an ffmpeg that ignores the terminate
@@ -997,7 +1027,7 @@ TEST_F(TranscodeQueueServiceTest, ATrackRemuxFromTheTracksListDropsTheOtherLangu
                         60s);
     ASSERT_TRUE(ProcessRunner().run(make).succeeded());
     const QByteArray filmBytes = hashOf(film);
-    const std::optional<TrackProbe> probed = readTrackProbe(FfmpegLocator(std::nullopt, QStringLiteral("/usr/bin")), film);
+    const std::optional<TrackProbe> probed = tracksOf(film);
     ASSERT_TRUE(probed);
     ASSERT_EQ(probed->inventory.size(), 2u);
 
@@ -1043,7 +1073,7 @@ TEST_F(TranscodeQueueServiceTest, ATrackRemuxFromTheTracksListDropsTheOtherLangu
     ASSERT_TRUE(QTest::qWaitFor([&] { return hasEnded(*queue, job->jobNumber); }, 60000));
     const TranscodeJob ended = *jobNumbered(*queue, job->jobNumber);
     ASSERT_EQ(ended.status, TranscodeStatus::completed) << ended.errorMessage.value_or(QString()).toStdString();
-    const std::optional<TrackProbe> after = readTrackProbe(FfmpegLocator(std::nullopt, QStringLiteral("/usr/bin")), film);
+    const std::optional<TrackProbe> after = tracksOf(film);
     ASSERT_TRUE(after);
     ASSERT_EQ(after->inventory.size(), 1u);
     EXPECT_EQ(after->inventory.front().language, QStringLiteral("eng"));
@@ -1083,7 +1113,7 @@ TEST_F(TranscodeQueueServiceTest, APictureSubtitleAnMp4CannotHoldIsSavedBesideTh
                         60s);
     const ProcessResult made = ProcessRunner().run(make);
     ASSERT_TRUE(made.succeeded()) << made.standardError.toStdString();
-    const std::optional<TrackProbe> probed = readTrackProbe(FfmpegLocator(std::nullopt, QStringLiteral("/usr/bin")), film);
+    const std::optional<TrackProbe> probed = tracksOf(film);
     ASSERT_TRUE(probed);
     ASSERT_EQ(tracksOfKind(probed->inventory, QStringLiteral("subtitle")).size(), 1u);
     ASSERT_EQ(tracksOfKind(probed->inventory, QStringLiteral("subtitle")).front().codec,
@@ -1102,7 +1132,7 @@ TEST_F(TranscodeQueueServiceTest, APictureSubtitleAnMp4CannotHoldIsSavedBesideTh
     EXPECT_FALSE(ended.note) << ended.note->toStdString();
 
     const QString sidecar = QDir(media).filePath(QStringLiteral("Signs.eng.mks"));
-    const std::optional<TrackProbe> saved = readTrackProbe(FfmpegLocator(std::nullopt, QStringLiteral("/usr/bin")), sidecar);
+    const std::optional<TrackProbe> saved = tracksOf(sidecar);
     ASSERT_TRUE(saved) << "no readable sidecar beside the new version";
     ASSERT_EQ(saved->inventory.size(), 1u);
     EXPECT_EQ(saved->inventory.front().codec, QStringLiteral("hdmv_pgs_subtitle"));

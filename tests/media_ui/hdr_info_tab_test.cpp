@@ -1,3 +1,4 @@
+#include "app/media/ui/transcode/hdr_info_tab.h"
 #include "app/core/processing_center.h"
 #include "app/media/transcode/hdr/hdr_simulation_service.h"
 #include "app/media/transcode/hdr/sdr_preview_jobs.h"
@@ -8,7 +9,7 @@
 #include "app/media/ui/player/compare_files_dialog.h"
 #include "app/media/ui/player/vlx_player_surface.h"
 #include "app/media/ui/transcode/hdr_dialogs.h"
-#include "app/media/ui/transcode/hdr_info_tab.h"
+#include "app/media/ui/transcode/shrink_convert_screen.h"
 #include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
@@ -60,40 +61,56 @@ bool noticeShown(const QString& title) {
     });
 }
 
+// An analysed library of one HDR film and one plain film, and SDR previews
+// made by a stand-in ffmpeg that fails while "fail" lies beside it, else
+// writes the clip.
+struct PreviewedFilms {
+    // Writes the stand-in ffmpeg and its "fail" flag; the flag's path.
+    static QString writeTools(const QString& bin) {
+        QDir().mkpath(bin);
+        const QString script = test::writeFile(
+            bin, u"ffmpeg"_s,
+            "#!/bin/sh\nif [ -e \"$(dirname \"$0\")/fail\" ]; then echo 'Invalid data found when processing input' "
+            ">&2; exit 1; fi\nfor last; do :; done\necho out_time_us=3000000\necho clip > \"$last\"\n");
+        QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return test::writeFile(bin, u"fail"_s, "1");
+    }
+    TranscodeAnalysisServices analysedLibrary() {
+        const std::vector<TranscodeEstimate> films{film(u"Bright.mkv"_s, u"hdr10"_s),
+                                                   film(u"Plain.mkv"_s, std::nullopt)};
+        const QString cacheFile = dir.filePath(u"transcode_analysis_cache.json"_s);
+        writeTranscodeAnalysisCache(cacheFile, films, QDateTime::currentDateTime(), summarizeTranscodeEstimates(films),
+                                    std::nullopt);
+        TranscodeAnalysisServices services;
+        services.database = test::openTestDatabase(dir.filePath(u"appdata"_s));
+        services.probe = &probe;
+        services.cacheFile = cacheFile;
+        return services;
+    }
+
+    QTemporaryDir dir;
+    QString failFlag = writeTools(dir.filePath(u"bin"_s));
+    HdrFilmProbe probe;
+    TranscodeAnalysisController analysis{analysedLibrary()};
+    ChildProcesses registry;
+    const HdrSimulationService hdr{probe, FfmpegLocator(std::nullopt, dir.filePath(u"bin"_s)),
+                                   ProcessRunner(SystemClock::instance(), registry)};
+    ProcessingCenter center{QString()};
+    int notices = 0;
+    SdrPreviewJobs previews{{&hdr, &center, [this](const QString&, const QVariantMap&) { ++notices; }}};
+};
+
 // The tab a user reaches: no analysis yet, then the HDR files of the
 // analysis; a preview that fails explains itself and can be tried again; a
 // ready one whose file has gone says so.
 TEST(HdrInfoTab, ListsHdrFilesAndFollowsEachPreview) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    // A stand-in ffmpeg: fails while "fail" lies beside it, else writes the clip.
-    const QString bin = dir.filePath(u"bin"_s);
-    QDir().mkpath(bin);
-    const QString script = test::writeFile(
-        bin, u"ffmpeg"_s,
-        "#!/bin/sh\nif [ -e \"$(dirname \"$0\")/fail\" ]; then echo 'Invalid data found when processing input' >&2; "
-        "exit 1; fi\nfor last; do :; done\necho out_time_us=3000000\necho clip > \"$last\"\n");
-    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString failFlag = test::writeFile(bin, u"fail"_s, "1");
-
-    const std::vector<TranscodeEstimate> films{film(u"Bright.mkv"_s, u"hdr10"_s), film(u"Plain.mkv"_s, std::nullopt)};
-    const QString cacheFile = dir.filePath(u"transcode_analysis_cache.json"_s);
-    writeTranscodeAnalysisCache(cacheFile, films, QDateTime::currentDateTime(), summarizeTranscodeEstimates(films),
-                                std::nullopt);
-    HdrFilmProbe probe;
-    TranscodeAnalysisServices analysisServices;
-    analysisServices.database = test::openTestDatabase(dir.filePath(u"appdata"_s));
-    analysisServices.probe = &probe;
-    analysisServices.cacheFile = cacheFile;
-    TranscodeAnalysisController analysis(analysisServices);
-
-    ChildProcesses registry;
-    const HdrSimulationService hdr(probe, FfmpegLocator(std::nullopt, bin), ProcessRunner(SystemClock::instance(), registry));
-    ProcessingCenter center{QString()};
-    int notices = 0;
-    SdrPreviewJobs previews({&hdr, &center, [&](const QString&, const QVariantMap&) { ++notices; }});
+    PreviewedFilms films;
+    ASSERT_TRUE(films.dir.isValid());
+    TranscodeAnalysisController& analysis = films.analysis;
+    SdrPreviewJobs& previews = films.previews;
+    const int& notices = films.notices;
     QStringList revealed;
-    HdrInfoTab tab({&analysis, &previews, &hdr, {}, [&](const QString& path) {
+    HdrInfoTab tab({&analysis, &previews, &films.hdr, {}, [&](const QString& path) {
                         revealed << path;
                         return false;
                     }});
@@ -102,7 +119,7 @@ TEST(HdrInfoTab, ListsHdrFilesAndFollowsEachPreview) {
     EXPECT_TRUE(noticeShown(u"Run the library analysis first to discover HDR files"_s));
 
     analysis.loadCachedAnalysis();
-    QTRY_VERIFY_WITH_TIMEOUT(!tab.findChildren<QWidget*>(u"hdr-file-row"_s).isEmpty(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tab.findChildren<QWidget*>(u"hdr-file-row"_s).isEmpty(); }, 10000));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QList<QWidget*> rows = tab.findChildren<QWidget*>(u"hdr-file-row"_s);
     ASSERT_EQ(rows.size(), 1);
@@ -110,21 +127,51 @@ TEST(HdrInfoTab, ListsHdrFilesAndFollowsEachPreview) {
 
     const QString path = u"/films/Bright.mkv"_s;
     QFuture<void> failed = previews.start(path);
-    QTRY_VERIFY_WITH_TIMEOUT(failed.isFinished(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(tab.findChild<QPushButton*>(u"sdr-why-"_s + path) != nullptr, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.isFinished(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.findChild<QPushButton*>(u"sdr-why-"_s + path) != nullptr; }, 5000));
     tab.findChild<QPushButton*>(u"sdr-why-"_s + path)->click();
     EXPECT_TRUE(previews.jobOf(path)->seen);
     EXPECT_TRUE(noticeShown(u"The SDR preview of Bright.mkv failed"_s));
 
-    QFile::remove(failFlag);
+    QFile::remove(films.failFlag);
     tab.findChild<QToolButton*>(u"sdr-retry-"_s + path)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(tab.findChild<QPushButton*>(u"sdr-show-"_s + path) != nullptr, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.findChild<QPushButton*>(u"sdr-show-"_s + path) != nullptr; }, 10000));
     EXPECT_EQ(notices, 2);
     EXPECT_EQ(previews.jobOf(path)->status, SdrPreviewStatus::ready);
     const QString clip = previews.jobOf(path)->clip->path;
     tab.findChild<QPushButton*>(u"sdr-show-"_s + path)->click();
     EXPECT_EQ(revealed, QStringList{clip});
-    QTRY_VERIFY_WITH_TIMEOUT(noticeShown(u"The preview file could not be shown"_s), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"The preview file could not be shown"_s); }, 5000));
+}
+
+// A preview that ends while Shrink & Convert shows another of its tabs is
+// still reported there, and counts as seen only once it was.
+TEST(ShrinkConvertScreen, APreviewThatEndsBehindAnotherTabIsReportedOnlyWhileThePageIsShown) {
+    PreviewedFilms films;
+    ASSERT_TRUE(films.dir.isValid());
+    films.analysis.loadCachedAnalysis();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return films.analysis.state().lastScanAt.has_value(); }, 10000));
+    ShrinkConvertServices services;
+    services.analysis = &films.analysis;
+    services.previews = &films.previews;
+    services.hdr = &films.hdr;
+    ShrinkConvertScreen screen(std::move(services));
+    screen.resize(900, 600);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+
+    const QString path = u"/films/Bright.mkv"_s;
+    QFuture<void> failed = films.previews.start(path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return failed.isFinished(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"The SDR preview of Bright.mkv failed"_s); }, 5000));
+    EXPECT_TRUE(films.previews.jobOf(path)->seen);
+
+    screen.hide();
+    QFuture<void> unseen = films.previews.start(path);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unseen.isFinished(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(films.previews.jobOf(path)->status, SdrPreviewStatus::failed);
+    EXPECT_FALSE(films.previews.jobOf(path)->seen);
 }
 
 // The comparison of a preview opens both files at the moment the preview

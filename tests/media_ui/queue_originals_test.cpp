@@ -113,7 +113,8 @@ TEST_F(QueueOriginalsTest, AddedDestinationIsListedAndTheChosenOneIsQueued) {
         add->addButton()->click();
 
         AppComboBox* list = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((list = queueDialog->findChild<AppComboBox*>(c.list)) != nullptr, 5000);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return (list = queueDialog->findChild<AppComboBox*>(c.list)) != nullptr; }, 5000));
         EXPECT_FALSE(showsText(*queueDialog, c.emptyLine));
         ASSERT_EQ(list->count(), 1);
         EXPECT_EQ(list->itemText(0), c.itemLabel.arg(mount));

@@ -53,8 +53,8 @@ TEST(QueueTranscodeWithChecks, AnHdrLossIsQueuedOnlyWhenTheUserConvertsAnyway) {
         queueTranscodeWithChecks(
             &view, [&](const TranscodeEnqueueRequest& asked) { return queue.enqueue(asked); }, request,
             [&](const Result<TranscodeJob, EnqueueError>& queued) { outcome = queued; });
-        QTRY_VERIFY_WITH_TIMEOUT(steps.done(), 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(queue.asked, c.asked, 5000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return steps.done(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return queue.asked == c.asked; }, 5000));
         EXPECT_EQ(shownWarning, kHdrSentence);
         QCoreApplication::processEvents();
         EXPECT_EQ(outcome.has_value(), c.queued) << c.button.toStdString();

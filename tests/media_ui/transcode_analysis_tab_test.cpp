@@ -79,7 +79,8 @@ TEST(TranscodeAnalysisTab, ARedrawKeepsTheNameFilterBeingTypedIn) {
     tab.resize(900, 700);
     tab.show();
     controller.loadCachedAnalysis();
-    QTRY_VERIFY_WITH_TIMEOUT(tab.findChild<QLineEdit*>(u"conversion-name-filter"_s) != nullptr, 10000);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return tab.findChild<QLineEdit*>(u"conversion-name-filter"_s) != nullptr; }, 10000));
 
     QPointer<QLineEdit> filter = tab.findChild<QLineEdit*>(u"conversion-name-filter"_s);
     filter->setFocus();

@@ -97,10 +97,11 @@ TEST(TranscodeProfilesTab, CreateEditAndDeleteGoThroughTheStoreOffTheUiThread) {
                                click(editor, u"profile-editor-done"_s);
                            }}});
         click(&tab, u"create-custom-profile"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(steps.done(), 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return steps.done(); }, 10000));
     }
     EXPECT_EQ(fixMessage, u"Profile name is required."_s);
-    QTRY_VERIFY_WITH_TIMEOUT(tab.findChild<QToolButton*>(u"custom-profile-edit"_s), 10000);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return tab.findChild<QToolButton*>(u"custom-profile-edit"_s) != nullptr; }, 10000));
     std::vector<TranscodeProfileRow> rows = storedProfiles(*database);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front().name, u"Phone"_s);
@@ -118,15 +119,16 @@ TEST(TranscodeProfilesTab, CreateEditAndDeleteGoThroughTheStoreOffTheUiThread) {
                                click(editor, u"profile-editor-done"_s);
                            }}});
         click(&tab, u"custom-profile-edit"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(steps.done(), 10000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return steps.done(); }, 10000));
     }
-    QTRY_COMPARE_WITH_TIMEOUT(storedProfiles(*database).front().name, u"Phone 720p"_s, 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedProfiles(*database).front().name == u"Phone 720p"_s; }, 10000));
     rows = storedProfiles(*database);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front().id, id);
 
     // Cancelling the question keeps the profile; "Delete" removes it from the store and the list.
-    QTRY_VERIFY_WITH_TIMEOUT(tab.findChild<QWidget*>(u"custom-profile-%1"_s.arg(id)), 10000);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return tab.findChild<QWidget*>(u"custom-profile-%1"_s.arg(id)) != nullptr; }, 10000));
     for (const QString& answer : {u"Cancel"_s, u"Delete"_s}) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QTimer::singleShot(0, [answer] {
@@ -136,8 +138,9 @@ TEST(TranscodeProfilesTab, CreateEditAndDeleteGoThroughTheStoreOffTheUiThread) {
         });
         click(&tab, u"custom-profile-delete"_s);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(storedProfiles(*database).empty(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!tab.findChild<QWidget*>(u"custom-profile-%1"_s.arg(id)), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedProfiles(*database).empty(); }, 10000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return tab.findChild<QWidget*>(u"custom-profile-%1"_s.arg(id)) == nullptr; }, 10000));
     pool.waitForDone();
     EXPECT_EQ(callsOnUiThread.load(), 0);
 }
@@ -170,7 +173,7 @@ TEST(TranscodeProfilesTab, ARingStandsForTheCustomProfilesUntilTheyAreRead) {
     EXPECT_FALSE(saysNone());
 
     release.set_value();
-    QTRY_VERIFY_WITH_TIMEOUT(saysNone(), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saysNone(); }, 10000));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(tab.findChild<QWidget*>(u"custom-profiles-loading"_s), nullptr);
     pool.waitForDone();

@@ -10,28 +10,6 @@ using vlx::HttpErrorKind;
 using vlx::servers::ServerRequestError;
 using vlx::servers::ServerRequestErrorKind;
 
-TEST(ServerMediaItem, JsonFormKeepsTheFieldOrderAndReadsBack) {
-    vlx::servers::ServerMediaItem item;
-    item.filePath = QStringLiteral("/tv/a.mkv");
-    item.title = QStringLiteral("Pilot");
-    item.type = QStringLiteral("TV");
-    item.tvdbId = 9000000001;
-    item.showTvdbId = 81189;
-    item.imdbId = QStringLiteral("tt0903747");
-    item.season = 1;
-    item.episode = 1;
-    item.serverGuid = QStringLiteral("1001");
-    item.serverType = QStringLiteral("plex");
-
-    const vlx::Json json = vlx::servers::serverMediaItemToJson(item);
-    EXPECT_EQ(json.dump(),
-              R"({"filePath":"/tv/a.mkv","title":"Pilot","type":"TV","tvdbId":9000000001,"showTvdbId":81189,)"
-              R"("imdbId":"tt0903747","season":1,"episode":1,"serverGuid":"1001","serverType":"plex"})");
-    EXPECT_EQ(vlx::servers::serverMediaItemFromJson(json), item);
-    EXPECT_FALSE(vlx::servers::serverMediaItemFromJson(vlx::Json{{"title", "no type"}}).has_value());
-    EXPECT_FALSE(vlx::servers::serverMediaItemFromJson(vlx::Json::array()).has_value());
-}
-
 TEST(ServerReadError, NamesTheReasonOfEachKindOfFailure) {
     struct Case {
         ServerRequestError error;

@@ -58,6 +58,14 @@ TEST(QuickConnectCard, ConnectsThroughTheOwnerAndKeepsFieldsUntilItSucceeds) {
     EXPECT_EQ(card.panelTitle()->text(), QStringLiteral("Connect to Emby"));
     EXPECT_EQ(card.urlField()->text(), QStringLiteral(" http://den:8096 "));
 
+    // A success that comes once the card is put away leaves it as it was.
+    card.saveButton()->click();
+    card.hide();
+    answer(true);
+    EXPECT_FALSE(card.busy());
+    EXPECT_EQ(card.urlField()->text(), QStringLiteral(" http://den:8096 "));
+    card.show();
+
     card.saveButton()->click();
     answer(true);  // a success returns to an empty grid
     EXPECT_TRUE(card.typeCards()[0]->isVisible());

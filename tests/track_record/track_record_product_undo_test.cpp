@@ -149,6 +149,17 @@ public:
             [&](DbSession& session) { return reinsertLibraryRow(session, LibraryMovies::definition(), row); });
         ASSERT_TRUE(added && *added);
     }
+    // The row of a film the scan found gone, due to leave the library.
+    void markMissingHdr(const QString& file) {
+        auto marked = database->run([&](DbSession& session) {
+            return session.write(
+                "UPDATE library_movies SET is_hdr = 1, is_missing = 1, "
+                "removal_due_at = '2026-03-08T10:00:00.000Z' WHERE file_path = ?",
+                {file}, {TableChange{u"library_movies"_s}});
+        });
+        ASSERT_TRUE(marked && *marked == 1);
+        ASSERT_TRUE(movies().front().removalDueAt.has_value());
+    }
     std::vector<LibraryMovie> movies() {
         auto rows =
             database->run([](DbSession& session) { return selectWhere<LibraryMovies>(session, "ORDER BY id"); });
@@ -281,6 +292,7 @@ TEST_F(TrackRecordProductUndoTest, AnArchivingConversionGivesBackItsOriginalAndT
     const QString archived = put(u"_originals/heat.mkv"_s, "original");
     const QString converted = put(u"heat.mp4"_s, "converted");
     addMovie(converted, u"hevc"_s);
+    markMissingHdr(converted);
     const qint64 archive = record(u"transcode-archive-original"_s, original, archived, 0);
     const qint64 conversion = record(u"transcode-replace"_s, original, converted, 0,
                                      {{"keptIn", "archive"}, {"kept", archived.toStdString()}});
@@ -303,6 +315,9 @@ TEST_F(TrackRecordProductUndoTest, AnArchivingConversionGivesBackItsOriginalAndT
     EXPECT_EQ(rows.front().fileSize, std::optional<qint64>(8));
     EXPECT_EQ(rows.front().videoCodec, std::nullopt);
     EXPECT_EQ(rows.front().bitrateKbps, std::nullopt);
+    EXPECT_TRUE(rows.front().isHdr);
+    EXPECT_FALSE(rows.front().isMissing);
+    EXPECT_EQ(rows.front().removalDueAt, std::nullopt);
 }
 
 // Converted in place: the converted file leaves first, and the original comes
@@ -334,12 +349,14 @@ TEST_F(TrackRecordProductUndoTest, UndoingTheTrashMoveOfAConvertedOriginalUndoes
 }
 
 // An original archived by a conversion that was not recorded comes back by
-// itself, and only into a free name.
+// itself, only into a free name, and its row describes it again.
 TEST_F(TrackRecordProductUndoTest, AnArchivedOriginalComesBackAloneIntoAFreeName) {
     const QString original = path(u"heat.mkv"_s);
     const QString archived = put(u"_originals/heat.mkv"_s, "original");
     const qint64 archive = record(u"transcode-archive-original"_s, original, archived, 0);
     put(u"heat.mkv"_s, "someone else");
+    addMovie(original, u"hevc"_s);
+    markMissingHdr(original);
 
     EXPECT_EQ(undo({archive}).messages,
               QStringList{u"heat.mkv: Another file is now called \"heat.mkv\", so nothing was changed."_s});
@@ -351,6 +368,13 @@ TEST_F(TrackRecordProductUndoTest, AnArchivedOriginalComesBackAloneIntoAFreeName
     EXPECT_EQ(test::readFile(original), "original");
     EXPECT_FALSE(QFileInfo::exists(path(u"_originals"_s)));
     EXPECT_TRUE(undone(archive));
+    const std::vector<LibraryMovie> rows = movies();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front().fileSize, std::optional<qint64>(8));
+    EXPECT_EQ(rows.front().videoCodec, std::nullopt);
+    EXPECT_TRUE(rows.front().isHdr);
+    EXPECT_FALSE(rows.front().isMissing);
+    EXPECT_EQ(rows.front().removalDueAt, std::nullopt);
 }
 
 TEST_F(TrackRecordProductUndoTest, AnOriginalsWayBackIsJournalledAsTheUndoOfItsEntry) {

@@ -96,6 +96,17 @@ TEST_F(MatchCheckerViewTest, OpeningThePageChecksTheServersHealthOnce) {
     EXPECT_EQ(healthChecks, 1);
 }
 
+// The page stays built between visits: each opening of it looks again for
+// issues fixed on the server meanwhile, at most once per 10 minutes.
+TEST_F(MatchCheckerViewTest, EachOpeningOfThePageRechecksTheIssuesAtMostOnceInTenMinutes) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    view->hide();
+    clock.advance(std::chrono::minutes(11));
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    EXPECT_FALSE(checker->claimBackgroundRecheck(clock.now())) << "the reopened page claimed no recheck";
+}
+
 TEST_F(MatchCheckerViewTest, TheFooterCreditsTheTvdbAndOpensItsSite) {
     EXPECT_TRUE(shownTexts().contains(u"Metadata provided by "_s));
     auto* link = view->findChild<QPushButton*>(u"matchCheckerTvdbLink"_s);

@@ -238,20 +238,21 @@ void MatchCheckerView::showEvent(QShowEvent* event) {
     if (state.mode == match_audit::CheckerMode::vsLocal && !state.scanning && !state.fixing &&
         match_audit::comparisonIsStale(state.lastScanAt, services_.clock.now()))
         runMatchScanWithNotices();
-    if (opened_) return;
+    if (!opened_ && services_.refreshServerHealth) services_.refreshServerHealth();
     opened_ = true;
-    if (services_.refreshServerHealth) services_.refreshServerHealth();
-    // The last audit comes back from the stored snapshot the first time; then
-    // the issues the user fixed on the server meanwhile are dropped, at most
-    // once per 10 minutes.
-    const bool recheck = services_.checker.claimBackgroundRecheck(services_.clock.now());
+    // The last audit comes back from the stored snapshot while there is none;
+    // then, each time the audit's page opens, the issues the user fixed on the
+    // server meanwhile are dropped, at most once per 10 minutes.
+    const bool restore = !state.hasAuditResults;
+    const bool recheck = state.mode == match_audit::CheckerMode::serverAudit &&
+                         services_.checker.claimBackgroundRecheck(services_.clock.now());
+    if (!restore && !recheck) return;
     const BackgroundRunner& runner =
         services_.runBackgroundJob ? services_.runBackgroundJob : services_.runInBackground;
-    runner(
-        [&checker = services_.checker, restore = !services_.checker.state().hasAuditResults, recheck](std::stop_token) {
-            if (restore) (void)checker.restoreAuditSnapshot();
-            if (recheck) (void)checker.recheckFlaggedInBackground();
-        });
+    runner([&checker = services_.checker, restore, recheck](std::stop_token) {
+        if (restore) (void)checker.restoreAuditSnapshot();
+        if (recheck) (void)checker.recheckFlaggedInBackground();
+    });
 }
 
 void MatchCheckerView::runServerCheck(bool full) {

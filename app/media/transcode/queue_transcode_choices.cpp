@@ -5,22 +5,45 @@
 #include "app/media/transcode/shrink_convert_texts.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace vlx {
 
-OfferedProfiles offerProfilesForQueue(const std::vector<TranscodeProfile>& custom,
-                                      const std::optional<GpuCapabilityReport>& report) {
+namespace {
+
+OfferedProfiles offerProfiles(const std::vector<TranscodeProfile>& custom,
+                              const std::function<bool(const TranscodeProfile&)>& offer) {
     std::vector<TranscodeProfile> all = custom;
     for (TranscodeProfile& builtIn : builtInTranscodeProfiles()) all.push_back(std::move(builtIn));
     OfferedProfiles offered;
     for (TranscodeProfile& profile : all) {
-        if (!profileUnavailableHere(profile, report)) {
+        if (offer(profile)) {
             offered.profiles.push_back(std::move(profile));
         } else {
             ++offered.hidden;
         }
     }
     return offered;
+}
+
+}  // namespace
+
+OfferedProfiles offerProfilesForQueue(const std::vector<TranscodeProfile>& custom,
+                                      const std::optional<GpuCapabilityReport>& report) {
+    return offerProfiles(custom,
+                         [&](const TranscodeProfile& profile) { return !profileUnavailableHere(profile, report); });
+}
+
+bool profileUsableHere(const TranscodeProfile& profile, const GpuCapabilityReport& report) {
+    if (!profile.targetVideoCodec) return true;
+    const QString codec = profile.targetVideoCodec->toLower();
+    if (!canEncodeCodec(report, codec)) return false;
+    return !(profile.isBuiltIn && profile.useGpuAcceleration) || hardwareEncoderFor(report, codec).has_value();
+}
+
+OfferedProfiles offerProfilesUsableHere(const std::vector<TranscodeProfile>& custom,
+                                        const GpuCapabilityReport& report) {
+    return offerProfiles(custom, [&](const TranscodeProfile& profile) { return profileUsableHere(profile, report); });
 }
 
 std::optional<qint64> initialQueueProfile(const std::vector<TranscodeProfile>& offered,

@@ -19,6 +19,15 @@ struct OfferedProfiles {
 OfferedProfiles offerProfilesForQueue(const std::vector<TranscodeProfile>& custom,
                                       const std::optional<GpuCapabilityReport>& report);
 
+// Whether this computer can carry the profile out from the convert action: a
+// profile that only copies always; otherwise its codec must be encodable
+// here, and a built-in that asks for the graphics card needs a hardware
+// encoder for it (a custom one falls back to software when the card fails).
+bool profileUsableHere(const TranscodeProfile& profile, const GpuCapabilityReport& report);
+// The convert action's list: the custom profiles, then the built-ins, each
+// kept when `profileUsableHere`.
+OfferedProfiles offerProfilesUsableHere(const std::vector<TranscodeProfile>& custom, const GpuCapabilityReport& report);
+
 // The profile the dialog starts on: the one last used from it, else the
 // analysis's recommendation, else none.
 std::optional<qint64> initialQueueProfile(const std::vector<TranscodeProfile>& offered,

@@ -152,10 +152,6 @@ QString subtitleHandlingName(SubtitleHandling handling) {
     return QStringLiteral("burnIn");
 }
 
-QString audioHandlingText(AudioHandling handling) {
-    return QStringLiteral("AudioHandling.") + audioHandlingName(handling);
-}
-
 TranscodeProfile profileFromRow(const TranscodeProfileRow& row) {
     TranscodeProfile profile;
     profile.id = row.id;

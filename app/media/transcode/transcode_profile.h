@@ -17,8 +17,6 @@ struct TranscodeProfileRow;
 // An unknown stored handling text reads as `copy`.
 QString audioHandlingName(AudioHandling handling);
 QString subtitleHandlingName(SubtitleHandling handling);
-// "AudioHandling.opus": the form written to logs.
-QString audioHandlingText(AudioHandling handling);
 
 // One encoding recipe. Built-ins have ids -1 to -14 and live only here; custom
 // profiles are rows of `transcode_profiles` with positive ids; the two plans

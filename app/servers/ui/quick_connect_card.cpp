@@ -130,7 +130,8 @@ void QuickConnectCard::testAndSave() {
     connect_(*request, [self](bool connected) {
         if (!self) return;
         self->busy_ = false;
-        if (connected) {
+        // A card put away meanwhile keeps what it showed.
+        if (connected && self->isVisible()) {
             self->form_.connected();
             self->label_->clear();
             self->url_->clear();

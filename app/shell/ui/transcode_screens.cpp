@@ -148,7 +148,7 @@ QFuture<QuickTranscodeFacts> quickTranscodeFactsOf(AppProviders& providers, cons
             const std::optional<GpuCapabilityReport> report = gpu.gpuCapabilitiesUnlessStopped(stop);
             if (!report) return facts;
             facts.report = *report;
-            OfferedProfiles offered = offerProfilesForQueue(customProfilesOf(database), facts.report);
+            OfferedProfiles offered = offerProfilesUsableHere(customProfilesOf(database), facts.report);
             facts.profiles = std::move(offered.profiles);
             facts.hidden = offered.hidden;
             if (const Result<MediaQualityReport> probed = probe.scoreFile(path, stop)) facts.quality = *probed;

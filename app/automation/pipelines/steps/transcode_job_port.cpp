@@ -25,26 +25,6 @@ struct QueuedTranscodeJobPort::Shared {
     std::map<qint64, bool> abandoned;                          // their askers stopped waiting
 };
 
-TranscodeJobUpdate transcodeJobUpdate(const TranscodeJob& job) {
-    switch (job.status) {
-        case TranscodeStatus::running:
-            return {TranscodeJobUpdate::Phase::Running, std::nullopt, std::nullopt};
-        case TranscodeStatus::completed:
-            return {TranscodeJobUpdate::Phase::Completed, std::nullopt, job.outputPath};
-        case TranscodeStatus::failed:
-            return {TranscodeJobUpdate::Phase::Failed, job.errorMessage.value_or(QStringLiteral("Transcode failed")),
-                    std::nullopt};
-        case TranscodeStatus::cancelled:
-            return {TranscodeJobUpdate::Phase::Cancelled, std::nullopt, std::nullopt};
-        case TranscodeStatus::queued:
-        case TranscodeStatus::pending:
-        case TranscodeStatus::analyzing:
-        case TranscodeStatus::paused:
-            break;
-    }
-    return {};
-}
-
 QueuedTranscodeJobPort::QueuedTranscodeJobPort(TranscodeQueueService* queue, QObject* parent)
     : QObject(parent), queue_(queue), shared_(std::make_shared<Shared>()) {
     if (!queue) {
@@ -160,7 +140,7 @@ void QueuedTranscodeJobPort::cancelQueued(qint64 jobDbId) {
     }, Qt::QueuedConnection);
 }
 
-TranscodeJobUpdate QueuedTranscodeJobPort::waitForEnd(qint64 jobDbId, PipelineCancelToken& cancel) {
+TranscodeRunStatus QueuedTranscodeJobPort::waitForEnd(qint64 jobDbId, PipelineCancelToken& cancel) {
     const auto shared = shared_;
     const CancelCallbackScope wake(cancel, [shared] {
         { std::lock_guard lock(shared->mutex); }
@@ -169,20 +149,20 @@ TranscodeJobUpdate QueuedTranscodeJobPort::waitForEnd(qint64 jobDbId, PipelineCa
     bool seen = false;
     std::unique_lock lock(shared->mutex);
     while (true) {
-        if (shared->closed) return {TranscodeJobUpdate::Phase::Failed, kPortClosed, std::nullopt};
+        if (shared->closed) return {TranscodeRunPhase::failed, kPortClosed, std::nullopt};
         const auto job = std::find_if(shared->jobs.begin(), shared->jobs.end(),
                                       [jobDbId](const TranscodeJob& each) { return each.dbId == jobDbId; });
         if (job == shared->jobs.end()) {
             // A job the queue listed and no longer lists was removed.
-            if (seen) return {TranscodeJobUpdate::Phase::Cancelled, std::nullopt, std::nullopt};
+            if (seen) return {TranscodeRunPhase::cancelled, std::nullopt, std::nullopt};
         } else {
             seen = true;
-            if (const TranscodeJobUpdate update = transcodeJobUpdate(*job); update.terminal()) return update;
+            if (const TranscodeRunStatus status = runPhaseOf(*job); isTerminal(status)) return status;
         }
         if (cancel.isCancelled()) {
             lock.unlock();
             cancelQueued(jobDbId);
-            return {TranscodeJobUpdate::Phase::Cancelled, std::nullopt, std::nullopt};
+            return {TranscodeRunPhase::cancelled, std::nullopt, std::nullopt};
         }
         shared->changed.wait_for(lock, kCancelCheck);
     }

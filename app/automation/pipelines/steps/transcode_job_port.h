@@ -4,6 +4,7 @@
 #include "app/base/result.h"
 #include "app/media/transcode/queue/transcode_job.h"
 #include "app/media/transcode/queue/transcode_job_intake.h"
+#include "app/media/transcode/queue/transcode_queue_state.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,20 +19,6 @@ namespace vlx {
 
 class TranscodeQueueService;
 
-// One status of a queued job as a pipeline step sees it.
-struct TranscodeJobUpdate {
-    enum class Phase : quint8 { Queued, Running, Completed, Failed, Cancelled };
-    Phase phase = Phase::Queued;
-    std::optional<QString> error;       // with Failed
-    std::optional<QString> outputPath;  // with Completed
-
-    bool terminal() const { return phase == Phase::Completed || phase == Phase::Failed || phase == Phase::Cancelled; }
-};
-// "running" → Running, "completed" → Completed with the output, "failed" →
-// Failed with the job's error (or "Transcode failed"), "cancelled" →
-// Cancelled, every waiting state → Queued.
-TranscodeJobUpdate transcodeJobUpdate(const TranscodeJob& job);
-
 // How a pipeline step reaches the transcode queue from its worker thread.
 // Every wait ends at its time limit, at once when the step's token is
 // cancelled, and at once when the port closes.
@@ -43,7 +30,7 @@ public:
                                    std::chrono::milliseconds limit) = 0;
     // The job's last update: terminal, or Cancelled once the token fired and
     // the queue was asked to stop the job, or Failed when the port closed.
-    virtual TranscodeJobUpdate waitForEnd(qint64 jobDbId, PipelineCancelToken& cancel) = 0;
+    virtual TranscodeRunStatus waitForEnd(qint64 jobDbId, PipelineCancelToken& cancel) = 0;
 };
 
 // The port of the real `TranscodeQueueService`, which lives on the UI
@@ -59,7 +46,7 @@ public:
 
     Result<qint64> enqueue(const TranscodeEnqueueRequest& request, PipelineCancelToken& cancel,
                            std::chrono::milliseconds limit) override;
-    TranscodeJobUpdate waitForEnd(qint64 jobDbId, PipelineCancelToken& cancel) override;
+    TranscodeRunStatus waitForEnd(qint64 jobDbId, PipelineCancelToken& cancel) override;
     void close();
 
 private:

@@ -90,12 +90,13 @@ PipelineStepResult TranscodeStepAdapter::run(const PipelineStepInput& input) {
         return PipelineStepResult::failed(QStringLiteral("Could not enqueue transcode: ") + jobId.error());
     }
 
-    const TranscodeJobUpdate ended = port_.waitForEnd(*jobId, *input.cancel);
+    const TranscodeRunStatus ended = port_.waitForEnd(*jobId, *input.cancel);
     switch (ended.phase) {
-        case TranscodeJobUpdate::Phase::Completed:
+        case TranscodeRunPhase::completed:
             break;
-        case TranscodeJobUpdate::Phase::Failed:
-            return PipelineStepResult::failed(ended.error.value_or(QStringLiteral("Transcode failed without an error message")));
+        case TranscodeRunPhase::failed:
+            return PipelineStepResult::failed(
+                ended.message.value_or(QStringLiteral("Transcode failed without an error message")));
         default:
             return PipelineStepResult::cancelled();
     }

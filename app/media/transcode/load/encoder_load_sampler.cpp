@@ -14,8 +14,12 @@ constexpr std::chrono::seconds kEncoderLoadQueryLimit{3};
 
 }  // namespace
 
-std::optional<QString> queryEncoderLoad(const ProcessRunner& runner, const QString& program) {
-    ProcessRequest request(program,
+std::optional<QString> queryEncoderLoad(const ProcessRunner& runner, const QStringList& folders) {
+    const std::optional<QString> program = platform::systemProgramPath(QStringLiteral("nvidia-smi"), folders);
+    if (!program) {
+        return std::nullopt;
+    }
+    ProcessRequest request(*program,
                            {QStringLiteral("--query-gpu=utilization.encoder,utilization.decoder"),
                             QStringLiteral("--format=csv,noheader,nounits")},
                            kEncoderLoadQueryLimit);

@@ -2,6 +2,7 @@
 
 #include "app/core/process_runner.h"
 #include "app/media/transcode/load/encoder_load_verdict.h"
+#include "app/platform/system_programs.h"
 
 #include <QString>
 #include <QTimer>
@@ -12,15 +13,16 @@
 
 namespace vlx {
 
-// NVIDIA's tool is looked for only where the driver package puts it, never on PATH.
-inline const QString kNvidiaSmiPath = QStringLiteral("/usr/bin/nvidia-smi");
-
 // One blocking read of the encoder load: the tool's output, or none.
 using EncoderLoadQuery = std::function<std::optional<QString>()>;
 
 // Runs nvidia-smi for the encoder and decoder utilisation (3 s limit, tracked)
-// and gives its standard output when it exited with 0. Blocking.
-std::optional<QString> queryEncoderLoad(const ProcessRunner& runner, const QString& program = kNvidiaSmiPath);
+// and gives its standard output when it exited with 0; none when no folder
+// of `folders` holds the tool. NVIDIA's tool is run only from the system's
+// own folders, where the driver package puts it, never found through PATH.
+// Blocking.
+std::optional<QString> queryEncoderLoad(const ProcessRunner& runner,
+                                        const QStringList& folders = platform::systemProgramFolders());
 
 // Samples the hardware encoder load every few seconds while transcodes run.
 // Each query runs on a worker; its answer is handled on the thread that owns

@@ -17,6 +17,10 @@ namespace vlx {
 
 namespace {
 
+EncoderLoadQuery systemEncoderLoadQuery() {
+    return [] { return queryEncoderLoad(ProcessRunner()); };
+}
+
 using EnqueueResult = Result<TranscodeJob, EnqueueError>;
 
 EnqueueResult refusedWith(EnqueueError error) {
@@ -26,7 +30,11 @@ EnqueueResult refusedWith(EnqueueError error) {
 }  // namespace
 
 TranscodeQueueService::TranscodeQueueService(Dependencies dependencies, QObject* parent)
-    : QObject(parent), deps_(std::move(dependencies)), store_(*deps_.database), engine_(deps_.engine) {
+    : QObject(parent),
+      deps_(std::move(dependencies)),
+      store_(*deps_.database),
+      engine_(deps_.engine),
+      encoderLoad_(deps_.encoderLoad ? deps_.encoderLoad : systemEncoderLoadQuery()) {
     if (!deps_.threads) deps_.threads = QThreadPool::globalInstance();
     if (!deps_.capabilities) deps_.capabilities = [] { return GpuCapabilityReport::empty(); };
     if (!deps_.hdrFormatOf) {
@@ -161,6 +169,7 @@ void TranscodeQueueService::startRun(const TranscodeJobPtr& job) {
     running_.push_back(job);
     cancelTokens_.insert(job.get(), stop);
     job->status = TranscodeStatus::running;
+    followEncoderLoad();
 
     TranscodeRunEnvironment environment;
     environment.database = deps_.database;
@@ -180,7 +189,12 @@ void TranscodeQueueService::startRun(const TranscodeJobPtr& job) {
         QMetaObject::invokeMethod(
             this,
             [this, job, changed] {
+                // The load figures are the sampler's, never the run's.
+                const std::optional<int> encoderLoad = job->encoderLoadPercent;
+                const std::optional<int> decoderLoad = job->decoderLoadPercent;
                 *job = changed;
+                job->encoderLoadPercent = encoderLoad;
+                job->decoderLoadPercent = decoderLoad;
                 notifyJobsChanged(job);
             },
             Qt::QueuedConnection);
@@ -213,8 +227,19 @@ void TranscodeQueueService::finishRun(const TranscodeJobPtr& job, const Transcod
     std::erase(running_, job);
     cancelTokens_.remove(job.get());
     runs_.remove(job.get());
+    followEncoderLoad();
     notifyJobsChanged(job);
     pumpQueue();
+}
+
+void TranscodeQueueService::followEncoderLoad() {
+    encoderLoad_.followRunningJobs(static_cast<int>(running_.size()), [this](EncoderLoad load) {
+        // Shown with the next publication of the list.
+        for (const TranscodeJobPtr& running : running_) {
+            running->encoderLoadPercent = load.encoderPercent;
+            running->decoderLoadPercent = load.decoderPercent;
+        }
+    });
 }
 
 bool TranscodeQueueService::cancelJob(int jobNumber) {

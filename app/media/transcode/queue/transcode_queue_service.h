@@ -2,6 +2,7 @@
 
 #include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/media/transcode/gpu_capability_report.h"
+#include "app/media/transcode/load/encoder_load_sampler.h"
 #include "app/media/transcode/queue/ffmpeg_engine.h"
 #include "app/media/transcode/queue/transcode_job_intake.h"
 #include "app/media/transcode/queue/transcode_job_store.h"
@@ -51,6 +52,9 @@ public:
         TranscodeFollowUps* followUps = nullptr;  // none: a finished job has no follow-ups
         std::function<void(const QString& encoder)> hardwareEncoderProven;  // on a worker
         std::chrono::milliseconds autoResumeDelay = kAutoResumeDelay;
+        // Asks the graphics card how busy its hardware encoder is (blocking;
+        // none: nvidia-smi from the system folders).
+        EncoderLoadQuery encoderLoad;
     };
 
     explicit TranscodeQueueService(Dependencies dependencies, QObject* parent = nullptr);
@@ -128,6 +132,9 @@ private:
     QFuture<void> persist(const TranscodeJobPtr& job);
     void startRun(const TranscodeJobPtr& job);
     void finishRun(const TranscodeJobPtr& job, const TranscodeJob& ended);
+    // With no job running sampling stops, with one it starts afresh, and
+    // its figures go to every running job.
+    void followEncoderLoad();
     void appendJobs(std::vector<TranscodeJob> jobs);
     void scheduleAutoResume();
     bool anyRecentJob() const;
@@ -147,6 +154,7 @@ private:
     Dependencies deps_;
     TranscodeJobStore store_;
     FfmpegEngine engine_;
+    EncoderLoadSampler encoderLoad_;
     std::vector<TranscodeJobPtr> jobs_;
     std::vector<TranscodeJobPtr> running_;
     QHash<const TranscodeJob*, std::shared_ptr<std::stop_source>> cancelTokens_;

@@ -121,12 +121,6 @@ std::optional<TrackProbe> trackProbeOfJson(const nlohmann::ordered_json& probe, 
     }
 }
 
-std::optional<TrackProbe> readTrackProbe(const FfmpegLocator& locator, const QString& path) {
-    const std::optional<nlohmann::ordered_json> probe = probeSourceJson(locator, path, kProbeTimeLimit);
-    if (!probe) return std::nullopt;
-    return trackProbeOfJson(*probe, path);
-}
-
 std::optional<QString> hdrFormatOfProbe(const nlohmann::ordered_json& probe) {
     // The library's own reading of the same document, so a file reads as the
     // same HDR kind here as in its row.

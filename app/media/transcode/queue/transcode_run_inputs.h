@@ -46,11 +46,6 @@ std::optional<nlohmann::ordered_json> probeSourceJson(const FfmpegLocator& locat
 // The tracks of that JSON; none (logged) when it cannot be read.
 std::optional<TrackProbe> trackProbeOfJson(const nlohmann::ordered_json& probe, const QString& path);
 
-// A fresh probe of the file's streams through ffprobe (30 s limit); none when
-// ffprobe is missing, fails or answers with something else than a JSON object.
-// Blocking.
-std::optional<TrackProbe> readTrackProbe(const FfmpegLocator& locator, const QString& path);
-
 // What one ffprobe run over a converted file says, read three ways: its
 // structure (as the integrity check's structure probe judges it), its tracks
 // and what a library row takes from it, so the checks of a finished run and

@@ -108,11 +108,4 @@ std::optional<QString> missingTracksText(const TrackInventory& source, const Tra
     return QStringLiteral("only ") + clauses.join(QStringLiteral(" and "));
 }
 
-std::optional<TrackInventory> inventoryFromQualityReport(const std::optional<QString>& tracksJson,
-                                                         const std::optional<QString>& videoCodec) {
-    if (auto inventory = readTrackInventory(tracksJson)) return inventory;
-    if (!videoCodec) return std::nullopt;
-    return TrackInventory{};
-}
-
 }  // namespace vlx

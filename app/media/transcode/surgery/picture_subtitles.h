@@ -47,10 +47,4 @@ std::optional<QString> unsavedPictureSubtitlesText(int lost, int saved);
 std::optional<QString> missingTracksText(const TrackInventory& source, const TrackInventory& converted,
                                          const TranscodeProfile& profile, int savedSidecars);
 
-// The inventory of a library row's stored text. A row without one still has
-// an empty inventory when the file was probed (a video codec is known), and
-// none when it never was.
-std::optional<TrackInventory> inventoryFromQualityReport(const std::optional<QString>& tracksJson,
-                                                         const std::optional<QString>& videoCodec);
-
 }  // namespace vlx

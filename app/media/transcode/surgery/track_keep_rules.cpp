@@ -1,17 +1,6 @@
 #include "app/media/transcode/surgery/track_keep_rules.h"
 
-#include "app/core/json.h"
-
 namespace vlx {
-namespace {
-
-Json textArray(const QStringList& texts) {
-    Json array = Json::array();
-    for (const QString& text : texts) array.push_back(text.toStdString());
-    return array;
-}
-
-}  // namespace
 
 QString defaultSubtitlePolicyLabel(DefaultSubtitlePolicy value) {
     switch (value) {
@@ -36,26 +25,6 @@ QString defaultSubtitlePolicyName(DefaultSubtitlePolicy policy) {
         case DefaultSubtitlePolicy::forcedOnly: return QStringLiteral("forcedOnly");
     }
     return QStringLiteral("none");
-}
-
-std::optional<DefaultSubtitlePolicy> defaultSubtitlePolicyFromName(const QString& name) {
-    for (DefaultSubtitlePolicy policy :
-         {DefaultSubtitlePolicy::none, DefaultSubtitlePolicy::firstKept, DefaultSubtitlePolicy::forcedOnly}) {
-        if (defaultSubtitlePolicyName(policy) == name) return policy;
-    }
-    return std::nullopt;
-}
-
-Json trackKeepRulesToJson(const TrackKeepRules& rules) {
-    Json object = Json::object();
-    object["keepAudioLanguages"] = textArray(rules.keepAudioLanguages);
-    object["keepSubtitleLanguages"] = textArray(rules.keepSubtitleLanguages);
-    object["keepForcedSubs"] = rules.keepForcedSubs;
-    object["dropCommentary"] = rules.dropCommentary;
-    object["keepUntaggedAudio"] = rules.keepUntaggedAudio;
-    object["keepUntaggedSubtitles"] = rules.keepUntaggedSubtitles;
-    object["defaultSubtitle"] = defaultSubtitlePolicyName(rules.defaultSubtitle).toStdString();
-    return object;
 }
 
 }  // namespace vlx

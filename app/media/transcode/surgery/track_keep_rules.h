@@ -1,11 +1,8 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include <QString>
 #include <QStringList>
 
-#include <optional>
 #include <vector>
 
 namespace vlx {
@@ -14,7 +11,6 @@ namespace vlx {
 enum class DefaultSubtitlePolicy { none, firstKept, forcedOnly };
 
 QString defaultSubtitlePolicyName(DefaultSubtitlePolicy policy);
-std::optional<DefaultSubtitlePolicy> defaultSubtitlePolicyFromName(const QString& name);
 // The policy's label in the clean-up's "Default subtitle" list ("Forced only",
 // "First kept", "None"), and the list's order.
 QString defaultSubtitlePolicyLabel(DefaultSubtitlePolicy value);
@@ -34,8 +30,5 @@ struct TrackKeepRules {
 
     friend bool operator==(const TrackKeepRules&, const TrackKeepRules&) = default;
 };
-
-// The rules as one JSON object, keys in field order, the policy by value name.
-nlohmann::ordered_json trackKeepRulesToJson(const TrackKeepRules& rules);
 
 }  // namespace vlx

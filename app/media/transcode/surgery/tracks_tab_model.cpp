@@ -129,10 +129,11 @@ QString surgerySavingText(std::optional<qint64> bytes) {
 
 TracksRowKind tracksRowKindOf(const TrackSurgeryCandidate& row) {
     if (!row.plan) return TracksRowKind::noPlan;
-    if (row.plan->refusedReason) return TracksRowKind::refused;
+    // Each of the three holds only for a plan that was not refused.
     if (canRunSurgery(*row.plan)) return TracksRowKind::runnable;
     if (isFlagOnlyFix(*row.plan)) return TracksRowKind::flagOnly;
-    return TracksRowKind::nothingToChange;
+    if (hasNothingToChange(*row.plan)) return TracksRowKind::nothingToChange;
+    return TracksRowKind::refused;
 }
 
 int droppedTrackCount(const TrackSurgeryCandidate& row) {

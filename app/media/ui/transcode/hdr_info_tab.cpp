@@ -209,7 +209,8 @@ void HdrInfoTab::openHdrAnalysis(const QString& path) {
 }
 
 void HdrInfoTab::showSdrPreviewOutcome(const SdrPreviewJob& job) {
-    if (!isVisible()) return;
+    // Shrink & Convert reports a finished preview on whichever of its tabs is shown.
+    if (!window()->isVisible()) return;
     if (!job.clip) {
         TextNoticeOptions options;
         options.next = job.error;

@@ -36,7 +36,8 @@ public:
     explicit HdrInfoTab(HdrInfoServices services, QWidget* parent = nullptr);
 
     void openHdrAnalysis(const QString& path);
-    // The ready dialog or the failure notice of a finished preview.
+    // The ready dialog or the failure notice of a finished preview, while
+    // the window is shown, also when another tab of the page is in front.
     void showSdrPreviewOutcome(const SdrPreviewJob& job);
     void revealSdrPreview(const QString& previewPath);
     void compareSdrPreview(const QString& originalPath, const SdrPreviewClip& clip);
