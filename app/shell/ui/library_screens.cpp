@@ -481,7 +481,11 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
             parent);
     };
     parts.mergeShows = [&providers](QWidget* view, std::vector<ShowToMerge> shows, std::function<void()> onMerged) {
-        runShowMerge(view, ShowMergeServices{providers.db().databaseHandle(), providers.core().clock()},
+        runShowMerge(view,
+                     ShowMergeServices{providers.db().databaseHandle(), providers.core().clock(),
+                                       [&providers](const QStringList&) {
+                                           (void)providers.rename().yardEnrichment().overlayChosenNames();
+                                       }},
                      std::move(shows), std::move(onMerged));
     };
     parts.sendToSwitchingYard = sendToSwitchingYard(shell);
