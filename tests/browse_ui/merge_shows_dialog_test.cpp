@@ -5,12 +5,15 @@
 #include "app/browse/tvshows/show_merge.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/ui_kit/notices.h"
+#include "tests/browse/show_rows.h"
 #include "tests/catalog/qt_printing.h"
 #include "tests/catalog_ui/screen_pieces_fixture.h"
 
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
+
+#include <utility>
 
 namespace vlx::test {
 namespace {
@@ -48,7 +51,11 @@ protected:
     }
 
     MergeShowsDialog* start(std::vector<ShowToMerge> shows) {
-        runShowMerge(page, {database(), clock}, std::move(shows), [this] { ++merged; });
+        const auto tell = [this](const QStringList& names) {
+            dropped = names;
+            ++droppedTold;
+        };
+        runShowMerge(page, {database(), clock, tell}, std::move(shows), [this] { ++merged; });
         MergeShowsDialog* dialog = nullptr;
         (void)QTest::qWaitFor([&] { return (dialog = page->findChild<MergeShowsDialog*>()) != nullptr; }, 10000);
         return dialog;
@@ -58,6 +65,8 @@ protected:
 
     QWidget* page = nullptr;
     int merged = 0;
+    QStringList dropped;
+    int droppedTold = 0;
 };
 
 // Keys that differ only in case are both offered, in plain text order.
@@ -108,8 +117,24 @@ TEST_F(MergeShowsTest, CancelChangesNothing) {
     EXPECT_EQ(showNames(), (QStringList{u"A"_s, u"B"_s}));
 }
 
+// The Switching Yard is to lay the chosen names over its proposals again, even
+// when the page closed before the merge's result came in.
+TEST_F(MergeShowsTest, ChosenNamesTheMergeDroppedAreToldOnceThePageIsGone) {
+    const auto kept = addEpisodeRows(*database(), {{u"/tv/K/e1.mkv"_s, u"Kept"_s, 10, 20, u"Matched"_s}});
+    const auto source = addEpisodeRows(*database(), {{u"/tv/S/e2.mkv"_s, u"Source"_s, 30, std::nullopt, u"Matched"_s}});
+    ASSERT_TRUE(addChosenNameRow(*database(), u"show"_s, 30, std::nullopt, u"Source Pick"_s, clock.now()));
+    MergeShowsDialog* dialog = start({{u"Kept"_s, u"Kept"_s, kept}, {u"Source"_s, u"Source"_s, source}});
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(buttonNamed(dialog, u"Merge"_s), Qt::LeftButton);
+    delete std::exchange(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return droppedTold > 0; }, 10000));
+    EXPECT_EQ(dropped, QStringList{u"Source Pick"_s});
+    EXPECT_EQ(droppedTold, 1);
+    EXPECT_EQ(merged, 0) << "a closed page is told nothing";
+}
+
 TEST_F(MergeShowsTest, OneShowOpensNoDialog) {
-    runShowMerge(page, {database(), clock}, {{u"A"_s, u"A"_s, {1}}}, [this] { ++merged; });
+    runShowMerge(page, {database(), clock, {}}, {{u"A"_s, u"A"_s, {1}}}, [this] { ++merged; });
     EXPECT_EQ(page->findChild<MergeShowsDialog*>(), nullptr);
 }
 
