@@ -248,7 +248,7 @@ TEST_F(LibraryEntryDeletesTest, EntriesGoneFromTheLibraryAreCountedAndTheTrashOf
     EXPECT_EQ(result.failures, QStringList{u"1 no longer in the library"_s});
     // The job counts every chosen entry: the gone one could not be deleted.
     ASSERT_EQ(processing.jobs().size(), 1u);
-    const ProcessingJob& job = processing.jobs().front();
+    const ProcessingJob job = processing.jobs().front();
     EXPECT_TRUE(job.id.startsWith(u"delete-files-"_s)) << job.id.toStdString();
     EXPECT_EQ(job.state, ProcessingState::Failed);
     EXPECT_EQ(job.step, u"2 of 3 deleted"_s);
