@@ -16,6 +16,8 @@ struct LibraryDeleteResult {
     QStringList failures;  // one message per file that was not deleted
     // Files moved to the trash whose Track Record entries could not be written.
     int notRecorded = 0;
+    // Chosen entries whose rows had left the library before the delete.
+    int gone = 0;
 };
 
 // The notice after deleting `total` files: with failures an error for 12 s

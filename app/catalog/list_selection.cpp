@@ -71,6 +71,10 @@ void ListSelection::clearSelection() {
     anchor_.reset();
 }
 
+void ListSelection::clearSelectedKeys() {
+    selected_.clear();
+}
+
 void ListSelection::retainKeys(const QStringList& keys) {
     const QSet<QString> kept(keys.begin(), keys.end());
     selected_.intersect(kept);

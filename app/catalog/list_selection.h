@@ -31,7 +31,11 @@ public:
     void toggleSelectAll(const QStringList& keys);
     // The listed keys that are selected, in display order.
     QStringList selectedKeysIn(const QStringList& allKeys) const;
+    // Empties the selection and forgets the anchor.
     void clearSelection();
+    // Empties the selection and keeps the anchor, so a Shift-click next still
+    // starts its range at the row clicked before.
+    void clearSelectedKeys();
     // Forgets selected keys (and the anchor) that left the list.
     void retainKeys(const QStringList& keys);
 

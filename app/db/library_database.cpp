@@ -73,12 +73,14 @@ LibraryDatabase::LibraryDatabase(std::shared_ptr<DatabaseClient> client)
     // Notices are delivered to the thread that created the instance; a thread
     // without an event loop (a one-off worker thread) would only pile them up.
     if (!QAbstractEventDispatcher::instance()) return;
+    tellsChanges_ = true;
     client_->onWorkerStarted([this](const std::shared_ptr<DatabaseWorker>& started) { connectFeed(started); });
 }
 
 LibraryDatabase::~LibraryDatabase() {
     client_->onWorkerStarted({});
     QObject::disconnect(feedConnection_);
+    QObject::disconnect(writtenConnection_);
 }
 
 const std::vector<const TableDef*>& LibraryDatabase::tables() {
@@ -88,12 +90,15 @@ const std::vector<const TableDef*>& LibraryDatabase::tables() {
 void LibraryDatabase::connectFeed(const std::shared_ptr<DatabaseWorker>& worker) {
     feedConnection_ = QObject::connect(worker.get(), &DatabaseWorker::tablesChanged, feed_.get(),
                                        &DatabaseChangeFeed::tablesChanged, Qt::QueuedConnection);
+    writtenConnection_ = QObject::connect(worker.get(), &DatabaseWorker::tablesChanged, feed_.get(),
+                                          &DatabaseChangeFeed::tablesWritten, Qt::DirectConnection);
 }
 
 void LibraryDatabase::close() {
     if (client_->isClosed()) return;
     client_->onWorkerStarted({});
     QObject::disconnect(feedConnection_);
+    QObject::disconnect(writtenConnection_);
     Q_EMIT feed_->closed();
     client_->close();
 }

@@ -73,6 +73,10 @@ Q_SIGNALS:
     // Tables written by a finished unit of work (of any client of the worker),
     // expanded by the change rules, sorted.
     void tablesChanged(const QStringList& tables);
+    // The same tables, told on the database worker's thread as the unit of
+    // work ends, before the next one begins: a cache that answers from inside
+    // work on the worker never hands out what a finished write replaced.
+    void tablesWritten(const QStringList& tables);
     // The instance was closed; no further notices come.
     void closed();
 };
@@ -103,6 +107,9 @@ public:
     auto run(F work, std::chrono::milliseconds limit = kDatabaseWaitLimit) -> std::invoke_result_t<F&, DbSession&>;
 
     DatabaseChangeFeed* changes() const { return feed_.get(); }
+    // Whether `changes()` tells anything: an instance made on a thread without
+    // an event loop sends no notices.
+    bool tellsChanges() const { return tellsChanges_; }
     // Ends the change notices, then this instance's client; queued work still runs.
     void close();
     bool isClosed() const;
@@ -116,6 +123,8 @@ private:
     // Set by the worker-started callback, which may run on another thread
     // under the client's lock; read after that callback has been cleared.
     QMetaObject::Connection feedConnection_;
+    QMetaObject::Connection writtenConnection_;
+    bool tellsChanges_ = false;
 };
 
 // Process-wide references; set and read by start-up and close on the UI thread.

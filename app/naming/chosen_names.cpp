@@ -1,6 +1,7 @@
 #include "app/naming/chosen_names.h"
 
 #include "app/db/library_database.h"
+#include "app/naming/chosen_names_cache.h"
 
 #include <QDebug>
 
@@ -21,11 +22,17 @@ std::vector<TitleOverrideRow> withNames(const std::vector<TitleOverrideRow>& row
 
 namespace {
 
-std::optional<ChosenNames> chosenNamesOf(const DbResult<ChosenNameIndex>& index, const QString& label) {
-    if (!index) {
-        qWarning().noquote() << label + QStringLiteral(": chosen names could not be read: ") + index.error().message;
+std::optional<ChosenNames> chosenNamesOf(const DbResult<ChosenNames>& names, const QString& label) {
+    if (!names) {
+        qWarning().noquote() << label + QStringLiteral(": chosen names could not be read: ") + names.error().message;
         return std::nullopt;
     }
+    return *names;
+}
+
+DbResult<ChosenNames> freshChosenNames(DbSession& session) {
+    const DbResult<ChosenNameIndex> index = loadChosenNameIndex(session);
+    if (!index) return tl::make_unexpected(index.error());
     return ChosenNames(*index);
 }
 
@@ -44,11 +51,15 @@ std::optional<QString> ChosenNames::filmName(std::optional<qint64> tmdbId, std::
 }
 
 std::optional<ChosenNames> readChosenNames(DbSession& session, const QString& label) {
-    return chosenNamesOf(loadChosenNameIndex(session), label);
+    return chosenNamesOf(freshChosenNames(session), label);
 }
 
 std::optional<ChosenNames> readChosenNames(LibraryDatabase& database, const QString& label) {
-    return chosenNamesOf(database.run([](DbSession& session) { return loadChosenNameIndex(session); }), label);
+    // Inside work on the worker the session may hold writes of its own that no notice has told yet.
+    if (DbSession* inside = DbSession::current()) return readChosenNames(*inside, label);
+    const std::shared_ptr<ChosenNamesCache> cache = ChosenNamesCache::of(database);
+    if (!cache) return chosenNamesOf(database.run(freshChosenNames), label);
+    return chosenNamesOf(database.run([&cache](DbSession& session) { return cache->read(session); }), label);
 }
 
 }  // namespace vlx

@@ -35,8 +35,10 @@ private:
 };
 
 // Every chosen name in effect, or nothing after logging `label` + ": chosen names could not be read: "
-// and the error. Names that are blank after trimming are left out. The LibraryDatabase form
-// blocks until the database worker answers: callers on the UI thread run it on a worker.
+// and the error. Names that are blank after trimming are left out. The session form reads
+// afresh within the caller's work; the LibraryDatabase form is the cached read every consumer
+// uses (`ChosenNamesCache`), and blocks until the database worker answers: callers on the UI
+// thread run it on a worker.
 std::optional<ChosenNames> readChosenNames(DbSession& session, const QString& label);
 std::optional<ChosenNames> readChosenNames(LibraryDatabase& database, const QString& label);
 

@@ -27,20 +27,21 @@ bool namesDependOn(const QStringList& tables) {
 
 }  // namespace
 
-std::shared_ptr<ChosenNamesCache> ChosenNamesCache::of(const std::shared_ptr<LibraryDatabase>& database) {
+std::shared_ptr<ChosenNamesCache> ChosenNamesCache::of(LibraryDatabase& database) {
     const std::lock_guard lock(cachesMutex());
-    if (auto found = caches().value(database.get())) return found;
+    if (auto found = caches().value(&database)) return found;
+    // Without change notices (closed, or made where no event loop runs) nothing would
+    // ever drop the kept names, so such a database gets a cache of its own per read.
+    if (database.isClosed() || !database.tellsChanges()) return nullptr;
     auto cache = std::make_shared<ChosenNamesCache>();
-    // A closed database sends no more notices: its cache would never be dropped.
-    if (database->isClosed()) return cache;
-    caches().insert(database.get(), cache);
-    const LibraryDatabase* key = database.get();
+    caches().insert(&database, cache);
+    const LibraryDatabase* key = &database;
     const std::weak_ptr<ChosenNamesCache> weak = cache;
-    DatabaseChangeFeed* feed = database->changes();
+    DatabaseChangeFeed* feed = database.changes();
     QObject::connect(
-        feed, &DatabaseChangeFeed::tablesChanged, feed,
+        feed, &DatabaseChangeFeed::tablesWritten, feed,
         [weak](const QStringList& tables) {
-            if (auto alive = weak.lock(); alive && namesDependOn(tables)) alive->tablesChanged();
+            if (auto alive = weak.lock(); alive && namesDependOn(tables)) alive->forget();
         },
         Qt::DirectConnection);
     QObject::connect(
@@ -48,7 +49,7 @@ std::shared_ptr<ChosenNamesCache> ChosenNamesCache::of(const std::shared_ptr<Lib
         [weak, key] {
             auto alive = weak.lock();
             if (!alive) return;
-            alive->closed();
+            alive->forget();
             const std::lock_guard lock(cachesMutex());
             // A cache made for a later database at the same address is not this one's to drop.
             if (caches().value(key) == alive) caches().remove(key);
@@ -57,32 +58,25 @@ std::shared_ptr<ChosenNamesCache> ChosenNamesCache::of(const std::shared_ptr<Lib
     return cache;
 }
 
-std::optional<ChosenNames> ChosenNamesCache::read(LibraryDatabase& database, const QString& label) {
+DbResult<ChosenNames> ChosenNamesCache::read(DbSession& session) {
     quint64 seen = 0;
     {
         const std::lock_guard lock(mutex_);
-        if (snapshot_) return snapshot_;
-        seen = changes_;
+        if (kept_) return *kept_;
+        seen = generation_;
     }
-    std::optional<ChosenNames> fresh = readChosenNames(database, label);
-    if (!fresh) return std::nullopt;
+    const DbResult<ChosenNameIndex> index = loadChosenNameIndex(session);
+    if (!index) return tl::make_unexpected(index.error());
+    ChosenNames fresh(*index);
     const std::lock_guard lock(mutex_);
-    if (changes_ == seen) snapshot_ = fresh;
+    if (generation_ == seen) kept_ = fresh;
     return fresh;
 }
 
-void ChosenNamesCache::tablesChanged() {
+void ChosenNamesCache::forget() {
     const std::lock_guard lock(mutex_);
-    ++changes_;
-    snapshot_.reset();
-}
-
-void ChosenNamesCache::closed() {
-    tablesChanged();
-}
-
-std::optional<ChosenNames> loadChosenNames(const std::shared_ptr<LibraryDatabase>& database, const QString& label) {
-    return ChosenNamesCache::of(database)->read(*database, label);
+    ++generation_;
+    kept_.reset();
 }
 
 }  // namespace vlx

@@ -10,35 +10,34 @@
 
 namespace vlx {
 
+class DbSession;
 class LibraryDatabase;
 
 // The chosen names of one open database, read once and kept until a table they are drawn
 // from or shown with changes (title_overrides, library_episodes, library_movies,
-// cached_series). A read that raced with such a change is handed out once and not kept, so
-// a stale snapshot never stays. Safe from any thread.
+// cached_series). The kept names are handed out from inside work on the database worker,
+// and a write's change notice drops them on that thread before the next work begins, so
+// no read that follows a finished write gets what it replaced. `readChosenNames` is the
+// way in; this is its state.
 class ChosenNamesCache {
 public:
     // The cache of `database`, made on first use; it is dropped when the database closes.
-    static std::shared_ptr<ChosenNamesCache> of(const std::shared_ptr<LibraryDatabase>& database);
+    static std::shared_ptr<ChosenNamesCache> of(LibraryDatabase& database);
 
-    // The kept snapshot, or a fresh read (nothing, after a log line with `label`, when the
-    // names cannot be read).
-    std::optional<ChosenNames> read(LibraryDatabase& database, const QString& label);
+    // The kept names, or a fresh read within `session` that is then kept.
+    DbResult<ChosenNames> read(DbSession& session);
 
     ChosenNamesCache() = default;
     ChosenNamesCache(const ChosenNamesCache&) = delete;
     ChosenNamesCache& operator=(const ChosenNamesCache&) = delete;
 
 private:
-    void tablesChanged();
-    void closed();
+    void forget();
 
     std::mutex mutex_;
-    std::optional<ChosenNames> snapshot_;
-    quint64 changes_ = 0;
+    std::optional<ChosenNames> kept_;
+    // Counts the drops, so a fresh read that a change overtook is handed out but not kept.
+    quint64 generation_ = 0;
 };
-
-// The chosen names of `database` through its cache.
-std::optional<ChosenNames> loadChosenNames(const std::shared_ptr<LibraryDatabase>& database, const QString& label);
 
 }  // namespace vlx

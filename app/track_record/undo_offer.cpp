@@ -322,18 +322,16 @@ QString undoButtonTooltip(const std::vector<TrackRecordEntry>& visible, const QS
     return phrases.isEmpty() ? u"Nothing selected can be undone"_s : u"Will "_s + phrases;
 }
 
-std::optional<UndoConfirmation> selectionUndoConfirmation(const std::vector<TrackRecordEntry>& entries,
-                                                          const QSet<qint64>& selection) {
+std::optional<UndoConfirmation> serverMatchUndoConfirmation(const std::vector<TrackRecordEntry>& entries,
+                                                            const QSet<qint64>& selection) {
     const UndoableKindCounts counts = undoableKindCounts(entries, selection);
-    if (counts.total() <= 1 && counts.serverMatches == 0) return std::nullopt;
+    if (counts.serverMatches == 0) return std::nullopt;
     UndoConfirmation asked;
     asked.title = countsLabel(counts) + u'?';
     asked.body = u"Will "_s + countsPhrases(counts) + u'.';
-    if (counts.serverMatches > 0) {
-        asked.body +=
-            u"\n\nIf you have changed %1 on the server since, that change is overwritten. VLX cannot see "
-            "edits made outside it."_s.arg(plural(counts.serverMatches, u"that item"_s, u"those items"_s));
-    }
+    asked.body +=
+        u"\n\nIf you have changed %1 on the server since, that change is overwritten. VLX cannot see "
+        "edits made outside it."_s.arg(plural(counts.serverMatches, u"that item"_s, u"those items"_s));
     asked.confirmButton = u"Undo"_s;
     return asked;
 }

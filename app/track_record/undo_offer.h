@@ -71,12 +71,12 @@ UndoableKindCounts undoableKindCounts(const std::vector<TrackRecordEntry>& entri
 QString undoButtonLabel(const std::vector<TrackRecordEntry>& visible, const QSet<qint64>& selection);
 QString undoButtonTooltip(const std::vector<TrackRecordEntry>& visible, const QSet<qint64>& selection);
 
-// The one question an undo of the selection asks before it starts, with the
-// counts of what it undoes among `entries` and a warning when matches go back
-// to a media server; none for a single change that touches no server (the
-// Undo button's label already names it).
-std::optional<UndoConfirmation> selectionUndoConfirmation(const std::vector<TrackRecordEntry>& entries,
-                                                          const QSet<qint64>& selection);
+// The question an undo of the selection asks before it puts matches back on a
+// media server: the counts of what it undoes among `entries` and the warning
+// that an edit made on the server since is overwritten. None when no server
+// match is among them: the rest of a selection goes back without a question.
+std::optional<UndoConfirmation> serverMatchUndoConfirmation(const std::vector<TrackRecordEntry>& entries,
+                                                            const QSet<qint64>& selection);
 
 // Ctrl+Z's question for `entry`, which takes `followingFiles` sidecars back
 // with it.

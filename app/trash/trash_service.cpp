@@ -234,11 +234,6 @@ FileDeleteMode fileDeleteMode(const SettingsStore& settings) {
     return isTrashEnabled(settings) ? FileDeleteMode::trash : FileDeleteMode::permanent;
 }
 
-QString fileDeleteModeText(FileDeleteMode mode) {
-    return mode == FileDeleteMode::trash ? QStringLiteral("FileDeleteMode.trash")
-                                         : QStringLiteral("FileDeleteMode.permanent");
-}
-
 QString TrashMoveError::text() const {
     if (permanentDelete) return QStringLiteral("it could not be deleted, so it was left where it is (%1)").arg(reason);
     return QStringLiteral("it could not be moved to the trash, so it was left where it is (%1)").arg(reason);

@@ -30,8 +30,6 @@ bool isTrashNoteFile(const QString& path);
 enum class FileDeleteMode { trash, permanent };
 // trash when "trash_enabled" is on (the default), permanent when it is off.
 FileDeleteMode fileDeleteMode(const SettingsStore& settings);
-// "FileDeleteMode.trash" or "FileDeleteMode.permanent".
-QString fileDeleteModeText(FileDeleteMode mode);
 
 struct TrashMoveOptions {
     QString batchId;  // empty: none

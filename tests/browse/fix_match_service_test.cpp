@@ -184,7 +184,8 @@ TEST_F(FixMatchServiceTest, ConfirmingAFilmChangesOnlyItsMatchColumns) {
     other.filePath = u"/films/Other.mkv"_s;
     addFilm(other);
 
-    auto confirmed = database->run([&](DbSession& session) { return markMatchConfirmed(session, {}, id, now); });
+    auto confirmed =
+        database->run([&](DbSession& session) { return markMatchConfirmed(session, {{}, id, {}, {}}, now); });
     ASSERT_TRUE(confirmed.has_value());
     EXPECT_EQ(confirmed->changed, 1);
     const auto stored = films();
@@ -195,6 +196,27 @@ TEST_F(FixMatchServiceTest, ConfirmingAFilmChangesOnlyItsMatchColumns) {
     EXPECT_EQ(stored[0].title, u"Northern Signal"_s);
     EXPECT_EQ(stored[1].matchStatus, u"Needs Review"_s);
     EXPECT_EQ(trackRecord().at(0).changeType, u"match_confirmed"_s);
+}
+
+// The audit line says which show was confirmed, under which stored names, and
+// is written again when the rows were user matches already; a gone row leaves none.
+TEST_F(FixMatchServiceTest, ConfirmingAShowAuditsItsNamesEachTime) {
+    const auto ids = addEpisodes({{u"/tv/Marsh/e1.mkv"_s, u"Marsh"_s, 10, std::nullopt, 1, 1, u"Needs Review"_s},
+                                  {u"/tv/Marsh/e2.mkv"_s, u"The Marsh"_s, 10, std::nullopt, 1, 2, u"Needs Review"_s}});
+    const auto confirm = [&](const MatchConfirmation& confirmation) {
+        return database->run([&](DbSession& session) { return markMatchConfirmed(session, confirmation, now); });
+    };
+    ASSERT_EQ(confirm({ids, std::nullopt, u"Marsh"_s, std::nullopt}).value().changed, 2);
+    ASSERT_EQ(confirm({ids, std::nullopt, u"Marsh"_s, std::nullopt}).value().changed, 0);
+    ASSERT_EQ(confirm({{ids[0]}, std::nullopt, {}, ids[0]}).value().changed, 0);
+    ASSERT_EQ(confirm({{999}, std::nullopt, {}, 999}).value().changed, 0);
+
+    QStringList lines;
+    for (const AuditLogEntry& entry : audit())
+        if (entry.operation == u"match_confirmed"_s) lines << entry.details.value_or(QString());
+    EXPECT_EQ(lines, (QStringList{uR"({"show":"Marsh","storedNames":["Marsh","The Marsh"]})"_s,
+                                  uR"({"show":"Marsh","storedNames":["Marsh","The Marsh"]})"_s,
+                                  uR"({"episodeId":%1})"_s.arg(ids[0])}));
 }
 
 // A film matched to the picked record; its chosen name of the old film goes

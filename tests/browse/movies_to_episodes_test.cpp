@@ -1,7 +1,9 @@
-// Films the user says are TV episodes: their rows move to the episodes of a
-// real encrypted library in one transaction, the files stay where they are,
-// and the films of a show folder are found by a bound, separator-aware test.
+// Films the user says are TV episodes (the film menu's two commands): their
+// rows move to the episodes of a real encrypted library in one transaction,
+// the files stay where they are, and the films of a show folder are found by a
+// bound, separator-aware test.
 #include "app/browse/movies/films_to_episodes.h"
+#include "app/browse/fix_match/fix_match_service.h"
 
 #include "app/db/queries/library_finders.h"
 #include "app/db/tables/table_helpers.h"
@@ -51,9 +53,12 @@ protected:
     std::vector<AuditLogEntry> audit() {
         return *database->run([](DbSession& session) { return selectWhere<AuditLogEntries>(session); });
     }
-    DbResult<FilmsMovedToEpisodes> move(const std::vector<qint64>& ids, const QString& folder = {}) {
-        return database->run(
-            [&](DbSession& session) { return moveFilmsToEpisodes(session, ids, u"movie_to_episodes"_s, folder, now); });
+    // The film menu's "This is a TV episode" and "Reclassify whole show as TV".
+    DbResult<FixOutcome> move(qint64 id) {
+        return database->run([&](DbSession& session) { return reclassifyToEpisode(session, id, now); });
+    }
+    DbResult<FixOutcome> moveShowOf(qint64 id) {
+        return database->run([&](DbSession& session) { return reclassifyShowFolderToEpisodes(session, id, now); });
     }
     std::vector<QString> pathsInFolder(const QString& folder) {
         auto found = database->run([&](DbSession& session) { return filmsInFolder(session, folder); });
@@ -80,10 +85,9 @@ TEST_F(MoviesToEpisodesTest, AFilmBecomesAnEpisodeOfItsShowWhileItsFileStays) {
     film.isHdr = true;
     ASSERT_TRUE(saveLibraryMovie(*database, film));
 
-    const auto moved = move({film.id});
+    const auto moved = move(film.id);
     ASSERT_TRUE(moved.has_value()) << moved.error().message.toStdString();
-    EXPECT_EQ(moved->moved, 1);
-    EXPECT_EQ(moved->paths, std::vector<QString>{film.filePath});
+    EXPECT_EQ(moved->changed, 1);
 
     EXPECT_TRUE(films().empty());
     const std::vector<LibraryEpisode> rows = episodes();
@@ -104,14 +108,11 @@ TEST_F(MoviesToEpisodesTest, AFilmBecomesAnEpisodeOfItsShowWhileItsFileStays) {
 
     const std::vector<AuditLogEntry> entries = audit();
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries.front().operation, u"movie_to_episodes"_s);
-    const auto details = nlohmann::json::parse(entries.front().details.value_or(QString()).toStdString());
-    EXPECT_EQ(details["films"][0]["tmdbId"], 2316);
-    EXPECT_EQ(details["films"][0]["episodeId"], episode.id);
-    EXPECT_EQ(details["films"][0]["matchStatus"], "Matched");
+    EXPECT_EQ(entries.front().operation, u"reclassify_to_episode"_s);
+    EXPECT_EQ(entries.front().targetPath, film.filePath);
 }
 
-TEST_F(MoviesToEpisodesTest, AnEpisodeRowAlreadyAtThePathIsKeptAndGoneFilmsAreSkipped) {
+TEST_F(MoviesToEpisodesTest, AnEpisodeRowAlreadyAtThePathIsKeptAndAGoneFilmWritesNothing) {
     const LibraryMovie film = addFilm(u"Shows/Lost/Lost.S01E01.mkv"_s);
     LibraryEpisode matched;
     matched.filePath = film.filePath;
@@ -122,33 +123,47 @@ TEST_F(MoviesToEpisodesTest, AnEpisodeRowAlreadyAtThePathIsKeptAndGoneFilmsAreSk
     matched.matchStatus = u"Matched"_s;
     ASSERT_TRUE(saveLibraryEpisode(*database, matched));
 
-    const auto moved = move({film.id, film.id + 100});
-    ASSERT_TRUE(moved.has_value());
-    EXPECT_EQ(moved->moved, 1);
+    const auto moved = move(film.id);
+    ASSERT_TRUE(moved.has_value()) << moved.error().message.toStdString();
+    EXPECT_EQ(moved->changed, 1);
     EXPECT_TRUE(films().empty());
     const std::vector<LibraryEpisode> rows = episodes();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front().id, matched.id);
     EXPECT_EQ(rows.front().seriesTvdbId, 73739);
 
-    const auto nothing = move({film.id});
+    const auto nothing = move(film.id);
     ASSERT_TRUE(nothing.has_value());
-    EXPECT_EQ(nothing->moved, 0);
+    EXPECT_EQ(nothing->changed, 0);
     EXPECT_EQ(audit().size(), 1u);
 }
 
-TEST_F(MoviesToEpisodesTest, AFailingStepLeavesEveryRowAsItWas) {
-    const LibraryMovie first = addFilm(u"Show/Show.S01E01.mkv"_s);
-    const LibraryMovie second = addFilm(u"Show/Show.S01E02.mkv"_s);
+TEST_F(MoviesToEpisodesTest, AWholeShowMovesAsOneAuditedChangeAndAFailingStepLeavesEveryRowAsItWas) {
+    addFilm(u"Show/Show.S01E01.mkv"_s);
+    const LibraryMovie second = addFilm(u"Show/Season 1/Show.S01E02.mkv"_s);
+    addFilm(u"Show 2/Other.mkv"_s);
     ASSERT_TRUE(database->run([](DbSession& session) {
         return session.execute(
-            "CREATE TEMP TRIGGER refuse_audit BEFORE INSERT ON audit_log_entries "
-            "BEGIN SELECT RAISE(ABORT, 'audit refused'); END");
+            "CREATE TEMP TRIGGER refuse_record BEFORE INSERT ON track_record_entries "
+            "BEGIN SELECT RAISE(ABORT, 'record refused'); END");
     }));
-
-    EXPECT_FALSE(move({first.id, second.id}, library + u"/Show"_s).has_value());
-    EXPECT_EQ(films().size(), 2u);
+    EXPECT_FALSE(moveShowOf(second.id).has_value());
+    EXPECT_EQ(films().size(), 3u);
     EXPECT_TRUE(episodes().empty());
+    EXPECT_TRUE(audit().empty());
+
+    ASSERT_TRUE(database->run([](DbSession& session) { return session.execute("DROP TRIGGER refuse_record"); }));
+    const auto moved = moveShowOf(second.id);
+    ASSERT_TRUE(moved.has_value()) << moved.error().message.toStdString();
+    EXPECT_EQ(moved->changed, 2);
+    EXPECT_EQ(films().size(), 1u) << "the film in \"Show 2\" stays";
+    EXPECT_EQ(episodes().size(), 2u);
+    const std::vector<AuditLogEntry> entries = audit();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries.front().operation, u"reclassify_show_to_episodes"_s);
+    EXPECT_EQ(entries.front().targetPath, std::nullopt);
+    EXPECT_EQ(nlohmann::json::parse(entries.front().details.value_or(QString()).toStdString()),
+              (nlohmann::json{{"showFolder", QString(library + u"/Show"_s).toStdString()}, {"count", 2}}));
 }
 
 TEST_F(MoviesToEpisodesTest, AShowFolderHoldsOnlyTheFilmsInsideIt) {

@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <utility>
+
 namespace vlx::test {
 namespace {
 
@@ -51,7 +53,11 @@ protected:
     }
 
     MergeShowsDialog* start(std::vector<ShowToMerge> shows) {
-        runShowMerge(page, {database(), clock, [this] { ++overlays; }}, std::move(shows), [this] { ++merged; });
+        const auto tell = [this](const QStringList& names) {
+            dropped = names;
+            ++droppedTold;
+        };
+        runShowMerge(page, {database(), clock, tell}, std::move(shows), [this] { ++merged; });
         MergeShowsDialog* dialog = nullptr;
         (void)QTest::qWaitFor([&] { return (dialog = page->findChild<MergeShowsDialog*>()) != nullptr; }, 10000);
         return dialog;
@@ -61,7 +67,8 @@ protected:
 
     QWidget* page = nullptr;
     int merged = 0;
-    int overlays = 0;  // times the Switching Yard was asked to lay chosen names over again
+    QStringList dropped;
+    int droppedTold = 0;
 };
 
 // Keys that differ only in case are both offered, in plain text order.
@@ -86,7 +93,7 @@ TEST_F(MergeShowsTest, TheChosenShowGivesItsNameToTheOthers) {
     EXPECT_EQ(notice->severity(), NoticeSeverity::Success);
     EXPECT_EQ(merged, 1);
     EXPECT_EQ(showNames(), (QStringList{u"The Office"_s, u"The Office"_s, u"The Office"_s}));
-    EXPECT_EQ(overlays, 0) << "no chosen name was dropped";
+    EXPECT_EQ(droppedTold, 0) << "no chosen name was dropped";
 }
 
 // The chosen name of the series left behind goes, and the Switching Yard is
@@ -101,7 +108,7 @@ TEST_F(MergeShowsTest, AMergeThatDropsAChosenNameHasTheYardRenameAgain) {
     NoticeBar* notice = waitForNotice(u"Merged 1 episode into \"Kept\"."_s);
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(notice->severity(), NoticeSeverity::Warning);
-    EXPECT_EQ(overlays, 1);
+    EXPECT_EQ(dropped, QStringList{u"Source Pick"_s});
 }
 
 TEST_F(MergeShowsTest, NothingToMergeSaysSo) {
@@ -126,6 +133,22 @@ TEST_F(MergeShowsTest, CancelChangesNothing) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->findChild<MergeShowsDialog*>() == nullptr; }, 10000));
     EXPECT_EQ(merged, 0);
     EXPECT_EQ(showNames(), (QStringList{u"A"_s, u"B"_s}));
+}
+
+// The Switching Yard is to lay the chosen names over its proposals again, even
+// when the page closed before the merge's result came in.
+TEST_F(MergeShowsTest, ChosenNamesTheMergeDroppedAreToldOnceThePageIsGone) {
+    const auto kept = addEpisodeRows(*database(), {{u"/tv/K/e1.mkv"_s, u"Kept"_s, 10, 20, u"Matched"_s}});
+    const auto source = addEpisodeRows(*database(), {{u"/tv/S/e2.mkv"_s, u"Source"_s, 30, std::nullopt, u"Matched"_s}});
+    ASSERT_TRUE(addChosenNameRow(*database(), u"show"_s, 30, std::nullopt, u"Source Pick"_s, clock.now()));
+    MergeShowsDialog* dialog = start({{u"Kept"_s, u"Kept"_s, kept}, {u"Source"_s, u"Source"_s, source}});
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(buttonNamed(dialog, u"Merge"_s), Qt::LeftButton);
+    delete std::exchange(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return droppedTold > 0; }, 10000));
+    EXPECT_EQ(dropped, QStringList{u"Source Pick"_s});
+    EXPECT_EQ(droppedTold, 1);
+    EXPECT_EQ(merged, 0) << "a closed page is told nothing";
 }
 
 TEST_F(MergeShowsTest, OneShowOpensNoDialog) {

@@ -125,12 +125,6 @@ protected:
         }
         FAIL() << "no entry " << entry.toStdString();
     }
-    RootQuestionDialog* waitForQuestion() const {
-        RootQuestionDialog* question = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return (question = page->findChild<RootQuestionDialog*>()) && question->isVisible(); }, 5000));
-        return question;
-    }
     RemoveOrDeleteDialog* waitForRemoval() const {
         RemoveOrDeleteDialog* question = nullptr;
         EXPECT_TRUE(QTest::qWaitFor(
@@ -670,7 +664,7 @@ TEST_F(MoviesPagePartsTest, QuestionMarkOpensTheKeyboardReferenceAtTheMoviesSect
     EXPECT_EQ(reference->sections()[1].title, QStringLiteral("Switching Yard"));
 }
 
-TEST_F(MoviesPagePartsTest, ThisIsATvEpisodeMovesTheFilmToTheEpisodesOnceConfirmed) {
+TEST_F(MoviesPagePartsTest, ThisIsATvEpisodeMovesTheFilmToTheEpisodes) {
     loggedLines.clear();
     const QtMessageHandler previous = qInstallMessageHandler(&keepLoggedLine);
     addFilm(QStringLiteral("Heat"));
@@ -678,17 +672,8 @@ TEST_F(MoviesPagePartsTest, ThisIsATvEpisodeMovesTheFilmToTheEpisodesOnceConfirm
     open();
     ASSERT_TRUE(waitForFilms(2));
 
+    // Undo is in the Track Record, so nothing is asked first.
     chooseFromCardMenu(1, QStringLiteral("This is a TV episode"));
-    RootQuestionDialog* question = waitForQuestion();
-    ASSERT_NE(question, nullptr);
-    question->cancelButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->findChild<RootQuestionDialog*>() == nullptr; }, 5000));
-    EXPECT_TRUE(episodes().empty());
-
-    chooseFromCardMenu(1, QStringLiteral("This is a TV episode"));
-    question = waitForQuestion();
-    ASSERT_NE(question, nullptr);
-    question->primaryButton()->click();
     const bool moved = waitForStatus(QStringLiteral("Showing 1 of 1 movies"));
     const bool told = QTest::qWaitFor(
         [&] {
@@ -699,6 +684,7 @@ TEST_F(MoviesPagePartsTest, ThisIsATvEpisodeMovesTheFilmToTheEpisodesOnceConfirm
     qInstallMessageHandler(previous);
     ASSERT_TRUE(moved);
     EXPECT_TRUE(told);
+    EXPECT_EQ(page->findChild<RootQuestionDialog*>(), nullptr);
     const std::vector<LibraryEpisode> now = episodes();
     ASSERT_EQ(now.size(), 1u);
     EXPECT_EQ(now.front().filePath, office.filePath);
@@ -707,6 +693,8 @@ TEST_F(MoviesPagePartsTest, ThisIsATvEpisodeMovesTheFilmToTheEpisodesOnceConfirm
 }
 
 TEST_F(MoviesPagePartsTest, ReclassifyingAShowMovesEveryFilmInsideItsFolderAndNoOther) {
+    loggedLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(&keepLoggedLine);
     const LibraryMovie first = addFilmAt(QStringLiteral("Show/Show.S01E01.mkv"));
     const LibraryMovie second = addFilmAt(QStringLiteral("Show/Season 2/Show.S02E01.mkv"));
     addFilmAt(QStringLiteral("Show 2/Show 2.mkv"));
@@ -715,15 +703,20 @@ TEST_F(MoviesPagePartsTest, ReclassifyingAShowMovesEveryFilmInsideItsFolderAndNo
 
     // In title order "Show 2.mkv" comes first.
     chooseFromCardMenu(1, QStringLiteral("Reclassify whole show as TV"));
-    RootQuestionDialog* question = waitForQuestion();
-    ASSERT_NE(question, nullptr);
-    EXPECT_EQ(question->primaryButton()->text(), QStringLiteral("Move 2 movies"));
-    question->primaryButton()->click();
-    ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 1 of 1 movies")));
-    QStringList moved;
-    for (const LibraryEpisode& episode : episodes()) moved << episode.filePath;
-    moved.sort();
-    EXPECT_EQ(moved, (QStringList{second.filePath, first.filePath}));
+    const bool moved = waitForStatus(QStringLiteral("Showing 1 of 1 movies"));
+    const bool told = QTest::qWaitFor(
+        [&] {
+            const std::lock_guard lock(loggedLock);
+            return !loggedLines.filter(QStringLiteral("Moved 2 items to TV episodes")).isEmpty();
+        },
+        5000);
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(moved);
+    EXPECT_TRUE(told);
+    QStringList paths;
+    for (const LibraryEpisode& episode : episodes()) paths << episode.filePath;
+    paths.sort();
+    EXPECT_EQ(paths, (QStringList{second.filePath, first.filePath}));
 }
 
 }  // namespace

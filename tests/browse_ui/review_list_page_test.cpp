@@ -297,6 +297,31 @@ TEST_F(ReviewListPageTest, DetailsOpenOnADoubleClickAndMoveOnAfterADecision) {
     EXPECT_TRUE(page->selection().selectedPaths().isEmpty());
 }
 
+TEST_F(ReviewListPageTest, AnOpenPanelShowsWhatTheRowHoldsNow) {
+    addLibrary();
+    open();
+    ASSERT_TRUE(waitForItems(3));
+    press(u"group:tv|quiet marsh"_s);
+    press(tvItem(e1), false, {}, 1000);
+    press(tvItem(e1), false, {}, 1250);
+    ASSERT_NE(page->detailsPanel(), nullptr);
+    EXPECT_EQ(page->detailsPanel()->findChild<QWidget*>(u"reviewDetail-Resolution"_s), nullptr);
+
+    // A probe fills in the file's facts while the panel is open.
+    const auto probed = database->run([&](DbSession& session) {
+        return session.write("UPDATE library_episodes SET resolution = '1080p', video_codec = 'hevc' WHERE file_path = ?",
+                             {e1}, {TableChange{u"library_episodes"_s}});
+    });
+    ASSERT_TRUE(probed.has_value());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return page->detailsPanel() != nullptr &&
+                   page->detailsPanel()->findChild<QWidget*>(u"reviewDetail-Resolution"_s) != nullptr;
+        },
+        5000));
+    EXPECT_EQ(page->detailsPanel()->path(), e1);
+}
+
 TEST_F(ReviewListPageTest, AFixMatchRunKeepsOnlyTheSkippedItemsSelected) {
     addLibrary();
     open();

@@ -78,7 +78,7 @@ protected:
             [this](const std::vector<UnreadableRow>& rows, const QString& title, std::stop_token) {
                 deleted = rows;
                 deleteTitle = title;
-                return LibraryDeleteResult{int(rows.size()), {}};
+                return deleteAnswer.value_or(LibraryDeleteResult{int(rows.size()), {}});
             },
             [this](const QString& path) {
                 revealed << path;
@@ -123,6 +123,7 @@ protected:
     bool trashOn = true;
     QStringList revealed;
     std::vector<UnreadableRow> deleted;
+    std::optional<LibraryDeleteResult> deleteAnswer;
     QString deleteTitle;
     std::atomic_bool batchStarted = false;
     std::optional<QString> batchRefusal;
@@ -166,6 +167,16 @@ TEST_F(UnreadableFilesViewTest, ClicksSelectOneToggleWithControlAndExtendWithShi
     EXPECT_EQ(view->selection().count(), 4);
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_EQ(view->selection().count(), 0);
+    // Escape keeps the anchor: the range starts at the row clicked last before it (m3).
+    QTest::mouseClick(find<QWidget>(u"unreadable-row-m1"_s), Qt::LeftButton, Qt::ShiftModifier, QPoint(200, 10));
+    EXPECT_EQ(view->selection().selectedKeysIn(fourKeys), (QStringList{u"m1"_s, u"m2"_s, u"m3"_s}));
+    // So does the bar's Clear.
+    QTest::mouseClick(find<QWidget>(u"unreadable-row-m2"_s), Qt::LeftButton, {}, QPoint(200, 10));
+    for (QAbstractButton* button : find<SelectionBar>(u"unreadable-selection-bar"_s)->findChildren<QAbstractButton*>())
+        if (button->text() == u"Clear"_s) button->click();
+    EXPECT_EQ(view->selection().count(), 0);
+    QTest::mouseClick(find<QWidget>(u"unreadable-row-m4"_s), Qt::LeftButton, Qt::ShiftModifier, QPoint(200, 10));
+    EXPECT_EQ(view->selection().selectedKeysIn(fourKeys), (QStringList{u"m2"_s, u"m3"_s, u"m4"_s}));
 }
 
 TEST_F(UnreadableFilesViewTest, DeletingSevenFilesNamesFiveAndNeverDeletesAFileThatCouldNotBeRead) {
@@ -224,6 +235,19 @@ TEST_F(UnreadableFilesViewTest, ARowsOwnDeleteAsksThenRemovesOnlyThatRowAndWaits
     EXPECT_EQ(deleteTitle, u"Deleting 1 unreadable file"_s);
     EXPECT_EQ(view->rows().size(), 2u);
     EXPECT_EQ(find<QWidget>(u"unreadable-row-m1"_s), nullptr);
+
+    // The row left the library since it was listed.
+    LibraryDeleteResult gone;
+    gone.failures << u"1 no longer in the library"_s;
+    gone.gone = 1;
+    deleteAnswer = gone;
+    find<QPushButton>(u"unreadable-delete-m2"_s)->click();
+    NoticeBar* refused = waitForNotice(u"Could not delete the file"_s);
+    ASSERT_NE(refused, nullptr);
+    const QList<QLabel*> said = refused->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(),
+                            [](const QLabel* line) { return line->text() == u"Item no longer exists"_s; }));
+    EXPECT_EQ(view->rows().size(), 2u);
 
     find<QPushButton>(u"unreadable-open-folder-m3"_s)->click();
     NoticeBar* folder = waitForNotice(u"Could not open the folder for this file"_s);

@@ -4,13 +4,13 @@
 # would: first-run setup, the folder (episodes of two shows side by side,
 # two or more of each, so the list tells the shows apart)
 # added through "Library roots", then "TV Shows", "Select all" and
-# "Organize…". The Organize dialog takes "By show and season" and moves the
-# files; its summary says how many moved. The Track Record on Home then takes
+# "Organize…". The Organize dialog takes "By show and season" and "Move"
+# closes it; the run's notice says how many moved. The Track Record on Home then takes
 # the whole batch back. Passes only when the files lay in Show/Season NN on
 # disk after the move and are back in the flat folder, and nowhere else, after
 # the undo. Takes a picture of the window at each step when given a file name
 # ($2): <name>-1-tv-shows.xwd, -2-dialog.xwd, -3-summary.xwd,
-# -4-track-record.xwd, -5-question.xwd, -6-undone.xwd.
+# -4-track-record.xwd, -6-undone.xwd.
 set -euo pipefail
 
 program="$1"
@@ -69,16 +69,14 @@ press space
 tab_until "organize-apply"
 picture 2-dialog "$(find_window "$dialog")"
 press space
-await_log "OrganiseDialog: \"Moved ${#flat[@]} files\"" 60
-wait_for 30 files_at organised flat || fail "the episodes are not in Show/Season NN: $(on_disk)"
-picture 3-summary "$(find_window "$dialog")"
-# The run took the keyboard from the disabled button; it is "Close" now.
-tab_until "organize-apply"
-press space
+# "Move" closes the dialog; the run goes on under Processing and says how it ended.
 wait_for 10 sh -c "! xdotool search --name '^$dialog\$'" || fail "the Organize dialog did not close"
+await_log "Organise: \"Moved ${#flat[@]} files\"" 60
+wait_for 30 files_at organised flat || fail "the episodes are not in Show/Season NN: $(on_disk)"
+picture 3-summary "$window"
 
 # Window names are matched as patterns: the question mark is spelled [?].
-undo_all_in_track_record "${#flat[@]} of ${#flat[@]}" "Undo ${#flat[@]} [a-z]*[?]" 4 5
+undo_all_in_track_record "${#flat[@]} of ${#flat[@]}" 4
 wait_for 30 files_at flat organised || fail "the episodes are not back in the flat folder: $(on_disk)"
 picture 6-undone "$window"
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended during the walkthrough"

@@ -66,7 +66,7 @@ await_log "PhotoConvertJob: Converted ${#photos[@]} photos, saved " 120
 wait_for 30 shrunk || fail "the photos did not become smaller in place with their originals in the trash"
 picture 3-converted "$window"
 
-undo_all_in_track_record "2 of 2" "Undo 2 changes[?]" 4 5
+undo_all_in_track_record "2 of 2" 4
 wait_for 30 restored || fail "the original photos did not come back: $(ls -la "$media")"
 picture 6-undone "$window"
 if [ -n "$shot" ]; then save_picture "$shot" root; fi

@@ -145,9 +145,6 @@ await_log 'TrackRecord: "Showing 1 of 1"' 20
 press ctrl+a
 tab_until "track-record.revert"
 press space
-focus_window "Undo this change[?]"
-tab_to "track-record-question-confirm"
-press Return
 await_log 'Notice: "Undone"' 30
 wait_for 30 back_again || fail "the episode is not back under its old name: $(ls "$downloads" | tr '\n' ',')"
 picture 6-undone "$window"

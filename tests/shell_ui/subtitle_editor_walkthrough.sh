@@ -7,13 +7,13 @@
 # Manager on its review queue, whose card's "View & align" opens the Edit &
 # align editor; "+1"
 # twice shifts every cue by two seconds and "Save & approve" writes it. The
-# Track Record, opened from Home, restores the subtitle with one question;
+# Track Record, opened from Home, restores the subtitle with its Undo button;
 # then the undo of the generated subtitle's own entry takes it away. Passes only on what is on disk (the shifted text, then the generated
 # text again, the backup kept, then no subtitle) and in the database (the
 # item approved, its replacement recorded, then undone, and the episode's row
 # naming no subtitle). Takes a picture at each step when given a file name
 # ($3): <name>-1-editor.xwd, -2-shifted.xwd, -3-track-record.xwd,
-# -4-question.xwd, -5-restored.xwd, -6-removed.xwd.
+# -5-restored.xwd, -6-removed.xwd.
 set -euo pipefail
 
 program="$1"
@@ -80,12 +80,8 @@ await_log 'TrackRecord: "Showing 1 of 2"' 20
 tab_until "track-record-select-all"
 press space
 tab_until "track-record.revert"
+# The Undo button takes the selection back without a question.
 press space
-# Window names are matched as patterns: the question mark is spelled [?].
-focus_window "Restore subtitle from backup[?]"
-picture 4-question "$(find_window "Restore subtitle from backup[?]")"
-tab_to "track-record-question-confirm"
-press Return
 
 wait_for 30 cmp -s "$sidecar" "$generated" ||
   fail "the subtitle was not restored: $(tr '\n' '|' <"$sidecar")"
@@ -104,10 +100,6 @@ tab_until "track-record-select-all"
 press space
 tab_until "track-record.revert"
 press space
-focus_window "Remove the saved file[?]"
-picture 6-remove-question "$(find_window "Remove the saved file[?]")"
-tab_to "track-record-question-confirm"
-press Return
 sidecar_gone() { [ ! -e "$sidecar" ]; }
 wait_for 30 sidecar_gone || fail "the generated subtitle was not taken away"
 picture 6-removed "$window"

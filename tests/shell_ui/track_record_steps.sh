@@ -2,12 +2,11 @@
 # sourced after walkthrough_session.sh.
 
 # From anywhere in the main window: "Home", its Track Record button, every
-# entry selected and "Undo", confirmed in the question whose window name
-# matches $2. $1 is the "Showing …" count the list must say first ("3 of 3").
-# Pictures, when asked for and numbered ($3, $4): <shot>-$3-track-record,
-# -$4-question.
+# entry selected and "Undo", which takes them back without a question. $1 is
+# the "Showing …" count the list must say first ("3 of 3"). A picture of the
+# list when asked for and numbered ($2): <shot>-$2-track-record.
 undo_all_in_track_record() {
-  local showing="$1" question="$2" list_shot="${3:-}" question_shot="${4:-}" opened_at
+  local showing="$1" list_shot="${2:-}" opened_at
   go_to_navigation_entry "Home"
   press space
   tab_until "home-track-record"
@@ -22,9 +21,5 @@ undo_all_in_track_record() {
   press ctrl+a
   tab_until "track-record.revert"
   press space
-  focus_window "$question"
-  if [ -n "$question_shot" ]; then picture "$question_shot-question" "$(find_window "$question")"; fi
-  tab_to "track-record-question-confirm"
-  press Return
   await_log 'Notice: "Undone"' 30
 }

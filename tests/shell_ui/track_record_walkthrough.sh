@@ -3,11 +3,11 @@
 # X server, renames a folder of downloaded episodes in the Switching Yard as
 # the Yard walkthrough does, then takes the renames back as a new user would:
 # the Yard's Track Record button opens "The Track Record", Ctrl+A selects the
-# three renames, the Undo button asks once with the counts, and confirming
-# puts every file back. Passes only when the files carry their old names on
-# disk again and none is left under its new one. Takes a picture of the window
-# at each step when given a file name ($2): <name>-4-track-record.xwd,
-# -5-question.xwd, -6-undone.xwd (the first three are the Yard's).
+# three renames, and the Undo button puts every file back without a question.
+# Passes only when the files carry their old names on disk again and none is
+# left under its new one. Takes a picture of the window at each step when
+# given a file name ($2): <name>-4-track-record.xwd, -6-undone.xwd (the first
+# three are the Yard's).
 set -euo pipefail
 
 program="$1"
@@ -31,11 +31,6 @@ picture 4-track-record "$window"
 press ctrl+a
 tab_until "track-record.revert"
 press space
-# Window names are matched as patterns: the question mark is spelled [?].
-focus_window "Undo 3 renames[?]"
-picture 5-question "$(find_window "Undo 3 renames[?]")"
-tab_to "track-record-question-confirm"
-press Return
 await_log 'Notice: "Undone"' 30
 wait_for 30 back_under_old_names ||
   fail "the files are not back under their old names: $(ls "$downloads" | tr '\n' ',')"

@@ -70,14 +70,13 @@ press space
 tab_until "organize-apply"
 picture organise "$(find_window "$dialog")"
 press space
-await_log "OrganiseDialog: \"Moved 1 file\"" 60
-wait_for 30 files_at organised loose || fail "the episodes are not in Show/Season NN: $(on_disk)"
-tab_until "organize-apply"
-press space
+# "Move" closes the dialog; the run goes on under Processing and says how it ended.
 wait_for 10 sh -c "! xdotool search --name '^$dialog\$'" || fail "the Organize dialog did not close"
+await_log "Organise: \"Moved 1 file\"" 60
+wait_for 30 files_at organised loose || fail "the episodes are not in Show/Season NN: $(on_disk)"
 picture organised "$window"
 # The Track Record takes both back: the move, and the match.
-undo_all_in_track_record "2 of 2" "Undo 2 [a-z]*[?]"
+undo_all_in_track_record "2 of 2"
 wait_for 30 files_at loose organised || fail "the loose episode is not back: $(on_disk)"
 
 # Downloads renamed in the Switching Yard, in a folder of their own.
@@ -87,7 +86,7 @@ press space
 add_folder_through_library_roots "$media"
 await_log "Library: notice \"Media: ${#old_names[@]} new items found.\"" 60
 rename_downloads_in_running_yard
-undo_all_in_track_record "3 of 5" "Undo 3 [a-z]*[?]"
+undo_all_in_track_record "3 of 5"
 wait_for 30 back_under_old_names || fail "the downloads are not back under their old names: $(ls "$downloads" | tr '\n' ',')"
 
 # A subtitle 3 s late, put right against the episode's speech.
@@ -149,7 +148,7 @@ wait_for 30 test -f "$original" || fail "the original did not come back from the
 
 # The Track Record takes the rest back, newest first: the restore, the trash,
 # the conversion, and the subtitle's offset.
-undo_all_in_track_record "5 of 10" "Undo 5 [a-z]*[?]"
+undo_all_in_track_record "5 of 10"
 wait_for 30 test -f "$film" || fail "the film is not back under its own name: $(find "$films" -type f | tr '\n' ',')"
 [ "$(sha256sum "$film" | cut -d' ' -f1)" = "$film_sum" ] || fail "the film that came back is not the original"
 [ ! -e "$converted" ] || fail "the converted film stayed after the undo"

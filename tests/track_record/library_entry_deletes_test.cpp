@@ -244,7 +244,15 @@ TEST_F(LibraryEntryDeletesTest, EntriesGoneFromTheLibraryAreCountedAndTheTrashOf
         {{heat.id, LibraryItemKind::movie}, {9999, LibraryItemKind::movie}, {alien.id, LibraryItemKind::movie}});
 
     EXPECT_EQ(result.removed, 2);
+    EXPECT_EQ(result.gone, 1);
     EXPECT_EQ(result.failures, QStringList{u"1 no longer in the library"_s});
+    // The job counts every chosen entry: the gone one could not be deleted.
+    ASSERT_EQ(processing.jobs().size(), 1u);
+    const ProcessingJob job = processing.jobs().front();
+    EXPECT_TRUE(job.id.startsWith(u"delete-files-"_s)) << job.id.toStdString();
+    EXPECT_EQ(job.state, ProcessingState::Failed);
+    EXPECT_EQ(job.step, u"2 of 3 deleted"_s);
+    EXPECT_EQ(job.error, u"1 of 3 files could not be deleted"_s);
     EXPECT_FALSE(QFile::exists(heat.filePath));
     EXPECT_FALSE(QFile::exists(alien.filePath));
     EXPECT_TRUE(listTrash({root()}).empty());

@@ -5,6 +5,7 @@
 // encrypted database.
 #include "app/browse/movies/films_to_episodes.h"
 #include "app/browse/tvshows/show_merge.h"
+#include "app/catalog/roots/library_removal.h"
 #include "app/core/json.h"
 #include "app/db/queries/library_finders.h"
 #include "app/db/row_writes.h"
@@ -345,9 +346,9 @@ TEST_F(TrackRecordLibraryUndoTest, AChosenTitleStaysWhenPuttingItBackWouldBeWron
     }
 }
 
-// Films the user said were TV episodes: the move writes one Track Record
-// entry, and its undo puts every film row back whole, ids and matches
-// included, and takes away the episode rows the move made.
+// Films an earlier version moved to the TV episodes, with the one "film_to_tv"
+// Track Record entry it wrote: its undo puts every film row back whole, ids
+// and matches included, and takes away the episode rows the move made.
 class FilmToTvUndoTest : public TrackRecordLibraryUndoTest {
 protected:
     LibraryMovie addFilm(const QString& path, const QString& title, qint64 tmdbId) {
@@ -364,13 +365,44 @@ protected:
         EXPECT_TRUE(saveLibraryMovie(*database, film).has_value());
         return film;
     }
+    // The move and its entry as that version wrote them.
     void moveToTv(const std::vector<qint64>& ids, const QString& folder) {
         auto moved = database->run([&](DbSession& session) {
-            return moveFilmsToEpisodes(
-                session, ids, folder.isEmpty() ? u"movie_to_episodes"_s : u"reclassify_show_as_tv"_s, folder, now);
+            return session.transaction([&]() -> DbResult<void> {
+                Json records = Json::array();
+                QString firstPath;
+                for (const qint64 id : ids) {
+                    auto film = session.select<LibraryMovies>("SELECT * FROM library_movies WHERE id = ?", {id});
+                    auto snapshot = snapshotLibraryRows(session, LibraryRemovalTable::movie, {id});
+                    if (!film || !snapshot) return tl::make_unexpected(film ? snapshot.error() : film.error());
+                    if (firstPath.isEmpty()) firstPath = film->front().filePath;
+                    auto existing = libraryEpisodeByPath(session, film->front().filePath);
+                    if (!existing) return tl::make_unexpected(existing.error());
+                    LibraryEpisode episode = *existing ? **existing : episodeFromFilm(film->front());
+                    if (!*existing) {
+                        if (auto saved = saveLibraryEpisode(session, episode); !saved)
+                            return tl::make_unexpected(saved.error());
+                    }
+                    if (auto gone = session.execute("DELETE FROM library_movies WHERE id = ?", {id}); !gone)
+                        return gone;
+                    records.push_back(Json{{"film", rowSnapshotJson(snapshot->front())},
+                                           {"episodeId", episode.id},
+                                           {"episodeMade", !*existing}});
+                }
+                Json details{{"schemaVersion", 1}, {"films", std::move(records)}};
+                if (!folder.isEmpty()) details["folder"] = folder.toStdString();
+                TrackRecordEntry entry;
+                entry.sourcePath = folder.isEmpty() ? firstPath : folder;
+                entry.targetPath = entry.sourcePath;
+                entry.changedAt = now;
+                entry.source = u"Corvanta"_s;
+                entry.changeType = QString::fromLatin1(kFilmToTvChange);
+                entry.details = QString::fromStdString(details.dump());
+                if (auto saved = saveTrackRecordEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
+                return DbResult<void>{};
+            });
         });
         ASSERT_TRUE(moved.has_value()) << moved.error().message.toStdString();
-        ASSERT_EQ(moved->moved, static_cast<int>(ids.size()));
     }
     std::vector<LibraryMovie> films() {
         auto rows = database->run([](DbSession& session) { return allLibraryMovies(session); });
@@ -384,7 +416,7 @@ protected:
     }
 };
 
-TEST_F(FilmToTvUndoTest, TheMoveIsRecordedAndItsUndoPutsTheFilmsBackAsTheyWere) {
+TEST_F(FilmToTvUndoTest, ItsUndoPutsTheFilmsBackAsTheyWere) {
     const LibraryMovie pilot = addFilm(u"/media/Lost/Lost.S01E01.mkv"_s, u"Lost: Pilot"_s, 4607);
     const LibraryMovie second = addFilm(u"/media/Lost/Lost.S01E02.mkv"_s, u"Lost Two"_s, 4608);
     const LibraryMovie office = addFilm(u"/media/Films/The.Office.S02E03.mkv"_s, u"The Office"_s, 2316);
@@ -393,26 +425,8 @@ TEST_F(FilmToTvUndoTest, TheMoveIsRecordedAndItsUndoPutsTheFilmsBackAsTheyWere) 
     moveToTv({office.id}, {});
     ASSERT_EQ(episodeRows().size(), 3u);
 
-    struct Expected {
-        QString sourcePath, sourceDirectory, before, after;
-    };
-    const Expected expected[] = {
-        {u"/media/Lost"_s, u"/media/Lost"_s, u"2 movies"_s, u"TV show Lost"_s},
-        {office.filePath, u"/media/Films"_s, u"The.Office.S02E03.mkv"_s, u"TV episode of The Office"_s},
-    };
     const std::vector<TrackRecordEntry> moves = entriesOfType(u"film_to_tv"_s);
     ASSERT_EQ(moves.size(), 2u);
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        SCOPED_TRACE(expected[i].before.toStdString());
-        EXPECT_EQ(moves[i].sourcePath, expected[i].sourcePath);
-        EXPECT_EQ(moves[i].targetPath, expected[i].sourcePath);
-        EXPECT_EQ(moves[i].sourceDirectory, expected[i].sourceDirectory);
-        EXPECT_EQ(moves[i].originalFileName, expected[i].before);
-        EXPECT_EQ(moves[i].newFileName, expected[i].after);
-        EXPECT_EQ(moves[i].source, u"Corvanta"_s);
-        EXPECT_EQ(moves[i].changedAt, now);
-        EXPECT_FALSE(moves[i].revertedAt.has_value());
-    }
 
     const TrackRecordUndoResult result = undo({moves[0].id, moves[1].id});
     EXPECT_EQ(result.messages, QStringList());

@@ -132,28 +132,24 @@ TEST(UndoOfferTest, UndoButtonCountsOnlyTheVisibleSelectedEntries) {
     EXPECT_EQ(undoButtonTooltip(visible, {7}), u"Nothing selected can be undone"_s);
 }
 
-TEST(UndoOfferTest, UndoOfTheSelectionAsksOnceWithTheCountsAndTheServerWarning) {
+TEST(UndoOfferTest, UndoOfTheSelectionAsksOnlyWhenAMatchGoesBackToAServer) {
     const std::vector<TrackRecordEntry> entries = {entryOf(1, u"rename"_s), entryOf(2, u"rename"_s),
                                                    entryOf(3, u"move"_s), entryOf(4, u"server_match"_s),
-                                                   markedUndone(entryOf(5, u"rename"_s))};
-    EXPECT_FALSE(selectionUndoConfirmation(entries, {1}));
-    EXPECT_FALSE(selectionUndoConfirmation(entries, {1, 5})) << "one undone entry adds nothing to ask about";
-    EXPECT_FALSE(selectionUndoConfirmation(entries, {5}));
+                                                   markedUndone(entryOf(6, u"server_match"_s))};
+    EXPECT_FALSE(serverMatchUndoConfirmation(entries, {1}));
+    EXPECT_FALSE(serverMatchUndoConfirmation(entries, {1, 2, 3})) << "many plain changes go without a question";
+    EXPECT_FALSE(serverMatchUndoConfirmation(entries, {1, 6})) << "an undone server match adds nothing to ask about";
 
-    const auto several = selectionUndoConfirmation(entries, {1, 2, 3});
-    ASSERT_TRUE(several);
-    EXPECT_EQ(several->title, u"Undo 3 changes?"_s);
-    EXPECT_EQ(several->body, u"Will undo 2 renames, move 1 back."_s);
-    EXPECT_EQ(several->confirmButton, u"Undo"_s);
-
-    const auto withServer = selectionUndoConfirmation(entries, {1, 4});
+    const auto withServer = serverMatchUndoConfirmation(entries, {1, 4});
     ASSERT_TRUE(withServer);
+    EXPECT_EQ(withServer->title, u"Undo 2 changes?"_s);
     EXPECT_EQ(withServer->body,
               u"Will undo 1 rename, put 1 match back on your server.\n\nIf you have changed that "
               "item on the server since, that change is overwritten. VLX cannot see edits made "
               "outside it."_s);
+    EXPECT_EQ(withServer->confirmButton, u"Undo"_s);
 
-    const auto serverAlone = selectionUndoConfirmation(entries, {4});
+    const auto serverAlone = serverMatchUndoConfirmation(entries, {4});
     ASSERT_TRUE(serverAlone) << "a server match alone is asked about too: it overwrites what the server has";
     EXPECT_EQ(serverAlone->title, u"Put the match back?"_s);
 }

@@ -5,7 +5,6 @@
 #include "app/track_record/track_record_selection.h"
 #include "app/track_record/track_record_service.h"
 #include "app/track_record/ui/track_record_list.h"
-#include "app/track_record/ui/track_record_undo_activity.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
@@ -455,12 +454,6 @@ TEST_F(TrackRecordScreenTest, TheUndoButtonNamesWhatTheSelectionWouldUndo) {
     selection.replace({renames[0], renames[1], renames[2], move});
     EXPECT_EQ(undo->text(), u"Undo 4 changes"_s);
     EXPECT_EQ(undo->toolTip(), u"Will undo 3 renames, move 1 back"_s);
-
-    // While an undo is at work the button rests, so no second run starts.
-    TrackRecordUndoActivity::instance().begin();
-    EXPECT_FALSE(undo->isEnabled());
-    TrackRecordUndoActivity::instance().end();
-    EXPECT_TRUE(undo->isEnabled());
 }
 
 TEST_F(TrackRecordScreenTest, TenThousandEntriesOpenWithOnlyTheRowsInViewMade) {
@@ -569,7 +562,7 @@ TEST_F(TrackRecordScreenTest, CtrlZLooksOnlyAtTheVisibleEntries) {
     EXPECT_TRUE(waitForNotice(u"Nothing to undo"_s));
 }
 
-TEST_F(TrackRecordScreenTest, AGroupsUndoItemTakesTheGroupAsTheSelectionBeforeItAsks) {
+TEST_F(TrackRecordScreenTest, AGroupsUndoItemUndoesTheGroupWithoutAQuestion) {
     const qint64 other = save(u"other.mkv"_s, u"/m"_s, 10);
     QSet<qint64> batch;
     for (int i = 0; i < 3; ++i) batch << save(u"ep%1.mkv"_s.arg(i), u"/m/show"_s, i, u"rename"_s, u"b1"_s);
@@ -584,13 +577,16 @@ TEST_F(TrackRecordScreenTest, AGroupsUndoItemTakesTheGroupAsTheSelectionBeforeIt
         }
     });
     answer.start(20);
+    QList<QSet<qint64>> selections;
+    QObject::connect(&selection, &TrackRecordSelection::changed, &answer, [&] { selections << selection.ids(); });
     QMenu* menu = rightClick(1);
     ASSERT_NE(menu, nullptr);
     menu->findChild<QAction*>(u"track-record-group-undo"_s)->trigger();
     menu->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 5000));
-    EXPECT_EQ(asked, u"track-record-undo-selection-question"_s);
-    EXPECT_EQ(selection.ids(), batch);
+    // The group becomes the selection, and the run's result clears it; nothing was asked on the way.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return selection.isEmpty(); }, 5000));
+    EXPECT_EQ(selections, (QList<QSet<qint64>>{batch, {}}));
+    EXPECT_TRUE(asked.isEmpty()) << asked.toStdString();
 }
 
 TEST_F(TrackRecordScreenTest, RowsScrollingUnderAStillPointerNearTheBottomJoinTheRange) {

@@ -1,8 +1,11 @@
-// Deleting library files with their rows, over real files and a real
-// encrypted library: to the trash with the row kept so a restore brings it
-// back, for good when the trash is off, and a file that cannot move keeps its
-// row and is named in the failures.
+// Deleting the files of unreadable library rows with their rows, over real
+// files and a real encrypted library: to the trash with the row kept so a
+// restore brings it back, for good when the trash is off, and a file that
+// cannot move keeps its row and is named in the failures.
 #include "app/trash/cleanup/library_file_deletes.h"
+#include "app/core/clock.h"
+#include "app/db/audit_log.h"
+#include "app/trash/library_delete/library_entry_deletes.h"
 #include "app/catalog/scan/scan_storage.h"
 #include "app/core/processing_center.h"
 #include "app/core/settings_store.h"
@@ -22,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vlx {
 namespace {
 
@@ -34,6 +39,7 @@ protected:
         QDir().mkpath(dir.filePath(u"appdata"_s));
         database = test::openTestDatabase(dir.filePath(u"appdata"_s));
         settings = std::make_unique<SettingsStore>(dir.filePath(u"settings.json"_s));
+        audit = std::make_unique<AuditLog>(*database, clock);
         ASSERT_TRUE(database->run([this](DbSession& session) {
             LibraryRootsCompanion root;
             root.path = this->root();
@@ -51,10 +57,10 @@ protected:
             return session.execute(
                 "INSERT INTO library_movies (id, file_path, file_name, extension, integrity_status) VALUES (?, ?, ?, "
                 "'mkv', 'StructuralError')",
-                {id, path, name});
+                {id, path, name.section(u'/', -1)});
         });
         EXPECT_TRUE(added.has_value());
-        return {id, false, path, name};
+        return {id, false, path, name.section(u'/', -1)};
     }
     std::vector<LibraryMovie> movies() {
         auto rows =
@@ -63,8 +69,17 @@ protected:
         return rows.value_or(std::vector<LibraryMovie>{});
     }
     LibraryDeleteResult remove(const std::vector<LibraryFileToDelete>& files) {
-        const LibraryDeleteServices services{*database, *settings, nullptr, storageUnreachableBy(storage)};
-        return deleteLibraryFiles(services, processing, files, u"Deleting unreadable files"_s, {});
+        std::vector<LibraryItemChoice> entries;
+        for (const LibraryFileToDelete& file : files) entries.push_back({file.id, LibraryItemKind::movie});
+        const LibraryDeleteServices services{*database, *settings, audit.get(), storageUnreachableBy(storage)};
+        return deleteLibraryEntryFiles(services, processing, entries, u"Deleting unreadable files"_s, u"selection"_s,
+                                       {});
+    }
+    std::vector<AuditLogEntry> audited() {
+        auto rows =
+            database->run([](DbSession& session) { return selectWhere<AuditLogEntries>(session, "ORDER BY id"); });
+        EXPECT_TRUE(rows.has_value());
+        return rows.value_or(std::vector<AuditLogEntry>{});
     }
 
     QTemporaryDir dir;
@@ -72,6 +87,8 @@ protected:
     std::unique_ptr<SettingsStore> settings;
     ProcessingCenter processing{{}};
     KnownProblemStorageHealth storage;
+    SystemClock clock;
+    std::unique_ptr<AuditLog> audit;
 };
 
 TEST_F(LibraryFileDeletesTest, AFileGoesToTheTrashWithItsRowAndARestoreBringsBoth) {
@@ -86,6 +103,14 @@ TEST_F(LibraryFileDeletesTest, AFileGoesToTheTrashWithItsRowAndARestoreBringsBot
     ASSERT_EQ(trashed.size(), 1u);
     ASSERT_EQ(processing.jobs().size(), 1u);
     EXPECT_EQ(processing.jobs().front().title, u"Deleting unreadable files"_s);
+
+    // The audit line describes the row the file belonged to.
+    const std::vector<AuditLogEntry> lines = audited();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines.front().operation, u"delete"_s);
+    EXPECT_TRUE(lines.front().details.value_or(QString()).contains(uR"("type":"movie")"_s))
+        << lines.front().details.value_or(QString()).toStdString();
+    EXPECT_TRUE(lines.front().details.value_or(QString()).contains(uR"("batch":"selection")"_s));
 
     const TrashRestoreResult restored = restoreFromTrash(trashed.front(), database.get(), {root()});
     EXPECT_EQ(restored.restoredPath, cut.path);
@@ -115,17 +140,29 @@ TEST_F(LibraryFileDeletesTest, AFileThatCannotMoveKeepsItsRowAndTheOthersStillGo
 
     EXPECT_EQ(result.removed, 0);
     ASSERT_EQ(result.failures.size(), 2);
-    EXPECT_TRUE(result.failures.front().startsWith(u"Kept.mkv: it could not be moved to the trash"_s));
+    EXPECT_TRUE(std::any_of(result.failures.begin(), result.failures.end(), [](const QString& failure) {
+        return failure.startsWith(u"Kept.mkv: it could not be moved to the trash"_s);
+    })) << result.failures.join(u" | "_s).toStdString();
     EXPECT_TRUE(QFile::exists(kept.path));
     EXPECT_EQ(movies().size(), 2u);
     EXPECT_EQ(processing.jobs().front().state, ProcessingState::Failed);
 }
 
+TEST_F(LibraryFileDeletesTest, ARowGoneSinceTheListingDeletesNoFile) {
+    const LibraryFileToDelete cut = film(5, u"Cut.mkv"_s);
+    ASSERT_TRUE(database->run([](DbSession& session) { return session.execute("DELETE FROM library_movies"); }));
+    const LibraryDeleteResult result = remove({cut});
+    EXPECT_EQ(result.removed, 0);
+    EXPECT_EQ(result.gone, 1);
+    EXPECT_TRUE(QFile::exists(cut.path)) << "a file no row names any more is left alone";
+    EXPECT_TRUE(listTrash({root()}).empty());
+    EXPECT_TRUE(audited().empty());
+}
+
 TEST_F(LibraryFileDeletesTest, AMissingFileKeepsItsRowWhileTheStorageHealthReportsItsFolderUnreachable) {
     // The folder is there (an empty mount point), the file is not, and the
     // storage check says the drive is away: the row is all that is left.
-    LibraryFileToDelete away = film(5, u"USB/Away.mkv"_s);
-    away.fileName = u"Away.mkv"_s;
+    const LibraryFileToDelete away = film(5, u"USB/Away.mkv"_s);
     const LibraryFileToDelete gone = film(6, u"Gone.mkv"_s);
     ASSERT_TRUE(QFile::remove(away.path));
     ASSERT_TRUE(QFile::remove(gone.path));

@@ -404,7 +404,6 @@ TEST(TrashSettings, RetentionIsClampedWhenSetAndReadAsStored) {
     }
     ASSERT_TRUE(settings.setInt(u"trash_retention_days"_s, 120));
     EXPECT_EQ(trashRetentionDays(settings), 120);
-    EXPECT_EQ(fileDeleteModeText(FileDeleteMode::permanent), u"FileDeleteMode.permanent"_s);
 }
 
 }  // namespace

@@ -31,11 +31,12 @@ protected:
         member.size = size;
         return member;
     }
-    DuplicateGroupCard* open(std::optional<QString> busyText) {
-        const DuplicateGroup group{
-            DuplicateGroupType::namingDuplicate,
-            u"name:heat|1995"_s,
-            {copy(u"Heat.1080p.mkv"_s, u"1080p"_s, 4000), copy(u"Heat.2160p.mkv"_s, u"2160p"_s, 9000)}};
+    DuplicateGroupCard* open(std::optional<QString> busyText, const QString& secondName = u"Heat.2160p.mkv"_s) {
+        const DuplicateGroup group{DuplicateGroupType::namingDuplicate,
+                                   u"name:heat|1995"_s,
+                                   {copy(u"Heat.1080p.mkv"_s, u"1080p"_s, 4000), copy(secondName, u"2160p"_s, 9000)}};
+        std::optional<DuplicateRecommendation> recommendation;
+        if (recommend) recommendation = DuplicateRecommendation{group.members[1], {group.members[0]}, u"Sharper"_s};
         DuplicateCardCalls calls;
         calls.revealInFolder = [this](const QString& path) {
             revealed << path;
@@ -44,7 +45,7 @@ protected:
         calls.sendToYard = [this](const QString&, std::function<void(std::optional<int>, const QString&)> done) {
             done(yardAnswer, u"the file is gone"_s);
         };
-        auto* card = new DuplicateGroupCard(DuplicateGroupRow(group, std::nullopt), std::move(busyText), true, true,
+        auto* card = new DuplicateGroupCard(DuplicateGroupRow(group, recommendation), std::move(busyText), true, true,
                                             std::move(calls));
         show(card);
         return card;
@@ -62,6 +63,7 @@ protected:
 
     QStringList revealed;
     std::optional<int> yardAnswer = 1;
+    bool recommend = false;
 };
 
 TEST_F(DuplicateGroupCardTest, AGroupWithACopyBeingDeletedLocksItsDeleteAndMarkingControls) {
@@ -123,6 +125,23 @@ TEST_F(DuplicateGroupCardTest, AFolderOrAYardThatCannotTakeTheCopySaysSo) {
     const QList<QLabel*> named = notice(u"Sent to Switching Yard"_s)->findChildren<QLabel*>();
     EXPECT_TRUE(std::any_of(named.begin(), named.end(),
                             [](const QLabel* label) { return label->text() == u"Heat.2160p.mkv"_s; }));
+}
+
+TEST_F(DuplicateGroupCardTest, AFileNameHoldingMarkupIsShownAsWritten) {
+    const QString name = u"<b>Bold</b> <img src=x>.mkv"_s;
+    recommend = true;
+    open(std::nullopt, name);
+    find<QAbstractButton>(u"dup-send-/films/"_s + name)->click();
+    ASSERT_TRUE(waitForNotice(u"Sent to Switching Yard"_s));
+
+    QStringList shown;
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        if (!label->text().contains(u"<b>"_s)) continue;
+        shown << label->text();
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    }
+    EXPECT_TRUE(shown.contains(u"Recommended: "_s + name)) << shown.join(u" | "_s).toStdString();
+    EXPECT_TRUE(shown.contains(name)) << "the notice names the file";
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Organising library files over real folders and a real encrypted library:
 // episodes go into their show and season folders with their subtitles, rows
-// and Track Record follow, undo puts everything back, a stop lands between
-// files, nothing is ever put over a file, and a move whose record could not
-// be written says so.
+// and Track Record follow, undo puts everything back, a move that cannot be
+// written down stops the run, nothing is ever put over a file, and a move
+// whose record could not be written says so.
 #include "app/core/json.h"
 #include "app/core/processing_center.h"
 #include "app/yard/organise/organise_dialog_texts.h"
@@ -67,8 +67,7 @@ TEST_F(OrganiseRunTest, AFlatFolderOfEpisodesGoesIntoShowAndSeasonFoldersAndUndo
     const QString subtitle = put(u"Incoming/Quiet.Marsh.S01E01.en.srt"_s, "marsh subtitle");
     execute("UPDATE library_episodes SET subtitle_path = ? WHERE id = ?", {subtitle, first.id});
 
-    std::stop_source stop;
-    QFuture<OrganiseRunResult> run = runOrganise(database, plan({first, second, third}), stop.get_token());
+    QFuture<OrganiseRunResult> run = runOrganise(database, plan({first, second, third}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 10000));
     const OrganiseRunResult result = run.result();
     EXPECT_EQ(run.progressMaximum(), 3);
@@ -76,7 +75,7 @@ TEST_F(OrganiseRunTest, AFlatFolderOfEpisodesGoesIntoShowAndSeasonFoldersAndUndo
     EXPECT_EQ(result.moved, 3);
     EXPECT_TRUE(result.failures.isEmpty()) << result.failures.join(u"; "_s).toStdString();
     EXPECT_TRUE(result.notRecorded.isEmpty());
-    EXPECT_FALSE(result.stopped);
+    EXPECT_FALSE(result.stoppedBy);
     EXPECT_EQ(result.removedFolders, 1);  // Incoming, left empty; never the root
     EXPECT_FALSE(QFileInfo::exists(at(u"Incoming"_s)));
     EXPECT_TRUE(QFileInfo(root).isDir());
@@ -137,8 +136,7 @@ TEST_F(OrganiseRunTest, UndoKeepsFoldersThatWereThereOrHoldSomethingNew) {
     const QString art = put(u"Quiet Marsh/folder.jpg"_s, "art");
     const OrganiseItem first = episode(u"Incoming/Quiet.Marsh.S01E01.mkv"_s, u"Quiet Marsh"_s, 1, 1);
     const OrganiseItem second = episode(u"Incoming/Quiet.Marsh.S02E01.mkv"_s, u"Quiet Marsh"_s, 2, 1);
-    std::stop_source stop;
-    QFuture<OrganiseRunResult> run = runOrganise(database, plan({first, second}), stop.get_token());
+    QFuture<OrganiseRunResult> run = runOrganise(database, plan({first, second}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 10000));
     ASSERT_EQ(run.result().moved, 2);
     const QString added = put(u"Quiet Marsh/Season 02/notes.nfo"_s, "mine");
@@ -165,8 +163,7 @@ TEST_F(OrganiseRunTest, FoldersAnEarlierMoveMadeGoWithTheLastFileOfTheBatchThatL
         SCOPED_TRACE(c.show.toStdString());
         const OrganiseItem first = episode(u"In/%1.S01E01.mkv"_s.arg(c.show), c.show, 1, 1);
         const OrganiseItem second = episode(u"In/%1.S01E02.mkv"_s.arg(c.show), c.show, 1, 2);
-        std::stop_source stop;
-        QFuture<OrganiseRunResult> run = runOrganise(database, plan({first, second}), stop.get_token());
+        QFuture<OrganiseRunResult> run = runOrganise(database, plan({first, second}));
         ASSERT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 10000));
         ASSERT_EQ(run.result().moved, 2);
         const QString users = c.show + u"/notes.txt"_s;
@@ -196,28 +193,31 @@ TEST_F(OrganiseRunTest, FoldersAnEarlierMoveMadeGoWithTheLastFileOfTheBatchThatL
     }
 }
 
-TEST_F(OrganiseRunTest, AStopLandsBetweenFilesAndSaysHowManyMoved) {
+TEST_F(OrganiseRunTest, AMoveThatCannotBeWrittenDownStopsTheRunAndTheJobFails) {
     const OrganiseItem first = episode(u"Incoming/Quiet.Marsh.S01E01.mkv"_s, u"Quiet Marsh"_s, 1, 1);
     const OrganiseItem second = episode(u"Incoming/Quiet.Marsh.S01E02.mkv"_s, u"Quiet Marsh"_s, 1, 2);
+    refuseInserts("file_op_journal");
 
-    std::stop_source stop;
-    QStringList announced;
-    OrganiseRunControls controls;
-    controls.stop = stop.get_token();
-    controls.progress = [&](int index, int total, const QString& name) {
-        announced << u"%1/%2 %3"_s.arg(index).arg(total).arg(name);
-        stop.request_stop();  // while the first file is on its way
-    };
-    const OrganiseRunResult result = runOrganisePlan(*database, plan({first, second}), -1, controls);
+    ProcessingCenter processing{QString()};
+    QFuture<OrganiseRunResult> run = runOrganise(database, plan({first, second}), {}, &processing);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 10000));
+    const OrganiseRunResult result = run.result();
 
-    EXPECT_TRUE(result.stopped);
-    EXPECT_EQ(result.moved, 1);
-    EXPECT_EQ(announced, QStringList({u"0/2 Quiet.Marsh.S01E01.mkv"_s, u"2/2 "_s}));
-    EXPECT_TRUE(QFileInfo::exists(at(u"Quiet Marsh/Season 01/Quiet.Marsh.S01E01.mkv"_s)));
+    ASSERT_TRUE(result.stoppedBy.has_value());
+    EXPECT_TRUE(result.stoppedBy->startsWith(u"Quiet.Marsh.S01E01.mkv: "_s)) << result.stoppedBy->toStdString();
+    EXPECT_EQ(result.moved, 0);
+    EXPECT_TRUE(result.failures.isEmpty()) << "one stop, not one failure per file";
+    EXPECT_EQ(run.progressValue(), 0) << "the second file is not tried";
+    EXPECT_TRUE(QFileInfo::exists(first.path));
     EXPECT_TRUE(QFileInfo::exists(second.path));
-    EXPECT_EQ(row(second.id).filePath, second.path);
-    EXPECT_EQ(result.removedFolders, 0);  // the second file keeps Incoming
-    EXPECT_EQ(trackRecord().size(), 1u);
+    ASSERT_EQ(processing.jobs().size(), 1u);
+    EXPECT_EQ(processing.jobs().front().state, ProcessingState::Failed);
+    EXPECT_EQ(processing.jobs().front().error, result.stoppedBy);
+
+    const OrganiseRunSummary summary = organiseRunSummary(result);
+    EXPECT_EQ(summary.title, u"Organize stopped"_s);
+    EXPECT_EQ(summary.line, u"Files already moved are in Track Record; Undo puts them back."_s);
+    EXPECT_EQ(summary.detail, *result.stoppedBy);
 }
 
 TEST_F(OrganiseRunTest, ATargetTakenAfterThePlanIsLeftAloneAndTheFileStays) {
@@ -258,7 +258,7 @@ TEST_F(OrganiseRunTest, TheRunIsAProcessingJobThatFollowsEachFileAndEndsWithWhat
             if (steps.isEmpty() || steps.last() != jobs.front().step) steps << jobs.front().step;
         },
         Qt::DirectConnection);
-    QFuture<OrganiseRunResult> run = runOrganise(database, confirmed, {}, {}, &processing);
+    QFuture<OrganiseRunResult> run = runOrganise(database, confirmed, {}, &processing);
     ASSERT_TRUE(QTest::qWaitFor([&] { return run.isFinished(); }, 10000));
 
     const std::vector<ProcessingJob> jobs = processing.jobs();

@@ -51,4 +51,35 @@ TEST(OrganiseSelectionForPaths, FindsEachPathsRowInTheOrderOfThePaths) {
     (void)closeLibraryDatabase(database);
 }
 
+TEST(OrganiseSelectionForPaths, ALaterTableWinsAndLongListsAreReadWhole) {
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath(QStringLiteral("appdata")));
+    auto database = test::openTestDatabase(dir.filePath(QStringLiteral("appdata")));
+    // The same file stored as an episode and as a Home media item: the Home media row is read last.
+    LibraryEpisode episode;
+    episode.filePath = QStringLiteral("/both/clip.mkv");
+    episode.fileName = QStringLiteral("clip.mkv");
+    episode.extension = QStringLiteral(".mkv");
+    ASSERT_TRUE(saveLibraryEpisode(*database, episode).has_value());
+    LibraryMediaItem clip;
+    clip.filePath = episode.filePath;
+    clip.fileName = episode.fileName;
+    clip.extension = episode.extension;
+    clip.mediaType = QStringLiteral("HomeVideo");
+    ASSERT_TRUE(saveLibraryMediaItem(*database, clip).has_value());
+
+    QStringList paths;
+    for (int i = 0; i < 1000; ++i) paths << QStringLiteral("/unknown/%1.mkv").arg(i);
+    paths[850] = episode.filePath;  // in the third statement's share
+    paths << episode.filePath;      // given twice, listed twice
+    const auto found = database->run([&](DbSession& session) { return organiseSelectionForPaths(session, paths); });
+    ASSERT_TRUE(found.has_value()) << found.error().message.toStdString();
+    ASSERT_EQ(found->size(), 2);
+    for (const OrganiseSelectionItem& item : *found) {
+        EXPECT_EQ(item.kind, OrganiseKind::Media);
+        EXPECT_EQ(item.id, clip.id);
+    }
+    (void)closeLibraryDatabase(database);
+}
+
 }  // namespace

@@ -71,7 +71,7 @@ TEST_F(ServerRescanAfterMovesTest, OrganiseAndFolderRenamesEndOnlyOnceTheServers
 
         const OrganiseRunResult organised = finished(
             runOrganise(database, buildOrganisePlan({{item}, OrganiseLayout::ShowSeason, root, root, {root}, false}),
-                        {}, rescan));
+                        rescan));
         ASSERT_EQ(organised.moved, 1) << organised.failures.join(u"; "_s).toStdString();
         EXPECT_EQ(rescans(), before + c.asked);
 

@@ -1,7 +1,8 @@
 // The Organise dialog over a real folder of episodes and the real library:
-// it shows the plan of the chosen layout, moves the files on "Move" with the
-// library rows following, stops between files on Cancel, and takes the user's
-// ignore and destination choices.
+// it shows the plan of the chosen layout, closes on "Move" and the run moves
+// the files in the background with the library rows following, telling its
+// start and its end in notices, and takes the user's ignore and destination
+// choices.
 #include "app/yard/ui/organise/organise_dialog.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_roots_ignored_files.h"
@@ -21,9 +22,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QtConcurrent>
+#include <QPointer>
 
-#include <thread>
 
 namespace vlx {
 namespace {
@@ -114,59 +114,22 @@ TEST_F(OrganiseDialogTest, ShowsThePlanAndMoveTakesTheFilesIntoShowAndSeasonFold
     auto* apply = in<QPushButton>(dialog, u"organize-apply"_s);
     ASSERT_NE(apply, nullptr);
     EXPECT_EQ(apply->text(), u"Move 2 files"_s);
-    EXPECT_EQ(apply->toolTip(), u"Start moving; progress shows here, and Cancel stops after the file under way."_s);
+    EXPECT_EQ(apply->toolTip(), u"Start moving; progress is under Processing."_s);
     // Episodes have no use for the layouts that take films out of their folders.
     EXPECT_FALSE(in<QRadioButton>(dialog, u"organize-layout-noFolders"_s)->isEnabled());
 
+    const QPointer<OrganiseDialog> open(dialog);
     apply->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return textOf(dialog, u"organize-result"_s) == u"Moved 2 files"_s; }, 5000));
-    EXPECT_EQ(textOf(dialog, u"organize-result-detail"_s), u"Undo is in Track Record."_s);
+    // The dialog closes at once; the run says it started, and then what it did.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return open.isNull(); }, 5000));
+    ASSERT_TRUE(waitForNotice(u"Moving 2 files"_s));
+    ASSERT_TRUE(waitForNotice(u"Moved 2 files"_s));
     const QString season = lib + u"/Fargo/Season 01/"_s;
     EXPECT_TRUE(QFileInfo::exists(season + u"Fargo S01E01.mkv"_s));
     EXPECT_TRUE(QFileInfo::exists(season + u"Fargo S01E02.mkv"_s));
     EXPECT_TRUE(QFileInfo::exists(season + u"Fargo S01E01.srt"_s));
     EXPECT_FALSE(QFileInfo::exists(selection[0].path));
     EXPECT_EQ(storedPath(selection[1].id), season + u"Fargo S01E02.mkv"_s);
-    EXPECT_EQ(apply->text(), u"Close"_s);
-}
-
-TEST_F(OrganiseDialogTest, CancelDuringTheRunStopsBetweenFilesAndSaysWhatMoved) {
-    const QList<OrganiseSelectionItem> selection = episodes(3);
-    QList<OrganiseItem> items;
-    for (const OrganiseSelectionItem& selected : selection) items << makeOrganiseItem(selected, {}, ChosenNames{});
-    // The run waits at its first file until Cancel has asked it to stop, so the
-    // stop lands while a file is under way.
-    auto atFirstFile = std::make_shared<std::atomic_bool>(false);
-    const auto run = [database = database(), atFirstFile](const OrganisePlan& plan, std::stop_token stop) {
-        return QtConcurrent::run([database, plan, stop, atFirstFile] {
-            OrganiseRunControls controls;
-            controls.stop = stop;
-            controls.progress = [&stop, atFirstFile](int index, int, const QString&) {
-                if (index != 0) return;
-                atFirstFile->store(true);
-                const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-                while (!stop.stop_requested() && std::chrono::steady_clock::now() < limit)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            };
-            return runOrganisePlan(*database, plan, -1, controls);
-        });
-    };
-    auto* dialog =
-        new OrganiseDialog({items, OrganiseRootPaths({lib}, items.first().path), *store, {}, run}, window.get());
-    dialog->show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->checking(); }, 5000));
-    in<QPushButton>(dialog, u"organize-apply"_s)->click();
-    ASSERT_TRUE(dialog->running());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return atFirstFile->load(); }, 5000));
-    in<QPushButton>(dialog, u"organize-cancel"_s)->click();
-    EXPECT_TRUE(dialog->isVisible()) << "a run is never left half-way by closing";
-
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->running(); }, 5000));
-    EXPECT_EQ(textOf(dialog, u"organize-result"_s), u"Stopped after moving 1 file"_s);
-    EXPECT_TRUE(QFileInfo::exists(lib + u"/Fargo/Season 01/Fargo S01E01.mkv"_s));
-    EXPECT_TRUE(QFileInfo::exists(selection[1].path));
-    EXPECT_TRUE(QFileInfo::exists(selection[2].path));
-    EXPECT_EQ(storedPath(selection[2].id), selection[2].path);
 }
 
 TEST_F(OrganiseDialogTest, IgnoringARowTakesItOutOfTheListAndTheStoreKeepsIt) {
@@ -246,8 +209,7 @@ TEST_F(OrganiseDialogTest, AFolderOutsideTheLibraryIsRefusedAndThePlanStays) {
         {items,
          OrganiseRootPaths({lib}, items.first().path),
          *store,
-         [outside](QWidget*, const QString&, const QString&) { return std::optional<QString>(outside); },
-         {}},
+         [outside](QWidget*, const QString&, const QString&) { return std::optional<QString>(outside); }},
         window.get());
     dialog->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->checking(); }, 5000));
@@ -273,7 +235,7 @@ TEST_F(OrganiseDialogTest, FilmsOpenFlatWhereTheyLiveAndOnlyTheLastOfTwoQuickLay
     const QList<OrganiseItem> items{film(u"Films/Heat (1995)/Heat.mkv"_s, u"Heat"_s),
                                     film(u"Films/Casino (1995)/Casino.mkv"_s, u"Casino"_s)};
     auto* dialog =
-        new OrganiseDialog({items, OrganiseRootPaths({lib}, items.first().path), *store, {}, {}}, window.get());
+        new OrganiseDialog({items, OrganiseRootPaths({lib}, items.first().path), *store, {}}, window.get());
     dialog->show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->checking(); }, 5000));
     EXPECT_EQ(dialog->layout(), OrganiseLayout::Flat);

@@ -15,7 +15,7 @@
 #include "app/track_record/track_record_service.h"
 #include "app/track_record/track_record_upkeep.h"
 #include "app/track_record/ui/track_record_dialogs.h"
-#include "app/track_record/ui/track_record_undo_activity.h"
+#include "app/track_record/undo_dispatcher.h"
 #include "app/trash/ui/cleanup/delete_credential.h"
 #include "app/ui_kit/notices.h"
 #include "app/yard/follow/follow_rename.h"
@@ -134,7 +134,7 @@ protected:
     void TearDown() override {
         installCredentialGate({});
         setTrackRecordExportPathChooser(nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([] { return !TrackRecordUndoActivity::instance().isRunning(); }, 10000));
+        ASSERT_TRUE(waitUntilIdle());
         record.reset();
         RenameUiTest::TearDown();
     }
@@ -199,8 +199,12 @@ protected:
         auto* body = bar->findChild<QLabel*>(u"track-record-notice-body"_s);
         return body ? body->text() : QString();
     }
+    // Undo runs go one after another, so an empty run ends after every run before it.
     bool waitUntilIdle() {
-        return QTest::qWaitFor([] { return !TrackRecordUndoActivity::instance().isRunning(); }, 10000);
+        const QFuture<TrackRecordUndoResult> last = undoTrackRecordEntries(database(), removal, {});
+        if (!QTest::qWaitFor([&] { return last.isFinished(); }, 10000)) return false;
+        QCoreApplication::processEvents();
+        return true;
     }
 
     SystemClock clock;
@@ -221,7 +225,6 @@ TEST_F(TrackRecordActionsTest, UndoOfOneRenamePutsTheFileBackAfterItsQuestion) {
     driver.expect({u"track-record-undo-question"_s, kCancel});
     undoOneEntry(screen, services(), *entry(id));
     EXPECT_TRUE(QFileInfo::exists(path(u"Alien (1979).mkv"_s))) << "a cancelled question changes nothing";
-    EXPECT_FALSE(TrackRecordUndoActivity::instance().isRunning());
 
     driver.expect({u"track-record-undo-question"_s, kConfirm});
     undoOneEntry(screen, services(), *entry(id));
@@ -295,9 +298,8 @@ TEST_F(TrackRecordActionsTest, UndoOfTheSelectionSumsUpWhatHappened) {
     put(u"c.mkv"_s);  // c cannot go back
     reload();
 
-    // Two changes: asked once, with the counts.
+    // Two changes: undone without a question.
     selection.replace({a, b});
-    driver.expect({u"track-record-undo-selection-question"_s, kConfirm});
     undoSelectedEntries(screen, services());
     ASSERT_TRUE(waitForNotice(u"Undone"_s));
     // The list shows what the notice says, without waiting for its next read.
@@ -306,7 +308,7 @@ TEST_F(TrackRecordActionsTest, UndoOfTheSelectionSumsUpWhatHappened) {
     EXPECT_EQ(noticeBody(lastNotice()), u"All 2 changes were undone."_s);
     EXPECT_TRUE(selection.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(path(u"a.mkv"_s)) && QFileInfo::exists(path(u"b.mkv"_s)));
-    EXPECT_EQ(driver.texts, (QStringList{u"Will undo 2 renames."_s}));
+    EXPECT_TRUE(driver.texts.isEmpty()) << driver.texts.join(u", "_s).toStdString();
     reload();
 
     // One undone already, one refused, one that goes back.
@@ -314,7 +316,6 @@ TEST_F(TrackRecordActionsTest, UndoOfTheSelectionSumsUpWhatHappened) {
     const qint64 d = rename(u"d.mkv"_s, u"D.mkv"_s);
     reload();
     selection.replace({a, c, d});
-    driver.expect({u"track-record-undo-selection-question"_s, kConfirm});
     undoSelectedEntries(screen, services());
     ASSERT_TRUE(waitForNotice(u"Undid 1 of 2"_s));
     EXPECT_EQ(lastNotice()->severity(), NoticeSeverity::Warning);
@@ -323,36 +324,37 @@ TEST_F(TrackRecordActionsTest, UndoOfTheSelectionSumsUpWhatHappened) {
     EXPECT_TRUE(QFileInfo::exists(path(u"C.mkv"_s)));
     reload();
 
-    // Only entries undone already: nothing is asked, nothing was waiting.
+    // Only entries undone already: nothing was waiting.
     selection.replace({a});
     undoSelectedEntries(screen, services());
     ASSERT_TRUE(waitForNotice(u"Nothing was undone"_s));
     EXPECT_EQ(lastNotice()->severity(), NoticeSeverity::Info);
     EXPECT_EQ(noticeBody(lastNotice()), u"Nothing selected was waiting to be undone."_s);
-    EXPECT_TRUE(driver.allAnswered());
+    EXPECT_TRUE(driver.texts.isEmpty()) << driver.texts.join(u", "_s).toStdString();
     EXPECT_TRUE(driver.unexpected.isEmpty()) << driver.unexpected.join(u", "_s).toStdString();
 }
 
-TEST_F(TrackRecordActionsTest, NoSecondUndoStartsWhileOneIsAtWork) {
+TEST_F(TrackRecordActionsTest, UndosStartedWhileOneIsAtWorkRunAfterIt) {
     put(u"a.mkv"_s);
     put(u"b.mkv"_s);
-    const qint64 a = rename(u"a.mkv"_s, u"A.mkv"_s);
-    const qint64 b = rename(u"b.mkv"_s, u"B.mkv"_s);
+    put(u"c.mkv"_s);
+    const qint64 a = rename(u"a.mkv"_s, u"A.mkv"_s, 30);
+    const qint64 b = rename(u"b.mkv"_s, u"B.mkv"_s, 20);
+    rename(u"c.mkv"_s, u"C.mkv"_s, 10);
     reload();
 
     driver.expect({u"track-record-undo-question"_s, kConfirm});
     undoOneEntry(screen, services(), *entry(a));
-    // Its result cannot have been delivered yet: the event loop has not run since.
-    ASSERT_TRUE(TrackRecordUndoActivity::instance().isRunning());
+    // Started before the first one's result is in: the event loop has not run since.
     selection.replace({b});
     undoSelectedEntries(screen, services());
-    undoOneEntry(screen, services(), *entry(b));
+    driver.expect({u"track-record-undo-last-question"_s, kConfirm});
     undoLastRename(screen, services(), record->entries());
-    ASSERT_TRUE(waitForNotice(u"Change reverted"_s));
-    ASSERT_TRUE(waitUntilIdle());
-    EXPECT_TRUE(QFileInfo::exists(path(u"B.mkv"_s)));
-    EXPECT_EQ(selection.ids(), (QSet<qint64>{b}));
-    EXPECT_EQ(noticeTitles(), (QStringList{u"Change reverted"_s}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().size() == 3; }, 10000)) << noticeTitles().join(u", "_s).toStdString();
+    for (const QString& name : {u"a.mkv"_s, u"b.mkv"_s, u"c.mkv"_s})
+        EXPECT_TRUE(QFileInfo::exists(path(name))) << name.toStdString();
+    EXPECT_TRUE(selection.isEmpty());
+    EXPECT_TRUE(driver.allAnswered());
     EXPECT_TRUE(driver.unexpected.isEmpty()) << driver.unexpected.join(u", "_s).toStdString();
 }
 
@@ -362,8 +364,6 @@ TEST_F(TrackRecordActionsTest, AnUndoRunsToItsEndAfterTheScreenCloses) {
     reload();
     selection.replace({a});
 
-    // One change is asked about as its own menu entry asks.
-    driver.expect({u"track-record-undo-selection-question"_s, kConfirm});
     undoSelectedEntries(screen, services());
     delete screen.data();
     ASSERT_TRUE(waitUntilIdle());

@@ -137,13 +137,14 @@ FixActionResult applyEpisodeChoice(const FixActionServices& services, const FixM
 }
 
 FixActionResult confirmMatch(const FixActionServices& services, const FixMatchInputs& inputs) {
-    const std::vector<qint64> ids = targetEpisodeIds(inputs);
-    const std::optional<qint64> movieId = inputs.kind == FixMatchKind::movie && inputs.movieRow
-                                              ? std::optional<qint64>(inputs.movieRow->id)
-                                              : std::nullopt;
+    MatchConfirmation confirmation;
+    confirmation.episodeIds = targetEpisodeIds(inputs);
+    if (inputs.kind == FixMatchKind::movie && inputs.movieRow) confirmation.movieId = inputs.movieRow->id;
+    if (inputs.kind == FixMatchKind::show) confirmation.showName = inputs.showName.value_or(QString());
+    if (inputs.kind == FixMatchKind::episode && inputs.episodeRow) confirmation.episodeId = inputs.episodeRow->id;
     const QDateTime now = services.clock.now();
     const auto outcome =
-        onDatabase(services, [&](DbSession& session) { return markMatchConfirmed(session, ids, movieId, now); });
+        onDatabase(services, [&](DbSession& session) { return markMatchConfirmed(session, confirmation, now); });
     if (!outcome) return tl::unexpected(outcome.error());
     FixResult result;
     result.message = QStringLiteral("Marked as correct.");

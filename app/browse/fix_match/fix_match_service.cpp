@@ -286,18 +286,33 @@ DbResult<FixOutcome> applyEpisodeFix(DbSession& session, const EpisodeFix& fix, 
     return outcome;
 }
 
-DbResult<FixOutcome> markMatchConfirmed(DbSession& session, const std::vector<qint64>& episodeIds,
-                                        std::optional<qint64> movieId, const QDateTime& now) {
+DbResult<FixOutcome> markMatchConfirmed(DbSession& session, const MatchConfirmation& confirmation,
+                                        const QDateTime& now) {
     Json wrote = Json::object();
     addUserMatch(wrote);
     QString path;
+    qsizetype found = 0;
+    QStringList storedNames;
     auto outcome = session.transaction([&]() -> DbResult<FixOutcome> {
         ColumnChanges changes;
-        if (auto noted = noteRows(session, kEpisodesTable, episodeIds, wrote, changes); !noted)
-            return tl::make_unexpected(noted.error());
-        if (movieId) {
-            if (auto noted = noteRows(session, kMoviesTable, {*movieId}, wrote, changes); !noted)
-                return tl::make_unexpected(noted.error());
+        auto episodes = readRowColumns(session, kEpisodesTable, columnsOf(wrote) << QStringLiteral("show_name"),
+                                       confirmation.episodeIds);
+        if (!episodes) return tl::make_unexpected(episodes.error());
+        for (auto& [id, before] : *episodes) {
+            const Json stored = before["show_name"];
+            if (stored.is_string()) {
+                const QString name = QString::fromStdString(stored.get<std::string>());
+                if (!name.trimmed().isEmpty() && !storedNames.contains(name)) storedNames << name;
+            }
+            before.erase("show_name");
+            changes.add(kEpisodesTable, id, before, wrote);
+        }
+        found = static_cast<qsizetype>(episodes->size());
+        if (confirmation.movieId) {
+            auto movie = readRowColumns(session, kMoviesTable, columnsOf(wrote), {*confirmation.movieId});
+            if (!movie) return tl::make_unexpected(movie.error());
+            for (const auto& [id, before] : *movie) changes.add(kMoviesTable, id, before, wrote);
+            found += static_cast<qsizetype>(movie->size());
         }
         FixOutcome result;
         if (changes.empty()) return result;
@@ -318,10 +333,18 @@ DbResult<FixOutcome> markMatchConfirmed(DbSession& session, const std::vector<qi
         result.trackRecordEntryId = *entry;
         return result;
     });
-    if (!outcome || outcome->changed == 0) return outcome;
+    // Rows that were user matches already are confirmed all the same; rows gone leave no trace.
+    if (!outcome || found == 0) return outcome;
     Json details = Json::object();
-    if (movieId) details["movieId"] = *movieId;
-    if (!episodeIds.empty()) details["episodes"] = static_cast<qint64>(episodeIds.size());
+    const QString show = confirmation.showName.trimmed();
+    if (!show.isEmpty()) details["show"] = show.toStdString();
+    if (storedNames.size() >= 2) {
+        Json names = Json::array();
+        for (const QString& name : storedNames) names.push_back(name.toStdString());
+        details["storedNames"] = names;
+    }
+    if (confirmation.movieId) details["movieId"] = *confirmation.movieId;
+    if (confirmation.episodeId) details["episodeId"] = *confirmation.episodeId;
     auditFixAfterCommit(session, QStringLiteral("match_confirmed"), {}, details, now);
     return outcome;
 }

@@ -79,10 +79,21 @@ struct EpisodeFix {
 // differ) and, with a show name, another show and its series ids; a user match.
 DbResult<FixOutcome> applyEpisodeFix(DbSession& session, const EpisodeFix& fix, const QDateTime& now);
 
-// The user says the current match is right: the episodes with these ids and
-// the film (when given) become user matches; identities stay as they are.
-DbResult<FixOutcome> markMatchConfirmed(DbSession& session, const std::vector<qint64>& episodeIds,
-                                        std::optional<qint64> movieId, const QDateTime& now);
+// What the user says is matched right: the rows the dialog shows, and what
+// the audit line names.
+struct MatchConfirmation {
+    std::vector<qint64> episodeIds;   // a show's rows, or the one episode
+    std::optional<qint64> movieId;
+    QString showName;                 // the name the show is listed under; empty for a film or an episode
+    std::optional<qint64> episodeId;  // an episode's own dialog
+};
+// The user says the current match is right: the episodes and the film become
+// user matches; identities stay as they are. The "match_confirmed" audit line
+// names the show, its stored names when it goes by two or more, the film and
+// the episode; it is written whenever a row was found, already a user match
+// or not.
+DbResult<FixOutcome> markMatchConfirmed(DbSession& session, const MatchConfirmation& confirmation,
+                                        const QDateTime& now);
 
 enum class PromoteTo { tv, movie };
 // Home videos with these `library_media_items` ids join TV (season and episode

@@ -27,57 +27,8 @@ namespace vlx {
 
 namespace {
 
-template <class T>
-Json jsonOf(const std::optional<T>& value) {
-    if (!value) return nullptr;
-    if constexpr (std::is_same_v<T, QString>) {
-        return value->toStdString();
-    } else {
-        return *value;
-    }
-}
-
-// The film as it was, for the audit entry: enough to see what it was matched
-// to and where its row went.
-Json filmRecord(const LibraryMovie& film, qint64 episodeId) {
-    return Json{{"filmId", film.id},
-                {"episodeId", episodeId},
-                {"path", film.filePath.toStdString()},
-                {"title", jsonOf(film.title)},
-                {"year", jsonOf(film.year)},
-                {"tmdbId", jsonOf(film.tmdbId)},
-                {"tvdbId", jsonOf(film.tvdbId)},
-                {"matchStatus", film.matchStatus.toStdString()},
-                {"matchSource", jsonOf(film.matchSource)},
-                {"matchConfidence", jsonOf(film.matchConfidence)}};
-}
-
-// The newest "film_to_tv" record this program writes.
+// The newest "film_to_tv" record this program reads.
 constexpr int kFilmToTvRecordVersion = 1;
-
-// One film as the Track Record keeps it: its whole row, and the episode row
-// it became (made by the move, or there before it).
-Json filmToTvRecord(const RowSnapshot& film, qint64 episodeId, bool episodeMade) {
-    return Json{{"film", rowSnapshotJson(film)}, {"episodeId", episodeId}, {"episodeMade", episodeMade}};
-}
-
-TrackRecordEntry filmToTvEntry(const std::vector<const LibraryMovie*>& moved, const std::optional<QString>& showName,
-                               const QString& folder, Json films, const QDateTime& now) {
-    const QString& firstPath = moved.front()->filePath;
-    Json details{{"schemaVersion", kFilmToTvRecordVersion}, {"films", std::move(films)}};
-    if (!folder.isEmpty()) details["folder"] = folder.toStdString();
-    TrackRecordEntry entry;
-    entry.sourcePath = folder.isEmpty() ? firstPath : folder;
-    entry.targetPath = entry.sourcePath;
-    entry.sourceDirectory = folder.isEmpty() ? parentPath(firstPath) : folder;
-    entry.originalFileName = filmToTvBeforeName(static_cast<int>(moved.size()), moved.front()->fileName);
-    entry.newFileName = filmToTvAfterName(folder, showName);
-    entry.changedAt = now;
-    entry.source = QStringLiteral("Corvanta");
-    entry.changeType = QString::fromLatin1(kFilmToTvChange);
-    entry.details = QString::fromStdString(details.dump());
-    return entry;
-}
 
 // One recorded film, read back.
 struct RecordedFilm {
@@ -200,73 +151,6 @@ DbResult<std::vector<LibraryMovie>> filmsInFolder(DbSession& session, const QStr
         }
     }
     return films;
-}
-
-DbResult<FilmsMovedToEpisodes> moveFilmsToEpisodes(DbSession& session, const std::vector<qint64>& ids,
-                                                   const QString& operation, const QString& folder,
-                                                   const QDateTime& now) {
-    return session.transaction([&]() -> DbResult<FilmsMovedToEpisodes> {
-        auto found = rowsWithIds<LibraryMovies>(session, ids);
-        if (!found) return tl::make_unexpected(found.error());
-        auto snapshots = snapshotLibraryRows(session, LibraryRemovalTable::movie, ids);
-        if (!snapshots) return tl::make_unexpected(snapshots.error());
-        QHash<qint64, const LibraryMovie*> byId;
-        for (const LibraryMovie& film : *found) byId.insert(film.id, &film);
-        QHash<qint64, const RowSnapshot*> snapshotById;
-        for (const RowSnapshot& snapshot : *snapshots) {
-            for (const auto& [column, value] : snapshot) {
-                if (column == QLatin1String("id") && std::holds_alternative<qint64>(value)) {
-                    snapshotById.insert(std::get<qint64>(value), &snapshot);
-                }
-            }
-        }
-
-        FilmsMovedToEpisodes result;
-        Json records = Json::array();
-        Json kept = Json::array();
-        std::vector<const LibraryMovie*> moved;
-        std::optional<QString> showName;
-        for (const qint64 id : ids) {
-            const LibraryMovie* film = byId.value(id);
-            const RowSnapshot* snapshot = snapshotById.value(id);
-            if (film == nullptr || snapshot == nullptr) continue;
-            byId.remove(id);
-            auto existing = libraryEpisodeByPath(session, film->filePath);
-            if (!existing) return tl::make_unexpected(existing.error());
-            qint64 episodeId = 0;
-            if (*existing) {
-                episodeId = (*existing)->id;
-                if (!showName) showName = (*existing)->showName;
-            } else {
-                LibraryEpisode episode = episodeFromFilm(*film);
-                if (auto saved = saveLibraryEpisode(session, episode); !saved) {
-                    return tl::make_unexpected(saved.error());
-                }
-                episodeId = episode.id;
-                if (!showName) showName = episode.showName;
-            }
-            auto deleted = deleteRowsByIds(session, LibraryMovies::definition(), {film->id});
-            if (!deleted) return tl::make_unexpected(deleted.error());
-            records.push_back(filmRecord(*film, episodeId));
-            kept.push_back(filmToTvRecord(*snapshot, episodeId, !*existing));
-            moved.push_back(film);
-            result.paths.push_back(film->filePath);
-            ++result.moved;
-        }
-        if (result.moved == 0) return result;
-
-        Json details{{"films", records}};
-        if (!folder.isEmpty()) details["folder"] = folder.toStdString();
-        AuditLogEntry entry;
-        entry.timestamp = now;
-        entry.operation = operation;
-        entry.targetPath = folder.isEmpty() ? result.paths.front() : folder;
-        entry.details = QString::fromStdString(details.dump());
-        if (auto saved = saveAuditLogEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
-        TrackRecordEntry change = filmToTvEntry(moved, showName, folder, std::move(kept), now);
-        if (auto saved = saveTrackRecordEntry(session, change); !saved) return tl::make_unexpected(saved.error());
-        return result;
-    });
 }
 
 DbResult<std::optional<FilmsPutBack>> putFilmsBack(DbSession& session, const QString& details) {

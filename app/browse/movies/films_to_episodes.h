@@ -32,28 +32,10 @@ LibraryEpisode episodeFromFilm(const LibraryMovie& film);
 // themselves; the rows found are checked against the same prefix again.
 DbResult<std::vector<LibraryMovie>> filmsInFolder(DbSession& session, const QString& folder);
 
-// What the move did: the films moved, and the paths that now have an episode
-// row (in the order of the ids).
-struct FilmsMovedToEpisodes {
-    int moved = 0;
-    std::vector<QString> paths;
-};
-
-// The Track Record's change type of a move to TV; its details keep every
-// film row as it was, so that the Track Record can put the films back.
+// The Track Record's change type of a move to TV that earlier versions wrote;
+// its details keep every film row as it was, so that the Track Record can put
+// the films back.
 inline constexpr const char* kFilmToTvChange = "film_to_tv";
-
-// Moves the films with these ids to the episodes in one transaction: each
-// film's episode row is written and its film row deleted; a path that has an
-// episode row already keeps that row and only loses its film row. Ids no
-// longer in the library are skipped. When something moved, the audit entry
-// `operation` records the films as they were (ids, paths, titles and match)
-// with the episode rows they became, and `folder` when it is not empty, and
-// one "film_to_tv" Track Record entry keeps the film rows for the undo.
-// Nothing is written when any step fails.
-DbResult<FilmsMovedToEpisodes> moveFilmsToEpisodes(DbSession& session, const std::vector<qint64>& ids,
-                                                   const QString& operation, const QString& folder,
-                                                   const QDateTime& now);
 
 // What putting back the films of a "film_to_tv" entry did.
 struct FilmsPutBack {

@@ -38,10 +38,7 @@ void SelectableRowList::installSelectionKeys(QWidget* scope) {
             selection_.toggleSelectAll(keys_);
             selectionChanged();
         },
-        [this] {
-            selection_.clearSelection();
-            selectionChanged();
-        });
+        [this] { clear(); });
 }
 
 SelectableCheckRow* SelectableRowList::makeRow(int row) {
@@ -58,6 +55,15 @@ SelectableCheckRow* SelectableRowList::makeRow(int row) {
         },
     };
     return parts_.makeRow(row, std::move(hooks));
+}
+
+void SelectableRowList::clear() {
+    if (parts_.clearKeepsAnchor) {
+        selection_.clearSelectedKeys();
+    } else {
+        selection_.clearSelection();
+    }
+    selectionChanged();
 }
 
 void SelectableRowList::selectionChanged() {
@@ -85,10 +91,7 @@ void SelectableRowList::refreshBar() {
     };
     bar.selectedCount = int(selectedKeys().size());
     bar.selectAllTooltip = parts_.selectAllTooltip;
-    bar.onClear = [this] {
-        selection_.clearSelection();
-        selectionChanged();
-    };
+    bar.onClear = [this] { clear(); };
     bar.actions = parts_.actions(bar.selectedCount);
     bar_->setConfig(std::move(bar));
     bar_->setVisible(!loading_ && !keys_.isEmpty());

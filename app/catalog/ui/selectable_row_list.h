@@ -41,6 +41,9 @@ struct SelectableRowListParts {
     QWidget* emptyPage = nullptr;
     // A rule between the bar and the rows.
     bool ruleUnderBar = false;
+    // "Clear" and Escape keep the anchor: a Shift-click after them takes the
+    // range from the row clicked before.
+    bool clearKeepsAnchor = false;
 };
 
 // The multi-select list of a maintenance screen: the selection bar over a
@@ -81,6 +84,7 @@ public:
 private:
     SelectableCheckRow* makeRow(int row);
     void refreshBar();
+    void clear();
     void selectionChanged();
 
     SelectableRowListParts parts_;

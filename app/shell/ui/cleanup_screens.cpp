@@ -10,7 +10,7 @@
 #include "app/shell/ui/background_runner.h"
 #include "app/shell/ui/settings_shell.h"
 #include "app/trash/cleanup/cleanup_tabs.h"
-#include "app/trash/cleanup/library_file_deletes.h"
+#include "app/trash/library_delete/library_entry_deletes.h"
 #include "app/trash/trash_settings.h"
 #include "app/trash/ui/cleanup/cleanup_page.h"
 #include "app/trash/ui/cleanup/delete_credential.h"
@@ -47,12 +47,13 @@ UnreadableViewServices unreadableViewServices(AppProviders& providers) {
         },
         [&settings] { return isTrashEnabled(settings); },
         [&providers, &processing](const std::vector<UnreadableRow>& rows, const QString& title, std::stop_token stop) {
-            std::vector<LibraryFileToDelete> files;
-            for (const UnreadableRow& row : rows) files.push_back({row.id, row.isEpisode, row.path, row.fileName});
+            std::vector<LibraryItemChoice> entries;
+            for (const UnreadableRow& row : rows)
+                entries.push_back({row.id, row.isEpisode ? LibraryItemKind::episode : LibraryItemKind::movie});
             const LibraryDeleteServices services{providers.db().database(), providers.core().settings(),
                                                  &providers.db().auditLog(),
                                                  storageUnreachableBy(providers.library().scanStorage())};
-            return deleteLibraryFiles(services, processing, files, title, stop);
+            return deleteLibraryEntryFiles(services, processing, entries, title, QStringLiteral("selection"), stop);
         },
         [](const QString& path) { return platform::revealInFileManager(path); },
     };

@@ -499,7 +499,9 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
     parts.mergeShows = [&providers](QWidget* view, std::vector<ShowToMerge> shows, std::function<void()> onMerged) {
         runShowMerge(view,
                      ShowMergeServices{providers.db().databaseHandle(), providers.core().clock(),
-                                       [&providers] { (void)providers.rename().yardEnrichment().overlayChosenNames(); }},
+                                       [&providers](const QStringList&) {
+                                           (void)providers.rename().yardEnrichment().overlayChosenNames();
+                                       }},
                      std::move(shows), std::move(onMerged));
     };
     parts.sendToSwitchingYard = sendToSwitchingYard(shell);

@@ -15,7 +15,6 @@
 #include "app/track_record/track_record_service.h"
 #include "app/track_record/track_record_upkeep.h"
 #include "app/track_record/ui/track_record_dialogs.h"
-#include "app/track_record/ui/track_record_undo_activity.h"
 #include "app/track_record/undo_offer.h"
 #include "app/trash/trash_settings.h"
 #include "app/trash/ui/cleanup/delete_credential.h"
@@ -23,6 +22,7 @@
 #include "app/ui_kit/link_button.h"
 #include "app/ui_kit/notices.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -86,22 +86,19 @@ void showUndoNotice(QWidget* screen, const UndoNoticeText& text) {
 }
 
 // Hands `ids` to the undo queue and `tell`s the result while the screen is
-// shown. The run counts as at work until its result is in, screen or not.
-// The result is told once the list has read what the run marked, so the
+// shown. Runs started meanwhile queue behind this one and see what it put
+// back. The result is told once the list has read what the run marked, so the
 // notice never stands over rows that still offer what it says was undone.
 void runUndo(const QPointer<QWidget>& screen, const TrackRecordScreenServices& services, QList<qint64> ids,
              bool renamesOnly, std::function<void(QWidget*, const TrackRecordUndoResult&)> tell) {
     std::sort(ids.begin(), ids.end());
-    TrackRecordUndoActivity& activity = TrackRecordUndoActivity::instance();
-    activity.begin();
     const QPointer<TrackRecord> record(&services.trackRecord);
     continueOnThreadOf(
-        &activity,
+        QCoreApplication::instance(),
         undoTrackRecordEntries(services.database, services.libraryRemoval, ids, renamesOnly,
                                trashRetentionDays(services.settings), services.serverMatches, services.subtitleLinks),
-        [screen, record, tell = std::move(tell), &activity,
+        [screen, record, tell = std::move(tell),
          relabel = services.chosenNamesChanged](const TrackRecordUndoResult& result) {
-            activity.end();
             if (result.chosenNamesChanged && relabel) relabel();
             if (!screen) return;
             if (!record) {
@@ -223,7 +220,6 @@ QWidget* exportedContent(const QString& path) {
 }  // namespace
 
 void undoOneEntry(QWidget* screen, const TrackRecordScreenServices& services, const TrackRecordEntry& entry) {
-    if (TrackRecordUndoActivity::instance().isRunning()) return;
     const QPointer<QWidget> guard(screen);
     const UndoConfirmation asked = undoConfirmation(entry, services.trackRecord.entries());
     if (!askTrackRecordQuestion(screen, u"track-record-undo-question"_s, asked.title, asked.body,
@@ -236,19 +232,12 @@ void undoOneEntry(QWidget* screen, const TrackRecordScreenServices& services, co
 }
 
 void undoSelectedEntries(QWidget* screen, const TrackRecordScreenServices& services) {
-    if (TrackRecordUndoActivity::instance().isRunning()) return;
     const QSet<qint64> ids = services.selection.ids();
     if (ids.isEmpty()) return;
     const QPointer<QWidget> guard(screen);
-    // Many changes at once, or a match pushed back to a server, are asked about
-    // once; a single change with the question its own menu entry asks.
-    const std::vector<TrackRecordEntry>& entries = services.trackRecord.entries();
-    std::optional<UndoConfirmation> asked = selectionUndoConfirmation(entries, ids);
-    if (!asked && ids.size() == 1) {
-        const auto one = std::find_if(entries.begin(), entries.end(),
-                                      [&](const TrackRecordEntry& entry) { return ids.contains(entry.id); });
-        if (one != entries.end() && undoOfferedFromMenu(*one, entries)) asked = undoConfirmation(*one, entries);
-    }
+    // The selection goes without a question; only a match pushed back to a
+    // server is asked about first, as it overwrites what the server has now.
+    const std::optional<UndoConfirmation> asked = serverMatchUndoConfirmation(services.trackRecord.entries(), ids);
     if (asked && (!askTrackRecordQuestion(screen, u"track-record-undo-selection-question"_s, asked->title, asked->body,
                                           asked->confirmButton) ||
                   !guard))
@@ -262,7 +251,6 @@ void undoSelectedEntries(QWidget* screen, const TrackRecordScreenServices& servi
 
 void undoLastRename(QWidget* screen, const TrackRecordScreenServices& services,
                     const std::vector<TrackRecordEntry>& visible) {
-    if (TrackRecordUndoActivity::instance().isRunning()) return;
     const auto entry = lastUndoableRename(visible);
     if (!entry) {
         showNotice(screen, u"Nothing to undo"_s, NoticeSeverity::Info);

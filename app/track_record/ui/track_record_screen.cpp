@@ -9,7 +9,6 @@
 #include "app/track_record/ui/track_record_list.h"
 #include "app/track_record/ui/track_record_menus.h"
 #include "app/track_record/ui/track_record_rows.h"
-#include "app/track_record/ui/track_record_undo_activity.h"
 #include "app/track_record/undo_offer.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
@@ -87,9 +86,6 @@ TrackRecordScreen::TrackRecordScreen(TrackRecordScreenServices services, TrackRe
 
     connect(&services_.trackRecord, &TrackRecord::entriesChanged, this, [this] { rebuild(); });
     connect(&services_.selection, &TrackRecordSelection::changed, this, [this] { showSelection(); });
-    // One undo at a time: the button rests while an undo is at work.
-    connect(&TrackRecordUndoActivity::instance(), &TrackRecordUndoActivity::runningChanged, this,
-            [this] { showSelection(); });
     rebuild();
 }
 
@@ -345,7 +341,7 @@ void TrackRecordScreen::showSelection() {
     const QSet<qint64>& ids = services_.selection.ids();
     const bool any = !ids.isEmpty();
     clear_->setEnabled(any);
-    undo_->setEnabled(any && !TrackRecordUndoActivity::instance().isRunning());
+    undo_->setEnabled(any);
     remove_->setEnabled(any);
     undo_->setText(literalAmpersands(undoButtonLabel(visible_, ids)));
     undo_->setToolTip(undoButtonTooltip(visible_, ids));

@@ -11,11 +11,7 @@
 
 namespace vlx {
 
-namespace {
-
-// "cleanup-" and the time in microseconds; two batches started within the same
-// microsecond still get their own job.
-QString nextBatchJobId() {
+QString nextBatchJobId(const QString& prefix) {
     static std::atomic<qint64> last{0};
     const qint64 now = QDateTime::currentMSecsSinceEpoch() * 1000;
     qint64 previous = last.load();
@@ -23,10 +19,10 @@ QString nextBatchJobId() {
     do {
         chosen = std::max(now, previous + 1);
     } while (!last.compare_exchange_weak(previous, chosen));
-    return QStringLiteral("cleanup-%1").arg(chosen);
+    return prefix + QString::number(chosen);
 }
 
-void showProgress(ProcessingCenter& center, const QString& jobId, int index, int count) {
+void showBatchProgress(ProcessingCenter& center, const QString& jobId, int index, int count) {
     const std::optional<ProcessingJob> job = center.findProcessingJob(jobId);
     if (!job || job->state != ProcessingState::Running) return;
     ProcessingJobChanges progress;
@@ -35,6 +31,8 @@ void showProgress(ProcessingCenter& center, const QString& jobId, int index, int
     progress.total = qint64{count};
     center.putProcessingJob(copyProcessingJob(*job, progress));
 }
+
+namespace {
 
 QString reasonOf(const std::function<QString(int)>& action, int index) {
     try {
@@ -50,10 +48,10 @@ CleanupBatchResult runCleanupBatch(ProcessingCenter& center, const QString& labe
                                    const std::function<QString(int index)>& action, std::stop_token stop) {
     CleanupBatchResult result;
     if (count <= 0) return result;
-    const QString jobId = nextBatchJobId();
+    const QString jobId = nextBatchJobId(QStringLiteral("cleanup-"));
     center.startProcessingJob(jobId, label);
     for (int index = 0; index < count && !stop.stop_requested(); ++index) {
-        showProgress(center, jobId, index, count);
+        showBatchProgress(center, jobId, index, count);
         const QString reason = reasonOf(action, index);
         if (reason.isEmpty())
             ++result.done;

@@ -36,6 +36,12 @@ CleanupBatchResult runCleanupBatch(ProcessingCenter& center, const QString& labe
 CleanupBatchResult runCleanupBatch(ProcessingCenter& center, const QString& label, int count,
                                    const std::function<QString(int index)>& action, std::stop_token stop);
 
+// `prefix` and the time in microseconds; two batches started within the same
+// microsecond still get their own job.
+QString nextBatchJobId(const QString& prefix);
+// The running job's step becomes "<index + 1> of <count>", its progress index of count.
+void showBatchProgress(ProcessingCenter& center, const QString& jobId, int index, int count);
+
 // A short reason for one failed item from an error text: the text trimmed, or
 // "an unexpected error" when it is empty or names an absolute path (a summary
 // shows reasons, never where files live). A "/" inside a word, as in

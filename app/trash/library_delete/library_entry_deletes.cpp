@@ -3,6 +3,7 @@
 #include "app/catalog/roots/library_removal.h"
 #include "app/catalog/scan/scan_storage.h"
 #include "app/core/json.h"
+#include "app/core/processing_center.h"
 #include "app/core/small_helpers.h"
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
@@ -191,22 +192,40 @@ LibraryDeleteResult deleteLibraryEntryFiles(const LibraryDeleteServices& service
         result.failures << targets.error().message;
         return result;
     }
-    const int gone = static_cast<int>(entries.size() - targets->size());
-    if (gone > 0) result.failures << QStringLiteral("%1 no longer in the library").arg(gone);
+    const int chosen = static_cast<int>(entries.size());
+    const int found = static_cast<int>(targets->size());
+    result.gone = chosen - found;
+    if (result.gone > 0) result.failures << QStringLiteral("%1 no longer in the library").arg(result.gone);
+    // The job counts every chosen entry, so an entry gone from the library
+    // shows as one that could not be deleted.
+    const QString jobId = nextBatchJobId(QStringLiteral("delete-files-"));
+    processing.startProcessingJob(jobId, title);
     const QString batchId = newOperationId();
-    const CleanupBatchResult batch = runCleanupBatch(
-        processing, title, QStringLiteral("deleted"), static_cast<int>(targets->size()),
-        [&](int index) {
-            const RemovalTarget& target = targets->at(std::size_t(index));
+    for (int index = 0; index < found && !stop.stop_requested(); ++index) {
+        showBatchProgress(processing, jobId, index, found);
+        const RemovalTarget& target = targets->at(std::size_t(index));
+        QString failure;
+        try {
             const LibraryFileDeleteOutcome outcome = deleteLibraryEntryFile(services, target, batchId);
             if (outcome.notRecorded) ++result.notRecorded;
             result.failures << outcome.sidecarsKept;
-            return outcome.failure.isEmpty() ? outcome.failure
-                                             : target.fileName + QStringLiteral(": ") + outcome.failure;
-        },
-        stop);
-    result.removed = batch.done;
-    result.failures << batch.failureReasons;
+            failure = outcome.failure;
+        } catch (...) {
+            failure = failureReasonText(std::current_exception());
+        }
+        if (failure.isEmpty()) {
+            ++result.removed;
+        } else {
+            result.failures << target.fileName + QStringLiteral(": ") + failure;
+        }
+    }
+    const int notDeleted = chosen - result.removed;
+    const std::optional<QString> error =
+        result.failures.isEmpty()
+            ? std::nullopt
+            : std::optional<QString>(QStringLiteral("%1 of %2 files could not be deleted").arg(notDeleted).arg(chosen));
+    processing.finishProcessingJob(jobId, error, false,
+                                   QStringLiteral("%1 of %2 deleted").arg(result.removed).arg(chosen));
     return result;
 }
 

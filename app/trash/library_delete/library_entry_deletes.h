@@ -105,9 +105,12 @@ LibraryFileDeleteOutcome deleteLibraryEntryFile(const LibraryDeleteServices& ser
                                                 const QString& batchId);
 
 // Deletes the files of the chosen entries in path order under one batch id, as
-// the Processing Center job titled `title`. Entries whose rows are gone are
-// counted first as "<k> no longer in the library"; each file that stays is
-// named as "<file name>: <reason>". Blocking: run it on a worker.
+// the Processing Center job "delete-files-<µs>" titled `title`, which ends
+// "<deleted> of <chosen> deleted" and fails with "<k> of <chosen> files could
+// not be deleted" when anything stayed. Entries whose rows are gone are
+// counted (`gone`) and named first as "<k> no longer in the library"; each
+// file that stays is named as "<file name>: <reason>"; the audit entry of
+// each file describes its row with `batchLabel`. Blocking: run it on a worker.
 LibraryDeleteResult deleteLibraryEntryFiles(const LibraryDeleteServices& services, ProcessingCenter& processing,
                                             const std::vector<LibraryItemChoice>& entries, const QString& title,
                                             const QString& batchLabel, std::stop_token stop);

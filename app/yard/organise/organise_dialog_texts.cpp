@@ -142,7 +142,7 @@ QString organiseApplyText(bool checking, const OrganisePlan* plan) {
 QString organiseApplyTooltip(bool checking, const OrganisePlan* plan) {
     if (checking || plan == nullptr) return QStringLiteral("Still checking the destination folders.");
     if (plan->moveCount() > 0)
-        return QStringLiteral("Start moving; progress shows here, and Cancel stops after the file under way.");
+        return QStringLiteral("Start moving; progress is under Processing.");
     return nothingToMoveReason(*plan);
 }
 
@@ -167,15 +167,22 @@ QString organiseOutsideLibraryError(const QString& answer, OrganiseKind kind) {
         .arg(answer, organiseKindNoun(kind));
 }
 
+QString organiseMovingTitle(qsizetype count) {
+    return QStringLiteral("Moving ") + organiseFileCountText(count);
+}
+
 OrganiseRunSummary organiseRunSummary(const OrganiseRunResult& result) {
     OrganiseRunSummary summary;
     const QString moved = organiseFileCountText(result.moved);
     QStringList details;
-    if (result.stopped) {
-        summary.title = QStringLiteral("Stopped after moving ") + moved;
-        summary.line = QStringLiteral("The files not yet moved are still where they were. Undo is in Track Record.");
+    if (result.stoppedBy) {
+        summary.title = QStringLiteral("Organize stopped");
+        summary.line = QStringLiteral("Files already moved are in Track Record; Undo puts them back.");
+        summary.detail = *result.stoppedBy;
         summary.problem = true;
-    } else if (!result.failures.isEmpty()) {
+        return summary;
+    }
+    if (!result.failures.isEmpty()) {
         summary.title = QStringLiteral("Moved %1; %2 could not be moved").arg(moved).arg(result.failures.size());
         summary.line = QStringLiteral("The files that did not move are still where they were.");
         summary.problem = true;

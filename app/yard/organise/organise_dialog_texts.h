@@ -48,8 +48,9 @@ QString organiseDestinationNote(bool whereItLives, const QString& folder);
 // A picked folder outside every library folder of the selection's kind.
 QString organiseOutsideLibraryError(const QString& answer, OrganiseKind kind);
 
-// What the dialog says when a run has ended: a title, a line of what to know
+// What the notice says when a run has ended: a title, a line of what to know
 // next and the files behind it; `problem` when something did not go as planned.
+// A run that stopped says only that, with the error that stopped it.
 struct OrganiseRunSummary {
     QString title;
     QString line;
@@ -57,5 +58,7 @@ struct OrganiseRunSummary {
     bool problem = false;
 };
 OrganiseRunSummary organiseRunSummary(const OrganiseRunResult& result);
+// The notice as a run starts: "Moving <n files>".
+QString organiseMovingTitle(qsizetype count);
 
 }  // namespace vlx

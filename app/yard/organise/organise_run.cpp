@@ -94,20 +94,28 @@ void noteMadeFolders(std::vector<TrackRecordEntry>& entries, const FileMoveResul
     }
 }
 
-// Moves one row's file and notes the outcome in `result`; whether it moved.
+enum class RowMove { moved, failed, stopped };
+
+// Moves one row's file and notes the outcome in `result`.
 // The library rows and subtitle links follow the moved files, the entries are
 // written and the journal steps closed, all or nothing; the audit line goes
 // in the same transaction.
-bool moveRow(LibraryDatabase& database, const OrganisePlanRow& row, const RunRecord& run, OrganiseLayout layout,
-             OrganiseRunResult& result) {
+RowMove moveRow(LibraryDatabase& database, const OrganisePlanRow& row, const RunRecord& run, OrganiseLayout layout,
+                OrganiseRunResult& result) {
     const QString name = organiseDisplayFileName(row.item);
     JournalledFileOp change(database, FileChangeOrigin{QString(kOrganiseRecordSource), run.batchId, std::nullopt});
     const MoveStepFacts facts{kFileOpMove, entryDetails(run.layoutName, std::nullopt),
                               entryDetails(run.layoutName, row.targetPath)};
     const auto moved = change.move(row.item.path, row.targetPath, facts, true, movesFolderCompanions(row.item, layout));
     if (!moved) {
+        // A step the journal could not take is no fault of this file: every
+        // file after it would meet the same, so the run ends here.
+        if (change.journalError()) {
+            result.stoppedBy = QStringLiteral("%1: %2").arg(name, moved.error().message);
+            return RowMove::stopped;
+        }
         result.failures << QStringLiteral("%1: %2").arg(name, moved.error().message);
-        return false;
+        return RowMove::failed;
     }
     ++result.moved;
     for (const SidecarLeft& left : moved->left) {
@@ -135,7 +143,7 @@ bool moveRow(LibraryDatabase& database, const OrganisePlanRow& row, const RunRec
         audit.id = 0;
         saveMoveAudit(database, audit, *moved);
     }
-    return true;
+    return RowMove::moved;
 }
 
 // The library roots' paths; none when they cannot be read.
@@ -192,17 +200,16 @@ void finishOrganiseJob(ProcessingCenter& processing, const QString& jobId, const
     if (!result.failures.isEmpty()) problems << QStringLiteral("%1 could not be moved").arg(result.failures.size());
     if (!result.notRecorded.isEmpty())
         problems << QStringLiteral("%1 moved, not recorded").arg(result.notRecorded.size());
+    if (result.stoppedBy) problems = QStringList{*result.stoppedBy};
     const std::optional<QString> error =
         problems.isEmpty() ? std::nullopt : std::optional<QString>(problems.join(QStringLiteral("; ")));
-    processing.finishProcessingJob(jobId, error, result.stopped && !error,
-                                   result.stopped ? QStringLiteral("Stopped after moving ") + moved
-                                                  : QStringLiteral("Moved ") + moved);
+    processing.finishProcessingJob(jobId, error, false, QStringLiteral("Moved ") + moved);
 }
 
 }  // namespace
 
 OrganiseRunResult runOrganisePlan(LibraryDatabase& database, const OrganisePlan& plan, qsizetype count,
-                                  const OrganiseRunControls& controls) {
+                                  const OrganiseRunProgress& progress) {
     QList<OrganisePlanRow> rows = plan.rowsToMove();
     if (count >= 0 && count < rows.size()) rows.resize(count);
     const int total = static_cast<int>(rows.size());
@@ -210,23 +217,20 @@ OrganiseRunResult runOrganisePlan(LibraryDatabase& database, const OrganisePlan&
     OrganiseRunResult result;
     QSet<QString> movedFrom;
     for (int index = 0; index < total; ++index) {
-        if (controls.stop.stop_requested()) {
-            result.stopped = true;
-            break;
-        }
         const OrganisePlanRow& row = rows.at(index);
-        if (controls.progress) controls.progress(index, total, organiseDisplayFileName(row.item));
-        if (moveRow(database, row, run, plan.layout, result)) movedFrom.insert(folderOf(row.item.path));
+        if (progress) progress(index, total, organiseDisplayFileName(row.item));
+        const RowMove moved = moveRow(database, row, run, plan.layout, result);
+        if (moved == RowMove::stopped) return result;
+        if (moved == RowMove::moved) movedFrom.insert(folderOf(row.item.path));
     }
-    if (controls.progress) controls.progress(total, total, QString());
+    if (progress) progress(total, total, QString());
     result.removedFolders = removeEmptiedFolders(database, movedFrom, plan);
     return result;
 }
 
 QFuture<OrganiseRunResult> runOrganise(std::shared_ptr<LibraryDatabase> database, OrganisePlan plan,
-                                       std::stop_token stop, std::function<void()> afterMoves,
-                                       ProcessingCenter* processing) {
-    return QtConcurrent::run([database = std::move(database), plan = std::move(plan), stop = std::move(stop),
+                                       std::function<void()> afterMoves, ProcessingCenter* processing) {
+    return QtConcurrent::run([database = std::move(database), plan = std::move(plan),
                               afterMoves = std::move(afterMoves),
                               processing](QPromise<OrganiseRunResult>& promise) {
         const QString jobId = QStringLiteral("organize-%1").arg(QDateTime::currentMSecsSinceEpoch());
@@ -234,9 +238,8 @@ QFuture<OrganiseRunResult> runOrganise(std::shared_ptr<LibraryDatabase> database
             processing->startProcessingJob(
                 jobId, QStringLiteral("Organize ") + organiseFileCountText(plan.moveCount()), QStringLiteral("Starting"));
         }
-        OrganiseRunControls controls;
-        controls.stop = stop;
-        controls.progress = [&promise, processing, &jobId](int index, int total, const QString& fileName) {
+        const OrganiseRunProgress progress = [&promise, processing, &jobId](int index, int total,
+                                                                            const QString& fileName) {
             if (index == 0) promise.setProgressRange(0, total);
             promise.setProgressValueAndText(index, fileName);
             if (processing != nullptr) {
@@ -245,8 +248,8 @@ QFuture<OrganiseRunResult> runOrganise(std::shared_ptr<LibraryDatabase> database
                     index, total);
             }
         };
-        OrganiseRunResult result = runOrganisePlan(*database, plan, -1, controls);
-        if (result.moved > 0 && afterMoves) afterMoves();
+        OrganiseRunResult result = runOrganisePlan(*database, plan, -1, progress);
+        if (result.moved > 0 && !result.stoppedBy && afterMoves) afterMoves();
         if (processing != nullptr) finishOrganiseJob(*processing, jobId, result);
         promise.addResult(std::move(result));
     });

@@ -8,7 +8,7 @@
 
 #include <functional>
 #include <memory>
-#include <stop_token>
+#include <optional>
 
 namespace vlx {
 
@@ -26,19 +26,15 @@ struct OrganiseRunResult {
     QStringList notRecorded;  // "<file name>: moved, not recorded (<error>)", moved but without a Track Record entry
     QStringList sidecarsLeft;  // "<file name>: <reason>", a sidecar or companion of a moved file that stayed
     int removedFolders = 0;   // folders the run left empty and deleted
-    bool stopped = false;     // the caller stopped the run before its last file
+    // The run ended early: a move could not be written down, so no further
+    // file is tried. The files before it moved and are recorded.
+    std::optional<QString> stoppedBy;
 };
 
 // Called before each file with its index, the number of files and its file
 // name; once more at the end with (total, total, "") while emptied folders
 // are tidied.
 using OrganiseRunProgress = std::function<void(int index, int total, const QString& fileName)>;
-
-struct OrganiseRunControls {
-    OrganiseRunProgress progress;
-    // Checked between files: a file already moving finishes, the next is not started.
-    std::stop_token stop;
-};
 
 // Moves the plan's Ok rows in plan order (at most `count` of them, all when
 // negative) through the file mover, never replacing anything: each file with
@@ -52,21 +48,21 @@ struct OrganiseRunControls {
 // follows, the journal steps stay open for start-up recovery to record, and
 // the file is listed in `notRecorded`. Folders the run emptied are removed,
 // never the destination, the root, a base folder or a folder a planned file
-// still sits in. Blocking: call it off the UI thread.
+// still sits in. A file the mover refuses (gone, its target taken, a full
+// drive) is a line in `failures` and the run goes on; a move whose journal
+// step cannot be written stops the run (`stoppedBy`), with no folder tidied.
+// Blocking: call it off the UI thread.
 OrganiseRunResult runOrganisePlan(LibraryDatabase& database, const OrganisePlan& plan, qsizetype count = -1,
-                                  const OrganiseRunControls& controls = {});
+                                  const OrganiseRunProgress& progress = {});
 
-// The same on a worker thread. The future's progress range is 0..number of
-// files, its value the index of the file being moved and its text that
-// file's name (empty while emptied folders are tidied). Stop the run through
-// `stop`, not by cancelling the future (a cancelled future loses its result).
-// `afterMoves` (the media servers' rescan) runs on that worker once a file
-// moved, and the future finishes only after it. With `processing` the run is
-// also the Processing Center job "organize-<epoch ms>", titled "Organize <n
-// files>", whose step follows the file being moved and which ends failed when
-// a file could not move or moved without its record, cancelled when stopped.
+// The same on a worker thread; a run cannot be stopped. `afterMoves` (the
+// media servers' rescan) runs on that worker once a file moved and the run
+// was not stopped, and the future finishes only after it. With `processing`
+// the run is also the Processing Center job "organize-<epoch ms>", titled
+// "Organize <n files>", whose step follows the file being moved and which
+// ends failed when a file could not move or moved without its record, or
+// with the error that stopped the run.
 QFuture<OrganiseRunResult> runOrganise(std::shared_ptr<LibraryDatabase> database, OrganisePlan plan,
-                                       std::stop_token stop = {}, std::function<void()> afterMoves = {},
-                                       ProcessingCenter* processing = nullptr);
+                                       std::function<void()> afterMoves = {}, ProcessingCenter* processing = nullptr);
 
 }  // namespace vlx

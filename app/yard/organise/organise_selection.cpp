@@ -1,19 +1,16 @@
 #include "app/yard/organise/organise_selection.h"
 
-#include "app/db/queries/library_file_queries.h"
+#include "app/browse/movies/movie_facts.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_media_items.h"
 #include "app/db/tables/library_movies.h"
-#include "app/db/tables/table_helpers.h"
-
-#include "app/browse/movies/movie_facts.h"
-#include "app/db/tables/library_episodes.h"
-#include "app/db/tables/library_movies.h"
 #include "app/db/tables/library_roots_ignored_files.h"
+#include "app/db/tables/table_helpers.h"
 #include "app/naming/chosen_names.h"
 #include "app/yard/organise/organise_plan.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace vlx {
 
@@ -40,24 +37,45 @@ OrganiseSelectionItem organiseSelectionOf(const LibraryEpisode& episode) {
     return item;
 }
 
+namespace {
+
+// Paths bound per statement: well inside SQLite's parameter limit however long the list.
+constexpr qsizetype kPathsPerQuery = 400;
+
+// The rows of `Table` whose file is one of `paths`, each made an item and kept
+// under its path; a row read later takes the place of one read earlier.
+template <class Table>
+DbResult<void> collectRowsAt(DbSession& session, const QStringList& paths,
+                             QHash<QString, OrganiseSelectionItem>& byPath) {
+    QByteArray where = "WHERE \"file_path\" IN (";
+    SqlParams params;
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        where += i == 0 ? "?" : ", ?";
+        params.emplace_back(paths[i]);
+    }
+    const auto rows = selectWhere<Table>(session, where + ')', params);
+    if (!rows) return tl::make_unexpected(rows.error());
+    for (const auto& row : *rows) byPath.insert(row.filePath, organiseSelectionOf(row));
+    return {};
+}
+
+}  // namespace
+
 DbResult<QList<OrganiseSelectionItem>> organiseSelectionForPaths(DbSession& session, const QStringList& paths) {
+    QHash<QString, OrganiseSelectionItem> byPath;
+    for (qsizetype start = 0; start < paths.size(); start += kPathsPerQuery) {
+        const QStringList chunk = paths.mid(start, kPathsPerQuery);
+        if (auto read = collectRowsAt<LibraryEpisodes>(session, chunk, byPath); !read)
+            return tl::make_unexpected(read.error());
+        if (auto read = collectRowsAt<LibraryMovies>(session, chunk, byPath); !read)
+            return tl::make_unexpected(read.error());
+        if (auto read = collectRowsAt<LibraryMediaItems>(session, chunk, byPath); !read)
+            return tl::make_unexpected(read.error());
+    }
     QList<OrganiseSelectionItem> items;
     for (const QString& path : paths) {
-        const auto episodes = selectWhere<LibraryEpisodes>(session, "WHERE \"file_path\" = ?", {path});
-        if (!episodes) return tl::make_unexpected(episodes.error());
-        if (!episodes->empty()) {
-            items << organiseSelectionOf(episodes->front());
-            continue;
-        }
-        const auto films = selectWhere<LibraryMovies>(session, "WHERE \"file_path\" = ?", {path});
-        if (!films) return tl::make_unexpected(films.error());
-        if (!films->empty()) {
-            items << organiseSelectionOf(films->front());
-            continue;
-        }
-        const auto media = libraryMediaItemAtPath(session, path);
-        if (!media) return tl::make_unexpected(media.error());
-        if (*media) items << organiseSelectionOf(**media);
+        const auto found = byPath.constFind(path);
+        if (found != byPath.constEnd()) items << *found;
     }
     return items;
 }

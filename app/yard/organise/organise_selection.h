@@ -45,9 +45,10 @@ OrganiseSelectionItem organiseSelectionOf(const LibraryMovie& movie);
 // A Home media file, organised by its own name.
 OrganiseSelectionItem organiseSelectionOf(const LibraryMediaItem& media);
 
-// The library rows of these files, in the order of the paths: each path's
-// episode, film or Home media row (the first found); paths without a row are
-// left out.
+// The library rows of these files, in the order of the paths (a path given
+// twice comes twice): read 400 paths at a time, episodes, then films, then
+// Home media, a row read later taking the place of one read earlier for the
+// same path; paths without a row are left out.
 DbResult<QList<OrganiseSelectionItem>> organiseSelectionForPaths(DbSession& session, const QStringList& paths);
 
 // The stored root kind that takes files of a kind: "TV", "Movie" or "Home".

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/catalog/roots/root_screen_texts.h"
 #include "app/core/guarded_continuation.h"
 #include "app/db/tables/library_movies.h"
 
@@ -8,7 +7,6 @@
 #include <QPointer>
 
 #include <memory>
-#include <vector>
 
 class QWidget;
 
@@ -16,32 +14,30 @@ namespace vlx {
 
 class Clock;
 class LibraryDatabase;
-class RootQuestionDialog;
 
-// Moves films to the TV episodes for one screen (`view`, its parent), after
-// the user confirms: one film ("This is a TV episode") or every film inside
-// its show folder ("Reclassify whole show as TV"). The database work runs off
-// the UI thread; the question and the outcome notice appear over the view
-// only while it is still shown.
+// The film menu's two moves to the TV episodes for one screen (`view`, its
+// parent): one film ("This is a TV episode") or every film inside its show
+// folder ("Reclassify whole show as TV"), through the fix match service's
+// reclassifications (each one change in the Track Record, so it can be
+// undone there). The database work runs off the UI thread; the outcome
+// notice appears over the view only while it is still shown.
 class FilmsToTvMover : public QObject {
     Q_OBJECT
 public:
     FilmsToTvMover(QWidget* view, std::shared_ptr<LibraryDatabase> database, BackgroundRunner runInBackground,
                    const Clock& clock);
 
-    void moveFilm(const LibraryMovie& film, const QString& displayTitle);
+    void moveFilm(const LibraryMovie& film);
     void moveShowOf(const LibraryMovie& film);
 
 Q_SIGNALS:
-    // The question is shown (for the screen's tests and walkthroughs).
-    void questionShown(RootQuestionDialog* question);
-    // A move ended: the number of films moved, 0 when none was (declined,
-    // failed or nothing left to move).
+    // A move ended: the number of films moved, 0 when none was (failed or
+    // nothing left to move).
     void finished(int moved);
 
 private:
-    void ask(const RootQuestionText& question, std::vector<qint64> ids, QString operation, QString folder);
-    void move(std::vector<qint64> ids, QString operation, QString folder);
+    enum class Reach { film, showFolder };
+    void move(qint64 movieId, Reach reach);
 
     QPointer<QWidget> view_;
     std::shared_ptr<LibraryDatabase> database_;

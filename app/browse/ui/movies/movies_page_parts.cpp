@@ -118,8 +118,8 @@ FilmMenuContext menuContextOn(MoviesPage& page, const LibraryMovie& movie, const
     context.dispatcher = tools.dispatcher;
     context.callbacks = fileActionCallbacksOn(page, movie, context.displayTitle, services);
     QPointer<FilmsToTvMover> toTv(tools.toTv);
-    context.onThisIsTvEpisode = [toTv, movie, title = context.displayTitle] {
-        if (toTv) toTv->moveFilm(movie, title);
+    context.onThisIsTvEpisode = [toTv, movie] {
+        if (toTv) toTv->moveFilm(movie);
     };
     context.onReclassifyShowAsTv = [toTv, movie] {
         if (toTv) toTv->moveShowOf(movie);

@@ -286,6 +286,7 @@ void ReviewListPage::rebuildQueue() {
     const auto& episodes = episodes_ ? *episodes_ : noEpisodes;
     const auto& films = films_ ? *films_ : noFilms;
     queue_ = buildReviewQueue(episodes, films, decided_.value_or(QSet<QString>{}), loading);
+    ++queueGeneration_;
     rebuild();
     Q_EMIT queueChanged();
 }
@@ -454,7 +455,8 @@ void ReviewListPage::rebuildDetails(const ReviewFilterResult& result) {
             if (shown.path == *path) item = &shown;
         }
     }
-    if (details_ != nullptr && (item == nullptr || details_->path() != item->path)) {
+    if (details_ != nullptr &&
+        (item == nullptr || details_->path() != item->path || detailsGeneration_ != queueGeneration_)) {
         // The panel may be running the call that closed it.
         details_->hide();
         details_->deleteLater();
@@ -481,6 +483,7 @@ void ReviewListPage::rebuildDetails(const ReviewFilterResult& result) {
     details_ = new ReviewDetailsPanel(
         current, episode == queue_.episodesByPath.cend() ? std::nullopt : std::optional(*episode),
         film == queue_.filmsByPath.cend() ? std::nullopt : std::optional(*film), std::move(calls));
+    detailsGeneration_ = queueGeneration_;
     detailsSlot_->layout()->addWidget(details_);
 }
 

@@ -176,6 +176,10 @@ private:
     ReviewRowDelegate* delegate_;
     QWidget* detailsSlot_;
     ReviewDetailsPanel* details_ = nullptr;
+    // Counts the queues built; the panel is made again from each new one, so
+    // it never shows an item or rows the queue has replaced.
+    quint64 queueGeneration_ = 0;
+    quint64 detailsGeneration_ = 0;
     QPointer<QMenu> menu_;
 };
 

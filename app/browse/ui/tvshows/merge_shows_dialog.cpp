@@ -8,7 +8,9 @@
 #include "app/ui_kit/basic_controls.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -83,13 +85,15 @@ void runShowMerge(QWidget* page, ShowMergeServices services, std::vector<ShowToM
             if (show.key == request.keptKey) keptName = show.displayName;
         }
         const QDateTime now = services.clock.now();
+        const QPointer<QWidget> shown(page);
         continueOnThreadOf(
-            page,
+            QCoreApplication::instance(),
             services.database->submit([request, now](DbSession& session) { return mergeShows(session, request, now); }),
-            [page, keptName, onMerged, chosenNamesRemoved = services.chosenNamesRemoved](
-                const DbResult<ShowMergeResult>& result) {
-                if (result && !result->chosenNamesRemoved.isEmpty() && chosenNamesRemoved) chosenNamesRemoved();
-                if (!page->isVisible()) return;
+            [page = shown, keptName, onMerged,
+             namesDropped = services.namesDropped](const DbResult<ShowMergeResult>& result) {
+                if (result && !result->chosenNamesRemoved.isEmpty() && namesDropped)
+                    namesDropped(result->chosenNamesRemoved);
+                if (!page || !page->isVisible()) return;
                 if (!result) {
                     LibraryNoticeText notice;
                     notice.level = LibraryNoticeLevel::error;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 #include <QString>
 
 #include <functional>
@@ -37,15 +38,16 @@ private:
 struct ShowMergeServices {
     std::shared_ptr<LibraryDatabase> database;
     const Clock& clock;
-    // After a merge that dropped chosen show names: the Switching Yard lays
-    // the chosen names over its proposals again. None: nobody is told.
-    std::function<void()> chosenNamesRemoved;
+    // Told the chosen names a merge dropped, so that the Switching Yard lays
+    // the names that are left over its proposals again.
+    std::function<void(const QStringList& names)> namesDropped;
 };
 
 // The page side of a merge: with two or more ticked shows, sorts them by key,
-// asks which to keep, merges on the database worker and, while `page` is
-// still shown, calls `onMerged` (the page clears its show selection) and
-// shows the result notice. A failed merge changes nothing and shows its
+// asks which to keep, merges on the database worker, tells `namesDropped`
+// what the merge dropped (page shown or not) and, while `page` is still
+// shown, calls `onMerged` (the page clears its show selection) and shows the
+// result notice. A failed merge changes nothing and shows its
 // error; the selection stays.
 void runShowMerge(QWidget* page, ShowMergeServices services, std::vector<ShowToMerge> shows,
                   std::function<void()> onMerged);

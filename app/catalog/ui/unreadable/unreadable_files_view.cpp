@@ -112,6 +112,7 @@ SelectableRowList* UnreadableFilesView::buildList() {
         static_cast<UnreadableFileRow*>(row)->setMarks(marksFor(rows_.at(std::size_t(index))));
     };
     parts.actions = [this](int) { return selectionActions(); };
+    parts.clearKeepsAnchor = true;
     list_ = new SelectableRowList(std::move(parts));
     return list_;
 }
@@ -362,6 +363,8 @@ void UnreadableFilesView::deleteRow(const UnreadableRow& row) {
             std::optional<QString> failure;
             if (!result) {
                 failure = result.error();
+            } else if (result->gone > 0) {
+                failure = QStringLiteral("Item no longer exists");
             } else if (!result->failures.isEmpty()) {
                 failure = result->failures.first();
             }

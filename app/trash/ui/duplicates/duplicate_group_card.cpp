@@ -104,8 +104,9 @@ QFrame* tintedPanel(const QColor& colour, Glyph glyph, QWidget* lines) {
     return panel;
 }
 
+// File names go into these lines, and a name may hold markup: shown as written.
 QLabel* wrappedLabel(const QString& text, int size, int weight = 400) {
-    auto* label = new QLabel(text);
+    QLabel* label = plainLabel(text);
     label->setWordWrap(true);
     label->setFont(fontOfSize(size, weight));
     return label;
@@ -166,7 +167,7 @@ QWidget* DuplicateGroupCard::header() {
 
     if (busy()) {
         line->addWidget(new ProgressRing(14, 2));
-        auto* busyLabel = new QLabel(*busyText_);
+        QLabel* busyLabel = plainLabel(*busyText_);
         busyLabel->setObjectName(u"dup-busy-"_s + key);
         setTextColour(busyLabel, palette.accentColor());
         line->addWidget(busyLabel);
@@ -357,7 +358,7 @@ void DuplicateGroupCard::sendToYard(const DuplicateGroupMember& copy) {
         }
         const bool sent = *added >= 1;
         NoticeHost::of(self)->show({sent ? u"Sent to Switching Yard"_s : u"Already in the Switching Yard"_s,
-                                    new QLabel(name), sent ? NoticeSeverity::Success : NoticeSeverity::Info, false,
+                                    plainLabel(name), sent ? NoticeSeverity::Success : NoticeSeverity::Info, false,
                                     true});
     });
 }

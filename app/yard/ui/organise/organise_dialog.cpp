@@ -13,12 +13,9 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QDebug>
 #include <QFileDialog>
-#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -50,7 +47,6 @@ OrganiseDialog::OrganiseDialog(OrganiseDialogSetup setup, QWidget* parent)
       roots_(std::move(setup.roots)),
       store_(setup.choices),
       pickFolder_(setup.pickFolder ? std::move(setup.pickFolder) : OrganiseFolderPicker(systemFolderPicker)),
-      run_(std::move(setup.run)),
       facts_(organiseSelectionFacts(items_)),
       kind_(items_.isEmpty() ? OrganiseKind::Episode : items_.first().kind),
       layout_(facts_.hasEpisodes ? OrganiseLayout::ShowSeason : OrganiseLayout::Flat),
@@ -82,7 +78,6 @@ void OrganiseDialog::buildChoices() {
     auto* layout = new QVBoxLayout(content);
     scroll->setWidget(content);
     outer->addWidget(scroll, 1);
-    choicesPart_ = content;
 
     layout->addWidget(toneLabel(QStringLiteral("Files move into folders by the layout you pick. Names do not change, "
                                                "subtitles and artwork travel with each file, and every move shows in "
@@ -163,19 +158,6 @@ void OrganiseDialog::buildChoices() {
     layout->addWidget(list_);
     layout->addStretch(1);
 
-    progress_ = new QProgressBar(this);
-    progress_->setObjectName(QStringLiteral("organize-progress"));
-    progressText_ = toneLabel({}, 12, TextTone::Secondary, 400, this, false);
-    progressText_->setObjectName(QStringLiteral("organize-progress-text"));
-    result_ = toneLabel({}, 14, TextTone::Primary, 600, this);
-    result_->setObjectName(QStringLiteral("organize-result"));
-    resultDetail_ = toneLabel({}, 12, TextTone::Secondary, 400, this);
-    resultDetail_->setObjectName(QStringLiteral("organize-result-detail"));
-    for (QWidget* runPart : std::initializer_list<QWidget*>{progress_, progressText_, result_, resultDetail_}) {
-        runPart->hide();
-        outer->addWidget(runPart);
-    }
-
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
     cancel_ = secondaryButton(QStringLiteral("Cancel"), this);
@@ -187,16 +169,8 @@ void OrganiseDialog::buildChoices() {
     outer->addLayout(actions);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(apply_, &QPushButton::clicked, this, [this] {
-        if (ran_) {
-            accept();
-            return;
-        }
         if (checking_ || !plan_ || plan_->moveCount() == 0) return;
-        if (run_) {
-            startRun();
-        } else {
-            accept();
-        }
+        accept();
     });
     // Closing drops any computation still running.
     connect(this, &QDialog::finished, this, [this] { ++generation_; });
@@ -258,7 +232,6 @@ void OrganiseDialog::redrawDestinations() {
 }
 
 void OrganiseDialog::redraw() {
-    if (running_ || ran_) return;
     const std::optional<QString> genre = organiseGenreNote(layout_, facts_);
     genreNote_->setText(genre.value_or(QString()));
     genreNote_->setVisible(genre.has_value());
@@ -329,61 +302,6 @@ void OrganiseDialog::toggleIgnore(const OrganisePlanRow& row, bool ignore) {
                            choices_ = choices;
                            if (isVisible()) recompute();
                        });
-}
-
-void OrganiseDialog::reject() {
-    // A run is never abandoned half-way by closing: the file moving now
-    // finishes, the next is not started, and the summary says so.
-    if (running_) {
-        stop_.request_stop();
-        cancel_->setEnabled(false);
-        cancel_->setText(QStringLiteral("Stopping after this file…"));
-        return;
-    }
-    QDialog::reject();
-}
-
-void OrganiseDialog::startRun() {
-    running_ = true;
-    ++generation_;
-    choicesPart_->setEnabled(false);
-    apply_->setEnabled(false);
-    apply_->setText(QStringLiteral("Moving…"));
-    const qsizetype total = plan_->moveCount();
-    progress_->setRange(0, static_cast<int>(total));
-    progress_->setValue(0);
-    progress_->show();
-    progressText_->setText(QStringLiteral("Starting"));
-    progressText_->show();
-    const QFuture<OrganiseRunResult> running = run_(*plan_, stop_.get_token());
-    auto* watcher = new QFutureWatcher<OrganiseRunResult>(this);
-    connect(watcher, &QFutureWatcherBase::progressValueChanged, progress_, &QProgressBar::setValue);
-    connect(watcher, &QFutureWatcherBase::progressTextChanged, progressText_, [this](const QString& name) {
-        progressText_->setText(name.isEmpty() ? QStringLiteral("Tidying folders") : QStringLiteral("Moving ") + name);
-    });
-    connect(watcher, &QFutureWatcherBase::finished, watcher, &QObject::deleteLater);
-    watcher->setFuture(running);
-    continueOnThreadOf(this, running, [this](const OrganiseRunResult& result) { showRunResult(result); });
-}
-
-void OrganiseDialog::showRunResult(const OrganiseRunResult& result) {
-    running_ = false;
-    ran_ = true;
-    const OrganiseRunSummary summary = organiseRunSummary(result);
-    // The summary in the log too, for a report of a run and for the walkthrough.
-    qInfo().noquote() << QStringLiteral("OrganiseDialog: \"%1\"").arg(summary.title);
-    progress_->hide();
-    progressText_->hide();
-    result_->setText(summary.title);
-    result_->show();
-    resultDetail_->setText(summary.detail.isEmpty() ? summary.line : summary.line + u'\n' + summary.detail);
-    resultDetail_->show();
-    if (summary.problem) setWarningTone(resultDetail_);
-    cancel_->hide();
-    apply_->setText(QStringLiteral("Close"));
-    apply_->setToolTip({});
-    apply_->setEnabled(true);
-    Q_EMIT runFinished(result);
 }
 
 }  // namespace vlx

@@ -2,7 +2,6 @@
 
 #include "app/yard/organise/organise_dialog_texts.h"
 #include "app/yard/organise/organise_plan.h"
-#include "app/yard/organise/organise_run.h"
 #include "app/yard/organise/organise_selection.h"
 
 #include <QDialog>
@@ -11,12 +10,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <stop_token>
 
 class QButtonGroup;
 class QComboBox;
 class QLabel;
-class QProgressBar;
 class QPushButton;
 
 namespace vlx {
@@ -31,25 +28,19 @@ class ProgressRing;
 using OrganiseFolderPicker =
     std::function<std::optional<QString>(QWidget* parent, const QString& title, const QString& start)>;
 
-// Moves a confirmed plan's files one after another, stopping between files
-// once `stop` is requested; the future reports the file being moved.
-using OrganiseRunStarter = std::function<QFuture<OrganiseRunResult>(const OrganisePlan& plan, std::stop_token stop)>;
-
 struct OrganiseDialogSetup {
     QList<OrganiseItem> items;
     OrganiseRootPaths roots;
     OrganiseChoicesStore& choices;
     // The system folder picker when left empty.
     OrganiseFolderPicker pickFolder;
-    OrganiseRunStarter run;
 };
 
 // Where the user moves a selection of library files into folders by a layout:
 // the layout tiles, the destination, the plan of that choice with its summary
 // and list, and "Move". Every change of choice plans anew on a pool thread;
-// only the plan of the latest choice is ever shown. "Move" runs the plan with
-// its progress in the dialog; Cancel then stops the run between two files,
-// and the dialog ends with what the run did.
+// only the plan of the latest choice is ever shown. "Move" closes the dialog
+// accepted with the plan shown; the caller starts the run.
 class OrganiseDialog : public QDialog {
     Q_OBJECT
 public:
@@ -59,17 +50,11 @@ public:
     // The plan "Move" confirmed, or the plan shown now.
     const std::optional<OrganisePlan>& plan() const { return plan_; }
     bool checking() const { return checking_; }
-    bool running() const { return running_; }
     OrganiseLayout layout() const { return layout_; }
 
 Q_SIGNALS:
     // A computation ended and its plan is the one shown.
     void planShown();
-    // The run ended; the dialog shows its summary.
-    void runFinished(const OrganiseRunResult& result);
-
-protected:
-    void reject() override;
 
 private:
     void buildChoices();
@@ -81,8 +66,6 @@ private:
     void pickDestination(const QString& value);
     void chooseFolder();
     void toggleIgnore(const OrganisePlanRow& row, bool ignore);
-    void startRun();
-    void showRunResult(const OrganiseRunResult& result);
     QStringList candidates();
     QString currentDestination();
 
@@ -90,7 +73,6 @@ private:
     OrganiseRootPaths roots_;
     OrganiseChoicesStore& store_;
     OrganiseFolderPicker pickFolder_;
-    OrganiseRunStarter run_;
     OrganiseSelectionFacts facts_;
     OrganiseKind kind_ = OrganiseKind::Episode;
     std::optional<OrganiseChoices> choices_;  // nothing until the store has read them
@@ -104,9 +86,6 @@ private:
     std::optional<OrganisePlan> pendingPlan_;  // the latest plan, waiting for the choices
     bool checking_ = true;
     quint64 generation_ = 0;
-    bool running_ = false;
-    bool ran_ = false;
-    std::stop_source stop_;
 
     QButtonGroup* tiles_ = nullptr;
     QLabel* genreNote_ = nullptr;
@@ -119,11 +98,6 @@ private:
     QLabel* status_ = nullptr;
     QLabel* nothingReason_ = nullptr;
     OrganisePlanListView* list_ = nullptr;
-    QWidget* choicesPart_ = nullptr;
-    QProgressBar* progress_ = nullptr;
-    QLabel* progressText_ = nullptr;
-    QLabel* result_ = nullptr;
-    QLabel* resultDetail_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QPushButton* apply_ = nullptr;
 };

@@ -4,7 +4,10 @@
 #include "app/db/library_database.h"
 #include "app/ui_kit/notices.h"
 #include "app/yard/organise/organise_opening.h"
+#include "app/yard/organise/organise_run.h"
 
+#include <QCoreApplication>
+#include <QDebug>
 #include <QPointer>
 #include <QTimer>
 
@@ -39,7 +42,34 @@ void showOpeningProblem(QWidget* context, OrganiseOpeningProblem problem, Organi
     }
 }
 
+void showRunEnd(QWidget* screen, const OrganiseRunResult& result) {
+    const OrganiseRunSummary summary = organiseRunSummary(result);
+    // The summary in the log too, for a report of a run and for the walkthroughs.
+    qInfo().noquote() << QStringLiteral("Organise: \"%1\"").arg(summary.title);
+    if (!summary.problem) {
+        showClosableNotice(screen, summary.title, summary.line, NoticeSeverity::Success);
+        return;
+    }
+    TextNoticeOptions options;
+    options.next = summary.line;
+    if (!summary.detail.isEmpty()) options.error = summary.detail;
+    showTextNotice(screen, summary.title, options);
+}
+
 }  // namespace
+
+void startOrganiseJob(QWidget* screen, const OrganiseEntryServices& services, const OrganisePlan& plan) {
+    if (screen == nullptr || !screen->isVisible()) return;
+    showClosableNotice(screen, organiseMovingTitle(plan.moveCount()),
+                       QStringLiteral("Progress is under Processing; Undo is in Track Record."), NoticeSeverity::Info);
+    const QPointer<QWidget> shown(screen);
+    // The run goes on when the screen closes; only its notice needs the screen.
+    continueOnThreadOf(QCoreApplication::instance(),
+                       runOrganise(services.database, plan, services.afterMoves, services.processing),
+                       [shown](const OrganiseRunResult& result) {
+                           if (shown && shown->isVisible()) showRunEnd(shown, result);
+                       });
+}
 
 void organiseItems(QWidget* context, const OrganiseEntryServices& services,
                    const QList<OrganiseSelectionItem>& selection) {
@@ -60,14 +90,11 @@ void organiseItems(QWidget* context, const OrganiseEntryServices& services,
             for (const LibraryRoot& root : opening->roots) rootPaths << root.path;
             OrganiseRootPaths roots(rootPaths, opening->items.first().path);
             auto* dialog = new OrganiseDialog(
-                OrganiseDialogSetup{opening->items, std::move(roots), services.choices, services.pickFolder,
-                                    [database = services.database, afterMoves = services.afterMoves,
-                                     processing = services.processing](const OrganisePlan& plan,
-                                                                       std::stop_token stop) {
-                                        return runOrganise(database, plan, std::move(stop), afterMoves, processing);
-                                    }},
-                screen);
+                OrganiseDialogSetup{opening->items, std::move(roots), services.choices, services.pickFolder}, screen);
             dialog->setAttribute(Qt::WA_DeleteOnClose);
+            QObject::connect(dialog, &QDialog::accepted, dialog, [dialog, screen, services] {
+                if (dialog->plan() && screen) startOrganiseJob(screen, services, *dialog->plan());
+            });
             // Opening waits briefly for the first plan, so a quick one never flashes "Checking…".
             auto opened = std::make_shared<bool>(false);
             auto open = [dialog, opened] {
