@@ -198,13 +198,20 @@ namespace {
 TEST_F(ScanRowsTest, BuriedDialogueSetFollowsTheReportsTable) {
     BuriedDialogueFiles files(database);
     QSignalSpy changed(&files, &BuriedDialogueFiles::changed);
-    exec(
+    // Written as the program's writers write: saying which table changed.
+    const auto write = [&](const QByteArray& sql) {
+        ASSERT_TRUE(database->run([&](DbSession& session) {
+            return session.execute(sql, {}, {TableChange{QStringLiteral("audio_balance_reports")}});
+        }));
+    };
+    write(
         "INSERT INTO audio_balance_reports (audio_path, report_json, severity, suppressed, measured_at) "
         "VALUES ('/m/a.mkv', '{}', 'strong', 0, 1), ('/m/b.mkv', '{}', 'none', 0, 1), "
         "('/m/c.mkv', '{}', 'severe', 1, 1)");
-    QTRY_COMPARE_WITH_TIMEOUT(files.paths(), QSet<QString>{QStringLiteral("/m/a.mkv")}, 5000);
-    exec("UPDATE audio_balance_reports SET suppressed = 1");
-    QTRY_VERIFY_WITH_TIMEOUT(files.paths().isEmpty(), 5000);
+    (void)QTest::qWaitFor([&] { return files.paths() == QSet<QString>{QStringLiteral("/m/a.mkv")}; }, 5000);
+    ASSERT_EQ(files.paths(), QSet<QString>{QStringLiteral("/m/a.mkv")});
+    write("UPDATE audio_balance_reports SET suppressed = 1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return files.paths().isEmpty(); }, 5000));
     EXPECT_GE(changed.count(), 2);
 }
 

@@ -36,7 +36,7 @@ TEST_F(ProvidersScanTest, ClosingTheServicesStopsAScanThatStillRunsBeforeTheyGo)
     gate.setPaused(true);
     vlx::LibraryScanner& scanner = providers->library().libraryScanner();
     auto scanning = std::async(std::launch::async, [&scanner, root] { return scanner.scanLibraryRoot(root); });
-    QTRY_VERIFY_WITH_TIMEOUT(vlx::libraryScanState().isScanning(root.id), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return vlx::libraryScanState().isScanning(root.id); }, 10000));
 
     providers.reset();
     const bool endedWithTheServices = !vlx::libraryScanState().isScanning(root.id);

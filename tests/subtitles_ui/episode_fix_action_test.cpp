@@ -83,18 +83,21 @@ protected:
 
 TEST_F(EpisodeFixActionTest, YesRenamesMarksAcceptedAndSaysSo) {
     acceptEpisodeFix(window.get(), services(true), row, result, [this] { ++acceptedCount; });
-    QTRY_COMPARE(acceptedCount, 1);
+    (void)QTest::qWaitFor([&] { return acceptedCount == 1; }, 5000);
+    ASSERT_EQ(acceptedCount, 1);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].transition, u"S01E04 → S01E05"_s);
     EXPECT_EQ(asked[0].corrected, u"Corrected: Show.S01E05.The.Fifth.mkv"_s);
     EXPECT_TRUE(QFileInfo::exists(renamed()));
     EXPECT_FALSE(QFileInfo::exists(row.filePath));
-    QTRY_COMPARE(noticeTitles(), QStringList{u"Renamed to Show.S01E05.The.Fifth.mkv"_s});
+    (void)QTest::qWaitFor([&] { return noticeTitles() == QStringList{u"Renamed to Show.S01E05.The.Fifth.mkv"_s}; }, 5000);
+    ASSERT_EQ(noticeTitles(), QStringList{u"Renamed to Show.S01E05.The.Fifth.mkv"_s});
 }
 
 TEST_F(EpisodeFixActionTest, NoOrClashRenamesNothing) {
     acceptEpisodeFix(window.get(), services(false), row, result, [this] { ++acceptedCount; });
-    QTRY_COMPARE(asked.size(), 1u);
+    (void)QTest::qWaitFor([&] { return asked.size() == 1u; }, 5000);
+    ASSERT_EQ(asked.size(), 1u);
     pool.waitForDone();
     QCoreApplication::processEvents();
     EXPECT_EQ(acceptedCount, 0);
@@ -103,7 +106,8 @@ TEST_F(EpisodeFixActionTest, NoOrClashRenamesNothing) {
 
     test::writeFile(dir.path(), u"Show.S01E05.The.Fifth.mkv"_s, "another");
     acceptEpisodeFix(window.get(), services(true), row, result, [this] { ++acceptedCount; });
-    QTRY_COMPARE(noticeTitles().size(), 1);
+    (void)QTest::qWaitFor([&] { return noticeTitles().size() == 1; }, 5000);
+    ASSERT_EQ(noticeTitles().size(), 1);
     EXPECT_EQ(
         noticeTitles()[0],
         u"Another file is already called \"Show.S01E05.The.Fifth.mkv\" in that folder, so nothing was renamed."_s);

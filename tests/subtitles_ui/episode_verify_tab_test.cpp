@@ -146,28 +146,32 @@ protected:
 };
 
 TEST_F(EpisodeVerifyTabTest, EmptyListAndFilterDisableTheRuns) {
-    QTRY_VERIFY(textsOf(window.get()).contains(u"No TV episodes found."_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(window.get()).contains(u"No TV episodes found."_s); }, 5000));
     EXPECT_TRUE(textsOf(window.get()).contains(u"0 verified"_s));
     EXPECT_TRUE(textsOf(window.get()).contains(u"0 mismatches"_s));
     EXPECT_FALSE(button(window.get(), u"Verify all"_s)->isEnabled());
     EXPECT_FALSE(button(window.get(), u"Deep check all"_s)->isEnabled());
 
     state->setEpisodes(rows);
-    QTRY_COMPARE(cards().size(), 2u);
+    (void)QTest::qWaitFor([&] { return cards().size() == 2u; }, 5000);
+    ASSERT_EQ(cards().size(), 2u);
     EXPECT_TRUE(button(window.get(), u"Deep check all"_s)->isEnabled());
     window->findChild<QLineEdit*>(u"episode-verify-filter"_s)->setText(u"nothing like it"_s);
-    QTRY_COMPARE(cards().size(), 0u);
+    (void)QTest::qWaitFor([&] { return cards().size() == 0u; }, 5000);
+    ASSERT_EQ(cards().size(), 0u);
     EXPECT_FALSE(button(window.get(), u"Verify all"_s)->isEnabled());
     EXPECT_FALSE(button(window.get(), u"Deep check all"_s)->isEnabled());
 }
 
 TEST_F(EpisodeVerifyTabTest, RunSortsTheMismatchFirstAndItsFixRenamesTheFile) {
     state->setEpisodes(rows);
-    QTRY_COMPARE(cards().size(), 2u);
+    (void)QTest::qWaitFor([&] { return cards().size() == 2u; }, 5000);
+    ASSERT_EQ(cards().size(), 2u);
     ASSERT_NE(button(window.get(), u"Deep check all"_s), nullptr);
     button(window.get(), u"Deep check all"_s)->click();
-    QTRY_COMPARE_WITH_TIMEOUT(noticeTitles(), QStringList{u"Verified 2 episodes — 1 mismatch detected"_s}, 20000);
-    QTRY_VERIFY(textsOf(window.get()).contains(u"2 verified"_s));
+    (void)QTest::qWaitFor([&] { return noticeTitles() == QStringList{u"Verified 2 episodes — 1 mismatch detected"_s}; }, 20000);
+    ASSERT_EQ(noticeTitles(), QStringList{u"Verified 2 episodes — 1 mismatch detected"_s});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textsOf(window.get()).contains(u"2 verified"_s); }, 5000));
     EXPECT_TRUE(textsOf(window.get()).contains(u"1 mismatch"_s));
 
     ASSERT_EQ(cards().size(), 2u);
@@ -187,13 +191,13 @@ TEST_F(EpisodeVerifyTabTest, RunSortsTheMismatchFirstAndItsFixRenamesTheFile) {
     }
 
     clickOnCard(0, u"Ignore"_s);
-    QTRY_VERIFY(cardTexts(0).contains(u"Ignored"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cardTexts(0).contains(u"Ignored"_s); }, 5000));
     EXPECT_FALSE(cardTexts(0).contains(u"Accept fix"_s));
     clickOnCard(0, u"Undo"_s);
-    QTRY_VERIFY(cardTexts(0).contains(u"Accept fix"_s));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cardTexts(0).contains(u"Accept fix"_s); }, 5000));
 
     clickOnCard(0, u"Accept fix"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(cardTexts(0).contains(u"Fix accepted"_s), 10000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cardTexts(0).contains(u"Fix accepted"_s); }, 10000));
     const QString renamed = dir.filePath(u"Show.S01E01.Lighthouse.mkv"_s);
     EXPECT_TRUE(QFileInfo::exists(renamed));
     EXPECT_FALSE(QFileInfo::exists(rows[1].filePath));
@@ -249,7 +253,7 @@ TEST(EpisodeVerifyStateRun, GoneRowsCountAndFailureEndsTheRun) {
         state.verifyVisible();
         EXPECT_TRUE(state.busy());
         EXPECT_FALSE(state.canRunAll());
-        QTRY_VERIFY(notice.has_value());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return notice.has_value(); }, 5000));
         EXPECT_EQ(notice->text, c.notice);
         EXPECT_FALSE(state.busy());
         EXPECT_EQ(failure.has_value(), c.failed);
@@ -290,7 +294,7 @@ TEST(EpisodeVerifyStateRun, StopEndsTheRunAfterTheCurrentEpisode) {
     state.stopRun();
     EXPECT_TRUE(state.stopping());
     release.release(3);  // enough for every episode, should the stop be missed
-    QTRY_VERIFY(notice.has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice.has_value(); }, 5000));
     EXPECT_EQ(notice->text, u"Verified 1 episode — 0 mismatches detected"_s);
     EXPECT_EQ(asked.load(), 1);
     EXPECT_NE(state.resultFor(1), nullptr);

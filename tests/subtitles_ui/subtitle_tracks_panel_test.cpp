@@ -51,7 +51,8 @@ TEST(SubtitleTracksPanel, ShowsReadingThenTracksAndDropsAStaleLoad) {
     subtitle.isForced = true;
     finish(u"/b.mkv"_s, TrackInventory{audio, subtitle});
     finish(u"/a.mkv"_s, TrackInventory{});  // older, finishing later: dropped
-    QTRY_COMPARE(shownLines(panel).size(), 2);
+    (void)QTest::qWaitFor([&] { return shownLines(panel).size() == 2; }, 5000);
+    ASSERT_EQ(shownLines(panel).size(), 2);
     ASSERT_TRUE(test::flushDeferredWork()) << "the stale answer, handed back last, has been taken";
     const QStringList lines = shownLines(panel);
     ASSERT_EQ(lines.size(), 2);
@@ -62,7 +63,8 @@ TEST(SubtitleTracksPanel, ShowsReadingThenTracksAndDropsAStaleLoad) {
     panel.setPath(u"/c.mkv"_s);
     EXPECT_EQ(shownLines(panel), QStringList{u"Reading tracks…"_s});
     finish(u"/c.mkv"_s, std::nullopt);
-    QTRY_COMPARE(shownLines(panel), QStringList{u"No audio or subtitle tracks found."_s});
+    (void)QTest::qWaitFor([&] { return shownLines(panel) == QStringList{u"No audio or subtitle tracks found."_s}; }, 5000);
+    ASSERT_EQ(shownLines(panel), QStringList{u"No audio or subtitle tracks found."_s});
 }
 
 }  // namespace
