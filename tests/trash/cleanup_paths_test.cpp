@@ -1,6 +1,7 @@
 // The path helpers of the clean-up code over real files and a real encrypted
 // library, and the skip tally and retry rules that go with them.
 #include "app/trash/cleanup_paths.h"
+#include "app/catalog/scan/scan_rows.h"
 #include "app/trash/reachability.h"
 
 #include "app/db/db_session.h"
@@ -77,12 +78,12 @@ TEST(RowIdsInAppFolders, FindsRowsInTheRootsOwnFoldersInOrder) {
     });
     ASSERT_TRUE(inserted.has_value()) << inserted.error().message.toStdString();
     const auto found = database->run([](DbSession& session) {
-        return rowIdsInAppFolders(session, "library_episodes", "id", "file_path", u"/m/TV"_s);
+        return rowIdsInKeptFolders(session, "library_episodes", "id", "file_path", u"/m/TV"_s);
     });
     ASSERT_TRUE(found.has_value()) << found.error().message.toStdString();
-    QList<qint64> sorted = *found;
+    std::vector<qint64> sorted = *found;
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, (QList<qint64>{ids[0], ids[2], ids[4]}));
+    EXPECT_EQ(sorted, (std::vector<qint64>{ids[0], ids[2], ids[4]}));
     (void)closeLibraryDatabase(database);
 }
 

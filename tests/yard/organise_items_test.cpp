@@ -62,12 +62,13 @@ TEST(OrganiseRelativeFolder, PlacesEachKindByTheLayout) {
     }
 }
 
-TEST(OrganiseLayoutNames, RoundTripInScreenOrder) {
-    const L all[] = {L::ShowSeason, L::Flat, L::NoFolders, L::Genre, L::GenreFiles, L::Year, L::YearFiles};
-    for (L layout : all) EXPECT_EQ(organiseLayoutByName(organiseLayoutName(layout)), layout);
-    EXPECT_EQ(organiseLayoutName(L::GenreFiles), u"genreFiles"_s);
+TEST(OrganiseLayoutNames, NameTheLayoutsAsTheirRecordsDo) {
+    const std::pair<L, const char*> names[] = {{L::ShowSeason, "showSeason"}, {L::Flat, "flat"},
+                                               {L::NoFolders, "noFolders"},   {L::Genre, "genre"},
+                                               {L::GenreFiles, "genreFiles"}, {L::Year, "year"},
+                                               {L::YearFiles, "yearFiles"}};
+    for (const auto& [layout, name] : names) EXPECT_EQ(organiseLayoutName(layout), QLatin1String(name));
     EXPECT_EQ(organiseLayoutLabel(L::ShowSeason), u"By show and season"_s);
-    EXPECT_EQ(organiseLayoutByName(u"ShowSeason"_s), std::nullopt);
 }
 
 TEST(OrganiseDisplayFileName, TrustsTheStoredNameOnlyWhenItNamesTheSameFile) {

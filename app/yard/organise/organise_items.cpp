@@ -105,13 +105,6 @@ QString organiseLayoutName(OrganiseLayout layout) {
     return QString::fromLatin1(layoutTextOf(layout).name);
 }
 
-std::optional<OrganiseLayout> organiseLayoutByName(const QString& name) {
-    for (const auto& t : kLayouts) {
-        if (name == QLatin1String(t.name)) return t.layout;
-    }
-    return std::nullopt;
-}
-
 QString organiseDisplayFileName(const OrganiseItem& item) {
     const QString last = item.path.section(u'/', -1);
     const QString stored = item.fileName.trimmed();

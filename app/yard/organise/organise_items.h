@@ -21,7 +21,6 @@ inline constexpr OrganiseLayout kOrganiseLayouts[] = {
 QString organiseLayoutLabel(OrganiseLayout layout);
 QString organiseLayoutPattern(OrganiseLayout layout);
 QString organiseLayoutName(OrganiseLayout layout);
-std::optional<OrganiseLayout> organiseLayoutByName(const QString& name);
 
 enum class OrganiseKind { Episode, Movie, Media };
 
