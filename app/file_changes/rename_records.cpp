@@ -167,17 +167,6 @@ DbResult<void> writeTrackRecordBatchIn(DbSession& session, std::vector<TrackReco
     return {};
 }
 
-DbResult<void> writeTrackRecordBatch(LibraryDatabase& database, std::vector<TrackRecordEntry>& entries) {
-    if (entries.empty()) return {};
-    std::vector<TrackRecordEntry> written = entries;
-    auto done = database.run([&written](DbSession& session) {
-        return session.transaction([&]() { return writeTrackRecordBatchIn(session, written); });
-    });
-    if (!done) return done;
-    entries = std::move(written);
-    return {};
-}
-
 namespace {
 
 FollowedPath followedPathOf(const QString& oldPath, const QString& newPath) {

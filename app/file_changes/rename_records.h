@@ -31,8 +31,6 @@ TrackRecordEntry renameTrackRecordEntry(const QString& oldPath, const QString& n
 // Saves the entries in list order inside the caller's transaction; each new id
 // is written back into its entry.
 DbResult<void> writeTrackRecordBatchIn(DbSession& session, std::vector<TrackRecordEntry>& entries);
-// The same in one transaction of its own; an empty list does nothing.
-DbResult<void> writeTrackRecordBatch(LibraryDatabase& database, std::vector<TrackRecordEntry>& entries);
 
 // The library rows (episodes, films, home media) whose key is the old path
 // follow to the new path, and so do the subtitle links that name the old path,

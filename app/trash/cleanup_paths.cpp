@@ -22,11 +22,4 @@ const QRegularExpression& appFolderPattern() {
     return keptFolderPattern();
 }
 
-DbResult<QList<qint64>> rowIdsInAppFolders(DbSession& session, const QByteArray& table, const QByteArray& idColumn,
-                                           const QByteArray& pathColumn, const QString& rootPath) {
-    auto ids = rowIdsInKeptFolders(session, table, idColumn, pathColumn, rootPath);
-    if (!ids) return tl::make_unexpected(ids.error());
-    return QList<qint64>(ids->begin(), ids->end());
-}
-
 }  // namespace vlx

@@ -1,15 +1,9 @@
 #pragma once
 
-#include "app/db/db_error.h"
-
-#include <QByteArray>
-#include <QList>
 #include <QRegularExpression>
 #include <QString>
 
 namespace vlx {
-
-class DbSession;
 
 // The path the file system reports for `path`: links resolved, when the
 // resolved path is the given one written another way; otherwise the given
@@ -21,10 +15,5 @@ QString canonicalPath(const QString& path);
 // A folder named "_originals", ".vlx-trash" or ".vlx_trash" (any case)
 // somewhere in a path, with a separator on both sides.
 const QRegularExpression& appFolderPattern();
-
-// The ids of the rows of `table` whose `pathColumn` lies inside `rootPath`
-// and passes through one of the application's folders below it.
-DbResult<QList<qint64>> rowIdsInAppFolders(DbSession& session, const QByteArray& table, const QByteArray& idColumn,
-                                           const QByteArray& pathColumn, const QString& rootPath);
 
 }  // namespace vlx

@@ -1,4 +1,5 @@
 #include "app/file_changes/sidecars/subtitle_sidecar_rename.h"
+#include "tests/file_changes/subtitle_renames.h"
 
 #include "tests/platform/file_ops_fake_calls.h"
 #include "tests/platform/file_ops_test_files.h"

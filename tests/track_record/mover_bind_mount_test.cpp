@@ -3,6 +3,7 @@
 #include "app/file_changes/mover/file_mover.h"
 #include "app/file_changes/sidecars/subtitle_sidecar_rename.h"
 #include "app/track_record/recovery/file_op_recovery.h"
+#include "tests/file_changes/subtitle_renames.h"
 #include "tests/catalog/test_database.h"
 #include "tests/platform/file_ops_test_files.h"
 

@@ -89,7 +89,9 @@ public:
     }
     qint64 record(TrackRecordEntry entry) {
         std::vector<TrackRecordEntry> batch{entry};
-        EXPECT_TRUE(writeTrackRecordBatch(*database, batch));
+        EXPECT_TRUE(database->run([&](DbSession& session) {
+            return session.transaction([&] { return writeTrackRecordBatchIn(session, batch); });
+        }));
         return batch.front().id;
     }
     TrackRecordUndoResult undo(const QList<qint64>& ids, bool renamesOnly = false) {
@@ -261,7 +263,9 @@ TEST_F(TrackRecordUndoTest, AChainWrittenInOneSecondGoesBackInTheOrderItWasMade)
             batch.push_back(
                 renameTrackRecordEntry(path(from), path(to), u"Switching Yard"_s, minute(0), u"run-1"_s, std::nullopt));
         }
-        ASSERT_TRUE(writeTrackRecordBatch(*database, batch));
+        ASSERT_TRUE(database->run([&](DbSession& session) {
+            return session.transaction([&] { return writeTrackRecordBatchIn(session, batch); });
+        }));
         const qint64 older = batch.front().id;
         const qint64 newer = batch.back().id;
 

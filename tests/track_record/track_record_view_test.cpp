@@ -1,7 +1,7 @@
 // What the Track Record screen shows: filters, order, batch groups, cell
 // texts, the empty list and the selection gestures over the rows.
 #include "app/track_record/track_record_view.h"
-#include "app/track_record/recorded_change_types.h"
+#include "tests/track_record/recorded_change_types.h"
 #include "app/track_record/track_record_selection.h"
 #include "tests/catalog/qt_printing.h"
 

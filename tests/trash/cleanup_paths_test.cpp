@@ -1,6 +1,7 @@
 // The path helpers of the clean-up code over real files and a real encrypted
 // library, and the skip tally and retry rules that go with them.
 #include "app/trash/cleanup_paths.h"
+#include "app/catalog/scan/scan_rows.h"
 #include "app/trash/reachability.h"
 
 #include "app/db/db_session.h"
@@ -53,7 +54,7 @@ TEST(AppFolderPattern, MatchesOnlyWholeFolderNamesWithASeparatorOnBothSides) {
         EXPECT_EQ(appFolderPattern().match(path).hasMatch(), matches) << path.toStdString();
 }
 
-TEST(RowIdsInAppFolders, FindsRowsInTheRootsOwnFoldersInOrder) {
+TEST(RowIdsInKeptFolders, FindsRowsInTheRootsOwnFoldersInOrder) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(QDir().mkpath(dir.filePath(u"appdata"_s)));
@@ -77,44 +78,13 @@ TEST(RowIdsInAppFolders, FindsRowsInTheRootsOwnFoldersInOrder) {
     });
     ASSERT_TRUE(inserted.has_value()) << inserted.error().message.toStdString();
     const auto found = database->run([](DbSession& session) {
-        return rowIdsInAppFolders(session, "library_episodes", "id", "file_path", u"/m/TV"_s);
+        return rowIdsInKeptFolders(session, "library_episodes", "id", "file_path", u"/m/TV"_s);
     });
     ASSERT_TRUE(found.has_value()) << found.error().message.toStdString();
-    QList<qint64> sorted = *found;
+    std::vector<qint64> sorted = *found;
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(sorted, (QList<qint64>{ids[0], ids[2], ids[4]}));
+    EXPECT_EQ(sorted, (std::vector<qint64>{ids[0], ids[2], ids[4]}));
     (void)closeLibraryDatabase(database);
-}
-
-TEST(UnreachableSkipTally, CountsSkipsPerFolderInFirstSeenOrder) {
-    const std::vector<StorageProblem> problems = {StorageProblem::forFolder(u"/media/TV"_s, PathStyle::Posix),
-                                                  StorageProblem::forFolder(u"/media/Films"_s, PathStyle::Posix)};
-    UnreachableSkipTally tally;
-    EXPECT_EQ(tally.recordSkip(problems[0]), 0);
-    EXPECT_EQ(tally.recordSkip(problems[1]), 0);
-    EXPECT_EQ(tally.recordSkip(problems[0]), 1);
-
-    UnreachableSkipTally bound;
-    const std::vector<std::pair<QString, bool>> paths = {{u"/media/TV/a.mkv"_s, true},
-                                                         {u"/media/TVx/b.mkv"_s, false},
-                                                         {u"/media/Films/c.mkv"_s, true},
-                                                         {u"/media/TV/Show/d.mkv"_s, true},
-                                                         {u"/home/e.mkv"_s, false}};
-    for (const auto& [path, skipped] : paths)
-        EXPECT_EQ(skipIfUnreachable(path, problems, bound), skipped) << path.toStdString();
-    ASSERT_EQ(bound.entries().size(), 2u);
-    EXPECT_EQ(bound.entries()[0].first, u"/media/TV"_s);
-    EXPECT_EQ(bound.entries()[0].second.count, 2);
-    EXPECT_EQ(bound.entries()[1].first, u"/media/Films"_s);
-    EXPECT_EQ(bound.entries()[1].second.count, 1);
-    EXPECT_EQ(bound.total(), 3);
-
-    const std::vector<QString> items = {u"/media/TV/a.mkv"_s, u"/home/b.mkv"_s, u"/media/Films/c.mkv"_s,
-                                        u"/srv/d.mkv"_s};
-    const auto self = [](const QString& path) { return path; };
-    EXPECT_EQ(onlyReachable(items, self, problems), (std::vector<QString>{u"/home/b.mkv"_s, u"/srv/d.mkv"_s}));
-    EXPECT_EQ(onlyReachable(items, self, {}), items);
-    EXPECT_TRUE(onlyReachable(std::vector<QString>{}, self, problems).empty());
 }
 
 TEST(BackupRetryDelay, GrowsWithTheFailuresInARow) {

@@ -86,19 +86,6 @@ TEST(OriginalHandling, AfterTranscodeReadsTheStoredWordOrTheOutputMode) {
     EXPECT_EQ(transcodeOriginalAfter({{"outputMode", "replace"}}), u"keep"_s);
 }
 
-TEST(OriginalHandling, AStepThatMovesToNowhereFailsWithASentenceAndASpawnedVersionAlwaysKeeps) {
-    const Json nowhere = {{"originalAfter", "move"}, {"moveTo", "tier"}};
-    const auto failed = originalHandlingOfStep(nowhere);
-    ASSERT_FALSE(failed.has_value());
-    EXPECT_TRUE(failed.error().startsWith(u"This transcode step is set to move the original but names no place"_s));
-
-    Json spawning = nowhere;
-    spawning["outputMode"] = "spawnVersion";
-    EXPECT_EQ(originalHandlingOfStep(spawning), keepLocal());
-    EXPECT_EQ(originalHandlingOfStep({{"originalAfter", "trash"}}),
-              OriginalHandlingChoice{.kind = OriginalHandling::trash});
-}
-
 TEST(OriginalHandling, TheEditorGetsEveryTierAndSourceAndTheTrashSettings) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir().mkpath(dir.filePath(u"appdata"_s)));

@@ -68,7 +68,9 @@ TEST_F(RenameRecordsTest, ABatchIsSavedInListOrderWithItsIdsWrittenBack) {
         vlx::renameTrackRecordEntry(u"/m/a.en.srt"_s, u"/m/A.en.srt"_s, u"Switching Yard"_s, at, QStringLiteral("b"),
                                     QStringLiteral(R"({"subtitleOf":"/m/A.mkv"})")),
     };
-    ASSERT_TRUE(vlx::writeTrackRecordBatch(*database, entries));
+    ASSERT_TRUE(database->run([&](vlx::DbSession& session) {
+        return session.transaction([&] { return vlx::writeTrackRecordBatchIn(session, entries); });
+    }));
     ASSERT_GT(entries[0].id, 0);
     EXPECT_GT(entries[1].id, entries[0].id);
     const auto stored = onWorker([](DbSession& s) {
@@ -174,7 +176,8 @@ TEST_F(RenameRecordsTest, TheSecondFollowOfARowStartsFromItsFirst) {
     stored.extension = u".mkv"_s;
     ASSERT_TRUE(vlx::saveLibraryEpisode(*database, stored));
     std::vector<vlx::TrackRecordEntry> entries;
-    for (const auto& [from, to] : {std::pair{u"/m/tv/a.mkv"_s, u"/m/tv/x/b.mkv"_s}, {u"/m/tv/x/b.mkv"_s, u"/m/tv/x/d.mkv"_s}}) {
+    for (const auto& [from, to] :
+         {std::pair{u"/m/tv/a.mkv"_s, u"/m/tv/x/b.mkv"_s}, {u"/m/tv/x/b.mkv"_s, u"/m/tv/x/d.mkv"_s}}) {
         entries.push_back(vlx::renameTrackRecordEntry(from, to, u"Switching Yard"_s, QDateTime::currentDateTimeUtc(),
                                                       std::nullopt, std::nullopt));
     }

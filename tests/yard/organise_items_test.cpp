@@ -62,8 +62,12 @@ TEST(OrganiseRelativeFolder, PlacesEachKindByTheLayout) {
     }
 }
 
-TEST(OrganiseLayoutNames, EachLayoutHasItsNameAndLabel) {
-    EXPECT_EQ(organiseLayoutName(L::GenreFiles), u"genreFiles"_s);
+TEST(OrganiseLayoutNames, NameTheLayoutsAsTheirRecordsDo) {
+    const std::pair<L, const char*> names[] = {{L::ShowSeason, "showSeason"}, {L::Flat, "flat"},
+                                               {L::NoFolders, "noFolders"},   {L::Genre, "genre"},
+                                               {L::GenreFiles, "genreFiles"}, {L::Year, "year"},
+                                               {L::YearFiles, "yearFiles"}};
+    for (const auto& [layout, name] : names) EXPECT_EQ(organiseLayoutName(layout), QLatin1String(name));
     EXPECT_EQ(organiseLayoutLabel(L::ShowSeason), u"By show and season"_s);
 }
 

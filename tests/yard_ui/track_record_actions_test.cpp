@@ -156,7 +156,9 @@ protected:
     }
     qint64 save(TrackRecordEntry entry) {
         std::vector<TrackRecordEntry> batch{std::move(entry)};
-        EXPECT_TRUE(writeTrackRecordBatch(*database(), batch));
+        EXPECT_TRUE(database()->run([&](DbSession& session) {
+            return session.transaction([&] { return writeTrackRecordBatchIn(session, batch); });
+        }));
         return batch.front().id;
     }
     // Waits until the service has read what the table holds: its entries and which are undone.
@@ -350,7 +352,8 @@ TEST_F(TrackRecordActionsTest, UndosStartedWhileOneIsAtWorkRunAfterIt) {
     undoSelectedEntries(screen, services());
     driver.expect({u"track-record-undo-last-question"_s, kConfirm});
     undoLastRename(screen, services(), record->entries());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().size() == 3; }, 10000)) << noticeTitles().join(u", "_s).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().size() == 3; }, 10000))
+        << noticeTitles().join(u", "_s).toStdString();
     for (const QString& name : {u"a.mkv"_s, u"b.mkv"_s, u"c.mkv"_s})
         EXPECT_TRUE(QFileInfo::exists(path(name))) << name.toStdString();
     EXPECT_TRUE(selection.isEmpty());

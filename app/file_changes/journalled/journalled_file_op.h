@@ -149,7 +149,7 @@ public:
                                const FolderNames* oldFolder = nullptr);
 
     // Gives the subtitles of a video that moved from `oldVideo` to `newVideo`
-    // their new names (see `renameSubtitleSidecars`), each journalled as a
+    // their new names (see `renamePlannedSubtitleSidecars`), each journalled as a
     // sidecar step just before its disk step; one that stays is closed at
     // once. One outcome per subtitle whose name changes; a listing error is
     // the error, and then nothing was journalled or renamed.

@@ -280,15 +280,4 @@ std::vector<SidecarRenameOutcome> renamePlannedSubtitleSidecars(std::vector<Side
     return outcomes;
 }
 
-Result<std::vector<SidecarRenameOutcome>> renameSubtitleSidecars(const QString& newVideoPath,
-                                                                 const QString& oldVideoPath,
-                                                                 const SidecarIntentHook& beforeRename,
-                                                                 const FolderNames* oldFolder,
-                                                                 const SidecarCopyHook& copyMade,
-                                                                 const SidecarWrittenAhead& writtenAhead) {
-    auto planned = planSubtitleSidecarRenames(newVideoPath, oldVideoPath, oldFolder);
-    if (!planned) return tl::make_unexpected(planned.error());
-    return renamePlannedSubtitleSidecars(std::move(planned->outcomes), beforeRename, copyMade, writtenAhead);
-}
-
 }  // namespace vlx

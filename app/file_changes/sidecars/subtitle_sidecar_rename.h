@@ -60,7 +60,7 @@ AreaHook<std::vector<SidecarRenameOutcome>(const QStringList& candidates, const 
                                            const QString& oldVideoPath)>&
 subtitleRenamePlannerHook();
 
-// What `renameSubtitleSidecars` starts from, nothing renamed: the files it
+// What the rename of a video's subtitle sidecars starts from, nothing renamed: the files it
 // looked at (`collectSidecarCandidates`) and an outcome for each subtitle the
 // plan took, with its new path or the reason it keeps its name.
 // `beforeVideoRenamed` as for `collectSidecarCandidates`: a plan made before
@@ -73,31 +73,21 @@ struct SubtitleRenamePlan {
     const QString& newVideoPath, const QString& oldVideoPath, const FolderNames* oldFolder = nullptr,
     bool beforeVideoRenamed = false);
 
-// Carries out such outcomes as `renameSubtitleSidecars` does (each checked
-// again and told to `beforeRename` just before it, a lonely .idx/.sub half
-// put back); the outcomes as they ended. Blocking.
+// Renames the subtitle sidecars of the video that moved by such a plan's
+// outcomes: each planned rename is checked again just before it (another file
+// under the new name is "a file called <name> already exists"), told to
+// `beforeRename` and done without ever replacing anything: a change of letter
+// case through the case-safe rename, anything else through a move that copies
+// only across volumes. A half of an .idx/.sub pair whose partner could not
+// follow is put back. A failure is logged "SubtitleSidecarRenameService:
+// <from> → <to>: <error>" and becomes "the file could not be renamed:
+// <error>"; the others go on. `copyMade` hears a copy's identity across
+// volumes before it takes its name; `writtenAhead` names the steps the caller
+// wrote down before (see `SidecarWrittenAhead`). The outcomes as they ended.
+// Blocking.
 std::vector<SidecarRenameOutcome> renamePlannedSubtitleSidecars(std::vector<SidecarRenameOutcome> outcomes,
                                                                 const SidecarIntentHook& beforeRename = {},
                                                                 const SidecarCopyHook& copyMade = {},
                                                                 const SidecarWrittenAhead& writtenAhead = {});
-
-// Renames the subtitle sidecars of the video that moved from `oldVideoPath` to
-// `newVideoPath` (whose folder exists) by the installed plan: each planned
-// rename is checked again just before it (another file under the new name is
-// "a file called <name> already exists"), told to `beforeRename` and done
-// without ever replacing anything: a change of letter case through the
-// case-safe rename, anything else through a move that copies only across
-// volumes. A half of an .idx/.sub pair whose partner could not follow is put
-// back. A failure is logged "SubtitleSidecarRenameService: <from> → <to>:
-// <error>" and becomes "the file could not be renamed: <error>"; the others
-// go on. A listing error ends the call before anything is renamed and is
-// the error. `oldFolder` as for `collectSidecarCandidates`; `copyMade` hears a
-// copy's identity across volumes before it takes its name; `writtenAhead`
-// names the steps the caller wrote down before (see `SidecarWrittenAhead`).
-// Blocking.
-[[nodiscard]] Result<std::vector<SidecarRenameOutcome>> renameSubtitleSidecars(
-    const QString& newVideoPath, const QString& oldVideoPath, const SidecarIntentHook& beforeRename = {},
-    const FolderNames* oldFolder = nullptr, const SidecarCopyHook& copyMade = {},
-    const SidecarWrittenAhead& writtenAhead = {});
 
 }  // namespace vlx

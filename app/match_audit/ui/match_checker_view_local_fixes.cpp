@@ -3,6 +3,7 @@
 // "Identify" fixes the library's match of the file in the Fix match dialog.
 
 #include "app/catalog/scan/path_access_guard.h"
+#include "app/file_changes/name_taken.h"
 #include "app/match_audit/local_match_fix.h"
 #include "app/match_audit/ui/checker_notices.h"
 #include "app/match_audit/ui/match_checker_view.h"
@@ -31,9 +32,8 @@ bool confirmFileRename(QWidget* parent, const QString& current, const QString& n
 }
 
 void tellNameTaken(QWidget* page, const QString& newName) {
-    showTextNotice(page, u"Another file is already called \"" + newName + u"\" in that folder, so nothing was renamed.",
-                   {std::nullopt, std::chrono::milliseconds(8000),
-                    QStringLiteral("Rename or move that file first, then try again.")});
+    const NameTakenNotice notice = nameTakenNotice(newName);
+    showTextNotice(page, notice.title, {std::nullopt, std::chrono::milliseconds(8000), notice.nextStep});
 }
 
 void tellRenameOutcome(QWidget* page, const IssueRenamePlan& plan, const IssueRenameOutcome& outcome) {

@@ -40,15 +40,6 @@ std::optional<OriginalHandlingChoice> parseOriginalHandling(const nlohmann::orde
     return std::nullopt;
 }
 
-Result<OriginalHandlingChoice> originalHandlingOfStep(const nlohmann::ordered_json& stepConfig) {
-    if (jsonTextMember(stepConfig, "outputMode") == QStringLiteral("spawnVersion"))
-        return OriginalHandlingChoice{.kind = OriginalHandling::keepLocal};
-    if (auto choice = parseOriginalHandling(stepConfig)) return *choice;
-    return tl::make_unexpected(
-        QStringLiteral("This transcode step is set to move the original but names no place to move it. Open "
-                       "the Switching Yard in Pipelines mode, edit this step, and pick a storage tier, a remote storage or a folder."));
-}
-
 DbResult<TranscodeStepTargets> loadTranscodeStepTargets(LibraryDatabase& database, const SettingsStore& settings) {
     auto rows = database.run([](DbSession& session) -> DbResult<TranscodeStepTargets> {
         TranscodeStepTargets targets;

@@ -38,12 +38,6 @@ struct OriginalHandlingChoice {
 // never deletes anything.
 std::optional<OriginalHandlingChoice> parseOriginalHandling(const nlohmann::ordered_json& stepConfig);
 
-// What a transcode step does with its original: a step that spawns a version
-// keeps it where it is; a step that replaces it follows its configuration,
-// and one that asks for a move without a place fails with a sentence for the
-// user.
-Result<OriginalHandlingChoice> originalHandlingOfStep(const nlohmann::ordered_json& stepConfig);
-
 // What the transcode step's editor offers: the storage tiers and remote
 // storages to move originals to, and whether the trash is on and how long it
 // keeps files.
