@@ -12,6 +12,7 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vlx {
@@ -33,15 +34,22 @@ void paintThumbnailFallback(QPainter& painter, const QRectF& square, const QIcon
     painter.drawPixmap(target, pixmap, QRectF(pixmap.rect()));
 }
 
+QSize capShorterSide(QSize picture, int cap) {
+    const int w = picture.width();
+    const int h = picture.height();
+    if (w < 1 || h < 1 || cap < 1 || cap >= std::min(w, h)) return picture;
+    if (h < w) return QSize(std::max(1, int(std::lround(double(w) * cap / h))), cap);
+    return QSize(cap, std::max(1, int(std::lround(double(h) * cap / w))));
+}
+
 QImage decodeSquareThumbnail(const QString& path, int side) {
     if (side <= 0) return {};
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QSize size = reader.size();
     // Decoding straight at the size wanted keeps a large photo from being
-    // read whole.
-    if (size.isValid() && !size.isEmpty())
-        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatioByExpanding));
+    // read whole; a small one is read as it is and scaled up below.
+    if (size.isValid() && !size.isEmpty()) reader.setScaledSize(capShorterSide(size, side));
     QImage image = reader.read();
     if (image.isNull()) return {};
     if (image.width() != side && image.height() != side)

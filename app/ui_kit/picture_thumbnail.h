@@ -24,6 +24,11 @@ void paintThumbnailFallback(QPainter& painter, const QRectF& square, const QIcon
 void paintSquareThumbnail(QPainter& painter, const QRectF& square, const QImage& picture, const QIcon& fallback,
                           const QColor& colour);
 
+// The size a tile decodes a picture of `picture` pixels at: its shorter side
+// at `cap`, the aspect ratio kept; never enlarged, and the full size when the
+// size is not known or the cap is not positive.
+QSize capShorterSide(QSize picture, int cap);
+
 // A picture decoded for a square thumbnail: scaled until its shorter side is
 // `side` pixels, then cropped to the centred square. A null image when the
 // file cannot be read as a picture. Reads the disk: call it off the UI thread.

@@ -25,7 +25,7 @@ protected:
                                       clock,
                                       background.runner(),
                                       [this](const QString& path) { return networkFolders.contains(path); },
-                                      {}};
+                                      [this] { ++providerRefreshes; }};
         auto state = std::make_unique<LibraryRootsState>(std::move(services));
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return state->listStatus() != LibraryRootsState::ListStatus::loading; }, 10000));
@@ -34,6 +34,7 @@ protected:
 
     BackgroundThreads background;
     QStringList networkFolders;
+    int providerRefreshes = 0;
 };
 
 TEST_F(RootsStateTest, ListFollowsTheDatabase) {
@@ -53,6 +54,8 @@ TEST_F(RootsStateTest, ListFollowsTheDatabase) {
 }
 
 TEST_F(RootsStateTest, AddSaysWhetherTheFolderIsOnANetworkShareAndReportsItsFirstScan) {
+    // A saved root also brings the states derived from the library up to
+    // date (the audio balance progress goes back to idle); a refused one does not.
     put(QStringLiteral("Share/Show/Show.S01E01.mkv"));
     const QString share = library() + QStringLiteral("/Share");
     networkFolders << share;
@@ -67,6 +70,7 @@ TEST_F(RootsStateTest, AddSaysWhetherTheFolderIsOnANetworkShareAndReportsItsFirs
     EXPECT_FALSE(added->refusal || added->error);
     EXPECT_TRUE(added->onNetworkShare);
     EXPECT_TRUE(added->scanStarted);
+    EXPECT_EQ(providerRefreshes, 1);
     EXPECT_FALSE(scanned.has_value());
     probe.release();
     ASSERT_TRUE(QTest::qWaitFor([&] { return scanned.has_value(); }, 20000));
@@ -79,6 +83,7 @@ TEST_F(RootsStateTest, AddSaysWhetherTheFolderIsOnANetworkShareAndReportsItsFirs
     ASSERT_TRUE(QTest::qWaitFor([&] { return added.has_value(); }, 10000));
     ASSERT_TRUE(added->refusal.has_value());
     EXPECT_FALSE(added->onNetworkShare);
+    EXPECT_EQ(providerRefreshes, 1);
 }
 
 TEST_F(RootsStateTest, RescanKeepsItsMarkUntilTheScanEndsAndIsNotStartedTwice) {

@@ -78,7 +78,6 @@ TEST(AudioBalanceGrade, FollowsTheStandardLimitsWithStrictComparisons) {
               AudioBalanceSeverity::strong);
     EXPECT_EQ(classifyAudioBalance(audioBalanceThresholdsFor(AudioBalanceSensitivity::lenient), 0, -5.5),
               AudioBalanceSeverity::none);
-    EXPECT_EQ(audioBalanceSensitivityFromName(QStringLiteral("loud")), AudioBalanceSensitivity::lenient);
 }
 
 TEST(AudioBalanceOutput, EachVolumeIsReadByItsBranchNameWhateverThePrintOrder) {

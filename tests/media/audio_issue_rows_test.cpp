@@ -2,6 +2,10 @@
 // the orders, and its empty and progress texts.
 #include "app/media/audio/audio_issue_rows.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -71,6 +75,30 @@ TEST(AudioIssueRows, TheFindingNamesGapAndSwingOrTheGrade) {
     EXPECT_FALSE(broken[0].document);
     EXPECT_EQ(broken[0].finding(), QStringLiteral("Flagged as severe."));
     EXPECT_EQ(broken[0].severityRank(), 3);
+}
+
+// A folder the library stored in other letters than the disk keeps is
+// labelled as the disk spells it, once learned; a link to a folder of another
+// name keeps the stored name.
+TEST(AudioIssueRows, FoldersAreLabelledInTheirOnDiskLetterCase) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Films")));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("Films")), dir.filePath(QStringLiteral("FILMS"))));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("Films")), dir.filePath(QStringLiteral("Movies"))));
+    const QString stored = dir.filePath(QStringLiteral("FILMS"));
+    const OnDiskFolderNames names = readOnDiskFolderNames(
+        {stored, dir.filePath(QStringLiteral("Movies")), dir.filePath(QStringLiteral("Films")),
+         dir.filePath(QStringLiteral("Gone"))},
+        {});
+    EXPECT_EQ(names, (OnDiskFolderNames{{stored.toLower(), QStringLiteral("Films")}}));
+
+    const auto rows = audioIssueRows(
+        {issueReport(qPrintable(stored + QStringLiteral("/heat.mkv")), "strong", 9, 0, 0),
+         issueReport(qPrintable(dir.filePath(QStringLiteral("Movies/ran.mkv"))), "strong", 9, 0, 0)},
+        names);
+    EXPECT_EQ(rows[0].folderLabel(), QStringLiteral("Films"));
+    EXPECT_EQ(rows[1].folderLabel(), QStringLiteral("Movies"));
+    EXPECT_EQ(audioIssueRows({rows[0].report})[0].folderLabel(), QStringLiteral("FILMS"));
 }
 
 TEST(AudioIssueRows, EmptyAndProgressTextsFollowTheState) {

@@ -292,8 +292,16 @@ TEST_F(PhotoConversionTest, AFullDriveAndAFolderItMayNotWriteInAreToldAsSuch) {
         GTEST_SKIP() << "this machine mounts no small drive: " << std::strerror(errno);
     spec.outputFolder = full;
     const PhotoConvertResult onFullDrive = convert(source, spec);
+    // An icon set that does not fit leaves no folder for it behind.
+    PhotoConvertSpec icons = builtInPhotoSpec(u"icon_set"_s);
+    icons.outputFolder = full;
+    const PhotoConvertResult setOnFullDrive = convert(source, icons);
+    const QStringList leftOnFullDrive =
+        QDir(full).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     ::umount(QFile::encodeName(full).constData());
     EXPECT_EQ(onFullDrive.error, std::optional(u"The disk is full."_s));
+    EXPECT_EQ(setOnFullDrive.error, std::optional(u"The disk is full."_s));
+    EXPECT_EQ(leftOnFullDrive, QStringList());
 
     // Only the owner may write in "Locked"; the conversion runs as another user.
     const QString locked = dir.filePath(u"Locked"_s);

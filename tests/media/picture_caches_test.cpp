@@ -37,13 +37,10 @@ QString generatedPicture(const QString& path, const QString& size, const QString
 
 QSize sizeOf(const QString& path) { return QImageReader(path).size(); }
 
-TEST(PictureCaches, DecodeSizesFollowTheShorterSideAndNeverEnlarge) {
+TEST(PictureCaches, ThumbnailsDecodeAtTheShorterSideAndNeverEnlarge) {
     EXPECT_EQ(thumbnailDecodeSize(QSize(4000, 3000)), QSize(640, 480));
     EXPECT_EQ(thumbnailDecodeSize(QSize(10000, 100)), QSize(4096, 41));
     EXPECT_EQ(thumbnailDecodeSize(QSize(300, 200)), QSize(300, 200));
-    EXPECT_EQ(capShorterSide(QSize(4000, 3000), 300), QSize(400, 300));
-    EXPECT_EQ(capShorterSide(QSize(3000, 4000), 300), QSize(300, 400));
-    EXPECT_EQ(capShorterSide(QSize(200, 100), 300), QSize(200, 100));
 }
 
 class PictureCachesTest : public ::testing::Test {

@@ -1,12 +1,17 @@
 #include "app/media/ui/transcode/library_conversion_overview.h"
 
 #include "app/ui_kit/app_palette.h"
+#include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -78,6 +83,34 @@ TEST(LibraryConversionOverview, CardsFilterRowsAndRowsOfferTheirAction) {
     // While the library is still being checked, the row waits on it.
     overview.showCandidates(candidates, true, {});
     EXPECT_NE(overview.findChild<QWidget*>(u"conversion-empty-checking"_s), nullptr);
+}
+
+// Thousands of files are one list: rows are built as the view nears them,
+// and scrolling reaches the last of them.
+TEST(LibraryConversionOverview, EveryFileIsReachedByScrollingAndRowsAreBuiltAsTheViewNearsThem) {
+    std::vector<TranscodeEstimate> candidates;
+    for (int i = 0; i < 500; ++i) candidates.push_back(video(u"F%1.mkv"_s.arg(i, 3, 10, QChar(u'0')), u"movie"_s, true));
+    ConversionFilter filter;
+    filter.sort = ConversionSort::name;
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    auto* overview =
+        new LibraryConversionOverview(candidates, filter, false, [](const TranscodeEstimate&) {}, {}, body);
+    column->addWidget(overview);
+    ScrollPane pane(body);
+    pane.resize(700, 500);
+    pane.show();
+    QCoreApplication::processEvents();
+    const qsizetype first = shownFiles(*overview).size();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 500) << "rows far below the view are not built yet";
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            pane.verticalScrollBar()->setValue(pane.verticalScrollBar()->maximum());
+            return shownFiles(*overview).size() == 500;
+        },
+        20000));
+    EXPECT_EQ(shownFiles(*overview).back(), u"/m/F499.mkv"_s);
 }
 
 bool showsText(const QWidget& overview, const QString& text) {

@@ -3,7 +3,9 @@
 #include "app/media/ui/audio/tune_audio_dialog.h"
 #include "app/core/process_runner.h"
 #include "app/media/ui/player/vlx_player_surface.h"
+#include "app/ui_kit/elided_label.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -45,12 +47,13 @@ protected:
         dialog.reset();
         threads.waitForDone(20000);
     }
-    void open() {
-        dialog = std::make_unique<TuneAudioDialog>(clip, report, [this](std::function<void(std::stop_token)> work) {
+    void open(const QString& path) {
+        dialog = std::make_unique<TuneAudioDialog>(path, report, [this](std::function<void(std::stop_token)> work) {
             threads.start([work = std::move(work)] { work(std::stop_token{}); });
         });
         dialog->show();
     }
+    void open() { open(clip); }
     QString text(const char* name) { return dialog->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
     QPushButton* button(const char* name) { return dialog->findChild<QPushButton*>(QString::fromLatin1(name)); }
 
@@ -105,6 +108,19 @@ TEST_F(TuneAudioDialogTest, TheWindowFitsTheFileAndAPreviewPlaysUntilTheControls
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(dialog->recipe().dialogueGainDb, 4.0);
     EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST_F(TuneAudioDialogTest, TheTitleNamesTheFileInItsOnDiskLetterCase) {
+    // The library stored the name in other letters than the disk keeps.
+    const QString stored = dir.filePath(QStringLiteral("HEAT.mkv"));
+    ASSERT_TRUE(QFile::link(clip, stored));
+    open(stored);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return dialog->findChild<ElidedLabel*>(QStringLiteral("tuneAudioTitle"))->fullText() ==
+                   QStringLiteral("Tune audio — Heat.mkv");
+        },
+        10000));
 }
 
 TEST_F(TuneAudioDialogTest, CancelDuringARenderStopsItAndShowsNoError) {

@@ -116,10 +116,15 @@ TEST_F(MediaTagsProbeTest, RealFfprobeReadsTheCameraOfAGeneratedVideoFromItsTags
     }
 }
 
-// A camera video's recording date is its container's creation time, a
-// moment in UTC; a video without one has none. When it was taken: the date
-// in its name, else that recording date, else its file time.
+// A camera video's recording date is the first of its date tags that holds
+// a value (the original capture time before the container's creation time,
+// QuickTime's and Exif's spellings too); a video without one has none. When
+// it was taken: the date in its name, else that recording date, else its
+// file time.
 TEST_F(MediaTagsProbeTest, AVideoIsDatedByItsContainersCreationTime) {
+    const auto local = [](int year, int month, int day, int hour, int minute, int second) {
+        return QDateTime(QDate(year, month, day), QTime(hour, minute, second), Qt::LocalTime).toSecsSinceEpoch();
+    };
     const struct {
         const char* name;
         QStringList metadata;
@@ -131,6 +136,23 @@ TEST_F(MediaTagsProbeTest, AVideoIsDatedByItsContainersCreationTime) {
          1689329472,
          QDateTime::fromSecsSinceEpoch(1689329472)},
         {"plain.mp4", {}, std::nullopt, std::nullopt},
+        {"original.mkv",
+         {u"DATETIMEORIGINAL=2020-01-02T03:04:05Z"_s, u"creation_time=2023-07-14T10:11:12Z"_s},
+         1577934245,
+         QDateTime::fromSecsSinceEpoch(1577934245)},
+        {"phone.mkv",
+         {u"COM.APPLE.QUICKTIME.CREATIONDATE=2022-03-04T05:06:07Z"_s},
+         1646370367,
+         QDateTime::fromSecsSinceEpoch(1646370367)},
+        // Exif's colons name a local time; a zone after the seconds is ignored.
+        {"camera.mkv",
+         {u"DATE=2021:06:01 08:09:10"_s},
+         local(2021, 6, 1, 8, 9, 10),
+         QDateTime::fromSecsSinceEpoch(local(2021, 6, 1, 8, 9, 10))},
+        {"zoned.mkv",
+         {u"CREATIONDATE=2019:08:07 06:05:04+02:00"_s},
+         local(2019, 8, 7, 6, 5, 4),
+         QDateTime::fromSecsSinceEpoch(local(2019, 8, 7, 6, 5, 4))},
         // A date in the name comes first.
         {"VID_20240101_120000.mp4",
          {u"creation_time=2023-07-14T10:11:12Z"_s},

@@ -61,9 +61,15 @@ TEST(ModelCatalog, TheShippedCatalogueHasTheEnglishModelInstalledFromItsPackage)
     QTemporaryDir folder;
     vlx::ModelStore store{folder.filePath(QStringLiteral("models")),
                           {{english->profileId, QStringLiteral("/usr/share/pocketsphinx/model/en-us/en-us")}}};
-    EXPECT_EQ(vlx::installedAsrSet(store, shipped), std::set<QString>{english->profileId});
+    EXPECT_EQ(*vlx::installedAsrSet(store, shipped), std::set<QString>{english->profileId});
     EXPECT_EQ(*vlx::installedPath(store, *english), QStringLiteral("/usr/share/pocketsphinx/model/en-us/en-us/mdef"));
-    EXPECT_TRUE(vlx::installedAsrSet(vlx::ModelStore{store.modelsRoot, {}}, shipped).empty());
+    EXPECT_TRUE(vlx::installedAsrSet(vlx::ModelStore{store.modelsRoot, {}}, shipped)->empty());
+
+    // A models root that cannot be listed tells nothing of the downloads.
+    QFile(store.modelsRoot).open(QIODevice::WriteOnly);
+    const auto unreadable = vlx::installedAsrSet(store, shipped);
+    ASSERT_FALSE(unreadable.has_value());
+    EXPECT_EQ(unreadable.error(), QDir::toNativeSeparators(store.modelsRoot) + QStringLiteral(" is not a folder."));
 }
 
 TEST(ModelCatalog, LookingForAModelsFileMakesNoFolder) {
@@ -89,9 +95,9 @@ TEST(ModelCatalog, APartialFileIsNotInstalledAndRemovingFoldersAreNeverChosen) {
     const vlx::CuratedModels catalogue({profile});
     QDir().mkpath(folder.filePath(QStringLiteral("p")));
     QFile(folder.filePath(QStringLiteral("p/model.bin.partial"))).open(QIODevice::WriteOnly);
-    EXPECT_TRUE(vlx::installedAsrSet(store, catalogue).empty());
+    EXPECT_TRUE(vlx::installedAsrSet(store, catalogue)->empty());
     QFile(folder.filePath(QStringLiteral("p/model.bin"))).open(QIODevice::WriteOnly);
-    EXPECT_EQ(vlx::installedAsrSet(store, catalogue).size(), 1u);
+    EXPECT_EQ(vlx::installedAsrSet(store, catalogue)->size(), 1u);
 
     for (const char* name : {"x.removing/model.bin", "x.removing/tokenizer.spm", "y/model.bin", "y/TOKEN.SPM"}) {
         const QString path = folder.filePath(QString::fromLatin1(name));

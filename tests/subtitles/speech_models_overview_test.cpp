@@ -100,10 +100,29 @@ TEST(ModelRecommendation, FollowsTheUsableCardAndItsVideoMemory) {
     EXPECT_FALSE(vlx::effectiveGpuInfo(overview).hasGpu) << "a backend the crash guard blocks is not usable";
 }
 
+// Without a video memory reading only the GPU capability report's vendor
+// makes a GPU; a listed display device alone does not.
+TEST(SpeechModelsOverview, WithoutVideoMemoryTheCapabilityReportsVendorDecidesTheGpu) {
+    QTemporaryDir facts;
+    const vlx::GpuFactFiles files{facts.filePath(QStringLiteral("guard.json")),
+                                  facts.filePath(QStringLiteral("probe.json"))};
+    const auto named = [](bool answer) { return [answer](std::stop_token) { return answer; }; };
+    EXPECT_TRUE(vlx::readGpuFacts(std::nullopt, named(true), {}, files).gpu.hasGpu);
+    EXPECT_FALSE(vlx::readGpuFacts(std::nullopt, named(false), {}, files).gpu.hasGpu);
+    EXPECT_FALSE(vlx::readGpuFacts(std::nullopt, {}, {}, files).gpu.hasGpu);
+    const vlx::GpuSummary memory = vlx::readGpuFacts(6144, named(false), {}, files).gpu;
+    EXPECT_TRUE(memory.hasGpu);
+    EXPECT_EQ(memory.videoMemoryMb, 6144);
+}
+
 // The dialogs' pre-selection asks nvidia-smi (here a script in the folder it
-// is taken from) how much video memory the card has.
+// is taken from) how much video memory the card has, and believes it only as
+// far as the probe verdicts and the crash guard allow.
 TEST(ModelRecommendation, TheDialogsPreselectWhatTheCardsMemoryRecommendsWhenItIsListed) {
     QTemporaryDir tools;
+    QTemporaryDir facts;
+    const vlx::GpuFactFiles files{facts.filePath(QStringLiteral("guard.json")),
+                                  facts.filePath(QStringLiteral("probe.json"))};
     const QStringList offered{QStringLiteral("whisper-small"), QStringLiteral("whisper-large-v3-turbo")};
     const struct {
         QByteArray script;
@@ -117,9 +136,24 @@ TEST(ModelRecommendation, TheDialogsPreselectWhatTheCardsMemoryRecommendsWhenItI
     };
     for (const auto& c : cases) {
         ASSERT_FALSE(vlx::test::writeScript(tools.path(), QStringLiteral("nvidia-smi"), c.script).isEmpty());
-        EXPECT_EQ(vlx::recommendedModelIfListed(c.ids, vlx::ProcessRunner(), {tools.path()}), c.chosen)
+        EXPECT_EQ(vlx::recommendedModelIfListed(c.ids, vlx::ProcessRunner(), {}, {}, {tools.path()}, files),
+                  c.chosen)
             << c.script.constData();
     }
+
+    ASSERT_FALSE(vlx::test::writeScript(tools.path(), QStringLiteral("nvidia-smi"), "echo 8192\n").isEmpty());
+    const QString fingerprint = vlx::probeFingerprint(vlx::gpuFingerprintText(), vlx::speechNativesVersion());
+    const QDateTime probedAt = QDateTime::currentDateTimeUtc();
+    vlx::writeProbeVerdicts(files.probe, {{WhisperBackend::cpu, WhisperBackend::cuda}, fingerprint, probedAt});
+    const auto chosen = [&] {
+        return vlx::recommendedModelIfListed(offered, vlx::ProcessRunner(), {}, {}, {tools.path()}, files);
+    };
+    EXPECT_EQ(chosen(), QStringLiteral("whisper-large-v3-turbo")) << "the card's backend works";
+    vlx::WhisperBackendGuard(files.guard).writeState({{WhisperBackend::cuda}, {}, {}, 0, {}});
+    EXPECT_EQ(chosen(), QStringLiteral("whisper-small")) << "the crash guard blocks the card's backend";
+    vlx::WhisperBackendGuard(files.guard).reset();
+    vlx::writeProbeVerdicts(files.probe, {{WhisperBackend::cpu}, fingerprint, probedAt});
+    EXPECT_EQ(chosen(), QStringLiteral("whisper-small")) << "the probe found no working GPU backend";
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ protected:
         services.speech.runInBackground = threads.runner();
         services.speech.store.modelsRoot = dir.filePath(u"models"_s);
         services.speech.catalogue = &CuratedModels::shipped();
-        services.recommendedModel = [this](const QStringList& ids) {
+        services.recommendedModel = [this](const QStringList& ids, std::stop_token) {
             return ids.contains(profile.profileId) ? std::optional(profile.profileId) : std::nullopt;
         };
         dialog = std::make_unique<BatchGenerateDialog>(services);

@@ -116,7 +116,7 @@ protected:
             if (holdEngine) released.wait_for(std::chrono::seconds(20));  // bounded: a failed test never hangs
             return engine;
         };
-        services.recommendedModel = [this, recommended](const QStringList& ids) {
+        services.recommendedModel = [this, recommended](const QStringList& ids, std::stop_token) {
             askedForRecommendation = ids;
             return recommended;
         };

@@ -249,6 +249,29 @@ TEST_F(SpeechPages, ACatalogueThatCouldNotBeReadSaysWhy) {
     EXPECT_TRUE(texts.contains(QStringLiteral("About AI models"))) << texts.join(u'|').toStdString();
 }
 
+// A models folder that cannot be read says so in each model group instead
+// of offering every model as not installed.
+TEST_F(SpeechPages, AModelsFolderThatCannotBeReadSaysSoInPlaceOfTheRows) {
+    QDir().mkpath(folder.filePath(QStringLiteral("ai")));
+    QFile(services.store.modelsRoot).open(QIODevice::WriteOnly);
+    vlx::AiModelsPage page(services);
+    page.show();
+    QLabel* failed = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            failed = page.findChild<QLabel*>(QStringLiteral("model-installed-error"));
+            return failed != nullptr;
+        },
+        20000));
+    EXPECT_EQ(failed->text(), QStringLiteral("Could not check which models are installed: ") +
+                                  QDir::toNativeSeparators(services.store.modelsRoot) +
+                                  QStringLiteral(" is not a folder."));
+    for (const QWidget* widget : page.findChildren<QWidget*>()) {
+        EXPECT_FALSE(widget->objectName().startsWith(QStringLiteral("model-row-"))) << widget->objectName().toStdString();
+    }
+}
+
 // A download the user stopped part way says how far it got on its row.
 TEST_F(SpeechPages, AStoppedDownloadSaysHowFarItGot) {
     vlx::ModelProfile small = shippedWhisper(QStringLiteral("whisper-small"), QStringLiteral("Whisper small"));

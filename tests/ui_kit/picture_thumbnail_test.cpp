@@ -38,6 +38,13 @@ QString writeWidePicture(const QString& folder, const QString& name) {
     return path;
 }
 
+TEST(PictureThumbnail, TilesDecodeAtTheirCapOnTheShorterSideAndNeverEnlarge) {
+    EXPECT_EQ(vlx::capShorterSide(QSize(4000, 3000), 300), QSize(400, 300));
+    EXPECT_EQ(vlx::capShorterSide(QSize(3000, 4000), 300), QSize(300, 400));
+    EXPECT_EQ(vlx::capShorterSide(QSize(200, 100), 300), QSize(200, 100));
+    EXPECT_EQ(vlx::capShorterSide(QSize(), 300), QSize());
+}
+
 TEST(PictureThumbnail, DecodesOffTheUiThreadAndCropsToTheCentredSquare) {
     QTemporaryDir dir;
     const QString path = writeWidePicture(dir.path(), QStringLiteral("holiday.png"));

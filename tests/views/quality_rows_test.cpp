@@ -1,6 +1,8 @@
 #include "app/db/queries/dashboard_rows.h"
 #include "app/db/queries/library_finders.h"
 #include "app/db/tables/library_roots_ignored_files.h"
+#include "app/views/dashboard/dashboard_figures.h"
+#include "app/views/dashboard/dashboard_memo.h"
 #include "app/views/dashboard/quality/ignored_oversized_files.h"
 #include "app/views/dashboard/quality/media_quality_rows.h"
 #include "tests/catalog/test_database.h"
@@ -21,6 +23,15 @@ DashboardEpisode episode(const QString& name, std::optional<qint64> size) {
     row.setFilePath(QStringLiteral("/media/tv/") + name);
     row.fileSize = size;
     return row;
+}
+
+// The oversized files as the dashboard works them out from its lists.
+OversizedFiles oversizedFiles(std::vector<DashboardEpisode> episodes, std::vector<DashboardFilm> films) {
+    DashboardMemo memo;
+    const DashboardFigures figures =
+        dashboardFigures(std::nullopt, std::make_shared<const std::vector<DashboardEpisode>>(std::move(episodes)),
+                         std::make_shared<const std::vector<DashboardFilm>>(std::move(films)), {}, memo);
+    return {*figures.oversizedEpisodes, *figures.oversizedFilms};
 }
 
 DashboardFilm film(const QString& name, std::optional<qint64> size) {

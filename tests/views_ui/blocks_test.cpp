@@ -157,7 +157,7 @@ TEST(BreakdownChip, OpensTheRowsBehindItsEntry) {
     EXPECT_FALSE(request.keepEpisode(hd));
     EXPECT_TRUE(request.keepFilm(empty));
 
-    openBreakdownDrillDown(harness.context, QStringLiteral("Odd"), QStringLiteral("showName"), QStringLiteral("x"));
+    breakdownDrillDownAction(harness.context, QStringLiteral("Odd"), QStringLiteral("showName"), QStringLiteral("x"))();
     ASSERT_EQ(harness.opened.size(), 2u);
     EXPECT_FALSE(harness.opened.back().keepEpisode(hd));
     EXPECT_FALSE(harness.opened.back().keepFilm(empty));

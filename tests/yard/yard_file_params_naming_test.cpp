@@ -95,7 +95,12 @@ TEST(FileParameterNaming, TagDatesNeedADay) {
     ASSERT_TRUE(zoned.has_value());
     EXPECT_EQ(zoned->time, QDateTime(QDate(2019, 5, 3), QTime(10, 11, 12), Qt::UTC));
     EXPECT_TRUE(zoned->hasTime);
-    for (const QString& text : {u"2019"_s, u"2019-05"_s, u"2019-02-30"_s, u"yesterday"_s})
+    const auto exif = parseTagDate(u" 2019:05:03 10:11:12.250+02:00"_s);
+    ASSERT_TRUE(exif.has_value());
+    EXPECT_EQ(exif->time, QDateTime(QDate(2019, 5, 3), QTime(10, 11, 12)));
+    EXPECT_TRUE(exif->hasTime);
+    for (const QString& text :
+         {u"2019"_s, u"2019-05"_s, u"2019-02-30"_s, u"yesterday"_s, u"2019:02:30 10:11:12"_s, u"2019:05:03"_s})
         EXPECT_FALSE(parseTagDate(text).has_value()) << text.toStdString();
 }
 

@@ -93,6 +93,7 @@ void LibraryRootsState::addRoot(const QString& path, const QString& kind, std::f
             return result;
         },
         [this, added = std::move(added), scanEnded = std::move(scanEnded)](const Added& result) {
+            if (!result.outcome.error && !result.outcome.refusal) refreshLibraryProviders();
             added(result.outcome);
             if (!result.scan || !scanEnded) return;
             auto* watcher = new QFutureWatcher<RootScanResult>(this);

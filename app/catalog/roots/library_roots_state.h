@@ -36,7 +36,7 @@ struct LibraryRootsServices {
     // Whether a folder lies on a network share.
     std::function<bool(const QString& path)> isNetworkLocation;
     // Brings what other screens derive from the library tables up to date
-    // after a root left the library or changed its kind (may be empty).
+    // after a root joined or left the library or changed its kind (may be empty).
     std::function<void()> refreshLibraryProviders;
 };
 
@@ -89,7 +89,8 @@ public:
     QDateTime now() const;
 
     // Adds the folder as a root of `kind` and says whether it lies on a
-    // network share; when its first scan runs, `scanEnded` (may be empty)
+    // network share (a root saved brings the derived states up to date,
+    // see refreshLibraryProviders); when its first scan runs, `scanEnded` (may be empty)
     // gets the scan's result once it ends (nothing when the scan failed).
     void addRoot(const QString& path, const QString& kind, std::function<void(const AddOutcome&)> added,
                  std::function<void(const RootScanResult&)> scanEnded);
@@ -107,7 +108,7 @@ public:
     // Scans the listed roots one after another; nothing while a run is going.
     // The run ends early, without a summary, when this state goes away.
     void scanAll(std::function<void(const ScanBatchSummary&)> done);
-    // After a removal or a kind change: the statistics and the other states
+    // After an add, a removal or a kind change: the statistics and the other states
     // derived from the library tables are recomputed.
     void refreshLibraryProviders() const;
 

@@ -185,12 +185,6 @@ QString audioBalanceSensitivityName(AudioBalanceSensitivity sensitivity) {
     return QLatin1String(kSensitivityNames[static_cast<int>(sensitivity)]);
 }
 
-AudioBalanceSensitivity audioBalanceSensitivityFromName(const QString& name) {
-    if (name == QLatin1String("strict")) return AudioBalanceSensitivity::strict;
-    if (name == QLatin1String("standard")) return AudioBalanceSensitivity::standard;
-    return AudioBalanceSensitivity::lenient;
-}
-
 const AudioBalanceThresholds& audioBalanceThresholdsFor(AudioBalanceSensitivity sensitivity) {
     static const AudioBalanceThresholds lenient{26, 16, 22, 10, 16, 6};
     static const AudioBalanceThresholds standard{22, 12, 18, 7, 12, 4};

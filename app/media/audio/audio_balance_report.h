@@ -15,8 +15,6 @@ enum class AudioBalanceSensitivity { lenient, standard, strict };
 QString audioBalanceSeverityName(AudioBalanceSeverity severity);
 std::optional<AudioBalanceSeverity> audioBalanceSeverityFromName(const QString& name);
 QString audioBalanceSensitivityName(AudioBalanceSensitivity sensitivity);
-// An unknown name reads as `lenient`.
-AudioBalanceSensitivity audioBalanceSensitivityFromName(const QString& name);
 
 // The limits of one sensitivity: loudness ranges in LU, dialogue gaps in dB.
 struct AudioBalanceThresholds {

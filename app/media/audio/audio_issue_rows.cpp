@@ -1,5 +1,7 @@
 #include "app/media/audio/audio_issue_rows.h"
 
+#include "app/core/path_helpers.h"
+
 #include <algorithm>
 
 namespace vlx {
@@ -64,7 +66,10 @@ QString AudioIssueRow::displayName() const {
     return lastComponent(report.audioPath);
 }
 QString AudioIssueRow::folderLabel() const {
-    return lastComponent(folderOf(report.audioPath));
+    return onDiskFolder.value_or(lastComponent(folderPath()));
+}
+QString AudioIssueRow::folderPath() const {
+    return folderOf(report.audioPath);
 }
 
 QString AudioIssueRow::finding() const {
@@ -79,12 +84,28 @@ QString AudioIssueRow::finding() const {
     return parts.join(QStringLiteral("; ")) + u'.';
 }
 
-std::vector<AudioIssueRow> audioIssueRows(const std::vector<AudioBalanceReport>& reports) {
+std::vector<AudioIssueRow> audioIssueRows(const std::vector<AudioBalanceReport>& reports,
+                                          const OnDiskFolderNames& onDisk) {
     std::vector<AudioIssueRow> rows;
     rows.reserve(reports.size());
-    for (const AudioBalanceReport& report : reports)
-        rows.push_back({report, decodeAudioBalanceReport(report.reportJson)});
+    for (const AudioBalanceReport& report : reports) {
+        AudioIssueRow row{report, decodeAudioBalanceReport(report.reportJson), std::nullopt};
+        if (const auto known = onDisk.constFind(row.folderPath().toLower()); known != onDisk.constEnd())
+            row.onDiskFolder = *known;
+        rows.push_back(std::move(row));
+    }
     return rows;
+}
+
+OnDiskFolderNames readOnDiskFolderNames(const QStringList& folders, std::stop_token stop) {
+    OnDiskFolderNames names;
+    for (const QString& folder : folders) {
+        if (stop.stop_requested()) break;
+        const QString stored = lastComponent(folder);
+        const QString onDisk = lastComponent(resolveOnDiskCase(folder));
+        if (onDisk != stored && onDisk.compare(stored, Qt::CaseInsensitive) == 0) names.insert(folder.toLower(), onDisk);
+    }
+    return names;
 }
 
 std::vector<AudioIssueRow> shownIssueRows(const std::vector<AudioIssueRow>& rows, IssueGrade grade,

@@ -201,13 +201,18 @@ std::optional<PhotoConvertResult> makeIcons(const ProcessRunner& runner, const P
         return result;
     }
     const QString folder = freeOutputPath(destination, base + spec.suffix + QStringLiteral(" icons"), QString());
-    if (auto made = makeFolders(folder); !made) {
+    const auto made = makeFolders(folder);
+    if (!made) {
         qWarning().noquote()
             << QStringLiteral("PhotoConvertService: %1: %2").arg(item.sourcePath, made.error().message);
         return iconFailure(item, folderCreationFailure(folder));
     }
     auto placed = placeIconSet(item, folder, base, pngs, sizes);
-    if (!placed) return iconFailure(item, placed.error());
+    if (!placed) {
+        // Every icon went back out of the set, so the folder made for it goes too.
+        removeMadeFolders(*made);
+        return iconFailure(item, placed.error());
+    }
     result.outputPath = folder;
     result.newBytes = total;
     return result;

@@ -130,14 +130,6 @@ QSize thumbnailDecodeSize(QSize picture) {
     return QSize(std::max(1, int(std::lround(w * s))), std::max(1, int(std::lround(h * s))));
 }
 
-QSize capShorterSide(QSize picture, int cap) {
-    const int w = picture.width();
-    const int h = picture.height();
-    if (w < 1 || h < 1 || cap < 1 || cap >= std::min(w, h)) return picture;
-    if (h < w) return QSize(std::max(1, int(std::lround(double(w) * cap / h))), cap);
-    return QSize(cap, std::max(1, int(std::lround(double(h) * cap / w))));
-}
-
 PictureCaches::PictureCaches(QString cacheFolder, FfmpegLocator locator, ProcessRunner runner, FreeSpaceProbe freeSpace)
     : cacheFolder_(std::move(cacheFolder)), locator_(std::move(locator)), runner_(std::move(runner)),
       freeSpace_(std::move(freeSpace)) {}

@@ -34,11 +34,11 @@ bool isRenderedPicture(const QString& path);
 // new cache files); "<path>|" when the file cannot be read.
 QString pictureCacheKey(const QString& path, const QString& extra = {});
 
-// The two decode rules: a thumbnail's shorter side becomes 480 unless the
-// longer would pass 4096; a tile asks for its cap on the shorter side. Never
-// enlarged. The full size when the picture's size is not known.
+// The thumbnail decode rule: a thumbnail's shorter side becomes 480 unless
+// the longer would pass 4096 (a tile asks for its cap on the shorter side,
+// capShorterSide). Never enlarged. The full size when the picture's size is
+// not known.
 QSize thumbnailDecodeSize(QSize picture);
-QSize capShorterSide(QSize picture, int cap);
 
 // The small copies tiles draw from, in the "picture_thumbs" and
 // "picture_renders" folders of the cache folder: a thumbnail for each direct

@@ -8,7 +8,7 @@
 #include "app/core/json_number.h"
 #include "app/core/json_text.h"
 #include "app/core/untrusted_json.h"
-#include "app/naming/item_facts/capture_tags.h"
+#include "app/naming/item_facts/file_parameter_tags.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -91,7 +91,7 @@ ItemFacts parseProbedItemFacts(const QByteArray& json) {
     facts.set(ItemFact::track, firstTag(facts, {u"track", u"tracknumber"}).section(u'/', 0, 0).trimmed());
     facts.set(ItemFact::title, facts.tag(u"title"));
     // A video names its camera in its tags, where a photo has Exif.
-    facts.set(ItemFact::cameraModel, captureTagsOf(facts.tags()).model.value_or(QString()));
+    facts.set(ItemFact::cameraModel, mediaTagsOf(facts).model.value_or(QString()));
     addPictureOf(facts, document);
     if (hasFormat) {
         if (const auto size = positiveNumberOf(*format, "size")) facts.set(ItemFact::fileSize, QString::number(*size));

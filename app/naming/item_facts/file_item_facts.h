@@ -17,7 +17,7 @@ class ProcessRunner;
 //   non-blank value counts, whatever the case of the name);
 // - artist, album, album_artist (also "albumartist"), track (also
 //   "tracknumber", without its "/total" part), title and the camera model
-//   (captureTagsOf) from those tags;
+//   (mediaTagsOf) from those tags;
 // - the codec, width and height of the first video stream that is not an
 //   attached cover picture, and the resolution label of that size;
 // - the file size the container states.

@@ -30,13 +30,18 @@ struct MediaTags {
     std::optional<QString> location;
 };
 
-// "2019-05-03", "2019-05-03T10:11:12Z", "2019-05-03 10:11:12": the recording
-// date of a tag. A bare year or month is not a day, so it gives none.
+// "2019-05-03", "2019-05-03T10:11:12Z", "2019-05-03 10:11:12", and the
+// Exif form "2019:05:03 10:11:12" (local time, anything after the seconds
+// ignored): the recording date of a tag. A bare year or month is not a day,
+// and a day or time that does not exist is no date: both give none.
 std::optional<DateStamp> parseTagDate(const QString& text);
 
-// The naming tags among a file's own tags (parseProbedItemFacts): artist,
-// title, the date of "date", else of "creation_time", and the camera's
-// make, model and location (captureTagsOf).
+// The naming tags among a file's own tags (parseProbedItemFacts). Phones and
+// cameras spell the keys differently (QuickTime writes
+// "com.apple.quicktime.make", Matroska "MAKE", MP4 "location-eng"), so each
+// field takes the first of its keys that holds a value, cleaned as text
+// bound for a name or a prompt is (pickTagValue) and cut: make and model at
+// 80 characters, the location 96, the date 40, title and artist 120.
 MediaTags mediaTagsOf(const ItemFacts& facts);
 
 // Runs ffprobe (blocking, within the probe limit) for the file's tags; an

@@ -6,6 +6,8 @@
 #include "app/core/process_runner.h"
 #include "app/core/secure_storage.h"
 #include "app/identify/metadata/server_episode_lists.h"
+#include "app/media/transcode/gpu_capability_service.h"
+#include "app/media/transcode/transcode_provider.h"
 #include "app/safety/safety_provider.h"
 #include "app/safety/tools/ffmpeg_install_feed.h"
 #include "app/safety/tools/tool_binaries_service.h"
@@ -91,6 +93,16 @@ AddModelDownloads* applicationAddModelDownloads(AppProviders& providers) {
     return downloads;
 }
 
+// Asks the application's GPU capability report; a scan still running when
+// the application closes counts as no answer.
+GpuVendorCheck gpuVendorNamedByCapabilityReport(AppProviders& providers) {
+    return [&providers](std::stop_token stop) {
+        const std::optional<GpuCapabilityReport> report =
+            providers.transcode().gpuCapabilities().gpuCapabilitiesUnlessStopped(stop);
+        return report && report->primaryVendor != GpuVendor::none;
+    };
+}
+
 SpeechPageServices speechPageServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     SpeechPageServices services;
@@ -101,11 +113,15 @@ SpeechPageServices speechPageServices(ShellContext& shell) {
     services.store = defaultModelStore();
     services.catalogue = &CuratedModels::shipped();
     services.audit = &providers.db().auditLog();
+    services.gpuVendorNamed = gpuVendorNamedByCapabilityReport(providers);
     return services;
 }
 
-RecommendedModel recommendedModelForThisComputer() {
-    return [](const QStringList& ids) { return recommendedModelIfListed(ids, ProcessRunner()); };
+RecommendedModel recommendedModelForThisComputer(ShellContext& shell) {
+    return [vendorNamed = gpuVendorNamedByCapabilityReport(shell.providers())](const QStringList& ids,
+                                                                                std::stop_token stop) {
+        return recommendedModelIfListed(ids, ProcessRunner(), vendorNamed, stop);
+    };
 }
 
 // Whether this machine can generate now, read afresh on each call (blocking).
@@ -123,7 +139,7 @@ BatchGenerateDialogServices batchGenerationServices(ShellContext& shell, const L
     dialog.asrProfiles = providers.shell().generationContext().asrProfiles();
     dialog.picker = LibraryVideoPickerServices{streams, backgroundRunner(providers)};
     dialog.speech = speechPageServices(shell);
-    dialog.recommendedModel = recommendedModelForThisComputer();
+    dialog.recommendedModel = recommendedModelForThisComputer(shell);
     dialog.engineBackends = &availableWhisperBackends;
     return dialog;
 }
@@ -168,7 +184,7 @@ GenerateDialogServices singleFileGenerationServices(ShellContext& shell) {
     services.asrProfiles = providers.shell().generationContext().asrProfiles();
     services.speech = speechPageServices(shell);
     services.readiness = generationReadinessCheck(services.speech);
-    services.recommendedModel = recommendedModelForThisComputer();
+    services.recommendedModel = recommendedModelForThisComputer(shell);
     services.engineBackends = &availableWhisperBackends;
     return services;
 }

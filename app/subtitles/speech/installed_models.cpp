@@ -72,7 +72,15 @@ bool isModelInstalled(const ModelStore& store, const ModelProfile& profile) {
     return installedHfFile(store, profile).has_value();
 }
 
-std::set<QString> installedAsrSet(const ModelStore& store, const CuratedModels& catalogue) {
+Result<std::set<QString>> installedAsrSet(const ModelStore& store, const CuratedModels& catalogue) {
+    const QFileInfo root(store.modelsRoot);
+    if (root.exists() && !root.isDir()) {
+        return tl::unexpected(QStringLiteral("%1 is not a folder.").arg(QDir::toNativeSeparators(store.modelsRoot)));
+    }
+    if (root.exists() && !(root.isReadable() && root.isExecutable())) {
+        return tl::unexpected(
+            QStringLiteral("%1 cannot be read (permission denied).").arg(QDir::toNativeSeparators(store.modelsRoot)));
+    }
     std::set<QString> installed;
     for (const ModelProfile& profile : catalogue.asrProfiles()) {
         if (isModelInstalled(store, profile)) installed.insert(profile.profileId);

@@ -39,8 +39,9 @@ Result<QString> installedPath(const ModelStore& store, const ModelProfile& profi
 bool isModelInstalled(const ModelStore& store, const ModelProfile& profile);
 
 // The ids of the catalogue's ASR profiles that are installed, and when each
-// was installed.
-std::set<QString> installedAsrSet(const ModelStore& store, const CuratedModels& catalogue);
+// was installed. A models root that is there but cannot be listed (not a
+// folder, no permission) is an error: nothing could be told of the downloads.
+Result<std::set<QString>> installedAsrSet(const ModelStore& store, const CuratedModels& catalogue);
 std::map<QString, QDateTime> installDates(const ModelStore& store, const CuratedModels& catalogue);
 // The translation profiles all of whose files are in their model folder.
 std::set<QString> installedTranslationSet(const ModelStore& store, const CuratedModels& catalogue);

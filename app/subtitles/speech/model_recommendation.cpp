@@ -33,11 +33,10 @@ std::optional<QString> recommendedAsrModelAmong(const QStringList& candidates, c
 }
 
 std::optional<QString> recommendedModelIfListed(const QStringList& ids, const ProcessRunner& runner,
-                                                const QStringList& folders) {
-    GpuSummary gpu;
-    gpu.videoMemoryMb = readVideoMemoryMb(runner, folders);
-    gpu.hasGpu = gpu.videoMemoryMb.has_value();
-    return recommendedAsrModelAmong(ids, gpu);
+                                                const GpuVendorCheck& vendorNamed, std::stop_token stop,
+                                                const QStringList& folders, const GpuFactFiles& files) {
+    const SpeechModelsOverview facts = readGpuFacts(readVideoMemoryMb(runner, folders), vendorNamed, stop, files);
+    return recommendedAsrModelAmong(ids, effectiveGpuInfo(facts));
 }
 
 WhisperWeight whisperWeightClass(const QString& profileId) {

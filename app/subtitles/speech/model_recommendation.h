@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/subtitles/speech/gpu_facts.h"
+#include "app/subtitles/speech/speech_models_overview.h"
 
 #include <QString>
 #include <QStringList>
@@ -8,8 +9,6 @@
 #include <optional>
 
 namespace vlx {
-
-struct SpeechModelsOverview;
 
 // The GPU as the model views should believe it: a card whose every working
 // backend is the processor's (or blocked by the crash guard) counts as none.
@@ -31,11 +30,15 @@ QStringList recommendedAsrProfileIds(std::optional<int> videoMemoryMb);
 // The recommended model when it is one of `candidates`, else none: what the
 // generation dialogs pre-select when no default applies.
 std::optional<QString> recommendedAsrModelAmong(const QStringList& candidates, const GpuSummary& effective);
-// The same for the video memory nvidia-smi (from `folders`) reports now (5 s;
-// none without it): what a generation dialog pre-selects when no saved model
-// applies. Blocks: call it off the UI thread.
+// The same for the effective GPU information of now: the video memory
+// nvidia-smi (from `folders`) reports (5 s; none without it), the capability
+// report's vendor, the probe verdicts and the crash guard's blocks. What a
+// generation dialog pre-selects when no saved model applies. Blocks: call it
+// off the UI thread.
 std::optional<QString> recommendedModelIfListed(const QStringList& ids, const ProcessRunner& runner,
-                                                const QStringList& folders = platform::systemProgramFolders());
+                                                const GpuVendorCheck& vendorNamed, std::stop_token stop,
+                                                const QStringList& folders = platform::systemProgramFolders(),
+                                                const GpuFactFiles& files = {});
 
 enum class WhisperWeight { light, medium, heavy };
 WhisperWeight whisperWeightClass(const QString& profileId);

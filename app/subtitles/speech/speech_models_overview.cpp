@@ -7,11 +7,31 @@
 
 namespace vlx {
 
+SpeechModelsOverview readGpuFacts(std::optional<int> videoMemoryMb, const GpuVendorCheck& vendorNamed,
+                                  std::stop_token stop, const GpuFactFiles& files) {
+    SpeechModelsOverview facts;
+    facts.guard = WhisperBackendGuard(files.guard).readState();
+    const auto verdicts = readProbeVerdicts(files.probe);
+    if (verdicts && verdicts->fingerprint == probeFingerprint(gpuFingerprintText(), speechNativesVersion())) {
+        facts.verdicts = verdicts;
+    }
+    facts.gpu.videoMemoryMb = videoMemoryMb;
+    // A listed display device is no proof of a GPU (a virtual adapter is
+    // one); the capability report has tested the encoders it names.
+    facts.gpu.hasGpu = videoMemoryMb.has_value() || (vendorNamed && vendorNamed(stop));
+    return facts;
+}
+
 SpeechModelsOverview readSpeechModelsOverview(const ModelStore& store, const CuratedModels& catalogue,
-                                              const ProcessRunner& runner) {
-    SpeechModelsOverview overview;
+                                              const ProcessRunner& runner, const GpuVendorCheck& vendorNamed,
+                                              std::stop_token stop) {
+    SpeechModelsOverview overview = readGpuFacts(videoMemoryMbOfThisRun(runner), vendorNamed, stop);
     overview.asrProfiles = catalogue.profilesForRole(ModelRole::asr);
-    overview.installed = installedAsrSet(store, catalogue);
+    if (auto installed = installedAsrSet(store, catalogue)) {
+        overview.installed = std::move(*installed);
+    } else {
+        overview.installedError = installed.error();
+    }
     overview.installDates = installDates(store, catalogue);
     for (const ModelProfile& profile : overview.asrProfiles) {
         const auto name = profile.primaryFileName();
@@ -22,13 +42,6 @@ SpeechModelsOverview readSpeechModelsOverview(const ModelStore& store, const Cur
         }
     }
     overview.available = availableWhisperBackends();
-    overview.guard = WhisperBackendGuard(backendGuardFilePath()).readState();
-    const auto verdicts = readProbeVerdicts(backendProbeFilePath());
-    if (verdicts && verdicts->fingerprint == probeFingerprint(gpuFingerprintText(), speechNativesVersion())) {
-        overview.verdicts = verdicts;
-    }
-    overview.gpu.videoMemoryMb = videoMemoryMbOfThisRun(runner);
-    overview.gpu.hasGpu = overview.gpu.videoMemoryMb.has_value() || readGpuFingerprint().fingerprint != u"unknown";
     return overview;
 }
 

@@ -8,9 +8,11 @@
 
 #include <QDateTime>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
+#include <stop_token>
 #include <vector>
 
 namespace vlx {
@@ -22,6 +24,7 @@ class ProcessRunner;
 struct SpeechModelsOverview {
     std::vector<ModelProfile> asrProfiles;  // role asr, catalogue order
     std::set<QString> installed;
+    std::optional<QString> installedError;  // why the installed set could not be read
     std::set<QString> packaged;  // installed by a distribution package: read only
     std::map<QString, QDateTime> installDates;
     WhisperBackendSet available;  // speech libraries that open
@@ -32,9 +35,27 @@ struct SpeechModelsOverview {
     bool nativesAvailable() const { return !available.empty(); }
 };
 
-// Blocks: reads files, opens the speech libraries, asks nvidia-smi.
+// Whether the GPU capability report names a vendor other than none; false
+// when it names none, or cannot be had before `stop`. Blocks.
+using GpuVendorCheck = std::function<bool(std::stop_token stop)>;
+
+// Where the crash guard and the backend probe keep what they learned.
+struct GpuFactFiles {
+    QString guard = backendGuardFilePath();
+    QString probe = backendProbeFilePath();
+};
+
+// The graphics facts alone (guard, verdicts of the current graphics stack,
+// GPU summary): with the video memory known there is a GPU, else only when
+// `vendorNamed` (may be empty: none) says so. Blocks: reads files.
+SpeechModelsOverview readGpuFacts(std::optional<int> videoMemoryMb, const GpuVendorCheck& vendorNamed,
+                                  std::stop_token stop, const GpuFactFiles& files = {});
+
+// Blocks: reads files, opens the speech libraries, asks nvidia-smi and the
+// GPU capability report.
 SpeechModelsOverview readSpeechModelsOverview(const ModelStore& store, const CuratedModels& catalogue,
-                                              const ProcessRunner& runner);
+                                              const ProcessRunner& runner, const GpuVendorCheck& vendorNamed,
+                                              std::stop_token stop);
 
 // The tier a profile is listed under: its declared tier, raised by its size
 // and video memory.

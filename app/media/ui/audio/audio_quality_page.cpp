@@ -162,7 +162,7 @@ void AudioQualityPage::rebuild() {
         chip->setChecked(grade == grade_);
     }
     AudioBalanceReportList& list = currentList();
-    const std::vector<AudioIssueRow> rows = audioIssueRows(list.rows());
+    const std::vector<AudioIssueRow> rows = audioIssueRows(list.rows(), onDiskFolders_);
     const IssueCounts counts = issueCounts(rows);
     const int countOf[] = {counts.strong, counts.mild, counts.all};
     for (QPushButton* chip : chips_) {
@@ -198,6 +198,7 @@ void AudioQualityPage::rebuild() {
             column->addWidget(empty);
         }
         for (const AudioIssueRow& row : shown) column->addWidget(rowWidget(row));
+        learnOnDiskFolders(shown);
         QStringList said;
         for (const AudioIssueRow& row : shown) said << row.displayName() + QStringLiteral(": ") + row.finding();
         const QString line =
@@ -211,6 +212,24 @@ void AudioQualityPage::rebuild() {
         }
     }
     body_->addWidget(content_);
+}
+
+void AudioQualityPage::learnOnDiskFolders(const std::vector<AudioIssueRow>& shown) {
+    QStringList folders;
+    for (const AudioIssueRow& row : shown) {
+        const QString folder = row.folderPath();
+        if (folder.isEmpty() || foldersAsked_.contains(folder.toLower())) continue;
+        foldersAsked_.insert(folder.toLower());
+        folders << folder;
+    }
+    if (folders.isEmpty()) return;
+    calls_.run<OnDiskFolderNames>(
+        [folders](std::stop_token stop) { return readOnDiskFolderNames(folders, stop); },
+        [this](const OnDiskFolderNames& names) {
+            if (names.isEmpty()) return;
+            onDiskFolders_.insert(names);
+            rebuild();
+        });
 }
 
 QWidget* AudioQualityPage::selectionBar(const std::vector<AudioIssueRow>& shown) {

@@ -60,6 +60,8 @@ private:
     QWidget* rowWidget(const AudioIssueRow& row);
     QWidget* selectionBar(const std::vector<AudioIssueRow>& shown);
     void setBusy(const QStringList& paths, bool busy);
+    // Asks, once per folder, how the disk spells the folders of the shown rows.
+    void learnOnDiskFolders(const std::vector<AudioIssueRow>& shown);
 
     AudioQualityPageServices services_;
     AudioBalanceReportList* flagged_;
@@ -70,6 +72,8 @@ private:
     QString filter_;
     QSet<QString> selected_;
     QSet<QString> busy_;
+    OnDiskFolderNames onDiskFolders_;
+    QSet<QString> foldersAsked_;  // lower-cased
     std::vector<QPushButton*> chips_;
     QLineEdit* filterField_;
     QComboBox* sortBox_;

@@ -1,4 +1,5 @@
 #include "app/media/ui/audio/tune_audio_dialog.h"
+#include "app/core/path_helpers.h"
 
 #include "app/media/audio/tune_audio_texts.h"
 #include "app/media/ui/player/vlx_player_surface.h"
@@ -36,6 +37,10 @@ QSlider* gainSlider(double low, double high, const QString& name, QWidget* paren
     return slider;
 }
 
+QString titleFor(const QString& path) {
+    return QStringLiteral("Tune audio — ") + QFileInfo(path).fileName();
+}
+
 }  // namespace
 
 TuneAudioDialog::TuneAudioDialog(QString path, std::optional<AudioBalanceReportDocument> report,
@@ -61,6 +66,12 @@ TuneAudioDialog::TuneAudioDialog(QString path, std::optional<AudioBalanceReportD
             windowStart_ = clampPreviewWindowStart(windowStart_, lengthSeconds_);
             refresh();
         });
+    // The stored path may differ from the file's own name in letter case;
+    // the title shows the name as the disk keeps it.
+    calls_.run<QString>([path = path_](std::stop_token) { return resolveOnDiskCase(path); },
+                        [this](const QString& onDisk) {
+                            if (onDisk != path_) title_->setFullText(titleFor(onDisk));
+                        });
     refresh();
     replacePlayer();
 }
@@ -71,12 +82,12 @@ TuneAudioDialog::~TuneAudioDialog() {
 
 void TuneAudioDialog::build() {
     auto* column = new QVBoxLayout(this);
-    auto* title = new ElidedLabel(QStringLiteral("Tune audio — ") + QFileInfo(path_).fileName(), 1, this);
-    title->setObjectName(QStringLiteral("tuneAudioTitle"));
-    QFont bold = title->font();
+    title_ = new ElidedLabel(titleFor(path_), 1, this);
+    title_->setObjectName(QStringLiteral("tuneAudioTitle"));
+    QFont bold = title_->font();
     bold.setBold(true);
-    title->setFont(bold);
-    column->addWidget(title);
+    title_->setFont(bold);
+    column->addWidget(title_);
     playerSlot_ = new QVBoxLayout;
     column->addLayout(playerSlot_, 1);
 

@@ -19,6 +19,7 @@ class QVBoxLayout;
 namespace vlx {
 
 class ChoiceBar;
+class ElidedLabel;
 class ProgressRing;
 class VlxPlayerSurface;
 
@@ -72,6 +73,7 @@ private:
     QString windowNote_;
     QString playing_;
 
+    ElidedLabel* title_ = nullptr;
     QVBoxLayout* playerSlot_ = nullptr;
     VlxPlayerSurface* player_ = nullptr;
     QPushButton* original_ = nullptr;

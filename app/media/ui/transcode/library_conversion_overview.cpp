@@ -9,6 +9,7 @@
 #include "app/ui_kit/ui_scope.h"
 #include "app/ui_kit/wrapping_row_layout.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QDebug>
 #include <QHBoxLayout>
@@ -176,13 +177,34 @@ void LibraryConversionOverview::redraw() {
         rows_->addWidget(photoBar());
     }
     if (visible.empty()) rows_->addWidget(emptyRow(littleToGain));
-    const std::size_t shown = std::min<std::size_t>(visible.size(), kShownRows);
-    for (std::size_t i = 0; i < shown; ++i) rows_->addWidget(row(candidates_[visible[i]]));
-    if (visible.size() > shown) {
-        rows_->addWidget(toneLabel(QStringLiteral("Showing the first %1 of %2 files; narrow the list with the filter.")
-                                       .arg(shown)
-                                       .arg(visible.size()),
-                                   11, TextTone::Muted));
+    built_ = 0;
+    buildMoreRows();
+    buildRowsNearTheEnd();
+}
+
+void LibraryConversionOverview::buildMoreRows() {
+    const std::size_t end = std::min(visible_.size(), built_ + kRowsPerStep);
+    for (; built_ < end; ++built_) rows_->addWidget(row(candidates_[visible_[built_]]));
+}
+
+void LibraryConversionOverview::buildRowsNearTheEnd() {
+    if (!followed_ || built_ >= visible_.size()) return;
+    if (followed_->value() >= followed_->maximum() - followed_->pageStep()) buildMoreRows();
+}
+
+void LibraryConversionOverview::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (followed_) return;
+    for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(above)) {
+            followed_ = area->verticalScrollBar();
+            // A range that grew with new rows is checked again, so a short
+            // list fills the view and a long one stops a page ahead.
+            connect(followed_, &QScrollBar::valueChanged, this, &LibraryConversionOverview::buildRowsNearTheEnd);
+            connect(followed_, &QScrollBar::rangeChanged, this, &LibraryConversionOverview::buildRowsNearTheEnd);
+            buildRowsNearTheEnd();
+            return;
+        }
     }
 }
 

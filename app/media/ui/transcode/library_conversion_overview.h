@@ -5,6 +5,8 @@
 
 #include <QColor>
 #include <QLayout>
+#include <QPointer>
+#include <QScrollBar>
 #include <QSet>
 #include <QWidget>
 
@@ -25,12 +27,16 @@ class AppPalette;
 // the kind's colour (clicking one filters by it), the name filter, sort and
 // "Show everything", the photo bar while photos are shown, and one row per
 // shown file with its sizes, saving and "Transcode" (photos: a tick box and
-// "Convert…"). The filter lives with the tab (`filter`), so it survives the
-// tab's redraws; the ticked photos live as long as the overview.
+// "Convert…"). Every shown file has its row, built as the scroll area that
+// holds the overview nears them, so thousands cost only the rows seen. The
+// filter lives with the tab (`filter`), so it survives the tab's redraws; the
+// ticked photos live as long as the overview.
 class LibraryConversionOverview : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kShownRows = 200;
+    // Rows are built this many at a time, at the start and whenever the end
+    // of what is built comes within a page of the view.
+    static constexpr std::size_t kRowsPerStep = 60;
     using StateOf = std::function<std::optional<QString>(const QString& path)>;
 
     LibraryConversionOverview(std::vector<TranscodeEstimate> candidates, ConversionFilter& filter, bool analysisRunning,
@@ -41,8 +47,13 @@ public:
     // name filter and sort stay the same widgets, so typing is not broken.
     void showCandidates(std::vector<TranscodeEstimate> candidates, bool analysisRunning, StateOf stateOf);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void redraw();
+    void buildMoreRows();
+    void buildRowsNearTheEnd();
     QWidget* emptyRow(int littleToGain);
     QWidget* photoBar();
     void showPhotoSelection();
@@ -59,6 +70,8 @@ private:
     QWidget* controls_;
     QVBoxLayout* rows_;
     std::vector<std::size_t> visible_;
+    std::size_t built_ = 0;            // rows of `visible_` built so far
+    QPointer<QScrollBar> followed_;  // of the scroll area that holds the overview
     QSet<QString> selectedPhotos_;  // file paths
     QCheckBox* selectAll_ = nullptr;
     QPushButton* convertSelected_ = nullptr;

@@ -180,7 +180,7 @@ void askRecommendedModel(const BackgroundCalls& calls, const RecommendedModel& r
     if (!recommended) return;
     QStringList ids;
     for (const ModelProfile& profile : profiles) ids << profile.profileId;
-    calls.run<std::optional<QString>>([recommended, ids](std::stop_token) { return recommended(ids); },
+    calls.run<std::optional<QString>>([recommended, ids](std::stop_token stop) { return recommended(ids, stop); },
                                       [then = std::move(then)](const std::optional<QString>& id) {
                                           if (id) then(*id);
                                       });

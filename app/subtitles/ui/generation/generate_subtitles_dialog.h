@@ -30,7 +30,7 @@ struct GenerationTarget {
 
 // The model recommended for this computer when it is one of the ids, else
 // none. Blocks: the dialogs ask it off the UI thread.
-using RecommendedModel = std::function<std::optional<QString>(const QStringList& ids)>;
+using RecommendedModel = std::function<std::optional<QString>(const QStringList& ids, std::stop_token stop)>;
 
 // What the single-file dialog works with.
 struct GenerateDialogServices {

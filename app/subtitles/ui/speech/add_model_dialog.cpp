@@ -86,8 +86,9 @@ AddModelDialog::AddModelDialog(SpeechPageServices services, std::vector<ModelPro
 
 void AddModelDialog::readInstalled() {
     calls_.run<SpeechModelsOverview>(
-        [store = services_.store, catalogue = services_.catalogue](std::stop_token) {
-            return readSpeechModelsOverview(store, *catalogue, ProcessRunner());
+        [store = services_.store, catalogue = services_.catalogue,
+         vendorNamed = services_.gpuVendorNamed](std::stop_token stop) {
+            return readSpeechModelsOverview(store, *catalogue, ProcessRunner(), vendorNamed, stop);
         },
         [this](const SpeechModelsOverview& overview) {
             overview_ = overview;

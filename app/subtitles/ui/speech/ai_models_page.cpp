@@ -106,6 +106,16 @@ QString stoppedDownloadText(const ModelDownloadEvent& event) {
     return text + QStringLiteral(". Download carries on from there.");
 }
 
+// Why the installed set could not be read, selectable.
+QLabel* installedErrorLabel(const QString& error) {
+    QLabel* failed =
+        toneLabel(QStringLiteral("Could not check which models are installed: ") + error, 12, TextTone::Secondary);
+    failed->setObjectName(QStringLiteral("model-installed-error"));
+    failed->setWordWrap(true);
+    failed->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return failed;
+}
+
 }  // namespace
 
 AiModelsPage::AiModelsPage(SpeechPageServices services, QWidget* parent)
@@ -168,9 +178,10 @@ bool AiModelsPage::online() const {
 
 void AiModelsPage::refresh() {
     calls_.run<SpeechModelsOverview>(
-        [store = services_.store, catalogue = services_.catalogue](std::stop_token) {
+        [store = services_.store, catalogue = services_.catalogue,
+         vendorNamed = services_.gpuVendorNamed](std::stop_token stop) {
             clearRemovingFolders(store);
-            return readSpeechModelsOverview(store, *catalogue, ProcessRunner());
+            return readSpeechModelsOverview(store, *catalogue, ProcessRunner(), vendorNamed, stop);
         },
         [this](const SpeechModelsOverview& overview) {
             overview_ = overview;
@@ -235,12 +246,21 @@ void AiModelsPage::rebuild() {
         }
     }
     for (const auto& [tier, profiles] : groups) body_->addWidget(tierCard(tier, profiles));
+    // Without a group to carry it, the failure still shows once.
+    if (groups.empty() && overview_->installedError) {
+        body_->addWidget(new SettingsSectionCard(SettingsSectionCard::Variant::A, QString(),
+                                                 {installedErrorLabel(*overview_->installedError)}));
+    }
     if (!later.empty()) body_->addWidget(comingLater(later));
 }
 
 QWidget* AiModelsPage::tierCard(ModelTier tier, const std::vector<const ModelProfile*>& profiles) {
     QList<QWidget*> rows;
-    for (const ModelProfile* profile : profiles) rows << modelRow(*profile);
+    if (overview_->installedError) {
+        rows << installedErrorLabel(*overview_->installedError);
+    } else {
+        for (const ModelProfile* profile : profiles) rows << modelRow(*profile);
+    }
     return new SettingsSectionCard(SettingsSectionCard::Variant::A, tierHeading(tier), rows);
 }
 

@@ -82,8 +82,9 @@ LumaquillPage::LumaquillPage(SpeechPageServices services, QWidget* parent)
 
 void LumaquillPage::refresh() {
     calls_.run<SpeechModelsOverview>(
-        [store = services_.store, catalogue = services_.catalogue](std::stop_token) {
-            return readSpeechModelsOverview(store, *catalogue, ProcessRunner());
+        [store = services_.store, catalogue = services_.catalogue,
+         vendorNamed = services_.gpuVendorNamed](std::stop_token stop) {
+            return readSpeechModelsOverview(store, *catalogue, ProcessRunner(), vendorNamed, stop);
         },
         [this](const SpeechModelsOverview& overview) {
             overview_ = overview;

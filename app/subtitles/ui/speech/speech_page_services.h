@@ -2,6 +2,7 @@
 
 #include "app/core/guarded_continuation.h"
 #include "app/subtitles/speech/installed_models.h"
+#include "app/subtitles/speech/speech_models_overview.h"
 
 #include <functional>
 
@@ -24,6 +25,9 @@ struct SpeechPageServices {
     const CuratedModels* catalogue = nullptr;
     // Where a model's removal is recorded; none records nothing.
     AuditLog* audit = nullptr;
+    // Whether the GPU capability report names a GPU vendor (may be empty: no GPU
+    // without known video memory).
+    GpuVendorCheck gpuVendorNamed;
     // Shows the AI Models page (from the Lumaquill page).
     std::function<void()> openAiModels;
 };

@@ -17,15 +17,6 @@ double clampPercent(double percent) {
     return std::clamp(percent, 0.0, 100.0);
 }
 
-OversizedFiles oversizedFiles(const std::vector<DashboardEpisode>& episodes, const std::vector<DashboardFilm>& films) {
-    OversizedFiles oversized;
-    std::copy_if(episodes.begin(), episodes.end(), std::back_inserter(oversized.episodes),
-                 [](const DashboardEpisode& row) { return isOversizedFile(row.fileSize); });
-    std::copy_if(films.begin(), films.end(), std::back_inserter(oversized.films),
-                 [](const DashboardFilm& row) { return isOversizedFile(row.fileSize); });
-    return oversized;
-}
-
 QString transcodeCandidatesCaption(const OversizedFiles& oversized) {
     return QStringLiteral("%1 files over 10 GB — could save space with AV1/HEVC").arg(oversized.total());
 }

@@ -18,7 +18,7 @@ inline constexpr std::size_t kTranscodeRowsShown = 10;
 double clampPercent(double percent);
 
 // The episodes and films above kOversizedFileBytes, in row order (a row
-// without a size counts 0).
+// without a size counts 0), as the dashboard figures hold them.
 struct OversizedFiles {
     std::vector<DashboardEpisode> episodes;
     std::vector<DashboardFilm> films;
@@ -26,7 +26,6 @@ struct OversizedFiles {
     std::size_t total() const { return episodes.size() + films.size(); }
     bool empty() const { return episodes.empty() && films.empty(); }
 };
-OversizedFiles oversizedFiles(const std::vector<DashboardEpisode>& episodes, const std::vector<DashboardFilm>& films);
 
 // "<N> files over 10 GB — could save space with AV1/HEVC"; N counts every
 // oversized file, also those the list leaves out.

@@ -13,9 +13,4 @@ std::function<void()> breakdownDrillDownAction(const DashboardSectionContext& co
     };
 }
 
-void openBreakdownDrillDown(const DashboardSectionContext& context, const QString& title, const QString& field,
-                            const QString& value) {
-    breakdownDrillDownAction(context, title, field, value)();
-}
-
 }  // namespace vlx

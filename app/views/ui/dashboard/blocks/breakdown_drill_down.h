@@ -8,14 +8,11 @@ namespace vlx {
 
 struct DashboardSectionContext;
 
-// Opens the drill-down list over the rows the section was built with that
-// belong to one breakdown entry (`matchesBreakdownFilter` of `field` and
-// `value`), headed "<title> (<N> files)".
-void openBreakdownDrillDown(const DashboardSectionContext& context, const QString& title, const QString& field,
-                            const QString& value);
-
-// The same as a tap action that outlives the redraw that made it: it keeps
-// the rows and the opener of the moment it was made.
+// The tap action that opens the drill-down list over the rows the section
+// was built with that belong to one breakdown entry (`matchesBreakdownFilter`
+// of `field` and `value`), headed "<title> (<N> files)". It outlives the
+// redraw that made it: it keeps the rows and the opener of the moment it was
+// made.
 std::function<void()> breakdownDrillDownAction(const DashboardSectionContext& context, const QString& title,
                                                const QString& field, const QString& value);
 
