@@ -202,6 +202,24 @@ TEST_F(RootServiceTest, KindChangeIntoHomeAndBackPutsSnapshotsBack) {
     }
 }
 
+TEST_F(RootServiceTest, KindChangeBetweenTvAndMoviesFilesTheVideosAgain) {
+    put(QStringLiteral("Library/Heat (1995)/Heat.1995.mkv"));
+    const QString folder = library() + QStringLiteral("/Library");
+    ASSERT_TRUE(service->addLibraryRoot(folder, RootKind::Tv).has_value());
+    const auto firstScan = service->awaitRunningScanFor(folder);
+    ASSERT_TRUE(firstScan && finishes(*firstScan));
+    ASSERT_EQ(episodes().size(), 1u);
+    const qint64 rootId = count("SELECT id FROM library_roots");
+
+    const auto changed = service->updateLibraryRootType(rootId, RootKind::Movie);
+    ASSERT_TRUE(changed.has_value()) << changed.error().message.toStdString();
+    EXPECT_TRUE(changed->rescanStarted);
+    const auto rescan = service->awaitRunningScanFor(folder);
+    ASSERT_TRUE(rescan && finishes(*rescan));
+    EXPECT_TRUE(episodes().empty());
+    EXPECT_EQ(pathsOf(movies()), QStringList{canonicalLibraryPath(folder) + QStringLiteral("/Heat (1995)/Heat.1995.mkv")});
+}
+
 TEST(RootOperationQueue, OperationsOfOneRootRunInTurn) {
     RootOperationQueue queue;
     std::promise<void> release;
