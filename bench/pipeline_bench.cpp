@@ -57,7 +57,7 @@ struct Intake {
     explicit Intake(bool write = true) {
         LibraryRoot root;
         root.path = dir.filePath(QStringLiteral("Library/TV"));
-        root.type = QStringLiteral("TV");
+        root.type = RootKind::Tv;
         (void)saveLibraryRoot(*database, root);  // a failure shows as failed moves
         QDir().mkpath(dir.filePath(QStringLiteral("in")));
         for (int i = 0; i < kFiles; ++i) {

@@ -163,7 +163,7 @@ struct ScanRig {
             LibraryScannerServices{database, settings, gate, SystemClock::instance(), probe, localFileSystem(), storage,
                                    guard, state, dir.filePath(QStringLiteral("appdata"))});
         root.path = library().root;
-        root.type = QStringLiteral("Media");
+        root.type = RootKind::Mixed;
         (void)saveLibraryRoot(*database, root);
     }
     ~ScanRig() {

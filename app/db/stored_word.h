@@ -26,7 +26,8 @@ concept WordEnum = std::is_enum_v<Enum> && requires(Enum value) {
     Enum::Unrecognised;
 };
 
-// The stored word of a member; the empty text for Unrecognised.
+// The stored word of a member (its first, when older words of it are listed
+// after it); the empty text for Unrecognised.
 template <WordEnum Enum>
 QString wordText(Enum value) {
     for (const auto& [member, word] : storedWords(value)) {
@@ -48,7 +49,8 @@ Enum wordValue(QStringView text) {
 // One stored value of such a column. A text the enum does not know (written
 // by another version of the program, or by hand) reads as Unrecognised and
 // keeps its text, so that saving the row back writes what was read and the
-// screens still show it.
+// screens still show it; an older word of a member reads as that member and
+// keeps its text the same way.
 template <WordEnum Enum>
 class StoredWord {
 public:
@@ -58,20 +60,20 @@ public:
 
     static StoredWord fromText(const QString& text) {
         StoredWord stored(wordValue<Enum>(text));
-        if (stored.value_ == Enum::Unrecognised) stored.unrecognisedText_ = text;
+        if (text != wordText(stored.value_)) stored.keptText_ = text;
         return stored;
     }
 
     Enum value() const { return value_; }
-    // The stored text: the member's word, or the text read for Unrecognised.
-    QString text() const { return value_ == Enum::Unrecognised ? unrecognisedText_ : wordText(value_); }
+    // The stored text: the text read when it is not the member's word, else the word.
+    QString text() const { return keptText_.isNull() ? wordText(value_) : keptText_; }
 
     friend bool operator==(const StoredWord&, const StoredWord&) = default;
     friend bool operator==(const StoredWord& stored, Enum value) { return stored.value_ == value; }
 
 private:
     Enum value_{};
-    QString unrecognisedText_;
+    QString keptText_;
 };
 
 // The SQL value of a member, for statements that filter by one.

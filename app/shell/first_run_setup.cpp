@@ -24,14 +24,14 @@ Result<void> stored(bool ok, const QString& key) {
 Json foldersToJson(const std::vector<SetupFolder>& folders) {
     Json list = Json::array();
     for (const SetupFolder& folder : folders) {
-        list.push_back(Json{{"path", folder.path.toStdString()}, {"kind", folder.kind.toStdString()}});
+        list.push_back(Json{{"path", folder.path.toStdString()}, {"kind", folder.kind.text().toStdString()}});
     }
     return list;
 }
 
 }  // namespace
 
-bool SetupWizardChoices::addFolder(const QString& path, const QString& kind) {
+bool SetupWizardChoices::addFolder(const QString& path, RootKind kind) {
     for (const SetupFolder& folder : folders) {
         if (folder.path == path) return false;
     }
@@ -45,7 +45,7 @@ Result<void> SetupWizardChoices::checkFolderChoice(const QString& path) const {
     return checkLibraryRootChoice(path, chosen);
 }
 
-void SetupWizardChoices::setFolderKind(std::size_t index, const QString& kind) {
+void SetupWizardChoices::setFolderKind(std::size_t index, RootKind kind) {
     if (index < folders.size()) folders[index].kind = kind;
 }
 
@@ -98,12 +98,12 @@ std::vector<SetupFolder> PendingLibraryRoots::read(const SettingsStore& settings
             continue;
         }
         folders.push_back({QString::fromStdString(entry["path"].get<std::string>()),
-                           QString::fromStdString(entry["kind"].get<std::string>())});
+                           StoredRootKind::fromText(QString::fromStdString(entry["kind"].get<std::string>()))});
     }
     return folders;
 }
 
-std::optional<QString> PendingLibraryRoots::addLibraryRoot(const QString& path, const QString& kind) {
+std::optional<QString> PendingLibraryRoots::addLibraryRoot(const QString& path, const StoredRootKind& kind) {
     std::vector<SetupFolder> folders = read(settings_);
     for (const SetupFolder& folder : folders) {
         if (folder.path == path) return std::nullopt;

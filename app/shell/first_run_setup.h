@@ -3,6 +3,7 @@
 #include "app/backups/factory_reset_service.h"
 #include "app/servers/setup_server_form.h"
 #include "app/shell/app_controller.h"
+#include "app/db/tables/root_kind_words.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,7 +22,7 @@ class SettingsStore;
 // "Home" or "Media").
 struct SetupFolder {
     QString path;
-    QString kind;
+    StoredRootKind kind;
     bool operator==(const SetupFolder&) const = default;
 };
 
@@ -35,11 +36,11 @@ struct SetupWizardChoices {
     servers::SetupServerForm server;  // saved at Finish only after a passing test
 
     // Appends the folder unless its path is listed already; false then.
-    bool addFolder(const QString& path, const QString& kind);
+    bool addFolder(const QString& path, RootKind kind);
     // Whether the folder can be one of the library's, asked as the library
     // folders page asks it, against the folders chosen so far.
     [[nodiscard]] Result<void> checkFolderChoice(const QString& path) const;
-    void setFolderKind(std::size_t index, const QString& kind);
+    void setFolderKind(std::size_t index, RootKind kind);
     void removeFolder(std::size_t index);
 };
 
@@ -63,7 +64,7 @@ const std::vector<std::pair<int, QString>>& backupIntervalChoices();
 class LibraryRootIntake {
 public:
     virtual ~LibraryRootIntake() = default;
-    virtual std::optional<QString> addLibraryRoot(const QString& path, const QString& kind) = 0;
+    virtual std::optional<QString> addLibraryRoot(const QString& path, const StoredRootKind& kind) = 0;
 };
 
 // Keeps the folders for the library: while this build has no library-roots
@@ -75,7 +76,7 @@ public:
     static constexpr QLatin1StringView kKey{"pending_library_roots"};
 
     explicit PendingLibraryRoots(SettingsStore& settings) : settings_(settings) {}
-    std::optional<QString> addLibraryRoot(const QString& path, const QString& kind) override;
+    std::optional<QString> addLibraryRoot(const QString& path, const StoredRootKind& kind) override;
 
     static std::vector<SetupFolder> read(const SettingsStore& settings);
 

@@ -8,7 +8,7 @@
 
 namespace vlx {
 
-std::optional<QString> LibraryServiceRootIntake::addLibraryRoot(const QString& path, const QString& kind) {
+std::optional<QString> LibraryServiceRootIntake::addLibraryRoot(const QString& path, const StoredRootKind& kind) {
     auto added = providers_.library().libraryRoots().addLibraryRoot(path, kind);
     if (!added) {
         return QStringLiteral("The folder could not be added to the library: %1").arg(added.error().message);

@@ -12,7 +12,7 @@ class AppProviders;
 class LibraryServiceRootIntake : public LibraryRootIntake {
 public:
     explicit LibraryServiceRootIntake(AppProviders& providers) : providers_(providers) {}
-    std::optional<QString> addLibraryRoot(const QString& path, const QString& kind) override;
+    std::optional<QString> addLibraryRoot(const QString& path, const StoredRootKind& kind) override;
 
     // Adds the folders waiting under "pending_library_roots" and forgets
     // those taken; yields the refusals ("<path> — <reason>"). Blocking.

@@ -46,7 +46,7 @@ TEST(PipelineEndToEndTest, AFileIsRenamedIntoTheLibraryAndTheUndoPutsItBack) {
     ASSERT_TRUE(saveRenameProfile(*database, profile));
     LibraryRoot root;
     root.path = dir.filePath(u"lib/TV"_s);
-    root.type = u"TV"_s;
+    root.type = StoredRootKind::fromText(u"TV"_s);
     ASSERT_TRUE(saveLibraryRoot(*database, root));
     MediaItem item;
     item.originalPath = intake;

@@ -80,7 +80,7 @@ protected:
     qint64 root(const QString& path, const QString& type) {
         LibraryRoot row;
         row.path = path;
-        row.type = type;
+        row.type = StoredRootKind::fromText(type);
         EXPECT_TRUE(saveLibraryRoot(*database, row));
         return row.id;
     }

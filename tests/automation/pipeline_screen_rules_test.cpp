@@ -141,7 +141,7 @@ TEST(PipelineScreenRulesTest, FallbackTextsExplainHowTheMainLineGoesOn) {
 TEST(PipelineScreenRulesTest, StepSummariesSayWhatTheSettingsDo) {
     StepSummarySources sources;
     sources.renameProfiles = {{3, u"Dots"_s, 1, {}}, {4, u"Tags"_s, 2, {}}};
-    sources.libraryRoots = {{2, u"/media/tv"_s, u"TV"_s}};
+    sources.libraryRoots = {{2, u"/media/tv"_s, RootKind::Tv}};
     sources.languageLabel = [](const QString& code) { return code == u"es"_s ? u"Spanish"_s : code; };
     const struct {
         const char* step;

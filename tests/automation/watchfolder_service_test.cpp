@@ -369,7 +369,7 @@ TEST_F(WatchfolderServiceTest, AFilmDroppedIntoADefaultMovieFolderIsNamedAndFile
     writeUseOnlineMode(settings, false);
     LibraryRoot root;
     root.path = home.filePath(QStringLiteral("library"));
-    root.type = QStringLiteral("Movie");
+    root.type = StoredRootKind::fromText(QStringLiteral("Movie"));
     ASSERT_TRUE(saveLibraryRoot(*database, root));
     EnrichmentParts enrichment;
     enrichment.database = database;

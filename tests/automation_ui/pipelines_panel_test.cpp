@@ -256,7 +256,7 @@ TEST_F(PipelinesPanelTest, StepsNameTheProfilesAndRootsAsLastSaved) {
         [&] { return panel->model().selectedTemplate()->stepsJson.contains(u"move_to_library"_s); }, 5000));
     LibraryRoot root;
     root.path = dir.filePath(u"Films"_s);
-    root.type = u"Movie"_s;
+    root.type = StoredRootKind::fromText(u"Movie"_s);
     ASSERT_TRUE(saveLibraryRoot(*database, root));
     ASSERT_TRUE(QTest::qWaitFor([&] { return panel->model().summarySources().libraryRoots.size() == 1; }, 5000))
         << "a library root added while the panel is open";
@@ -390,7 +390,7 @@ TEST_F(PipelinesPanelTest, TheMoveDialogKeepsItsRootWhenTheRootsCouldNotBeRead) 
 TEST_F(PipelinesPanelTest, TheMoveDialogRedrawsWhenTheRootsChange) {
     panel.reset();
     StepSummarySources sources;
-    sources.libraryRoots = {{7, u"/media/Films"_s, u"Movie"_s}};
+    sources.libraryRoots = {{7, u"/media/Films"_s, RootKind::Movie}};
     std::mutex sourcesMutex;
     const auto readSources = [&] {
         std::lock_guard lock(sourcesMutex);
@@ -416,7 +416,7 @@ TEST_F(PipelinesPanelTest, TheMoveDialogRedrawsWhenTheRootsChange) {
     EXPECT_TRUE(save->isEnabled());
     {
         std::lock_guard lock(sourcesMutex);
-        sources.libraryRoots = {{8, u"/media/Shows"_s, u"TV"_s}};
+        sources.libraryRoots = {{8, u"/media/Shows"_s, RootKind::Tv}};
     }
     panel->model().reload();
     EXPECT_TRUE(QTest::qWaitFor([&] { return dialog->findChild<QRadioButton*>(u"move-step-root-8"_s) != nullptr; },

@@ -60,7 +60,7 @@ protected:
         EXPECT_TRUE(picture.save(poster));
         LibraryRoot root;
         root.path = folder;
-        root.type = QStringLiteral("Movie");
+        root.type = StoredRootKind::fromText(QStringLiteral("Movie"));
         EXPECT_TRUE(saveLibraryRoot(*database, root));
         LibraryMovie movie = addFilm(title);
         movie.posterUrl = QStringLiteral("file://") + poster;

@@ -240,7 +240,7 @@ TEST_F(MoviesPageTest, ScanAddsTheNewFilmsWithoutARestart) {
     const QString root = library() + QStringLiteral("/films");
     LibraryRoot movies;
     movies.path = root;
-    movies.type = QStringLiteral("Movie");
+    movies.type = StoredRootKind::fromText(QStringLiteral("Movie"));
     ASSERT_TRUE(saveLibraryRoot(*database, movies));
     open();
     ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 0 of 0 movies")));

@@ -467,7 +467,7 @@ TEST_F(TvShowsPageTest, ScanAddsTheShowsOfTheTvRoots) {
     put(QStringLiteral("tv/Harbour Lights/Season 1/Harbour Lights S01E01.mkv"));
     LibraryRoot root;
     root.path = library() + QStringLiteral("/tv");
-    root.type = QStringLiteral("TV");
+    root.type = StoredRootKind::fromText(QStringLiteral("TV"));
     ASSERT_TRUE(saveLibraryRoot(*database, root));
     open();
     ASSERT_TRUE(waitForCounts(QStringLiteral("Showing 0 of 0 shows")));

@@ -241,7 +241,7 @@ protected:
     void addRoot(const QString& path) {
         LibraryRoot root;
         root.path = path;
-        root.type = QStringLiteral("tv");
+        root.type = StoredRootKind::fromText(QStringLiteral("tv"));
         ASSERT_TRUE(saveLibraryRoot(*database, root).has_value());
     }
     QSet<QString> collected() {

@@ -20,7 +20,7 @@ void PrintTo(const GuessCase& c, std::ostream* os) {
 class RootKindGuess : public ::testing::TestWithParam<GuessCase> {};
 
 TEST_P(RootKindGuess, FollowsTheFirstRuleThatHolds) {
-    EXPECT_EQ(guessRootKind(QString::fromUtf8(GetParam().path)), QString::fromUtf8(GetParam().guess));
+    EXPECT_EQ(guessRootKind(QString::fromUtf8(GetParam().path)).text(), QString::fromUtf8(GetParam().guess));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, RootKindGuess,
@@ -37,15 +37,15 @@ INSTANTIATE_TEST_SUITE_P(Names, RootKindGuess,
                                            GuessCase{"/data/Library/Stuff", "All"}));
 
 TEST(RootKinds, DefaultAndLabelsReadOlderAndUnknownValues) {
-    EXPECT_EQ(defaultRootKindFor(QStringLiteral("/data/Library/Stuff")), QStringLiteral("Media"));
-    EXPECT_EQ(defaultRootKindFor(QStringLiteral("/data/Movies")), QStringLiteral("Movie"));
-    EXPECT_EQ(rootKindLabel(QStringLiteral("All")), QStringLiteral("Mixed"));
-    EXPECT_EQ(rootKindLabel(QStringLiteral("Media")), QStringLiteral("Mixed"));
-    EXPECT_EQ(rootKindLabel(QStringLiteral("TV")), QStringLiteral("TV shows"));
-    EXPECT_EQ(rootKindLabel(QStringLiteral("Photos")), QStringLiteral("Photos"));
-    EXPECT_TRUE(coveredByTvScan(QStringLiteral("All")) && coveredByMovieScan(QStringLiteral("All")));
-    EXPECT_FALSE(coveredByTvScan(QStringLiteral("Home")) || coveredByMovieScan(QStringLiteral("Home")));
-    EXPECT_FALSE(coveredByTvScan(QStringLiteral("Movie")));
+    EXPECT_EQ(defaultRootKindFor(QStringLiteral("/data/Library/Stuff")), RootKind::Mixed);
+    EXPECT_EQ(defaultRootKindFor(QStringLiteral("/data/Movies")), RootKind::Movie);
+    EXPECT_EQ(rootKindLabel(StoredRootKind::fromText(QStringLiteral("All"))), QStringLiteral("Mixed"));
+    EXPECT_EQ(rootKindLabel(StoredRootKind::fromText(QStringLiteral("Media"))), QStringLiteral("Mixed"));
+    EXPECT_EQ(rootKindLabel(StoredRootKind::fromText(QStringLiteral("TV"))), QStringLiteral("TV shows"));
+    EXPECT_EQ(rootKindLabel(StoredRootKind::fromText(QStringLiteral("Photos"))), QStringLiteral("Photos"));
+    EXPECT_TRUE(coveredByTvScan(StoredRootKind::fromText(QStringLiteral("All")).value()) && coveredByMovieScan(StoredRootKind::fromText(QStringLiteral("All")).value()));
+    EXPECT_FALSE(coveredByTvScan(StoredRootKind::fromText(QStringLiteral("Home")).value()) || coveredByMovieScan(StoredRootKind::fromText(QStringLiteral("Home")).value()));
+    EXPECT_FALSE(coveredByTvScan(StoredRootKind::fromText(QStringLiteral("Movie")).value()));
 }
 
 TEST(RootOverlap, NormalisesButKeepsLetterCase) {

@@ -466,7 +466,7 @@ TEST_F(LibraryRowOperationsTest, HomeItemsMoveBackAsTheirRootsWouldFileThem) {
     for (const auto& each : placed) {
         LibraryRoot root;
         root.path = base + QString::fromLatin1(each.root);
-        root.type = QString::fromLatin1(each.kind);
+        root.type = StoredRootKind::fromText(QString::fromLatin1(each.kind));
         ASSERT_TRUE(saveLibraryRoot(*database, root).has_value());
         LibraryMediaItem item;
         item.filePath = root.path + QString::fromLatin1(each.file);

@@ -45,7 +45,7 @@ TEST(ScanBatchSummary, PagesCoverTheirKindsAndMixedRoots) {
     const char* kinds[] = {"TV", "Movie", "Home", "All", "Media"};
     for (int i = 0; i < 5; ++i) {
         roots[static_cast<std::size_t>(i)].id = i + 1;
-        roots[static_cast<std::size_t>(i)].type = QString::fromLatin1(kinds[i]);
+        roots[static_cast<std::size_t>(i)].type = StoredRootKind::fromText(QString::fromLatin1(kinds[i]));
     }
     const auto ids = [](const std::vector<LibraryRoot>& kept) {
         std::vector<qint64> list;

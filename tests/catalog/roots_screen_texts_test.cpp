@@ -86,9 +86,9 @@ TEST(RootScreenTexts, FilmsComeBeforeEpisodesAndCountsArePlural) {
 
 TEST(RootScreenTexts, KindChangeNoticeSaysWhatMoved) {
     RootKindChangeResult result;
-    EXPECT_FALSE(kindChangedNotice(QStringLiteral("Clips"), QStringLiteral("Home"), result).has_value());
+    EXPECT_FALSE(kindChangedNotice(QStringLiteral("Clips"), RootKind::Home, result).has_value());
     result.changed = true;
-    const auto plain = kindChangedNotice(QStringLiteral("Clips"), QStringLiteral("Media"), result);
+    const auto plain = kindChangedNotice(QStringLiteral("Clips"), RootKind::Mixed, result);
     ASSERT_TRUE(plain.has_value());
     EXPECT_EQ(plain->title, QStringLiteral("Clips is now Mixed"));
     EXPECT_FALSE(plain->body.has_value());
@@ -97,7 +97,7 @@ TEST(RootScreenTexts, KindChangeNoticeSaysWhatMoved) {
     result.moviesMovedToHome = 1;
     result.episodesPutBack = 2;
     result.rescanStarted = true;
-    EXPECT_EQ(kindChangedNotice(QStringLiteral("Clips"), QStringLiteral("Home"), result)->body,
+    EXPECT_EQ(kindChangedNotice(QStringLiteral("Clips"), RootKind::Home, result)->body,
               QStringLiteral("Moved to Home media, with their matches kept: 1 film. Back in TV Shows and Movies as "
                              "they were: 2 episodes. The library root is being scanned again with its new kind."));
 }
@@ -112,9 +112,9 @@ TEST(RootScreenTexts, NoticesOfTheAddAndRemoveFlows) {
         {alreadyManagedNotice(QStringLiteral("TV")), LibraryNoticeLevel::warning, "Folder already managed: TV"},
         {addRefusedNotice(QStringLiteral("That folder is already a library root.")), LibraryNoticeLevel::warning,
          "That folder was not added"},
-        {addedOnSettingsPageNotice(QStringLiteral("Shows"), QStringLiteral("TV")), LibraryNoticeLevel::info,
+        {addedOnSettingsPageNotice(QStringLiteral("Shows"), RootKind::Tv), LibraryNoticeLevel::info,
          "Added Shows as TV shows. Scanning it now."},
-        {addedOnStoragePageNotice(QStringLiteral("Shows"), QStringLiteral("TV")), LibraryNoticeLevel::info,
+        {addedOnStoragePageNotice(QStringLiteral("Shows"), RootKind::Tv), LibraryNoticeLevel::info,
          "Added Shows as TV"},
         {libraryPageRemovedNotice(true, 1), LibraryNoticeLevel::success, "Folder removed \u2014 1 cached item cleared"},
         {libraryPageRemovedNotice(true, 4), LibraryNoticeLevel::success,

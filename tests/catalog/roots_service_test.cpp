@@ -61,7 +61,7 @@ TEST_F(RootServiceTest, AddingRefusesOverlapsAndScansTheNewRoot) {
     put(QStringLiteral("TV/Show/Season 01/Show.S01E02.mkv"));
     const QString typed = library() + QStringLiteral("//TV/");
 
-    auto added = service->addLibraryRoot(typed, QStringLiteral("TV"));
+    auto added = service->addLibraryRoot(typed, RootKind::Tv);
     ASSERT_TRUE(added.has_value());
     EXPECT_FALSE(added->has_value());
     const auto firstScan = service->awaitRunningScanFor(library() + QStringLiteral("/TV"));
@@ -74,21 +74,21 @@ TEST_F(RootServiceTest, AddingRefusesOverlapsAndScansTheNewRoot) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_roots WHERE path = ?", {typed}), 1);
 
     LogCapture log;
-    EXPECT_EQ(service->addLibraryRoot(library() + QStringLiteral("/TV"), QStringLiteral("TV")).value(),
+    EXPECT_EQ(service->addLibraryRoot(library() + QStringLiteral("/TV"), RootKind::Tv).value(),
               QStringLiteral("That folder is already a library root."));
     EXPECT_EQ(
-        service->addLibraryRoot(library() + QStringLiteral("/TV/Show"), QStringLiteral("TV"))->value_or(QString()),
+        service->addLibraryRoot(library() + QStringLiteral("/TV/Show"), RootKind::Tv)->value_or(QString()),
         rootOverlapMessage({RootOverlap::insideExisting, typed}));
-    EXPECT_EQ(service->addLibraryRoot(library(), QStringLiteral("Media"))->value_or(QString()),
+    EXPECT_EQ(service->addLibraryRoot(library(), RootKind::Mixed)->value_or(QString()),
               rootOverlapMessage({RootOverlap::containsExisting, typed}));
     EXPECT_TRUE(log.contains(QStringLiteral("addLibraryRoot: refused \"") + library() + QStringLiteral("\" \u2014 ")));
     // A system folder is refused before it is kept, since every scan of it would be.
-    EXPECT_TRUE(service->addLibraryRoot(QStringLiteral("/dev/shm"), QStringLiteral("Media"))
+    EXPECT_TRUE(service->addLibraryRoot(QStringLiteral("/dev/shm"), RootKind::Mixed)
                     ->value_or(QString())
                     .contains(QStringLiteral("system's own folders")));
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_roots WHERE path = '/dev/shm'"), 0);
     // A folder that is not there yet stays a root although its first scan is refused.
-    EXPECT_FALSE(service->addLibraryRoot(library() + QStringLiteral("/tv"), QStringLiteral("TV"))->has_value());
+    EXPECT_FALSE(service->addLibraryRoot(library() + QStringLiteral("/tv"), RootKind::Tv)->has_value());
     const auto refusedScan = service->awaitRunningScanFor(library() + QStringLiteral("/tv"));
     if (refusedScan) {
         ASSERT_TRUE(finishes(*refusedScan));
@@ -157,8 +157,8 @@ TEST_F(RootServiceTest, KindChangeIntoHomeAndBackPutsSnapshotsBack) {
     putMovie(gone, QStringLiteral("Gone"));
     putMovie(mine, QStringLiteral("Mine"));
 
-    EXPECT_EQ(service->updateLibraryRootType(root.id, QStringLiteral("Movie")).value(), RootKindChangeResult{});
-    const auto intoHome = service->updateLibraryRootType(root.id, QStringLiteral("Home"));
+    EXPECT_EQ(service->updateLibraryRootType(root.id, RootKind::Movie).value(), RootKindChangeResult{});
+    const auto intoHome = service->updateLibraryRootType(root.id, RootKind::Home);
     ASSERT_TRUE(intoHome.has_value()) << intoHome.error().message.toStdString();
     EXPECT_TRUE(intoHome->changed);
     EXPECT_EQ(intoHome->moviesMovedToHome, 4);
@@ -175,7 +175,7 @@ TEST_F(RootServiceTest, KindChangeIntoHomeAndBackPutsSnapshotsBack) {
         "'.mkv')",
         {heatId});
 
-    const auto outOfHome = service->updateLibraryRootType(root.id, QStringLiteral("Movie"));
+    const auto outOfHome = service->updateLibraryRootType(root.id, RootKind::Movie);
     ASSERT_TRUE(outOfHome.has_value()) << outOfHome.error().message.toStdString();
     EXPECT_EQ(outOfHome->moviesPutBack, 2);
     EXPECT_EQ(outOfHome->episodesPutBack, 0);
@@ -200,6 +200,24 @@ TEST_F(RootServiceTest, KindChangeIntoHomeAndBackPutsSnapshotsBack) {
     if (rescan) {
         EXPECT_TRUE(finishes(*rescan));
     }
+}
+
+TEST_F(RootServiceTest, KindChangeBetweenTvAndMoviesFilesTheVideosAgain) {
+    put(QStringLiteral("Library/Heat (1995)/Heat.1995.mkv"));
+    const QString folder = library() + QStringLiteral("/Library");
+    ASSERT_TRUE(service->addLibraryRoot(folder, RootKind::Tv).has_value());
+    const auto firstScan = service->awaitRunningScanFor(folder);
+    ASSERT_TRUE(firstScan && finishes(*firstScan));
+    ASSERT_EQ(episodes().size(), 1u);
+    const qint64 rootId = count("SELECT id FROM library_roots");
+
+    const auto changed = service->updateLibraryRootType(rootId, RootKind::Movie);
+    ASSERT_TRUE(changed.has_value()) << changed.error().message.toStdString();
+    EXPECT_TRUE(changed->rescanStarted);
+    const auto rescan = service->awaitRunningScanFor(folder);
+    ASSERT_TRUE(rescan && finishes(*rescan));
+    EXPECT_TRUE(episodes().empty());
+    EXPECT_EQ(pathsOf(movies()), QStringList{canonicalLibraryPath(folder) + QStringLiteral("/Heat (1995)/Heat.1995.mkv")});
 }
 
 TEST(RootOperationQueue, OperationsOfOneRootRunInTurn) {
@@ -254,7 +272,7 @@ TEST_F(RootServiceTest, HomeMoveCountLeavesOutUserMatchesAndOtherFolders) {
     EXPECT_EQ(service->countHomeMoveCandidates(root.id).value(), (HomeMoveCount{1, 1}));
     EXPECT_EQ(service->countHomeMoveCandidates(root.id + 100).value(), HomeMoveCount{});
     // The count is what the change into Home then moves.
-    const auto moved = service->updateLibraryRootType(root.id, QStringLiteral("Home"));
+    const auto moved = service->updateLibraryRootType(root.id, RootKind::Home);
     ASSERT_TRUE(moved.has_value());
     EXPECT_EQ(moved->moviesMovedToHome, 1);
     EXPECT_EQ(moved->episodesMovedToHome, 1);

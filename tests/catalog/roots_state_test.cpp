@@ -64,7 +64,7 @@ TEST_F(RootsStateTest, AddSaysWhetherTheFolderIsOnANetworkShareAndReportsItsFirs
     std::optional<RootScanResult> scanned;
     probe.hold();
     state->addRoot(
-        share, QStringLiteral("TV"), [&](const auto& outcome) { added = outcome; },
+        share, RootKind::Tv, [&](const auto& outcome) { added = outcome; },
         [&](const RootScanResult& result) { scanned = result; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return added.has_value(); }, 10000));
     EXPECT_FALSE(added->refusal || added->error);
@@ -78,7 +78,7 @@ TEST_F(RootsStateTest, AddSaysWhetherTheFolderIsOnANetworkShareAndReportsItsFirs
     EXPECT_EQ(scanned->found, 1);
 
     added.reset();
-    state->addRoot(share + QStringLiteral("/Show"), QStringLiteral("TV"), [&](const auto& outcome) { added = outcome; },
+    state->addRoot(share + QStringLiteral("/Show"), RootKind::Tv, [&](const auto& outcome) { added = outcome; },
                    {});
     ASSERT_TRUE(QTest::qWaitFor([&] { return added.has_value(); }, 10000));
     ASSERT_TRUE(added->refusal.has_value());

@@ -94,7 +94,7 @@ LibraryRoot rootAt(qint64 id, const QString& path) {
     LibraryRoot root;
     root.id = id;
     root.path = path;
-    root.type = QStringLiteral("TV");
+    root.type = StoredRootKind::fromText(QStringLiteral("TV"));
     return root;
 }
 

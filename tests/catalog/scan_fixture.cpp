@@ -115,7 +115,7 @@ QString ScanTest::put(const QString& relativePath, const QByteArray& content) {
 LibraryRoot ScanTest::addRoot(const QString& path, const QString& kind) {
     LibraryRoot root;
     root.path = path;
-    root.type = kind;
+    root.type = StoredRootKind::fromText(kind);
     auto saved = saveLibraryRoot(*database, root);
     EXPECT_TRUE(saved.has_value());
     return root;

@@ -86,6 +86,18 @@ TEST_F(ScanRootTest, FirstScanIndexesEachKindAndLeavesTheRestAlone) {
     EXPECT_GE(reports, 1);
 }
 
+TEST_F(ScanRootTest, ARootOfAnUnknownKindIsScannedAsMixedAndTheLogSaysSo) {
+    const QString show = put(QStringLiteral("Odd/Show/Season 1/Show.S01E02.mkv"), "a");
+    const QString film = put(QStringLiteral("Odd/Heat (1995)/Heat.1995.mkv"), "b");
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/Odd"), QStringLiteral("Photos"));
+    LogCapture log;
+    EXPECT_EQ(scanner->scanLibraryRoot(root).status, RootScanStatus::ran);
+    EXPECT_TRUE(log.contains(QStringLiteral("has the kind \"Photos\", which this version does not know")));
+    EXPECT_EQ(pathsOf(episodes()), QStringList{show});
+    EXPECT_EQ(pathsOf(movies()), QStringList{film});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_roots WHERE type = 'Photos'"), 1);
+}
+
 TEST_F(ScanRootTest, AFileWhoseNameSaysNothingTakesItsReleaseFoldersTitle) {
     put(QStringLiteral("Downloads/Silver.Coast.2004.1080p.BluRay.x264-GRP/abcd1234efgh.mkv"));
     put(QStringLiteral("Downloads/Amber Road (1999)/161219_06.mkv"));

@@ -50,7 +50,7 @@ TEST_F(LibraryRootsSectionTest, AddFolderAsksWhatItHoldsThenShowsTheRowAndTheFir
     const QString shows = library() + QStringLiteral("/Shows");
     LibraryRootsSection* section = makeSection();
     pickedFolders = {shows};
-    answeredKinds = {QStringLiteral("TV")};
+    answeredKinds = {RootKind::Tv};
     QTest::mouseClick(section->addButton(), Qt::LeftButton);
 
     EXPECT_EQ(pickerTitles, QStringList{QStringLiteral("Select media folder")});
@@ -78,7 +78,7 @@ TEST_F(LibraryRootsSectionTest, AFolderOnANetworkShareIsAddedWithATwentySecondWa
     networkFolders << share;
     LibraryRootsSection* section = makeSection();
     pickedFolders = {share};
-    answeredKinds = {QStringLiteral("Movie")};
+    answeredKinds = {RootKind::Movie};
     QTest::mouseClick(section->addButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForNotice(QStringLiteral("Share: 1 new item found.")));
     const std::vector<ShownNotice> shown = notices();
@@ -95,7 +95,7 @@ TEST_F(LibraryRootsSectionTest, AManagedFolderIsNamedAndAnotherSpellingMeetsTheR
     LibraryRootsSection* section = makeSection();
     ASSERT_NE(waitForRow(section), nullptr);
     pickedFolders = {tv.path, tv.path + QLatin1Char('/'), std::nullopt, library()};
-    answeredKinds = {QStringLiteral("TV"), std::nullopt};
+    answeredKinds = {RootKind::Tv, std::nullopt};
 
     QTest::mouseClick(section->addButton(), Qt::LeftButton);  // the stored path itself
     EXPECT_TRUE(kindQuestions.isEmpty());
@@ -118,7 +118,7 @@ TEST_F(LibraryRootsSectionTest, AnAddThatCannotBeSavedSaysSoAndKeepsNothing) {
     LibraryRootsSection* section = makeSection();
     (void)closeLibraryDatabase(database);
     pickedFolders = {library()};
-    answeredKinds = {QStringLiteral("TV")};
+    answeredKinds = {RootKind::Tv};
     QTest::mouseClick(section->addButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForNotice(QStringLiteral("Could not add \"library\"")));
     const ShownNotice failed = notices().back();
@@ -273,7 +273,7 @@ TEST_F(LibraryRootsSectionTest, MakingARootHomeMediaAsksFirstWhenItsFilmsWouldMo
     EXPECT_TRUE(changed.text.contains(QStringLiteral("Moved to Home media, with their matches kept: 1 film.")));
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_media_items"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_roots WHERE type = 'Home'"), 1);
-    EXPECT_EQ(clips.type, QStringLiteral("Movie"));
+    EXPECT_EQ(clips.type.text(), QStringLiteral("Movie"));
 }
 
 TEST_F(LibraryRootsSectionTest, AnOlderMixedRootKeepsItsStoredValue) {

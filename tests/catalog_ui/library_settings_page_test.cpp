@@ -36,7 +36,7 @@ TEST_F(LibrarySettingsPageTest, EachRootShowsItsKindPathAndLastScan) {
     const LibraryRoot mixed = addScannedRoot(QStringLiteral("Everything"), QStringLiteral("All"));
     auto never = LibraryRoot{};
     never.path = library() + QStringLiteral("/Later");
-    never.type = QStringLiteral("Movie");
+    never.type = StoredRootKind::fromText(QStringLiteral("Movie"));
     ASSERT_TRUE(saveLibraryRoot(*database, never).has_value());
     LibrarySettingsPage* page = makePage();
 
@@ -79,7 +79,7 @@ TEST_F(LibrarySettingsPageTest, AddingSaysNothingOnSuccessButWarnsOfANetworkShar
     LibrarySettingsPage* page = makePage();
 
     pickedFolders = {local, share, share + QStringLiteral("/Inner")};
-    answeredKinds = {QStringLiteral("Movie"), QStringLiteral("Home"), QStringLiteral("Home")};
+    answeredKinds = {RootKind::Movie, RootKind::Home, RootKind::Home};
     QTest::mouseClick(page->addButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->cards().size() == 1; }, 10000));
     QTest::mouseClick(page->addButton(), Qt::LeftButton);

@@ -14,17 +14,17 @@ namespace {
 TEST(RootKindDialog, StartsWithTheGuessAndAnswersTheChosenKind) {
     RootKindDialog mixed(QStringLiteral("/media/Stuff"));
     EXPECT_EQ(mixed.windowTitle(), QStringLiteral("What is in \"Stuff\"?"));
-    EXPECT_EQ(mixed.selectedKind(), QStringLiteral("Media"));
-    EXPECT_TRUE(mixed.choiceFor(QStringLiteral("Media"))->isChecked());
+    EXPECT_EQ(mixed.selectedKind(), RootKind::Mixed);
+    EXPECT_TRUE(mixed.choiceFor(RootKind::Mixed)->isChecked());
     QTest::mouseClick(mixed.addButton(), Qt::LeftButton);
     EXPECT_EQ(mixed.result(), QDialog::Accepted);
-    EXPECT_EQ(mixed.selectedKind(), QStringLiteral("Media"));
+    EXPECT_EQ(mixed.selectedKind(), RootKind::Mixed);
 
     RootKindDialog shows(QStringLiteral("/media/TV Shows"));
-    EXPECT_EQ(shows.selectedKind(), QStringLiteral("TV"));
-    shows.choiceFor(QStringLiteral("Home"))->click();
-    EXPECT_EQ(shows.selectedKind(), QStringLiteral("Home"));
-    EXPECT_FALSE(shows.choiceFor(QStringLiteral("TV"))->isChecked());
+    EXPECT_EQ(shows.selectedKind(), RootKind::Tv);
+    shows.choiceFor(RootKind::Home)->click();
+    EXPECT_EQ(shows.selectedKind(), RootKind::Home);
+    EXPECT_FALSE(shows.choiceFor(RootKind::Tv)->isChecked());
     QTest::mouseClick(shows.cancelButton(), Qt::LeftButton);
     EXPECT_EQ(shows.result(), QDialog::Rejected);
 }

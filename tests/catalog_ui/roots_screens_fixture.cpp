@@ -54,7 +54,7 @@ QString RootsScreenTest::put(const QString& relativePath) {
 LibraryRoot RootsScreenTest::addScannedRoot(const QString& relativePath, const QString& kind) {
     const QString path = library() + QLatin1Char('/') + relativePath;
     QDir().mkpath(path);
-    const auto added = service->addLibraryRoot(path, kind);
+    const auto added = service->addLibraryRoot(path, StoredRootKind::fromText(kind));
     EXPECT_TRUE(added && !*added) << "the root was not added";
     if (auto scan = service->awaitRunningScanFor(path)) scan->waitForFinished();
     auto roots = database->run([](DbSession& session) { return loadLibraryRoots(session); });

@@ -67,7 +67,7 @@ protected:
 
     QStringList networkFolders;
     std::deque<std::optional<QString>> pickedFolders;
-    std::deque<std::optional<QString>> answeredKinds;
+    std::deque<std::optional<RootKind>> answeredKinds;
     std::deque<std::optional<RemovalAnswer>> removalAnswers;
     // The app lock's answer before a removal, and how often it was asked.
     bool lockAllows = true;

@@ -39,7 +39,7 @@ std::shared_ptr<LibraryDatabase> ScreenPiecesTest::database() {
 LibraryRoot ScreenPiecesTest::addRoot(const QString& path) {
     LibraryRoot root;
     root.path = path;
-    root.type = QStringLiteral("TV");
+    root.type = StoredRootKind::fromText(QStringLiteral("TV"));
     EXPECT_TRUE(saveLibraryRoot(*database(), root).has_value());
     return root;
 }

@@ -47,7 +47,7 @@ protected:
     void addRoot(const QString& path) {
         LibraryRoot root;
         root.path = path;
-        root.type = QStringLiteral("Movie");
+        root.type = StoredRootKind::fromText(QStringLiteral("Movie"));
         ASSERT_TRUE(saveLibraryRoot(*database, root).has_value());
     }
     void addFilm(const QString& path) {

@@ -208,7 +208,7 @@ TEST_F(Tables, ExportFormsOfRootsAndIgnoredFilesRoundTrip) {
     LibraryRoot root;
     root.id = 4;
     root.path = QStringLiteral("D:\\TV");
-    root.type = QStringLiteral("All");
+    root.type = StoredRootKind::fromText(QStringLiteral("All"));
     root.lastScan = QDateTime(QDate(2024, 3, 1), QTime(14, 22, 5));
     const json exported = libraryRootExportJson(root);
     EXPECT_EQ(exported.dump(), R"({"id":4,"path":"D:\\TV","type":"All","lastScan":"2024-03-01T14:22:05.000+01:00"})");

@@ -58,7 +58,7 @@ protected:
         database = test::openTestDatabase(dir.filePath(QStringLiteral("appdata")));
         LibraryRoot root;
         root.path = dir.filePath(QStringLiteral("Shows"));
-        root.type = QStringLiteral("TV");
+        root.type = StoredRootKind::fromText(QStringLiteral("TV"));
         ASSERT_TRUE(saveLibraryRoot(*database, root));
     }
     void TearDown() override { (void)closeLibraryDatabase(database); }

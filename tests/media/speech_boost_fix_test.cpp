@@ -51,7 +51,7 @@ protected:
         QDir().mkpath(media);
         LibraryRoot root;
         root.path = media;
-        root.type = QStringLiteral("Movies");
+        root.type = StoredRootKind::fromText(QStringLiteral("Movies"));
         ASSERT_TRUE(saveLibraryRoot(*database, root));
         clip = QDir(media).filePath(QStringLiteral("Heat.mkv"));
         // A loud 150 Hz hum with a voice-band tone 10 dB under it.

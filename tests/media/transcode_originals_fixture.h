@@ -52,7 +52,7 @@ public:
         removal = std::make_shared<LibraryRemoval>(database, *exclusions, clock);
         LibraryRoot root;
         root.path = dir.path() + u"/Films"_s;
-        root.type = u"Movies"_s;
+        root.type = StoredRootKind::fromText(u"Movies"_s);
         ASSERT_TRUE(saveLibraryRoot(*database, root));
     }
     void TearDown() override { (void)closeLibraryDatabase(database); }

@@ -360,7 +360,7 @@ TEST_F(TranscodeQueueServiceTest, AnHdrFileWithNoStoredFormatIsToneMappedByWhatT
 TEST_F(TranscodeQueueServiceTest, AReplaceKeepsTheOriginalAsChosenMovesTheRowAndUndoesByteForByte) {
     LibraryRoot root;
     root.path = media;
-    root.type = QStringLiteral("Movies");
+    root.type = StoredRootKind::fromText(QStringLiteral("Movies"));
     ASSERT_TRUE(saveLibraryRoot(*database, root));
     const TranscodeProfile mp4 = savedMp4Profile(QStringLiteral("Quick MP4"));
     const struct Case {
@@ -1010,7 +1010,7 @@ TEST_F(TranscodeQueueServiceTest, AnAdoptedRowIsTakenInOnceAndRun) {
 TEST_F(TranscodeQueueServiceTest, ATrackRemuxFromTheTracksListDropsTheOtherLanguageAndAGoneFileIsRefused) {
     LibraryRoot root;
     root.path = media;
-    root.type = QStringLiteral("Movies");
+    root.type = StoredRootKind::fromText(QStringLiteral("Movies"));
     ASSERT_TRUE(saveLibraryRoot(*database, root));
     const QString film = QDir(media).filePath(QStringLiteral("Two Voices.mkv"));
     ProcessRequest make(QStringLiteral("/usr/bin/ffmpeg"),

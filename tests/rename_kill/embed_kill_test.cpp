@@ -38,7 +38,7 @@ public:
         auto database = test::openTestDatabase(appData);
         LibraryRoot root;
         root.path = dir.filePath(u"Shows"_s);
-        root.type = u"TV"_s;
+        root.type = StoredRootKind::fromText(u"TV"_s);
         ASSERT_TRUE(saveLibraryRoot(*database, root));
         (void)closeLibraryDatabase(database);
         QDir().mkpath(root.path);

@@ -36,7 +36,7 @@ public:
         auto database = test::openTestDatabase(appData);
         LibraryRoot root;
         root.path = dir.filePath(u"Films"_s);
-        root.type = u"Movies"_s;
+        root.type = StoredRootKind::fromText(u"Movies"_s);
         ASSERT_TRUE(saveLibraryRoot(*database, root));
         video = test::writeFile(root.path, u"Film/Film.mkv"_s, "video");
         subtitle = QFileInfo(video).path() + u"/Film.en.srt"_s;

@@ -54,7 +54,7 @@ public:
         auto database = test::openTestDatabase(appData);
         LibraryRoot libraryRoot;
         libraryRoot.path = root;
-        libraryRoot.type = u"Movies"_s;
+        libraryRoot.type = StoredRootKind::fromText(u"Movies"_s);
         ASSERT_TRUE(saveLibraryRoot(*database, libraryRoot));
         (void)closeLibraryDatabase(database);
         QDir().mkpath(root + u"/Film"_s);

@@ -62,7 +62,7 @@ TEST_F(ProvidersComplianceTest, ANamingChangeThrowsThePublishedResultAway) {
 TEST_F(ProvidersComplianceTest, RemovingALibraryFolderThrowsThePublishedResultAway) {
     vlx::LibraryRoot root;
     root.path = dir.filePath(u"media"_s);
-    root.type = u"TV"_s;
+    root.type = vlx::StoredRootKind::fromText(u"TV"_s);
     ASSERT_TRUE(vlx::saveLibraryRoot(*database, root).has_value());
     vlx::AppProviders providers(
         vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});

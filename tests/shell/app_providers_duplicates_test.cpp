@@ -39,7 +39,7 @@ protected:
     vlx::DuplicateDeleteJob scannedExtraCopy(vlx::DuplicatesController& duplicates) {
         vlx::LibraryRoot root;
         root.path = dir.filePath(u"Films"_s);
-        root.type = u"Movies"_s;
+        root.type = vlx::StoredRootKind::fromText(u"Movies"_s);
         EXPECT_TRUE(vlx::saveLibraryRoot(*database, root).has_value());
         kept = film(u"Heat.mkv"_s);
         extra = film(u"old/Heat.mkv"_s);

@@ -134,7 +134,7 @@ TEST_F(MetadataProvidersTest, ScansSettleDoubtfulKindsThroughTheService) {
     vlx::test::writeFile(folder, QStringLiteral("quiet meadow - S01E01.mkv"));
     vlx::LibraryRoot root;
     root.path = folder;
-    root.type = QStringLiteral("Media");
+    root.type = vlx::StoredRootKind::fromText(QStringLiteral("Media"));
     ASSERT_TRUE(vlx::saveLibraryRoot(*database, root));
     const auto providers = makeProviders();
     providers->library().libraryScanner().scanLibraryRoot(root);
@@ -149,7 +149,7 @@ TEST_F(MetadataProvidersTest, TheIdentificationRunMatchesAScannedLibraryThroughT
     vlx::test::writeFile(folder, QStringLiteral("Harbour Lights/Season 01/Harbour.Lights.S01E02.mkv"));
     vlx::LibraryRoot root;
     root.path = folder;
-    root.type = QStringLiteral("Media");
+    root.type = vlx::StoredRootKind::fromText(QStringLiteral("Media"));
     ASSERT_TRUE(vlx::saveLibraryRoot(*database, root));
     const auto providers = makeProviders();
     providers->library().libraryScanner().scanLibraryRoot(root);

@@ -27,7 +27,7 @@ TEST_F(ProvidersScanTest, ClosingTheServicesStopsAScanThatStillRunsBeforeTheyGo)
     vlx::test::writeFile(media.path(), QStringLiteral("Shows/Harbour Lights/Season 01/Harbour Lights S01E01.mkv"));
     vlx::LibraryRoot root;
     root.path = media.filePath(QStringLiteral("Shows"));
-    root.type = QStringLiteral("TV");
+    root.type = vlx::StoredRootKind::fromText(QStringLiteral("TV"));
     ASSERT_TRUE(vlx::saveLibraryRoot(*database, root).has_value());
     auto providers = std::make_unique<vlx::AppProviders>(
         vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});

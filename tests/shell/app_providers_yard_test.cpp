@@ -39,7 +39,7 @@ TEST_F(ProvidersYardTest, AFileDroppedInsideALibraryFolderIsTakenInAndGetsAPropo
         vlx::test::writeFile(media.path(), QStringLiteral("Elsewhere/Northern Signal 1979.mkv"), "film bytes");
     vlx::LibraryRoot root;
     root.path = media.filePath(QStringLiteral("Shows"));
-    root.type = QStringLiteral("TV");
+    root.type = vlx::StoredRootKind::fromText(QStringLiteral("TV"));
     ASSERT_TRUE(vlx::saveLibraryRoot(*database, root).has_value());
     // Adding a library folder refreshes the allowed folders; so does this.
     ASSERT_TRUE(vlx::collectAllowedRoots(vlx::pathAccessGuardInstance(), *database, *settings, appData()));

@@ -15,7 +15,7 @@ using vlx::SetupFolder;
 // A library that refuses folders under /refused.
 class RefusingIntake : public vlx::LibraryRootIntake {
 public:
-    std::optional<QString> addLibraryRoot(const QString& path, const QString& kind) override {
+    std::optional<QString> addLibraryRoot(const QString& path, const vlx::StoredRootKind& kind) override {
         added.push_back({path, kind});
         if (path.startsWith(QLatin1String("/refused"))) return QStringLiteral("That folder is already a library root.");
         return std::nullopt;
@@ -31,11 +31,11 @@ TEST_F(FirstRunSetupTest, FinishingStoresTheChoicesAndReportsRefusedFolders) {
     ASSERT_TRUE(settings->setString(QString(vlx::kErasedAfterWrongAttemptsKey), QStringLiteral("2026-01-01T00:00:00")));
 
     vlx::SetupWizardChoices wizard;
-    EXPECT_TRUE(wizard.addFolder(QStringLiteral("/media/TV"), QStringLiteral("TV")));
-    EXPECT_FALSE(wizard.addFolder(QStringLiteral("/media/TV"), QStringLiteral("Movie")));
-    EXPECT_TRUE(wizard.addFolder(QStringLiteral("/refused/Films"), QStringLiteral("Movie")));
-    EXPECT_TRUE(wizard.addFolder(QStringLiteral("/refused/Mixed"), QStringLiteral("Media")));
-    wizard.setFolderKind(1, QStringLiteral("Home"));
+    EXPECT_TRUE(wizard.addFolder(QStringLiteral("/media/TV"), vlx::RootKind::Tv));
+    EXPECT_FALSE(wizard.addFolder(QStringLiteral("/media/TV"), vlx::RootKind::Movie));
+    EXPECT_TRUE(wizard.addFolder(QStringLiteral("/refused/Films"), vlx::RootKind::Movie));
+    EXPECT_TRUE(wizard.addFolder(QStringLiteral("/refused/Mixed"), vlx::RootKind::Mixed));
+    wizard.setFolderKind(1, vlx::RootKind::Home);
     wizard.subtitleLanguage = QStringLiteral("de");
     wizard.namingTarget = QStringLiteral("jellyfin");
     wizard.backupFolder = QStringLiteral(" /backups ");
@@ -51,9 +51,9 @@ TEST_F(FirstRunSetupTest, FinishingStoresTheChoicesAndReportsRefusedFolders) {
     RefusingIntake intake;
     const auto refused = vlx::finishFirstRunSetup(*settings, controller, choices, wizard, intake);
     ASSERT_TRUE(refused.has_value()) << refused.error().toStdString();
-    EXPECT_EQ(intake.added, (std::vector<SetupFolder>{{QStringLiteral("/media/TV"), QStringLiteral("TV")},
-                                                      {QStringLiteral("/refused/Films"), QStringLiteral("Home")},
-                                                      {QStringLiteral("/refused/Mixed"), QStringLiteral("Media")}}));
+    EXPECT_EQ(intake.added, (std::vector<SetupFolder>{{QStringLiteral("/media/TV"), vlx::RootKind::Tv},
+                                                      {QStringLiteral("/refused/Films"), vlx::RootKind::Home},
+                                                      {QStringLiteral("/refused/Mixed"), vlx::RootKind::Mixed}}));
     EXPECT_EQ(*refused, (QStringList{QStringLiteral("/refused/Films — That folder is already a library root."),
                                      QStringLiteral("/refused/Mixed — That folder is already a library root.")}));
     EXPECT_EQ(vlx::refusedFoldersTitle(static_cast<int>(refused->size())), QStringLiteral("2 folders were not added"));
@@ -142,12 +142,12 @@ TEST_F(FirstRunSetupTest, OnlyTheDefaultBackupFolderIsMadeAtTheEnd) {
 
 TEST_F(FirstRunSetupTest, PendingRootsWaitInTheSettingsInOrderWithoutRepeats) {
     vlx::PendingLibraryRoots pending(*settings);
-    EXPECT_FALSE(pending.addLibraryRoot(QStringLiteral("/media/Shows"), QStringLiteral("TV")).has_value());
-    EXPECT_FALSE(pending.addLibraryRoot(QStringLiteral("/media/Films"), QStringLiteral("Movie")).has_value());
-    EXPECT_FALSE(pending.addLibraryRoot(QStringLiteral("/media/Shows"), QStringLiteral("Media")).has_value());
+    EXPECT_FALSE(pending.addLibraryRoot(QStringLiteral("/media/Shows"), vlx::RootKind::Tv).has_value());
+    EXPECT_FALSE(pending.addLibraryRoot(QStringLiteral("/media/Films"), vlx::RootKind::Movie).has_value());
+    EXPECT_FALSE(pending.addLibraryRoot(QStringLiteral("/media/Shows"), vlx::RootKind::Mixed).has_value());
     EXPECT_EQ(vlx::PendingLibraryRoots::read(*settings),
-              (std::vector<SetupFolder>{{QStringLiteral("/media/Shows"), QStringLiteral("TV")},
-                                        {QStringLiteral("/media/Films"), QStringLiteral("Movie")}}));
+              (std::vector<SetupFolder>{{QStringLiteral("/media/Shows"), vlx::RootKind::Tv},
+                                        {QStringLiteral("/media/Films"), vlx::RootKind::Movie}}));
 }
 
 struct KindCase {
@@ -160,8 +160,8 @@ class RootKindGuessTest : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(RootKindGuessTest, GuessesFromTheFolderAndItsParent) {
     const KindCase& c = GetParam();
-    EXPECT_EQ(vlx::guessRootKind(QString::fromUtf8(c.path)), QString::fromUtf8(c.guess));
-    EXPECT_EQ(vlx::defaultRootKindFor(QString::fromUtf8(c.path)), QString::fromUtf8(c.preselected));
+    EXPECT_EQ(vlx::guessRootKind(QString::fromUtf8(c.path)).text(), QString::fromUtf8(c.guess));
+    EXPECT_EQ(vlx::wordText(vlx::defaultRootKindFor(QString::fromUtf8(c.path))), QString::fromUtf8(c.preselected));
 }
 
 INSTANTIATE_TEST_SUITE_P(

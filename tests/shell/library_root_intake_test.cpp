@@ -47,11 +47,11 @@ TEST_F(LibraryRootIntakeTest, ChosenFolderBecomesARootAndIsScanned) {
     vlx::test::writeFile(media.path(), QStringLiteral("Shows/Harbour Lights/Season 01/Harbour Lights S01E01.mkv"));
     const QString tv = QDir(media.path()).filePath(QStringLiteral("Shows"));
     vlx::LibraryServiceRootIntake intake(*providers);
-    EXPECT_EQ(intake.addLibraryRoot(tv, QStringLiteral("TV")), std::nullopt);
+    EXPECT_EQ(intake.addLibraryRoot(tv, vlx::RootKind::Tv), std::nullopt);
     EXPECT_EQ(rootPaths(), QStringList{tv});
     ASSERT_TRUE(QTest::qWaitFor([&] { return episodeCount() == qint64(1); }, 20000));
     // A folder inside a root is refused with a sentence.
-    EXPECT_TRUE(intake.addLibraryRoot(tv + QStringLiteral("/Harbour Lights"), QStringLiteral("TV")).has_value());
+    EXPECT_TRUE(intake.addLibraryRoot(tv + QStringLiteral("/Harbour Lights"), vlx::RootKind::Tv).has_value());
 }
 
 TEST_F(LibraryRootIntakeTest, FoldersKeptByAnEarlierStartAreTakenIn) {
@@ -59,9 +59,9 @@ TEST_F(LibraryRootIntakeTest, FoldersKeptByAnEarlierStartAreTakenIn) {
     const QString films = media.filePath(QStringLiteral("Films"));
     QDir().mkpath(films);
     vlx::PendingLibraryRoots pending(*settings);
-    ASSERT_EQ(pending.addLibraryRoot(films, QStringLiteral("Movie")), std::nullopt);
+    ASSERT_EQ(pending.addLibraryRoot(films, vlx::RootKind::Movie), std::nullopt);
     // A folder inside the first one is refused by the service and reported.
-    ASSERT_EQ(pending.addLibraryRoot(films + QStringLiteral("/Classics"), QStringLiteral("Movie")), std::nullopt);
+    ASSERT_EQ(pending.addLibraryRoot(films + QStringLiteral("/Classics"), vlx::RootKind::Movie), std::nullopt);
 
     vlx::LibraryServiceRootIntake intake(*providers);
     const QStringList refused = intake.adoptPendingRoots();
@@ -76,7 +76,7 @@ TEST_F(LibraryRootIntakeTest, TheWatcherFollowsTheRoots) {
     vlx::LibraryServiceRootIntake intake(*providers);
     vlx::LibraryRootWatcher& watcher = providers->library().libraryRootWatcher();
     EXPECT_TRUE(watcher.watchedRootIds().empty());
-    ASSERT_EQ(intake.addLibraryRoot(media.path(), QStringLiteral("Media")), std::nullopt);
+    ASSERT_EQ(intake.addLibraryRoot(media.path(), vlx::RootKind::Mixed), std::nullopt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return watcher.watchedRootIds().size() == size_t(1); }, 10000));
 }
 

@@ -27,7 +27,7 @@ TEST(TrashCleanupJob, TheScheduledCleanUpPurgesExpiredTrashOfEveryRoot) {
     ASSERT_TRUE(database->run([&](vlx::DbSession& session) {
         vlx::LibraryRootsCompanion row;
         row.path = root;
-        row.type = QStringLiteral("TV");
+        row.type = vlx::StoredRootKind::fromText(QStringLiteral("TV"));
         return vlx::insertCompanion<vlx::LibraryRoots>(session, row);
     }));
     const QString expired = root + QStringLiteral("/.vlx-trash/") +

@@ -32,7 +32,7 @@ protected:
 TEST_F(CorvantaHubBadgesTest, TheMatchCheckerEntryCountsTheOpenIssues) {
     vlx::LibraryRoot root;
     root.path = u"/tv"_s;
-    root.type = u"TV Shows"_s;
+    root.type = vlx::StoredRootKind::fromText(u"TV Shows"_s);
     ASSERT_TRUE(vlx::saveLibraryRoot(*database, root));
     addIssue(u"/tv/A/A.S01E01.mkv"_s, u"open"_s);
     addIssue(u"/tv/A/A.S01E02.mkv"_s, u"open"_s);

@@ -62,7 +62,7 @@ TEST_F(FirstScreenGateTest, AgreementThenSetupThenHomeShell) {
     ASSERT_EQ(onboarding->page(), vlx::OnboardingScreen::Wizard);
 
     pickedFolders = {QStringLiteral("/media/Shows")};
-    answeredKinds = {QStringLiteral("TV")};
+    answeredKinds = {vlx::RootKind::Tv};
     vlx::SetupWizard* wizard = onboarding->wizard();
     QTest::mouseClick(qobject_cast<vlx::MediaLocationStep*>(wizard->stepBody(0))->addButton(), Qt::LeftButton);
     for (int i = 0; i < 4; ++i) QTest::mouseClick(wizard->nextButton(), Qt::LeftButton);
@@ -73,7 +73,7 @@ TEST_F(FirstScreenGateTest, AgreementThenSetupThenHomeShell) {
     EXPECT_EQ(settings->getBool(QStringLiteral("use_online_mode")), false);
     EXPECT_EQ(settings->getString(QStringLiteral("installation_context")), QStringLiteral("multi_machine_sync"));
     EXPECT_EQ(vlx::PendingLibraryRoots::read(*settings),
-              (std::vector<vlx::SetupFolder>{{QStringLiteral("/media/Shows"), QStringLiteral("TV")}}));
+              (std::vector<vlx::SetupFolder>{{QStringLiteral("/media/Shows"), vlx::RootKind::Tv}}));
 }
 
 TEST_F(FirstScreenGateTest, SetupOffersNoCrashReportsThisBuildCannotSendAndKeepsAStoredChoice) {

@@ -64,7 +64,7 @@ TEST_F(LibraryScreensTest, LibraryRootsButtonOpensTheCorvantaPageUntilBack) {
     // The page asks for folders the way the window's screens were given.
     const QString shows = vlx::test::writeFile(dir.filePath(QStringLiteral("media")), QStringLiteral("Shows/a.mkv"));
     pickedFolders = {QFileInfo(shows).absolutePath()};
-    answeredKinds = {QStringLiteral("TV")};
+    answeredKinds = {vlx::RootKind::Tv};
     QTest::mouseClick(page->rootsSection()->addButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->rootsSection()->rows().size() == 1; }, 10000));
     EXPECT_EQ(page->rootsSection()->rows()[0]->nameLabel()->fullText(), QStringLiteral("Shows"));
@@ -94,7 +94,7 @@ TEST_F(LibraryScreensTest, TheCorvantaPagesScanAllIsWhereTheRescanTipPoints) {
 TEST_F(LibraryScreensTest, TheCorvantaCardOpensTheHubAndItsLibraryRootsComeBackToIt) {
     vlx::LibraryRoot root;
     root.path = dir.filePath(QStringLiteral("media"));
-    root.type = QStringLiteral("TV");
+    root.type = vlx::StoredRootKind::fromText(QStringLiteral("TV"));
     ASSERT_TRUE(vlx::saveLibraryRoot(*database, root).has_value());
     vlx::AppShell* home = showHomeShell();
     ASSERT_NE(home, nullptr);
@@ -282,7 +282,7 @@ TEST_F(LibraryScreensTest, AnEmptyLibraryOffersToAddARootFromTheHomeView) {
     const QString film =
         vlx::test::writeFile(dir.filePath(QStringLiteral("media")), QStringLiteral("Films/Heat (1995).mkv"));
     pickedFolders = {QFileInfo(film).absolutePath()};
-    answeredKinds = {QStringLiteral("Movie")};
+    answeredKinds = {vlx::RootKind::Movie};
     QTest::mouseClick(empty->addButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !empty->isVisible(); }, 10000));
     const auto roots =

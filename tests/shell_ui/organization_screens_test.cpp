@@ -24,7 +24,7 @@ TEST_F(OrganizationScreensTest, OrganizeOnAFolderOpensOrganiseForItsFilmsAndTheM
     const QString films = dir.filePath(u"Films"_s);
     LibraryRoot root;
     root.path = films;
-    root.type = u"Movie"_s;
+    root.type = vlx::StoredRootKind::fromText(u"Movie"_s);
     ASSERT_TRUE(saveLibraryRoot(*database, root).has_value());
     const QString folder = films + u"/Loose"_s;
     ASSERT_TRUE(

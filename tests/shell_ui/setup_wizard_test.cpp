@@ -67,13 +67,13 @@ TEST_F(SetupWizardTest, MediaFoldersAreAskedForOnceEachAndCanBeRemoved) {
 
     pickedFolders = {QStringLiteral("/media/Shows"), QStringLiteral("/media/Shows"), QStringLiteral("/media/Films"),
                      std::nullopt};
-    answeredKinds = {QStringLiteral("TV"), std::nullopt};
+    answeredKinds = {vlx::RootKind::Tv, std::nullopt};
     step->addSetupFolder();  // added as TV
     step->addSetupFolder();  // the same folder again: not asked, not added
     step->addSetupFolder();  // the kind question is cancelled
     step->addSetupFolder();  // the picker is cancelled
     ASSERT_EQ(wizard->choices().folders.size(), 1u);
-    EXPECT_EQ(wizard->choices().folders[0], (vlx::SetupFolder{QStringLiteral("/media/Shows"), QStringLiteral("TV")}));
+    EXPECT_EQ(wizard->choices().folders[0], (vlx::SetupFolder{QStringLiteral("/media/Shows"), vlx::RootKind::Tv}));
     EXPECT_TRUE(answeredKinds.empty());
 
     QWidget* row = step->findChild<QWidget*>(QStringLiteral("setupFolderRow"));
@@ -82,7 +82,7 @@ TEST_F(SetupWizardTest, MediaFoldersAreAskedForOnceEachAndCanBeRemoved) {
     ASSERT_NE(kind, nullptr);
     kind->setCurrentIndex(kind->findData(QStringLiteral("Home")));
     Q_EMIT kind->activated(kind->currentIndex());
-    EXPECT_EQ(wizard->choices().folders[0].kind, QStringLiteral("Home"));
+    EXPECT_EQ(wizard->choices().folders[0].kind.text(), QStringLiteral("Home"));
 
     QTest::mouseClick(row->findChild<QToolButton*>(), Qt::LeftButton);
     EXPECT_TRUE(wizard->choices().folders.empty());
@@ -94,7 +94,7 @@ TEST_F(SetupWizardTest, ASystemFolderIsRefusedWhenPickedAsTheLibraryFoldersPageR
     ASSERT_NE(step, nullptr);
 
     pickedFolders = {QStringLiteral("/dev/shm")};
-    answeredKinds = {QStringLiteral("Media")};
+    answeredKinds = {vlx::RootKind::Mixed};
     step->addSetupFolder();
 
     EXPECT_TRUE(wizard->choices().folders.empty());

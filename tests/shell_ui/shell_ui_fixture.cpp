@@ -36,7 +36,7 @@ ShellScreens ShellUiFixture::screens() {
         pickedFolders.pop_front();
         return next;
     };
-    result.folderQuestions.askKind = [this](QWidget*, const QString&) -> std::optional<QString> {
+    result.folderQuestions.askKind = [this](QWidget*, const QString&) -> std::optional<vlx::RootKind> {
         if (answeredKinds.empty()) return std::nullopt;
         auto next = answeredKinds.front();
         answeredKinds.pop_front();

@@ -35,7 +35,7 @@ protected:
     std::unique_ptr<ShellContext> shell;
     std::unique_ptr<QMainWindow> window;
     std::deque<std::optional<QString>> pickedFolders;
-    std::deque<std::optional<QString>> answeredKinds;
+    std::deque<std::optional<vlx::RootKind>> answeredKinds;
     int declined = 0;
 };
 

@@ -106,7 +106,7 @@ TEST_F(CorvantaHubTest, TheBodyFollowsTheRootsAndTheCommandsComeWithThePane) {
 
     LibraryRoot root;
     root.path = dir.filePath(u"TV"_s);
-    root.type = u"TV"_s;
+    root.type = StoredRootKind::fromText(u"TV"_s);
     ASSERT_TRUE(saveLibraryRoot(*database, root).has_value());
     ASSERT_TRUE(QTest::qWaitFor([&] { return hub->currentPage() != nullptr; }, 5000))
         << "the first root shows the pane";

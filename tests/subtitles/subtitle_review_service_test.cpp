@@ -55,7 +55,7 @@ public:
         database = test::openTestDatabase(dir.filePath(u"appdata"_s));
         LibraryRoot root;
         root.path = dir.path() + u"/Films"_s;
-        root.type = u"Movies"_s;
+        root.type = StoredRootKind::fromText(u"Movies"_s);
         ASSERT_TRUE(saveLibraryRoot(*database, root));
         video = test::writeFile(root.path, u"Film (2020)/Film (2020).mkv"_s, "video");
         sidecar = QFileInfo(video).path() + u"/Film (2020).en.srt"_s;

@@ -62,7 +62,7 @@ public:
         database = test::openTestDatabase(dir.filePath(u"appdata"_s));
         LibraryRoot root;
         root.path = dir.path() + u"/Shows"_s;
-        root.type = u"TV Shows"_s;
+        root.type = StoredRootKind::fromText(u"TV Shows"_s);
         ASSERT_TRUE(saveLibraryRoot(*database, root));
         video = test::writeFile(root.path, u"Show/Season 01/Show S01E01.mkv"_s, "video");
     }

@@ -31,7 +31,7 @@ public:
         database = test::openTestDatabase(dir.filePath(u"appdata"_s));
         LibraryRoot root;
         root.path = dir.path() + u"/Films"_s;
-        root.type = u"Movies"_s;
+        root.type = StoredRootKind::fromText(u"Movies"_s);
         ASSERT_TRUE(saveLibraryRoot(*database, root));
         video = test::writeFile(root.path, u"Film/Film.mkv"_s, "video");
         sidecar = QFileInfo(video).path() + u"/Film.en.srt"_s;

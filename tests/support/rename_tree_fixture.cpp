@@ -214,7 +214,7 @@ private:
 void addLibraryRoot(LibraryDatabase& database, const QString& root) {
     LibraryRootsCompanion row;
     row.path = root;
-    row.type = QStringLiteral("TV");
+    row.type = StoredRootKind::fromText(QStringLiteral("TV"));
     auto added = database.run([&](DbSession& session) { return insertCompanion<LibraryRoots>(session, row); });
     if (!added) qFatal("The rename tree could not store its library root: %s", qPrintable(added.error().message));
 }

@@ -31,7 +31,7 @@ inline QString killTestAppData(const QTemporaryDir& dir, const QString& rootFold
     auto database = openTestDatabase(appData);
     LibraryRoot root;
     root.path = dir.filePath(rootFolder);
-    root.type = rootType;
+    root.type = StoredRootKind::fromText(rootType);
     const auto saved = saveLibraryRoot(*database, root);
     (void)closeLibraryDatabase(database);
     EXPECT_TRUE(saved) << saved.error().message.toStdString();

@@ -73,7 +73,7 @@ protected:
     void addRoot(const QString& path) {
         LibraryRoot row;
         row.path = path;
-        row.type = u"Media"_s;
+        row.type = StoredRootKind::fromText(u"Media"_s);
         ASSERT_TRUE(saveLibraryRoot(*database, row).has_value());
     }
     QString put(const QString& relative) { return test::writeFile(root, relative, "video"); }

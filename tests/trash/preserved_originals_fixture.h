@@ -43,7 +43,7 @@ protected:
     void addRoot(const QString& folder) {
         LibraryRoot root;
         root.path = folder;
-        root.type = QStringLiteral("Movies");
+        root.type = StoredRootKind::fromText(QStringLiteral("Movies"));
         ASSERT_TRUE(saveLibraryRoot(*database, root).has_value());
     }
 

@@ -172,7 +172,7 @@ protected:
         ASSERT_TRUE(database->run([this](DbSession& session) {
             LibraryRootsCompanion row;
             row.path = root();
-            row.type = u"TV"_s;
+            row.type = StoredRootKind::fromText(u"TV"_s);
             return insertCompanion<LibraryRoots>(session, row);
         }));
     }

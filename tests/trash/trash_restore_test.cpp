@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(database->run([this](DbSession& session) {
             LibraryRootsCompanion root;
             root.path = this->root();
-            root.type = u"Movies"_s;
+            root.type = StoredRootKind::fromText(u"Movies"_s);
             return insertCompanion<LibraryRoots>(session, root);
         }));
     }

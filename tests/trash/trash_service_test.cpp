@@ -55,7 +55,7 @@ protected:
         auto added = database->run([&](DbSession& session) {
             LibraryRootsCompanion root;
             root.path = path;
-            root.type = u"TV"_s;
+            root.type = StoredRootKind::fromText(u"TV"_s);
             return insertCompanion<LibraryRoots>(session, root);
         });
         ASSERT_TRUE(added.has_value()) << added.error().message.toStdString();

@@ -57,7 +57,7 @@ protected:
         ASSERT_TRUE(database->run([this](DbSession& session) {
             LibraryRootsCompanion root;
             root.path = QString(dir.path() + u"/Films"_s);
-            root.type = u"Movies"_s;
+            root.type = StoredRootKind::fromText(u"Movies"_s);
             return insertCompanion<LibraryRoots>(session, root);
         }));
         // Two true copies of Heat, and two different files of Alien.

@@ -42,7 +42,7 @@ protected:
     void addRoot(const QString& path) {
         LibraryRoot libraryRoot;
         libraryRoot.path = path;
-        libraryRoot.type = QStringLiteral("Movie");
+        libraryRoot.type = StoredRootKind::fromText(QStringLiteral("Movie"));
         ASSERT_TRUE(saveLibraryRoot(*database(), libraryRoot));
     }
 

@@ -40,7 +40,7 @@ protected:
     void addRoot(const QString& relative) {
         LibraryRoot row;
         row.path = top + u'/' + relative;
-        row.type = u"Media"_s;
+        row.type = StoredRootKind::fromText(u"Media"_s);
         ASSERT_TRUE(saveLibraryRoot(*database, row).has_value());
     }
     // A file on disk with its library row.

@@ -23,7 +23,7 @@ using namespace Qt::StringLiterals;
 LibraryRoot root(const QString& path, const QString& type) {
     LibraryRoot made;
     made.path = path;
-    made.type = type;
+    made.type = StoredRootKind::fromText(type);
     return made;
 }
 

@@ -56,6 +56,22 @@ TEST_F(IntakeWalkTest, OnlyImportableVideosNamedByTheUserAreCounted) {
     }
 }
 
+TEST_F(IntakeWalkTest, AFileFromALibraryRootTakesTheRootsKind) {
+    put(QStringLiteral("Films/Show/Season 1/Show.S01E02.mkv"), "a");
+    put(QStringLiteral("Loose/Show/Season 1/Show.S01E03.mkv"), "b");
+    LibraryRoot films;
+    films.path = at(QStringLiteral("Films"));
+    films.type = RootKind::Movie;
+    ASSERT_TRUE(saveLibraryRoot(*database, films).has_value());
+
+    const auto run = runIntakeWalks(*database, {at(QStringLiteral("Films")), at(QStringLiteral("Loose"))});
+    ASSERT_TRUE(run.has_value()) << run.error().toStdString();
+    const auto rows = database->run([](DbSession& session) { return selectWhere<MediaItems>(session, "ORDER BY id"); });
+    ASSERT_TRUE(rows && rows->size() == 2u);
+    EXPECT_EQ((*rows)[0].type, YardItemType::Movie);
+    EXPECT_EQ((*rows)[1].type, YardItemType::Tv);
+}
+
 TEST_F(IntakeWalkTest, SecondIntakeOfAFolderAddsNothingAndCountsEveryFileAsAlready) {
     put(QStringLiteral("Drop/a.mkv"), "a");
     put(QStringLiteral("Drop/b.mkv"), "b");

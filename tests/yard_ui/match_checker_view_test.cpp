@@ -667,7 +667,7 @@ TEST_F(MatchCheckerDisagreeTest, APathMappingPickedOnTheCardPairsTheServersFiles
     jellyfin.setLibraryItems("lib1", {});
     LibraryRoot root;
     root.path = u"/media/films"_s;
-    root.type = u"Movie"_s;
+    root.type = StoredRootKind::fromText(u"Movie"_s);
     ASSERT_TRUE(saveLibraryRoot(*database, root));
 
     auto saved = database->run([](DbSession& session) { return allServerConnections(session); });

@@ -38,7 +38,7 @@ protected:
         store = std::make_unique<OrganiseChoicesStore>(dir.filePath(u"appdata"_s), clock);
         LibraryRoot root;
         root.path = lib;
-        root.type = u"TV"_s;
+        root.type = StoredRootKind::fromText(u"TV"_s);
         ASSERT_TRUE(saveLibraryRoot(*database(), root));
         show(new QWidget);
     }

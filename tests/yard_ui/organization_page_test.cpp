@@ -85,7 +85,7 @@ protected:
     void addRoot(const QString& relative) {
         LibraryRoot root;
         root.path = top + u'/' + relative;
-        root.type = u"Media"_s;
+        root.type = StoredRootKind::fromText(u"Media"_s);
         ASSERT_TRUE(saveLibraryRoot(*database(), root).has_value());
     }
     QString addFile(const QString& relative, const QString& status = u"OK"_s) {

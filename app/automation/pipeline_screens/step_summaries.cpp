@@ -117,10 +117,10 @@ QString renameSummary(const Json& settings) {
     return joined(parts, QStringLiteral("Auto-accept ≥0.80 confidence — click ✎ to tune."));
 }
 
-QString libraryLayout(const QString& type) {
-    if (type == QLatin1StringView("TV")) return QStringLiteral("<Show>\\Season NN");
-    if (type == QLatin1StringView("Movie")) return QStringLiteral("<Title (Year)>");
-    if (type == QLatin1StringView("Home")) return QStringLiteral("YYYY\\YYYY-MM by date taken");
+QString libraryLayout(RootKind kind) {
+    if (kind == RootKind::Tv) return QStringLiteral("<Show>\\Season NN");
+    if (kind == RootKind::Movie) return QStringLiteral("<Title (Year)>");
+    if (kind == RootKind::Home) return QStringLiteral("YYYY\\YYYY-MM by date taken");
     return QStringLiteral("TV Shows\\<Show>\\Season NN or Movies\\<Title (Year)>");
 }
 
@@ -131,7 +131,7 @@ QString moveSummary(const Json& settings, const StepSummarySources& sources) {
     const auto id = settingWholeNumber(settings, "libraryRootId");
     if (!id) return QString::fromUtf8(kMoveByType);
     for (const auto& root : sources.libraryRoots) {
-        if (root.id == *id) return root.path + QStringLiteral(" → ") + libraryLayout(root.type) + along;
+        if (root.id == *id) return root.path + QStringLiteral(" → ") + libraryLayout(root.type.value()) + along;
     }
     return QStringLiteral("Library root #") + QString::number(*id) +
            QStringLiteral(" (no longer exists — click ✎ to pick another)");

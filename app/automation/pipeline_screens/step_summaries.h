@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/tables/pipeline_step.h"
+#include "app/db/tables/root_kind_words.h"
 #include "app/naming/rules/rename_rule.h"
 
 #include <QList>
@@ -25,7 +26,7 @@ struct StepSummarySources {
     struct LibraryRootFacts {
         qint64 id = 0;
         QString path;
-        QString type;  // "TV", "Movie", "Home" or another
+        StoredRootKind type;
     };
     struct TranscodeProfileFacts {
         qint64 id = 0;

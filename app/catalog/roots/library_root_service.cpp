@@ -4,6 +4,7 @@
 #include "app/catalog/roots/root_refusal.h"
 #include "app/catalog/roots/root_rows.h"
 #include "app/catalog/roots/root_scan_launcher.h"
+#include "app/catalog/scan/episode_or_film.h"
 #include "app/catalog/scan/file_kinds.h"
 #include "app/catalog/scan/home_media_rows.h"
 #include "app/catalog/scan/path_access_guard.h"
@@ -46,7 +47,7 @@ void LibraryRootService::rebuildAllowedFolders() const {
     (void)collectAllowedRoots(services.guard, *services.database, services.settings, services.appDataFolder);
 }
 
-DbResult<std::optional<QString>> LibraryRootService::addLibraryRoot(const QString& path, const QString& kind) {
+DbResult<std::optional<QString>> LibraryRootService::addLibraryRoot(const QString& path, const StoredRootKind& kind) {
     auto roots = database().run([](DbSession& session) { return loadLibraryRoots(session); });
     if (!roots) return tl::make_unexpected(roots.error());
     QStringList stored;
@@ -91,7 +92,7 @@ DbResult<int> LibraryRootService::removeLibraryRoot(qint64 rootId, bool clean) {
                                     &deleteAllRows<IdentifyAttempts>}) {
                     if (auto cleared = clear(session); !cleared) return tl::make_unexpected(cleared.error());
                 }
-                const Json details{{"type", root ? Json(root->type.toStdString()) : Json()}, {"itemsRemoved", count}};
+                const Json details{{"type", root ? Json(root->type.text().toStdString()) : Json()}, {"itemsRemoved", count}};
                 if (auto audited = recordAuditIn(session, now, QStringLiteral("library_delete"),
                                                  root ? std::optional<QString>(root->path) : std::nullopt, details);
                     !audited) {
@@ -109,14 +110,14 @@ DbResult<int> LibraryRootService::removeLibraryRoot(qint64 rootId, bool clean) {
     });
 }
 
-DbResult<RootKindChangeResult> LibraryRootService::updateLibraryRootType(qint64 rootId, const QString& newKind) {
+DbResult<RootKindChangeResult> LibraryRootService::updateLibraryRootType(qint64 rootId, RootKind newKind) {
     return queue_.runExclusiveForRoot(rootId, [&]() -> DbResult<RootKindChangeResult> {
         RootKindChangeResult result;
         auto row = database().run([rootId](DbSession& session) { return readLibraryRootById(session, rootId); });
         if (!row) return tl::make_unexpected(row.error());
         if (!*row || (*row)->type == newKind) return result;
         const LibraryRoot root = **row;
-        const QString oldKind = root.type;
+        const RootKind oldKind = root.type.value();
         const bool wasScanning = scanner_.isRootScanRunning(rootId);
         scanner_.stopRootScan(rootId, ScanStop::retyped);
         call(hooks_.importHomeMoveSnapshotsOnce);
@@ -124,12 +125,12 @@ DbResult<RootKindChangeResult> LibraryRootService::updateLibraryRootType(qint64 
         const QDateTime now = clock_.now();
         auto converted = database().run([&](DbSession& session) {
             return session.transaction([&]() -> DbResult<void> {
-                if (newKind == QLatin1String("Home")) {
+                if (newKind == RootKind::Home) {
                     auto moved = moveRootRowsToHome(session, root.path, now);
                     if (!moved) return tl::make_unexpected(moved.error());
                     result.episodesMovedToHome = moved->first;
                     result.moviesMovedToHome = moved->second;
-                } else if (oldKind == QLatin1String("Home")) {
+                } else if (oldKind == RootKind::Home) {
                     auto putBack = restoreRootFromHome(session, root.path, now);
                     if (!putBack) return tl::make_unexpected(putBack.error());
                     result.episodesPutBack = putBack->episodes;
@@ -150,12 +151,17 @@ DbResult<RootKindChangeResult> LibraryRootService::updateLibraryRootType(qint64 
         if (moved > 0 || putBack > 0) {
             qInfo().noquote() << QStringLiteral(
                                      "updateLibraryRootType: %1 is now %2 \u2014 %3 moved to Home media, %4 put back")
-                                     .arg(root.path, newKind)
+                                     .arg(root.path, wordText(newKind))
                                      .arg(moved)
                                      .arg(putBack);
             call(hooks_.refreshStatsCache);
         }
-        if (wasScanning || oldKind == QLatin1String("Home")) {
+        // A root that leaves Home needs a scan for what the snapshots did not
+        // cover; one whose kind now decides its videos differently (TV, Movies
+        // or Mixed) needs one to file them as the new kind says.
+        const bool videosRefiled = newKind != RootKind::Home && oldKind != RootKind::Home &&
+                                   videoKindDeclaredBy(oldKind) != videoKindDeclaredBy(newKind);
+        if (wasScanning || oldKind == RootKind::Home || videosRefiled) {
             auto again = database().run([rootId](DbSession& session) { return readLibraryRootById(session, rootId); });
             if (again && *again) {
                 launcher_.startScan(**again);

@@ -65,7 +65,7 @@ public:
     // Yields nothing when added, or the refusal of checkLibraryRootChoice (a
     // system folder, or a root already, inside one or holding one); an error
     // when it could not be saved.
-    DbResult<std::optional<QString>> addLibraryRoot(const QString& path, const QString& kind);
+    DbResult<std::optional<QString>> addLibraryRoot(const QString& path, const StoredRootKind& kind);
 
     // Takes the root out of the library; with `clean` the rows imported from
     // it go too. Files are never touched. Yields the number of library items
@@ -74,7 +74,10 @@ public:
 
     // Changes the root's kind, moving its rows into Home media or putting
     // its Home snapshots back when the change goes into or out of "Home".
-    DbResult<RootKindChangeResult> updateLibraryRootType(qint64 rootId, const QString& newKind);
+    // The root is scanned again when a scan of it was running, when it left
+    // Home, or when its new kind files its videos differently (between TV,
+    // Movies and Mixed), so that its rows follow the new kind at once.
+    DbResult<RootKindChangeResult> updateLibraryRootType(qint64 rootId, RootKind newKind);
 
     // What making the root a Home root would move; nothing for a root that is gone.
     DbResult<HomeMoveCount> countHomeMoveCandidates(qint64 rootId);

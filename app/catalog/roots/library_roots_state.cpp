@@ -68,7 +68,7 @@ QDateTime LibraryRootsState::now() const {
     return services_.clock.now();
 }
 
-void LibraryRootsState::addRoot(const QString& path, const QString& kind, std::function<void(const AddOutcome&)> added,
+void LibraryRootsState::addRoot(const QString& path, RootKind kind, std::function<void(const AddOutcome&)> added,
                                 std::function<void(const RootScanResult&)> scanEnded) {
     struct Added {
         AddOutcome outcome;
@@ -130,7 +130,7 @@ void LibraryRootsState::countHomeMoveCandidates(qint64 rootId,
         [&roots, rootId](std::stop_token) { return roots.countHomeMoveCandidates(rootId); }, std::move(done));
 }
 
-void LibraryRootsState::changeKind(qint64 rootId, const QString& kind,
+void LibraryRootsState::changeKind(qint64 rootId, RootKind kind,
                                    std::function<void(const DbResult<RootKindChangeResult>&)> done) {
     changingKind_.insert(rootId);
     Q_EMIT changed();

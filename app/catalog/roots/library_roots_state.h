@@ -92,14 +92,14 @@ public:
     // network share (a root saved brings the derived states up to date,
     // see refreshLibraryProviders); when its first scan runs, `scanEnded` (may be empty)
     // gets the scan's result once it ends (nothing when the scan failed).
-    void addRoot(const QString& path, const QString& kind, std::function<void(const AddOutcome&)> added,
+    void addRoot(const QString& path, RootKind kind, std::function<void(const AddOutcome&)> added,
                  std::function<void(const RootScanResult&)> scanEnded);
     // Takes the root out of the library (with `clean` its rows too); it is
     // marked as removing until the removal ends. Yields the items deleted.
     void removeRoot(qint64 rootId, bool clean, std::function<void(const DbResult<int>&)> done);
     void countHomeMoveCandidates(qint64 rootId, std::function<void(const DbResult<HomeMoveCount>&)> done);
     // Changes the root's kind; it is marked until the change ends.
-    void changeKind(qint64 rootId, const QString& kind,
+    void changeKind(qint64 rootId, RootKind kind,
                     std::function<void(const DbResult<RootKindChangeResult>&)> done);
     // Scans the root with missing-file detection, keeping its progress here;
     // nothing while this screen scans it already. A scan that fails clears

@@ -4,6 +4,7 @@
 #include "app/catalog/maintenance/library_entry_updates.h"
 #include "app/catalog/names/home_video_routing.h"
 #include "app/catalog/names/media_name_parser.h"
+#include "app/catalog/scan/episode_or_film.h"
 #include "app/catalog/scan/file_kinds.h"
 #include "app/catalog/scan/scan_rows.h"
 #include "app/catalog/scan/scan_storage.h"
@@ -184,21 +185,12 @@ DbResult<int> moveHomeItemsToLibrary(DbSession& session, const std::vector<Libra
         if (!restored) return tl::make_unexpected(restored.error());
         auto roots = loadLibraryRoots(session);
         if (!roots) return tl::make_unexpected(roots.error());
-        QStringList rootPaths;
-        for (const LibraryRoot& root : *roots) rootPaths << root.path;
         int moved = static_cast<int>(restored->size());
         for (const LibraryMediaItem& item : items) {
             if (restored->contains(item.filePath)) continue;
-            // As a scan of its root would file it: by the root's kind, else by
-            // its name and the folders below the root.
-            const std::optional<QString> rootPath = rootContainingPath(item.filePath, rootPaths);
-            const auto root = std::find_if(roots->begin(), roots->end(),
-                                           [&](const LibraryRoot& each) { return rootPath && each.path == *rootPath; });
-            const QString belowRoot = rootPath ? pathBelowRoot(item.filePath, *rootPath) : item.filePath;
-            const std::optional<MediaKind> declared =
-                root != roots->end() ? declaredVideoKind(root->type) : std::nullopt;
-            const MediaKind kind = declared ? *declared : guessMediaKind(item.fileName, belowRoot);
-            const ParsedContext parsed = parseAs(kind, item.fileName, belowRoot);
+            // As a scan of its root would file it, and read as it would be.
+            const auto [kind, namesPath] = episodeOrFilmIn(*roots, item.fileName, item.filePath);
+            const ParsedContext parsed = parseAs(kind, item.fileName, namesPath);
             QString showName = parsed.showName.trimmed();
             if (showName.isEmpty()) showName = QFileInfo(item.fileName).completeBaseName();
             DbResult<SaveOutcome> saved;

@@ -51,56 +51,54 @@ std::pair<QString, QString> lastTwoNames(const QString& folderPath) {
 
 const std::vector<RootKindChoice>& rootKindChoices() {
     static const std::vector<RootKindChoice> choices{
-        {QStringLiteral("TV"), QStringLiteral("TV shows"),
+        {RootKind::Tv, QStringLiteral("TV shows"),
          QStringLiteral("Episodes, in show and season folders. Each file is matched to a series.")},
-        {QStringLiteral("Movie"), QStringLiteral("Movies"),
+        {RootKind::Movie, QStringLiteral("Movies"),
          QStringLiteral("One film per file or folder. Each file is matched to a film.")},
-        {QStringLiteral("Home"), QStringLiteral("Home media"),
+        {RootKind::Home, QStringLiteral("Home media"),
          QStringLiteral("Your own photos and videos. Nothing here is looked up or matched.")},
-        {QStringLiteral("Media"), QStringLiteral("Mixed"),
+        {RootKind::Mixed, QStringLiteral("Mixed"),
          QStringLiteral("A bit of everything. VLX decides file by file.")},
     };
     return choices;
 }
 
-QString guessRootKind(const QString& folderPath) {
+StoredRootKind guessRootKind(const QString& folderPath) {
     const auto [name, parent] = lastTwoNames(folderPath);
-    if (name.contains(homeVideoFolderPattern())) return QStringLiteral("Home");
-    if (name.contains(photoFolderPattern())) return QStringLiteral("Home");
-    if (dateFolderPattern().match(name).hasMatch()) return QStringLiteral("Home");
-    if (parent.contains(photoFolderPattern())) return QStringLiteral("Home");
-    if (isMovieWord(name)) return QStringLiteral("Movie");
-    if (isTvWord(name)) return QStringLiteral("TV");
-    if (containsAny(name, {"image", "music", "audio", "podcast"})) return QStringLiteral("Media");
-    if (isMovieWord(parent)) return QStringLiteral("Movie");
-    if (isTvWord(parent)) return QStringLiteral("TV");
-    return QStringLiteral("All");
+    if (name.contains(homeVideoFolderPattern())) return RootKind::Home;
+    if (name.contains(photoFolderPattern())) return RootKind::Home;
+    if (dateFolderPattern().match(name).hasMatch()) return RootKind::Home;
+    if (parent.contains(photoFolderPattern())) return RootKind::Home;
+    if (isMovieWord(name)) return RootKind::Movie;
+    if (isTvWord(name)) return RootKind::Tv;
+    if (containsAny(name, {"image", "music", "audio", "podcast"})) return RootKind::Mixed;
+    if (isMovieWord(parent)) return RootKind::Movie;
+    if (isTvWord(parent)) return RootKind::Tv;
+    return StoredRootKind::fromText(QStringLiteral("All"));
 }
 
-QString defaultRootKindFor(const QString& folderPath) {
-    const QString guess = guessRootKind(folderPath);
+RootKind defaultRootKindFor(const QString& folderPath) {
+    const StoredRootKind guess = guessRootKind(folderPath);
     const auto& choices = rootKindChoices();
-    const bool pickable = std::any_of(choices.begin(), choices.end(),
-                                      [&](const RootKindChoice& choice) { return choice.value == guess; });
-    return pickable ? guess : QStringLiteral("Media");
+    const bool pickable = std::any_of(choices.begin(), choices.end(), [&](const RootKindChoice& choice) {
+        return StoredRootKind(choice.kind).text() == guess.text();
+    });
+    return pickable ? guess.value() : RootKind::Mixed;
 }
 
-QString rootKindLabel(const QString& storedKind) {
-    if (storedKind == QLatin1String("All")) return QStringLiteral("Mixed");
+QString rootKindLabel(const StoredRootKind& kind) {
     for (const RootKindChoice& choice : rootKindChoices()) {
-        if (choice.value == storedKind) return choice.label;
+        if (choice.kind == kind.value()) return choice.label;
     }
-    return storedKind;
+    return kind.text();
 }
 
-bool coveredByTvScan(const QString& storedKind) {
-    return storedKind == QLatin1String("TV") || storedKind == QLatin1String("All") ||
-           storedKind == QLatin1String("Media");
+bool coveredByTvScan(RootKind kind) {
+    return kind == RootKind::Tv || kind == RootKind::Mixed;
 }
 
-bool coveredByMovieScan(const QString& storedKind) {
-    return storedKind == QLatin1String("Movie") || storedKind == QLatin1String("All") ||
-           storedKind == QLatin1String("Media");
+bool coveredByMovieScan(RootKind kind) {
+    return kind == RootKind::Movie || kind == RootKind::Mixed;
 }
 
 }  // namespace vlx

@@ -69,8 +69,8 @@ DbResult<int> deleteHomeMoveSnapshotsUnder(DbSession& session, const QString& ro
     return deleteHomeMoveSnapshotsUnderFolder(session, canonicalLibraryPath(rootPath));
 }
 
-DbResult<int> setLibraryRootKind(DbSession& session, qint64 rootId, const QString& kind) {
-    return session.write("UPDATE library_roots SET type = ? WHERE id = ?", {kind, rootId},
+DbResult<int> setLibraryRootKind(DbSession& session, qint64 rootId, RootKind kind) {
+    return session.write("UPDATE library_roots SET type = ? WHERE id = ?", {toSqlValue(kind), rootId},
                          {{QStringLiteral("library_roots"), TableChangeKind::Update}});
 }
 

@@ -31,7 +31,7 @@ DbResult<int> deleteRowsUnderRoot(DbSession& session, const QString& rootPath);
 DbResult<int> deleteHomeMoveSnapshotsUnder(DbSession& session, const QString& rootPath);
 
 // Sets a root's kind; yields the rows changed.
-DbResult<int> setLibraryRootKind(DbSession& session, qint64 rootId, const QString& kind);
+DbResult<int> setLibraryRootKind(DbSession& session, qint64 rootId, RootKind kind);
 
 struct RestoredFromHome {
     int episodes = 0;

@@ -54,10 +54,10 @@ std::optional<QString> scanBatchSummaryText(const ScanBatchSummary& summary) {
 
 namespace {
 
-std::vector<LibraryRoot> rootsOfKinds(const std::vector<LibraryRoot>& roots, bool (*covered)(const QString&)) {
+std::vector<LibraryRoot> rootsOfKinds(const std::vector<LibraryRoot>& roots, bool (*covered)(RootKind)) {
     std::vector<LibraryRoot> kept;
     std::copy_if(roots.begin(), roots.end(), std::back_inserter(kept),
-                 [covered](const LibraryRoot& root) { return covered(root.type); });
+                 [covered](const LibraryRoot& root) { return covered(root.type.value()); });
     return kept;
 }
 

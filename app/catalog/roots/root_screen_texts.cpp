@@ -133,13 +133,14 @@ LibraryNoticeText addFailedNotice(const QString& name, const QString& error) {
     return errorNotice(QStringLiteral("Could not add ") + quoted(name), QStringLiteral("Nothing was added."), error);
 }
 
-LibraryNoticeText addedOnSettingsPageNotice(const QString& name, const QString& kind) {
+LibraryNoticeText addedOnSettingsPageNotice(const QString& name, RootKind kind) {
     return libraryNotice(LibraryNoticeLevel::info, QStringLiteral("Added ") + name + QStringLiteral(" as ") +
                                                        rootKindLabel(kind) + QStringLiteral(". Scanning it now."));
 }
 
-LibraryNoticeText addedOnStoragePageNotice(const QString& name, const QString& kind) {
-    return libraryNotice(LibraryNoticeLevel::info, QStringLiteral("Added ") + name + QStringLiteral(" as ") + kind);
+LibraryNoticeText addedOnStoragePageNotice(const QString& name, RootKind kind) {
+    return libraryNotice(LibraryNoticeLevel::info,
+                         QStringLiteral("Added ") + name + QStringLiteral(" as ") + wordText(kind));
 }
 
 LibraryNoticeText networkShareNotice() {
@@ -177,7 +178,7 @@ LibraryNoticeText sectionRemovalFailedNotice(const QString& name, const QString&
                        error);
 }
 
-std::optional<LibraryNoticeText> kindChangedNotice(const QString& name, const QString& newKind,
+std::optional<LibraryNoticeText> kindChangedNotice(const QString& name, RootKind newKind,
                                                    const RootKindChangeResult& result) {
     if (!result.changed) return std::nullopt;
     QStringList sentences;

@@ -71,9 +71,9 @@ LibraryNoticeText alreadyManagedNotice(const QString& name);
 LibraryNoticeText addRefusedNotice(const QString& refusal);
 LibraryNoticeText addFailedNotice(const QString& name, const QString& error);
 // After an add on the Corvanta settings page: the kind by its label, and that it is being scanned.
-LibraryNoticeText addedOnSettingsPageNotice(const QString& name, const QString& kind);
+LibraryNoticeText addedOnSettingsPageNotice(const QString& name, RootKind kind);
 // After an add on the Corvanta Storage page: the kind by its stored value.
-LibraryNoticeText addedOnStoragePageNotice(const QString& name, const QString& kind);
+LibraryNoticeText addedOnStoragePageNotice(const QString& name, RootKind kind);
 LibraryNoticeText networkShareNotice();
 
 LibraryNoticeText libraryPageRemovedNotice(bool clean, int itemsDeleted);
@@ -82,7 +82,7 @@ LibraryNoticeText sectionRemovedNotice(bool clean, int itemsDeleted);
 LibraryNoticeText sectionRemovalFailedNotice(const QString& name, const QString& error);
 
 // Nothing when the kind did not change.
-std::optional<LibraryNoticeText> kindChangedNotice(const QString& name, const QString& newKind,
+std::optional<LibraryNoticeText> kindChangedNotice(const QString& name, RootKind newKind,
                                                    const RootKindChangeResult& result);
 LibraryNoticeText kindChangeFailedNotice(const QString& name, const QString& error);
 

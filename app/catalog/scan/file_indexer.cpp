@@ -4,6 +4,7 @@
 #include "app/catalog/names/media_name_parser.h"
 #include "app/catalog/names/name_keys.h"
 #include "app/catalog/names/title_similarity.h"
+#include "app/catalog/scan/episode_or_film.h"
 #include "app/catalog/scan/file_kinds.h"
 #include "app/catalog/scan/home_media_rows.h"
 #include "app/catalog/scan/last_folder_value.h"
@@ -115,7 +116,7 @@ void FileIndexer::indexOneFile(const WalkedFile& walked) {
 }
 
 Result<bool> FileIndexer::indexMediaFile(const ScannedFile& file, bool isVideo) {
-    const bool homeRoot = context_.rootKind == QLatin1String("Home");
+    const bool homeRoot = context_.rootKind == RootKind::Home;
     const bool isMediaItem = context_.lookups.mediaItemPaths.contains(file.canonical);
     if (!isVideo || homeRoot) {
         if (isMediaItem) return true;
@@ -150,16 +151,16 @@ Result<bool> FileIndexer::indexMediaFile(const ScannedFile& file, bool isVideo) 
     // The names read only the folders below the root, taken once a name is
     // read (a known file that did not change needs none). A TV or film root
     // says what its files are before any name does; a mixed one leaves it to
-    // what the name says, guessed once for every use below.
+    // what the name says, decided once for every use below.
     std::optional<QString> below;
     const auto belowRoot = [&]() -> const QString& {
         if (!below) below = context_.belowRoot(file.path);
         return *below;
     };
     const std::optional<MediaKind> declared = context_.declaredKind();
-    std::optional<MediaKind> guessed = declared;
+    std::optional<MediaKind> guessed;
     const auto guessedKind = [&] {
-        if (!guessed) guessed = guessMediaKind(file.name, belowRoot());
+        if (!guessed) guessed = episodeOrFilm(context_.rootKind, file.name, file.path, context_.rootPath);
         return *guessed;
     };
     const auto snapshot = context_.lookups.existing.constFind(file.canonical);
@@ -181,7 +182,7 @@ Result<bool> FileIndexer::indexMediaFile(const ScannedFile& file, bool isVideo) 
         }
         // The folders first: they settle most files without parsing the name.
         const auto pathSaysTv = [&] {
-            if (declared) return *declared == MediaKind::TV;
+            if (declared) return guessedKind() == MediaKind::TV;
             const FolderVerdicts folders = folderVerdictsOf(file);
             return folders.season || (!folders.film && guessedKind() == MediaKind::TV);
         }();
@@ -209,7 +210,7 @@ Result<bool> FileIndexer::indexMediaFile(const ScannedFile& file, bool isVideo) 
         bool skipSeries = false;
         if (yearWithoutSeason && !seasonFolder) {
             skipSeries = true;
-        } else if ((context_.rootKind == QLatin1String("Movie") || filmFolder) && !explicitEpisode && !seasonFolder) {
+        } else if (filmFolder && !explicitEpisode && !seasonFolder) {
             skipSeries = true;
         }
         kind = verifiedKind(showName, kind, skipFilm, skipSeries);

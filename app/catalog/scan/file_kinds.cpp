@@ -243,10 +243,4 @@ bool isInsideFolder(const QString& path, const QString& folder) {
     return path.size() > prefix.size() && path.startsWith(prefix);
 }
 
-std::optional<MediaKind> declaredVideoKind(const QString& rootType) {
-    if (rootType == QLatin1String("TV")) return MediaKind::TV;
-    if (rootType == QLatin1String("Movie")) return MediaKind::Movie;
-    return std::nullopt;
-}
-
 }  // namespace vlx

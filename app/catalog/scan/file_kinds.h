@@ -22,10 +22,6 @@ QString fileExtension(const QString& path);
 // for an extension (any case, dot included).
 QString classifyFileByExtension(const QString& extension);
 bool isBlockedExtension(const QString& extension);
-// What a library root of this type says its videos are: episodes in a "TV"
-// root, films in a "Movie" root, before any name does; none for the other
-// types, where each name and the folders below the root decide.
-std::optional<MediaKind> declaredVideoKind(const QString& rootType);
 // The files the scan indexes, by their extension.
 enum class IndexedFileKind { video, audio, image };
 // The kind of a path's extension when it is not blocked and is a video,

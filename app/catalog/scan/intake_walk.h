@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/media_items.h"
 
 #include <QHash>
@@ -30,10 +31,12 @@ struct IntakeCounters {
 
 IntakeCounters addIntakeCounters(const IntakeCounters& first, const IntakeCounters& second);
 
-// What the Switching Yard holds already, as the walk sees it.
+// What the Switching Yard holds already, as the walk sees it, and the
+// library's roots, whose kinds say what a file in one of them is.
 struct IntakeKnown {
     QSet<QString> paths;                 // canonical paths
     QHash<QString, QStringList> hashes;  // content hash -> canonical paths that hold it
+    std::vector<LibraryRoot> libraryRoots;
     void add(const QString& canonicalPath, const QString& hash);
 };
 

@@ -99,9 +99,14 @@ RootScanResult refused(const QString& title, const QString& detail) {
     return result;
 }
 
-QString rootKindOf(const QString& type) {
-    if (type == QLatin1String("TV") || type == QLatin1String("Movie") || type == QLatin1String("Home")) return type;
-    return QStringLiteral("Media");
+// A kind this version does not know (written by another one, or by hand) is
+// scanned as Mixed, and the log says so.
+RootKind scannedKindOf(const LibraryRoot& root) {
+    if (root.type != RootKind::Unrecognised) return root.type.value();
+    qWarning().noquote() << QStringLiteral("scanLibraryRoot: %1 has the kind \"%2\", which this version does not know; "
+                                           "its files are sorted as in a Mixed root")
+                                .arg(root.path, root.type.text());
+    return RootKind::Mixed;
 }
 
 // Runs a follow-up step, logging its failure with `what`.
@@ -320,7 +325,7 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
     ScanContext context(services_, handle.buffers);
     context.kindVerifier = kindVerifier();
     context.root = root;
-    context.rootKind = rootKindOf(root.type);
+    context.rootKind = scannedKindOf(root);
     context.rootPath = rootPath;
     context.stop = stop;
 
@@ -375,7 +380,7 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
 
 void LibraryScanner::prepareScan(ScanContext& context, const QString& rootPath, const LibraryScanHooks& hooks) {
     LibraryDatabase& database = *services_.database;
-    if (context.rootKind == QLatin1String("Home")) {
+    if (context.rootKind == RootKind::Home) {
         followUp(QStringLiteral("scanLibraryRoot: home boundary sweep failed — "), [&] {
             const auto moved = must(database.run([rootPath, now = services_.clock.now()](DbSession& session) {
                 return moveRootRowsToHome(session, rootPath, now);
@@ -395,7 +400,7 @@ void LibraryScanner::prepareScan(ScanContext& context, const QString& rootPath, 
     // What the workers look up is read while the walk starts listing.
     context.lookupRead.start([&context, database = services_.database, rootPath]() -> DbResult<void> {
         auto read = database->run([&](DbSession& session) {
-            return readScanLookups(session, rootPath, context.rootKind == QLatin1String("Home"));
+            return readScanLookups(session, rootPath, context.rootKind == RootKind::Home);
         });
         if (!read) return tl::make_unexpected(read.error());
         if (read->junkRowsRemoved > 0) {

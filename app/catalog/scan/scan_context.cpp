@@ -1,7 +1,7 @@
 #include "app/catalog/scan/scan_context.h"
 
 #include "app/catalog/library_paths.h"
-#include "app/catalog/scan/file_kinds.h"
+#include "app/catalog/scan/episode_or_film.h"
 #include "app/core/error_handlers.h"
 
 namespace vlx {
@@ -31,7 +31,7 @@ QString ScanContext::belowRoot(const QString& path) const {
 }
 
 std::optional<MediaKind> ScanContext::declaredKind() const {
-    return declaredVideoKind(rootKind);
+    return videoKindDeclaredBy(rootKind);
 }
 
 DbResult<void> BackgroundRead::result() {

@@ -58,7 +58,8 @@ struct ScanContext {
     std::shared_ptr<MediaKindVerifier> kindVerifier;
 
     LibraryRoot root;
-    QString rootKind;  // "TV", "Movie", "Home" or "Media"
+    // The root's kind; a kind this version does not know is scanned as Mixed.
+    RootKind rootKind = RootKind::Mixed;
     // The canonical folder the walk starts at: every walked path begins with it.
     QString rootPath;
     bool onlineMode = true;

@@ -16,7 +16,7 @@ namespace vlx {
 // the question of what the folder holds. Tests hand in their own answers.
 struct LibraryFolderQuestions {
     std::function<std::optional<QString>(QWidget* parent, const QString& title)> pickFolder;
-    std::function<std::optional<QString>(QWidget* parent, const QString& path)> askKind;
+    std::function<std::optional<RootKind>(QWidget* parent, const QString& path)> askKind;
     // The standard folder picker and the "What is in ...?" dialog.
     static LibraryFolderQuestions standard();
 };

@@ -24,14 +24,15 @@ namespace vlx {
 
 namespace {
 
-QList<ComboOption> kindOptions(const QString& storedKind) {
-    // An older root stored as "All" keeps that value for Mixed, so choosing
+QList<ComboOption> kindOptions(const StoredRootKind& stored) {
+    // An older root stored as "All" keeps that word for Mixed, so choosing
     // Mixed on it changes nothing.
-    const QString mixed = storedKind == QLatin1String("All") ? QStringLiteral("All") : QStringLiteral("Media");
-    return {comboOption(QStringLiteral("TV"), QStringLiteral("TV shows")),
-            comboOption(QStringLiteral("Movie"), QStringLiteral("Movies")),
-            comboOption(QStringLiteral("Home"), QStringLiteral("Home media")),
-            comboOption(mixed, QStringLiteral("Mixed"))};
+    QList<ComboOption> options;
+    for (const RootKindChoice& choice : rootKindChoices()) {
+        const QString value = choice.kind == stored.value() ? stored.text() : wordText(choice.kind);
+        options.append(comboOption(value, choice.label));
+    }
+    return options;
 }
 
 QToolButton* rootRowButton(const QString& tooltip) {
@@ -50,10 +51,10 @@ bool sameRootRows(const std::vector<LibraryRoot>& a, const std::vector<LibraryRo
     });
 }
 
-QString rootKindIconName(const QString& storedKind) {
-    if (storedKind == QLatin1String("TV")) return QStringLiteral("tv");
-    if (storedKind == QLatin1String("Movie")) return QStringLiteral("movie");
-    if (storedKind == QLatin1String("Home")) return QStringLiteral("camera");
+QString rootKindIconName(RootKind kind) {
+    if (kind == RootKind::Tv) return QStringLiteral("tv");
+    if (kind == RootKind::Movie) return QStringLiteral("movie");
+    if (kind == RootKind::Home) return QStringLiteral("camera");
     return QStringLiteral("media");
 }
 
@@ -74,7 +75,7 @@ LibraryRootRow::LibraryRootRow(const LibraryRoot& root, Actions actions, QWidget
       icon_(new QLabel),
       name_(new ElidedLabel(rootDisplayName(root.path), 1)),
       path_(new ElidedLabel(root.path, 1)),
-      kind_(comboBox(root.type, kindOptions(root.type), actions.kindChosen)),
+      kind_(comboBox(root.type.text(), kindOptions(root.type), actions.kindChosen)),
       lastScan_(new QLabel),
       status_(new ElidedLabel(QString(), 1)),
       rescan_(
@@ -128,7 +129,7 @@ void LibraryRootRow::refresh(const LibraryRootsState& state) {
     const std::optional<RootScanProgress> shared = state.scanState().progress(id);
     const auto local = state.localProgress(id);
 
-    kind_->setValue(root_.type);
+    kind_->setValue(root_.type.text());
     kind_->setEnabled(!busy);
     lastScan_->setToolTip(vlx::lastScanLabel(root_.lastScan, state.now()));
 
@@ -159,7 +160,7 @@ void LibraryRootRow::refresh(const LibraryRootsState& state) {
 void LibraryRootRow::restyle() {
     const AppPalette palette = paletteOf(this);
     const qreal ratio = devicePixelRatioF();
-    icon_->setPixmap(tintedPixmap(appIcon(rootKindIconName(root_.type)), palette.textSecondaryColor(), 20, ratio));
+    icon_->setPixmap(tintedPixmap(appIcon(rootKindIconName(root_.type.value())), palette.textSecondaryColor(), 20, ratio));
     name_->setFont(fontOfSize(13, QFont::Bold));
     path_->setFont(fontOfSize(11));
     setTextColour(path_, palette.textSecondaryColor());

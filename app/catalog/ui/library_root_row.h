@@ -70,7 +70,7 @@ private:
 bool sameRootRows(const std::vector<LibraryRoot>& a, const std::vector<LibraryRoot>& b);
 
 // The icon name of a root's kind ("tv", "movie", "camera" for Home, "media").
-QString rootKindIconName(const QString& storedKind);
+QString rootKindIconName(RootKind kind);
 // A small ring with "Removing…", shown while a root is being removed.
 QWidget* makeRemovingMark(QWidget* parent = nullptr);
 

@@ -129,7 +129,8 @@ void LibraryRootsSection::showRoots() {
     for (const LibraryRoot& root : roots) {
         LibraryRootRow::Actions actions;
         actions.kindChosen = [this, root](const QString& kind) {
-            changeRootKindFromSettingsSection(this, *state_, questions_, root, kind, [this, id = root.id] {
+            const RootKind chosen = StoredRootKind::fromText(kind).value();
+            changeRootKindFromSettingsSection(this, *state_, questions_, root, chosen, [this, id = root.id] {
                 if (LibraryRootRow* shown = rowFor(id)) shown->refresh(*state_);
             });
         };

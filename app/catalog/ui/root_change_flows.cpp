@@ -44,7 +44,7 @@ void removeRootFrom(RemovalPlace place, QWidget* view, LibraryRootsState& state,
 }
 
 void changeKind(const QPointer<QWidget>& guard, LibraryRootsState& state, const LibraryRoot& root,
-                const QString& newKind) {
+                RootKind newKind) {
     state.changeKind(
         root.id, newKind,
         [guard, &state, name = rootDisplayName(root.path), newKind](const DbResult<RootKindChangeResult>& changed) {
@@ -73,10 +73,10 @@ void removeRootFromSettingsSection(QWidget* view, LibraryRootsState& state, cons
 }
 
 void changeRootKindFromSettingsSection(QWidget* view, LibraryRootsState& state, const LibraryRootQuestions& questions,
-                                       LibraryRoot root, const QString& newKind, std::function<void()> declined) {
-    if (newKind == root.type || state.isBusy(root.id)) return;
+                                       LibraryRoot root, RootKind newKind, std::function<void()> declined) {
+    if (root.type == newKind || state.isBusy(root.id)) return;
     const QPointer<QWidget> guard(view);
-    if (newKind != QLatin1String("Home") || root.type == QLatin1String("Home")) {
+    if (newKind != RootKind::Home || root.type == RootKind::Home) {
         changeKind(guard, state, root, newKind);
         return;
     }

@@ -32,7 +32,7 @@ void removeRootFromSettingsSection(QWidget* view, LibraryRootsState& state, cons
 // views. `declined` is called when the user says no, so the row can show the
 // stored kind again.
 void changeRootKindFromSettingsSection(QWidget* view, LibraryRootsState& state, const LibraryRootQuestions& questions,
-                                       LibraryRoot root, const QString& newKind, std::function<void()> declined);
+                                       LibraryRoot root, RootKind newKind, std::function<void()> declined);
 
 // The rescan button of a row, and "Scan all"; each ends with its notice.
 void rescanRootFromSettingsSection(QWidget* view, LibraryRootsState& state, LibraryRoot root);

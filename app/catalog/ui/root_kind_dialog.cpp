@@ -63,7 +63,7 @@ RootKindDialog::RootKindDialog(const QString& path, QWidget* parent)
         optionLayout->setContentsMargins(0, 2, 0, 2);
         optionLayout->setSpacing(0);
         auto* radio = new QRadioButton(choice.label);
-        radio->setProperty("kind", choice.value);
+        radio->setProperty("kind", wordText(choice.kind));
         QFont bold = radio->font();
         bold.setBold(true);
         radio->setFont(bold);
@@ -86,23 +86,24 @@ RootKindDialog::RootKindDialog(const QString& path, QWidget* parent)
     add_->setDefault(true);
 }
 
-QString RootKindDialog::selectedKind() const {
+std::optional<RootKind> RootKindDialog::selectedKind() const {
     QAbstractButton* checked = choices_->checkedButton();
-    return checked ? checked->property("kind").toString() : QString();
+    if (!checked) return std::nullopt;
+    return StoredRootKind::fromText(checked->property("kind").toString()).value();
 }
 
-void RootKindDialog::selectKind(const QString& kind) {
+void RootKindDialog::selectKind(RootKind kind) {
     if (QAbstractButton* choice = choiceFor(kind)) choice->setChecked(true);
 }
 
-QAbstractButton* RootKindDialog::choiceFor(const QString& kind) const {
+QAbstractButton* RootKindDialog::choiceFor(RootKind kind) const {
     for (QAbstractButton* button : choices_->buttons()) {
-        if (button->property("kind").toString() == kind) return button;
+        if (button->property("kind").toString() == wordText(kind)) return button;
     }
     return nullptr;
 }
 
-std::optional<QString> askRootKind(QWidget* parent, const QString& path) {
+std::optional<RootKind> askRootKind(QWidget* parent, const QString& path) {
     RootKindDialog dialog(path, parent);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.selectedKind();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/db/tables/root_kind_words.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -18,10 +20,10 @@ class RootKindDialog : public QDialog {
 public:
     explicit RootKindDialog(const QString& path, QWidget* parent = nullptr);
 
-    QString selectedKind() const;
-    void selectKind(const QString& kind);
-    // The choice of a stored kind value ("TV", "Movie", "Home", "Media").
-    QAbstractButton* choiceFor(const QString& kind) const;
+    // Nothing while no choice is checked.
+    std::optional<RootKind> selectedKind() const;
+    void selectKind(RootKind kind);
+    QAbstractButton* choiceFor(RootKind kind) const;
     QPushButton* addButton() const { return add_; }
     QPushButton* cancelButton() const { return cancel_; }
 
@@ -32,6 +34,6 @@ private:
 };
 
 // Opens the dialog and waits; the chosen kind, or nothing when cancelled.
-std::optional<QString> askRootKind(QWidget* parent, const QString& path);
+std::optional<RootKind> askRootKind(QWidget* parent, const QString& path);
 
 }  // namespace vlx

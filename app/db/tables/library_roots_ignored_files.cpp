@@ -53,7 +53,7 @@ nlohmann::ordered_json libraryRootExportJson(const LibraryRoot& root) {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
     json["id"] = root.id;
     json["path"] = root.path.toStdString();
-    json["type"] = root.type.toStdString();
+    json["type"] = root.type.text().toStdString();
     json["lastScan"] = exportJsonValue(root.lastScan);
     return json;
 }
@@ -70,7 +70,7 @@ Result<LibraryRoot> libraryRootFromExportJson(const nlohmann::ordered_json& json
     ExportReader members(json, QStringLiteral("library root"));
     LibraryRoot root;
     root.path = members.requiredText("path");
-    root.type = members.requiredText("type");
+    root.type = StoredRootKind::fromText(members.requiredText("type"));
     root.lastScan = members.optionalDateTime("lastScan");
     if (members.failed()) return tl::make_unexpected(members.error());
     return root;

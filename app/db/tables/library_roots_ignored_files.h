@@ -2,6 +2,7 @@
 
 #include "app/db/table_declaration.h"
 #include "app/db/tables/conventions.h"
+#include "app/db/tables/root_kind_words.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -13,13 +14,13 @@
 namespace vlx {
 
 // The library folders the user added, each with its kind ("TV", "Movie",
-// "Home", "Media", or the older "All" that means "Media").
+// "Home", "Media", or the older "All" that means "Media"; RootKind).
 // clang-format off
 #define VLX_LIBRARY_ROOTS_COLUMNS(COL) \
-    COL(id,       "id",        Integer,  NotNull,  AutoId,    0,                    NoExtra) \
-    COL(path,     "path",      Text,     NotNull,  NoDefault, {},                   NoExtra) \
-    COL(type,     "type",      Text,     NotNull,  NoDefault, QStringLiteral("TV"), NoExtra) \
-    COL(lastScan, "last_scan", DateTime, Nullable, NoDefault, {},                   NoExtra)
+    COL(id,       "id",        Integer,                NotNull,  AutoId,    0,            NoExtra) \
+    COL(path,     "path",      Text,                   NotNull,  NoDefault, {},           NoExtra) \
+    COL(type,     "type",      TextAs(StoredRootKind), NotNull,  NoDefault, RootKind::Tv, NoExtra) \
+    COL(lastScan, "last_scan", DateTime,               Nullable, NoDefault, {},           NoExtra)
 
 // Files the user told the Stats Dashboard to leave out of its oversized list.
 #define VLX_IGNORED_FILES_COLUMNS(COL) \

@@ -232,7 +232,7 @@ LibraryRootQuestions libraryRootQuestions() {
         if (gate == nullptr) return std::nullopt;
         return gate->screens().folderQuestions.pickFolder(parent, title);
     };
-    questions.folders.askKind = [](QWidget* parent, const QString& path) -> std::optional<QString> {
+    questions.folders.askKind = [](QWidget* parent, const QString& path) -> std::optional<RootKind> {
         FirstScreenGate* gate = FirstScreenGate::of(parent);
         if (gate == nullptr) return std::nullopt;
         return gate->screens().folderQuestions.askKind(parent, path);

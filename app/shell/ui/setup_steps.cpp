@@ -38,16 +38,16 @@ QVBoxLayout* stepColumn(QWidget* step, const QString& title, const QString& text
     return column;
 }
 
-QString kindIcon(const QString& kind) {
-    if (kind == QLatin1String("TV")) return QStringLiteral("tv");
-    if (kind == QLatin1String("Movie")) return QStringLiteral("movie");
-    if (kind == QLatin1String("Media") || kind == QLatin1String("All")) return QStringLiteral("media");
+QString kindIcon(RootKind kind) {
+    if (kind == RootKind::Tv) return QStringLiteral("tv");
+    if (kind == RootKind::Movie) return QStringLiteral("movie");
+    if (kind == RootKind::Mixed) return QStringLiteral("media");
     return QStringLiteral("camera");
 }
 
 QList<ComboOption> kindOptions() {
     QList<ComboOption> options;
-    for (const RootKindChoice& choice : rootKindChoices()) options.append(comboOption(choice.value, choice.label));
+    for (const RootKindChoice& choice : rootKindChoices()) options.append(comboOption(wordText(choice.kind), choice.label));
     return options;
 }
 
@@ -140,7 +140,7 @@ QWidget* MediaLocationStep::folderRow(std::size_t index) {
     layout->addLayout(texts, 1);
     new RestyleHook(row, [row, icon, nameLabel, pathLabel, kind = folder.kind] {
         const AppPalette palette = paletteOf(row);
-        icon->setPixmap(tintedPixmap(shellIcon(kindIcon(kind)), palette.accentColor(), 20, row->devicePixelRatioF()));
+        icon->setPixmap(tintedPixmap(shellIcon(kindIcon(kind.value())), palette.accentColor(), 20, row->devicePixelRatioF()));
         nameLabel->setFont(fontOfSize(13, QFont::Bold));
         setTextColour(nameLabel, palette.textPrimaryColor());
         pathLabel->setFont(fontOfSize(11));
@@ -148,10 +148,11 @@ QWidget* MediaLocationStep::folderRow(std::size_t index) {
     });
 
     AppComboBox* kind = comboBox(
-        folder.kind, kindOptions(),
+        folder.kind.text(), kindOptions(),
         [this, index](const QString& value) {
-            if (index >= choices_.folders.size() || choices_.folders[index].kind == value) return;
-            choices_.setFolderKind(index, value);
+            const RootKind chosen = StoredRootKind::fromText(value).value();
+            if (index >= choices_.folders.size() || choices_.folders[index].kind == chosen) return;
+            choices_.setFolderKind(index, chosen);
         },
         VlxComboWidth::Compact);
     layout->addWidget(kind);

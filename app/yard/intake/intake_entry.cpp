@@ -1,6 +1,6 @@
 #include "app/yard/intake/intake_entry.h"
 
-#include "app/catalog/names/media_name_parser.h"
+#include "app/catalog/scan/episode_or_film.h"
 #include "app/catalog/scan/file_kinds.h"
 #include "app/catalog/scan/path_access_guard.h"
 #include "app/core/file_hash.h"
@@ -46,7 +46,8 @@ void admitIntakeFile(IntakeState& state, const QString& file, bool direct, const
     row.extension = fileExtension(canonical);
     row.fileHash = *hash;
     row.fileSize = *size;
-    row.type = StoredYardItemType::fromText(mediaKindName(guessMediaKind(row.fileName, canonical)));
+    const MediaKind kind = episodeOrFilmIn(state.known.libraryRoots, row.fileName, canonical).kind;
+    row.type = kind == MediaKind::TV ? YardItemType::Tv : YardItemType::Movie;
     const auto holders = state.known.hashes.constFind(*hash);
     const std::optional<QString> original =
         holders == state.known.hashes.constEnd() ? std::nullopt : sameBytesAs(canonical, *holders, limits.compare);

@@ -1,6 +1,7 @@
 #include "app/yard/intake/intake_walks.h"
 
 #include "app/catalog/scan/file_kinds.h"
+#include "app/catalog/scan/scan_rows.h"
 #include "app/catalog/scan/scan_file_system.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/table_helpers.h"
@@ -36,6 +37,9 @@ Result<IntakeKnown> loadYardPathsAndHashes(LibraryDatabase& database) {
             return true;
         });
         if (!done) return tl::make_unexpected(done.error());
+        auto roots = loadLibraryRoots(session);
+        if (!roots) return tl::make_unexpected(roots.error());
+        read.libraryRoots = std::move(*roots);
         return read;
     });
     if (!known) return tl::make_unexpected(known.error().message);

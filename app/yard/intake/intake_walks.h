@@ -33,7 +33,7 @@ struct IntakeWalkOptions {
 
 // Blocking. The canonical paths of every item of the Switching Yard and the
 // content hashes they hold ("Sidecar" rows included, so their files count as
-// already in the Yard).
+// already in the Yard), and the library's roots.
 Result<IntakeKnown> loadYardPathsAndHashes(LibraryDatabase& database);
 
 // Blocking. Walks one given path on a one-off thread and waits at most the

@@ -14,14 +14,6 @@
 
 namespace vlx {
 
-namespace {
-
-bool isMixedRootKind(const QString& kind) {
-    return kind == QLatin1String("Media") || kind == QLatin1String("All");
-}
-
-}  // namespace
-
 OrganiseSelectionItem organiseSelectionOf(const LibraryEpisode& episode) {
     OrganiseSelectionItem item;
     item.kind = OrganiseKind::Episode;
@@ -108,16 +100,16 @@ OrganiseSelectionItem organiseSelectionOf(const LibraryMovie& movie) {
     return item;
 }
 
-QString organiseRootKind(OrganiseKind kind) {
+RootKind organiseRootKind(OrganiseKind kind) {
     switch (kind) {
         case OrganiseKind::Episode:
-            return QStringLiteral("TV");
+            return RootKind::Tv;
         case OrganiseKind::Movie:
-            return QStringLiteral("Movie");
+            return RootKind::Movie;
         case OrganiseKind::Media:
             break;
     }
-    return QStringLiteral("Home");
+    return RootKind::Home;
 }
 
 QString organiseKindNoun(OrganiseKind kind) {
@@ -134,13 +126,13 @@ QString organiseKindNoun(OrganiseKind kind) {
 
 std::vector<LibraryRoot> organiseRootsForKind(const std::vector<LibraryRoot>& roots, OrganiseKind kind,
                                               const QStringList& selectedPaths) {
-    const QString wanted = organiseRootKind(kind);
+    const RootKind wanted = organiseRootKind(kind);
     std::vector<LibraryRoot> ofKind;
     std::vector<LibraryRoot> mixed;
     for (const LibraryRoot& root : roots) {
         if (root.path.trimmed().isEmpty()) continue;
         if (root.type == wanted) ofKind.push_back(root);
-        if (isMixedRootKind(root.type)) mixed.push_back(root);
+        if (root.type == RootKind::Mixed) mixed.push_back(root);
     }
     if (kind == OrganiseKind::Media) return ofKind;
     if (ofKind.empty()) return mixed;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/db/db_error.h"
+#include "app/db/tables/root_kind_words.h"
 #include "app/yard/organise/organise_items.h"
 
 #include <QList>
@@ -51,8 +52,8 @@ OrganiseSelectionItem organiseSelectionOf(const LibraryMediaItem& media);
 // same path; paths without a row are left out.
 DbResult<QList<OrganiseSelectionItem>> organiseSelectionForPaths(DbSession& session, const QStringList& paths);
 
-// The stored root kind that takes files of a kind: "TV", "Movie" or "Home".
-QString organiseRootKind(OrganiseKind kind);
+// The root kind that takes files of a kind: TV, Movie or Home.
+RootKind organiseRootKind(OrganiseKind kind);
 // "TV shows", "movies" or "home media": how the texts name the files of a kind.
 QString organiseKindNoun(OrganiseKind kind);
 

@@ -38,7 +38,7 @@ QString withoutFirstSegment(const QString& folder) {
 }
 
 bool isKindRoot(const LibraryRoot& root) {
-    return root.type == QLatin1StringView("TV") || root.type == QLatin1StringView("Movie");
+    return root.type == RootKind::Tv || root.type == RootKind::Movie;
 }
 
 bool layoutOrganises(const OrganiseLayoutChoice& layout, YardItemType type) {
@@ -77,12 +77,12 @@ std::optional<QString> libraryFolderFor(const std::optional<MediaItem>& item,
     if (item->type == YardItemType::Tv) {
         const int season = static_cast<int>(item->season.value_or(parsed.tv.season.value_or(1)));
         const QString folder = sanitizeFileName(show) + u'/' + QStringLiteral("Season %1").arg(season, 2, 10, QChar(u'0'));
-        return root.type == QLatin1StringView("TV") ? folder : QStringLiteral("TV Shows/") + folder;
+        return root.type == RootKind::Tv ? folder : QStringLiteral("TV Shows/") + folder;
     }
     if (item->type == YardItemType::Movie) {
         QString folder = sanitizeFileName(show);
         if (parsed.year && !parsed.year->isEmpty()) folder += QStringLiteral(" (%1)").arg(*parsed.year);
-        return root.type == QLatin1StringView("Movie") ? folder : QStringLiteral("Movies/") + folder;
+        return root.type == RootKind::Movie ? folder : QStringLiteral("Movies/") + folder;
     }
     return std::nullopt;
 }
@@ -143,13 +143,12 @@ PipelineStepResult MoveToLibraryStepAdapter::intoHomeMedia(const PipelineStepInp
                                         [&](const LibraryRoot& root) { return root.id == *rootId; });
         if (named == candidates.end())
             return PipelineStepResult::failed(QStringLiteral("Library root %1 was not found (deleted?)").arg(*rootId));
-        static const QStringList homeTypes{QStringLiteral("Home"), QStringLiteral("Media"), QStringLiteral("All")};
-        if (homeTypes.contains(named->type)) chosen = *named;
+        if (named->type == RootKind::Home || named->type == RootKind::Mixed) chosen = *named;
     }
     if (!chosen) {
         std::vector<LibraryRoot> home;
         for (const LibraryRoot& root : candidates) {
-            if (root.type == QLatin1StringView("Home")) home.push_back(root);
+            if (root.type == RootKind::Home) home.push_back(root);
         }
         if (home.size() > 1)
             return PipelineStepResult::skipped(
@@ -195,7 +194,8 @@ PipelineStepResult MoveToLibraryStepAdapter::intoLibrary(const PipelineStepInput
         const QString type = typeWord(item);
         std::vector<LibraryRoot> candidates;
         if (type == QLatin1StringView("TV") || type == QLatin1StringView("Movie")) {
-            for (const QString& wanted : {type, QStringLiteral("Media")}) {
+            const RootKind ofType = type == QLatin1StringView("TV") ? RootKind::Tv : RootKind::Movie;
+            for (const RootKind wanted : {ofType, RootKind::Mixed}) {
                 for (const LibraryRoot& each : roots) {
                     if (!each.path.isEmpty() && each.type == wanted) candidates.push_back(each);
                 }

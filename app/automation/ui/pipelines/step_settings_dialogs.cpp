@@ -215,7 +215,7 @@ void editMoveStepSettings(QWidget* parent, const Json& settings, MoveStepRoots r
                                                                         "Settings → Library before using this step.")));
         }
         for (const auto& root : read.roots) {
-            auto* card = new QRadioButton(root.path + u'\n' + root.type + QStringLiteral(" library"), libraryPart);
+            auto* card = new QRadioButton(root.path + u'\n' + root.type.text() + QStringLiteral(" library"), libraryPart);
             card->setObjectName(QStringLiteral("move-step-root-") + QString::number(root.id));
             card->setChecked(choices->libraryRootId == root.id);
             rootChoices->addButton(card);
