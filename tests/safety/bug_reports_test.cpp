@@ -121,6 +121,25 @@ TEST_F(BugReportsTest, OnlyATwoHundredAnswerDeliversAndFiveFailuresGiveUp) {
     EXPECT_EQ(bodies.size(), 7u);
 }
 
+// The webhook took it, but the row still says "pending": it is sent again,
+// and counts against the five tries.
+TEST_F(BugReportsTest, ADeliveryThatCannotBeMarkedSyncedCountsAsAFailedAttempt) {
+    queue(u"first"_s);
+    ASSERT_TRUE(database->run([](DbSession& session) {
+        return session.execute("CREATE TRIGGER no_synced BEFORE UPDATE OF status ON offline_reports "
+                            "WHEN NEW.status = 'synced' BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+    }).has_value());
+    statuses = {200, 200, 200, 200, 200, 200};
+    OfflineReportService service(config());
+    EXPECT_EQ(service.sync(*database), 0);
+    EXPECT_EQ(rows()[0].syncAttempts, 1);
+    EXPECT_TRUE(rows()[0].lastSyncError.value_or(QString()).contains(u"disk is full"_s));
+    for (int round = 0; round < 5; ++round) EXPECT_EQ(service.sync(*database), 0);
+    EXPECT_EQ(rows()[0].status, u"failed"_s);
+    EXPECT_EQ(rows()[0].syncAttempts, 5);
+    EXPECT_EQ(bodies.size(), 5u);
+}
+
 TEST_F(BugReportsTest, AHostThatCannotBeReachedEndsThePassWithoutCountingAnAttempt) {
     queue(u"first"_s);
     queue(u"second"_s);

@@ -121,13 +121,28 @@ int OfflineReportService::sync(LibraryDatabase& database) {
             break;  // no way to the host now: no attempt is counted
         }
         const bool accepted = response.succeeded() && response.status >= 200 && response.status < 300;
-        const QString error =
+        QString error =
             response.succeeded() ? QStringLiteral("Sync failed: HTTP %1").arg(response.status) : response.errorText;
-        const auto stored = database.run([&](DbSession& session) -> DbResult<SaveOutcome> {
-            if (accepted) return markOfflineReportSynced(session, report.id, QDateTime::currentDateTimeUtc());
+        if (accepted) {
+            const auto synced = database.run([&](DbSession& session) {
+                return markOfflineReportSynced(session, report.id, QDateTime::currentDateTimeUtc());
+            });
+            if (synced) {
+                ++delivered;
+                continue;
+            }
+            // Still "pending", so it goes again: a failed attempt like any
+            // other, or it would be resent every tick without end.
+            error = synced.error().message;
+        }
+        const auto recorded = database.run([&](DbSession& session) {
             return recordOfflineReportFailure(session, report.id, report.syncAttempts, error);
         });
-        if (accepted && stored) ++delivered;
+        if (!recorded) {
+            qWarning().noquote() << u"OfflineReportService: a failed delivery could not be recorded: " +
+                                        recorded.error().message;
+            break;
+        }
     }
     running_.store(false);
     if (delivered > 0) qInfo().noquote() << QStringLiteral("OfflineReportService: synced %1 reports").arg(delivered);
