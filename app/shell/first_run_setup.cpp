@@ -1,5 +1,6 @@
 #include "app/shell/first_run_setup.h"
 
+#include "app/backups/library/scheduled_backup.h"
 #include "app/catalog/corvanta_subtitle_settings.h"
 #include "app/catalog/roots/root_refusal.h"
 #include "app/core/json.h"
@@ -60,10 +61,10 @@ SetupWizardChoices setupWizardDefaults(const SettingsStore& settings, const QStr
     choices.namingTarget = subtitles.targetServer;
     choices.backupFolder = settings.getString(QStringLiteral("cvn_backup_folder")).value_or(QString());
     if (choices.backupFolder.isEmpty()) choices.backupFolder = defaultBackupFolder(appDataFolder);
-    if (const auto enabled = settings.getBool(QStringLiteral("backup_schedule_enabled"))) {
-        const auto hours = settings.getInt(QStringLiteral("backup_schedule_interval_hours"));
-        choices.backupIntervalHours =
-            *enabled && hours && *hours > 0 ? std::optional<int>(static_cast<int>(*hours)) : std::nullopt;
+    if (hasBackupScheduleSetting(settings)) {
+        choices.backupIntervalHours = readBackupScheduleEnabled(settings)
+                                          ? std::optional<int>(static_cast<int>(readBackupIntervalHours(settings)))
+                                          : std::nullopt;
     }
     return choices;
 }
