@@ -8,14 +8,33 @@
 #include <exception>
 
 namespace vlx {
+namespace {
+
+std::function<bool(const QString&)>& droppedErrorTest() {
+    static std::function<bool(const QString&)> test;
+    return test;
+}
+
+bool dropped(const QString& text) {
+    const auto& test = droppedErrorTest();
+    return test && test(text);
+}
+
+}  // namespace
+
+void setDroppedErrorTest(std::function<bool(const QString& text)> isDropped) {
+    droppedErrorTest() = std::move(isDropped);
+}
 
 void reportUncaughtError(const QString& text) {
+    if (dropped(text)) return;
     qCritical().noquote() << "=== Uncaught async error ===";
     qCritical().noquote() << text;
     recordError(text, QStringLiteral("async"));
 }
 
 void reportToolkitError(const QString& description) {
+    if (dropped(description)) return;
     qCritical().noquote() << "=== Qt error ===";
     qCritical().noquote() << description;
     recordError(description, QStringLiteral("qt"));

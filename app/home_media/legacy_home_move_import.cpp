@@ -1,5 +1,6 @@
 #include "app/home_media/legacy_home_move_import.h"
 
+#include "app/catalog/scan/file_kinds.h"
 #include "app/core/clock.h"
 #include "app/core/file_io.h"
 #include "app/core/json.h"
@@ -47,7 +48,8 @@ Result<std::vector<HomeMoveSnapshot>> snapshotsOf(const QByteArray& text, const 
         QDateTime movedAt;
         if (const auto at = entry.find("movedAt"); at != entry.end() && at->is_string())
             movedAt = QDateTime::fromString(QString::fromStdString(at->get<std::string>()), Qt::ISODateWithMs);
-        snapshots.push_back({QString::fromStdString(table), QString::fromStdString(path->get<std::string>()),
+        snapshots.push_back({QString::fromStdString(table),
+                             canonicalLibraryPath(QString::fromStdString(path->get<std::string>())),
                              QString::fromStdString(row->dump()), movedAt.isValid() ? movedAt : now});
     }
     return snapshots;

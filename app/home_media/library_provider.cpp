@@ -64,6 +64,7 @@ ApplicationLibraryScanner& LibraryProvider::scannerParts() {
         auto parts = std::make_unique<ApplicationLibraryScanner>(db_.databaseHandle(), core_.settings(), core_.gate(),
                                                                  core_.clock(), core_.appDataFolder());
         LibraryScanHooks hooks = rootScanHooks(scanExclusions(), rootOperations());
+        hooks.ensureHomeMoveSnapshotsImported = [&import = homeMoveImport()] { import.runOnce(); };
         hooks.takeLibrarySnapshot = [this](const QString& rootPath) {
             core_.runInBackground([this, rootPath](std::stop_token) {
                 capturePostScanSnapshot(db_.database(), core_.clock(), rootPath);
@@ -77,6 +78,12 @@ ApplicationLibraryScanner& LibraryProvider::scannerParts() {
         parts->scanner().setHooks(std::move(hooks));
         parts->scanner().setKindVerifier(std::make_shared<MetadataKindVerifier>(metadataClient()));
         return parts;
+    });
+}
+
+LegacyHomeMoveImport& LibraryProvider::homeMoveImport() {
+    return homeMoveImport_.get([this] {
+        return std::make_unique<LegacyHomeMoveImport>(db_.databaseHandle(), core_.appDataFolder(), core_.clock());
     });
 }
 
@@ -201,10 +208,7 @@ LibraryRootService& LibraryProvider::libraryRoots() {
         hooks.forgetDuplicateScanRoot = [this](const QString& folder) { laterAreas_.forgetDuplicateScanRoot(folder); };
         hooks.persistDuplicateScanResults = [this] { laterAreas_.persistDuplicateScanResults(); };
         hooks.refreshStatsCache = [this] { laterAreas_.refreshStatsCache(); };
-        // Made here, on the provider's thread; the root changes run it on their worker.
-        auto legacyImport =
-            std::make_shared<LegacyHomeMoveImport>(db_.databaseHandle(), core_.appDataFolder(), core_.clock());
-        hooks.importHomeMoveSnapshotsOnce = [legacyImport] { legacyImport->runOnce(); };
+        hooks.importHomeMoveSnapshotsOnce = [&import = homeMoveImport()] { import.runOnce(); };
         return std::make_unique<LibraryRootService>(launcher, rootOperations(), core_.clock(), hooks);
     });
 }

@@ -24,6 +24,7 @@ class CodecBackfill;
 class CoreProvider;
 class DbProvider;
 class FileEnrichment;
+class LegacyHomeMoveImport;
 class LibraryBackfills;
 class LibraryRootService;
 class LibraryRootWatcher;
@@ -200,6 +201,9 @@ Q_SIGNALS:
 
 private:
     ApplicationLibraryScanner& scannerParts();
+    // The one-time import of the Home-move snapshot file, shared by the scans
+    // and the root kind changes that must wait for it.
+    LegacyHomeMoveImport& homeMoveImport();
 
     CoreProvider& core_;
     DbProvider& db_;
@@ -213,6 +217,7 @@ private:
     LastMissingEpisodeReport lastMissingReport_;
     Lazy<ScanExclusions> exclusions_;
     Lazy<RootOperationQueue> rootOperations_;
+    Lazy<LegacyHomeMoveImport> homeMoveImport_;
     // After the parts its hooks use, before the parts that start its scans.
     Lazy<ApplicationLibraryScanner> scanner_;
     // Watches the scanner's storage health, so it ends before the scanner.

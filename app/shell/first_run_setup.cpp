@@ -1,5 +1,6 @@
 #include "app/shell/first_run_setup.h"
 
+#include "app/backups/library/scheduled_backup.h"
 #include "app/catalog/corvanta_subtitle_settings.h"
 #include "app/catalog/roots/root_refusal.h"
 #include "app/core/json.h"
@@ -60,10 +61,10 @@ SetupWizardChoices setupWizardDefaults(const SettingsStore& settings, const QStr
     choices.namingTarget = subtitles.targetServer;
     choices.backupFolder = settings.getString(QStringLiteral("cvn_backup_folder")).value_or(QString());
     if (choices.backupFolder.isEmpty()) choices.backupFolder = defaultBackupFolder(appDataFolder);
-    if (const auto enabled = settings.getBool(QStringLiteral("backup_schedule_enabled"))) {
-        const auto hours = settings.getInt(QStringLiteral("backup_schedule_interval_hours"));
-        choices.backupIntervalHours =
-            *enabled && hours && *hours > 0 ? std::optional<int>(static_cast<int>(*hours)) : std::nullopt;
+    if (hasBackupScheduleSetting(settings)) {
+        choices.backupIntervalHours = readBackupScheduleEnabled(settings)
+                                          ? std::optional<int>(static_cast<int>(readBackupIntervalHours(settings)))
+                                          : std::nullopt;
     }
     return choices;
 }
@@ -115,23 +116,24 @@ std::optional<QString> PendingLibraryRoots::addLibraryRoot(const QString& path, 
     return std::nullopt;
 }
 
-Result<QStringList> finishFirstRunSetup(SettingsStore& settings, AppController& controller,
-                                                       const FirstRunChoices& choices, const SetupWizardChoices& wizard,
-                                                       LibraryRootIntake& roots) {
+QStringList addSetupFolders(const SetupWizardChoices& wizard, LibraryRootIntake& roots) {
     QStringList refused;
     for (const SetupFolder& folder : wizard.folders) {
         if (const auto refusal = roots.addLibraryRoot(folder.path, folder.kind)) {
             refused << folder.path + QStringLiteral(" — ") + *refusal;
         }
     }
+    return refused;
+}
 
+Result<void> storeSetupWizardChoices(SettingsStore& settings, const SetupWizardChoices& wizard) {
     const std::pair<QString, QString> texts[] = {
         {QStringLiteral("cvn_subtitle_language"), wizard.subtitleLanguage},
         {QStringLiteral("cvn_target_server"), wizard.namingTarget},
         {QStringLiteral("cvn_backup_folder"), wizard.backupFolder.trimmed()},
     };
     for (const auto& [key, value] : texts) {
-        if (auto ok = stored(settings.setString(key, value), key); !ok) return tl::make_unexpected(ok.error());
+        if (auto ok = stored(settings.setString(key, value), key); !ok) return ok;
     }
     const QString enabledKey = QStringLiteral("backup_schedule_enabled");
     // Automatic backups need a folder to go to, as on the settings page:
@@ -139,14 +141,17 @@ Result<QStringList> finishFirstRunSetup(SettingsStore& settings, AppController& 
     const bool folderChosen = !wizard.backupFolder.trimmed().isEmpty();
     if (folderChosen && wizard.backupIntervalHours && *wizard.backupIntervalHours > 0) {
         const QString intervalKey = QStringLiteral("backup_schedule_interval_hours");
-        if (auto ok = stored(settings.setInt(intervalKey, *wizard.backupIntervalHours), intervalKey); !ok)
-            return tl::make_unexpected(ok.error());
-        if (auto ok = stored(settings.setBool(enabledKey, true), enabledKey); !ok)
-            return tl::make_unexpected(ok.error());
-    } else {
-        if (auto ok = stored(settings.setBool(enabledKey, false), enabledKey); !ok)
-            return tl::make_unexpected(ok.error());
+        if (auto ok = stored(settings.setInt(intervalKey, *wizard.backupIntervalHours), intervalKey); !ok) return ok;
+        return stored(settings.setBool(enabledKey, true), enabledKey);
     }
+    return stored(settings.setBool(enabledKey, false), enabledKey);
+}
+
+Result<QStringList> finishFirstRunSetup(SettingsStore& settings, AppController& controller,
+                                                       const FirstRunChoices& choices, const SetupWizardChoices& wizard,
+                                                       LibraryRootIntake& roots) {
+    const QStringList refused = addSetupFolders(wizard, roots);
+    if (auto kept = storeSetupWizardChoices(settings, wizard); !kept) return tl::make_unexpected(kept.error());
     if (settings.contains(QString(kErasedAfterWrongAttemptsKey)))
         settings.remove(QString(kErasedAfterWrongAttemptsKey));
 

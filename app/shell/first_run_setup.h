@@ -84,6 +84,15 @@ private:
     SettingsStore& settings_;
 };
 
+// Hands every chosen folder to the library, in order; yields a line
+// "<path> — <reason>" for each one it refused.
+QStringList addSetupFolders(const SetupWizardChoices& wizard, LibraryRootIntake& roots);
+
+// Stores the wizard's subtitle language, naming target, backup folder and
+// backup schedule (off without a folder or with manual backups only). Fails
+// with the first setting that could not be saved.
+[[nodiscard]] Result<void> storeSetupWizardChoices(SettingsStore& settings, const SetupWizardChoices& wizard);
+
 // The end of first-run setup: every chosen folder goes to the library (each
 // refusal is kept as "<path> — <reason>"), the subtitle and backup choices
 // are stored, the erase notice key is removed, and the first-run choices are

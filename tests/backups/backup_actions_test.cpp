@@ -70,7 +70,7 @@ TEST_F(BackupActions, ABackupByHandIsAuditedAndWaitsForNoOtherWriteOut) {
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].targetPath, *made);
     EXPECT_EQ(entries[0].details, QStringLiteral("{\"backupFolder\":\"%1\"}").arg(parent));
-    EXPECT_EQ(currentBackupActivity(), std::nullopt);
+    EXPECT_TRUE(claimBackupActivity(BackupActivity::Backup).has_value()) << "the slot was given back";
 }
 
 TEST_F(BackupActions, AnAuditThatCannotBeWrittenNeverFailsTheBackupOrTheExport) {

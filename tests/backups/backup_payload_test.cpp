@@ -1,6 +1,7 @@
 #include "app/backups/library/backup_payload.h"
 #include "app/backups/library/backup_container.h"
 #include "app/backups/library/gzip_stream.h"
+#include "tests/backups/payload_of_document.h"
 #include "tests/support/fixtures.h"
 
 #include <nlohmann/json.hpp>
@@ -46,7 +47,7 @@ BackupOpenProblem problemOf(const QByteArray& bytes, const std::optional<QString
 }
 
 TEST(BackupPayload, EncodedDocumentsDecodeWithAndWithoutAKey) {
-    const auto plain = encodeBackupPayload(smallDocument(), std::nullopt);
+    const auto plain = vlx::test::encodeBackupPayload(smallDocument(), std::nullopt);
     ASSERT_TRUE(plain);
     EXPECT_TRUE(hasGzipSignature(plain->bytes));
     EXPECT_EQ(plain->compressedBytes, plain->bytes.size());
@@ -56,7 +57,7 @@ TEST(BackupPayload, EncodedDocumentsDecodeWithAndWithoutAKey) {
     EXPECT_EQ(fromPlain->version(), 5);
     EXPECT_EQ(fromPlain->listLength("libraryRoots"), 1);
 
-    const auto sealed = encodeBackupPayload(smallDocument(), kPayloadKey);
+    const auto sealed = vlx::test::encodeBackupPayload(smallDocument(), kPayloadKey);
     ASSERT_TRUE(sealed);
     EXPECT_EQ(sealed->bytes.at(0), kContainerFormatByte);
     EXPECT_EQ(sealed->compressedBytes, plain->compressedBytes);
@@ -194,7 +195,7 @@ TEST(BackupPayload, PickedMembersComeEntryByEntryFromACheckedDocument) {
     for (const std::optional<QString>& key : {std::optional<QString>(), std::optional<QString>(kPayloadKey)}) {
         std::vector<std::pair<std::size_t, Json>> seen;
         const auto collect = [&seen](std::size_t pick, const Json& value) { seen.emplace_back(pick, value); };
-        auto read = pickBackupMembers(encodeBackupPayload(document, key)->bytes, key, picks, collect);
+        auto read = pickBackupMembers(vlx::test::encodeBackupPayload(document, key)->bytes, key, picks, collect);
         ASSERT_TRUE(read) << read.error().message.toStdString();
         EXPECT_EQ(seen, (std::vector<std::pair<std::size_t, Json>>{
                             {0, "/a"}, {0, nullptr}, {0, Json{{"nested", Json::array({1})}}}, {1, "/m"}, {2, 100}}));
@@ -209,10 +210,10 @@ TEST(BackupPayload, PickedMembersComeEntryByEntryFromACheckedDocument) {
         std::optional<QString> key;
         BackupOpenProblem problem;
     } refused[] = {
-        {"newer", encodeBackupPayload(newer, std::nullopt)->bytes, std::nullopt, BackupOpenProblem::Newer},
-        {"another key", encodeBackupPayload(document, kPayloadKey)->bytes,
+        {"newer", vlx::test::encodeBackupPayload(newer, std::nullopt)->bytes, std::nullopt, BackupOpenProblem::Newer},
+        {"another key", vlx::test::encodeBackupPayload(document, kPayloadKey)->bytes,
          QStringLiteral("BBECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8="), BackupOpenProblem::WrongKey},
-        {"cut short", encodeBackupPayload(document, std::nullopt)->bytes.chopped(8), std::nullopt,
+        {"cut short", vlx::test::encodeBackupPayload(document, std::nullopt)->bytes.chopped(8), std::nullopt,
          BackupOpenProblem::Damaged},
     };
     for (const auto& c : refused) {

@@ -4,6 +4,7 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/pipeline_step.h"
 #include "app/db/tables/pipeline_templates_triggers.h"
+#include "tests/backups/payload_of_document.h"
 #include "tests/backups/generated_library.h"
 #include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
@@ -50,7 +51,7 @@ protected:
 
     // The document restored into the target as a backup file of it would be.
     Result<RestoreSummary> restoredFrom(const Json& document) {
-        auto opened = decodeBackupBytes(encodeBackupPayload(document, std::nullopt)->bytes, std::nullopt);
+        auto opened = decodeBackupBytes(vlx::test::encodeBackupPayload(document, std::nullopt)->bytes, std::nullopt);
         if (!opened) return tl::make_unexpected(opened.error().message);
         return restoreLibraryExport(*target, *opened, kAt);
     }
@@ -196,7 +197,7 @@ TEST_F(LibraryBackupRestore, ARefusedBackupChangesNothing) {
     const auto variant = [&](const std::function<void(Json&)>& change) {
         Json copy = document;
         change(copy);
-        return encodeBackupPayload(copy, std::nullopt)->bytes;
+        return vlx::test::encodeBackupPayload(copy, std::nullopt)->bytes;
     };
     QByteArray flipped = sealed->bytes;
     flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x20);
@@ -251,7 +252,7 @@ TEST_F(LibraryBackupRestore, ARepeatedPathComesBackOnceAndItsPlaylistItemFollows
     items.push_back({{"type", "episode"}, {"id", 990000}, {"title", nullptr}});
     playlist["itemsJson"] = items.dump();
 
-    auto decoded = decodeBackupBytes(encodeBackupPayload(document, std::nullopt)->bytes, std::nullopt);
+    auto decoded = decodeBackupBytes(vlx::test::encodeBackupPayload(document, std::nullopt)->bytes, std::nullopt);
     ASSERT_TRUE(decoded) << decoded.error().message.toStdString();
     auto restored = restoreLibraryExport(*target, *decoded, kAt);
     ASSERT_TRUE(restored) << restored.error().toStdString();
@@ -297,7 +298,7 @@ TEST_F(LibraryBackupRestore, TheLaterOfTwoPlaylistsOfOneNameReplacesTheEarlier) 
     Json other = later;
     other["name"] = "Morning";
     document["playlists"].push_back(other);
-    auto decoded = decodeBackupBytes(encodeBackupPayload(document, std::nullopt)->bytes, std::nullopt);
+    auto decoded = decodeBackupBytes(vlx::test::encodeBackupPayload(document, std::nullopt)->bytes, std::nullopt);
     ASSERT_TRUE(decoded) << decoded.error().message.toStdString();
 
     // Into a fresh library, and into the one that already holds the name.

@@ -2,6 +2,7 @@
 #include "app/backups/library/recovery_key.h"
 #include "app/core/secure_storage.h"
 #include "app/db/secure_store_key_store.h"
+#include "tests/backups/payload_of_document.h"
 #include "tests/support/fixtures.h"
 
 #include <nlohmann/json.hpp>
@@ -56,7 +57,7 @@ TEST(RecoveryKey, IsItsOwnKeyMadeOnceAndNeverLogged) {
         {"libraryRoots", nlohmann::ordered_json::array()},
         {"libraryEpisodes", nlohmann::ordered_json::array()},
         {"libraryMovies", nlohmann::ordered_json::array()}};
-    const auto sealed = encodeBackupPayload(document, made->text());
+    const auto sealed = vlx::test::encodeBackupPayload(document, made->text());
     ASSERT_TRUE(sealed);
     EXPECT_TRUE(decodeBackupBytes(sealed->bytes, made->text()));
     EXPECT_EQ(decodeBackupBytes(sealed->bytes, databaseKey).error().problem, BackupOpenProblem::WrongKey);

@@ -3,6 +3,7 @@
 #include "app/backups/restore/restore_location.h"
 #include "app/backups/restore/restore_texts.h"
 #include "app/db/tables/conventions.h"
+#include "tests/backups/payload_of_document.h"
 
 #include <nlohmann/json.hpp>
 
@@ -41,7 +42,7 @@ void writeFlowBytes(const QString& path, const QByteArray& bytes) {
 }
 
 void writeFlowBackup(const QString& folder, int episodes, const std::optional<QString>& key = {}) {
-    const auto payload = encodeBackupPayload(flowDocument(episodes), key);
+    const auto payload = vlx::test::encodeBackupPayload(flowDocument(episodes), key);
     ASSERT_TRUE(payload);
     writeFlowBytes(
         QDir(folder).filePath(key ? QStringLiteral("library_export.vlx.enc") : QStringLiteral("library_export.json")),

@@ -1,6 +1,7 @@
 #include "app/backups/ui/restore_flow.h"
 #include "app/backups/library/backup_payload.h"
 #include "app/ui_kit/notices.h"
+#include "tests/backups/payload_of_document.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,7 +27,7 @@ void writeEncryptedBackup(const QString& folder, const QString& key) {
                         {"libraryRoots", Json::array({Json{{"id", 1}, {"path", "/media/TV"}, {"type", "TV"}}})},
                         {"libraryEpisodes", Json::array({Json{{"filePath", "/media/TV/a.mkv"}}})},
                         {"libraryMovies", Json::array()}};
-    const auto payload = encodeBackupPayload(document, key);
+    const auto payload = vlx::test::encodeBackupPayload(document, key);
     ASSERT_TRUE(payload);
     ASSERT_TRUE(QDir().mkpath(folder));
     QFile file(QDir(folder).filePath(QStringLiteral("library_export.vlx.enc")));

@@ -1,6 +1,7 @@
 #include "tests/catalog/scan_fixture.h"
 
 #include "app/catalog/scan/home_media_rows.h"
+#include "app/db/tables/duplicate_scan_home_move_snapshots.h"
 #include "app/db/streams/library_providers.h"
 
 #include <QDir>
@@ -445,6 +446,33 @@ TEST_F(ScanRootTest, HomeRootFilesEveryVideoAsHomeMediaAndSweepsOldRows) {
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM home_move_snapshots WHERE file_path = ? AND source = 'episode'", {old}), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM audit_log_entries WHERE operation = 'move_root_to_home'"), 1);
+}
+
+// The copy an earlier build kept of a row is older than the one the scan
+// would take, so the import comes first and insert-or-ignore keeps it.
+TEST_F(ScanRootTest, EarlierBuildsHomeMoveCopiesAreImportedBeforeTheScanPullsFilesIn) {
+    const QString old = put(QStringLiteral("Home/Old.S01E01.mkv"));
+    LibraryEpisode episode;
+    episode.filePath = old;
+    episode.fileName = QStringLiteral("Old.S01E01.mkv");
+    episode.extension = QStringLiteral(".mkv");
+    ASSERT_TRUE(saveLibraryEpisode(*database, episode).has_value());
+    const LibraryRoot root = addRoot(library() + QStringLiteral("/Home"), QStringLiteral("Home"));
+    int imports = 0;
+    LibraryScanHooks hooks;
+    hooks.ensureHomeMoveSnapshotsImported = [&] {
+        ++imports;
+        const std::vector<HomeMoveSnapshot> earlier{
+            {QStringLiteral("episode"), old, QStringLiteral(R"({"file_path":"earlier"})"), QDateTime()}};
+        ASSERT_TRUE(database->run([&](DbSession& s) { return insertHomeMoveSnapshots(s, earlier); }).has_value());
+    };
+    scanner->setHooks(hooks);
+
+    EXPECT_EQ(scan(root).status, RootScanStatus::ran);
+    EXPECT_EQ(imports, 1);
+    EXPECT_TRUE(episodes().empty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM home_move_snapshots WHERE file_path = ? AND row_json LIKE '%earlier%'", {old}),
+              1);
 }
 
 // A photo or home video shows when it was taken from its first scan on: the

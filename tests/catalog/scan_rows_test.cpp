@@ -185,6 +185,8 @@ TEST(ScanMaintenanceHelpers, SmallRules) {
     EXPECT_FALSE(exclusion.excludes(QStringLiteral("/m/temporary//x.mkv")));
     EXPECT_EQ(manageFoldersCategory({QStringLiteral("Library folder, Backup folder")}), QStringLiteral("library"));
     EXPECT_EQ(manageFoldersCategory({QStringLiteral("Backup folder")}), QStringLiteral("storageBackups"));
+    EXPECT_EQ(manageFoldersCategory({QStringLiteral("Library folder"), QStringLiteral("Backup folder")}),
+              QStringLiteral("library"));
     EXPECT_EQ(payloadFileName(QStringLiteral("/m/TV/Show")), QStringLiteral("Show"));
     EXPECT_EQ(payloadFileName(QString()), std::nullopt);
 }

@@ -23,6 +23,7 @@ protected:
     }
     void TearDown() override {
         vlx::log::setToolkitErrorHandler({});
+        vlx::setDroppedErrorTest({});
         vlx::SettingsStore::installShared(nullptr);
     }
     QTemporaryDir dir;
@@ -36,6 +37,17 @@ TEST_F(ErrorHandlersTest, UncaughtErrorsAreLoggedAndJournaled) {
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].source, QStringLiteral("async"));
     EXPECT_EQ(entries[0].message, QStringLiteral("bad state in <path>"));
+}
+
+TEST_F(ErrorHandlersTest, AnErrorKnownToBeHarmlessLeavesNoTrace) {
+    vlx::setDroppedErrorTest([](const QString& text) { return text.contains(QStringLiteral("store.dat")); });
+    vlx::test::LogCapture log;
+    vlx::reportUncaughtError(QStringLiteral("errno = 32 on store.dat"));
+    vlx::reportToolkitError(QStringLiteral("Failed to decrypt data of store.dat"));
+    EXPECT_FALSE(log.contains(QStringLiteral("===")));
+    EXPECT_TRUE(vlx::readErrorJournal().empty());
+    vlx::reportUncaughtError(QStringLiteral("errno = 32 on other.dat"));
+    EXPECT_EQ(vlx::readErrorJournal().size(), 1u);
 }
 
 TEST_F(ErrorHandlersTest, OnlyTheToolkitsCriticalMessagesCountAsToolkitErrors) {

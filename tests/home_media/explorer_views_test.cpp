@@ -33,18 +33,18 @@ QByteArray viewsDocument(const std::string& views, const std::string& version = 
 
 TEST(ExplorerViewsDocument, ReadsOnlyTheDocumentItKnows) {
     const std::string one = R"([{"name":"A","groupBy":"resolution"}])";
-    EXPECT_EQ(decodeExplorerViews(viewsDocument(one)).size(), 1U);
-    EXPECT_EQ(decodeExplorerViews(viewsDocument(one, "0")).size(), 1U);
-    EXPECT_EQ(decodeExplorerViews(viewsDocument(one, "-3")).size(), 1U);
+    EXPECT_EQ(decodeExplorerViews(viewsDocument(one))->size(), 1U);
+    EXPECT_EQ(decodeExplorerViews(viewsDocument(one, "0"))->size(), 1U);
+    EXPECT_EQ(decodeExplorerViews(viewsDocument(one, "-3"))->size(), 1U);
     for (const char* version : {"1.0", "2", "\"1\""})
-        EXPECT_TRUE(decodeExplorerViews(viewsDocument(one, version)).empty()) << version;
-    EXPECT_TRUE(decodeExplorerViews(R"({"schema":"vlx-explorer-view","version":1,"views":[]})").empty());
-    EXPECT_TRUE(decodeExplorerViews(R"({"schema":"vlx-explorer-views","version":1,"views":{}})").empty());
+        EXPECT_EQ(decodeExplorerViews(viewsDocument(one, version)), std::nullopt) << version;
+    EXPECT_EQ(decodeExplorerViews(R"({"schema":"vlx-explorer-view","version":1,"views":[]})"), std::nullopt);
+    EXPECT_EQ(decodeExplorerViews(R"({"schema":"vlx-explorer-views","version":1,"views":{}})"), std::nullopt);
     EXPECT_THROW(decodeExplorerViews("not json"), Json::exception);
 }
 
 TEST(ExplorerViewsDocument, ChecksEachView) {
-    const auto views = decodeExplorerViews(viewsDocument(
+    const auto views = *decodeExplorerViews(viewsDocument(
         R"([{"name":"Trimmed","groupBy":"  resolution "},
             {"name":"Capital","groupBy":"Resolution","metric":"bad value","chartType":7},
             {"name":"Spaced","groupBy":"video codec"},
@@ -68,7 +68,7 @@ TEST(ExplorerViewsDocument, ReadsOnlyTheFirstHundredEntries) {
         list += i < 10 ? R"({"name":"bad"})" : R"({"name":"v)" + std::to_string(i) + R"(","groupBy":"extension"})";
     }
     list += "]";
-    EXPECT_EQ(decodeExplorerViews(viewsDocument(list)).size(), 90U);
+    EXPECT_EQ(decodeExplorerViews(viewsDocument(list))->size(), 90U);
 }
 
 TEST(ExplorerViewsDocument, WritesTheViewsInOrderAndReadsThemBack) {

@@ -51,13 +51,15 @@ TEST_F(LegacyHomeMoveImportTest, ImportsWellFormedEntriesKeepsTheFirstOfAPathAnd
         {"table":"show","filePath":"/tv/b.mkv","row":{"file_path":"/tv/b.mkv"}},
         {"table":"movie","filePath":"/f/C.mkv","row":{"file_path":"/f/c.mkv"}},
         {"table":"movie","filePath":"/f/d.mkv","row":{"file_path":"/f/d.mkv","tags":[1]}},
-        {"table":"movie","filePath":"/f/e.mkv","row":{"file_path":"/f/e.mkv","title":"E"}}]})");
-    EXPECT_EQ(importLegacyHomeMoveSnapshots(*database, dir.path(), clock), 3);
+        {"table":"movie","filePath":"/f/e.mkv","row":{"file_path":"/f/e.mkv","title":"E"}},
+        {"table":"movie","filePath":"/f/./g//h.mkv","row":{"file_path":"/f/./g//h.mkv"}}]})");
+    EXPECT_EQ(importLegacyHomeMoveSnapshots(*database, dir.path(), clock), 4);
     const auto rows = stored();
-    ASSERT_EQ(rows.size(), 2U);
+    ASSERT_EQ(rows.size(), 3U);
     EXPECT_EQ(rows[0].filePath, QStringLiteral("/f/e.mkv"));
-    EXPECT_EQ(rows[1].filePath, QStringLiteral("/tv/a.mkv"));
-    EXPECT_EQ(rows[1].source, QStringLiteral("episode"));
+    EXPECT_EQ(rows[1].filePath, QStringLiteral("/f/g/h.mkv"));
+    EXPECT_EQ(rows[2].filePath, QStringLiteral("/tv/a.mkv"));
+    EXPECT_EQ(rows[2].source, QStringLiteral("episode"));
     EXPECT_FALSE(QFile::exists(file()));
 }
 

@@ -1,5 +1,7 @@
 // Bug reports on the real encrypted library database, delivered to an https
 // webhook on 127.0.0.1 whose answers the test sets.
+#include "app/db/db_session.h"
+#include "app/db/row_writes.h"
 #include "app/db/tables/offline_reports.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/safety/support/bug_reports.h"
@@ -56,11 +58,19 @@ protected:
         return all ? *all : std::vector<OfflineReport>{};
     }
 
-    qint64 queue(const QString& title) {
-        const auto id = queueBugReport(*database, {u"bug"_s, title, {}, u"1.0"_s, u"Linux"_s, {}, {}}, {},
-                                       QDateTime::currentDateTimeUtc());
-        EXPECT_TRUE(id.has_value());
-        return id.value_or(0);
+    // Stores a pending report as the queue holds it.
+    void queue(const QString& title) {
+        OfflineReportsCompanion row;
+        row.reportType = u"bug"_s;
+        row.title = title;
+        row.appVersion = u"1.0"_s;
+        row.osInfo = u"Linux"_s;
+        row.createdAt = QDateTime::currentDateTimeUtc();
+        const auto saved = database->run([&row](DbSession& session) {
+            qint64 id = 0;
+            return saveRow(session, OfflineReports::definition(), OfflineReports::cells(row), id);
+        });
+        ASSERT_TRUE(saved.has_value());
     }
 
     QTemporaryDir folder;
@@ -72,31 +82,6 @@ protected:
     std::vector<QByteArray> bodies;
     bool online = true;
 };
-
-TEST_F(BugReportsTest, AQueuedReportKeepsNoSecretAndNoPathUnlessAsked) {
-    BundlePrivacy privacy;
-    privacy.knownSecrets = {u"Pq77TokenValue"_s};
-    const BugReport report{u"crash"_s,
-                           u"Crash while renaming /home/carol/TV/Show S01E01.mkv"_s,
-                           u"server said 401 for token Pq77TokenValue; password=letmein9"_s,
-                           u"1.0"_s,
-                           u"Linux"_s,
-                           u"std::runtime_error"_s,
-                           u"at /home/carol/build/x.cpp:12"_s};
-    ASSERT_TRUE(queueBugReport(*database, report, privacy, QDateTime::currentDateTimeUtc()).has_value());
-    privacy.includeFullPaths = true;
-    ASSERT_TRUE(queueBugReport(*database, report, privacy, QDateTime::currentDateTimeUtc()).has_value());
-    const auto stored = rows();
-    ASSERT_EQ(stored.size(), 2u);
-    const QString cleaned = stored[0].title + stored[0].body + stored[0].stackSnippet.value_or(QString());
-    for (const QString& leaked : {u"/home/carol"_s, u"Pq77TokenValue"_s, u"letmein9"_s}) {
-        EXPECT_FALSE(cleaned.contains(leaked)) << leaked.toStdString();
-    }
-    EXPECT_EQ(stored[0].status, u"pending"_s);
-    const QString withPaths = stored[1].title + stored[1].body;
-    EXPECT_TRUE(withPaths.contains(u"/home/carol/TV/Show S01E01.mkv"_s));
-    EXPECT_FALSE(withPaths.contains(u"Pq77TokenValue"_s));
-}
 
 TEST_F(BugReportsTest, OnlyATwoHundredAnswerDeliversAndFiveFailuresGiveUp) {
     queue(u"first"_s);
@@ -119,6 +104,25 @@ TEST_F(BugReportsTest, OnlyATwoHundredAnswerDeliversAndFiveFailuresGiveUp) {
     EXPECT_EQ(stored[1].syncAttempts, 5);
     EXPECT_EQ(service.sync(*database), 0);
     EXPECT_EQ(bodies.size(), 7u);
+}
+
+// The webhook took it, but the row still says "pending": it is sent again,
+// and counts against the five tries.
+TEST_F(BugReportsTest, ADeliveryThatCannotBeMarkedSyncedCountsAsAFailedAttempt) {
+    queue(u"first"_s);
+    ASSERT_TRUE(database->run([](DbSession& session) {
+        return session.execute("CREATE TRIGGER no_synced BEFORE UPDATE OF status ON offline_reports "
+                            "WHEN NEW.status = 'synced' BEGIN SELECT RAISE(ABORT, 'disk is full'); END");
+    }).has_value());
+    statuses = {200, 200, 200, 200, 200, 200};
+    OfflineReportService service(config());
+    EXPECT_EQ(service.sync(*database), 0);
+    EXPECT_EQ(rows()[0].syncAttempts, 1);
+    EXPECT_TRUE(rows()[0].lastSyncError.value_or(QString()).contains(u"disk is full"_s));
+    for (int round = 0; round < 5; ++round) EXPECT_EQ(service.sync(*database), 0);
+    EXPECT_EQ(rows()[0].status, u"failed"_s);
+    EXPECT_EQ(rows()[0].syncAttempts, 5);
+    EXPECT_EQ(bodies.size(), 5u);
 }
 
 TEST_F(BugReportsTest, AHostThatCannotBeReachedEndsThePassWithoutCountingAnAttempt) {

@@ -116,6 +116,30 @@ TEST_F(CorvantaHubTest, TheBodyFollowsTheRootsAndTheCommandsComeWithThePane) {
     EXPECT_EQ(purges, 1);
 }
 
+TEST_F(CorvantaHubTest, AnEmptyLibraryWhoseSetupNeverFinishedShowsTheWizardUntilARootExists) {
+    auto* roots = new EmptyLibraryState(database, [] { return false; });
+    CorvantaHubParts p = parts();
+    p.roots = roots;
+    p.setupWizard = [](QWidget*) { return new QLabel(u"Set up wizard"_s); };
+    auto hub = shown(std::move(p));
+    roots->setParent(hub.get());
+    const auto visibleLabel = [&hub](const QString& text) {
+        for (const QLabel* label : hub->findChildren<QLabel*>())
+            if (label->text() == text && label->isVisible()) return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visibleLabel(u"Set up wizard"_s); }, 5000));
+    EXPECT_FALSE(visibleLabel(u"Your library is empty"_s));
+    EXPECT_FALSE(hub->smartPurgeButton()->isVisible());
+
+    LibraryRoot root;
+    root.path = dir.filePath(u"TV"_s);
+    root.type = u"TV"_s;
+    ASSERT_TRUE(saveLibraryRoot(*database, root).has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hub->currentPage() != nullptr; }, 5000));
+    EXPECT_FALSE(visibleLabel(u"Set up wizard"_s));
+}
+
 TEST_F(CorvantaHubTest, ReopeningShowsTheLastPageAndBadgesReadTheirCounts) {
     std::function<void(qint64)> showDashboardCount;
     CorvantaHubParts p = parts();

@@ -1,6 +1,7 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/core/settings_store.h"
 #include "app/ui_kit/app_theme.h"
+#include "app/ui_kit/choice_chip_row.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/color_math.h"
 #include "app/ui_kit/colour_dot.h"
@@ -248,6 +249,54 @@ TEST(ToggleChip, DisabledChipStillShowsTheAccentWhenSelected) {
     chip.show();
     const QImage look = chip.grab().toImage();
     EXPECT_EQ(look.pixelColor(look.width() / 2, 3).rgb(), vlx::paletteOf(&chip).accentColor().rgb());
+}
+
+TEST(ChoiceChipRow, ShowsEachOptionWithItsCountAndReportsEveryTapWhileEnabled) {
+    std::vector<int> taps;
+    vlx::ChoiceChipRow<int>::Config config{
+        {{1, QStringLiteral("All"), 4}, {2, QStringLiteral("Open"), 0}, {3, QStringLiteral("Ignored"), std::nullopt}},
+        1,
+        [&taps](const int& value) { taps.push_back(value); },
+        true};
+    vlx::ChoiceChipRow<int> row(config);
+    const auto chips = row.chips();
+    ASSERT_EQ(chips.size(), 3U);
+    EXPECT_EQ(chips[0]->text(), QStringLiteral("All (4)"));
+    EXPECT_EQ(chips[1]->text(), QStringLiteral("Open (0)"));
+    EXPECT_EQ(chips[2]->text(), QStringLiteral("Ignored"));
+    EXPECT_TRUE(chips[0]->isSelected());
+    EXPECT_FALSE(chips[1]->isSelected());
+    chips[2]->click();
+    chips[0]->click();  // the chosen chip reports too
+    EXPECT_EQ(taps, (std::vector<int>{3, 1}));
+
+    config.current = 9;
+    config.enabled = false;
+    row.setRow(config);
+    ASSERT_EQ(row.chips().size(), 3U);
+    for (vlx::ToggleChip* chip : row.chips()) {
+        EXPECT_FALSE(chip->isSelected());
+        chip->click();
+    }
+    EXPECT_EQ(taps.size(), 2U);
+}
+
+TEST(ChoiceChipRow, WrapsChipsOntoFurtherLinesEightApart) {
+    vlx::ChoiceChipRow<int>::Config config;
+    for (int value = 0; value < 6; ++value) config.options.push_back({value, QStringLiteral("Option %1").arg(value), {}});
+    QWidget window;  // of the design size, where the spacing is 8 as drawn
+    window.resize(1280, 720);
+    auto* row = new vlx::ChoiceChipRow<int>(config, &window);
+    window.show();
+    QCoreApplication::processEvents();
+    const auto chips = row->chips();
+    row->setGeometry(0, 0, chips[0]->sizeHint().width() * 2 + 20, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chips[1]->y(), chips[0]->y());
+    EXPECT_EQ(chips[1]->x() - chips[0]->geometry().right() - 1, 8);
+    EXPECT_GT(chips[2]->y(), chips[0]->y());
+    EXPECT_EQ(chips[2]->y() - chips[0]->geometry().bottom() - 1, 8);
+    EXPECT_EQ(chips[2]->x(), chips[0]->x());
 }
 
 TEST(SettingsBlocks, SectionCardWithoutChildrenShowsOnlyItsTitle) {

@@ -57,7 +57,7 @@ TEST_F(LibraryDiffTest, SortsEachChangedFileIntoItsListAndLeavesUnchangedOnesOut
     exec("UPDATE library_movies SET file_size = 30, match_status = 'unmatched' WHERE id = 2");
     exec(
         "INSERT INTO library_episodes (id, file_path, file_name, extension, file_size) VALUES "
-        "(1, '/m/Kind.mkv', 'Kind.mkv', 'mkv', 10), (2, '/tv/New.mkv', 'New.mkv', 'mkv', 5)");
+        "(1, '/m/Kind.mkv', 'Kind.mkv', 'mkv', 12), (2, '/tv/New.mkv', 'New.mkv', 'mkv', 5)");
     capture(second);
 
     const LibraryDiff result = diff();
@@ -66,8 +66,13 @@ TEST_F(LibraryDiffTest, SortsEachChangedFileIntoItsListAndLeavesUnchangedOnesOut
     EXPECT_EQ(paths(result.added), QStringList{u"/tv/New.mkv"_s});
     EXPECT_EQ(paths(result.removed), QStringList{u"/m/Gone.mkv"_s});
     ASSERT_EQ(paths(result.reclassified), QStringList{u"/m/Kind.mkv"_s});
-    EXPECT_EQ(result.reclassified[0].kindBefore, u"movie"_s);
-    EXPECT_EQ(result.reclassified[0].kind, u"episode"_s);
+    const LibraryDiffEntry& kind = result.reclassified[0];
+    EXPECT_EQ(kind.kindBefore, u"movie"_s);
+    EXPECT_EQ(kind.kind, u"episode"_s);
+    EXPECT_EQ(kind.sizeBefore, 10);
+    EXPECT_EQ(kind.sizeNow, 12);
+    EXPECT_EQ(kind.matchBefore, u"matched"_s);
+    EXPECT_EQ(kind.matchNow, u"Unknown"_s);  // the episode row's own default
     ASSERT_EQ(paths(result.metadataChanged), QStringList{u"/m/Grown.mkv"_s});
     const LibraryDiffEntry& grown = result.metadataChanged[0];
     EXPECT_EQ(grown.sizeBefore, 10);
@@ -75,7 +80,36 @@ TEST_F(LibraryDiffTest, SortsEachChangedFileIntoItsListAndLeavesUnchangedOnesOut
     EXPECT_EQ(grown.matchBefore, u"matched"_s);
     EXPECT_EQ(grown.matchNow, u"unmatched"_s);
     EXPECT_EQ(grown.storedName, u"Grown.mkv"_s);
-    EXPECT_EQ(result.removed[0].storedName, std::nullopt);  // no row holds it now
+}
+
+// Episodes are captured before films and each in the order stored, so the
+// lists follow that order rather than the paths'.
+TEST_F(LibraryDiffTest, ListsFollowTheOrderTheSnapshotWasRead) {
+    exec("INSERT INTO library_movies (id, file_path, file_name, extension) VALUES "
+         "(1, '/m/b.mkv', 'b.mkv', 'mkv'), (2, '/m/a.mkv', 'a.mkv', 'mkv')");
+    capture(first);
+    exec("DELETE FROM library_movies");
+    exec("INSERT INTO library_movies (id, file_path, file_name, extension) VALUES (3, '/m/z.mkv', 'z.mkv', 'mkv')");
+    exec("INSERT INTO library_episodes (id, file_path, file_name, extension) VALUES (1, '/tv/y.mkv', 'y.mkv', 'mkv')");
+    capture(second);
+    const LibraryDiff result = diff();
+    EXPECT_EQ(paths(result.added), (QStringList{u"/tv/y.mkv"_s, u"/m/z.mkv"_s}));
+    EXPECT_EQ(paths(result.removed), (QStringList{u"/m/b.mkv"_s, u"/m/a.mkv"_s}));
+}
+
+// A removed file is named from its path even when a row of that path came
+// back after the newer capture.
+TEST_F(LibraryDiffTest, ARemovedFileIsNeverGivenAStoredName) {
+    exec("INSERT INTO library_movies (id, file_path, file_name, extension) VALUES "
+         "(1, '/m/Gone.mkv', 'Old name.mkv', 'mkv'), (3, '/m/Stays.mkv', 'Stays.mkv', 'mkv')");
+    capture(first);
+    exec("DELETE FROM library_movies WHERE id = 1");
+    capture(second);
+    exec("INSERT INTO library_movies (id, file_path, file_name, extension) VALUES (2, '/m/Gone.mkv', 'Back.mkv', 'mkv')");
+    const LibraryDiff result = diff();
+    ASSERT_EQ(paths(result.removed), QStringList{u"/m/Gone.mkv"_s});
+    EXPECT_EQ(result.removed[0].storedName, std::nullopt);
+    EXPECT_EQ(result.removed[0].sizeNow, std::nullopt);
 }
 
 TEST_F(LibraryDiffTest, APathStoredAsBothFilmAndEpisodeShowsTheFilmsName) {
@@ -87,8 +121,11 @@ TEST_F(LibraryDiffTest, APathStoredAsBothFilmAndEpisodeShowsTheFilmsName) {
          "VALUES (1, '/m/Both.mkv', 'Both film.mkv', 'mkv')");
     capture(second);
     const LibraryDiff result = diff();
-    ASSERT_EQ(paths(result.added), QStringList{u"/m/Both.mkv"_s});
-    EXPECT_EQ(result.added[0].storedName, u"Both film.mkv"_s);
+    // Each row is a change of its own; both carry the film's name.
+    ASSERT_EQ(paths(result.added), (QStringList{u"/m/Both.mkv"_s, u"/m/Both.mkv"_s}));
+    EXPECT_EQ(result.added[0].kind, u"episode"_s);
+    EXPECT_EQ(result.added[1].kind, u"movie"_s);
+    for (const LibraryDiffEntry& added : result.added) EXPECT_EQ(added.storedName, u"Both film.mkv"_s);
 }
 
 TEST(CaptureTimeText, CountsWholeMinutesHoursAndDaysThenShowsTheDate) {

@@ -18,7 +18,9 @@
 #include "app/match_audit/ui/path_mapping_card.h"
 #include "app/match_audit/ui/push_review_dialog.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/choice_chip_row.h"
 #include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/list_rows.h"
 #include "app/ui_kit/notices.h"
 #include "app/yard/follow/match_checker_rename.h"
 #include "tests/match_audit/match_audit_fixture.h"
@@ -273,16 +275,23 @@ TEST_F(MatchCheckerViewTest, TheMediaFilterShowsFilmsOrEpisodesWithTheirCounts) 
     jellyfin.setLibraryItems("lib1", {});
     ASSERT_EQ(checker->runAudit(fullRun()).issues, 3);
     QCoreApplication::sendPostedEvents();
-    auto* tv = view->findChild<QPushButton*>(u"mediaFilter-TV"_s);
-    ASSERT_NE(tv, nullptr);
-    EXPECT_EQ(tv->text(), u"TV (0)"_s);
-    EXPECT_EQ(view->findChild<QPushButton*>(u"mediaFilter-Movies"_s)->text(), u"Movies (3)"_s);
-    tv->click();
+    // The row is rebuilt on every change, so its chips are read afresh each time.
+    const auto chip = [this](int index) {
+        auto* filters = view->findChild<ChoiceChipStrip*>(u"mediaFilters"_s);
+        EXPECT_NE(filters, nullptr);
+        return filters->chips().at(static_cast<std::size_t>(index));
+    };
+    EXPECT_EQ(chip(0)->text(), u"All (3)"_s);
+    EXPECT_EQ(chip(1)->text(), u"Movies (3)"_s);
+    EXPECT_EQ(chip(2)->text(), u"TV (0)"_s);
+    EXPECT_TRUE(chip(0)->isSelected());
+    chip(2)->click();
+    EXPECT_TRUE(chip(2)->isSelected());
     const QStringList texts = shownTexts();
     EXPECT_TRUE(texts.contains(u"No TV issues"_s));
     EXPECT_TRUE(texts.contains(
         u"No flagged tv for the current filter. Switch the filter back to \"All\" to see every issue."_s));
-    view->findChild<QPushButton*>(u"mediaFilter-Movies"_s)->click();
+    chip(1)->click();
     EXPECT_TRUE(shownTexts().contains(u"Ronin.1998.mkv"_s));
 }
 

@@ -31,11 +31,6 @@ QString busyMessage(BackupActivity holder) {
     return QStringLiteral("A backup is being made right now. Try again when it has finished.");
 }
 
-std::optional<BackupActivity> currentBackupActivity() {
-    const std::lock_guard lock(slotMutex());
-    return slot();
-}
-
 BackupActivityClaim::~BackupActivityClaim() {
     if (!held_) return;
     const std::lock_guard lock(slotMutex());

@@ -23,9 +23,6 @@ struct BackupBusy {
 // The sentence a refused start shows for the activity that holds the slot.
 [[nodiscard]] QString busyMessage(BackupActivity holder);
 
-// What holds the slot now, if anything.
-[[nodiscard]] std::optional<BackupActivity> currentBackupActivity();
-
 // The slot, held while this lives.
 class BackupActivityClaim {
 public:

@@ -49,14 +49,6 @@ Result<BackupPayload> sealBackupPayload(QByteArray gzip, qint64 originalBytes,
     return sealedPayload(std::move(gzip), originalBytes, deriveBackupSealingKeys(*recoveryKey));
 }
 
-Result<BackupPayload> encodeBackupPayload(const nlohmann::ordered_json& document,
-                                                         const std::optional<QString>& recoveryKey) {
-    GzipWriter writer;
-    writer.append(document.dump());
-    const qint64 original = writer.originalBytes();
-    return sealBackupPayload(writer.finish(), original, recoveryKey);
-}
-
 namespace {
 
 // The decoded payload and whether it looked like a backup, out of a file's bytes.

@@ -39,9 +39,6 @@ using PendingBackupSealing = std::future<Result<BackupSealingKeys>>;
 // The same with the keys derived here.
 [[nodiscard]] Result<BackupPayload> sealBackupPayload(QByteArray gzip, qint64 originalBytes,
                                                                     const std::optional<QString>& recoveryKey);
-// A whole document held as JSON (small documents) through the same steps.
-[[nodiscard]] Result<BackupPayload> encodeBackupPayload(const nlohmann::ordered_json& document,
-                                                                      const std::optional<QString>& recoveryKey);
 
 // The document in the bytes of a backup or export file. With a key the bytes
 // must be a container it opens; without one they are gzip or plain JSON text.

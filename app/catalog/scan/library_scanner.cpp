@@ -314,6 +314,7 @@ RootScanResult LibraryScanner::runRootScan(RootScanHandle& handle, const Library
     LibraryDatabase& database = *services_.database;
 
     if (hooks.waitForRootOperations) hooks.waitForRootOperations(requested.id, stop);
+    if (hooks.ensureHomeMoveSnapshotsImported) hooks.ensureHomeMoveSnapshotsImported();
     if (const auto reason = handle.stopReason()) return scanStopResult(reason, 0);
 
     const std::optional<LibraryRoot> stored =

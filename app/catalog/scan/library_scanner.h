@@ -77,6 +77,10 @@ struct LibraryScanHooks {
     std::function<ScanExclusionTest()> loadScanExclusions;
     // Waits while a removal or kind change of the root is queued, or until `stop` fires.
     std::function<void(qint64 rootId, std::stop_token stop)> waitForRootOperations;
+    // The one-time import of the Home-move snapshots an earlier build kept in a
+    // file; finished before the scan pulls a file into Home media, so the older
+    // snapshot of a path is the one kept.
+    std::function<void()> ensureHomeMoveSnapshotsImported;
     // The post-index pass, started without waiting after every completed walk.
     std::function<void(const QString& rootPath, int found)> postIndexJobs;
     // The pipeline triggers' hook, called when a scan found new files.

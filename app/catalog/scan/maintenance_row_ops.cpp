@@ -85,8 +85,11 @@ DbResult<int> deleteStaleRows(DbSession& session, const std::vector<qint64>& epi
 }
 
 QString manageFoldersCategory(const QStringList& folderLabels) {
-    return folderLabels.contains(QStringLiteral("Backup folder")) ? QStringLiteral("storageBackups")
-                                                                  : QStringLiteral("library");
+    const bool onlyBackups =
+        !folderLabels.isEmpty() && std::all_of(folderLabels.begin(), folderLabels.end(), [](const QString& label) {
+            return label == QLatin1String("Backup folder");
+        });
+    return onlyBackups ? QStringLiteral("storageBackups") : QStringLiteral("library");
 }
 
 MoveCandidateIndex searchMoveCandidates(const ScanFileSystem& fileSystem, const QStringList& folders,

@@ -48,8 +48,9 @@ void setMovedRowSubtitle(Row& row, bool hasSubtitle, const std::optional<QString
 DbResult<int> deleteStaleRows(DbSession& session, const std::vector<qint64>& episodeIds,
                               const std::vector<qint64>& filmIds);
 
-// Where the unreachable-folders banner's "Manage folders" leads: "storageBackups"
-// when a listed folder is exactly a "Backup folder", else "library".
+// Where the unreachable-folders banner's "Manage folders" leads, given the
+// label of each unreachable folder: "storageBackups" when every one is the
+// "Backup folder", else "library".
 QString manageFoldersCategory(const QStringList& folderLabels);
 
 // Where missing files may have gone: lower-case file name to path (the last

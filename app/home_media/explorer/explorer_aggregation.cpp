@@ -60,7 +60,7 @@ public:
             const bool inName = name && name->contains(settings_.searchQuery, Qt::CaseInsensitive);
             if (!inName && !row.fileName.contains(settings_.searchQuery, Qt::CaseInsensitive)) return;
         }
-        QString label = sharedGroupKey(settings_.groupBy, row, name);
+        QString label = explorerGroupKey(settings_.groupBy, row);
         if (label.isEmpty()) label = QStringLiteral("Unknown");
         auto found = index_.constFind(label);
         if (found == index_.constEnd()) {

@@ -84,11 +84,7 @@ QByteArray encodeExplorerViews(const std::vector<ExplorerView>& views, const QDa
     return QByteArray::fromStdString(document.dump());
 }
 
-namespace {
-
-// The views of a document this build reads; nothing for another schema, a
-// later version or a document without a "views" list.
-std::optional<std::vector<ExplorerView>> viewsOfDocument(const QByteArray& text) {
+std::optional<std::vector<ExplorerView>> decodeExplorerViews(const QByteArray& text) {
     const Json document = Json::parse(text.constBegin(), text.constEnd());
     if (!document.is_object()) return std::nullopt;
     const Json* schema = member(document, "schema");
@@ -102,12 +98,6 @@ std::optional<std::vector<ExplorerView>> viewsOfDocument(const QByteArray& text)
         if (auto view = decodeExplorerView((*list)[i])) views.push_back(std::move(*view));
     }
     return views;
-}
-
-}  // namespace
-
-std::vector<ExplorerView> decodeExplorerViews(const QByteArray& text) {
-    return viewsOfDocument(text).value_or(std::vector<ExplorerView>());
 }
 
 bool sameExplorerViewName(const QString& a, const QString& b) {
@@ -128,7 +118,7 @@ const std::vector<ExplorerView>& ExplorerViewsStore::loadedLocked() {
         qWarning().noquote() << u"ExplorerViewsStore: unreadable — " + text.error();
     } else if (*text) {
         try {
-            if (auto read = viewsOfDocument(**text)) {
+            if (auto read = decodeExplorerViews(**text)) {
                 views = std::move(*read);
             } else {
                 qWarning().noquote() << QStringLiteral("ExplorerViewsStore: unreadable — not a views document this "

@@ -34,11 +34,11 @@ Json explorerViewToJson(const ExplorerView& view);
 std::optional<ExplorerView> decodeExplorerView(const Json& value);
 
 // The views document ("vlx-explorer-views", version 1), with at most the first
-// 100 views; and back: an empty list for a document of another schema, of a
+// 100 views; and back: nothing for a document of another schema, of a
 // version that is not a whole number below 2, or without a "views" list. Text
 // that is not JSON throws the reader's error.
 QByteArray encodeExplorerViews(const std::vector<ExplorerView>& views, const QDateTime& now);
-std::vector<ExplorerView> decodeExplorerViews(const QByteArray& text);
+std::optional<std::vector<ExplorerView>> decodeExplorerViews(const QByteArray& text);
 
 // Whether two view names are one without regard to letter case: saving under
 // such a name replaces the view.

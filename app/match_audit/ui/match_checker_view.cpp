@@ -180,19 +180,8 @@ MatchCheckerView::MatchCheckerView(MatchCheckerViewServices services, QWidget* p
     auditColumn->addLayout(settingsRow);
 
     // "All", "Movies" and "TV" with their counts, once an audit found issues.
-    filterRow_ = new QWidget;
-    auto* filters = new QHBoxLayout(filterRow_);
-    filters->setContentsMargins(0, 0, 0, 0);
-    for (const match_audit::MediaFilter filter :
-         {match_audit::MediaFilter::all, match_audit::MediaFilter::movies, match_audit::MediaFilter::tv}) {
-        QPushButton* button = secondaryButton(match_audit::mediaFilterText(filter));
-        button->setObjectName(u"mediaFilter-" + match_audit::mediaFilterText(filter));
-        button->setCheckable(true);
-        connect(button, &QPushButton::clicked, this, [this, filter] { setMediaFilter(filter); });
-        filters->addWidget(button);
-        filterButtons_ << button;
-    }
-    filters->addStretch(1);
+    filterRow_ = new ChoiceChipRow<match_audit::MediaFilter>({});
+    filterRow_->setObjectName(QStringLiteral("mediaFilters"));
     auditColumn->addWidget(filterRow_);
 
     auto* pane = new ScrollPane;
@@ -472,15 +461,15 @@ void MatchCheckerView::rebuild() {
     deepVerify_->setEnabled(online && !busy);
     deepVerifyNote_->setVisible(!online);
     filterRow_->setVisible(state.hasAuditResults && !state.issues.empty());
-    const std::vector<match_audit::MediaFilter> filters{match_audit::MediaFilter::all, match_audit::MediaFilter::movies,
-                                                        match_audit::MediaFilter::tv};
-    for (int i = 0; i < filterButtons_.size(); ++i) {
-        const match_audit::MediaFilter filter = filters[static_cast<std::size_t>(i)];
-        filterButtons_[i]->setText(QStringLiteral("%1 (%2)")
-                                       .arg(match_audit::mediaFilterText(filter))
-                                       .arg(match_audit::filteredIssues(state.issues, filter).size()));
-        filterButtons_[i]->setChecked(filter == mediaFilter_);
+    ChoiceChipRow<match_audit::MediaFilter>::Config filters;
+    for (const match_audit::MediaFilter filter :
+         {match_audit::MediaFilter::all, match_audit::MediaFilter::movies, match_audit::MediaFilter::tv}) {
+        filters.options.push_back({filter, match_audit::mediaFilterText(filter),
+                                   static_cast<int>(match_audit::filteredIssues(state.issues, filter).size())});
     }
+    filters.current = mediaFilter_;
+    filters.onChanged = [this](const match_audit::MediaFilter& filter) { setMediaFilter(filter); };
+    filterRow_->setRow(std::move(filters));
     rebuildList();
 }
 

@@ -7,6 +7,7 @@
 #include "app/match_audit/audit_list_texts.h"
 #include "app/match_audit/issue_file_rename.h"
 #include "app/match_audit/server_match_pull.h"
+#include "app/ui_kit/choice_chip_row.h"
 
 #include <QHash>
 #include <QPointer>
@@ -225,8 +226,7 @@ private:
     QCheckBox* deepVerify_ = nullptr;
     QLabel* deepVerifyNote_ = nullptr;
     QVBoxLayout* list_ = nullptr;
-    QWidget* filterRow_ = nullptr;
-    QList<QPushButton*> filterButtons_;
+    ChoiceChipRow<match_audit::MediaFilter>* filterRow_ = nullptr;
     match_audit::MediaFilter mediaFilter_ = match_audit::MediaFilter::all;
     // Servers whose library scan was started here, and those being watched.
     QSet<QString> scanStartedServers_;

@@ -2,7 +2,6 @@
 
 #include "app/core/json.h"
 #include "app/db/library_database.h"
-#include "app/db/row_writes.h"
 #include "app/db/tables/offline_reports.h"
 
 #include <QDebug>
@@ -19,10 +18,6 @@ namespace vlx::support {
 
 namespace {
 
-std::optional<QString> cleanOptional(const std::optional<QString>& text, const BundlePrivacy& privacy) {
-    return text ? std::optional<QString>(scrubText(*text, privacy)) : std::nullopt;
-}
-
 Json nullable(const std::optional<QString>& text) { return text ? Json(text->toStdString()) : Json(nullptr); }
 
 QByteArray wireBody(const OfflineReport& report) {
@@ -38,26 +33,6 @@ QByteArray wireBody(const OfflineReport& report) {
 }
 
 }  // namespace
-
-DbResult<qint64> queueBugReport(LibraryDatabase& database, const BugReport& report, const BundlePrivacy& privacy,
-                                const QDateTime& now) {
-    OfflineReportsCompanion row;
-    row.reportType = scrubText(report.type, privacy);
-    row.title = scrubText(report.title, privacy);
-    row.body = scrubText(report.body, privacy);
-    row.appVersion = scrubText(report.appVersion, privacy);
-    row.osInfo = scrubText(report.osInfo, privacy);
-    row.errorType = cleanOptional(report.errorType, privacy);
-    row.stackSnippet = cleanOptional(report.stackSnippet, privacy);
-    row.createdAt = now;
-    return database.run([row](DbSession& session) -> DbResult<qint64> {
-        qint64 id = 0;
-        if (auto saved = saveRow(session, OfflineReports::definition(), OfflineReports::cells(row), id); !saved) {
-            return tl::make_unexpected(saved.error());
-        }
-        return id;
-    });
-}
 
 std::optional<QUrl> bugReportWebhookHost() {
     const QUrl host(QStringLiteral(VLX_BUG_REPORT_HOST));
@@ -121,13 +96,28 @@ int OfflineReportService::sync(LibraryDatabase& database) {
             break;  // no way to the host now: no attempt is counted
         }
         const bool accepted = response.succeeded() && response.status >= 200 && response.status < 300;
-        const QString error =
+        QString error =
             response.succeeded() ? QStringLiteral("Sync failed: HTTP %1").arg(response.status) : response.errorText;
-        const auto stored = database.run([&](DbSession& session) -> DbResult<SaveOutcome> {
-            if (accepted) return markOfflineReportSynced(session, report.id, QDateTime::currentDateTimeUtc());
+        if (accepted) {
+            const auto synced = database.run([&](DbSession& session) {
+                return markOfflineReportSynced(session, report.id, QDateTime::currentDateTimeUtc());
+            });
+            if (synced) {
+                ++delivered;
+                continue;
+            }
+            // Still "pending", so it goes again: a failed attempt like any
+            // other, or it would be resent every tick without end.
+            error = synced.error().message;
+        }
+        const auto recorded = database.run([&](DbSession& session) {
             return recordOfflineReportFailure(session, report.id, report.syncAttempts, error);
         });
-        if (accepted && stored) ++delivered;
+        if (!recorded) {
+            qWarning().noquote() << u"OfflineReportService: a failed delivery could not be recorded: " +
+                                        recorded.error().message;
+            break;
+        }
     }
     running_.store(false);
     if (delivered > 0) qInfo().noquote() << QStringLiteral("OfflineReportService: synced %1 reports").arg(delivered);

@@ -2,7 +2,6 @@
 
 #include "app/core/net/http_client.h"
 #include "app/db/db_error.h"
-#include "app/safety/support/diagnostics_bundle.h"
 
 #include <QDateTime>
 #include <QUrl>
@@ -18,23 +17,6 @@ class LibraryDatabase;
 }
 
 namespace vlx::support {
-
-// A bug report as a feature hands it in, before it is cleaned and queued.
-struct BugReport {
-    QString type;
-    QString title;
-    QString body;
-    QString appVersion;
-    QString osInfo;
-    std::optional<QString> errorType;
-    std::optional<QString> stackSnippet;
-};
-
-// Cleans every text of the report as the diagnostics file is cleaned (no
-// secret ever; no file path unless `privacy` keeps them) and stores it in
-// "offline_reports" as pending. Blocking (the database, with its time limit).
-DbResult<qint64> queueBugReport(LibraryDatabase& database, const BugReport& report, const BundlePrivacy& privacy,
-                                const QDateTime& now);
 
 struct OfflineReportConfig {
     // The bug-report webhook's host; none in this build, so nothing is sent.

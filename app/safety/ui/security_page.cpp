@@ -1,5 +1,6 @@
 #include "app/safety/ui/security_page.h"
 
+#include "app/backups/library/backup_creation.h"
 #include "app/core/settings_store.h"
 #include "app/safety/lock/biometric_service.h"
 #include "app/safety/lock/pin_service.h"
@@ -33,7 +34,6 @@ struct SecuritySettingsScreen::SaveOrder {
 
 namespace {
 
-const QString kBackupDoneKey = QStringLiteral("backup_before_lock_done");
 
 struct LoadedPage {
     bool pinSet = false;
@@ -340,7 +340,7 @@ void SecuritySettingsScreen::loadSettings() {
             page.settings = services.secrets != nullptr
                                 ? readSecurityPageSettings(*services.settings, *services.secrets)
                                 : tl::make_unexpected(noSecureStore());
-            page.backupDone = services.settings->getBool(kBackupDoneKey).value_or(false);
+            page.backupDone = readBackupBeforeLockDone(*services.settings);
             page.keyInFile = services.secrets != nullptr && services.secrets->masterKeyKeptInFile();
             return page;
         },

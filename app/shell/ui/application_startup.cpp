@@ -37,6 +37,7 @@
 #include "app/platform/activation_channel.h"
 #include "app/platform/owner_only.h"
 #include "app/platform/termination_signals.h"
+#include "app/safety/lock/pin_service.h"
 #include "app/safety/lock/wrong_attempt_erase.h"
 #include "app/safety/safety_provider.h"
 #include "app/safety/telemetry_service.h"
@@ -217,6 +218,11 @@ std::optional<int> ApplicationStartup::run(const QStringList& arguments) {
         support, configFolder(), [](const QString& message, const QString& source, const QString& code) {
             recordError(message, source, code);
         }));
+    // The secure store's known file trouble (another process holding it, a
+    // file it cannot decrypt) is answered where it happens; it is no crash.
+    setDroppedErrorTest([store = VlxSecureStorage::shared()->storeFilePath()](const QString& text) {
+        return isSecureStoreFileError(text, store);
+    });
     const QString appData = appDataDirectory();
     // A factory reset that a crash or a held file cut short is finished before
     // anything reads the library; only then may too many wrong PINs erase.

@@ -46,15 +46,6 @@ QWidget* centred(QWidget* content, int maxWidth) {
     return holder;
 }
 
-// The saved servers as first-run setup adds one: the program's library and
-// secure store (the providers own both).
-servers::SavedServers setupSavedServers(AppProviders& providers) {
-    return servers::SavedServers(servers::SavedServersServices{
-        providers.db().databaseHandle(),
-        std::shared_ptr<VlxSecureStorage>(providers.core().secrets(), [](VlxSecureStorage*) {}),
-        providers.db().auditLog(), providers.core().clock(), {}});
-}
-
 // A server the setup could not save: the log and the user hear why.
 void serverConnectFailed(QWidget* screen, const QString& error) {
     qWarning().noquote() << QStringLiteral("onboarding: server connect failed: ") + error;
@@ -62,6 +53,13 @@ void serverConnectFailed(QWidget* screen, const QString& error) {
 }
 
 }  // namespace
+
+servers::SavedServers setupSavedServers(AppProviders& providers) {
+    return servers::SavedServers(servers::SavedServersServices{
+        providers.db().databaseHandle(),
+        std::shared_ptr<VlxSecureStorage>(providers.core().secrets(), [](VlxSecureStorage*) {}),
+        providers.db().auditLog(), providers.core().clock(), {}});
+}
 
 OnboardingScreen::OnboardingScreen(ShellContext& shell, SetupFolderQuestions questions, QWidget* parent)
     : QWidget(parent), shell_(shell), pages_(new QStackedWidget) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/servers/saved_servers.h"
 #include "app/shell/ui/setup_steps.h"
 
 #include <QFutureWatcher>
@@ -17,10 +18,15 @@ class QStackedWidget;
 
 namespace vlx {
 
+class AppProviders;
 class NoticeBar;
 class OnboardingPreferences;
 class SetupWizard;
 class ShellContext;
+
+// The saved servers as a setup wizard adds one: the program's library and
+// secure store (the providers own both).
+servers::SavedServers setupSavedServers(AppProviders& providers);
 
 // First-run setup: a welcome page, the preferences, then the four-step setup
 // wizard. "Finish" adds the chosen folders, stores every choice and marks

@@ -22,6 +22,7 @@
 #include "app/shell/ui/background_runner.h"
 #include "app/shell/ui/backup_settings_wiring.h"
 #include "app/shell/ui/coach_tip_host.h"
+#include "app/shell/ui/corvanta_setup_wizard.h"
 #include "app/shell/ui/library_screens.h"
 #include "app/shell/ui/settings_shell.h"
 #include "app/shell/ui/shell_registry.h"
@@ -114,6 +115,7 @@ CorvantaHub* makeCorvantaHub(ShellContext& shell, const ShellPageRegistry& regis
         };
     };
     parts.emptyLibraryPrompt = [&shell](QWidget* over) { return makeEmptyLibraryView(shell, over); };
+    parts.setupWizard = [&shell](QWidget*) -> QWidget* { return new CorvantaSetupWizard(shell); };
     parts.runSmartPurge = [&providers](QWidget* over) { runLibrarySmartPurge(over, providers); };
     parts.processingChip = [&providers] { return makeProcessingChip(providers); };
     parts.openLibraryRoots = std::move(routes.openLibraryRoots);

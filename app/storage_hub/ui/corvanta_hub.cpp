@@ -82,6 +82,7 @@ CorvantaHub::CorvantaHub(CorvantaHubParts parts, QWidget* parent)
       loading_(new QWidget),
       pane_(nullptr),
       empty_(nullptr),
+      wizard_(nullptr),
       pages_(new QStackedWidget),
       group_(new QButtonGroup(this)),
       serverRefresh_(new QTimer(this)) {
@@ -104,6 +105,10 @@ CorvantaHub::CorvantaHub(CorvantaHubParts parts, QWidget* parent)
         holderColumn->addStretch(1);
         empty_ = holder;
         body_->addWidget(empty_);
+    }
+    if (parts_.setupWizard) {
+        wizard_ = parts_.setupWizard(this);
+        body_->addWidget(wizard_);
     }
     column->addWidget(body_, 1);
 
@@ -262,6 +267,8 @@ void CorvantaHub::showBody() {
     QWidget* shown = loading_;
     if (state == StoragePageBody::roots) {
         shown = pane_;
+    } else if (state == StoragePageBody::setupWizard && wizard_ != nullptr) {
+        shown = wizard_;
     } else if (state != StoragePageBody::loading && empty_ != nullptr) {
         shown = empty_;
     }
@@ -274,6 +281,8 @@ void CorvantaHub::showBody() {
         openPage(pageFor(parts_.pageIndex != nullptr ? parts_.pageIndex->stored() : kHubDefaultPage));
     } else if (shown == empty_) {
         qInfo().noquote() << QStringLiteral("CorvantaHub: shows the empty-library prompt");
+    } else if (shown == wizard_) {
+        qInfo().noquote() << QStringLiteral("CorvantaHub: shows the setup wizard");
     }
 }
 

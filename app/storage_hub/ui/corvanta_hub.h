@@ -50,6 +50,9 @@ struct CorvantaHubParts {
     // without roots; its add flow reports over the hub, which stays shown
     // when the prompt gives way to the pane.
     std::function<QWidget*(QWidget* hub)> emptyLibraryPrompt;
+    // The setup wizard, for a library without roots whose first-run setup
+    // never finished; it gives way to the pane once a root exists.
+    std::function<QWidget*(QWidget* hub)> setupWizard;
     std::function<void(QWidget* hub)> runSmartPurge;
     std::function<void()> openLibraryRoots;
     std::function<void()> openSettings;
@@ -117,6 +120,7 @@ private:
     QWidget* loading_;
     QWidget* pane_;
     QWidget* empty_;
+    QWidget* wizard_;
     QStackedWidget* pages_;
     QButtonGroup* group_;
     std::map<int, QPushButton*> entries_;

@@ -9,24 +9,19 @@
 namespace vlx {
 namespace {
 
-DbResult<std::map<QString, LibrarySnapshotEntry>> entriesByPath(DbSession& session, qint64 batchId) {
+// A snapshot's rows in the order read, and each path's row (the later row
+// of a path read twice wins).
+struct SnapshotRows {
+    std::vector<LibrarySnapshotEntry> rows;
+    std::map<QString, std::size_t> byPath;
+};
+
+DbResult<SnapshotRows> snapshotRowsOf(DbSession& session, qint64 batchId) {
     auto entries = snapshotBatchEntries(session, batchId);
     if (!entries) return tl::make_unexpected(entries.error());
-    std::map<QString, LibrarySnapshotEntry> byPath;
-    for (LibrarySnapshotEntry& entry : *entries) byPath.emplace(entry.filePath, std::move(entry));
-    return byPath;
-}
-
-// The stored file name of each path the two batches show.
-DbResult<QHash<QString, QString>> storedNames(DbSession& session,
-                                              const std::map<QString, LibrarySnapshotEntry>& now,
-                                              const std::map<QString, LibrarySnapshotEntry>& before) {
-    QStringList paths;
-    for (const auto& [path, entry] : now) paths << path;
-    for (const auto& [path, entry] : before) {
-        if (!now.contains(path)) paths << path;
-    }
-    return findRowsByPaths(session, paths);
+    SnapshotRows snapshot{std::move(*entries), {}};
+    for (std::size_t row = 0; row < snapshot.rows.size(); ++row) snapshot.byPath[snapshot.rows[row].filePath] = row;
+    return snapshot;
 }
 
 bool metadataDiffers(const LibrarySnapshotEntry& before, const LibrarySnapshotEntry& now) {
@@ -45,47 +40,58 @@ DbResult<LibraryDiff> computeLibraryDiff(DbSession& session) {
     const SnapshotBatch& previous = (*batches)[1];
     diff.latestAt = latest.capturedAt;
     diff.previousAt = previous.capturedAt;
-    auto now = entriesByPath(session, latest.batchId);
+    auto now = snapshotRowsOf(session, latest.batchId);
     if (!now) return tl::make_unexpected(now.error());
-    auto before = entriesByPath(session, previous.batchId);
+    auto before = snapshotRowsOf(session, previous.batchId);
     if (!before) return tl::make_unexpected(before.error());
-    auto names = storedNames(session, *now, *before);
-    if (!names) return tl::make_unexpected(names.error());
 
-    auto entryFor = [&](const LibrarySnapshotEntry& shown, LibraryDiffChange change) {
+    auto entryFor = [](const LibrarySnapshotEntry& shown, LibraryDiffChange change) {
         LibraryDiffEntry entry;
         entry.path = shown.filePath;
-        if (const auto found = names->constFind(shown.filePath); found != names->cend()) entry.storedName = *found;
         entry.kind = shown.itemKind;
         entry.change = change;
         return entry;
     };
-    for (const auto& [path, current] : *now) {
-        const auto old = before->find(path);
-        if (old == before->end()) {
+    for (const LibrarySnapshotEntry& current : now->rows) {
+        const auto found = before->byPath.find(current.filePath);
+        if (found == before->byPath.end()) {
             LibraryDiffEntry entry = entryFor(current, LibraryDiffChange::added);
             entry.sizeNow = current.fileSize;
             entry.matchNow = current.matchStatus;
             diff.added.push_back(std::move(entry));
-        } else if (old->second.itemKind != current.itemKind) {
-            LibraryDiffEntry entry = entryFor(current, LibraryDiffChange::reclassified);
-            entry.kindBefore = old->second.itemKind;
-            diff.reclassified.push_back(std::move(entry));
-        } else if (metadataDiffers(old->second, current)) {
-            LibraryDiffEntry entry = entryFor(current, LibraryDiffChange::metadataChanged);
-            entry.sizeBefore = old->second.fileSize;
-            entry.sizeNow = current.fileSize;
-            entry.matchBefore = old->second.matchStatus;
-            entry.matchNow = current.matchStatus;
-            diff.metadataChanged.push_back(std::move(entry));
+            continue;
         }
+        const LibrarySnapshotEntry& old = before->rows[found->second];
+        const bool reclassified = old.itemKind != current.itemKind;
+        if (!reclassified && !metadataDiffers(old, current)) continue;
+        LibraryDiffEntry entry =
+            entryFor(current, reclassified ? LibraryDiffChange::reclassified : LibraryDiffChange::metadataChanged);
+        if (reclassified) entry.kindBefore = old.itemKind;
+        entry.sizeBefore = old.fileSize;
+        entry.sizeNow = current.fileSize;
+        entry.matchBefore = old.matchStatus;
+        entry.matchNow = current.matchStatus;
+        (reclassified ? diff.reclassified : diff.metadataChanged).push_back(std::move(entry));
     }
-    for (const auto& [path, old] : *before) {
-        if (now->contains(path)) continue;
+    for (const LibrarySnapshotEntry& old : before->rows) {
+        if (now->byPath.contains(old.filePath)) continue;
         LibraryDiffEntry entry = entryFor(old, LibraryDiffChange::removed);
         entry.sizeBefore = old.fileSize;
         entry.matchBefore = old.matchStatus;
         diff.removed.push_back(std::move(entry));
+    }
+
+    // Only the files the library still holds are named; a removed one never is.
+    QStringList paths;
+    for (const auto* list : {&diff.added, &diff.reclassified, &diff.metadataChanged}) {
+        for (const LibraryDiffEntry& entry : *list) paths << entry.path;
+    }
+    auto names = findRowsByPaths(session, paths);
+    if (!names) return tl::make_unexpected(names.error());
+    for (auto* list : {&diff.added, &diff.reclassified, &diff.metadataChanged}) {
+        for (LibraryDiffEntry& entry : *list) {
+            if (const auto name = names->constFind(entry.path); name != names->cend()) entry.storedName = *name;
+        }
     }
     return diff;
 }

@@ -30,8 +30,10 @@ struct LibraryDiff {
 // Compares the two newest snapshot batches by path: a path only in the newer
 // is added, only in the older removed; a path in both whose kind changed is
 // reclassified, else one whose size, time, match status or subtitle changed
-// is listed as metadata. Each list is in path order; names come from the
-// library rows that hold the path now.
+// is listed as metadata. Each list is in the order the snapshot rows were
+// read; the added, reclassified and changed files are named from the library
+// rows that hold the path now (a film's name before an episode's), removed
+// files never.
 DbResult<LibraryDiff> computeLibraryDiff(DbSession& session);
 
 // A capture time as the diff card shows it: "just now", "<m> min ago",
