@@ -65,7 +65,7 @@ DbResult<std::vector<PreservedOriginal>> expiredPreservedOriginals(DbSession& se
         {toSqlValue(time)});
 }
 
-DbResult<int> deletePreservedOriginalRow(DbSession& session, qint64 id) {
+DbResult<int> deletePreservedOriginal(DbSession& session, qint64 id) {
     return deletePreservedOriginalsByIds(session, {id});
 }
 

@@ -55,7 +55,7 @@ DbResult<SaveOutcome> markPreservedOriginalKeep(DbSession& session, qint64 id, b
 // earlier than `time`.
 DbResult<std::vector<PreservedOriginal>> expiredPreservedOriginals(DbSession& session, const QDateTime& time);
 // Deletes the row with this id; yields the count (0 when there was none).
-DbResult<int> deletePreservedOriginalRow(DbSession& session, qint64 id);
+DbResult<int> deletePreservedOriginal(DbSession& session, qint64 id);
 // Whether any row came from `sourceFeature`.
 DbResult<bool> hasPreservedOriginalsFrom(DbSession& session, const QString& sourceFeature);
 // Deletes the rows with these ids, 500 to a statement; yields the count.
