@@ -16,7 +16,14 @@ ScrollPane::ScrollPane(QWidget* content, QWidget* parent) : QScrollArea(parent) 
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    if (content != nullptr) setWidget(content);
+    // The pane and its content are see-through, so the page background
+    // painted behind the screen shows under every page.
+    viewport()->setAutoFillBackground(false);
+    viewport()->installEventFilter(this);
+    if (content != nullptr) {
+        setWidget(content);
+        content->setAutoFillBackground(false);
+    }
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, &ScrollPane::scheduleUpdate);
     // The first check runs once the first layout is done.
     scheduleUpdate();
@@ -35,6 +42,15 @@ bool ScrollPane::event(QEvent* event) {
     // The content asks for another size: so may the pane, its smallest width following the content's.
     if (event->type() == QEvent::LayoutRequest) updateGeometry();
     return QScrollArea::event(event);
+}
+
+bool ScrollPane::eventFilter(QObject* watched, QEvent* event) {
+    // setWidget makes the content fill its background; a content set after
+    // construction is made see-through again before it is first shown.
+    if (watched == viewport() && event->type() == QEvent::ChildPolished && widget() != nullptr) {
+        widget()->setAutoFillBackground(false);
+    }
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void ScrollPane::scheduleUpdate() {

@@ -102,4 +102,16 @@ TEST_F(PreservedOriginalsRegister, DeletesByIdsAndByChangeAndTheTotalSize) {
     EXPECT_TRUE(valueOf(preservedPaths(*session)).isEmpty());
 }
 
+TEST_F(PreservedOriginalsRegister, AFailedChunkLeavesEveryRowOfTheList) {
+    const PreservedOriginal first = registered(QStringLiteral("/a.mkv"));
+    const PreservedOriginal last = registered(QStringLiteral("/b.mkv"));
+    test::exec(*connection, "CREATE TRIGGER refuse_b BEFORE DELETE ON preserved_originals WHEN old.preserved_path = "
+                            "'/b.mkv' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    std::vector<qint64> ids(700, 999999);  // the second statement fails
+    ids.front() = first.id;
+    ids.back() = last.id;
+    EXPECT_FALSE(deletePreservedOriginalsByIds(*session, ids).has_value());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM preserved_originals"), 2);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/db/queries/feature_queries.h"
 #include "app/db/queries/library_row_fingerprints.h"
 #include "app/db/queries/switching_yard_queries.h"
+#include "app/db/tables/preserved_originals.h"
 #include "tests/db/feature_db_fixture.h"
 
 #include <set>
@@ -30,8 +31,15 @@ TEST_F(YardQueries, FindTheNewestOrOldestOtherItemAndKeepOnlyTheChosenOne) {
 
     EXPECT_EQ(valueOf(latestMediaItemByOriginalPath(*session, QStringLiteral("/in/a.mkv")))->id, third);
     EXPECT_FALSE(valueOf(latestMediaItemByOriginalPath(*session, QStringLiteral("/in/b.mkv"))).has_value());
-    EXPECT_EQ(valueOf(mediaItemWithSameHash(*session, QStringLiteral("h1"), first))->id, second);
-    EXPECT_EQ(valueOf(mediaItemWithSameHash(*session, QStringLiteral("h1"), second))->id, first);
+    const auto idsOf = [](const std::vector<MediaItem>& items) {
+        std::vector<qint64> ids;
+        for (const MediaItem& each : items) ids.push_back(each.id);
+        return ids;
+    };
+    EXPECT_EQ(idsOf(valueOf(mediaItemsWithSameHash(*session, QStringLiteral("h1"), first))),
+              (std::vector<qint64>{second, third}));
+    EXPECT_EQ(idsOf(valueOf(mediaItemsWithSameHash(*session, QStringLiteral("h1"), third))),
+              (std::vector<qint64>{first, second}));
 
     EXPECT_EQ(valueOf(deleteOtherMediaItemsWithPath(*session, QStringLiteral("/in/a.mkv"), second)), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM media_items WHERE original_path = '/in/a.mkv'"), 1);

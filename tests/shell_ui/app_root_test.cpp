@@ -9,6 +9,8 @@
 #include "app/subtitles/generation/subtitle_gen_service.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
 #include "app/shell/window_geometry.h"
+#include "app/ui_kit/app_palette.h"
+#include "app/ui_kit/ui_scope.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fixtures.h"
 
@@ -107,6 +109,17 @@ TEST_F(AppRootTest, TheTextOfTheScreenAndOfItsDialogsCanBeSelected) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return bool(dialogText->textInteractionFlags() & Qt::TextSelectableByMouse); },
                                 2000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return root->servicesStarted(); }, 5000));
+}
+
+TEST_F(AppRootTest, ThePageBackgroundShadesFromTheTopLeftToTheBottomRight) {
+    vlx::AppRoot* root = makeRoot();
+    root->resize(400, 300);
+    const QImage page = root->grab().toImage();
+    const double flat = vlx::paletteOf(root).backgroundColor().lightnessF();
+    const double topLeft = page.pixelColor(1, 1).lightnessF();
+    const double bottomRight = page.pixelColor(page.width() - 2, page.height() - 2).lightnessF();
+    EXPECT_GT(topLeft, flat);
+    EXPECT_LT(bottomRight, flat);
 }
 
 TEST_F(AppRootTest, ClosingWithNothingRunningShutsDownWithoutAsking) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -264,6 +265,27 @@ TEST(ScrollPane, CanScrollOnlyWhenContentIsTaller) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return pane.canScroll(); }, 2000));
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(pane.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
+
+// Paints one flat colour, as the root paints the page background.
+class PaintedBackdrop : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(0xFF00FF)); }
+};
+
+TEST(ScrollPane, ThePageBehindShowsThroughThePaneAndItsContent) {
+    PaintedBackdrop backdrop;
+    auto* row = new QHBoxLayout(&backdrop);
+    row->addWidget(new vlx::ScrollPane(new QWidget));
+    auto* later = new vlx::ScrollPane;
+    later->setWidget(new QWidget);
+    row->addWidget(later);
+    backdrop.resize(400, 200);
+    backdrop.show();
+    QCoreApplication::processEvents();
+    const QImage shown = backdrop.grab().toImage();
+    EXPECT_EQ(shown.pixelColor(100, 100), QColor(0xFF00FF));
+    EXPECT_EQ(shown.pixelColor(300, 100), QColor(0xFF00FF));
 }
 
 TEST(ViewHelpers, ScaledInsetsAndCallbackAction) {

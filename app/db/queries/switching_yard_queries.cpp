@@ -39,9 +39,8 @@ DbResult<std::optional<MediaItem>> latestMediaItemByOriginalPath(DbSession& sess
     return firstOf(selectWhere<MediaItems>(session, "WHERE original_path = ? ORDER BY id DESC LIMIT 1", {path}));
 }
 
-DbResult<std::optional<MediaItem>> mediaItemWithSameHash(DbSession& session, const QString& hash, qint64 itemId) {
-    return firstOf(selectWhere<MediaItems>(session, "WHERE file_hash = ? AND NOT (id = ?) ORDER BY id ASC LIMIT 1",
-                                           {hash, itemId}));
+DbResult<std::vector<MediaItem>> mediaItemsWithSameHash(DbSession& session, const QString& hash, qint64 itemId) {
+    return selectWhere<MediaItems>(session, "WHERE file_hash = ? AND NOT (id = ?) ORDER BY id ASC", {hash, itemId});
 }
 
 DbResult<QHash<QString, MediaItem>> mediaItemsByOriginalPaths(DbSession& session, const QStringList& paths) {

@@ -22,8 +22,10 @@ DbResult<std::vector<MediaItem>> yardItemsNotInError(DbSession& session);
 DbResult<int> deleteMediaItem(DbSession& session, qint64 id);
 // The newest item (highest id) taken in from this path, or nothing.
 DbResult<std::optional<MediaItem>> latestMediaItemByOriginalPath(DbSession& session, const QString& path);
-// The oldest item other than `itemId` with the same content hash, or nothing.
-DbResult<std::optional<MediaItem>> mediaItemWithSameHash(DbSession& session, const QString& hash, qint64 itemId);
+// Every item other than `itemId` with the same content hash, oldest first:
+// the duplicate check passes over items whose file is gone or shares the
+// path, so it needs all of them, not only the oldest.
+DbResult<std::vector<MediaItem>> mediaItemsWithSameHash(DbSession& session, const QString& hash, qint64 itemId);
 // The items taken in from these paths, by path (a later row for a path
 // replaces an earlier one); duplicates count once, 500 paths per statement.
 DbResult<QHash<QString, MediaItem>> mediaItemsByOriginalPaths(DbSession& session, const QStringList& paths);

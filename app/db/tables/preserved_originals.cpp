@@ -65,7 +65,7 @@ DbResult<std::vector<PreservedOriginal>> expiredPreservedOriginals(DbSession& se
         {toSqlValue(time)});
 }
 
-DbResult<int> deletePreservedOriginalRow(DbSession& session, qint64 id) {
+DbResult<int> deletePreservedOriginal(DbSession& session, qint64 id) {
     return deletePreservedOriginalsByIds(session, {id});
 }
 
@@ -77,7 +77,11 @@ DbResult<bool> hasPreservedOriginalsFrom(DbSession& session, const QString& sour
 }
 
 DbResult<int> deletePreservedOriginalsByIds(DbSession& session, const std::vector<qint64>& ids) {
-    return deleteRowsByIds(session, PreservedOriginalsTable::definition(), ids);
+    if (ids.empty()) return 0;
+    // Every chunk or none: a failed chunk leaves the whole list registered, so
+    // no copy on disk loses its row while others of the same purge keep theirs.
+    return session.transaction(
+        [&]() -> DbResult<int> { return deleteRowsByIds(session, PreservedOriginalsTable::definition(), ids); });
 }
 
 DbResult<int> deletePreservedOriginalsOf(DbSession& session, std::optional<qint64> trackRecordEntryId,

@@ -55,10 +55,11 @@ DbResult<SaveOutcome> markPreservedOriginalKeep(DbSession& session, qint64 id, b
 // earlier than `time`.
 DbResult<std::vector<PreservedOriginal>> expiredPreservedOriginals(DbSession& session, const QDateTime& time);
 // Deletes the row with this id; yields the count (0 when there was none).
-DbResult<int> deletePreservedOriginalRow(DbSession& session, qint64 id);
+DbResult<int> deletePreservedOriginal(DbSession& session, qint64 id);
 // Whether any row came from `sourceFeature`.
 DbResult<bool> hasPreservedOriginalsFrom(DbSession& session, const QString& sourceFeature);
-// Deletes the rows with these ids, 500 to a statement; yields the count.
+// Deletes the rows with these ids, 500 to a statement, all in one
+// transaction; yields the count.
 DbResult<int> deletePreservedOriginalsByIds(DbSession& session, const std::vector<qint64>& ids);
 // Deletes the rows of one undone change: those naming the Track Record entry
 // and those whose preserved path is `preservedPath`. Yields the count.

@@ -1,6 +1,5 @@
 #include "app/db/tables/storage_tiers_sources.h"
 
-#include "app/db/library_database.h"
 #include "app/db/tables/record_json.h"
 #include "app/db/tables/table_helpers.h"
 
@@ -37,23 +36,12 @@ DbResult<SaveOutcome> saveStorageTier(DbSession& session, StorageTier& tier) {
     return saveModelRow<StorageTiers>(session, tier);
 }
 
-DbResult<SaveOutcome> saveStorageTier(LibraryDatabase& database, StorageTier& tier) {
-    return saveOnWorker(database, tier,
-                        [](DbSession& session, StorageTier& copy) { return saveStorageTier(session, copy); });
-}
-
 DbResult<SaveOutcome> saveFileTierAssignment(DbSession& session, FileTierAssignment& assignment) {
     return saveModelRow<FileTierAssignments>(session, assignment);
 }
 
 DbResult<SaveOutcome> saveStorageSourceConfig(DbSession& session, StorageSourceConfig& source) {
     return saveModelRow<StorageSourceConfigs>(session, source);
-}
-
-DbResult<SaveOutcome> saveStorageSourceConfig(LibraryDatabase& database, StorageSourceConfig& source) {
-    return saveOnWorker(database, source, [](DbSession& session, StorageSourceConfig& copy) {
-        return saveStorageSourceConfig(session, copy);
-    });
 }
 
 DbResult<StorageTier> addStorageTier(DbSession& session, const QString& name, const QString& mountPath,

@@ -78,10 +78,8 @@ VLX_TABLE_CLASS(StorageSourceConfigs, StorageSourceConfig, StorageSourceConfigsC
 // inserted plainly, an assignment with insert or replace (a new assignment
 // of a file replaces its old one).
 DbResult<SaveOutcome> saveStorageTier(DbSession& session, StorageTier& tier);
-DbResult<SaveOutcome> saveStorageTier(LibraryDatabase& database, StorageTier& tier);
 DbResult<SaveOutcome> saveFileTierAssignment(DbSession& session, FileTierAssignment& assignment);
 DbResult<SaveOutcome> saveStorageSourceConfig(DbSession& session, StorageSourceConfig& source);
-DbResult<SaveOutcome> saveStorageSourceConfig(LibraryDatabase& database, StorageSourceConfig& source);
 
 // The dialogs' adds: a tier at sort order 0, not the default, with no
 // capacity or colour; a source with no credential, policy or sync time,

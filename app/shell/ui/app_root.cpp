@@ -19,12 +19,15 @@
 #include "app/subtitles/files/file_track_inventory.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
 #include "app/subtitles/ui/subtitle_tracks_panel.h"
+#include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/selectable_text.h"
+#include "app/ui_kit/ui_scope.h"
 #include "app/yard/ui/details/item_details_tabs.h"
 
 #include <QCloseEvent>
 #include <QDebug>
 #include <QMainWindow>
+#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -82,6 +85,12 @@ void AppRoot::showEvent(QShowEvent* event) {
     startScheduled_ = true;
     // After the first frame has been drawn.
     QTimer::singleShot(0, this, &AppRoot::startServices);
+}
+
+void AppRoot::paintEvent(QPaintEvent* /*event*/) {
+    const AppPalette palette = paletteOf(this);
+    QPainter painter(this);
+    painter.fillRect(rect(), surfaceGradient(palette.backgroundColor(), palette.isDark()));
 }
 
 void AppRoot::startServices() {

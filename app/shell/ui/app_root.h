@@ -19,7 +19,7 @@ class AppProviders;
 // the start list of services once after the first frame, saves the window
 // geometry when the window moves or resizes, and turns the window's close
 // button into the close sequence: a question when work still runs, then the
-// ordered shutdown.
+// ordered shutdown. It paints the page background behind every screen.
 class AppRoot : public QWidget {
     Q_OBJECT
 public:
@@ -49,6 +49,7 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void decideClose();

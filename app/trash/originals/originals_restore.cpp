@@ -87,7 +87,7 @@ Result<RestoredOriginal> PreservedOriginals::restoreClaimed(qint64 id) {
             // The copy is gone from a folder that is there: nothing is left to
             // restore, and the row goes.
             if (auto dropped =
-                    database_.run([&](DbSession& session) { return deletePreservedOriginalRow(session, id); });
+                    database_.run([&](DbSession& session) { return deletePreservedOriginal(session, id); });
                 !dropped)
                 return tl::make_unexpected(registerFailure(dropped.error()));
             recordOriginalsAudit(database_, clock_, QStringLiteral("preserved_original_restore_orphan_dropped"),
@@ -158,7 +158,7 @@ Result<RestoredOriginal> PreservedOriginals::restoreClaimed(qint64 id) {
     FileChangeRecord record{clock_.now(), std::nullopt, {}, false};
     record.also = [&](DbSession& session, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
         entries = {originalRestoreEntry(row.preservedPath, row.originalPath, batchId, record.changedAt, false)};
-        if (auto dropped = deletePreservedOriginalRow(session, id); !dropped)
+        if (auto dropped = deletePreservedOriginal(session, id); !dropped)
             return tl::make_unexpected(dropped.error());
         return {};
     };
@@ -168,7 +168,7 @@ Result<RestoredOriginal> PreservedOriginals::restoreClaimed(qint64 id) {
     if (!saved) {
         qWarning().noquote() << QStringLiteral("PreservedOriginals: Track Record write failed for %1: %2")
                                     .arg(row.originalPath, saved.error().message);
-        if (auto dropped = database_.run([&](DbSession& session) { return deletePreservedOriginalRow(session, id); });
+        if (auto dropped = database_.run([&](DbSession& session) { return deletePreservedOriginal(session, id); });
             !dropped)
             qWarning().noquote() << QStringLiteral("PreservedOriginals: could not drop the row of %1: %2")
                                         .arg(row.preservedPath, dropped.error().message);

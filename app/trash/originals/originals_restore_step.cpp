@@ -119,7 +119,7 @@ DbResult<void> recordRecoveredRestore(LibraryDatabase& database, const FileOpJou
     auto recorded = database.run([&](DbSession& session) {
         return session.transaction([&]() -> DbResult<void> {
             if (auto saved = saveTrackRecordEntry(session, entry); !saved) return tl::make_unexpected(saved.error());
-            if (auto dropped = deletePreservedOriginalRow(session, facts->rowId); !dropped)
+            if (auto dropped = deletePreservedOriginal(session, facts->rowId); !dropped)
                 return tl::make_unexpected(dropped.error());
             return markFileOpsDone(session, {step.id});
         });

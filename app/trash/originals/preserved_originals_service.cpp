@@ -92,7 +92,7 @@ Result<std::optional<TrashedFile>> PreservedOriginals::removeClaimed(qint64 id) 
     if (!removed)
         return tl::make_unexpected(
             QStringLiteral("\"%1\": %2").arg(QFileInfo(row.preservedPath).fileName(), removed.error().text()));
-    if (auto dropped = database_.run([&](DbSession& session) { return deletePreservedOriginalRow(session, id); });
+    if (auto dropped = database_.run([&](DbSession& session) { return deletePreservedOriginal(session, id); });
         !dropped)
         return tl::make_unexpected(registerFailure(dropped.error()));
     recordOriginalsAudit(

@@ -8,6 +8,7 @@
 #include "app/db/audit_log.h"
 #include "app/db/file_op_journal.h"
 #include "app/db/library_database.h"
+#include "app/db/queries/switching_yard_queries.h"
 #include "app/db/row_writes.h"
 #include "app/file_changes/path_parts.h"
 #include "app/file_changes/rename_records.h"
@@ -129,12 +130,6 @@ void noteTouchedName(TouchedNames& touched, const QString& name) {
     if (isSubtitleFolderSegment(name)) touched.subtitleFolder = true;
 }
 
-DbResult<void> deleteItemRow(DbSession& session, qint64 id) {
-    auto deleted = deleteRowsByIds(session, MediaItems::definition(), {id});
-    if (!deleted) return tl::make_unexpected(deleted.error());
-    return {};
-}
-
 // Whether the groups' record committed; a failure is logged.
 bool recordedWell(const DbResult<void>& recorded, std::span<const RenamedGroup> groups) {
     if (recorded) return true;
@@ -158,7 +153,7 @@ bool recordGroups(RenameRunContext& run, std::span<RenamedGroup> groups) {
 // so the list never shows a renamed file under its old path.
 void followWithoutRecord(RenameRunContext& run, const MediaItem& item, const JournalledFileOp& change) {
     for (const TakenFileStep& step : change.unrecorded()) followRenameInLibrary(run.database, step.from, step.to);
-    auto removed = run.database.run([&](DbSession& session) { return deleteItemRow(session, item.id); });
+    auto removed = run.database.run([&](DbSession& session) { return deleteMediaItem(session, item.id); });
     if (!removed) {
         qWarning().noquote() << "renameReady: the renamed item" << item.fileName
                              << "could not leave the Yard:" << removed.error().message;

@@ -3,7 +3,7 @@
 #include "app/catalog/scan/file_kinds.h"
 #include "app/core/file_hash.h"
 #include "app/db/library_database.h"
-#include "app/db/tables/table_helpers.h"
+#include "app/db/queries/switching_yard_queries.h"
 #include "app/yard/intake/within_limit.h"
 
 #include <QFile>
@@ -54,9 +54,7 @@ Result<bool> markExactBinaryDuplicate(LibraryDatabase& database, MediaItem& item
     if (!isComparableHash(hash)) return false;
 
     const qint64 id = item.id;
-    auto others = database.run([&hash, id](DbSession& session) {
-        return selectWhere<MediaItems>(session, "WHERE file_hash = ? AND NOT (id = ?) ORDER BY id ASC", {hash, id});
-    });
+    auto others = database.run([&hash, id](DbSession& session) { return mediaItemsWithSameHash(session, hash, id); });
     if (!others) return tl::make_unexpected(others.error().message);
 
     const QString ownPath = canonicalLibraryPath(item.originalPath);
