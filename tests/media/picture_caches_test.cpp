@@ -41,6 +41,9 @@ TEST(PictureCaches, DecodeSizesFollowTheShorterSideAndNeverEnlarge) {
     EXPECT_EQ(thumbnailDecodeSize(QSize(4000, 3000)), QSize(640, 480));
     EXPECT_EQ(thumbnailDecodeSize(QSize(10000, 100)), QSize(4096, 41));
     EXPECT_EQ(thumbnailDecodeSize(QSize(300, 200)), QSize(300, 200));
+    EXPECT_EQ(thumbnailDecodeSize(QSize(6000, 4000)), QSize(720, 480));
+    EXPECT_EQ(thumbnailDecodeSize(QSize(100000, 10)), QSize(4096, 1));
+    EXPECT_EQ(thumbnailDecodeSize(QSize(0, 100)), QSize(0, 100));
     EXPECT_EQ(capShorterSide(QSize(4000, 3000), 300), QSize(400, 300));
     EXPECT_EQ(capShorterSide(QSize(3000, 4000), 300), QSize(300, 400));
     EXPECT_EQ(capShorterSide(QSize(200, 100), 300), QSize(200, 100));
