@@ -3,6 +3,8 @@
 #include "app/db/queries/feature_queries.h"
 #include "app/db/queries/library_row_fingerprints.h"
 #include "app/db/queries/switching_yard_queries.h"
+#include "app/db/row_writes.h"
+#include "app/db/tables/preserved_originals.h"
 #include "tests/db/feature_db_fixture.h"
 
 #include <set>
@@ -22,21 +24,19 @@ protected:
     }
 };
 
-TEST_F(YardQueries, FindTheNewestOrOldestOtherItemAndKeepOnlyTheChosenOne) {
-    const qint64 first = item(QStringLiteral("/in/a.mkv"), QStringLiteral("h1"));
+TEST_F(YardQueries, FindTheNewestItemAndKeepOnlyTheChosenOne) {
+    item(QStringLiteral("/in/a.mkv"), QStringLiteral("h1"));
     const qint64 second = item(QStringLiteral("/in/a.mkv"), QStringLiteral("h1"));
     const qint64 third = item(QStringLiteral("/in/a.mkv"), QStringLiteral("h1"));
     item(QStringLiteral("/in/A.mkv"));
 
     EXPECT_EQ(valueOf(latestMediaItemByOriginalPath(*session, QStringLiteral("/in/a.mkv")))->id, third);
     EXPECT_FALSE(valueOf(latestMediaItemByOriginalPath(*session, QStringLiteral("/in/b.mkv"))).has_value());
-    EXPECT_EQ(valueOf(mediaItemWithSameHash(*session, QStringLiteral("h1"), first))->id, second);
-    EXPECT_EQ(valueOf(mediaItemWithSameHash(*session, QStringLiteral("h1"), second))->id, first);
 
     EXPECT_EQ(valueOf(deleteOtherMediaItemsWithPath(*session, QStringLiteral("/in/a.mkv"), second)), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM media_items WHERE original_path = '/in/a.mkv'"), 1);
     EXPECT_EQ(count("SELECT MIN(id) FROM media_items WHERE original_path = '/in/a.mkv'"), second);
-    EXPECT_EQ(valueOf(deleteMediaItem(*session, second)), 1);
+    EXPECT_EQ(valueOf(deleteRowsByIds(*session, MediaItems::definition(), {second})), 1);
     EXPECT_FALSE(valueOf(mediaItemById(*session, second)).has_value());
 }
 
@@ -94,7 +94,7 @@ TEST_F(YardQueries, PlaylistsAndPreservedOriginalsAreReadAndDeletedById) {
     EXPECT_EQ(valueOf(playlistById(*session, playlist))->name, QStringLiteral("Evening"));
     EXPECT_EQ(valueOf(deletePlaylist(*session, playlist)), 1);
     EXPECT_FALSE(valueOf(playlistById(*session, playlist)).has_value());
-    EXPECT_EQ(valueOf(deletePreservedOriginal(*session, 99)), 0);
+    EXPECT_EQ(valueOf(deletePreservedOriginalRow(*session, 99)), 0);
 }
 
 TEST_F(YardQueries, FingerprintsChangeWithTheMatchAndAreNothingWithoutARow) {

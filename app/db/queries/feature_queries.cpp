@@ -14,11 +14,6 @@ DbResult<int> deletePlaylist(DbSession& session, qint64 id) {
                          {{QStringLiteral("playlists"), TableChangeKind::Delete}});
 }
 
-DbResult<int> deletePreservedOriginal(DbSession& session, qint64 id) {
-    return session.write("DELETE FROM preserved_originals WHERE id = ?", {id},
-                         {{QStringLiteral("preserved_originals"), TableChangeKind::Delete}});
-}
-
 DbResult<void> saveServerMatchIssues(DbSession& session, const std::vector<ServerMatchIssue>& issues) {
     std::vector<ColumnCells> rows;
     rows.reserve(issues.size());

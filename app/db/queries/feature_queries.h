@@ -13,7 +13,6 @@ namespace vlx {
 
 DbResult<std::optional<Playlist>> playlistById(DbSession& session, qint64 id);
 DbResult<int> deletePlaylist(DbSession& session, qint64 id);
-DbResult<int> deletePreservedOriginal(DbSession& session, qint64 id);
 
 // The issues of one audit in one transaction: an issue with an id rewrites
 // that row (every column), a new one is inserted.

@@ -31,17 +31,8 @@ DbResult<std::optional<MediaItem>> mediaItemById(DbSession& session, qint64 id) 
     return selectById<MediaItems>(session, id);
 }
 
-DbResult<int> deleteMediaItem(DbSession& session, qint64 id) {
-    return session.write("DELETE FROM media_items WHERE id = ?", {id}, kItemsDeleted);
-}
-
 DbResult<std::optional<MediaItem>> latestMediaItemByOriginalPath(DbSession& session, const QString& path) {
     return firstOf(selectWhere<MediaItems>(session, "WHERE original_path = ? ORDER BY id DESC LIMIT 1", {path}));
-}
-
-DbResult<std::optional<MediaItem>> mediaItemWithSameHash(DbSession& session, const QString& hash, qint64 itemId) {
-    return firstOf(selectWhere<MediaItems>(session, "WHERE file_hash = ? AND NOT (id = ?) ORDER BY id ASC LIMIT 1",
-                                           {hash, itemId}));
 }
 
 DbResult<QHash<QString, MediaItem>> mediaItemsByOriginalPaths(DbSession& session, const QStringList& paths) {

@@ -19,11 +19,8 @@ DbResult<std::vector<MediaItem>> allMediaItems(DbSession& session);
 DbResult<std::optional<MediaItem>> mediaItemById(DbSession& session, qint64 id);
 // Every row not in "Error", in id order.
 DbResult<std::vector<MediaItem>> yardItemsNotInError(DbSession& session);
-DbResult<int> deleteMediaItem(DbSession& session, qint64 id);
 // The newest item (highest id) taken in from this path, or nothing.
 DbResult<std::optional<MediaItem>> latestMediaItemByOriginalPath(DbSession& session, const QString& path);
-// The oldest item other than `itemId` with the same content hash, or nothing.
-DbResult<std::optional<MediaItem>> mediaItemWithSameHash(DbSession& session, const QString& hash, qint64 itemId);
 // The items taken in from these paths, by path (a later row for a path
 // replaces an earlier one); duplicates count once, 500 paths per statement.
 DbResult<QHash<QString, MediaItem>> mediaItemsByOriginalPaths(DbSession& session, const QStringList& paths);
