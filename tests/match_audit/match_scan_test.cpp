@@ -4,6 +4,7 @@
 
 #include "app/catalog/names/server_match_keys.h"
 #include "app/db/queries/feature_queries.h"
+#include "app/db/tables/table_helpers.h"
 #include "app/match_audit/match_scan.h"
 #include "app/match_audit/server_match_fix_runs.h"
 #include "app/match_audit/server_match_fixes.h"
@@ -16,7 +17,7 @@ namespace {
 using servers::ServerMediaItem;
 
 std::vector<ServerMatchIssue> scanRowsWithStatus(LibraryDatabase& database, const char* status) {
-    auto all = database.run([](DbSession& session) { return allServerMatchIssues(session); });
+    auto all = database.run([](DbSession& session) { return selectWhere<ServerMatchIssues>(session, "ORDER BY id"); });
     EXPECT_TRUE(all);
     std::vector<ServerMatchIssue> rows;
     if (!all) return rows;
