@@ -23,12 +23,15 @@
 #include "app/shell/ui/shell_widgets.h"
 #include "app/shell/ui/background_runner.h"
 #include "app/ui_kit/feature_cards.h"
+#include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
+#include "app/ui_kit/ui_scope.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -113,6 +116,12 @@ OnboardingScreen::OnboardingScreen(ShellContext& shell, SetupFolderQuestions que
 
 OnboardingScreen::~OnboardingScreen() {
     finishing_.waitForFinished();
+}
+
+void OnboardingScreen::paintEvent(QPaintEvent*) {
+    const AppPalette palette = paletteOf(this);
+    QPainter painter(this);
+    painter.fillRect(rect(), surfaceGradient(palette.backgroundColor(), palette.isDark()));
 }
 
 int OnboardingScreen::page() const {
