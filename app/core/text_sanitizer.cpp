@@ -80,5 +80,4 @@ QString sanitizeDisplayText(const QString& text, int maxLength) {
     return truncateText(out.trimmed(), maxLength).trimmed();
 }
 
-
 }  // namespace vlx

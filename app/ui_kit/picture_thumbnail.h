@@ -52,7 +52,6 @@ private:
     QIcon icon_;
 };
 
-
 // The square thumbnail of a picture file, read off the UI thread (through
 // `thumbnailPictureHook` when it is filled) at side × the screen's
 // pixel ratio and drawn cropped to the square with corners rounded by 3; the

@@ -4,7 +4,6 @@
 
 #include <QMargins>
 
-
 class QLayout;
 
 namespace vlx {

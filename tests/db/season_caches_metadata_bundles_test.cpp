@@ -90,7 +90,6 @@ TEST(SeasonCacheExpiry, AnAnswerIsUsedUpToItsLastMillisecond) {
     EXPECT_FALSE(isSeasonCacheUsable(cache, sampleTime(1).addMSecs(1)));
 }
 
-
 using MetadataBundlesTest = LibraryFileTest;
 
 TEST_F(MetadataBundlesTest, RowsAreReadButTheDatabaseRefusesOneWithoutNameOrPath) {

@@ -189,7 +189,8 @@ TEST_F(MatchAuditStoreTest, SetIssueStatusRewritesOnlyAStoredRow) {
     EXPECT_EQ(store.setIssueStatus(issue.id, MatchIssueStatus::fixedOnServer), Result<bool>(true));
     EXPECT_EQ(store.setIssueStatus(issue.id + 100, MatchIssueStatus::ignored), Result<bool>(false));
 
-    auto rows = database->run([](DbSession& session) { return selectWhere<ServerMatchIssues>(session, "ORDER BY id"); });
+    auto rows =
+        database->run([](DbSession& session) { return selectWhere<ServerMatchIssues>(session, "ORDER BY id"); });
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 1u);
     EXPECT_EQ(rows->front().status, QStringLiteral("fixed_on_server"));
@@ -224,7 +225,8 @@ TEST_F(MatchAuditStoreTest, AShowFixSettlesItsEpisodesIssuesAndItsPutBackOpensTh
     stored("Attic", "601", "Harbour", 1);
     const auto statuses = [&] {
         QStringList seen;
-        auto rows = database->run([](DbSession& session) { return selectWhere<ServerMatchIssues>(session, "ORDER BY id"); });
+        auto rows =
+            database->run([](DbSession& session) { return selectWhere<ServerMatchIssues>(session, "ORDER BY id"); });
         EXPECT_TRUE(rows);
         for (const ServerMatchIssue& row : rows.value_or(std::vector<ServerMatchIssue>{}))
             seen << row.serverGuid.value_or(QString()) + u'=' + row.status;
