@@ -4,7 +4,6 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <array>
@@ -86,10 +85,6 @@ QString computeFileHash(const platform::RegularFileReader& file, const QString& 
         if (!platform::pathExists(path)) return {};
     }
     return QStringLiteral("hash_error_") + QString::number(clock.now().toMSecsSinceEpoch());
-}
-
-QFuture<QString> hashFileInBackground(const QString& path) {
-    return QtConcurrent::run([path] { return computeFileHash(path); });
 }
 
 QString sha256HexDigest(const QByteArray& bytes) {

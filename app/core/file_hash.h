@@ -4,7 +4,6 @@
 #include "app/base/result.h"
 
 #include <QByteArray>
-#include <QFuture>
 #include <QString>
 
 namespace vlx {
@@ -27,9 +26,6 @@ QString computeFileHash(const QString& path, const Clock& clock = SystemClock::i
 // The same of the file `file` opened at `path`.
 QString computeFileHash(const platform::RegularFileReader& file, const QString& path,
                         const Clock& clock = SystemClock::instance());
-
-// computeFileHash on a one-off worker thread; the UI thread never hashes.
-QFuture<QString> hashFileInBackground(const QString& path);
 
 // SHA-256 as 64 lower-case hexadecimal digits.
 QString sha256HexDigest(const QByteArray& bytes);

@@ -69,24 +69,6 @@ QString escapeNfoText(const QString& value) {
     return kept;
 }
 
-std::optional<QSize> thumbnailSizeFor(int width, int height) {
-    if (width <= 0 || height <= 0) return std::nullopt;
-    const double shorter = std::min(width, height);
-    const double longer = std::max(width, height);
-    const double scale = std::min(480.0 / shorter, 4096.0 / longer);
-    if (scale >= 1.0) return std::nullopt;
-    auto side = [scale](int v) { return std::max(1, static_cast<int>(std::lround(v * scale))); };
-    return QSize(side(width), side(height));
-}
-
-QString temporaryNamePartFrom(quint32 random) {
-    return QStringLiteral("%1").arg(random, 8, 16, QLatin1Char('0'));
-}
-
-QString newTemporaryNamePart() {
-    return temporaryNamePartFrom(QRandomGenerator::global()->generate());
-}
-
 std::optional<QString> cleanServiceStatusId(const QString& raw) {
     QString cleaned;
     for (const QChar c : raw.left(256)) {
@@ -105,17 +87,6 @@ QStringList appendDismissedId(QStringList ids, const QString& id) {
     if (!ids.contains(id)) ids.append(id);
     if (ids.size() > kKept) ids = ids.mid(ids.size() - kKept);
     return ids;
-}
-
-QString shortenProbeErrorLine(const QString& line) {
-    QString rest = line;
-    if (rest.startsWith(u'[')) {
-        const qsizetype close = rest.indexOf(u']');
-        if (close >= 0) rest = rest.mid(close + 1);
-    }
-    const qsizetype separator = rest.indexOf(QStringLiteral(": "));
-    if (separator >= 0 && rest.size() - (separator + 2) > 2) rest = rest.mid(separator + 2);
-    return rest;
 }
 
 QString errorTextAfterFirstSeparator(const QString& text) {

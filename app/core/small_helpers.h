@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -32,25 +31,12 @@ std::optional<QByteArray> encodeWindows1252(const QString& text);
 // then & < > " ' escaped.
 QString escapeNfoText(const QString& value);
 
-// The size a picture is reduced to for its thumbnail: both sides scaled so the
-// shorter is at most 480 and the longer at most 4096, each at least 1. No size
-// when the picture is small enough already or a side is 0 or less.
-std::optional<QSize> thumbnailSizeFor(int width, int height);
-
-// Eight lower-case hex digits of a 32-bit number, for temporary file names.
-QString temporaryNamePartFrom(quint32 random);
-QString newTemporaryNamePart();
-
 // An identifier from the service-status document: cut to 256, reduced to
 // A-Z a-z 0-9 . _ -, cut to 64; nothing when that leaves nothing.
 std::optional<QString> cleanServiceStatusId(const QString& raw);
 
 // Remembers one more dismissed id: added once, the last 20 kept.
 QStringList appendDismissedId(QStringList ids, const QString& id);
-
-// A line of probe error output without its leading "[...]" tag and, when
-// more than two characters follow it, without everything up to the first ": ".
-QString shortenProbeErrorLine(const QString& line);
 
 // An error text from after its first ": ", or the whole text without one.
 QString errorTextAfterFirstSeparator(const QString& text);

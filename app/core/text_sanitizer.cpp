@@ -80,8 +80,4 @@ QString sanitizeDisplayText(const QString& text, int maxLength) {
     return truncateText(out.trimmed(), maxLength).trimmed();
 }
 
-QString sanitizeShortText(const std::optional<QString>& text) {
-    return text ? sanitizeDisplayText(*text, 50) : QString();
-}
-
 }  // namespace vlx

@@ -29,7 +29,4 @@ QString stripEmojiAndControls(const QString& text);
 // controls removed, white-space runs collapsed to one space, trimmed.
 QString sanitizeDisplayText(const QString& text, int maxLength = 200);
 
-// sanitizeDisplayText with a limit of 50; no text gives the empty text.
-QString sanitizeShortText(const std::optional<QString>& text);
-
 }  // namespace vlx

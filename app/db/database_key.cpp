@@ -35,18 +35,6 @@ StoredKey decode(const QString& text) {
 
 }  // namespace
 
-QString dbKeyActionText(DbKeyAction action) {
-    switch (action) {
-        case DbKeyAction::useExisting:
-            return QStringLiteral("DbKeyAction.useExisting");
-        case DbKeyAction::failUnavailable:
-            return QStringLiteral("DbKeyAction.failUnavailable");
-        case DbKeyAction::generate:
-            break;
-    }
-    return QStringLiteral("DbKeyAction.generate");
-}
-
 DbKeyAction decideDbKeyAction(StoredKeyState stored, std::optional<bool> databaseExists) {
     switch (stored) {
         case StoredKeyState::Valid:

@@ -43,7 +43,6 @@ public:
 
 // The loader's decision.
 enum class DbKeyAction : quint8 { useExisting, failUnavailable, generate };
-QString dbKeyActionText(DbKeyAction action);
 
 // What the store answered after its attempts.
 enum class StoredKeyState : quint8 {

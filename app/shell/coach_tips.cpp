@@ -61,13 +61,6 @@ QString coachMilestoneName(CoachMilestone milestone) {
     return {};
 }
 
-std::optional<CoachMilestone> coachMilestoneFromName(const QString& name) {
-    for (const auto& [value, text] : kMilestoneNames) {
-        if (name == QLatin1String(text)) return value;
-    }
-    return std::nullopt;
-}
-
 void CoachTipCatalogue::add(const CoachTip& tip) {
     const auto same = std::find_if(tips_.begin(), tips_.end(), [&](const CoachTip& t) { return t.id == tip.id; });
     if (same != tips_.end()) {

@@ -28,7 +28,6 @@ enum class CoachMilestone {
 };
 
 QString coachMilestoneName(CoachMilestone milestone);
-std::optional<CoachMilestone> coachMilestoneFromName(const QString& name);
 
 // One coach tip: its id (also the id of the view it points at, when it has
 // one), the event that offers it, its texts and its place in the queue (a

@@ -75,10 +75,6 @@ const std::vector<SettingsCategory>& allSettingsCategories() {
     return all;
 }
 
-QString settingsCategoryId(SettingsCategory category) {
-    return QString::fromLatin1(textOf(category).id);
-}
-
 std::optional<SettingsCategory> settingsCategoryFromId(const QString& id) {
     for (const CategoryText& text : kCategories) {
         if (id == QLatin1String(text.id)) return text.category;

@@ -31,7 +31,6 @@ enum class SettingsCategory {
 const std::vector<SettingsCategory>& allSettingsCategories();
 
 // The category's id as links name it ("general", "storageBackups", ...).
-QString settingsCategoryId(SettingsCategory category);
 std::optional<SettingsCategory> settingsCategoryFromId(const QString& id);
 
 // The label of the category's entry in the list.

@@ -166,38 +166,6 @@ std::vector<AccentScheme> makeSchemes() {
 
 }  // namespace
 
-QString paletteRoleName(PaletteRole role) {
-    static const std::array<const char*, kPaletteRoleCount> kNames{"canvas",
-                                                                   "background",
-                                                                   "subtleSurface",
-                                                                   "surfaceVariant",
-                                                                   "surface",
-                                                                   "hoverSurface",
-                                                                   "panelSurface",
-                                                                   "toolbarSurface",
-                                                                   "border",
-                                                                   "strongBorder",
-                                                                   "textPrimary",
-                                                                   "textSecondary",
-                                                                   "textMuted",
-                                                                   "accent",
-                                                                   "success",
-                                                                   "successBackground",
-                                                                   "ambiguousBackground",
-                                                                   "ambiguousText",
-                                                                   "warningBackground",
-                                                                   "warningText",
-                                                                   "infoBackground",
-                                                                   "infoText",
-                                                                   "duplicateBackground",
-                                                                   "duplicateText",
-                                                                   "conflictBackground",
-                                                                   "conflictText",
-                                                                   "errorBackground",
-                                                                   "errorText"};
-    return QLatin1String(kNames[static_cast<size_t>(role)]);
-}
-
 const std::vector<ColorPalette>& builtInColorPalettes() {
     static const std::vector<ColorPalette> list = makeColorPalettes();
     return list;

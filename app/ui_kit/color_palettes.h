@@ -46,9 +46,6 @@ inline constexpr int kPaletteRoleCount = 28;
 inline constexpr int kStatusRoleCount = 14;  // Success .. ErrorText
 inline constexpr int kFirstStatusRole = static_cast<int>(PaletteRole::Success);
 
-// The field name of a role ("canvas", "textPrimary", ...).
-QString paletteRoleName(PaletteRole role);
-
 // One colour per role; a missing role falls back to the fixed default.
 struct PaletteColors {
     std::array<std::optional<QColor>, kPaletteRoleCount> roles{};

@@ -115,39 +115,6 @@ ConfidenceChip::ConfidenceChip(const QString& text, const QColor& background, co
                       .arg(cssColor(background), cssColor(foreground)));
 }
 
-ConfidenceLegend::ConfidenceLegend(double threshold, const QColor& good, const QColor& warning, QWidget* parent)
-    : QWidget(parent) {
-    const QString percent = QString::number(std::lround(threshold * 100.0)) + u'%';
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
-    ok_ = plainLabel(QStringLiteral("≥ ") + percent + QStringLiteral(" ok"));
-    flag_ = plainLabel(QStringLiteral("< ") + percent + QStringLiteral(" flag"));
-    for (auto [label, colour] : {std::pair{ok_, good}, std::pair{flag_, warning}}) {
-        label->setFont(fontOfSize(9));
-        setTextColour(label, colour);
-        row->addWidget(new ColourDot(colour, 7), 0, Qt::AlignVCenter);
-        row->addWidget(label);
-        row->addSpacing(6);
-    }
-    row->addStretch();
-}
-
-DuplicateBadgeIcon::DuplicateBadgeIcon(const QString& tooltip, std::function<void()> onTap,
-                                       std::optional<double> iconSize, QWidget* parent)
-    : QToolButton(parent), iconSize_(iconSize) {
-    setAutoRaise(true);
-    setToolTip(tooltip);
-    setAccessibleName(tooltip);
-    setCursor(Qt::PointingHandCursor);
-    if (onTap) connect(this, &QToolButton::clicked, this, [fn = std::move(onTap)] { fn(); });
-    new RestyleHook(this, [this] {
-        const int size = px(iconSize_.value_or(responsiveScaleOf(this).scaleByBlend(12)));
-        setIcon(glyphIcon(Glyph::Copy, paletteOf(this).dangerTextColor(), size));
-        setIconSize(QSize(size, size));
-    });
-}
-
 RightClickHint::RightClickHint(const QString& noun, QWidget* parent)
     : QWidget(parent),
       icon_(new QLabel),
@@ -164,24 +131,6 @@ RightClickHint::RightClickHint(const QString& noun, QWidget* parent)
         text_->setFont(fontOfSize(size));
         setTextColour(text_, palette.textMutedColor());
         layout()->setSpacing(px(scale.scaledSpacing(4)));
-    });
-}
-
-LabelValueRow::LabelValueRow(const QString& label, const QString& value, bool monospace, QWidget* parent)
-    : QWidget(parent), label_(plainLabel(label)), value_(plainLabel(value)), monospace_(monospace) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 8);
-    label_->setFixedWidth(140);
-    value_->setWordWrap(true);
-    value_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    row->addWidget(label_, 0, Qt::AlignTop);
-    row->addWidget(value_, 1);
-    new RestyleHook(this, [this] {
-        const AppPalette palette = paletteOf(this);
-        label_->setFont(fontOfSize(12));
-        setTextColour(label_, palette.textSecondaryColor());
-        value_->setFont(monospace_ ? monospaceFont(12) : fontOfSize(12));
-        setTextColour(value_, palette.textPrimaryColor());
     });
 }
 

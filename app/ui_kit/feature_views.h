@@ -60,30 +60,6 @@ public:
     ConfidenceChip(const QString& text, const QColor& background, const QColor& foreground, QWidget* parent = nullptr);
 };
 
-// "≥ 80% ok" and "< 80% flag", each after a dot of its colour.
-class ConfidenceLegend : public QWidget {
-    Q_OBJECT
-public:
-    ConfidenceLegend(double threshold, const QColor& good, const QColor& warning, QWidget* parent = nullptr);
-    QLabel* okLabel() const { return ok_; }
-    QLabel* flagLabel() const { return flag_; }
-
-private:
-    QLabel* ok_;
-    QLabel* flag_;
-};
-
-// The clickable duplicate mark of a library row, in the danger colour.
-class DuplicateBadgeIcon : public QToolButton {
-    Q_OBJECT
-public:
-    DuplicateBadgeIcon(const QString& tooltip, std::function<void()> onTap, std::optional<double> iconSize = {},
-                       QWidget* parent = nullptr);
-
-private:
-    std::optional<double> iconSize_;
-};
-
 // "Right-click any <noun> for more actions" after an information glyph.
 class RightClickHint : public QWidget {
     Q_OBJECT
@@ -94,19 +70,6 @@ public:
 private:
     QLabel* icon_;
     QLabel* text_;
-};
-
-// A label in a 140-wide column and its value as selectable text.
-class LabelValueRow : public QWidget {
-    Q_OBJECT
-public:
-    LabelValueRow(const QString& label, const QString& value, bool monospace = false, QWidget* parent = nullptr);
-    QLabel* valueLabel() const { return value_; }
-
-private:
-    QLabel* label_;
-    QLabel* value_;
-    bool monospace_;
 };
 
 // The date picker of a date filter chip: "Select start date" for the start

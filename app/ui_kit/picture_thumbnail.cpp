@@ -70,11 +70,6 @@ void ThumbnailFallback::paintEvent(QPaintEvent*) {
     paintThumbnailFallback(painter, QRectF(rect()), icon_, paletteOf(this).textSecondaryColor());
 }
 
-TooltipIconPlaceholder::TooltipIconPlaceholder(double side, const QString& text, QWidget* parent)
-    : ThumbnailFallback(appIcon(QStringLiteral("picture")), side, parent) {
-    setToolTip(text);
-}
-
 PictureThumbnail::PictureThumbnail(const QString& path, QIcon fallbackIcon, double side, QThreadPool* pool,
                                    QWidget* parent)
     : QWidget(parent), fallbackIcon_(std::move(fallbackIcon)) {

@@ -57,13 +57,6 @@ private:
     QIcon icon_;
 };
 
-// A placeholder icon that says in its tooltip why nothing better is shown.
-class TooltipIconPlaceholder : public ThumbnailFallback {
-    Q_OBJECT
-public:
-    TooltipIconPlaceholder(double side, const QString& text, QWidget* parent = nullptr);
-};
-
 // The square thumbnail of a picture file, read off the UI thread (through
 // `thumbnailPictureHook` when it is filled) at side × the screen's
 // pixel ratio and drawn cropped to the square with corners rounded by 3; the

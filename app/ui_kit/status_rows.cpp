@@ -157,39 +157,4 @@ void SelfTestResultRow::restyle() {
     setTextColour(detail_, palette.textSecondaryColor());
 }
 
-QString fileCheckLabel(const QString& path) {
-    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    return path.mid(cut + 1);
-}
-
-FileCheckRow::FileCheckRow(const QString& path, QSet<QString>& chosen, std::function<void()> onChanged,
-                           QWidget* parent)
-    : QWidget(parent),
-      path_(path),
-      chosen_(chosen),
-      onChanged_(std::move(onChanged)),
-      check_(new QCheckBox(this)),
-      label_(new ElidedLabel(fileCheckLabel(path), 1, this)) {
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 2, 0, 2);
-    row->setSpacing(6);
-    row->addWidget(check_);
-    row->addWidget(label_, 1);
-    setToolTip(path_);
-    label_->setToolTip(path_);
-    check_->setChecked(chosen_.contains(path_));
-    connect(check_, &QCheckBox::toggled, this, [this](bool ticked) {
-        if (ticked) {
-            chosen_.insert(path_);
-        } else {
-            chosen_.remove(path_);
-        }
-        if (onChanged_) onChanged_();
-    });
-    new RestyleHook(this, [this] {
-        label_->setFont(fontOfSize(12));
-        setTextColour(label_, paletteOf(this).textPrimaryColor());
-    });
-}
-
 }  // namespace vlx

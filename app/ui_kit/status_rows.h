@@ -115,27 +115,4 @@ private:
     QLabel* detail_;
 };
 
-// The label of a file in a file-selection list: the last segment of its path,
-// split at both "/" and "\" (empty when the path ends with a separator).
-QString fileCheckLabel(const QString& path);
-
-// A file of a file-selection dialog: ticked while its path is in the dialog's
-// chosen set; ticking adds it there, unticking removes it, and `onChanged`
-// lets the dialog redraw its counter and buttons. The whole path is the tooltip.
-class FileCheckRow : public QWidget {
-    Q_OBJECT
-public:
-    FileCheckRow(const QString& path, QSet<QString>& chosen, std::function<void()> onChanged,
-                 QWidget* parent = nullptr);
-    QCheckBox* checkBox() const { return check_; }
-    ElidedLabel* textLabel() const { return label_; }
-
-private:
-    QString path_;
-    QSet<QString>& chosen_;
-    std::function<void()> onChanged_;
-    QCheckBox* check_;
-    ElidedLabel* label_;
-};
-
 }  // namespace vlx

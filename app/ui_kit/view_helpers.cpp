@@ -29,15 +29,4 @@ QMargins scaledInsets(const ResponsiveScale& scale, double horizontal, double ve
     return {h, v, h, v};
 }
 
-std::optional<double> fetchMissingTextMaxWidth(double available) {
-    if (!std::isfinite(available)) return std::nullopt;
-    return std::max(available - 32.0, 40.0);
-}
-
-CallbackAction::CallbackAction(const QKeySequence& keys, std::function<void()> callback, QObject* parent)
-    : QAction(parent) {
-    setShortcut(keys);
-    connect(this, &QAction::triggered, this, [fn = std::move(callback)] { fn(); });
-}
-
 }  // namespace vlx

@@ -166,13 +166,6 @@ TEST_F(FileHash, ALinkIsHashedAsTheFileItNames) {
     EXPECT_EQ(vlx::computeFileHash(link, clock), sha256Hex("abc"));
 }
 
-TEST_F(FileHash, BackgroundHashYieldsTheSameText) {
-    const QString path = writeFile(dir.path(), QStringLiteral("clip.mkv"), patterned(2'000'000));
-    QFuture<QString> future = vlx::hashFileInBackground(path);
-    EXPECT_EQ(future.result(), vlx::computeFileHash(path));
-    EXPECT_EQ(vlx::hashFileInBackground(dir.filePath(QStringLiteral("none"))).result(), QString());
-}
-
 TEST_F(FileHash, WholeFileDigestCoversEveryByteOfALargeFile) {
     QByteArray content = patterned(3'000'000);
     EXPECT_EQ(vlx::sha256OfFile(writeFile(dir.path(), QStringLiteral("whole.bin"), content)).value_or(QString()),

@@ -102,11 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A cut after a space leaves no trailing space.
         DisplayCase{"abcd efgh", 5, "abcd"}, DisplayCase{"  \xc3\xa9t\xc3\xa9  ", 200, "\xc3\xa9t\xc3\xa9"}));
 
-TEST(DisplayText, DefaultLimitIs200AndShortTextIs50) {
+TEST(DisplayText, DefaultLimitIs200) {
     EXPECT_EQ(vlx::sanitizeDisplayText(QString(250, u'a')), QString(200, u'a'));
-    EXPECT_EQ(vlx::sanitizeShortText(QString(60, u'b')), QString(50, u'b'));
-    EXPECT_EQ(vlx::sanitizeShortText(std::nullopt), QString());
-    EXPECT_EQ(vlx::sanitizeShortText(QStringLiteral(" Show\n")), QStringLiteral("Show"));
+    EXPECT_EQ(vlx::sanitizeDisplayText(QStringLiteral(" Show\n")), QStringLiteral("Show"));
 }
 
 }  // namespace

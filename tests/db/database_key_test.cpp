@@ -26,8 +26,7 @@ struct DecisionCase {
 class KeyDecision : public ::testing::TestWithParam<DecisionCase> {};
 
 TEST_P(KeyDecision, FollowsTheTable) {
-    EXPECT_EQ(dbKeyActionText(decideDbKeyAction(GetParam().stored, GetParam().exists)),
-              dbKeyActionText(GetParam().action));
+    EXPECT_EQ(decideDbKeyAction(GetParam().stored, GetParam().exists), GetParam().action);
 }
 
 INSTANTIATE_TEST_SUITE_P(

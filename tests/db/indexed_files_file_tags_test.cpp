@@ -28,9 +28,6 @@ TEST_F(IndexedFilesTest, ExportAndRestoreGiveNewRowsWithTheSameValues) {
     IndexedFile expected = file;
     expected.id = all[1].id;
     EXPECT_EQ(modelText<IndexedFiles>(all[1]), modelText<IndexedFiles>(expected));
-    auto cleared = clearIndexedFiles(db());
-    ASSERT_TRUE(cleared.has_value());
-    EXPECT_EQ(*cleared, 2);
 }
 
 TEST(IndexedFileExport, MissingMembersAndUnreadableTimesTakeTheirDefaults) {
@@ -65,9 +62,7 @@ TEST_F(IndexedFilesTest, RestoredTagsKeepTheFirstUseOfAnIdAndTheirDefaults) {
     EXPECT_EQ(modelText<FileTags>(stored[0]), modelText<FileTags>(tag));
     EXPECT_EQ(stored[1].category, QStringLiteral("custom"));
     EXPECT_EQ(stored[1].color, kFileTagColor);
-    auto all = allFileTags(db());
-    ASSERT_TRUE(all.has_value());
-    EXPECT_EQ(all->size(), 4u);
+    EXPECT_EQ(stored.size(), 4u);
 
     auto wrong = fileTagFromExportJson(nlohmann::ordered_json{{"color", "blue"}}, seen);
     ASSERT_FALSE(wrong.has_value());

@@ -105,22 +105,29 @@ TEST_F(LibraryLists, AllFilmsFollowTheTableThroughOneOffWorkers) {
 }
 
 TEST_F(LibraryLists, WatchedListsRunAgainWhenTheirTableChanges) {
-    std::vector<std::size_t> missing;
-    missingMoviesWatch(owner, database, [&](const DbResult<std::vector<LibraryMovie>>& movies) {
-        ASSERT_TRUE(movies.has_value());
-        missing.push_back(movies->size());
+    std::vector<std::size_t> playlists;
+    playlistsWatch(owner, database, [&](const DbResult<std::vector<Playlist>>& rows) {
+        ASSERT_TRUE(rows.has_value());
+        playlists.push_back(rows->size());
     });
-    std::vector<qint64> totals;
-    preservedOriginalsTotalBytes(owner, database, [&](const DbResult<qint64>& total) {
-        ASSERT_TRUE(total.has_value());
-        totals.push_back(*total);
+    std::vector<std::size_t> roots;
+    libraryRootsWatch(owner, database, [&](const DbResult<std::vector<LibraryRoot>>& rows) {
+        ASSERT_TRUE(rows.has_value());
+        roots.push_back(rows->size());
     });
-    ASSERT_TRUE(waitFor([&] { return missing.size() == 1 && totals.size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return playlists.size() == 1 && roots.size() == 1; }));
     addMovie(QStringLiteral("/films/present.mkv"));
-    addMovie(QStringLiteral("/films/gone.mkv"), true);
-    ASSERT_TRUE(waitFor([&] { return !missing.empty() && missing.back() == 1; }));
-    EXPECT_EQ(missing.front(), 0u);
-    EXPECT_EQ(totals, std::vector<qint64>{0});
+    auto added = database->run([](DbSession& session) {
+        return session.write(
+            "INSERT INTO playlists (name, media_type, items_json, item_count, server_links_json) "
+            "VALUES ('Evening', 'movie', '[]', 0, '[]')",
+            {}, {{QStringLiteral("playlists"), TableChangeKind::Insert}});
+    });
+    ASSERT_TRUE(added.has_value()) << added.error().message.toStdString();
+    ASSERT_TRUE(waitFor([&] { return !playlists.empty() && playlists.back() == 1; }));
+    EXPECT_EQ(playlists.front(), 0u);
+    // A change of another table does not read the roots again.
+    EXPECT_EQ(roots, std::vector<std::size_t>{0});
 }
 
 struct SummaryCase {

@@ -49,21 +49,6 @@ TEST_F(PathMaintenance, BackfillFillsOnlyMissingDisplayPathsAcrossChunks) {
     EXPECT_EQ(backfillDisplayPaths(*session, {}), 0);
 }
 
-TEST_F(PathMaintenance, MissingDisplayPathsAreLookedForUnderTheRootOnly) {
-    file("library_episodes", QStringLiteral("/media/TV/a.mkv"), QStringLiteral("TV/a.mkv"));
-    file("library_movies", QStringLiteral("/media/TV2/b.mkv"));
-    file("library_media_items", QStringLiteral("/media/tv/c.mkv"));
-    EXPECT_EQ(hasMissingDisplayPaths(*session, QStringLiteral("/media/TV")), false);
-    file("library_media_items", QStringLiteral("/media/TV/") + QString::fromUcs4(U"\U0001F3AC.mkv", 5));
-    EXPECT_EQ(hasMissingDisplayPaths(*session, QStringLiteral("/media/TV/")), true);
-
-    // A folder recorded by Windows ignores the case of ASCII letters.
-    file("library_movies", QStringLiteral("D:\\Films2\\e.mkv"));
-    EXPECT_EQ(hasMissingDisplayPaths(*session, QStringLiteral("D:\\Films")), false);
-    file("library_movies", QStringLiteral("D:\\Films\\f.mkv"));
-    EXPECT_EQ(hasMissingDisplayPaths(*session, QStringLiteral("d:/films")), true);
-}
-
 TEST(DuplicatePathRule, KeepsTheRowTheUserMatchedThenAMatchedOneThenTheNewest) {
     const QDateTime day = QDateTime::fromSecsSinceEpoch(1'700'000'000);
     EXPECT_EQ(olderDuplicatePathIds({

@@ -61,8 +61,6 @@ TEST_F(SnapshotsTest, AStatsSnapshotRoundTripsAndDefaultsItsCounts) {
     auto all = allStatsSnapshots(db());
     ASSERT_TRUE(all.has_value());
     EXPECT_EQ(all->size(), 2u);
-    ASSERT_TRUE(clearStatsSnapshots(db()));
-    EXPECT_TRUE(rows<StatsSnapshots>().empty());
 }
 
 TEST_F(SnapshotsTest, TheLibraryCountsTakeEveryRowAndTreatNoSizeAsNothing) {

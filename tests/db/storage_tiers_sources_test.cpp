@@ -53,7 +53,7 @@ TEST_F(StorageTables, TheDialogsAddTiersAndSourcesWithTheirFixedValues) {
 TEST_F(StorageTables, ANewAssignmentOfAFileReplacesItsOldOne) {
     const FileTierAssignment first = assigned(QStringLiteral("/tv/a.mkv"), 1);
     const FileTierAssignment second = assigned(QStringLiteral("/tv/a.mkv"), 2);
-    const auto rows = valueOf(allFileTierAssignments(*session));
+    const auto rows = valueOf(selectWhere<FileTierAssignments>(*session, "ORDER BY id"));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].id, second.id);
     EXPECT_NE(first.id, second.id);
@@ -78,7 +78,7 @@ TEST_F(StorageTables, ARestoreKeepsEveryFileInTheTierItWasIn) {
     Json tiers = Json::array();
     for (const auto& tier : valueOf(allStorageTiers(*session))) tiers.push_back(storageTierExportJson(tier));
     Json assignments = Json::array();
-    for (const auto& row : valueOf(allFileTierAssignments(*session)))
+    for (const auto& row : valueOf(selectWhere<FileTierAssignments>(*session, "ORDER BY id")))
         assignments.push_back(fileTierAssignmentExportJson(row));
     EXPECT_FALSE(assignments[0].contains("id"));
 
@@ -99,7 +99,7 @@ TEST_F(StorageTables, ARestoreKeepsEveryFileInTheTierItWasIn) {
     EXPECT_EQ(restoredTiers[1].capacityBytes, archive.capacityBytes);
     EXPECT_TRUE(restoredTiers[1].isDefault);
     QHash<QString, QString> tierOfFile;
-    for (const auto& row : valueOf(allFileTierAssignments(restoreSession))) {
+    for (const auto& row : valueOf(selectWhere<FileTierAssignments>(restoreSession, "ORDER BY id"))) {
         const auto tier = row.tierId ? valueOf(storageTierById(restoreSession, *row.tierId)) : std::nullopt;
         tierOfFile.insert(row.filePath, tier ? tier->name : QStringLiteral("none"));
     }
@@ -118,7 +118,7 @@ TEST_F(StorageTables, RestoreDefaultsAndTheLaterOfTwoAssignmentsOfAFile) {
     const Json list = Json::parse(R"([{"filePath": "/a", "movePending": true, "assignedAt": "not a date"},
                                       {"filePath": "/a", "pendingTargetPath": "/b"}])");
     ASSERT_EQ(valueOf(restoreFileTierAssignments(*session, list, 5, restored)), 2);
-    const auto rows = valueOf(allFileTierAssignments(*session));
+    const auto rows = valueOf(selectWhere<FileTierAssignments>(*session, "ORDER BY id"));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_FALSE(rows[0].movePending);
     EXPECT_EQ(rows[0].pendingTargetPath, QStringLiteral("/b"));

@@ -3,6 +3,7 @@
 // library database.
 
 #include "app/db/library_database.h"
+#include "app/db/tables/table_helpers.h"
 #include "app/match_audit/audit_snapshot.h"
 #include "app/match_audit/match_issue.h"
 #include "app/match_audit/match_issue_store.h"
@@ -188,7 +189,8 @@ TEST_F(MatchAuditStoreTest, SetIssueStatusRewritesOnlyAStoredRow) {
     EXPECT_EQ(store.setIssueStatus(issue.id, MatchIssueStatus::fixedOnServer), Result<bool>(true));
     EXPECT_EQ(store.setIssueStatus(issue.id + 100, MatchIssueStatus::ignored), Result<bool>(false));
 
-    auto rows = database->run([](DbSession& session) { return allServerMatchIssues(session); });
+    auto rows =
+        database->run([](DbSession& session) { return selectWhere<ServerMatchIssues>(session, "ORDER BY id"); });
     ASSERT_TRUE(rows);
     ASSERT_EQ(rows->size(), 1u);
     EXPECT_EQ(rows->front().status, QStringLiteral("fixed_on_server"));
@@ -223,7 +225,8 @@ TEST_F(MatchAuditStoreTest, AShowFixSettlesItsEpisodesIssuesAndItsPutBackOpensTh
     stored("Attic", "601", "Harbour", 1);
     const auto statuses = [&] {
         QStringList seen;
-        auto rows = database->run([](DbSession& session) { return allServerMatchIssues(session); });
+        auto rows =
+            database->run([](DbSession& session) { return selectWhere<ServerMatchIssues>(session, "ORDER BY id"); });
         EXPECT_TRUE(rows);
         for (const ServerMatchIssue& row : rows.value_or(std::vector<ServerMatchIssue>{}))
             seen << row.serverGuid.value_or(QString()) + u'=' + row.status;

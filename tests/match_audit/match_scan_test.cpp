@@ -2,9 +2,10 @@
 // peers: which disagreements become stored issues, and how later scans
 // refresh, clear and respect them.
 
+#include "app/match_audit/match_scan.h"
 #include "app/catalog/names/server_match_keys.h"
 #include "app/db/queries/feature_queries.h"
-#include "app/match_audit/match_scan.h"
+#include "app/db/tables/table_helpers.h"
 #include "app/match_audit/server_match_fix_runs.h"
 #include "app/match_audit/server_match_fixes.h"
 #include "app/match_audit/server_match_revert.h"
@@ -16,7 +17,7 @@ namespace {
 using servers::ServerMediaItem;
 
 std::vector<ServerMatchIssue> scanRowsWithStatus(LibraryDatabase& database, const char* status) {
-    auto all = database.run([](DbSession& session) { return allServerMatchIssues(session); });
+    auto all = database.run([](DbSession& session) { return selectWhere<ServerMatchIssues>(session, "ORDER BY id"); });
     EXPECT_TRUE(all);
     std::vector<ServerMatchIssue> rows;
     if (!all) return rows;

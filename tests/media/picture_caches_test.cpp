@@ -41,6 +41,9 @@ TEST(PictureCaches, ThumbnailsDecodeAtTheShorterSideAndNeverEnlarge) {
     EXPECT_EQ(thumbnailDecodeSize(QSize(4000, 3000)), QSize(640, 480));
     EXPECT_EQ(thumbnailDecodeSize(QSize(10000, 100)), QSize(4096, 41));
     EXPECT_EQ(thumbnailDecodeSize(QSize(300, 200)), QSize(300, 200));
+    EXPECT_EQ(thumbnailDecodeSize(QSize(6000, 4000)), QSize(720, 480));
+    EXPECT_EQ(thumbnailDecodeSize(QSize(100000, 10)), QSize(4096, 1));
+    EXPECT_EQ(thumbnailDecodeSize(QSize(0, 100)), QSize(0, 100));
 }
 
 class PictureCachesTest : public ::testing::Test {

@@ -49,30 +49,6 @@ TEST(IdentityBatches, ABatchGivesEachPathsIdentityOrNoneInOrder) {
     EXPECT_NE(identities[0]->identity, identities[3]->identity);
 }
 
-TEST(TitleIds, AnEntryNamesTheSameTitleOnlyByAGivenEqualId) {
-    TitleOverrideRow entry;
-    entry.tvdbId = 81189;
-    entry.tmdbId = 1396;
-    TitleOverrideRow tvdbOnly;
-    tvdbOnly.tvdbId = 81189;
-    const struct {
-        const TitleOverrideRow& entry;
-        std::optional<qint64> tvdb;
-        std::optional<qint64> tmdb;
-        bool same;
-    } cases[] = {
-        {entry, 81189, std::nullopt, true},
-        {entry, std::nullopt, 1396, true},
-        {entry, 1, 1396, true},
-        {entry, 81189, 2, true},
-        {entry, 1, 2, false},
-        {entry, std::nullopt, std::nullopt, false},
-        {tvdbOnly, std::nullopt, 1396, false},
-        {TitleOverrideRow{}, std::nullopt, std::nullopt, false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(sameTitleIds(c.entry, c.tvdb, c.tmdb), c.same);
-}
-
 TEST(PipelineTriggerCopy, GivenFieldsReplaceTheOldOnesAndTheRestIsCopied) {
     PipelineTrigger trigger;
     trigger.id = 4;

@@ -120,10 +120,9 @@ TEST(CoachTipStateTest, EncodesAndDecodesEveryField) {
     EXPECT_FALSE(vlx::decodeCoachTipState(QStringLiteral("[]")).has_value());
 }
 
-TEST(CoachMilestoneTest, NamesRoundTrip) {
+TEST(CoachMilestoneTest, Names) {
     EXPECT_EQ(vlx::coachMilestoneName(vlx::CoachMilestone::DashboardOpened), QStringLiteral("dashboardOpened"));
-    EXPECT_EQ(vlx::coachMilestoneFromName(QStringLiteral("pinSetup")), vlx::CoachMilestone::PinSetup);
-    EXPECT_FALSE(vlx::coachMilestoneFromName(QStringLiteral("nothing")).has_value());
+    EXPECT_EQ(vlx::coachMilestoneName(vlx::CoachMilestone::PinSetup), QStringLiteral("pinSetup"));
 }
 
 }  // namespace

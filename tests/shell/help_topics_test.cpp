@@ -20,11 +20,8 @@ TEST(HelpArticleTest, SettingsLinksStandOnTheirOwnLines) {
     EXPECT_EQ(vlx::settingsCategoryFromId(parts[3].linkCategory), vlx::SettingsCategory::StorageBackups);
 }
 
-TEST(SettingsCategoryTest, IdsRoundTripAndUnknownIdsAreRefused) {
-    for (vlx::SettingsCategory category : vlx::allSettingsCategories()) {
-        EXPECT_EQ(vlx::settingsCategoryFromId(vlx::settingsCategoryId(category)), category);
-    }
-    EXPECT_EQ(vlx::settingsCategoryId(vlx::SettingsCategory::AiModels), QStringLiteral("aiModels"));
+TEST(SettingsCategoryTest, IdsNameTheirCategoryAndUnknownIdsAreRefused) {
+    EXPECT_EQ(vlx::settingsCategoryFromId(QStringLiteral("aiModels")), vlx::SettingsCategory::AiModels);
     EXPECT_FALSE(vlx::settingsCategoryFromId(QStringLiteral("General")).has_value());
 }
 

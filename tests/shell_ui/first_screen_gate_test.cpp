@@ -20,6 +20,7 @@
 #include "tests/support/fixtures.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -53,6 +54,10 @@ TEST_F(FirstScreenGateTest, AgreementThenSetupThenHomeShell) {
 
     auto* onboarding = qobject_cast<vlx::OnboardingScreen*>(gate->currentScreen());
     ASSERT_NE(onboarding, nullptr);
+    // The setup sits on a diagonal gradient: lighter at the top left than at the bottom right.
+    const QImage drawn = onboarding->grab().toImage();
+    EXPECT_GT(drawn.pixelColor(1, 1).lightnessF(),
+              drawn.pixelColor(drawn.width() - 2, drawn.height() - 2).lightnessF());
     QTest::mouseClick(onboarding->startButton(), Qt::LeftButton);
     EXPECT_EQ(onboarding->page(), vlx::OnboardingScreen::Preferences);
     // The first choice card of the lookup question answers "Online"; pick "Offline".

@@ -42,16 +42,6 @@ TEST(FeatureViews, AHoverLiftRisesWithThePointerAndSettlesWhenItLeaves) {
     EXPECT_EQ(shadow->color().alpha(), 0);
 }
 
-TEST(FeatureViews, ConfidenceLegendReadsThePercentage) {
-    vlx::ConfidenceLegend legend(0.8, Qt::green, Qt::yellow);
-    EXPECT_EQ(legend.okLabel()->text(), QStringLiteral("≥ 80% ok"));
-    EXPECT_EQ(legend.flagLabel()->text(), QStringLiteral("< 80% flag"));
-    QList<QColor> keys;
-    for (const vlx::ColourDot* dot : legend.findChildren<vlx::ColourDot*>()) keys << dot->colour();
-    EXPECT_EQ(keys, (QList<QColor>{Qt::green, Qt::yellow}));
-    EXPECT_EQ(vlx::ConfidenceLegend(0.675, Qt::green, Qt::yellow).okLabel()->text(), QStringLiteral("≥ 68% ok"));
-}
-
 TEST(FeatureViews, CoachTipCardSitsUnderItsAnchorOrAboveIt) {
     using vlx::CoachTipCard;
     const QSizeF window(1000, 700);
@@ -67,14 +57,8 @@ TEST(FeatureViews, CoachTipCardSitsUnderItsAnchorOrAboveIt) {
 TEST(FeatureViews, SmallRowsShowOutsideTextPlainly) {
     vlx::RightClickHint hint(QStringLiteral("episode"));
     EXPECT_EQ(hint.textLabel()->text(), QStringLiteral("Right-click any episode for more actions"));
-    vlx::LabelValueRow row(QStringLiteral("Log folder"), QStringLiteral("<a href=x>/tmp/logs</a>"), true);
-    EXPECT_EQ(row.valueLabel()->textFormat(), Qt::PlainText);
-    EXPECT_TRUE(row.valueLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
     vlx::MatchLogicText log(QStringLiteral("<b>score</b> 0.91"));
     EXPECT_EQ(log.textFormat(), Qt::PlainText);
-    vlx::DuplicateBadgeIcon badge(QStringLiteral("2 copies"), [] {});
-    EXPECT_EQ(badge.toolTip(), QStringLiteral("2 copies"));
-    EXPECT_EQ(badge.accessibleName(), QStringLiteral("2 copies"));
 }
 
 TEST(FeatureViews, DateFilterDialog) {

@@ -489,13 +489,6 @@ TEST(ColourDot, PaintsAFilledCircleOfItsColour) {
     EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0) << "the corner lies outside the circle";
 }
 
-TEST(ViewHelpers, FetchMissingTextLeavesRoomBesideIt) {
-    EXPECT_EQ(vlx::fetchMissingTextMaxWidth(300), 268);
-    EXPECT_EQ(vlx::fetchMissingTextMaxWidth(50), 40);
-    EXPECT_FALSE(vlx::fetchMissingTextMaxWidth(std::numeric_limits<double>::infinity()).has_value());
-    EXPECT_FALSE(vlx::fetchMissingTextMaxWidth(std::nan("")).has_value());
-}
-
 TEST(ComboBox, SelectsByValueOrShowsThePlaceholder) {
     std::vector<QString> chosen;
     vlx::AppComboBox::Config config;

@@ -13,12 +13,45 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 namespace {
 
 using vlx::PaletteRole;
 
+// The field name of a role in the palette fixtures ("canvas", "textPrimary", ...).
+QString paletteRoleName(PaletteRole role) {
+    static const std::array<const char*, vlx::kPaletteRoleCount> kNames{"canvas",
+                                                                        "background",
+                                                                        "subtleSurface",
+                                                                        "surfaceVariant",
+                                                                        "surface",
+                                                                        "hoverSurface",
+                                                                        "panelSurface",
+                                                                        "toolbarSurface",
+                                                                        "border",
+                                                                        "strongBorder",
+                                                                        "textPrimary",
+                                                                        "textSecondary",
+                                                                        "textMuted",
+                                                                        "accent",
+                                                                        "success",
+                                                                        "successBackground",
+                                                                        "ambiguousBackground",
+                                                                        "ambiguousText",
+                                                                        "warningBackground",
+                                                                        "warningText",
+                                                                        "infoBackground",
+                                                                        "infoText",
+                                                                        "duplicateBackground",
+                                                                        "duplicateText",
+                                                                        "conflictBackground",
+                                                                        "conflictText",
+                                                                        "errorBackground",
+                                                                        "errorText"};
+    return QLatin1String(kNames[static_cast<std::size_t>(role)]);
+}
 
 TEST(AccentSwatch, MixesTowardsBlackAndWhiteWithoutRounding) {
     const vlx::AccentSwatch white = vlx::accentSwatchFrom(Qt::white);
@@ -65,7 +98,7 @@ TEST(ColorPalettes, AccessibilityVariantsCarryOnlyAccentAndStatus) {
     ASSERT_NE(source, nullptr);
     for (int r = 0; r < vlx::kPaletteRoleCount; ++r) {
         const auto role = static_cast<PaletteRole>(r);
-        SCOPED_TRACE(vlx::paletteRoleName(role).toStdString());
+        SCOPED_TRACE(paletteRoleName(role).toStdString());
         EXPECT_EQ(protanopia->light->get(role).has_value(), role >= PaletteRole::Accent);
     }
     EXPECT_EQ(protanopia->dark->get(PaletteRole::Accent), hex("#5EB0FF"));
@@ -107,7 +140,7 @@ TEST(SeedPalette, MatchesTheReferenceValues) {
             const QJsonObject expected = o.value(variantName).toObject();
             for (int r = 0; r < vlx::kPaletteRoleCount; ++r) {
                 const auto role = static_cast<PaletteRole>(r);
-                const QString name = vlx::paletteRoleName(role);
+                const QString name = paletteRoleName(role);
                 SCOPED_TRACE(QString(seed + u' ' + variantName + u' ' + name).toStdString());
                 if (role >= PaletteRole::Success) {
                     EXPECT_FALSE(variant->get(role).has_value());

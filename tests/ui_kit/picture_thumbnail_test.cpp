@@ -19,9 +19,6 @@ namespace {
 TEST(ThumbnailFallback, IconTakesEightTenthsOfTheSideCentred) {
     EXPECT_EQ(vlx::thumbnailFallbackRect(QRectF(0, 0, 50, 50)), QRectF(5, 5, 40, 40));
     EXPECT_EQ(vlx::thumbnailFallbackRect(QRectF(10, 20, 100, 100)), QRectF(20, 30, 80, 80));
-    vlx::TooltipIconPlaceholder placeholder(40, QStringLiteral("No preview for this format"));
-    EXPECT_EQ(placeholder.size(), QSize(40, 40));
-    EXPECT_EQ(placeholder.toolTip(), QStringLiteral("No preview for this format"));
 }
 
 // A wide picture: red on the left quarter, green in the middle half, blue on

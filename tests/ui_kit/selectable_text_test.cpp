@@ -288,15 +288,10 @@ TEST(ScrollPane, ThePageBehindShowsThroughThePaneAndItsContent) {
     EXPECT_EQ(shown.pixelColor(300, 100), QColor(0xFF00FF));
 }
 
-TEST(ViewHelpers, ScaledInsetsAndCallbackAction) {
+TEST(ViewHelpers, ScaledInsets) {
     const vlx::ResponsiveScale scale{QSizeF(800, 720), 1.0};
     EXPECT_EQ(vlx::scaledInsets(scale, 16), QMargins(10, 0, 10, 0));
     EXPECT_EQ(vlx::scaledInsets(scale, 24, 12), QMargins(15, 8, 15, 8));
-    int calls = 0;
-    vlx::CallbackAction action(
-        QKeySequence(Qt::Key_J), [&] { ++calls; }, nullptr);
-    action.trigger();
-    EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

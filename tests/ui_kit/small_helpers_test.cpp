@@ -8,13 +8,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(SmallHelpers, OperationIdAndTemporaryName) {
+TEST(SmallHelpers, OperationId) {
     EXPECT_EQ(vlx::operationIdFrom(36, 35), QStringLiteral("10-z"));
     EXPECT_EQ(vlx::operationIdFrom(1700000000000000, 1048575), QStringLiteral("gqll7vatq8-mh33"));
     EXPECT_TRUE(vlx::newOperationId().contains(u'-'));
-    EXPECT_EQ(vlx::temporaryNamePartFrom(0xAB), QStringLiteral("000000ab"));
-    EXPECT_EQ(vlx::temporaryNamePartFrom(0xFFFFFFFF), QStringLiteral("ffffffff"));
-    EXPECT_EQ(vlx::newTemporaryNamePart().size(), 8);
 }
 
 TEST(SmallHelpers, JitterStaysWithinTenPercent) {
@@ -45,13 +42,6 @@ TEST(SmallHelpers, NfoEscaping) {
               QStringLiteral("a\tb\nc"));
 }
 
-TEST(SmallHelpers, ThumbnailSize) {
-    EXPECT_EQ(vlx::thumbnailSizeFor(6000, 4000), QSize(720, 480));
-    EXPECT_FALSE(vlx::thumbnailSizeFor(300, 200).has_value());
-    EXPECT_EQ(vlx::thumbnailSizeFor(100000, 10), QSize(4096, 1));
-    EXPECT_FALSE(vlx::thumbnailSizeFor(0, 100).has_value());
-}
-
 TEST(SmallHelpers, ServiceStatusIdsAndDismissedLists) {
     EXPECT_EQ(vlx::cleanServiceStatusId(QStringLiteral("maint-2026.03 <script>")),
               QStringLiteral("maint-2026.03script"));
@@ -68,11 +58,6 @@ TEST(SmallHelpers, ServiceStatusIdsAndDismissedLists) {
 }
 
 TEST(SmallHelpers, ErrorLineShorteners) {
-    EXPECT_EQ(vlx::shortenProbeErrorLine(QStringLiteral("[h264 @ 0x55d] error while decoding MB 3 4")),
-              QStringLiteral(" error while decoding MB 3 4"));
-    EXPECT_EQ(vlx::shortenProbeErrorLine(QStringLiteral("[mov] file.mp4: moov atom not found")),
-              QStringLiteral("moov atom not found"));
-    EXPECT_EQ(vlx::shortenProbeErrorLine(QStringLiteral("a: bc")), QStringLiteral("a: bc"));
     EXPECT_EQ(vlx::errorTextAfterFirstSeparator(QStringLiteral("FileSystemException: Cannot delete: busy")),
               QStringLiteral("Cannot delete: busy"));
     EXPECT_EQ(vlx::errorTextAfterFirstSeparator(QStringLiteral("plain")), QStringLiteral("plain"));

@@ -148,43 +148,6 @@ TEST(LabelledValueRow, EmphasisAndMutingPickColourWeightAndStyle) {
     }
 }
 
-// ---- file check rows --------------------------------------------------------
-
-struct PathCase {
-    const char* path;
-    const char* label;
-};
-
-class FileCheckLabel : public ::testing::TestWithParam<PathCase> {};
-
-TEST_P(FileCheckLabel, IsTheLastSegmentAtEitherSeparator) {
-    EXPECT_EQ(vlx::fileCheckLabel(QString::fromUtf8(GetParam().path)), QString::fromUtf8(GetParam().label));
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, FileCheckLabel,
-                         ::testing::Values(PathCase{"/media/tv/Show/S01E01.mkv", "S01E01.mkv"},
-                                           PathCase{"D:\\TV\\Show\\S01E02.mkv", "S01E02.mkv"},
-                                           PathCase{"/media/mixed\\part/b.srt", "b.srt"},
-                                           PathCase{"/media/mixed/part\\c.srt", "c.srt"},
-                                           PathCase{"/media/tv/Show/", ""}, PathCase{"D:\\TV\\", ""},
-                                           PathCase{"alone.mkv", "alone.mkv"}));
-
-TEST(FileCheckRow, TickingChangesTheDialogsChosenSet) {
-    const QString path = QStringLiteral("/media/tv/Show/S01E01.mkv");
-    QSet<QString> chosen{path};
-    int redraws = 0;
-    vlx::FileCheckRow row(path, chosen, [&] { ++redraws; });
-    row.show();
-    EXPECT_TRUE(row.checkBox()->isChecked());
-    EXPECT_EQ(row.toolTip(), path);
-    EXPECT_EQ(row.textLabel()->fullText(), QStringLiteral("S01E01.mkv"));
-    row.checkBox()->click();
-    EXPECT_TRUE(chosen.isEmpty());
-    row.checkBox()->click();
-    EXPECT_EQ(chosen, QSet<QString>{path});
-    EXPECT_EQ(redraws, 2);
-}
-
 // ---- description block -----------------------------------------------------
 
 TEST(DescriptionBlock, OffersTheLinkOnlyPastTwoHundredFortyCharacters) {

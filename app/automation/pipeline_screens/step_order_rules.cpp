@@ -34,15 +34,6 @@ std::optional<int> keyedStep(const QString& key, int index) {
     return j;
 }
 
-std::vector<int> shiftedAfterRemoval(const std::vector<int>& indexes, int removed) {
-    std::vector<int> kept;
-    for (int index : indexes) {
-        if (index == removed) continue;
-        kept.push_back(index > removed ? index - 1 : index);
-    }
-    return kept;
-}
-
 }  // namespace
 
 QStringList runsWhenChoices(const std::vector<PipelineStep>& steps, int index) {
@@ -108,20 +99,13 @@ StepMove moveStep(const std::vector<PipelineStep>& steps, int from, int to) {
     for (int i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
     order.erase(order.begin() + from);
     order.insert(order.begin() + to, from);
-    std::vector<int> newIndexOf(steps.size());
-    for (int p = 0; p < count; ++p) newIndexOf[static_cast<std::size_t>(order[static_cast<std::size_t>(p)])] = p;
-    const auto remap = [&](const std::vector<int>& indexes) {
-        std::vector<int> mapped;
-        for (int index : indexes) {
-            if (index >= 0 && index < count) mapped.push_back(newIndexOf[static_cast<std::size_t>(index)]);
-        }
-        return mapped;
-    };
+    std::vector<std::pair<int, int>> oldToNew;
+    for (int p = 0; p < count; ++p) oldToNew.emplace_back(order[static_cast<std::size_t>(p)], p);
     std::vector<PipelineStep> moved;
     for (int p = 0; p < count; ++p) {
         PipelineStep step = at(steps, order[static_cast<std::size_t>(p)]);
-        step.inputs = remap(step.inputs);
-        step.outputs = remap(step.outputs);
+        step.inputs = remapIndexesAfterMove(step.inputs, oldToNew);
+        step.outputs = remapIndexesAfterMove(step.outputs, oldToNew);
         moved.push_back(std::move(step));
     }
     for (int p = 0; p < count; ++p) {
@@ -147,8 +131,8 @@ StepRemoval removeStep(const std::vector<PipelineStep>& steps, int index) {
         if (j == index) continue;
         PipelineStep step = at(steps, j);
         const bool hadInputs = !step.inputs.empty();
-        step.inputs = shiftedAfterRemoval(step.inputs, index);
-        step.outputs = shiftedAfterRemoval(step.outputs, index);
+        step.inputs = remapIndexesAfterRemoval(step.inputs, index);
+        step.outputs = remapIndexesAfterRemoval(step.outputs, index);
         if (step.runWhen != StepRunWhen::Succeeded && hadInputs && step.inputs.empty()) {
             step.runWhen = StepRunWhen::Succeeded;
             removal.repointed.push_back(static_cast<int>(removal.steps.size()));
@@ -181,14 +165,6 @@ std::optional<int> watchedStepOf(const std::vector<PipelineStep>& steps, int ind
     return inputs.front();
 }
 
-QString stepAlternativesPhrase(const std::vector<int>& indexes) {
-    QStringList named;
-    for (int index : indexes) named << stepNumber(index);
-    if (named.size() <= 1) return named.value(0);
-    const QString last = named.takeLast();
-    return named.join(QStringLiteral(", ")) + QStringLiteral(" or ") + last;
-}
-
 std::optional<QString> fallbackJoinNote(const std::vector<PipelineStep>& steps, int index) {
     if (index < 0 || index >= static_cast<int>(steps.size())) return std::nullopt;
     if (at(steps, index).runWhen != StepRunWhen::Succeeded) return std::nullopt;
@@ -215,13 +191,13 @@ std::optional<QString> fallbackJoinNote(const std::vector<PipelineStep>& steps, 
     }
     if (groups.size() == 1) {
         return QStringLiteral("Runs even if ") + stepNumber(groups.front().first) +
-               QStringLiteral(" fails, when one of its fallbacks, ") + stepAlternativesPhrase(groups.front().second) +
+               QStringLiteral(" fails, when one of its fallbacks, ") + stepListPhrase(groups.front().second) +
                QStringLiteral(", works and none of them fails.") + rest;
     }
     if (groups.size() > 1) {
         std::vector<int> watched;
         for (const auto& group : groups) watched.push_back(group.first);
-        return QStringLiteral("Runs even if ") + stepAlternativesPhrase(watched) +
+        return QStringLiteral("Runs even if ") + stepListPhrase(watched) +
                QStringLiteral(" fails, when a fallback of each works and none of the fallbacks fails.") + rest;
     }
     if (index > 0 && at(steps, index - 1).runWhen == StepRunWhen::Always && at(steps, index - 1).enabled)

@@ -52,7 +52,5 @@ std::optional<QString> secondFallbackWarning(const std::vector<PipelineStep>& st
 // The watched step of a fallback (runWhen "failed" with exactly one
 // effective input), or none.
 std::optional<int> watchedStepOf(const std::vector<PipelineStep>& steps, int index);
-// "step 2", "step 2 or step 3", "step 2, step 3 or step 5".
-QString stepAlternativesPhrase(const std::vector<int>& indexes);
 
 }  // namespace vlx

@@ -3,6 +3,7 @@
 #include "app/catalog/roots/library_row_operations.h"
 #include "app/core/counted_noun.h"
 #include "app/core/reason_summary.h"
+#include "app/core/small_helpers.h"
 
 namespace vlx {
 
@@ -13,10 +14,7 @@ constexpr int kNamesInQuestion = 5;
 // A failure text is "<name>: <reason>"; the summary counts the reasons.
 QStringList reasonsOf(const QStringList& failures) {
     QStringList reasons;
-    for (const QString& failure : failures) {
-        const qsizetype colon = failure.indexOf(QStringLiteral(": "));
-        reasons << (colon < 0 ? failure : failure.mid(colon + 2));
-    }
+    for (const QString& failure : failures) reasons << errorTextAfterFirstSeparator(failure);
     return reasons;
 }
 

@@ -93,19 +93,6 @@ DbResult<int> backfillDisplayPaths(DbSession& session, const std::vector<std::pa
     });
 }
 
-DbResult<bool> hasMissingDisplayPaths(DbSession& session, const QString& rootFolder) {
-    const PathStyle style = pathStyleOf(rootFolder);
-    const SqlCondition under = underFolder("file_path", normalisedFolderPrefix(rootFolder, style), style);
-    for (const char* table : kFileTables) {
-        auto count = session.queryValue(
-            QByteArray("SELECT COUNT(*) AS n FROM ") + table + " WHERE display_path IS NULL AND " + under.sql,
-            under.params);
-        if (!count) return tl::make_unexpected(count.error());
-        if (*count && std::holds_alternative<qint64>(**count) && std::get<qint64>(**count) > 0) return true;
-    }
-    return false;
-}
-
 DbResult<QMap<QString, QString>> displayPathsFor(DbSession& session, const QStringList& filePaths) {
     QStringList unique;
     QSet<QString> seen;

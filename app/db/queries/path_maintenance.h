@@ -38,9 +38,6 @@ DbResult<int> removeDuplicatePathRows(DbSession& session, const TableDef& table)
 // rows changed. Pairs are (file path, display path), taken in order.
 DbResult<int> backfillDisplayPaths(DbSession& session, const std::vector<std::pair<QString, QString>>& displayPaths);
 
-// Whether any library row under the root folder still lacks a display path.
-DbResult<bool> hasMissingDisplayPaths(DbSession& session, const QString& rootFolder);
-
 // The display paths the library holds for these files (those without one are
 // left out).
 DbResult<QMap<QString, QString>> displayPathsFor(DbSession& session, const QStringList& filePaths);

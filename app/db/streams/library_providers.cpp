@@ -4,7 +4,6 @@
 #include "app/db/queries/dashboard_rows.h"
 #include "app/db/queries/library_file_queries.h"
 #include "app/db/queries/library_finders.h"
-#include "app/db/tables/preserved_originals.h"
 #include "app/db/tables/table_helpers.h"
 
 namespace vlx {
@@ -85,12 +84,6 @@ ThrottledTableStream<std::vector<LibraryMediaItem>>* libraryMediaItemsStream(QOb
                                                                std::move(sink));
 }
 
-WatchedQuery<std::vector<LibraryMovie>>* missingMoviesWatch(QObject* owner, std::shared_ptr<LibraryDatabase> database,
-                                                            RowsSink<LibraryMovie> sink) {
-    return watchRows<LibraryMovie>(owner, std::move(database), "library_movies", &missingFiles<LibraryMovies>,
-                                   std::move(sink));
-}
-
 WatchedQuery<std::vector<LibraryEpisode>>* missingEpisodesWatch(QObject* owner,
                                                                 std::shared_ptr<LibraryDatabase> database,
                                                                 RowsSink<LibraryEpisode> sink) {
@@ -138,12 +131,6 @@ WatchedQuery<std::vector<ServerMatchIssue>>* ignoredMatchIssuesWatch(QObject* ow
     return watchRows<ServerMatchIssue>(
         owner, std::move(database), "server_match_issues",
         [](DbSession& session) { return matchIssuesWithStatus(session, QStringLiteral("ignored")); }, std::move(sink));
-}
-
-WatchedQuery<qint64>* preservedOriginalsTotalBytes(QObject* owner, std::shared_ptr<LibraryDatabase> database,
-                                                   std::function<void(const DbResult<qint64>&)> sink) {
-    return watchQuery<qint64>(owner, std::move(database), {QStringLiteral("preserved_originals")},
-                              &preservedOriginalsTotalSize, std::move(sink));
 }
 
 ServerMatchNaming readServerMatchNaming(std::shared_ptr<LibraryDatabase> database, const SettingsStore& settings) {

@@ -65,8 +65,6 @@ ThrottledTableStream<std::vector<LibraryMediaItem>>* libraryMediaItemsStream(QOb
                                                                              RowsTaker<LibraryMediaItem> sink);
 
 // Smaller lists, queried again on every change of their table.
-WatchedQuery<std::vector<LibraryMovie>>* missingMoviesWatch(QObject* owner, std::shared_ptr<LibraryDatabase> database,
-                                                            RowsSink<LibraryMovie> sink);
 WatchedQuery<std::vector<LibraryEpisode>>* missingEpisodesWatch(QObject* owner,
                                                                 std::shared_ptr<LibraryDatabase> database,
                                                                 RowsSink<LibraryEpisode> sink);
@@ -88,9 +86,6 @@ WatchedQuery<std::vector<ServerMatchIssue>>* openMatchIssuesWatch(QObject* owner
 WatchedQuery<std::vector<ServerMatchIssue>>* ignoredMatchIssuesWatch(QObject* owner,
                                                                      std::shared_ptr<LibraryDatabase> database,
                                                                      RowsSink<ServerMatchIssue> sink);
-// The total size of the preserved originals; 0 for none.
-WatchedQuery<qint64>* preservedOriginalsTotalBytes(QObject* owner, std::shared_ptr<LibraryDatabase> database,
-                                                   std::function<void(const DbResult<qint64>&)> sink);
 
 // What the library roots, storage health and statistics show of missing rows.
 struct MissingRowsSummary {

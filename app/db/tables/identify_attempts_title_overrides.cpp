@@ -123,8 +123,4 @@ DbResult<InsertOutcome> restoreTitleOverride(DbSession& session, const TitleOver
     return insertRow(session, TitleOverrides::definition(), TitleOverrides::cells(companion), InsertMode::OrIgnore);
 }
 
-bool sameTitleIds(const TitleOverrideRow& entry, std::optional<qint64> tvdbId, std::optional<qint64> tmdbId) {
-    return (tvdbId && entry.tvdbId == tvdbId) || (tmdbId && entry.tmdbId == tmdbId);
-}
-
 }  // namespace vlx

@@ -87,11 +87,6 @@ DbResult<int> clearIdentifyAttempts(DbSession& session);
 // The origins of an override's name; a restore takes any other as "typed".
 bool isTitleOverrideOrigin(const QString& origin);
 
-// Whether a stored override names the same show or film as the given ids:
-// a given TVDB id equal to the entry's, or a given TMDB id equal to the
-// entry's. A missing id never matches, on either side.
-bool sameTitleIds(const TitleOverrideRow& entry, std::optional<qint64> tvdbId, std::optional<qint64> tmdbId);
-
 DbResult<std::vector<TitleOverrideRow>> allTitleOverrides(DbSession& session);
 // The object of "titleOverrides" in the library export (no id).
 nlohmann::ordered_json titleOverrideExportJson(const TitleOverrideRow& row);

@@ -62,20 +62,12 @@ DbResult<std::vector<IndexedFile>> allIndexedFiles(DbSession& session) {
     return session.select<IndexedFiles>("SELECT * FROM indexed_files");
 }
 
-DbResult<int> clearIndexedFiles(DbSession& session) {
-    return session.write("DELETE FROM indexed_files", {}, {{QStringLiteral("indexed_files"), TableChangeKind::Delete}});
-}
-
 DbResult<qint64> insertFileTag(DbSession& session, FileTag& tag) {
     auto inserted =
         insertRow(session, FileTags::definition(), FileTags::cells(FileTags::asCompanion(tag)), InsertMode::Plain);
     if (!inserted) return tl::make_unexpected(inserted.error());
     tag.id = inserted->rowId;
     return tag.id;
-}
-
-DbResult<std::vector<FileTag>> allFileTags(DbSession& session) {
-    return session.select<FileTags>("SELECT * FROM file_tags");
 }
 
 nlohmann::ordered_json indexedFileExportJson(const IndexedFile& file) {

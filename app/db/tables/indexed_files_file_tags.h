@@ -64,11 +64,9 @@ VLX_TABLE_CLASS(FileTags, FileTag, FileTagsCompanion)
 DbResult<SaveOutcome> saveIndexedFile(DbSession& session, IndexedFile& file);
 DbResult<SaveOutcome> saveIndexedFile(LibraryDatabase& database, IndexedFile& file);
 DbResult<std::vector<IndexedFile>> allIndexedFiles(DbSession& session);
-DbResult<int> clearIndexedFiles(DbSession& session);
 // A plain insert of the tag with its own id when that is 1 or more, else with
 // one from the database; the id of the row is written back.
 DbResult<qint64> insertFileTag(DbSession& session, FileTag& tag);
-DbResult<std::vector<FileTag>> allFileTags(DbSession& session);
 
 // The objects of "indexedFiles" (no id) and "fileTags" (with the id) in the
 // library export.

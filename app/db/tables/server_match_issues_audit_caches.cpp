@@ -65,10 +65,6 @@ DbResult<std::optional<ServerMatchIssue>> serverMatchIssueById(DbSession& sessio
     return selectById<ServerMatchIssues>(session, id);
 }
 
-DbResult<std::vector<ServerMatchIssue>> allServerMatchIssues(DbSession& session) {
-    return selectWhere<ServerMatchIssues>(session, "ORDER BY id");
-}
-
 DbResult<std::vector<ServerMatchIssue>> openServerMatchIssues(DbSession& session) {
     return session.select<ServerMatchIssues>("SELECT * FROM server_match_issues WHERE status = 'open'");
 }

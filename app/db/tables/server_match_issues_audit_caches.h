@@ -88,7 +88,6 @@ QString normalizedMatchTitle(const std::optional<QString>& title);
 DbResult<SaveOutcome> saveServerMatchIssue(DbSession& session, ServerMatchIssue& issue);
 DbResult<SaveOutcome> saveServerMatchIssue(LibraryDatabase& database, ServerMatchIssue& issue);
 DbResult<std::optional<ServerMatchIssue>> serverMatchIssueById(DbSession& session, qint64 id);
-DbResult<std::vector<ServerMatchIssue>> allServerMatchIssues(DbSession& session);
 // Every finding whose status is "open", in the order the database gives them.
 DbResult<std::vector<ServerMatchIssue>> openServerMatchIssues(DbSession& session);
 // Sets the status of a stored finding; Missing when it is gone.

@@ -97,11 +97,6 @@ DbResult<std::vector<StatsSnapshot>> allStatsSnapshots(DbSession& session) {
     return session.select<StatsSnapshots>("SELECT * FROM stats_snapshots");
 }
 
-DbResult<int> clearStatsSnapshots(DbSession& session) {
-    return session.write("DELETE FROM stats_snapshots", {},
-                         {{QStringLiteral("stats_snapshots"), TableChangeKind::Delete}});
-}
-
 DbResult<StatsSnapshot> currentLibraryStats(DbSession& session, const QDateTime& now) {
     StatsSnapshot snapshot;
     snapshot.date = now;

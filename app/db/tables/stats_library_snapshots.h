@@ -61,7 +61,6 @@ VLX_GENERATED_RECORD_FUNCTIONS(LibrarySnapshotEntry)
 DbResult<SaveOutcome> saveStatsSnapshot(DbSession& session, StatsSnapshot& snapshot);
 DbResult<SaveOutcome> saveStatsSnapshot(LibraryDatabase& database, StatsSnapshot& snapshot);
 DbResult<std::vector<StatsSnapshot>> allStatsSnapshots(DbSession& session);
-DbResult<int> clearStatsSnapshots(DbSession& session);
 // A new snapshot (id 0) dated `now` with the file counts and total sizes of
 // every episode and film row, missing files included.
 DbResult<StatsSnapshot> currentLibraryStats(DbSession& session, const QDateTime& now);

@@ -75,10 +75,6 @@ DbResult<std::optional<StorageTier>> storageTierById(DbSession& session, qint64 
     return selectById<StorageTiers>(session, id);
 }
 
-DbResult<std::vector<FileTierAssignment>> allFileTierAssignments(DbSession& session) {
-    return selectWhere<FileTierAssignments>(session, "ORDER BY id");
-}
-
 DbResult<std::vector<StorageSourceConfig>> allStorageSourceConfigs(DbSession& session) {
     return selectWhere<StorageSourceConfigs>(session, "ORDER BY id");
 }

@@ -92,7 +92,6 @@ DbResult<StorageSourceConfig> addStorageSource(DbSession& session, const QString
 // Every row of each table, in id order.
 DbResult<std::vector<StorageTier>> allStorageTiers(DbSession& session);
 DbResult<std::optional<StorageTier>> storageTierById(DbSession& session, qint64 id);
-DbResult<std::vector<FileTierAssignment>> allFileTierAssignments(DbSession& session);
 DbResult<std::vector<StorageSourceConfig>> allStorageSourceConfigs(DbSession& session);
 DbResult<std::optional<StorageSourceConfig>> storageSourceConfigById(DbSession& session, qint64 id);
 

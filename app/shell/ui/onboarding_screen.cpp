@@ -1,8 +1,8 @@
 #include "app/shell/ui/onboarding_screen.h"
 
 #include "app/core/clock.h"
-#include "app/core/guarded_continuation.h"
 #include "app/core/core_provider.h"
+#include "app/core/guarded_continuation.h"
 #include "app/core/secure_storage.h"
 #include "app/core/settings_store.h"
 #include "app/db/db_provider.h"
@@ -17,18 +17,21 @@
 #include "app/shell/first_screen_gate_state.h"
 #include "app/shell/shell_context.h"
 #include "app/shell/ui/app_logo.h"
+#include "app/shell/ui/background_runner.h"
 #include "app/shell/ui/backup_settings_wiring.h"
 #include "app/shell/ui/onboarding_preferences.h"
 #include "app/shell/ui/setup_wizard.h"
 #include "app/shell/ui/shell_widgets.h"
-#include "app/shell/ui/background_runner.h"
+#include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/feature_cards.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
+#include "app/ui_kit/ui_scope.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -111,6 +114,12 @@ OnboardingScreen::OnboardingScreen(ShellContext& shell, SetupFolderQuestions que
 
 OnboardingScreen::~OnboardingScreen() {
     finishing_.waitForFinished();
+}
+
+void OnboardingScreen::paintEvent(QPaintEvent*) {
+    const AppPalette palette = paletteOf(this);
+    QPainter painter(this);
+    painter.fillRect(rect(), surfaceGradient(palette.backgroundColor(), palette.isDark()));
 }
 
 int OnboardingScreen::page() const {

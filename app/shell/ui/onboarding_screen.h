@@ -47,6 +47,10 @@ public:
     QPushButton* continueButton() const { return continue_; }
     NoticeBar* erasedNotice() const { return erasedNotice_; }
 
+protected:
+    // The setup pages sit on the palette's diagonal surface gradient.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QWidget* welcomePage();
     QWidget* preferencesPage();

@@ -5,6 +5,7 @@
 #include "app/core/json.h"
 #include "app/core/path_helpers.h"
 #include "app/db/library_database.h"
+#include "app/db/queries/path_maintenance.h"
 #include "app/db/queries/switching_yard_queries.h"
 #include "app/db/row_writes.h"
 #include "app/yard/yard_selections.h"
@@ -31,33 +32,6 @@ std::vector<QString> distinctPaths(const QStringList& paths) {
         distinct.push_back(path);
     }
     return distinct;
-}
-
-// Runs `onRow` over the rows of `select` (ending in "file_path IN (") for
-// every chunk of `paths`.
-DbResult<void> forPathChunks(DbSession& session, const QStringList& paths, const QByteArray& select,
-                             const RowCallback& onRow) {
-    return forEachChunk<QString>(distinctPaths(paths), chunkSizeFor(1),
-                                 [&](const std::vector<QString>& chunk) -> DbResult<void> {
-                                     return session.query(select + placeholders(static_cast<int>(chunk.size())) + ')',
-                                                          SqlParams(chunk.begin(), chunk.end()), onRow);
-                                 });
-}
-
-// The display path of every path that has one, from the three library tables
-// (one statement per table, so no statement binds more than 500 values).
-DbResult<QHash<QString, QString>> displayPaths(DbSession& session, const QStringList& paths) {
-    QHash<QString, QString> found;
-    for (const char* table : {"library_episodes", "library_movies", "library_media_items"}) {
-        const QByteArray select = QByteArray("SELECT file_path, display_path FROM ") + table +
-                                  " WHERE display_path IS NOT NULL AND display_path != '' AND file_path IN (";
-        auto done = forPathChunks(session, paths, select, [&](const ResultRow& row) {
-            found.insert(row.text(0), row.text(1));
-            return true;
-        });
-        if (!done) return tl::make_unexpected(done.error());
-    }
-    return found;
 }
 
 // The letter case on disk of each path, looked up by eight workers at once.
@@ -145,7 +119,7 @@ void applyUserMatch(MediaItem& item, const LibraryUserMatch& match) {
 Result<LibraryAdmission> admitLibraryFiles(LibraryDatabase& database, const QStringList& paths) {
     LibraryAdmission admission;
     if (paths.isEmpty()) return admission;
-    auto shown = database.run([&paths](DbSession& session) { return displayPaths(session, paths); });
+    auto shown = database.run([&paths](DbSession& session) { return displayPathsFor(session, paths); });
     if (!shown) return tl::make_unexpected(shown.error().message);
     QStringList unshown;
     for (const QString& path : paths) {
