@@ -23,8 +23,8 @@ protected:
     }
 };
 
-TEST_F(YardQueries, FindTheNewestItemAndKeepOnlyTheChosenOne) {
-    item(QStringLiteral("/in/a.mkv"), QStringLiteral("h1"));
+TEST_F(YardQueries, FindTheNewestOrOldestOtherItemAndKeepOnlyTheChosenOne) {
+    const qint64 first = item(QStringLiteral("/in/a.mkv"), QStringLiteral("h1"));
     const qint64 second = item(QStringLiteral("/in/a.mkv"), QStringLiteral("h1"));
     const qint64 third = item(QStringLiteral("/in/a.mkv"), QStringLiteral("h1"));
     item(QStringLiteral("/in/A.mkv"));
@@ -102,7 +102,7 @@ TEST_F(YardQueries, PlaylistsAndPreservedOriginalsAreReadAndDeletedById) {
     EXPECT_EQ(valueOf(playlistById(*session, playlist))->name, QStringLiteral("Evening"));
     EXPECT_EQ(valueOf(deletePlaylist(*session, playlist)), 1);
     EXPECT_FALSE(valueOf(playlistById(*session, playlist)).has_value());
-    EXPECT_EQ(valueOf(deletePreservedOriginalRow(*session, 99)), 0);
+    EXPECT_EQ(valueOf(deletePreservedOriginal(*session, 99)), 0);
 }
 
 TEST_F(YardQueries, FingerprintsChangeWithTheMatchAndAreNothingWithoutARow) {

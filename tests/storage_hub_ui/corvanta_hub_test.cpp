@@ -134,7 +134,7 @@ TEST_F(CorvantaHubTest, AnEmptyLibraryWhoseSetupNeverFinishedShowsTheWizardUntil
 
     LibraryRoot root;
     root.path = dir.filePath(u"TV"_s);
-    root.type = u"TV"_s;
+    root.type = RootKind::Tv;
     ASSERT_TRUE(saveLibraryRoot(*database, root).has_value());
     ASSERT_TRUE(QTest::qWaitFor([&] { return hub->currentPage() != nullptr; }, 5000));
     EXPECT_FALSE(visibleLabel(u"Set up wizard"_s));
