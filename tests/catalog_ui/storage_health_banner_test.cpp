@@ -179,7 +179,7 @@ TEST_F(StorageHealthScreensTest, BannerListsTheFoldersAndAnEmptyOneCanBeAccepted
     EXPECT_TRUE(dismissedAt.empty());
 }
 
-TEST_F(StorageHealthScreensTest, ManageFoldersOpensTheBackupsPageWhenAnyTroubledFolderIsTheBackupFolder) {
+TEST_F(StorageHealthScreensTest, ManageFoldersOpensTheLibraryPageWhileATroubledFolderIsALibraryFolder) {
     addRoot(kUsb);
     scripted.answer(kUsb, probeReply(StorageProbeAnswer::anchorMissing, false, QStringLiteral("/mnt/usb")));
     QStringList opened;
@@ -193,11 +193,12 @@ TEST_F(StorageHealthScreensTest, ManageFoldersOpensTheBackupsPageWhenAnyTroubled
 
     checkAndSettle();
     manage->click();
-    // The same folder is also where backups go: it carries both uses.
+    // The same folder is also where backups go: it carries both uses, and the
+    // backups page opens only when every troubled folder is the backup folder.
     ASSERT_TRUE(settings->setString(QStringLiteral("cvn_backup_folder"), kUsb));
     checkAndSettle();
     manage->click();
-    EXPECT_EQ(opened, (QStringList{QStringLiteral("library"), QStringLiteral("storageBackups")}));
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("library"), QStringLiteral("library")}));
 }
 
 TEST_F(StorageHealthScreensTest, CheckAgainCannotBePressedWhileACheckRuns) {
