@@ -90,25 +90,6 @@ TEST(SeasonCacheExpiry, AnAnswerIsUsedUpToItsLastMillisecond) {
     EXPECT_FALSE(isSeasonCacheUsable(cache, sampleTime(1).addMSecs(1)));
 }
 
-TEST(SeasonEpisodesDocument, RoundTripsWithItsMemberOrderAndReadsLeniently) {
-    const std::vector<StoredSeasonEpisode> episodes{
-        {1, 1, QStringLiteral("Pilot"), QStringLiteral("2020-01-05"), qint64{349232}, 42},
-        {1, 2, QStringLiteral("Episode 2"), QString(), QStringLiteral("ep-2"), std::nullopt},
-        {1, 3, QStringLiteral("Episode 3"), QString(), std::nullopt, std::nullopt},
-    };
-    const QString text = seasonEpisodesJson(episodes);
-    EXPECT_TRUE(text.startsWith(QStringLiteral(R"([{"season_number":1,"episode_number":1,"name":"Pilot",)"
-                                               R"("air_date":"2020-01-05","tvdbEpisodeId":349232,"runtime":42},)")));
-    EXPECT_EQ(readSeasonEpisodes(text), episodes);
-    EXPECT_EQ(readSeasonEpisodes(QStringLiteral("[]")), std::vector<StoredSeasonEpisode>{});
-    EXPECT_EQ(readSeasonEpisodes(QStringLiteral("{}")), std::nullopt);
-    auto lenient = readSeasonEpisodes(QStringLiteral(R"([5, {"name": "x", "runtime": 0}])"));
-    ASSERT_TRUE(lenient.has_value());
-    ASSERT_EQ(lenient->size(), 1u);
-    EXPECT_EQ(lenient->front().episodeNumber, 0);
-    EXPECT_EQ(lenient->front().runtime, std::nullopt);
-}
-
 using MetadataBundlesTest = LibraryFileTest;
 
 TEST_F(MetadataBundlesTest, RowsAreReadButTheDatabaseRefusesOneWithoutNameOrPath) {

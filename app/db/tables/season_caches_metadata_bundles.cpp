@@ -1,7 +1,6 @@
 #include "app/db/tables/season_caches_metadata_bundles.h"
 
 #include "app/db/library_database.h"
-#include "app/db/tables/record_json.h"
 
 namespace vlx {
 
@@ -10,16 +9,6 @@ using namespace vlx::col;
 namespace {
 
 constexpr QByteArrayView kSeasonKey = "tvdb_id = ? AND season = ? AND language = ?";
-
-qint64 wholeOr(const RecordJson& object, const char* key, qint64 fallback) {
-    const auto found = object.find(key);
-    return found != object.end() && found->is_number_integer() ? found->get<qint64>() : fallback;
-}
-
-QString textOr(const RecordJson& object, const char* key) {
-    const auto found = object.find(key);
-    return found != object.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
-}
 
 }  // namespace
 
@@ -91,44 +80,6 @@ DbResult<std::optional<ProxySeasonCache>> findSeasonCache(DbSession& session, qi
 
 bool isSeasonCacheUsable(const ProxySeasonCache& cache, const QDateTime& now) {
     return now <= cache.expiresAt;
-}
-
-QString seasonEpisodesJson(const std::vector<StoredSeasonEpisode>& episodes) {
-    RecordJson array = RecordJson::array();
-    for (const StoredSeasonEpisode& episode : episodes) {
-        RecordJson object = RecordJson::object();
-        object["season_number"] = episode.seasonNumber;
-        object["episode_number"] = episode.episodeNumber;
-        object["name"] = episode.name.toStdString();
-        object["air_date"] = episode.airDate.toStdString();
-        if (episode.tvdbEpisodeId) {
-            std::visit([&](const auto& id) { object["tvdbEpisodeId"] = recordJsonValue(id); }, *episode.tvdbEpisodeId);
-        }
-        object["runtime"] = recordJsonValue(episode.runtime);
-        array.push_back(std::move(object));
-    }
-    return QString::fromStdString(array.dump());
-}
-
-std::optional<std::vector<StoredSeasonEpisode>> readSeasonEpisodes(const QString& dataJson) {
-    const RecordJson parsed = RecordJson::parse(dataJson.toStdString(), nullptr, false);
-    if (!parsed.is_array()) return std::nullopt;
-    std::vector<StoredSeasonEpisode> episodes;
-    for (const RecordJson& entry : parsed) {
-        if (!entry.is_object()) continue;
-        StoredSeasonEpisode episode;
-        episode.seasonNumber = wholeOr(entry, "season_number", 0);
-        episode.episodeNumber = wholeOr(entry, "episode_number", 0);
-        episode.name = textOr(entry, "name");
-        episode.airDate = textOr(entry, "air_date");
-        if (const auto id = entry.find("tvdbEpisodeId"); id != entry.end()) {
-            if (id->is_number_integer()) episode.tvdbEpisodeId = id->get<qint64>();
-            if (id->is_string()) episode.tvdbEpisodeId = QString::fromStdString(id->get<std::string>());
-        }
-        if (const qint64 runtime = wholeOr(entry, "runtime", 0); runtime > 0) episode.runtime = runtime;
-        episodes.push_back(std::move(episode));
-    }
-    return episodes;
 }
 
 }  // namespace vlx

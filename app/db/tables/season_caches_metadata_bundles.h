@@ -7,8 +7,6 @@
 #include <QString>
 
 #include <optional>
-#include <variant>
-#include <vector>
 
 namespace vlx {
 
@@ -69,23 +67,5 @@ DbResult<std::optional<ProxySeasonCache>> findSeasonCache(DbSession& session, qi
                                                           const QString& language = QStringLiteral("eng"));
 // An answer is used until the present time passes its expiry.
 bool isSeasonCacheUsable(const ProxySeasonCache& cache, const QDateTime& now);
-
-// One episode object of `data_json`.
-struct StoredSeasonEpisode {
-    qint64 seasonNumber = 0;
-    qint64 episodeNumber = 0;
-    QString name;
-    QString airDate;
-    std::optional<std::variant<qint64, QString>> tvdbEpisodeId;  // as the service sent it, when it did
-    std::optional<qint64> runtime;
-
-    bool operator==(const StoredSeasonEpisode&) const = default;
-};
-// The JSON array, members of each object in their fixed order.
-QString seasonEpisodesJson(const std::vector<StoredSeasonEpisode>& episodes);
-// The episodes of a stored answer; nothing when the text is not a JSON array.
-// Entries that are not objects are skipped; missing members read as 0, "" or
-// none.
-std::optional<std::vector<StoredSeasonEpisode>> readSeasonEpisodes(const QString& dataJson);
 
 }  // namespace vlx
