@@ -179,7 +179,8 @@ void LibraryProvider::backfillEpisodeTitlesOncePerDay(std::stop_token stop) {
     SeriesMetadataCache series(db_.database(), metadataClient(), core_.clock());
     const auto updated = backfillEpisodeTitles(
         {db_.database(), core_.settings(), core_.clock(),
-         [&series](qint64 tvdbId) { return series.seedSeries(tvdbId); }, [this] { laterAreas_.refreshStatsCache(); }},
+         [&series](qint64 tvdbId) { return series.seedSeries(tvdbId); }, [this] { laterAreas_.refreshStatsCache(); },
+         [this] { return libraryScanner().holdBusy(); }},
         stop);
     if (!updated && !stop.stop_requested()) {
         qWarning().noquote() << QStringLiteral("backfillEpisodeTitles: ") + updated.error();

@@ -135,10 +135,10 @@ void AppController::start() {
     if (hooks_.configureMetadataClient) {
         hooks_.configureMetadataClient(flag("title_original_language", false), languageCode3(metadataLanguage()));
     }
-    if (hooks_.startShowNameRepair) hooks_.startShowNameRepair();
     // A failure is logged there; the items stay "Processing" and the next
     // start tries again.
     (void)recoverOrphanedProcessing();
+    if (hooks_.startShowNameRepair) hooks_.startShowNameRepair();
     settingsLoaded_ = true;
     Q_EMIT changed();
 }

@@ -117,13 +117,13 @@ TEST(FileActionsTest, SubtitlesMenuOffersTheEditorOnlyWithASubtitleFile) {
     EXPECT_FALSE(items[1].enabled());
     EXPECT_EQ(subtitleMenuLabel(items[2]), u"Open Subtitle Manager — Not part of this build yet"_s);
 
-    // With generation given, "Generate with AI…" is offered unless the file is missing.
+    // With generation given, "Generate with AI…" is offered, for a missing file too.
     items = subtitleMenuItems(target, false, false, true);
     EXPECT_EQ(subtitleMenuLabel(items[0]), u"Generate with AI…"_s);
     EXPECT_TRUE(items[0].enabled());
     target.fileMissing = true;
-    EXPECT_EQ(subtitleMenuLabel(subtitleMenuItems(target, false, false, true)[0]),
-              u"Generate with AI… — the file is missing"_s);
+    EXPECT_EQ(subtitleMenuLabel(subtitleMenuItems(target, false, false, true)[0]), u"Generate with AI…"_s);
+    EXPECT_TRUE(subtitleMenuItems(target, false, false, true)[0].enabled());
     target.fileMissing = false;
 
     EXPECT_EQ(subtitleEditorItemKind(target), u"movie"_s);

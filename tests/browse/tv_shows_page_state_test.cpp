@@ -383,7 +383,7 @@ TEST(TvShowsPageStateTest, MissingCountsAreTakenOnceFromTheLastCheck) {
         summary.name = str("Severance");
         summary.seriesTvdbId = tvdb;
         summary.status = SeriesCompareStatus::hasMissing;
-        summary.localEpisodeCount = 2;
+        summary.fileCount = 2;
         summary.missingCount = missing;
         report.summaries.push_back(summary);
         return report;

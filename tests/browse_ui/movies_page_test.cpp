@@ -6,6 +6,7 @@
 #include "app/browse/ui/movies/genre_sections.h"
 #include "app/core/maintenance_scheduler.h"
 #include "app/identify/library_identify.h"
+#include "app/identify/ui/identify_status_line.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/filter_menu.h"
 #include "app/ui_kit/page_scaffolding.h"
@@ -78,6 +79,24 @@ TEST_F(MoviesPageTest, OptionalFiltersAndStatusFollowTheFilmsOfTheLibrary) {
     QTest::keyClicks(search, QStringLiteral("hea"));
     ASSERT_TRUE(waitForStatus(QStringLiteral("Showing 1 of 2 movies")));
     EXPECT_EQ(view("movies-cards")->model()->rowCount(), 1);
+}
+
+TEST_F(MoviesPageTest, ALongIdentifyFailureIsCutAtFourLinesWithAnEllipsis) {
+    const QString failure = QStringLiteral("The thumbnail renderer stopped: ") + QStringLiteral("frame unreadable; ").repeated(30);
+    LibraryIdentifyPhases phases;
+    phases.videoThumbnails = [failure](IdentifyRun&) { throw std::runtime_error(failure.toStdString()); };
+    identify = std::make_unique<LibraryIdentify>(LibraryIdentifyServices{*settings, gate, *database, {}, nullptr},
+                                                 std::move(phases));
+    settings->setBool(QStringLiteral("use_online_mode"), true);
+    open();
+    identify->identifyLibrary().waitForFinished();
+    auto* line = page->findChild<IdentifyStatusLine*>(QStringLiteral("identify-status-line"));
+    ASSERT_TRUE(line);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line->text() == failure; }, 5000));
+    const QStringList shown = line->shownText().split(u'\n');
+    EXPECT_EQ(shown.size(), 4);
+    EXPECT_TRUE(shown.last().endsWith(QStringLiteral("…")));
+    EXPECT_TRUE(failure.startsWith(shown.first()));
 }
 
 TEST_F(MoviesPageTest, CtrlATwiceSelectsThenDeselectsEveryVisibleFilm) {

@@ -205,6 +205,18 @@ TEST_F(ScanRootTest, SecondRequestForARunningRootReturnsAtOnce) {
     EXPECT_FALSE(scanner->isScanRunning());
 }
 
+TEST_F(ScanRootTest, WhileOtherLibraryWorkHoldsItBusyTheHourlyRescanFindsNothing) {
+    put(QStringLiteral("TV/Show/Season 1/Show.S01E01.mkv"));
+    addRoot(library() + QStringLiteral("/TV"), QStringLiteral("TV"));
+    std::shared_ptr<void> busy = scanner->holdBusy();
+    EXPECT_TRUE(scanner->isScanRunning());
+    EXPECT_EQ(scanner->rescanLibraryRoots(), 0);
+    EXPECT_TRUE(episodes().empty());
+    busy.reset();
+    EXPECT_FALSE(scanner->isScanRunning());
+    EXPECT_EQ(scanner->rescanLibraryRoots(), 1);
+}
+
 // The whole-library lists hear each change of the scan state on their own
 // thread, and read the scan as over once the last notice arrives.
 TEST_F(ScanRootTest, TheLibraryListsHearTheScanStartAndEnd) {

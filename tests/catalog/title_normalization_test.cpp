@@ -51,14 +51,4 @@ TEST(TitleNormalization, FoldFullWidth) {
     EXPECT_EQ(foldFullWidth(QStringLiteral("\U0001F600x")), QStringLiteral("\U0001F600x"));
 }
 
-TEST(TitleNormalization, SimpleTitleKeyIsAsciiOnly) {
-    EXPECT_EQ(simpleTitleKey(std::nullopt), QString());
-    EXPECT_EQ(simpleTitleKey(QStringLiteral("Amélie")), QStringLiteral("am lie"));
-    EXPECT_EQ(simpleTitleKey(QStringLiteral("The Office!")), QStringLiteral("office"));
-    EXPECT_EQ(simpleTitleKey(QStringLiteral("A Quiet Place")), QStringLiteral("quiet place"));
-    EXPECT_EQ(simpleTitleKey(QStringLiteral("An Education")), QStringLiteral("education"));
-    EXPECT_EQ(simpleTitleKey(QStringLiteral("The A Team")), QStringLiteral("a team"));
-    EXPECT_EQ(simpleTitleKey(QStringLiteral("進撃の巨人")), QString());
-}
-
 }  // namespace

@@ -42,7 +42,16 @@ protected:
     Result<int> backfill() {
         SeriesMetadataCache series(*database, *stack.proxy, stack.clock);
         return backfillEpisodeTitles({*database, stack.settings, stack.clock,
-                                      [&](qint64 id) { return series.seedSeries(id); }, [this] { ++statsRefreshes; }});
+                                      [&](qint64 id) {
+                                          seededWhileBusy = busy;
+                                          return series.seedSeries(id);
+                                      },
+                                      [this] { ++statsRefreshes; },
+                                      [this] {
+                                          ++busyHolds;
+                                          busy = true;
+                                          return std::shared_ptr<void>(nullptr, [this](void*) { busy = false; });
+                                      }});
     }
 
     // The stored record of names that gave no title: (started, fingerprints).
@@ -54,6 +63,9 @@ protected:
     }
 
     int statsRefreshes = 0;
+    int busyHolds = 0;
+    bool busy = false;
+    bool seededWhileBusy = false;
 };
 
 TEST_F(TitleBackfillTest, TitlesComeFromTheSeriesCacheElseFromTheFileName) {
@@ -76,6 +88,16 @@ TEST_F(TitleBackfillTest, TitlesComeFromTheSeriesCacheElseFromTheFileName) {
     EXPECT_EQ(failures().second,
               (std::vector<qint64>{episodeFileFingerprint(nameless, kSeasonFolder + u"Harbour.Lights.S01E07.720p.mkv",
                                                           QStringLiteral("Harbour.Lights.S01E07.720p.mkv"))}));
+}
+
+TEST_F(TitleBackfillTest, TheLibraryIsBusyWhileARunGoesOnAndNotWhenTheDayGateStopsIt) {
+    addEpisode(kSeasonFolder + u"Harbour.Lights.S01E02.720p.mkv", 81189, 1, 2);
+    EXPECT_EQ(backfill(), 1);
+    EXPECT_TRUE(seededWhileBusy);
+    EXPECT_FALSE(busy);
+    EXPECT_EQ(busyHolds, 1);
+    EXPECT_EQ(backfill(), 0);
+    EXPECT_EQ(busyHolds, 1);
 }
 
 TEST_F(TitleBackfillTest, RunsAtMostOnceADay) {

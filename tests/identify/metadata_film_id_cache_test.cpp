@@ -123,9 +123,9 @@ TEST_F(FilmIdCacheTest, MembersThatAreNotAnswersAreSkipped) {
     EXPECT_FALSE(log.contains(QStringLiteral("MovieTmdbIdCache:")));
 }
 
-// A file this cache cannot read is kept aside rather than overwritten (a newer
-// version's answers are not lost), and a new file is written.
-TEST_F(FilmIdCacheTest, AFileThatCannotBeReadIsSetAsideAndReplaced) {
+// A file this cache cannot read gives what could be read of it, stays where
+// it is and is replaced by the next write; nothing is set aside.
+TEST_F(FilmIdCacheTest, AFileThatCannotBeReadIsReplacedByTheNextWrite) {
     struct Case {
         const char* name;
         QByteArray text;
@@ -148,16 +148,13 @@ TEST_F(FilmIdCacheTest, AFileThatCannotBeReadIsSetAsideAndReplaced) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const QString& old : setAsideFiles()) QFile::remove(dir.filePath(old));
         writeDocument(c.text);
         LogCapture log;
         auto cache = makeCache();
         EXPECT_EQ(cache->loadTmdbIdMap().size(), c.entries);
         EXPECT_TRUE(log.contains(QStringLiteral("MovieTmdbIdCache: unreadable: ")));
-        const QStringList aside = setAsideFiles();
-        ASSERT_EQ(aside.size(), 1);
-        EXPECT_EQ(readFile(dir.filePath(aside[0])), c.text);
-        EXPECT_FALSE(QFile::exists(path()));
+        EXPECT_TRUE(setAsideFiles().isEmpty());
+        EXPECT_EQ(readFile(path()), c.text);
 
         cache->rememberMovieTmdbId(9, 99);
         timer->fire();

@@ -87,9 +87,10 @@ TEST_F(MissingEpisodesTest, ReportListsTheAiredEpisodesWithoutFilesOfEachSeries)
     EXPECT_EQ(summaryNames(report),
               QStringList({QStringLiteral("Blue Harbour"), QStringLiteral("Harbour Lights"),
                            QStringLiteral("harbour lights 2019"), QStringLiteral("Series 72001")}));
+    // Two files, the two-episode one counted once.
     EXPECT_EQ(
         *summaryNamed(report, QStringLiteral("Harbour Lights")),
-        (SeriesCheckSummary{QStringLiteral("Harbour Lights"), 81189, SeriesCompareStatus::hasMissing, 3, 2, {}, {}}));
+        (SeriesCheckSummary{QStringLiteral("Harbour Lights"), 81189, SeriesCompareStatus::hasMissing, 2, 2, {}, {}}));
     EXPECT_EQ(summaryNamed(report, QStringLiteral("harbour lights 2019"))->status, SeriesCompareStatus::allPresent);
     EXPECT_EQ(*summaryNamed(report, QStringLiteral("Blue Harbour")),
               (SeriesCheckSummary{
@@ -165,7 +166,7 @@ TEST_F(MissingEpisodesTest, ANameApartOnlyByItsYearJoinsItInItsShowFolderAndNowh
 
     QStringList shows;
     for (const SeriesCheckSummary& summary : report.summaries)
-        shows << QStringLiteral("%1: %2 episodes").arg(summary.name).arg(summary.localEpisodeCount);
+        shows << QStringLiteral("%1: %2 episodes").arg(summary.name).arg(summary.fileCount);
     EXPECT_EQ(shows, QStringList({QStringLiteral("Quiet Coast: 1 episodes"),
                                   QStringLiteral("Quiet Coast (2010): 3 episodes")}));
 }
@@ -173,6 +174,7 @@ TEST_F(MissingEpisodesTest, ANameApartOnlyByItsYearJoinsItInItsShowFolderAndNowh
 TEST_F(MissingEpisodesTest, OnlineCheckSearchesUnmatchedNamesAndJournalsAFailedSearch) {
     cacheEpisodes(81189, {{1, 1, QStringLiteral("The Keeper"), QStringLiteral("2004-09-12")}});
     addEpisode(QStringLiteral("q.mkv"), QStringLiteral("Quiet Coast"), 1, 1);
+    addEpisode(QStringLiteral("Quiet.Coast.S01E02E03.mkv"), QStringLiteral("Quiet Coast"), 1, 2);
     addEpisode(QStringLiteral("z.mkv"), QStringLiteral("Zzyzx Road"), 1, 1);
     const qint64 searched = addEpisode(QStringLiteral("h.mkv"), QStringLiteral("Harbour Lights"), 1, 1);
     stack.service.queueReply({503, "{}"}, "search_series");
@@ -191,7 +193,7 @@ TEST_F(MissingEpisodesTest, OnlineCheckSearchesUnmatchedNamesAndJournalsAFailedS
     ASSERT_TRUE(failed->errorDetail);
     EXPECT_TRUE(failed->errorDetail->startsWith(u"request badResponse, HTTP 503"))
         << failed->errorDetail->toStdString();
-    EXPECT_EQ(failed->localEpisodeCount, 1);
+    EXPECT_EQ(failed->fileCount, 2);  // two files, a two-episode one among them
     EXPECT_EQ(summaryNamed(report, QStringLiteral("Zzyzx Road"))->status, SeriesCompareStatus::noSeriesMatch);
     EXPECT_EQ(summaryNamed(report, QStringLiteral("Harbour Lights"))->status, SeriesCompareStatus::allPresent);
     EXPECT_EQ(count("SELECT series_tvdb_id FROM library_episodes WHERE id = ?", {searched}), 81189);

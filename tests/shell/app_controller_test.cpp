@@ -21,6 +21,7 @@ protected:
     int regenerateCalls = 0;
     int complianceCalls = 0;
     std::vector<std::pair<bool, QString>> metadataConfigs;
+    std::function<void()> showNameRepair;
     std::unique_ptr<vlx::TelemetryService> telemetry;
 
     std::unique_ptr<AppController> controller() {
@@ -34,6 +35,9 @@ protected:
         hooks.invalidateCompliance = [this] { ++complianceCalls; };
         hooks.configureMetadataClient = [this](bool original, const QString& code) {
             metadataConfigs.emplace_back(original, code);
+        };
+        hooks.startShowNameRepair = [this] {
+            if (showNameRepair) showNameRepair();
         };
         telemetry = std::make_unique<vlx::TelemetryService>(*settings);
         return std::make_unique<AppController>(*settings, secrets.get(), database, *telemetry, hooks);
@@ -246,8 +250,12 @@ TEST_F(AppControllerTest, StartRecoversOrphanedProcessingOnce) {
     const qint64 named = addItem(QStringLiteral("TV"), QStringLiteral("Processing..."), QStringLiteral("Show.mkv"));
     const qint64 noDots = addItem(QStringLiteral("TV"), QStringLiteral("Processing"));
     vlx::test::LogCapture log;
+    // The show-name repair starts on items already back to "Pending".
+    bool pendingAtRepair = false;
+    showNameRepair = [&] { pendingAtRepair = item(queued).status == QStringLiteral("Pending"); };
     auto c = controller();
     c->start();
+    EXPECT_TRUE(pendingAtRepair);
     EXPECT_EQ(item(queued).status, QStringLiteral("Pending"));
     EXPECT_FALSE(item(queued).newName.has_value());
     EXPECT_EQ(item(named).newName, QStringLiteral("Show.mkv"));

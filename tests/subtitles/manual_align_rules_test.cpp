@@ -182,6 +182,31 @@ TEST(SpeechCueTimelineRules, SpansBandsMatchesAndTaps) {
     EXPECT_FALSE(tappedDriftSegment(TimelineAxis{50, 60}, bands, 40));
 }
 
+TEST(SpeechCueTimelineRules, ATapHitsTheFirstBandNeedingCorrectionThatHoldsTheTime) {
+    // 158 wide: a plot of 100 px from x = 50 over 100 s, so x - 50 is the time.
+    const DriftSegment small{10, 20, -0.4, 0.9};
+    const DriftSegment atLimit{10, 20, -0.5, 0.9};
+    const DriftSegment later{30, 40, 1.2, 0.9};
+    const DriftSegment overlapping{35, 45, 2.0, 0.9};
+    const std::vector<DriftSegment> segments{small, atLimit, later, overlapping};
+    struct Case {
+        double x;
+        TimelineAxis axis;
+        std::optional<DriftSegment> hit;
+    };
+    const Case cases[] = {
+        {65, {158, 100}, atLimit},       // the smaller offset is passed over
+        {60, {158, 100}, atLimit},       // a band's start is inside it
+        {70, {158, 100}, std::nullopt},  // its end is not
+        {87, {158, 100}, later},         // the first in list order wins an overlap
+        {90, {158, 100}, overlapping},
+        {40, {158, 100}, std::nullopt},  // over the lane labels: before time 0
+        {65, {57, 100}, std::nullopt},   // no plot left: taps are ignored
+        {65, {158, 0}, std::nullopt},    // no length
+    };
+    for (const Case& c : cases) EXPECT_EQ(tappedDriftSegment(c.axis, segments, c.x), c.hit) << c.x;
+}
+
 GeneratedSegment segment(qint64 start, std::optional<double> confidence) {
     return {start, start + 1000, u"line"_s, confidence, {}};
 }

@@ -174,6 +174,27 @@ TEST_F(MatchTabTest, ASlowAnswerForTheSeasonChosenBeforeIsDropped) {
     EXPECT_FALSE(episodeButtons().contains(QStringLiteral("find-episode-apply-s2e9")));
 }
 
+TEST_F(MatchTabTest, ASeasonThatFailsToLoadShowsTheFailureInsteadOfAnEmptyList) {
+    open(tvItem(QStringLiteral("Example.Show.S01E02.mkv"), 81189, QString()));
+    find<QPushButton>(QStringLiteral("find-episode-load-seasons"))->click();
+    ASSERT_TRUE(waitForEpisodes());
+
+    stack.service.queueReply({503, "{}"}, "get_season");
+    Q_EMIT find<QComboBox>(QStringLiteral("find-episode-season-choice"))->activated(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find<QWidget>(QStringLiteral("find-episode-error")); }, 5000));
+    QStringList lines;
+    for (auto* label : find<QWidget>(QStringLiteral("find-episode-error"))->findChildren<QLabel*>())
+        if (!label->text().isEmpty()) lines << label->text();
+    EXPECT_EQ(lines.value(0), QStringLiteral("Could not load episodes for season 2."));
+    EXPECT_EQ(lines.value(1), QStringLiteral("the service answered HTTP 503"));
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("find-episode-apply-typed")));
+
+    // The retry control asks again, and a season that loads clears the failure.
+    find<QToolButton>(QStringLiteral("find-episode-refresh"))->click();
+    ASSERT_TRUE(waitForEpisodes());
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("find-episode-error")));
+}
+
 TEST_F(MatchTabTest, AFileWithoutMatchesSearchesForTheShowAndMakesThePickTheCurrentShow) {
     open(tvItem(QStringLiteral("Quiet.Marsh.S01E01.mkv"), std::nullopt, QString()));
     EXPECT_EQ(find<QLineEdit>(QStringLiteral("no-match-query"))->text(), QStringLiteral("Quiet Marsh"));

@@ -1,3 +1,4 @@
+#include "app/identify/ui/look_up_status_banner.h"
 #include "app/yard/media_item_status.h"
 #include "app/yard/ui/actions/yard_adding_panel.h"
 #include "app/yard/ui/list/yard_list_model.h"
@@ -42,6 +43,15 @@ TEST_F(YardPage, EmptyYardAsksForADropWithEverythingDisabled) {
         EXPECT_FALSE(find<QPushButton>(QString::fromUtf8(name))->isEnabled()) << name;
     QWidget* grabbed = page;
     grabbed->grab().save(QStringLiteral("/tmp/yard_page_empty.png"));
+}
+
+TEST_F(YardPage, SaysAboveTheListWhenLookUpsCannotRun) {
+    settings->setBool(QStringLiteral("use_online_mode"), false);
+    showPage();
+    const QList<LookUpStatusBanner*> banners = page->findChildren<LookUpStatusBanner*>();
+    ASSERT_EQ(banners.size(), 1);
+    EXPECT_TRUE(banners.front()->isVisible());
+    EXPECT_TRUE(banners.front()->textLabel()->text().contains(QStringLiteral("Online mode is off")));
 }
 
 TEST_F(YardPage, FilterThatHidesEverythingOffersShowEverythingAndKeepsTheSort) {

@@ -150,12 +150,9 @@ QString folderOfPath(const QString& path) {
 std::vector<SubtitleMenuItem> subtitleMenuItems(const FileActionTarget& target, bool hasSubtitlesPage,
                                                 bool hasSubtitleEditor, bool hasGeneration) {
     std::vector<SubtitleMenuItem> items;
+    // Offered for a missing file too: the queued job then fails and says why.
     std::optional<QString> generationReason;
-    if (!hasGeneration) {
-        generationReason = notInThisBuildReason();
-    } else if (target.fileMissing) {
-        generationReason = QStringLiteral("the file is missing");
-    }
+    if (!hasGeneration) generationReason = notInThisBuildReason();
     items.push_back({SubtitleMenuEntry::generate, QStringLiteral("Generate with AI…"), generationReason});
     if (target.subtitlePath && !target.subtitlePath->isEmpty()) {
         std::optional<QString> editorReason;

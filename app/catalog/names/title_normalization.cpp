@@ -54,14 +54,4 @@ QString titleComparisonKey(const QString& text) {
     return key;
 }
 
-QString simpleTitleKey(const std::optional<QString>& text) {
-    static const QRegularExpression separators = compilePattern(u"[^a-z0-9]+");
-    if (!text) return {};
-    QString t = text->toLower().replace(separators, QStringLiteral(" ")).trimmed();
-    for (const QString& prefix : {QStringLiteral("the "), QStringLiteral("a "), QStringLiteral("an ")}) {
-        if (t.startsWith(prefix)) return t.mid(prefix.size());
-    }
-    return t;
-}
-
 }  // namespace vlx

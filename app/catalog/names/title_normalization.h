@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <optional>
-
 namespace vlx {
 
 // Full-width forms U+FF01..U+FF5E folded onto ASCII, the ideographic space onto a space.
@@ -18,9 +16,5 @@ QString titleWordsKey(const QString& text);
 // joined without spaces ("The Dr. Who & Friends" -> "doctorwhoandfriends"). Empty when the
 // name holds no letter or digit.
 QString titleComparisonKey(const QString& text);
-
-// An ASCII-only key (a-z and 0-9 words without a leading article) for telling whether a
-// media server's title differs from the local one.
-QString simpleTitleKey(const std::optional<QString>& text);
 
 }  // namespace vlx

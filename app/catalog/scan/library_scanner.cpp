@@ -215,7 +215,16 @@ std::shared_ptr<MediaKindVerifier> LibraryScanner::kindVerifier() const {
 
 bool LibraryScanner::isScanRunning() const {
     std::lock_guard lock(mutex_);
-    return !running_.empty();
+    return !running_.empty() || busyHolds_ > 0;
+}
+
+std::shared_ptr<void> LibraryScanner::holdBusy() {
+    std::lock_guard lock(mutex_);
+    ++busyHolds_;
+    return std::shared_ptr<void>(nullptr, [this](void*) {
+        std::lock_guard released(mutex_);
+        --busyHolds_;
+    });
 }
 
 bool LibraryScanner::isRootScanRunning(qint64 rootId) const {

@@ -159,8 +159,13 @@ public:
     // that is still under way stores rows once the removal goes on.
     void stopRootScan(qint64 rootId, ScanStop reason, std::chrono::milliseconds limit = kStopWaitLimit);
 
-    // Whether any root scan is running (the library's busy flag).
+    // Whether any root scan or other library-wide work (`holdBusy`) is
+    // running (the library's busy flag).
     bool isScanRunning() const;
+    // Marks the library busy while library-wide work other than a scan runs
+    // (the episode-title backfill); busy until the hold is let go. Let it go
+    // before the scanner ends.
+    std::shared_ptr<void> holdBusy();
     bool isRootScanRunning(qint64 rootId) const;
     // Waits until no scan of the root runs, or `stop` fires.
     void waitWhileRootScanRuns(qint64 rootId, std::stop_token stop);
@@ -203,6 +208,7 @@ private:
     LibraryScanHooks hooks_;
     std::shared_ptr<MediaKindVerifier> kindVerifier_;
     std::map<qint64, std::shared_ptr<RootScanHandle>> running_;
+    int busyHolds_ = 0;
     WalkStats lastWalk_;
     // Read and written only by work on the database's thread.
     SettledShowNames settledShowNames_;

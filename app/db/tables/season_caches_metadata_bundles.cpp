@@ -1,7 +1,6 @@
 #include "app/db/tables/season_caches_metadata_bundles.h"
 
 #include "app/db/library_database.h"
-#include "app/db/tables/record_json.h"
 
 namespace vlx {
 

@@ -7,8 +7,6 @@
 #include <QString>
 
 #include <optional>
-#include <variant>
-#include <vector>
 
 namespace vlx {
 

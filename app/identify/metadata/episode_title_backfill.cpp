@@ -128,6 +128,8 @@ quint32 episodeFileFingerprint(qint64 id, const QString& filePath, const QString
 
 Result<int> backfillEpisodeTitles(const EpisodeTitleBackfillServices& services, std::stop_token stop) {
     if (!runOncePerDay(services.settings, QString::fromLatin1(kLastTitleBackfillKey), services.clock)) return 0;
+    // Let go on every way out, a failure's too.
+    const std::shared_ptr<void> busy = services.holdLibraryBusy ? services.holdLibraryBusy() : nullptr;
     LibraryDatabase& database = services.database;
 
     const auto rows = database.run([](DbSession& session) { return untitledEpisodes(session); });

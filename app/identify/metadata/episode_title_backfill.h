@@ -5,6 +5,7 @@
 #include "app/base/result.h"
 
 #include <functional>
+#include <memory>
 #include <stop_token>
 
 namespace vlx {
@@ -28,6 +29,9 @@ struct EpisodeTitleBackfillServices {
     std::function<bool(qint64 tvdbId)> seedSeries;
     // Called when titles were written; may be empty.
     std::function<void()> refreshStatsCache;
+    // Marks the library busy for as long as the hold it gives is kept
+    // (LibraryScanner::holdBusy); may be empty.
+    std::function<std::shared_ptr<void>()> holdLibraryBusy = {};
 };
 
 // Fills the empty `episode_title` of library episodes, at most once a day:

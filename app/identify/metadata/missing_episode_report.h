@@ -32,7 +32,7 @@ struct SeriesCheckSummary {
     QString name;
     std::optional<qint64> seriesTvdbId;  // none for noSeriesMatch and lookupFailed
     SeriesCompareStatus status = SeriesCompareStatus::allPresent;
-    int localEpisodeCount = 0;  // the episodes the group's files stand for, multi-episode files whole
+    int fileCount = 0;  // the library episode rows of the group
     int missingCount = 0;
     std::optional<NetworkErrorKind> errorKind;  // lookupFailed only
     std::optional<QString> errorDetail;         // lookupFailed only: the failure's text for the user

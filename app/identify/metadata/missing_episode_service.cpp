@@ -31,7 +31,6 @@ namespace vlx {
 struct MissingEpisodeCheckRow {
     qint64 id = 0;
     QString filePath;
-    int episodes = 1;  // a multi-episode file holds more than one
 };
 
 // A group of library rows in the order its key was first met.
@@ -162,12 +161,6 @@ DbResult<std::set<SeasonEpisodeKey>> presentEpisodes(DbSession& session, qint64 
     return present;
 }
 
-int localEpisodesOf(const MissingEpisodeCheckGroup& group) {
-    int count = 0;
-    for (const MissingEpisodeCheckRow& row : group.rows) count += row.episodes;
-    return count;
-}
-
 }  // namespace
 
 struct MissingEpisodeService::Groups {
@@ -200,12 +193,10 @@ Result<MissingEpisodeReport> MissingEpisodeService::findMissingEpisodes(std::sto
 
     auto rows = c_.database.run([&](DbSession& session) -> DbResult<void> {
         return session.query(
-            "SELECT id, file_path, show_name, series_tvdb_id, season, episode, file_name FROM library_episodes "
+            "SELECT id, file_path, show_name, series_tvdb_id FROM library_episodes "
             "WHERE is_missing = 0 ORDER BY id",
             {}, [&](const ResultRow& row) {
                 MissingEpisodeCheckRow ref{row.integer(0), row.text(1)};
-                if (!row.isNull(4) && !row.isNull(5))
-                    ref.episodes = episodeSpanOf(row.text(6), row.integer(4), row.integer(5)).count();
                 const QString showName = row.text(2);
                 const qint64 seriesId = row.isNull(3) ? 0 : row.integer(3);
                 if (seriesId >= 1) {
@@ -293,7 +284,7 @@ Result<void> MissingEpisodeService::matchNameGroups(Groups& groups, bool online,
         SeriesCheckSummary summary;
         summary.name = group.name;
         summary.status = failure ? SeriesCompareStatus::lookupFailed : SeriesCompareStatus::noSeriesMatch;
-        summary.localEpisodeCount = localEpisodesOf(group);
+        summary.fileCount = static_cast<int>(group.rows.size());
         if (failure) {
             summary.errorKind = classifyNetworkError(*failure);
             summary.errorDetail = networkErrorText(*failure);
@@ -338,7 +329,7 @@ Result<void> MissingEpisodeService::compareGroups(Groups& groups, Steps* steps) 
         SeriesCheckSummary summary;
         summary.name = group.name;
         summary.seriesTvdbId = seriesId;
-        summary.localEpisodeCount = localEpisodesOf(group);
+        summary.fileCount = static_cast<int>(group.rows.size());
         if (*noCachedEpisodes) {
             summary.status = SeriesCompareStatus::episodeListNotCached;
         } else {

@@ -89,8 +89,8 @@ std::vector<SeriesCheckSummary> uncheckedSeries(const MissingEpisodeReport& repo
 QString failureRowTitle(const SeriesCheckSummary& check, const std::optional<SeriesNamesByTvdbId>& names) {
     return seriesDisplayName(check.name, check.seriesTvdbId, names) +
            QStringLiteral("  ·  %1 local episode%2")
-               .arg(check.localEpisodeCount)
-               .arg(check.localEpisodeCount == 1 ? QString() : QStringLiteral("s"));
+               .arg(check.fileCount)
+               .arg(check.fileCount == 1 ? QString() : QStringLiteral("s"));
 }
 
 QString failureReason(const SeriesCheckSummary& check, bool offline) {

@@ -26,7 +26,7 @@ MissingEpisodeReport withSeriesRechecked(MissingEpisodeReport report, const QStr
         if (summary.name != seriesName && summary.seriesTvdbId != seriesTvdbId) continue;
         SeriesCheckSummary rechecked;
         rechecked.name = summary.name;
-        rechecked.localEpisodeCount = summary.localEpisodeCount;
+        rechecked.fileCount = summary.fileCount;
         rechecked.seriesTvdbId = seriesTvdbId;
         rechecked.status = missing.empty() ? SeriesCompareStatus::allPresent : SeriesCompareStatus::hasMissing;
         rechecked.missingCount = static_cast<int>(missing.size());

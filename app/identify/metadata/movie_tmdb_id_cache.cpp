@@ -155,13 +155,9 @@ void MovieTmdbIdCache::loadLocked() {
     std::optional<FileRead> read = readTmdbIdFile(filePath_);
     if (!read) return;
     entries_ = std::move(read->entries);
-    if (!read->problem) return;
-    // Kept for whoever wants to look at it; the next write starts a new file.
-    const auto setAside = setAsideUnreadable(filePath_, clock_.now());
-    qWarning().noquote() << QStringLiteral("MovieTmdbIdCache: unreadable: %1 (%2)")
-                                .arg(*read->problem,
-                                     setAside ? QStringLiteral("set aside as ") + *setAside
-                                              : QStringLiteral("could not be set aside: ") + setAside.error());
+    // Only answers that can be asked again are lost: the next write replaces
+    // the file with what was read.
+    if (read->problem) qWarning().noquote() << QStringLiteral("MovieTmdbIdCache: unreadable: ") + *read->problem;
 }
 
 std::map<qint64, TmdbIdEntry> MovieTmdbIdCache::loadTmdbIdMap() {

@@ -35,8 +35,8 @@ struct TmdbIdLookup {
 // every film record again. Answers are trusted for 30 days, or 7 days when the
 // record listed none. The map lives in memory once read; recorded answers
 // reach "movie_tmdb_ids.json" in one write 3 s after the last of a burst.
-// A file that cannot be read as this cache is set aside, and the cache starts
-// empty and writes a new one. Thread-safe; reading and writing the file block,
+// A file that cannot be read as this cache gives what could be read of it,
+// and the next write replaces it. Thread-safe; reading and writing the file block,
 // so use it from worker threads.
 class MovieTmdbIdCache {
 public:

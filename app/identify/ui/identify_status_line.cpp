@@ -2,6 +2,7 @@
 
 #include "app/identify/library_identify.h"
 #include "app/identify/metadata/circuit_breaker.h"
+#include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
@@ -23,13 +24,12 @@ constexpr int kStatusLineLines = 4;
 }  // namespace
 
 IdentifyStatusLine::IdentifyStatusLine(LibraryIdentify& identify, QWidget* parent)
-    : QWidget(parent), identify_(identify), icon_(new QLabel(this)), text_(plainLabel(QString(), this)) {
+    : QWidget(parent), identify_(identify), icon_(new QLabel(this)), text_(new ElidedLabel(QString(), kStatusLineLines, this)) {
     setObjectName(QStringLiteral("identify-status-line"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
     row->addWidget(icon_, 0, Qt::AlignTop);
-    text_->setWordWrap(true);
     row->addWidget(text_, 1);
     new RestyleHook(this, [this] {
         const AppPalette palette = paletteOf(this);
@@ -45,24 +45,27 @@ IdentifyStatusLine::IdentifyStatusLine(LibraryIdentify& identify, QWidget* paren
 }
 
 QString IdentifyStatusLine::text() const {
+    return text_->fullText();
+}
+
+QString IdentifyStatusLine::shownText() const {
     return text_->text();
 }
 
-// A short text keeps one line; a long one wraps at the line's width, up to
-// its last line.
+// A short text keeps one line; a long one wraps at the line's width and is
+// cut with an ellipsis on its last line.
 void IdentifyStatusLine::fitText() {
     const QFontMetrics metrics(text_->font());
     const int widest = px(kStatusLineWidth * scaleFactorOf(this));
-    const int width = std::min(widest, metrics.horizontalAdvance(text_->text()) + metrics.averageCharWidth());
-    const int height = metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, text_->text()).height();
-    text_->setFixedSize(width, std::min(height, metrics.lineSpacing() * kStatusLineLines));
+    const int width = std::min(widest, metrics.horizontalAdvance(text_->fullText()) + metrics.averageCharWidth());
+    text_->setFixedSize(width, text_->heightForWidth(width));
 }
 
 void IdentifyStatusLine::refresh() {
     const LibraryIdentifyState state = identify_.state();
     const QString line = identifyStatusLineText(state.running, state.phase, state.notice.value_or(QString()));
-    if (line == text_->text()) return;
-    text_->setText(line);
+    if (line == text_->fullText()) return;
+    text_->setFullText(line);
     text_->setToolTip(line);
     fitText();
     setVisible(!line.isEmpty());

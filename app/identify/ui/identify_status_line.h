@@ -6,6 +6,7 @@ class QLabel;
 
 namespace vlx {
 
+class ElidedLabel;
 class LibraryIdentify;
 
 // Beside the controls that start matching: why the last identification run
@@ -17,6 +18,8 @@ public:
     explicit IdentifyStatusLine(LibraryIdentify& identify, QWidget* parent = nullptr);
 
     QString text() const;
+    // The text as drawn: at most four lines, the last cut with an ellipsis.
+    QString shownText() const;
 
 private:
     void refresh();
@@ -24,7 +27,7 @@ private:
 
     LibraryIdentify& identify_;
     QLabel* icon_;
-    QLabel* text_;
+    ElidedLabel* text_;
 };
 
 }  // namespace vlx

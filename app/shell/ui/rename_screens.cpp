@@ -205,6 +205,7 @@ QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
         [&shell] { shell.showCoachTipFor(coachMilestoneName(CoachMilestone::InspectorOpened)); },
         [](QWidget* from) { openSettingsDialog(from, SettingsCategory::Naming); },
         [](QWidget* from) { openSettingsDialog(from, SettingsCategory::RulesProfiles); },
+        &providers.library().metadataHealth(),
     };
     auto* page = new SwitchingYardPage(services);
     page->addBanner(makeStorageHealthBanner(providers.library().storageHealthController()));

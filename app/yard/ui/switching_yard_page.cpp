@@ -1,5 +1,6 @@
 #include "app/yard/ui/switching_yard_page.h"
 
+#include "app/identify/ui/look_up_status_banner.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/responsive_scale.h"
 #include "app/ui_kit/ui_scale_state.h"
@@ -77,6 +78,8 @@ SwitchingYardPage::SwitchingYardPage(const YardScreenServices& services, QWidget
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     banners_ = new QVBoxLayout;
+    // Identification and the Match tab look names up.
+    banners_->addWidget(new LookUpStatusBanner(services_.settings, services_.lookUpHealth, listColumn));
     column->addLayout(banners_);
     column->addWidget(header_);
     column->addWidget(listArea_, 1);

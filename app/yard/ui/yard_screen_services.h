@@ -18,6 +18,7 @@ class CascadeRenameService;
 class LibraryDatabase;
 class PlayerFile;
 struct MatchLookups;
+class ProxyHealthState;
 class ReviewDismissalStore;
 class SettingsStore;
 class SwitchingYardEnrichment;
@@ -61,6 +62,9 @@ struct YardScreenServices {
     // `from`; none: the rename box does not offer them.
     std::function<void(QWidget* from)> openNamingSettings = {};
     std::function<void(QWidget* from)> openRulesAndProfiles = {};
+    // The hosted metadata client's health, for the look-up banner; none: the
+    // banner tells only look-ups that cannot run.
+    ProxyHealthState* lookUpHealth = nullptr;
 };
 
 }  // namespace vlx

@@ -218,15 +218,22 @@ void FindEpisodeCard::loadSeasonEpisodes(int season) {
     const quint64 generation = ++loadGeneration_;
     const qint64 showId = show_->id;
     const bool tvdb = show_->tvdbOnly;
-    using Episodes = std::vector<SeasonEpisodeRecord>;
-    auto future = answerInBackground<Episodes>(lookups_.runInBackground,
-                                               [load = lookups_.seasonEpisodes, showId, season, tvdb] {
-                                                   if (!tvdb || !load) return Episodes();
-                                                   return load(showId, season).value_or(Episodes());
-                                               });
-    continueOnThreadOf(this, future, [this, generation](const Episodes& episodes) {
+    episodesError_.reset();
+    using Loaded = Result<std::vector<SeasonEpisodeRecord>>;
+    auto future = answerInBackground<Loaded>(
+        lookups_.runInBackground, [load = lookups_.seasonEpisodes, showId, season, tvdb]() -> Loaded {
+            if (!tvdb) return tl::make_unexpected(QStringLiteral("This show has no TheTVDB show id."));
+            if (!load) return std::vector<SeasonEpisodeRecord>();
+            try {
+                return load(showId, season);
+            } catch (const std::exception& failure) {
+                return tl::make_unexpected(QString::fromUtf8(failure.what()));
+            }
+        });
+    continueOnThreadOf(this, future, [this, generation](const Loaded& loaded) {
         if (generation != loadGeneration_) return;
-        episodes_ = episodes;
+        episodes_ = loaded.value_or(std::vector<SeasonEpisodeRecord>());
+        if (!loaded) episodesError_ = loaded.error();
         loadingEpisodes_ = false;
         showSeasons();
     });
@@ -396,6 +403,18 @@ void FindEpisodeCard::showSeasons() {
         scroll->setWidget(episodeList_);
         column->addWidget(scroll);
         showEpisodeList();
+    } else if (!loadingEpisodes_ && episodesError_) {
+        auto* failed = new QWidget(seasonsArea_);
+        failed->setObjectName(QStringLiteral("find-episode-error"));
+        auto* row = new QHBoxLayout(failed);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(iconLabel(Glyph::Warning, paletteOf(this).cautionIconColor(), failed), 0, Qt::AlignTop);
+        auto* texts = new QVBoxLayout;
+        for (const QString& line :
+             {QStringLiteral("Could not load episodes for season %1.").arg(selectedSeason_), *episodesError_})
+            texts->addWidget(toneLabel(line, 12, TextTone::Secondary, 400, failed));
+        row->addLayout(texts, 1);
+        column->addWidget(failed);
     } else if (!loadingEpisodes_ && seasonsLoaded_) {
         column->addWidget(toneLabel(QStringLiteral("No episodes listed for this season. Enter Season and Episode and "
                                                    "click Apply."),

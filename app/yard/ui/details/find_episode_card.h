@@ -68,6 +68,7 @@ private:
     bool seasonsLoaded_ = false;
     bool loadingEpisodes_ = false;
     std::vector<SeasonEpisodeRecord> episodes_;
+    std::optional<QString> episodesError_;
     std::vector<Json> searchResults_;
     QStringList triedLanguages_;
     bool searchRunning_ = false;
