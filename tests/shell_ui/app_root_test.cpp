@@ -4,6 +4,8 @@
 #include "app/core/maintenance_scheduler.h"
 #include "app/core/processing_center.h"
 #include "app/db/library_database.h"
+#include "app/db/tables/track_record_audit_log.h"
+#include "app/track_record/track_record_upkeep.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_provider.h"
 #include "app/subtitles/generation/subtitle_gen_service.h"
@@ -94,6 +96,33 @@ TEST_F(AppRootTest, ServicesStartOnceAfterTheFirstFrame) {
         [](vlx::DbSession& session) { return session.queryValue("SELECT COUNT(*) FROM workflow_rules"); });
     ASSERT_TRUE(rules && *rules);
     EXPECT_EQ(std::get<qint64>(**rules), 3);
+}
+
+// Entries older than the days the user keeps go at start, whether or not the
+// Track Record screen is ever opened.
+TEST_F(AppRootTest, TheTrackRecordClearsOldEntriesAtStart) {
+    ASSERT_TRUE(settings->setBool(QString(vlx::kTrackRecordAutoClearEnabledKey), true));
+    ASSERT_TRUE(settings->setInt(QString(vlx::kTrackRecordAutoClearDaysKey), 90));
+    for (const int daysAgo : {400, 10}) {
+        vlx::TrackRecordEntry entry;
+        entry.sourcePath = QStringLiteral("/tv/a.mkv");
+        entry.targetPath = QStringLiteral("/tv/b.mkv");
+        entry.originalFileName = QStringLiteral("a.mkv");
+        entry.newFileName = QStringLiteral("b.mkv");
+        entry.sourceDirectory = QStringLiteral("/tv");
+        entry.changeType = QStringLiteral("rename");
+        entry.changedAt = clock.now().addDays(-daysAgo);
+        ASSERT_TRUE(vlx::saveTrackRecordEntry(*database, entry));
+    }
+    const auto entries = [this] {
+        const auto counted = database->run(
+            [](vlx::DbSession& session) { return session.queryValue("SELECT COUNT(*) FROM track_record_entries"); });
+        return counted && *counted ? std::get<qint64>(**counted) : -1;
+    };
+    ASSERT_EQ(entries(), 2);
+    makeRoot();
+    window.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return entries() == 1; }, 10000)) << entries();
 }
 
 TEST_F(AppRootTest, TheTextOfTheScreenAndOfItsDialogsCanBeSelected) {

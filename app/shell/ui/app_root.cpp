@@ -108,6 +108,9 @@ void AppRoot::startServices() {
     providers_.rename().sweepSmartRenameQueue();
     providers_.shell().watchfolders().startWatchers();
     providers_.rename().registerOriginalsFoldersOnce();
+    // The Track Record takes in an older build's file and clears entries past
+    // the kept days when it is made: at start, not when its screen first opens.
+    providers_.rename().trackRecord();
     providers_.library().scheduleDelayedStartWork();
     // Generations an earlier run left unfinished go on once the window has
     // settled, unless the user has closed it meanwhile.
