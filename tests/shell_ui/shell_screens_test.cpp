@@ -43,6 +43,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
@@ -182,6 +183,36 @@ TEST(ShellPages, MissingEpisodesCarriesAWarningSign) {
     const auto drawn = [](const QIcon& icon) { return icon.pixmap(24, 24).toImage(); };
     EXPECT_EQ(drawn(page->icon), drawn(vlx::appIcon(QStringLiteral("warning"))));
     EXPECT_NE(drawn(page->icon), drawn(vlx::appIcon(QStringLiteral("tv"))));
+}
+
+// The pane groups its entries under headings in the order of the pages:
+// Organization stands in Insights right after Duplicates; Subtitles and
+// Servers stand in Manage.
+TEST_F(ShellScreensTest, NavigationPaneGroupsEntriesUnderTheirHeadings) {
+    vlx::ShellScreens registered;
+    for (const char* name : {"Servers", "Subtitles", "Organization", "Duplicates", "TV Shows"}) {
+        ASSERT_TRUE(registered.pages.add(
+            {QString::fromLatin1(name), {}, [](vlx::ShellContext&) -> QWidget* { return new QLabel; }}));
+    }
+    completeOnboarding();
+    auto* home = new vlx::AppShell(*shell, registered.pages);
+    showInWindow(home);
+
+    const QList<QPushButton*> entries = home->navigationEntries();
+    ASSERT_FALSE(entries.isEmpty());
+    QLayout* pane = entries.front()->parentWidget()->layout();
+    ASSERT_NE(pane, nullptr);
+    QStringList shown;
+    for (int i = 0; i < pane->count(); ++i) {
+        QWidget* widget = pane->itemAt(i)->widget();
+        if (auto* button = qobject_cast<QPushButton*>(widget); button && entries.contains(button)) {
+            shown << button->text();
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            shown << u"[" + label->text() + u"]";
+        }
+    }
+    EXPECT_EQ(shown.join(u" | "), u"Home | [LIBRARY] | TV Shows | [INSIGHTS] | Duplicates | Organization | "
+                                  u"[MANAGE] | Subtitles | Servers"_s);
 }
 
 // The title bar's amber pill tells the user that look-ups will find nothing:
