@@ -66,17 +66,17 @@ protected:
               std::function<void(QWidget*, const LibraryMovie&)> fixMatch = {}) {
         exclusions = std::make_unique<ScanExclusions>(*settings, clock);
         MoviesPartsServices services{database,
-                                                     background.runner(),
-                                                     clock,
-                                                     [](const QString&) { return false; },
-                                                     {},
-                                                     std::make_shared<LibraryRemoval>(database, *exclusions, clock),
-                                                     std::move(sendToSwitchingYard),
-                                                     std::move(fixMatch),
-                                                     std::move(chooseFilmName),
-                                                     std::move(organiseFilms),
-                                                     appLockAnswering(),
-                                                     fixInTurn};
+                                     background.runner(),
+                                     clock,
+                                     [](const QString&) { return false; },
+                                     {},
+                                     std::make_shared<LibraryRemoval>(database, *exclusions, clock),
+                                     std::move(sendToSwitchingYard),
+                                     std::move(fixMatch),
+                                     std::move(chooseFilmName),
+                                     std::move(organiseFilms),
+                                     appLockAnswering(),
+                                     fixInTurn};
         services.sendOneFileToYard = sendOneFileToYard;
         openWith(moviesPageParts(std::move(services)));
     }
@@ -414,9 +414,7 @@ TEST_F(MoviesPagePartsTest, RenameOnTheDetailsSendsTheOneFileUnderItsShownName) 
     const LibraryMovie heat = addFilm(QStringLiteral("Heat"));
     std::vector<QStringList> sentMany;
     QStringList sentOne;
-    sendOneFileToYard = [&](QWidget*, const QString& path, const QString& shownName) {
-        sentOne << path << shownName;
-    };
+    sendOneFileToYard = [&](QWidget*, const QString& path, const QString& shownName) { sentOne << path << shownName; };
     open([&](QWidget*, QStringList paths) { sentMany.push_back(paths); });
     ASSERT_TRUE(waitForFilms(1));
     QTest::mouseClick(cards()->viewport(), Qt::LeftButton, {}, cardRegions(0).poster.center().toPoint());

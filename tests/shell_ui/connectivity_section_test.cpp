@@ -109,8 +109,7 @@ TEST_F(ConnectivitySectionTest, EverySettingsPathInTheTextsNamesARealPageAndSect
                 const std::string where = file.fileName().toStdString() + ": " + rest.left(40).toString().toStdString();
                 // A media server's own settings ("Emby web → Settings → …", Tautulli's
                 // "Settings → Web Interface → API"), not ours.
-                if (QStringView(text).left(at).endsWith(u"web → ") || rest.startsWith(u"Web Interface → API"))
-                    continue;
+                if (QStringView(text).left(at).endsWith(u"web → ") || rest.startsWith(u"Web Interface → API")) continue;
                 const QString page = startingName(rest, pages);
                 EXPECT_FALSE(page.isEmpty()) << "no such settings page: " << where;
                 if (page.isEmpty()) continue;

@@ -215,8 +215,8 @@ TEST_F(EpisodeFixTest, ARecordThatCannotBeWrittenLeavesTheStepsForTheNextStart) 
     auto open = database->run([](DbSession& s) { return selectWhere<FileOpJournal>(s, "WHERE phase = 'intent'"); });
     ASSERT_TRUE(open.has_value());
     EXPECT_EQ(open->size(), 2u);  // the video and its subtitle
-    auto audits = database->run(
-        [](DbSession& s) { return selectWhere<AuditLogEntries>(s, "WHERE operation = 'rename'"); });
+    auto audits =
+        database->run([](DbSession& s) { return selectWhere<AuditLogEntries>(s, "WHERE operation = 'rename'"); });
     ASSERT_TRUE(audits.has_value());
     EXPECT_EQ(audits->size(), 1u);
 }

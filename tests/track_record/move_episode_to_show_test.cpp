@@ -162,7 +162,8 @@ TEST_F(MoveEpisodeToShowTest, ARowThatCannotJoinTheShowTakesItsFileBack) {
 
     const MoveToShowOutcome outcome = move(id, harbour());
     EXPECT_FALSE(outcome.moved);
-    EXPECT_TRUE(log.contains(u"followRename: Track Record write failed for "_s + at(u"Quiet Marsh/Quiet.Marsh.S03E02.mkv"_s)));
+    EXPECT_TRUE(
+        log.contains(u"followRename: Track Record write failed for "_s + at(u"Quiet Marsh/Quiet.Marsh.S03E02.mkv"_s)));
     EXPECT_TRUE(outcome.message.startsWith(u"Could not apply the change: "_s)) << outcome.message.toStdString();
     EXPECT_TRUE(outcome.message.contains(u"disk I/O error"_s)) << outcome.message.toStdString();
     EXPECT_EQ(test::readFile(at(u"Quiet Marsh/Quiet.Marsh.S03E02.mkv"_s)), "marsh video");

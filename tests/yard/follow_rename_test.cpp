@@ -1,5 +1,5 @@
-#include "app/core/json.h"
 #include "app/file_changes/follow/follow_rename.h"
+#include "app/core/json.h"
 
 #include "app/db/file_op_journal.h"
 #include "app/db/library_database.h"

@@ -49,9 +49,8 @@ void followSubtitleLinks(LibraryDatabase& database, const QString& oldPath, cons
 // fails the steps go back when the caller asks, else they stay open for the
 // next start and the rows and links follow on their own.
 void writeTrackRecord(LibraryDatabase& database, JournalledFileOp& change, const QString& changeType,
-                      const QString& oldPath, const QString& newPath,
-                      const QList<SidecarMove>& moved, const QDateTime& changedAt,
-                      const TakenRenameRecords& records, FollowRenameResult& result) {
+                      const QString& oldPath, const QString& newPath, const QList<SidecarMove>& moved,
+                      const QDateTime& changedAt, const TakenRenameRecords& records, FollowRenameResult& result) {
     // Undo moves every file of the operation back, found by their one time;
     // the caller's operation names the change, whatever the folders say. The
     // entries' source is the feature `change` was opened for.

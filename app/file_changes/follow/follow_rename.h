@@ -12,9 +12,9 @@ namespace vlx {
 class LibraryDatabase;
 
 struct FollowRenameResult {
-    bool trackRecordWritten = false;  // the Track Record transaction committed
+    bool trackRecordWritten = false;     // the Track Record transaction committed
     std::optional<QString> recordError;  // why it did not
-    bool putBack = false;  // the file and its sidecars went back, nothing of the change is left
+    bool putBack = false;                // the file and its sidecars went back, nothing of the change is left
 };
 
 // What the feature that took a file's rename adds to its follow-up.
@@ -47,7 +47,6 @@ struct TakenRenameRecords {
 FollowRenameResult followRename(JournalledFileOp& change, LibraryDatabase& database, const QString& changeType,
                                 const QString& oldPath, const QString& source, const QString& newPath,
                                 const nlohmann::ordered_json& extraAuditDetails = nlohmann::ordered_json::object(),
-                                const TakenRenameRecords& records = {},
-                                const Clock& clock = SystemClock::instance());
+                                const TakenRenameRecords& records = {}, const Clock& clock = SystemClock::instance());
 
 }  // namespace vlx

@@ -124,7 +124,7 @@ EpisodeFixOutcome renameToDetectedEpisode(LibraryDatabase& database, const QStri
         return fileRowUnderNewName(session, fix, newPath);
     };
     const FollowRenameResult followed = followRename(change, database, QStringLiteral("rename"), oldPath,
-                                                          kEpisodeFixSource, newPath, {}, records, clock);
+                                                     kEpisodeFixSource, newPath, {}, records, clock);
     outcome.trackRecordSaved = followed.trackRecordWritten;
     if (!followed.trackRecordWritten) {
         // The steps stay for the next start to record, so the rename can still be undone then.

@@ -170,8 +170,7 @@ MoveToShowOutcome moveEpisodeToShow(LibraryDatabase& database, qint64 episodeId,
     const QString recordDetails = moveDetails(episodeId, *before, wrote, created);
     const QString feature = QString::fromLatin1(kMoveToShowSource);
     JournalledFileOp change(database, FileChangeOrigin{feature, std::nullopt, std::nullopt});
-    const auto moved =
-        change.move(source, targetPath, MoveStepFacts{kFileOpMove, recordDetails, std::nullopt}, false);
+    const auto moved = change.move(source, targetPath, MoveStepFacts{kFileOpMove, recordDetails, std::nullopt}, false);
     if (!moved) {
         removeFoldersLeftEmpty(created);
         outcome.message = moved.error().message;
@@ -190,13 +189,12 @@ MoveToShowOutcome moveEpisodeToShow(LibraryDatabase& database, qint64 episodeId,
         entries.front().details = moveDetails(episodeId, *current, wrote, created);
         ColumnChanges identity;
         identity.add(kEpisodes, episodeId, *current, wrote);
-        if (auto written = writeColumnChanges(session, identity); !written)
-            return tl::make_unexpected(written.error());
+        if (auto written = writeColumnChanges(session, identity); !written) return tl::make_unexpected(written.error());
         return {};
     };
     const FollowRenameResult followed =
         followRename(change, database, QStringLiteral("move"), source, feature, targetPath,
-                          Json{{"type", "episode"}, {"toShow", target.showName.toStdString()}}, records, clock);
+                     Json{{"type", "episode"}, {"toShow", target.showName.toStdString()}}, records, clock);
     outcome.undoable = followed.trackRecordWritten;
     outcome.moved = !followed.putBack;
     if (outcome.moved) outcome.newPath = targetPath;

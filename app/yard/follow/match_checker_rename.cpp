@@ -1,7 +1,7 @@
 #include "app/yard/follow/match_checker_rename.h"
 
-#include "app/file_changes/journalled/journalled_file_op.h"
 #include "app/file_changes/follow/follow_rename.h"
+#include "app/file_changes/journalled/journalled_file_op.h"
 
 namespace vlx {
 
