@@ -98,6 +98,8 @@ protected:
 TEST_F(PipelineFileStepsTest, RegexRenameRenamesTheVideoAndItsSubtitleAndRecordsBoth) {
     const QString video = file(u"in/Show.S01E01.WEB.mkv"_s);
     const QString subtitle = file(u"in/Show.S01E01.WEB.en.srt"_s, "1\n");
+    // A pipeline rename takes subtitles and NFO files only.
+    const QString poster = file(u"in/Show.S01E01.WEB.jpg"_s);
     const qint64 profile = profileReplacing(u"\\.WEB$"_s, {});
     RegexRenameStepAdapter step(*database);
     const PipelineStepResult result = step.run(input("regex_rename", video, {{"renameProfileId", profile}}));
@@ -108,6 +110,7 @@ TEST_F(PipelineFileStepsTest, RegexRenameRenamesTheVideoAndItsSubtitleAndRecords
     EXPECT_TRUE(QFileInfo::exists(at(u"in/Show.S01E01.en.srt"_s)));
     EXPECT_FALSE(QFileInfo::exists(video));
     EXPECT_FALSE(QFileInfo::exists(subtitle));
+    EXPECT_TRUE(QFileInfo::exists(poster));
     const auto recorded = entries();
     ASSERT_EQ(recorded.size(), 2u);
     for (const auto& entry : recorded) {

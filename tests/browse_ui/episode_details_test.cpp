@@ -100,5 +100,22 @@ TEST_F(EpisodeDetailsPanelTest, TheActionBarStaysWhileTheRowChangesBehindTheSame
     EXPECT_NE(parts.details->findChild<FileActionBar*>(), nullptr);
 }
 
+// The details' Rename sends that one file, to hear whether it came in.
+TEST_F(EpisodeDetailsPanelTest, RenameSendsTheOneFileUnderItsShownName) {
+    const LibraryEpisode pilot = putEpisode(u"Lost"_s, 1, 1, u"Pilot"_s);
+    QStringList sent;
+    sendOneFileToYard = [&](QWidget*, const QString& path, const QString& shownName) { sent << path << shownName; };
+    deliverEpisodes();
+    openShow(u"Lost"_s);
+    state.openEpisode(pilot.id);
+    const FileActionBar* bar = parts.details->findChild<FileActionBar*>();
+    ASSERT_NE(bar, nullptr);
+    QAbstractButton* rename = bar->buttonFor(FileAction::rename);
+    ASSERT_NE(rename, nullptr);
+    ASSERT_TRUE(rename->isEnabled());
+    rename->click();
+    EXPECT_EQ(sent, (QStringList{pilot.filePath, u"Pilot"_s}));
+}
+
 }  // namespace
 }  // namespace vlx::test

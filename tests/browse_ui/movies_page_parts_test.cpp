@@ -65,18 +65,20 @@ protected:
               std::function<void(QWidget*, const LibraryMovie&)> chooseFilmName = {},
               std::function<void(QWidget*, const LibraryMovie&)> fixMatch = {}) {
         exclusions = std::make_unique<ScanExclusions>(*settings, clock);
-        openWith(moviesPageParts(MoviesPartsServices{database,
-                                                     background.runner(),
-                                                     clock,
-                                                     [](const QString&) { return false; },
-                                                     {},
-                                                     std::make_shared<LibraryRemoval>(database, *exclusions, clock),
-                                                     std::move(sendToSwitchingYard),
-                                                     std::move(fixMatch),
-                                                     std::move(chooseFilmName),
-                                                     std::move(organiseFilms),
-                                                     appLockAnswering(),
-                                                     fixInTurn}));
+        MoviesPartsServices services{database,
+                                     background.runner(),
+                                     clock,
+                                     [](const QString&) { return false; },
+                                     {},
+                                     std::make_shared<LibraryRemoval>(database, *exclusions, clock),
+                                     std::move(sendToSwitchingYard),
+                                     std::move(fixMatch),
+                                     std::move(chooseFilmName),
+                                     std::move(organiseFilms),
+                                     appLockAnswering(),
+                                     fixInTurn};
+        services.sendOneFileToYard = sendOneFileToYard;
+        openWith(moviesPageParts(std::move(services)));
     }
     QStringList storedFilmPaths() const {
         const auto movies = database->run([](DbSession& session) { return allLibraryMovies(session); });
@@ -152,6 +154,7 @@ protected:
     }
 
     std::unique_ptr<ScanExclusions> exclusions;
+    std::function<void(QWidget*, const QString&, const QString&)> sendOneFileToYard;
     // Fix match in turn as the shell gives it; empty: "Fix match…" is off.
     std::function<void(QWidget*, std::vector<FixMatchRequest>, RefreshFixRequest,
                        std::function<void(std::vector<FixMatchRequest>)>)>
@@ -403,6 +406,29 @@ TEST_F(MoviesPagePartsTest, DetailsPageShowsTheFilmWithItsActionBarAndGoesBack) 
 
     details->backButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return cards()->isVisible(); }, 5000));
+}
+
+// The details' Rename sends that one file, to hear whether it came in; the
+// menus keep the send of many.
+TEST_F(MoviesPagePartsTest, RenameOnTheDetailsSendsTheOneFileUnderItsShownName) {
+    const LibraryMovie heat = addFilm(QStringLiteral("Heat"));
+    std::vector<QStringList> sentMany;
+    QStringList sentOne;
+    sendOneFileToYard = [&](QWidget*, const QString& path, const QString& shownName) { sentOne << path << shownName; };
+    open([&](QWidget*, QStringList paths) { sentMany.push_back(paths); });
+    ASSERT_TRUE(waitForFilms(1));
+    QTest::mouseClick(cards()->viewport(), Qt::LeftButton, {}, cardRegions(0).poster.center().toPoint());
+    FilmDetailsPage* details = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (details = page->findChild<FilmDetailsPage*>()) && details->isVisible(); }, 5000));
+    auto* bar = details->findChild<FileActionBar*>();
+    ASSERT_NE(bar, nullptr);
+    QAbstractButton* rename = bar->buttonFor(FileAction::rename);
+    ASSERT_NE(rename, nullptr);
+    ASSERT_TRUE(rename->isEnabled());
+    rename->click();
+    EXPECT_EQ(sentOne, (QStringList{heat.filePath, QStringLiteral("Heat")}));
+    EXPECT_TRUE(sentMany.empty());
 }
 
 TEST_F(MoviesPagePartsTest, DetailsOfAMatchedFilmOfferNameAndHandTheFilmToTheChooser) {

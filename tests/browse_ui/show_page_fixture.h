@@ -64,6 +64,7 @@ protected:
         services.clock = &clock;
         services.removal = std::make_shared<LibraryRemoval>(database(), *exclusions, clock);
         services.fileDeletes = appLockAnswering();
+        services.sendOneFileToYard = sendOneFileToYard;
         auto* host = new QWidget;
         parts = createShowPageParts(host, state, services);
         auto* column = new QVBoxLayout(host);
@@ -100,6 +101,8 @@ protected:
     }
 
     std::unique_ptr<ScanExclusions> exclusions;
+    // The details' send of their one file; none: Rename sends as the menus do.
+    std::function<void(QWidget*, const QString&, const QString&)> sendOneFileToYard;
     TvShowsPageState state;
     ShowPageParts parts;
 };

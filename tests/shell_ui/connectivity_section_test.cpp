@@ -93,7 +93,8 @@ TEST_F(ConnectivitySectionTest, EverySettingsPathInTheTextsNamesARealPageAndSect
     };
     // Literals split over lines are one text.
     const QRegularExpression literalBreak(uR"re("\s*\n\s*")re"_s);
-    const QString arrow = u"Settings → "_s;
+    // A rich-text label spells the path with an escaped ">".
+    const QStringList arrows{u"Settings → "_s, u"Settings &gt; "_s};
     const QString root = QDir::cleanPath(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../app"));
     QDirIterator files(root, {u"*.cpp"_s, u"*.h"_s}, QDir::Files, QDirIterator::Subdirectories);
     int seen = 0;
@@ -101,22 +102,24 @@ TEST_F(ConnectivitySectionTest, EverySettingsPathInTheTextsNamesARealPageAndSect
         QFile file(files.next());
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QString text = QString::fromUtf8(file.readAll()).remove(literalBreak);
-        for (qsizetype at = text.indexOf(arrow); at >= 0; at = text.indexOf(arrow, at + 1)) {
-            ++seen;
-            const QStringView rest = QStringView(text).mid(at + arrow.size());
-            const std::string where = file.fileName().toStdString() + ": " + rest.left(40).toString().toStdString();
-            // A media server's own settings ("Emby web → Settings → …", Tautulli's
-            // "Settings → Web Interface → API"), not ours.
-            if (QStringView(text).left(at).endsWith(u"web → ") || rest.startsWith(u"Web Interface → API")) continue;
-            const QString page = startingName(rest, pages);
-            EXPECT_FALSE(page.isEmpty()) << "no such settings page: " << where;
-            if (page.isEmpty()) continue;
-            const QStringView after = rest.mid(page.size());
-            if (!after.startsWith(u" → ")) continue;
-            const auto known = sections.find(page);
-            EXPECT_NE(known, sections.end()) << "no sections known for the page of " << where;
-            if (known == sections.end()) continue;
-            EXPECT_FALSE(startingName(after.mid(3), known->second).isEmpty()) << "no such section: " << where;
+        for (const QString& arrow : arrows) {
+            for (qsizetype at = text.indexOf(arrow); at >= 0; at = text.indexOf(arrow, at + 1)) {
+                ++seen;
+                const QStringView rest = QStringView(text).mid(at + arrow.size());
+                const std::string where = file.fileName().toStdString() + ": " + rest.left(40).toString().toStdString();
+                // A media server's own settings ("Emby web → Settings → …", Tautulli's
+                // "Settings → Web Interface → API"), not ours.
+                if (QStringView(text).left(at).endsWith(u"web → ") || rest.startsWith(u"Web Interface → API")) continue;
+                const QString page = startingName(rest, pages);
+                EXPECT_FALSE(page.isEmpty()) << "no such settings page: " << where;
+                if (page.isEmpty()) continue;
+                const QStringView after = rest.mid(page.size());
+                if (!after.startsWith(u" → ")) continue;
+                const auto known = sections.find(page);
+                EXPECT_NE(known, sections.end()) << "no sections known for the page of " << where;
+                if (known == sections.end()) continue;
+                EXPECT_FALSE(startingName(after.mid(3), known->second).isEmpty()) << "no such section: " << where;
+            }
         }
     }
     EXPECT_GT(seen, 0) << "no settings path found under " << root.toStdString();

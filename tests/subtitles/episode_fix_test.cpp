@@ -5,6 +5,7 @@
 // the check and the rename.
 #include "app/subtitles/verify/episode_fix.h"
 
+#include "app/db/tables/file_op_journal.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/file_changes/name_taken.h"
@@ -182,6 +183,42 @@ TEST_F(EpisodeFixTest, RenamesFileSubtitleAndRowRecordsItAndUndoTakesItBack) {
     EXPECT_EQ(test::readFile(row.filePath), "the video");
     EXPECT_TRUE(QFileInfo::exists(*row.subtitlePath));
     EXPECT_FALSE(QFileInfo::exists(newVideo));
+}
+
+// The episode row refuses the detected identity after the rename: the
+// follow-up of a single rename reports it, the file's row still follows its
+// path, the steps wait for the next start to record them, and the audit line
+// is written all the same.
+TEST_F(EpisodeFixTest, ARecordThatCannotBeWrittenLeavesTheStepsForTheNextStart) {
+    const LibraryEpisode row = saveEpisode(u"Show.S01E04.mkv"_s, true);
+    const auto fix = planEpisodeFix(row, detected(1, 5, u"The Fifth"_s), EpisodeFixNaming{});
+    ASSERT_TRUE(fix.has_value());
+    ASSERT_TRUE(database->run([](DbSession& s) {
+        return s.execute(
+            "CREATE TEMP TRIGGER refuse_episode BEFORE UPDATE OF episode ON main.library_episodes "
+            "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
+    }));
+    const test::LogCapture log;
+
+    const EpisodeFixOutcome outcome = renameToDetectedEpisode(*database, row.filePath, *fix);
+
+    EXPECT_EQ(outcome.status, EpisodeFixStatus::failed);
+    EXPECT_FALSE(outcome.trackRecordSaved);
+    EXPECT_TRUE(outcome.message.contains(u"disk I/O error"_s)) << outcome.message.toStdString();
+    EXPECT_TRUE(log.contains(u"followRename: Track Record write failed for "_s + row.filePath));
+    const QString newVideo = showFolder() + u"/Show.S01E05.The.Fifth.mkv"_s;
+    EXPECT_EQ(test::readFile(newVideo), "the video");
+    EXPECT_TRUE(entries().empty());
+    const LibraryEpisode after = reread(row.id);
+    EXPECT_EQ(after.filePath, newVideo);
+    EXPECT_EQ(after.episode, 4);
+    auto open = database->run([](DbSession& s) { return selectWhere<FileOpJournal>(s, "WHERE phase = 'intent'"); });
+    ASSERT_TRUE(open.has_value());
+    EXPECT_EQ(open->size(), 2u);  // the video and its subtitle
+    auto audits =
+        database->run([](DbSession& s) { return selectWhere<AuditLogEntries>(s, "WHERE operation = 'rename'"); });
+    ASSERT_TRUE(audits.has_value());
+    EXPECT_EQ(audits->size(), 1u);
 }
 
 TEST_F(EpisodeFixTest, ServerTitleNeverLeadsOutOfTheFolder) {

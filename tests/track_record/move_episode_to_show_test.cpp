@@ -158,9 +158,12 @@ TEST_F(MoveEpisodeToShowTest, ARowThatCannotJoinTheShowTakesItsFileBack) {
             "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END");
     });
     ASSERT_TRUE(made) << made.error().message.toStdString();
+    const test::LogCapture log;
 
     const MoveToShowOutcome outcome = move(id, harbour());
     EXPECT_FALSE(outcome.moved);
+    EXPECT_TRUE(
+        log.contains(u"followRename: Track Record write failed for "_s + at(u"Quiet Marsh/Quiet.Marsh.S03E02.mkv"_s)));
     EXPECT_TRUE(outcome.message.startsWith(u"Could not apply the change: "_s)) << outcome.message.toStdString();
     EXPECT_TRUE(outcome.message.contains(u"disk I/O error"_s)) << outcome.message.toStdString();
     EXPECT_EQ(test::readFile(at(u"Quiet Marsh/Quiet.Marsh.S03E02.mkv"_s)), "marsh video");

@@ -1,5 +1,5 @@
+#include "app/file_changes/follow/follow_rename.h"
 #include "app/core/json.h"
-#include "app/yard/follow/follow_rename.h"
 
 #include "app/db/file_op_journal.h"
 #include "app/db/library_database.h"
@@ -7,6 +7,7 @@
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/file_changes/journalled/journalled_file_op.h"
 #include "tests/catalog/test_database.h"
 #include "tests/file_changes/left_file_details.h"
 #include "tests/platform/file_ops_test_files.h"
@@ -67,6 +68,13 @@ protected:
         EXPECT_TRUE(saveLibraryEpisode(*database, episode));
         return episode.id;
     }
+    // The feature's own rename of `from` to `to`, then the follow-up of it.
+    FollowRenameResult renameAndFollow(const QString& changeType, const char* from, const QString& source,
+                                       const char* to, const Json& extra) {
+        JournalledFileOp change(*database, FileChangeOrigin{source, std::nullopt, std::nullopt});
+        EXPECT_EQ(change.rename(kFileOpRename, path(from), path(to)).outcome, RenameOutcome::Done);
+        return followRename(change, *database, changeType, path(from), source, path(to), extra, {}, clock);
+    }
     std::optional<QString> episodeSubtitle(qint64 id) {
         return onWorker([id](DbSession& s) { return selectById<LibraryEpisodes>(s, id); })->subtitlePath;
     }
@@ -79,7 +87,7 @@ protected:
 
 TEST_F(FollowRenameTest, TheSubtitlesFollowWithOneEntryEachAtOneTimeAndTheLibraryPointsAtThem) {
     // Film.nfo is someone else's: Show.nfo stays.
-    makeFiles({"Show.en.srt", "Show.fr.srt", "Show.nfo", "Film.nfo", "Film.mkv"});
+    makeFiles({"Show.en.srt", "Show.fr.srt", "Show.nfo", "Film.nfo", "Show.mkv"});
     const qint64 linked = addEpisode("Show.mkv", path("Show.en.srt"));
     // On Linux another spelling is another file: its link stays.
     const qint64 otherSpelling = addEpisode("Other.mkv", path("show.en.srt"));
@@ -90,9 +98,8 @@ TEST_F(FollowRenameTest, TheSubtitlesFollowWithOneEntryEachAtOneTimeAndTheLibrar
     movie.subtitlePath = path("Show.fr.srt");
     ASSERT_TRUE(saveLibraryMovie(*database, movie));
 
-    const FollowRenameResult result =
-        followRename(*database, QStringLiteral("rename"), path("Show.mkv"), QStringLiteral("Subtitle Manager"),
-                     path("Film.mkv"), Json::object(), clock);
+    const FollowRenameResult result = renameAndFollow(QStringLiteral("rename"), "Show.mkv",
+                                                      QStringLiteral("Subtitle Manager"), "Film.mkv", Json::object());
 
     EXPECT_TRUE(result.trackRecordWritten);
     EXPECT_EQ(testFileContent(path("Film.en.srt")), "Show.en.srt");
@@ -119,7 +126,8 @@ TEST_F(FollowRenameTest, TheSubtitlesFollowWithOneEntryEachAtOneTimeAndTheLibrar
     }
     EXPECT_EQ(testFileContent(path("Film.nfo")), "Film.nfo");
     EXPECT_EQ(testFileContent(path("Show.nfo")), "Show.nfo");
-    const std::vector<std::pair<QString, QString>> closed{{QStringLiteral("Show.en.srt"), QStringLiteral("done")},
+    const std::vector<std::pair<QString, QString>> closed{{QStringLiteral("Show.mkv"), QStringLiteral("done")},
+                                                          {QStringLiteral("Show.en.srt"), QStringLiteral("done")},
                                                           {QStringLiteral("Show.fr.srt"), QStringLiteral("done")}};
     EXPECT_EQ(journalSteps(), closed);
     EXPECT_EQ(episodeSubtitle(linked), path("Film.en.srt"));
@@ -135,7 +143,7 @@ TEST_F(FollowRenameTest, TheSubtitlesFollowWithOneEntryEachAtOneTimeAndTheLibrar
 }
 
 TEST_F(FollowRenameTest, AFailedTrackRecordWriteIsReportedAndTheAuditLineStillWritten) {
-    makeFiles({"Show.en.srt", "Film.mkv"});
+    makeFiles({"Show.en.srt", "Show.mkv"});
     ASSERT_TRUE(database->run([](DbSession& s) {
         return s.execute(
             "CREATE TRIGGER refuse_record BEFORE INSERT ON track_record_entries "
@@ -143,16 +151,16 @@ TEST_F(FollowRenameTest, AFailedTrackRecordWriteIsReportedAndTheAuditLineStillWr
     }));
     const LogCapture log;
 
-    const FollowRenameResult result =
-        followRename(*database, QStringLiteral("rename"), path("Show.mkv"), QStringLiteral("Match Checker"),
-                     path("Film.mkv"), Json::object(), clock);
+    const FollowRenameResult result = renameAndFollow(QStringLiteral("rename"), "Show.mkv",
+                                                      QStringLiteral("Match Checker"), "Film.mkv", Json::object());
 
     EXPECT_FALSE(result.trackRecordWritten);
     EXPECT_TRUE(trackRecord().empty());
     EXPECT_TRUE(log.contains(QStringLiteral("followRename: Track Record write failed for %1: ").arg(path("Show.mkv"))));
     EXPECT_EQ(testFileContent(path("Film.en.srt")), "Show.en.srt");
-    // The moved subtitle's step stays open, so the next start records it.
-    const std::vector<std::pair<QString, QString>> open{{QStringLiteral("Show.en.srt"), QStringLiteral("intent")}};
+    // The steps stay open, so the next start records them.
+    const std::vector<std::pair<QString, QString>> open{{QStringLiteral("Show.mkv"), QStringLiteral("intent")},
+                                                        {QStringLiteral("Show.en.srt"), QStringLiteral("intent")}};
     EXPECT_EQ(journalSteps(), open);
     const auto audit = auditLines();
     ASSERT_EQ(audit.size(), 1U);
@@ -162,12 +170,12 @@ TEST_F(FollowRenameTest, AFailedTrackRecordWriteIsReportedAndTheAuditLineStillWr
 
 TEST_F(FollowRenameTest, AMoveToAShowWithoutSidecarsRecordsTheMoveAndTheShowInTheAuditLine) {
     ASSERT_TRUE(QDir(files.path()).mkdir(QStringLiteral("Other Show")));
-    makeFiles({"Other Show/Episode.mkv", "Unrelated.srt"});
+    makeFiles({"Episode.mkv", "Unrelated.srt"});
     const qint64 untouched = addEpisode("Episode.mkv", path("Unrelated.srt"));
 
     const FollowRenameResult result =
-        followRename(*database, QStringLiteral("move"), path("Episode.mkv"), QStringLiteral("Move to show"),
-                     path("Other Show/Episode.mkv"), Json{{"type", "episode"}, {"toShow", "Other Show"}}, clock);
+        renameAndFollow(QStringLiteral("move"), "Episode.mkv", QStringLiteral("Move to show"), "Other Show/Episode.mkv",
+                        Json{{"type", "episode"}, {"toShow", "Other Show"}});
 
     EXPECT_TRUE(result.trackRecordWritten);
     const auto entries = trackRecord();

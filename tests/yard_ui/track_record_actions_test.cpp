@@ -9,6 +9,7 @@
 #include "app/core/clock.h"
 #include "app/db/audit_log.h"
 #include "app/db/tables/table_helpers.h"
+#include "app/file_changes/follow/follow_rename.h"
 #include "app/file_changes/rename_records.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 #include "app/track_record/track_record_selection.h"
@@ -18,7 +19,6 @@
 #include "app/track_record/undo_dispatcher.h"
 #include "app/trash/ui/cleanup/delete_credential.h"
 #include "app/ui_kit/notices.h"
-#include "app/yard/follow/follow_rename.h"
 #include "tests/browse/show_rows.h"
 #include "tests/naming_ui/rename_ui_fixture.h"
 #include "tests/support/fixtures.h"
@@ -382,10 +382,12 @@ TEST_F(TrackRecordActionsTest, CtrlZPutsTheFileBackWithTheSidecarsThatFollowedIt
     put(u"alien.nfo"_s);
     put(u"older.mkv"_s);
     rename(u"older.mkv"_s, u"Older.mkv"_s, 30);
-    ASSERT_EQ(renameNoReplace(path(u"alien.mkv"_s), path(u"Alien (1979).mkv"_s)).outcome, RenameOutcome::Done);
-    ASSERT_TRUE(
-        followRename(*database(), u"rename"_s, path(u"alien.mkv"_s), u"Subtitle Manager"_s, path(u"Alien (1979).mkv"_s))
-            .trackRecordWritten);
+    JournalledFileOp change(*database(), FileChangeOrigin{u"Subtitle Manager"_s, std::nullopt, std::nullopt});
+    ASSERT_EQ(change.rename(kFileOpRename, path(u"alien.mkv"_s), path(u"Alien (1979).mkv"_s)).outcome,
+              RenameOutcome::Done);
+    ASSERT_TRUE(followRename(change, *database(), u"rename"_s, path(u"alien.mkv"_s), u"Subtitle Manager"_s,
+                             path(u"Alien (1979).mkv"_s))
+                    .trackRecordWritten);
     ASSERT_TRUE(QFileInfo::exists(path(u"Alien (1979).en.srt"_s)));
     ASSERT_TRUE(QFileInfo::exists(path(u"Alien (1979).nfo"_s)));
     reload();

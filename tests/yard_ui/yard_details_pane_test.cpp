@@ -180,8 +180,9 @@ TEST_F(ItemDetailsPaneTest, CustomRenameIsOfferedForSeveralItemsAndOnTheRenameTa
     refreshItems();
     vlx::ItemDetailsPane* pane = openPane();
     pane->setSelection({first, second});
-    auto* several = find<QPushButton>(QStringLiteral("details-custom-rename-selection"));
+    auto* several = find<QPushButton>(QStringLiteral("inspector-custom-rename"));
     ASSERT_TRUE(shown(several));
+    EXPECT_EQ(several->text(), QStringLiteral("Custom rename (2)…"));
     several->click();
     EXPECT_EQ(asked, QStringList{QStringLiteral("custom rename")});
 

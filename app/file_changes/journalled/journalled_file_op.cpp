@@ -318,6 +318,15 @@ SidecarResult JournalledFileOp::moveSidecars(const QString& oldVideo, const QStr
     return result;
 }
 
+SidecarResult JournalledFileOp::renameSidecars(const QString& oldVideo, const QString& newVideo,
+                                               const std::optional<QString>& details) {
+    SidecarResult result = vlx::renameSidecars(oldVideo, newVideo, sidecarIntentHook(details, {}));
+    QStringList moved;
+    for (const SidecarMove& move : std::as_const(result.moved)) moved << move.from;
+    settleSidecars(moved);
+    return result;
+}
+
 SidecarResult JournalledFileOp::movePlannedSidecars(const QList<SidecarMove>& moves,
                                                    const std::optional<QString>& details) {
     SidecarResult result = vlx::movePlannedSidecars(moves, sidecarIntentHook(details, {}), sidecarCopyHook(),

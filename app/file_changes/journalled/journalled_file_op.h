@@ -148,6 +148,12 @@ public:
                                const std::function<bool(const QString& from)>& follows = {},
                                const FolderNames* oldFolder = nullptr);
 
+    // The narrower follow-up of a video renamed inside its folder
+    // (`renameSidecars`): subtitle and NFO sidecars named with the old stem
+    // exactly, each journalled as a sidecar step just before its rename.
+    SidecarResult renameSidecars(const QString& oldVideo, const QString& newVideo,
+                                 const std::optional<QString>& details);
+
     // Gives the subtitles of a video that moved from `oldVideo` to `newVideo`
     // their new names (see `renamePlannedSubtitleSidecars`), each journalled as a
     // sidecar step just before its disk step; one that stays is closed at

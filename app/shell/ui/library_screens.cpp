@@ -135,6 +135,14 @@ std::function<void(QWidget*, QStringList)> sendToSwitchingYard(ShellContext& she
     };
 }
 
+// A library file's details send that one file, and hear whether it came in.
+std::function<void(QWidget*, const QString&, const QString&)> sendOneFileToYard(ShellContext& shell) {
+    return [&shell](QWidget* page, const QString& path, const QString& shownName) {
+        shell.providers().rename().yardIntake().sendOneFileToYard(path, shownName,
+                                                                  libraryIntakeScreenCalls(shell, page));
+    };
+}
+
 // One search by hand for every screen, so that they all show the same message.
 std::shared_ptr<ManualSearch> sharedManualSearch(AppProviders& providers) {
     static std::weak_ptr<ManualSearch> shared;
@@ -423,6 +431,7 @@ QWidget* makeMoviesPage(ShellContext& shell) {
     parts.detectAdBreaks = adBreakScanner(providers);
     parts.openTracks = tracksTabOpener(shell);
     parts.openSubtitleGeneration = subtitleGenerationOpener(shell);
+    parts.sendOneFileToYard = sendOneFileToYard(shell);
     MoviesPageParts movieParts = moviesPageParts(std::move(parts));
     movieParts.applyMetadata = applyMetadataMenu(providers.shell().metadataWriterJobs());
     movieParts.fetchMissing = [&providers, runInBackground](QWidget* parent) -> QWidget* {
@@ -483,7 +492,8 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                               deletes,
                               duplicates.open,
                               applyMetadataMenu(providers.shell().metadataWriterJobs()),
-                              fixMatchInTurn(shell)};
+                              fixMatchInTurn(shell),
+                              sendOneFileToYard(shell)};
     TvShowsPageParts parts;
     parts.openViews = [showPage](QWidget* parent, TvShowsPageState& state) {
         const ShowPageParts views = createShowPageParts(parent, state, showPage);

@@ -1,12 +1,10 @@
 #include "app/subtitles/verify/episode_fix.h"
 
 #include "app/catalog/scan/file_kinds.h"
-#include "app/core/json.h"
 #include "app/core/path_helpers.h"
-#include "app/db/audit_log.h"
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
-#include "app/db/tables/track_record_audit_log.h"
+#include "app/file_changes/follow/follow_rename.h"
 #include "app/file_changes/journalled/journalled_file_op.h"
 #include "app/file_changes/name_taken.h"
 #include "app/identify/metadata/missing_episode_texts.h"
@@ -23,10 +21,6 @@ namespace {
 bool isPlainFileName(const QString& name) {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
            !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
-}
-
-QString sidecarDetails(const QString& newPath) {
-    return QString::fromStdString(Json{{"sidecarOf", newPath.toStdString()}}.dump());
 }
 
 // The episode row takes the detected identity and the new name, in the
@@ -50,18 +44,6 @@ DbResult<void> fileRowUnderNewName(DbSession& session, const EpisodeFix& fix, co
     auto saved = saveLibraryEpisode(session, row);
     if (!saved) return tl::make_unexpected(saved.error());
     return {};
-}
-
-void writeAuditLine(LibraryDatabase& database, const Clock& clock, const QString& oldPath, const QString& newPath,
-                    qsizetype sidecars) {
-    const Json details{
-        {"from", oldPath.toStdString()}, {"source", kEpisodeFixSource.toStdString()}, {"sidecars", sidecars}};
-    AuditLog audit(database, clock);
-    const DbResult<qint64> recorded = audit.recordAudit(QStringLiteral("rename"), newPath, details).result();
-    if (!recorded) {
-        qWarning().noquote()
-            << QStringLiteral("Episode verify fix: audit line for %1: %2").arg(oldPath, recorded.error().message);
-    }
 }
 
 EpisodeFixOutcome failed(const QString& message) {
@@ -134,29 +116,22 @@ EpisodeFixOutcome renameToDetectedEpisode(LibraryDatabase& database, const QStri
         return outcome;
     }
     if (renamed.outcome != RenameOutcome::Done) return failed(renamed.message);
-    const SidecarResult sidecars = change.moveSidecars(oldPath, newPath, sidecarDetails(newPath));
-    for (const SidecarLeft& left : sidecars.left) {
-        qWarning().noquote() << QStringLiteral("Episode verify fix: sidecars of %1: %2").arg(oldPath, left.message);
-    }
-
     EpisodeFixOutcome outcome;
     outcome.status = EpisodeFixStatus::renamed;
     outcome.newPath = newPath;
-    const QDateTime now = clock.now();
-    const FileChangeRecord applying{
-        now, QStringLiteral("rename"),
-        [&](DbSession& session, std::vector<TrackRecordEntry>&) { return fileRowUnderNewName(session, fix, newPath); }};
-    if (auto applied = change.record(applying); applied) {
-        outcome.trackRecordSaved = true;
-    } else {
-        // The rename itself is still recorded, so it can be undone.
-        auto recorded = change.record({now, QStringLiteral("rename"), {}});
-        outcome.trackRecordSaved = recorded.has_value();
+    TakenRenameRecords records;
+    records.also = [&](DbSession& session, std::vector<TrackRecordEntry>&) {
+        return fileRowUnderNewName(session, fix, newPath);
+    };
+    const FollowRenameResult followed = followRename(change, database, QStringLiteral("rename"), oldPath,
+                                                     kEpisodeFixSource, newPath, {}, records, clock);
+    outcome.trackRecordSaved = followed.trackRecordWritten;
+    if (!followed.trackRecordWritten) {
+        // The steps stay for the next start to record, so the rename can still be undone then.
         outcome.status = EpisodeFixStatus::failed;
-        outcome.message = applied.error().message;
-        qWarning().noquote() << QStringLiteral("Episode verify rename failed: ") + applied.error().message;
+        outcome.message = followed.recordError.value_or(QString());
+        qWarning().noquote() << QStringLiteral("Episode verify rename failed: ") + outcome.message;
     }
-    writeAuditLine(database, clock, oldPath, newPath, sidecars.moved.size());
     if (outcome.status == EpisodeFixStatus::renamed) {
         qInfo().noquote() << QStringLiteral("Episode verify fix: renamed ") + QFileInfo(oldPath).fileName() +
                                  QStringLiteral(" → ") + fix.newName;

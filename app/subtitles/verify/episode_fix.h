@@ -69,13 +69,13 @@ struct EpisodeFixOutcome {
 
 // Renames the episode's file at `oldPath` to the fix's name in its folder,
 // after checking the name is still free, never replacing a file that took the
-// name since. The rename and the sidecars that follow it (subtitles among
-// them) are journalled just before each disk step, and in one transaction the
-// library rows and subtitle links follow, the episode row takes the detected
-// season, episode, title and name, and the Track Record "rename" entries of
-// source "Subtitle Manager" are saved; when that transaction fails the entries
-// are still recorded on their own so the rename can be undone. One audit line
-// "rename" follows. Blocking: worker thread.
+// name since. The rename is journalled just before its disk step, then
+// `followRename` makes the rest follow it: the sidecars (subtitles among
+// them), and in one transaction the library rows and subtitle links, the
+// episode row's detected season, episode, title and name, and the Track
+// Record "rename" entries of source "Subtitle Manager"; one audit line
+// "rename". When that transaction fails the steps stay for the next start to
+// record, so the rename can still be undone. Blocking: worker thread.
 EpisodeFixOutcome renameToDetectedEpisode(LibraryDatabase& database, const QString& oldPath, const EpisodeFix& fix,
                                           const Clock& clock = SystemClock::instance());
 

@@ -10,7 +10,7 @@
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
 #include "app/db/queries/rows_with_ids.h"
-#include "app/db/tables/track_record_audit_log.h"
+#include "app/file_changes/follow/follow_rename.h"
 #include "app/file_changes/journalled/journalled_file_op.h"
 #include "app/file_changes/path_parts.h"
 #include "app/file_changes/rename_records.h"
@@ -168,69 +168,38 @@ MoveToShowOutcome moveEpisodeToShow(LibraryDatabase& database, qint64 episodeId,
     }
 
     const QString recordDetails = moveDetails(episodeId, *before, wrote, created);
-    const QString sidecarDetails = QString::fromStdString(Json{{"sidecarOf", targetPath.toStdString()}}.dump());
-    JournalledFileOp change(database,
-                            FileChangeOrigin{QString::fromLatin1(kMoveToShowSource), std::nullopt, std::nullopt});
-    const auto moved = change.move(source, targetPath, MoveStepFacts{kFileOpMove, recordDetails, sidecarDetails});
+    const QString feature = QString::fromLatin1(kMoveToShowSource);
+    JournalledFileOp change(database, FileChangeOrigin{feature, std::nullopt, std::nullopt});
+    const auto moved = change.move(source, targetPath, MoveStepFacts{kFileOpMove, recordDetails, std::nullopt}, false);
     if (!moved) {
         removeFoldersLeftEmpty(created);
         outcome.message = moved.error().message;
         return outcome;
     }
-    outcome.moved = true;
-    outcome.newPath = targetPath;
 
     // The entry lands right after the disk step, with the row's identity as
-    // it is now, in the same transaction as the row's new path and show.
-    const QDateTime now = clock.now();
-    const FileChangeRecord applying{now, QStringLiteral("move"),
-                                    [&](DbSession& session, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
-                                        auto current = identityBefore(session, episodeId, wrote);
-                                        if (!current) return tl::make_unexpected(current.error());
-                                        entries.front().details = moveDetails(episodeId, *current, wrote, created);
-                                        ColumnChanges identity;
-                                        identity.add(kEpisodes, episodeId, *current, wrote);
-                                        if (auto written = writeColumnChanges(session, identity); !written)
-                                            return tl::make_unexpected(written.error());
-                                        return {};
-                                    }};
-    if (auto applied = change.record(applying); applied) {
-        outcome.undoable = true;
-    } else {
-        outcome.message = QStringLiteral("Could not apply the change: ") + applied.error().message;
-        // A file in the new show's folder under a row of the old show is
-        // filed nowhere: the file goes back to where its row says it is.
-        if (change.putBack().outcome == RenameOutcome::Done) {
-            removeFoldersLeftEmpty(created);
-            outcome.moved = false;
-            outcome.newPath.clear();
-            return outcome;
-        }
-        // It cannot go back: its path at least follows it, and the move is
-        // recorded so it can be undone.
-        auto recorded = change.record({now, QStringLiteral("move"), {}});
-        outcome.undoable = recorded.has_value();
-        if (!recorded) {
-            qWarning().noquote() << QStringLiteral("Move to show: Track Record write failed for %1: %2")
-                                        .arg(source, recorded.error().message);
-        }
-    }
-
-    AuditLogEntry audit;
-    audit.timestamp = now;
-    audit.operation = QStringLiteral("move");
-    audit.targetPath = targetPath;
-    audit.details = QString::fromStdString(Json{
-        {"from", source.toStdString()},
-        {"source", kMoveToShowSource},
-        {"sidecars", moved->companions.size()},
-        {"type", "episode"},
-        {"toShow",
-         target.showName.toStdString()}}.dump());
-    if (auto saved = saveAuditLogEntry(database, audit); !saved) {
-        qWarning().noquote()
-            << QStringLiteral("Move to show: audit line for %1: %2").arg(source, saved.error().message);
-    }
+    // it is now, in the same transaction as the row's new path and show. A
+    // file in the new show's folder under a row of the old show is filed
+    // nowhere: when that fails, the file goes back to where its row says it is.
+    TakenRenameRecords records;
+    records.putBackWhenUnrecorded = true;
+    records.also = [&](DbSession& session, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
+        auto current = identityBefore(session, episodeId, wrote);
+        if (!current) return tl::make_unexpected(current.error());
+        entries.front().details = moveDetails(episodeId, *current, wrote, created);
+        ColumnChanges identity;
+        identity.add(kEpisodes, episodeId, *current, wrote);
+        if (auto written = writeColumnChanges(session, identity); !written) return tl::make_unexpected(written.error());
+        return {};
+    };
+    const FollowRenameResult followed =
+        followRename(change, database, QStringLiteral("move"), source, feature, targetPath,
+                     Json{{"type", "episode"}, {"toShow", target.showName.toStdString()}}, records, clock);
+    outcome.undoable = followed.trackRecordWritten;
+    outcome.moved = !followed.putBack;
+    if (outcome.moved) outcome.newPath = targetPath;
+    if (followed.recordError) outcome.message = QStringLiteral("Could not apply the change: ") + *followed.recordError;
+    if (followed.putBack) removeFoldersLeftEmpty(created);
     return outcome;
 }
 

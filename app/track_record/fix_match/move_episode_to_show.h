@@ -49,13 +49,15 @@ bool isSameDevice(const QString& a, const QString& b);
 // missing, either place is outside the library folders (`guard`, when active),
 // the file is already there, anything holds the target name, or the target is
 // on another file system. Never replaces a file. The move is journalled before
-// the disk step; right after it the Track Record entry (with the row's earlier
-// identity and the folders made) is written in one transaction with the row's
-// new path, name and identity and the journal's closing. Subtitle and other
-// sidecars follow the video. When that transaction fails the file goes back
-// (nothing moved, the failure in `message`); only a file that cannot go back
-// stays moved, its row's path following it under the old show. Blocking (disk
-// and database): worker thread.
+// the disk step; right after it `followRename` moves the subtitle and
+// other sidecars along and writes, in one transaction, the Track Record
+// entries (the file's with the row's earlier identity and the folders made),
+// the row's new path, name and identity and the journal's closing, then the
+// audit line ("type" "episode", "toShow"). When that transaction fails the
+// files go back (nothing moved, the failure in `message`); only a file that
+// cannot go back stays moved, its row's path following it under the old show
+// and its steps left for the next start to record. Blocking (disk and
+// database): worker thread.
 MoveToShowOutcome moveEpisodeToShow(LibraryDatabase& database, qint64 episodeId, const MoveToShowTarget& target,
                                     const PathAccessGuard* guard, const Clock& clock = SystemClock::instance());
 

@@ -1,7 +1,7 @@
 #include "app/yard/follow/match_checker_rename.h"
 
+#include "app/file_changes/follow/follow_rename.h"
 #include "app/file_changes/journalled/journalled_file_op.h"
-#include "app/yard/follow/follow_rename.h"
 
 namespace vlx {
 
@@ -18,7 +18,7 @@ match_audit::FileRenameOutcome renameMatchCheckerFile(LibraryDatabase& database,
         case RenameOutcome::Done: break;
     }
     const FollowRenameResult followed =
-        followTakenRename(change, database, QStringLiteral("rename"), oldPath, source, newPath);
+        followRename(change, database, QStringLiteral("rename"), oldPath, source, newPath);
     return {FileRenameStatus::renamed, {}, followed.trackRecordWritten};
 }
 

@@ -98,7 +98,7 @@ PipelineStepResult renameForPipeline(LibraryDatabase& database, const QString& c
         return PipelineStepResult::failed(QStringLiteral("Target file already exists: ") + target);
     if (renamed.outcome != RenameOutcome::Done)
         return PipelineStepResult::failed(QStringLiteral("Filesystem rename failed: ") + renamed.message);
-    const SidecarResult sidecars = change.moveSidecars(currentPath, target, entryDetails(target));
+    const SidecarResult sidecars = change.renameSidecars(currentPath, target, entryDetails(target));
     for (const SidecarLeft& left : sidecars.left)
         qWarning().noquote() << QStringLiteral("Pipeline: sidecars of %1: %2").arg(currentPath, left.message);
     reservation->release();

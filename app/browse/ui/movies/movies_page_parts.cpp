@@ -412,9 +412,15 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
         }
         if (page != nullptr) {
             const PageTools tools = toolsOf(*page, *shared);
-            QList<QWidget*> actions{new FileActionBar(movieFileActionTarget(movie, title),
-                                                      fileActionCallbacksOn(*page, movie, title, *shared),
-                                                      *tools.dispatcher)};
+            FileActionCallbacks callbacks = fileActionCallbacksOn(*page, movie, title, *shared);
+            if (shared->sendOneFileToYard) {
+                callbacks.onRename = [held = QPointer<FilmDetailsPage>(details), path = movie.filePath, title,
+                                      send = shared->sendOneFileToYard] {
+                    if (held) send(held, path, title);
+                };
+            }
+            QList<QWidget*> actions{
+                new FileActionBar(movieFileActionTarget(movie, title), std::move(callbacks), *tools.dispatcher)};
             if (QPushButton* name = filmNameButton(*page, movie, *shared)) actions << name;
             details->setActions(actions);
         }

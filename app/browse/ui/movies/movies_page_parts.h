@@ -57,6 +57,10 @@ struct MoviesPartsServices {
     std::function<void(QWidget* view, const FileActionTarget& target)> detectAdBreaks = {};
     std::function<void(QWidget* view, const FileActionTarget& target)> openTracks = {};
     std::function<void(QWidget* view, const FileActionTarget& target)> openSubtitleGeneration = {};
+    // Sends the one file of the details page to the Switching Yard, telling
+    // whether it came in under its shown name; none: the details' "Rename"
+    // sends it as the menus do.
+    std::function<void(QWidget* page, const QString& path, const QString& shownName)> sendOneFileToYard = {};
 };
 
 // The Movies page's parts as this build draws them: the actions of the list

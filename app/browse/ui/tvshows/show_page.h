@@ -72,6 +72,10 @@ struct ShowPageServices {
     std::function<void(QWidget* page, std::vector<FixMatchRequest> requests, RefreshFixRequest refresh,
                        std::function<void(std::vector<FixMatchRequest> remaining)> done)>
         fixInTurn = {};
+    // Sends the one file of the episode details to the Switching Yard,
+    // telling whether it came in under its shown name; none: the details'
+    // "Rename" sends it as the episode's menu does.
+    std::function<void(QWidget* page, const QString& path, const QString& shownName)> sendOneFileToYard = {};
 };
 
 // Everything the show page shows, worked out by the TV Shows page from its

@@ -149,7 +149,7 @@ ShowPageParts createShowPageParts(QWidget* parent, TvShowsPageState& state, Show
     EpisodeDetailsPanel* details = parts.details;
     QPointer<TvShowsPageState> held(&state);
 
-    const auto refresh = [page, details, held] {
+    const auto refresh = [page, details, held, sendOne = services.sendOneFileToYard] {
         if (!held) return;
         switch (held->currentView()) {
             case TvPageView::list:
@@ -163,6 +163,12 @@ ShowPageParts createShowPageParts(QWidget* parent, TvShowsPageState& state, Show
                     const QString title = episodeTitle(*episode);
                     const FileActionTarget target = episodeFileActionTarget(*episode, title);
                     FileActionCallbacks callbacks = page->callbacksFor(*episode, title);
+                    if (sendOne) {
+                        callbacks.onRename = [held = QPointer<EpisodeDetailsPanel>(details), sendOne,
+                                              path = episode->filePath, title] {
+                            if (held) sendOne(held, path, title);
+                        };
+                    }
                     // Background work updates the row often; made again, the bar would drop the keyboard.
                     auto* shown = qobject_cast<FileActionBar*>(details->extra());
                     if (shown == nullptr || !shown->refreshFor(target, callbacks))

@@ -326,7 +326,7 @@ void PatternAssistDialog::settingsRead(bool online, const std::optional<AgentAiS
         column->addWidget(endpoint);
     } else {
         auto* link = new QLabel(QStringLiteral(
-            "<a href=\"settings\">Set an LLM endpoint in Settings &gt; AI &amp; content analysis to enable "
+            "<a href=\"settings\">Set an LLM endpoint in Settings → Pattern Assist to enable "
             "cloud-enhanced suggestions. The built-in offline prediction engine works without any network.</a>"));
         link->setObjectName(QStringLiteral("assist-settings-link"));
         link->setWordWrap(true);

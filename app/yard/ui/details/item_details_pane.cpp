@@ -189,13 +189,14 @@ QWidget* ItemDetailsPane::makeMultiView() {
     connect(removeSelected_, &QPushButton::clicked, this, [this] {
         if (actions_.removeSelected) actions_.removeSelected();
     });
-    QPushButton* customRename = secondaryButton(QStringLiteral("Custom rename…"), view);
-    customRename->setObjectName(QStringLiteral("details-custom-rename-selection"));
-    customRename->setVisible(static_cast<bool>(actions_.customRename));
-    connect(customRename, &QPushButton::clicked, this, [this] {
+    customRenameSelected_ = secondaryButton({}, view);
+    customRenameSelected_->setObjectName(QStringLiteral("inspector-custom-rename"));
+    customRenameSelected_->setVisible(static_cast<bool>(actions_.customRename));
+    connect(customRenameSelected_, &QPushButton::clicked, this, [this] {
         if (actions_.customRename) actions_.customRename();
     });
-    for (QPushButton* button : {static_cast<QPushButton*>(markReady_), rescanAll, customRename, removeSelected_})
+    for (QPushButton* button :
+         {static_cast<QPushButton*>(markReady_), rescanAll, customRenameSelected_, removeSelected_})
         column->addWidget(button, 0, Qt::AlignHCenter);
     column->addStretch(1);
     return view;
@@ -253,6 +254,7 @@ void ItemDetailsPane::showMulti() {
     markReady_->setText(QStringLiteral("Mark selected as ready (%1)").arg(summary.approvable));
     markReady_->setVisible(summary.approvable > 0);
     removeSelected_->setText(QStringLiteral("Remove from Switching Yard (%1)").arg(summary.selected));
+    customRenameSelected_->setText(QStringLiteral("Custom rename (%1)…").arg(summary.selected));
     pages_->setCurrentWidget(multi_);
 }
 

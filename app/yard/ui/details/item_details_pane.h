@@ -130,6 +130,7 @@ private:
     QLabel* multiTitle_;
     QPushButton* markReady_;
     QPushButton* removeSelected_;
+    QPushButton* customRenameSelected_;
 };
 
 }  // namespace vlx

@@ -1,4 +1,4 @@
-#include "app/yard/follow/follow_rename.h"
+#include "app/file_changes/follow/follow_rename.h"
 
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
@@ -43,31 +43,37 @@ void followSubtitleLinks(LibraryDatabase& database, const QString& oldPath, cons
     }
 }
 
-// One transaction: the library rows and subtitle links follow the moved
-// sidecars (and the file, when its step is in `change`), the file's entry and
-// the sidecars' entries are written with one time, and the steps close. When
-// it fails the steps stay open for the next start, and the links follow on
-// their own.
-bool writeTrackRecord(LibraryDatabase& database, JournalledFileOp& change, const QString& changeType,
-                      const QString& oldPath, const QString& source, const QString& newPath,
-                      const QList<SidecarMove>& moved, const QDateTime& changedAt, bool fileStepTaken) {
+// One transaction: the library rows and subtitle links follow the file and
+// the moved sidecars, the file's entry and the sidecars' entries are written
+// with one time, the caller's records with them, and the steps close. When it
+// fails the steps go back when the caller asks, else they stay open for the
+// next start and the rows and links follow on their own.
+void writeTrackRecord(LibraryDatabase& database, JournalledFileOp& change, const QString& changeType,
+                      const QString& oldPath, const QString& newPath, const QList<SidecarMove>& moved,
+                      const QDateTime& changedAt, const TakenRenameRecords& records, FollowRenameResult& result) {
     // Undo moves every file of the operation back, found by their one time;
-    // the caller's operation names the change, whatever the folders say.
-    const auto fileEntryFirst = [&](DbSession&, std::vector<TrackRecordEntry>& entries) -> DbResult<void> {
-        TrackRecordEntry file = renameTrackRecordEntry(oldPath, newPath, source, changedAt, std::nullopt, std::nullopt);
-        file.changeType = changeType;
-        entries.insert(entries.begin(), std::move(file));
-        return {};
-    };
-    FileChangeRecord record{changedAt, changeType, {}};
-    if (!fileStepTaken) record.also = fileEntryFirst;
+    // the caller's operation names the change, whatever the folders say. The
+    // entries' source is the feature `change` was opened for.
+    const FileChangeRecord record{changedAt, changeType, records.also};
     const auto written = change.record(record);
-    if (written) return true;
+    result.trackRecordWritten = written.has_value();
+    if (written) return;
+    result.recordError = written.error().message;
     qWarning().noquote()
         << QStringLiteral("followRename: Track Record write failed for %1: %2").arg(oldPath, written.error().message);
-    if (fileStepTaken) followRenameInLibrary(database, oldPath, newPath);
-    followSubtitleLinks(database, oldPath, moved);
-    return false;
+    if (records.putBackWhenUnrecorded && change.putBack().outcome == RenameOutcome::Done) {
+        result.putBack = true;
+        return;
+    }
+    // What is still where it went (a put back can stop part way) has its rows follow it.
+    QList<SidecarMove> stayed;
+    for (const TakenFileStep& step : change.unrecorded()) {
+        if (step.from == oldPath) followRenameInLibrary(database, oldPath, newPath);
+        for (const SidecarMove& move : moved) {
+            if (move.from == step.from && move.to == step.to) stayed << move;
+        }
+    }
+    followSubtitleLinks(database, oldPath, stayed);
 }
 
 void writeAuditLine(LibraryDatabase& database, const Clock& clock, const QString& changeType, const QString& oldPath,
@@ -86,31 +92,18 @@ void writeAuditLine(LibraryDatabase& database, const Clock& clock, const QString
     }
 }
 
-FollowRenameResult followIn(JournalledFileOp& change, LibraryDatabase& database, const QString& changeType,
-                            const QString& oldPath, const QString& source, const QString& newPath,
-                            const nlohmann::ordered_json& extraAuditDetails, const Clock& clock, bool fileStepTaken) {
-    const QList<SidecarMove> moved = moveSidecars(change, oldPath, newPath);
-    FollowRenameResult result;
-    result.trackRecordWritten =
-        writeTrackRecord(database, change, changeType, oldPath, source, newPath, moved, clock.now(), fileStepTaken);
-    writeAuditLine(database, clock, changeType, oldPath, source, newPath, moved.size(), extraAuditDetails);
-    return result;
-}
-
 }  // namespace
 
-FollowRenameResult followRename(LibraryDatabase& database, const QString& changeType, const QString& oldPath,
-                                const QString& source, const QString& newPath,
-                                const nlohmann::ordered_json& extraAuditDetails, const Clock& clock) {
-    JournalledFileOp change(database, FileChangeOrigin{source, std::nullopt, std::nullopt});
-    return followIn(change, database, changeType, oldPath, source, newPath, extraAuditDetails, clock, false);
-}
-
-FollowRenameResult followTakenRename(JournalledFileOp& change, LibraryDatabase& database, const QString& changeType,
-                                     const QString& oldPath, const QString& source, const QString& newPath,
-                                     const nlohmann::ordered_json& extraAuditDetails, const Clock& clock) {
-    return followIn(change, database, changeType, oldPath, source, newPath, extraAuditDetails,
-                    clock, true);
+FollowRenameResult followRename(JournalledFileOp& change, LibraryDatabase& database, const QString& changeType,
+                                const QString& oldPath, const QString& source, const QString& newPath,
+                                const nlohmann::ordered_json& extraAuditDetails, const TakenRenameRecords& records,
+                                const Clock& clock) {
+    const QList<SidecarMove> moved = moveSidecars(change, oldPath, newPath);
+    FollowRenameResult result;
+    writeTrackRecord(database, change, changeType, oldPath, newPath, moved, clock.now(), records, result);
+    if (!result.putBack)
+        writeAuditLine(database, clock, changeType, oldPath, source, newPath, moved.size(), extraAuditDetails);
+    return result;
 }
 
 }  // namespace vlx
