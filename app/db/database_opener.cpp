@@ -20,7 +20,6 @@ std::shared_ptr<DatabaseClient> openDatabaseConnection(DatabaseOpenConfig config
             return openLibraryFile(path, databaseKeyHex(*key), shared->upgrade);
         });
         worker->start();
-        setDatabaseWorkerHandle(worker);
         return worker;
     });
 }

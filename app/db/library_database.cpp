@@ -15,7 +15,6 @@ namespace {
 
 std::mutex processWideMutex;
 std::shared_ptr<LibraryDatabase> currentInstance;
-std::shared_ptr<DatabaseWorker> workerHandle;
 
 }  // namespace
 
@@ -117,16 +116,6 @@ void setCurrentDatabase(std::shared_ptr<LibraryDatabase> database) {
     currentInstance = std::move(database);
 }
 
-std::shared_ptr<DatabaseWorker> databaseWorkerHandle() {
-    std::lock_guard lock(processWideMutex);
-    return workerHandle;
-}
-
-void setDatabaseWorkerHandle(std::shared_ptr<DatabaseWorker> worker) {
-    std::lock_guard lock(processWideMutex);
-    workerHandle = std::move(worker);
-}
-
 std::shared_ptr<LibraryDatabase> connectToDatabaseWorker(const std::shared_ptr<DatabaseWorker>& handle) {
     return std::make_shared<LibraryDatabase>(std::make_shared<DatabaseClient>(handle));
 }
@@ -137,10 +126,6 @@ DbResult<void> closeLibraryDatabase(const std::shared_ptr<LibraryDatabase>& data
     // still run queued work while they are torn down.
     const std::shared_ptr<DatabaseWorker> worker = database->client()->worker();
     if (!worker || !database->client()->ownsWorker()) return {};
-    {
-        std::lock_guard lock(processWideMutex);
-        if (workerHandle == worker) workerHandle.reset();
-    }
     worker->shutdown();
     if (!worker->wait(QDeadlineTimer(limit))) {
         return dbFailure(

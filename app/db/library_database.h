@@ -130,16 +130,13 @@ private:
 // Process-wide references; set and read by start-up and close on the UI thread.
 std::shared_ptr<LibraryDatabase> currentDatabase();
 void setCurrentDatabase(std::shared_ptr<LibraryDatabase> database);
-std::shared_ptr<DatabaseWorker> databaseWorkerHandle();
-void setDatabaseWorkerHandle(std::shared_ptr<DatabaseWorker> worker);
 
 // A new client of the running worker, with its own change feed.
 std::shared_ptr<LibraryDatabase> connectToDatabaseWorker(const std::shared_ptr<DatabaseWorker>& handle);
 
 // Closes `database`. When its client started the worker, the worker is shut
-// down too (after the work already queued) and the process-wide handle cleared
-// if it names that worker; this waits up to `limit` for the worker to end and
-// reports a TimedOut error when it did not. A client that joined another's
+// down too (after the work already queued); this waits up to `limit` for the
+// worker to end and reports a TimedOut error when it did not. A client that joined another's
 // worker leaves it running.
 DbResult<void> closeLibraryDatabase(const std::shared_ptr<LibraryDatabase>& database,
                                     std::chrono::milliseconds limit = kDatabaseCloseLimit);
@@ -232,9 +229,7 @@ template <class F>
 auto runOnDatabaseWorker(F callback, const std::shared_ptr<LibraryDatabase>& database)
     -> QFuture<std::invoke_result_t<F&, LibraryDatabase&>> {
     using R = std::invoke_result_t<F&, LibraryDatabase&>;
-    // The library's own worker, not the process-wide handle: that names the
-    // worker started last, which may be another library's, or one whose
-    // clients all let go without closing it, and its rows are not this one's.
+    // The library's own worker, never one another library started.
     const std::shared_ptr<DatabaseClient>& client = database->client();
     const std::shared_ptr<DatabaseWorker> handle = client->isClosed() ? nullptr : client->worker();
     if (!handle) return QtFuture::makeReadyFuture(callback(*database));

@@ -73,9 +73,8 @@ TEST(LibraryExportText, AListOfManyBatchesKeepsTheRowsOrder) {
         auto episodes = session.select<LibraryEpisodes>("SELECT * FROM library_episodes");
         if (!episodes) return tl::make_unexpected(episodes.error());
         for (const LibraryEpisode& episode : *episodes) {
-            nlohmann::ordered_json entry = libraryEpisodeExportJson(episode);
-            entry["id"] = episode.id;
-            expected += (expected.empty() ? "\"libraryEpisodes\":[" : ",") + entry.dump();
+            expected += expected.empty() ? "\"libraryEpisodes\":[" : ",";
+            appendLibraryEpisodeExportText(expected, episode);
         }
         expected += "],\"libraryMovies\":";
         return writeLibraryExport(session, kKeptDocumentAt, [&](std::string_view part) { text += part; });

@@ -127,9 +127,9 @@ protected:
     std::vector<std::string> episodeDump() {
         std::vector<std::string> dump;
         for (const LibraryEpisode& row : episodes()) {
-            nlohmann::ordered_json json = libraryEpisodeExportJson(row);
-            json["id"] = row.id;
-            dump.push_back(json.dump());
+            std::string text;
+            appendLibraryEpisodeExportText(text, row);
+            dump.push_back(std::move(text));
         }
         return dump;
     }

@@ -34,7 +34,6 @@ protected:
     void TearDown() override {
         if (auto current = currentDatabase()) (void)closeLibraryDatabase(current);
         setCurrentDatabase(nullptr);
-        setDatabaseWorkerHandle(nullptr);
     }
 
     QString databaseFile() const { return dir.filePath(QStringLiteral("velmora.sqlite")); }
@@ -70,12 +69,12 @@ protected:
 TEST_F(DatabaseWorkerTest, NothingTouchesTheFileBeforeTheFirstStatement) {
     auto database = openCurrent();
     EXPECT_FALSE(QFileInfo::exists(databaseFile()));
-    EXPECT_EQ(databaseWorkerHandle(), nullptr);
+    EXPECT_EQ(database->client()->worker(), nullptr);
 
     auto count = database->run(countItems);
     ASSERT_TRUE(count.has_value()) << count.error().message.toStdString();
     EXPECT_EQ(*count, 0);
-    EXPECT_NE(databaseWorkerHandle(), nullptr);
+    EXPECT_NE(database->client()->worker(), nullptr);
 
     auto direct = test::openKeyed(databaseFile(), test::testKeyHex());
     EXPECT_EQ(test::queryInt(*direct, "PRAGMA user_version"), kSchemaVersion);
@@ -188,7 +187,7 @@ TEST_F(DatabaseWorkerTest, AFailingCallbackStillClosesItsOwnClient) {
 TEST_F(DatabaseWorkerTest, ClosingTheCurrentDatabaseEndsTheWorkerOthersDoNot) {
     auto database = openCurrent();
     ASSERT_TRUE(database->run(countItems));
-    auto worker = databaseWorkerHandle();
+    auto worker = database->client()->worker();
 
     auto other = connectToDatabaseWorker(worker);
     ASSERT_TRUE(closeLibraryDatabase(other).has_value());
@@ -200,7 +199,6 @@ TEST_F(DatabaseWorkerTest, ClosingTheCurrentDatabaseEndsTheWorkerOthersDoNot) {
     ASSERT_TRUE(closeLibraryDatabase(database).has_value());
     EXPECT_EQ(closed.count(), 1);
     EXPECT_TRUE(worker->isFinished());
-    EXPECT_EQ(databaseWorkerHandle(), nullptr);
     EXPECT_EQ(database->run(countItems).error().kind, DbError::Kind::Closed);
     // With no worker, one-off work runs at once on the calling thread.
     auto inline_ = runOnDatabaseWorker([](LibraryDatabase&) { return QThread::currentThread(); }, database);
@@ -211,7 +209,7 @@ TEST_F(DatabaseWorkerTest, ADatabaseThatIsNotTheCurrentOneStillEndsTheWorkerItSt
     auto database = openCurrent();
     setCurrentDatabase(nullptr);
     ASSERT_TRUE(database->run(countItems));
-    auto worker = databaseWorkerHandle();
+    auto worker = database->client()->worker();
     ASSERT_NE(worker, nullptr);
     // Work queued just before the close still runs on the worker, not later
     // on a thread nobody waits for.
@@ -224,7 +222,6 @@ TEST_F(DatabaseWorkerTest, ADatabaseThatIsNotTheCurrentOneStillEndsTheWorkerItSt
     ASSERT_TRUE(closeLibraryDatabase(database).has_value());
     EXPECT_TRUE(queued.isFinished());
     EXPECT_TRUE(worker->isFinished());
-    EXPECT_EQ(databaseWorkerHandle(), nullptr);
 }
 
 // State a job leaves on the worker's thread that the thread frees only as it
@@ -340,7 +337,7 @@ TEST_F(DatabaseWorkerTest, ACurrentFileGetsNoIndexWorkButAMissingKeyStopsTheOpen
 TEST_F(DatabaseWorkerTest, AnInstanceClosedWhileItsWorkerStartsRelaysNoNotices) {
     auto database = openCurrent();
     ASSERT_TRUE(database->run(countItems));
-    const std::shared_ptr<DatabaseWorker> worker = databaseWorkerHandle();
+    const std::shared_ptr<DatabaseWorker> worker = database->client()->worker();
     auto relayedAfterClose = std::make_shared<std::atomic<int>>(0);
     std::vector<std::shared_ptr<LibraryDatabase>> closedInstances;
     for (int round = 0; round < 2000; ++round) {

@@ -1,9 +1,12 @@
 // The big lists' entries written straight as text are the text the JSON
-// library writes of the same export objects, byte for byte.
+// library writes of the objects they parse to, byte for byte, and the
+// restore reads them back as the rows they came from.
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_media_items.h"
 #include "app/db/tables/library_movies.h"
+#include "app/db/tables/library_rows_export_stream.h"
 #include "tests/db/db_test_support.h"
+#include "tests/db/library_export_objects.h"
 #include "tests/db/library_table_fixture.h"
 
 #include <nlohmann/json.hpp>
@@ -26,15 +29,24 @@ std::string writtenText(void (*append)(std::string&, const Row&), const Row& row
     return text;
 }
 
+// What the JSON library writes of the object `append` wrote.
 template <class Row>
-std::string libraryText(nlohmann::ordered_json (*exportJson)(const Row&), const Row& row) {
-    nlohmann::ordered_json json = exportJson(row);
-    json["id"] = row.id;
-    return "[" + json.dump();
+std::string libraryText(void (*append)(std::string&, const Row&), const Row& row) {
+    return "[" + writtenExportObject(append, row).dump();
 }
 
 std::string episodeText(const LibraryEpisode& episode) {
-    return libraryText(libraryEpisodeExportJson, episode);
+    return libraryText(appendLibraryEpisodeExportText, episode);
+}
+
+// The row as the restore reads it back, with the id it was written with.
+template <class Table>
+std::string restoredText(ExportMemberStream<typename Table::Row> stream,
+                         void (*append)(std::string&, const typename Table::Row&), const typename Table::Row& row) {
+    auto restored = readThroughExportStream(std::move(stream), writtenExportObject(append, row));
+    if (!restored) return restored.error().toStdString();
+    restored->id = row.id;
+    return modelText<Table>(*restored);
 }
 
 TEST(ExportText, TextsNumbersAndTimesAreWrittenAsTheJsonLibraryWritesThem) {
@@ -115,14 +127,17 @@ TEST(ExportText, EveryMemberOfTheBigListsIsWrittenFilledOrEmpty) {
     const auto filledEpisode = VLX_TEST_FILLED(LibraryEpisode, VLX_LIBRARY_EPISODES_COLUMNS);
     EXPECT_EQ(writtenText(appendLibraryEpisodeExportText, filledEpisode), episodeText(filledEpisode));
     EXPECT_EQ(writtenText(appendLibraryMovieExportText, LibraryMovie{}),
-              libraryText(libraryMovieExportJson, LibraryMovie{}));
+              libraryText(appendLibraryMovieExportText, LibraryMovie{}));
     const auto filledMovie = VLX_TEST_FILLED(LibraryMovie, VLX_LIBRARY_MOVIES_COLUMNS);
-    EXPECT_EQ(writtenText(appendLibraryMovieExportText, filledMovie), libraryText(libraryMovieExportJson, filledMovie));
+    EXPECT_EQ(writtenText(appendLibraryMovieExportText, filledMovie),
+              libraryText(appendLibraryMovieExportText, filledMovie));
     EXPECT_EQ(writtenText(appendLibraryMediaItemExportText, LibraryMediaItem{}),
-              libraryText(libraryMediaItemExportJson, LibraryMediaItem{}));
+              libraryText(appendLibraryMediaItemExportText, LibraryMediaItem{}));
     const auto filledItem = VLX_TEST_FILLED(LibraryMediaItem, VLX_LIBRARY_MEDIA_ITEMS_COLUMNS);
     EXPECT_EQ(writtenText(appendLibraryMediaItemExportText, filledItem),
-              libraryText(libraryMediaItemExportJson, filledItem));
+              libraryText(appendLibraryMediaItemExportText, filledItem));
+    EXPECT_EQ(restoredText<LibraryMovies>(libraryMovieExportStream(), appendLibraryMovieExportText, filledMovie),
+              modelText<LibraryMovies>(filledMovie));
 }
 
 }  // namespace

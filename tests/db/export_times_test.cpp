@@ -2,7 +2,9 @@
 // them with or without one (backups written before carried none).
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_roots_ignored_files.h"
+#include "app/db/tables/library_rows_export_stream.h"
 #include "tests/db/db_test_support.h"
+#include "tests/db/library_export_objects.h"
 
 #include <nlohmann/json.hpp>
 
@@ -27,7 +29,7 @@ TEST(ExportTimes, AreWrittenAsLocalTimeWithTheOffset) {
         SCOPED_TRACE(c.text);
         LibraryEpisode episode;
         episode.addedAt = c.time.toLocalTime();
-        EXPECT_EQ(libraryEpisodeExportJson(episode)["addedAt"], c.text);
+        EXPECT_EQ(writtenExportObject(appendLibraryEpisodeExportText, episode)["addedAt"], c.text);
         LibraryRoot root;
         root.lastScan = c.time.toLocalTime();
         EXPECT_EQ(libraryRootExportJson(root)["lastScan"], c.text);
@@ -39,7 +41,8 @@ TEST(ExportTimes, AreReadWithTheirOffsetOrAsLocalTimeWithout) {
     for (const char* text : {"2026-12-16T22:15:00.000+01:00", "2026-12-16T21:15:00Z", "2026-12-16T22:15:00.000",
                              "2026-12-16T16:15:00-05:00"}) {
         SCOPED_TRACE(text);
-        auto episode = libraryEpisodeFromExportJson(
+        auto episode = readThroughExportStream(
+            libraryEpisodeExportStream(),
             {{"filePath", "/tv/a.mkv"}, {"fileName", "a.mkv"}, {"extension", ".mkv"}, {"addedAt", text}});
         ASSERT_TRUE(episode.has_value()) << episode.error().toStdString();
         EXPECT_EQ(episode->addedAt, kWinterEvening);

@@ -1,7 +1,9 @@
 // Library episodes: every column through a real file, the export form and its
 // restore, and the batch save.
 #include "app/db/tables/library_episodes.h"
+#include "app/db/tables/library_rows_export_stream.h"
 #include "tests/db/db_test_support.h"
+#include "tests/db/library_export_objects.h"
 #include "tests/db/library_table_fixture.h"
 
 namespace {
@@ -68,41 +70,65 @@ TEST_F(LibraryEpisodesTest, TheBatchSaveInsertsAndUpdatesWithoutWritingIdsBack) 
 TEST(LibraryEpisodeExport, KeepsItsMemberOrderAndRestoresEveryValue) {
     vlx::test::CentralEuropeanTime zone;
     LibraryEpisode episode = VLX_TEST_FILLED(LibraryEpisode, VLX_LIBRARY_EPISODES_COLUMNS);
-    const nlohmann::ordered_json json = libraryEpisodeExportJson(episode);
-    EXPECT_EQ(keysOf(json), (std::vector<std::string>{"filePath",         "fileName",
-                                                      "extension",        "displayPath",
-                                                      "seriesTmdbId",     "seriesTvdbId",
-                                                      "showName",         "season",
-                                                      "episode",          "episodeTitle",
-                                                      "resolution",       "fileSize",
-                                                      "fileHash",         "hasSubtitle",
-                                                      "subtitleLanguage", "subtitlePath",
-                                                      "matchStatus",      "suggestedName",
-                                                      "matchNotes",       "integrityHash",
-                                                      "integrityStatus",  "integrityCheckedAt",
-                                                      "videoCodec",       "audioCodec",
-                                                      "audioChannels",    "isHdr",
-                                                      "hdrFormat",        "bitrateKbps",
-                                                      "addedAt",          "serverSource",
-                                                      "fileIdentity",     "linkCount",
-                                                      "tracksJson",       "frameRate",
-                                                      "matchConfidence",  "matchSource",
-                                                      "integrityDetail",  "fileDataCheckedAt",
-                                                      "qualityVerdict",   "qualityScore",
-                                                      "fileCreatedAt",    "fileModifiedAt",
-                                                      "isMissing",        "removalDueAt"}));
+    const nlohmann::ordered_json json = writtenExportObject(appendLibraryEpisodeExportText, episode);
+    EXPECT_EQ(keysOf(json), (std::vector<std::string>{"filePath",
+                                                      "fileName",
+                                                      "extension",
+                                                      "displayPath",
+                                                      "seriesTmdbId",
+                                                      "seriesTvdbId",
+                                                      "showName",
+                                                      "season",
+                                                      "episode",
+                                                      "episodeTitle",
+                                                      "resolution",
+                                                      "fileSize",
+                                                      "fileHash",
+                                                      "hasSubtitle",
+                                                      "subtitleLanguage",
+                                                      "subtitlePath",
+                                                      "matchStatus",
+                                                      "suggestedName",
+                                                      "matchNotes",
+                                                      "integrityHash",
+                                                      "integrityStatus",
+                                                      "integrityCheckedAt",
+                                                      "videoCodec",
+                                                      "audioCodec",
+                                                      "audioChannels",
+                                                      "isHdr",
+                                                      "hdrFormat",
+                                                      "bitrateKbps",
+                                                      "addedAt",
+                                                      "serverSource",
+                                                      "fileIdentity",
+                                                      "linkCount",
+                                                      "tracksJson",
+                                                      "frameRate",
+                                                      "matchConfidence",
+                                                      "matchSource",
+                                                      "integrityDetail",
+                                                      "fileDataCheckedAt",
+                                                      "qualityVerdict",
+                                                      "qualityScore",
+                                                      "fileCreatedAt",
+                                                      "fileModifiedAt",
+                                                      "isMissing",
+                                                      "removalDueAt",
+                                                      "id"}));
     EXPECT_EQ(json["addedAt"], "2024-03-03T05:22:05.000+01:00");
     EXPECT_EQ(json["isMissing"], true);
 
     // Through the document's text, as a backup file carries it.
-    auto restored = libraryEpisodeFromExportJson(nlohmann::ordered_json::parse(json.dump()));
+    auto restored = readThroughExportStream(libraryEpisodeExportStream(), json);
     ASSERT_TRUE(restored.has_value()) << restored.error().toStdString();
     EXPECT_EQ(restored->id, 0);
     EXPECT_EQ(modelText<LibraryEpisodes>(*restored), modelText<LibraryEpisodes>(episode));
 }
 
 TEST(LibraryEpisodeExport, MissingOrNullMembersTakeTheRecordDefaults) {
-    auto restored = libraryEpisodeFromExportJson(
+    auto restored = readThroughExportStream(
+        libraryEpisodeExportStream(),
         nlohmann::ordered_json{{"filePath", "/tv/x.mkv"}, {"isMissing", nullptr}, {"season", nullptr}});
     ASSERT_TRUE(restored.has_value());
     EXPECT_EQ(restored->filePath, QStringLiteral("/tv/x.mkv"));
@@ -111,7 +137,8 @@ TEST(LibraryEpisodeExport, MissingOrNullMembersTakeTheRecordDefaults) {
     EXPECT_EQ(restored->matchStatus, QStringLiteral("Unknown"));
     EXPECT_EQ(restored->season, std::nullopt);
 
-    auto wrongKind = libraryEpisodeFromExportJson(nlohmann::ordered_json{{"fileSize", "large"}});
+    auto wrongKind =
+        readThroughExportStream(libraryEpisodeExportStream(), nlohmann::ordered_json{{"fileSize", "large"}});
     ASSERT_FALSE(wrongKind.has_value());
     EXPECT_EQ(wrongKind.error(),
               QStringLiteral("The library episode has a member \"fileSize\" that is not a whole number."));

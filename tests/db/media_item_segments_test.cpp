@@ -58,16 +58,8 @@ TEST_F(SegmentsTest, ANewDetectionReplacesEverySegmentOfTheFileOnly) {
     EXPECT_EQ((*segments)[0].startMs, 300000);
     EXPECT_EQ((*segments)[0].endMs, 290000);  // an end before its start is kept as it came
     EXPECT_EQ((*segments)[0].reviewStatus, QStringLiteral("pending"));
-    EXPECT_EQ(readDetectorSignals((*segments)[1].detectorSignalsJson),
-              (QStringList{QStringLiteral("black_frames"), QStringLiteral("silence")}));
+    EXPECT_EQ((*segments)[1].detectorSignalsJson, QStringLiteral(R"({"signals":["black_frames","silence"]})"));
     EXPECT_EQ(count("SELECT count(*) FROM media_item_segments WHERE file_path = ?", {other}), 1);
-}
-
-TEST(SegmentSignals, ReadAsNoneWhenTheTextIsNotOfTheirShape) {
-    for (const char* text : {"", "not json", "[\"silence\"]", "{\"signals\":\"silence\"}"}) {
-        EXPECT_TRUE(readDetectorSignals(QString::fromLatin1(text)).isEmpty()) << text;
-    }
-    EXPECT_TRUE(readDetectorSignals(std::nullopt).isEmpty());
 }
 
 }  // namespace

@@ -80,10 +80,13 @@ TEST_F(PipelineRunTables, BuiltInTemplatesOfOneNameShareTheirHistory) {
     started(0, QStringLiteral("Default Movie"), QStringLiteral("/b"));
     started(-2, QStringLiteral("Default TV"), QStringLiteral("/c"));
     started(9, QStringLiteral("Default Movie"), QStringLiteral("/d"));
-    EXPECT_EQ(valueOf(pipelineRunsOfTemplate(*session, -1, QStringLiteral("Default Movie"))).size(), 2u);
-    const auto stored = valueOf(pipelineRunsOfTemplate(*session, 9, QStringLiteral("Renamed since")));
+    const QStringList all{QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/c"), QStringLiteral("/d")};
+    EXPECT_EQ(valueOf(pipelineRunsOfTemplate(*session, -1, QStringLiteral("Default Movie"), all)).size(), 2u);
+    const auto stored = valueOf(pipelineRunsOfTemplate(*session, 9, QStringLiteral("Renamed since"), all));
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].sourcePath, QStringLiteral("/d"));
+    EXPECT_TRUE(
+        valueOf(pipelineRunsOfTemplate(*session, 9, QStringLiteral("Renamed since"), {QStringLiteral("/a")})).empty());
     EXPECT_EQ(count("SELECT COUNT(*) FROM pipeline_runs WHERE template_id IS NULL"), 3);
 }
 

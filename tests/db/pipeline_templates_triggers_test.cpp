@@ -156,7 +156,6 @@ TEST_F(PipelineTables, ATemplateTakesAtMostEightTriggers) {
     auto ninth = insertPipelineTrigger(*session, trigger(pipeline.id));
     ASSERT_FALSE(ninth.has_value());
     EXPECT_EQ(ninth.error().message, QStringLiteral("A pipeline can have at most 8 triggers."));
-    EXPECT_EQ(valueOf(pipelineTriggerRowsOf(*session, pipeline.id)).size(), 8u);
     EXPECT_EQ(valueOf(listPipelineTriggers(*session)).size(), 8u);
 }
 

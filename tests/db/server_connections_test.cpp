@@ -55,7 +55,7 @@ TEST_F(ServerConnectionsTable, TheThreeRequiredColumnsAloneTakeTheDefaults) {
 
 TEST_F(ServerConnectionsTable, ANewCertificateWaitsUntilTrustedOrBlocked) {
     const ServerConnectionRow row = connected(QStringLiteral("jellyfin"), QStringLiteral("https://jf.local"), true);
-    ASSERT_TRUE(setPinnedCertFingerprint(*session, row.id, kPinA).has_value());
+    ASSERT_TRUE(valueOf(pinCertificateOnFirstUse(*session, row.id, kPinA, QDateTime::currentDateTimeUtc())));
     ASSERT_TRUE(setPendingCertFingerprint(*session, row.id, kPinB).has_value());
     ASSERT_TRUE(valueOf(keepBlockingCertificate(*session, row.id)).stored());
     EXPECT_EQ(stored(row.id).pinnedCertSha256, kPinA);
@@ -119,7 +119,9 @@ TEST_F(ServerConnectionsTable, TheExportFormNeverCarriesTheTokenKeyOrAPendingFin
 
 TEST_F(ServerConnectionsTable, ARestoreKeepsTokensOfKnownServersAndOnlyValidPins) {
     const ServerConnectionRow known = connected(QStringLiteral("plex"), QStringLiteral("https://plex.local"));
-    ASSERT_TRUE(setPinnedCertFingerprint(*session, known.id, kPinA).has_value());
+    ServerConnectionsCompanion pin;
+    pin.pinnedCertSha256 = kPinA;
+    ASSERT_TRUE(valueOf(updateById<ServerConnections>(*session, pin, known.id)).stored());
     const Json list = Json::parse(QStringLiteral(R"([
         {"serverType": "plex", "name": "Plex again", "url": "https://plex.local", "allowSelfSignedCert": true,
          "pinnedCertSha256": "%1"},

@@ -125,8 +125,7 @@ TEST_F(AdBreakScanTest, ABlackSilentStretchReplacesEverySegmentOfTheFile) {
     EXPECT_NEAR(static_cast<double>(adBreak.startMs), 3000.0, 300.0);
     EXPECT_NEAR(static_cast<double>(adBreak.endMs), 5000.0, 300.0);
     EXPECT_DOUBLE_EQ(adBreak.confidence, 0.82);
-    EXPECT_EQ(readDetectorSignals(adBreak.detectorSignalsJson),
-              (QStringList{QStringLiteral("black_frames"), QStringLiteral("silence")}));
+    EXPECT_EQ(adBreak.detectorSignalsJson, QStringLiteral(R"({"signals":["black_frames","silence"]})"));
     EXPECT_EQ(adBreak.reviewStatus, QStringLiteral("pending"));
 }
 

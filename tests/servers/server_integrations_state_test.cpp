@@ -2,8 +2,10 @@
 // with fake Jellyfin peers on 127.0.0.1: the live list, adding, rescans one
 // after another, certificate decisions and removal.
 
-#include "app/servers/media_server_health.h"
 #include "app/servers/server_integrations_state.h"
+#include "app/db/tables/server_connections.h"
+#include "app/db/tables/table_helpers.h"
+#include "app/servers/media_server_health.h"
 #include "tests/servers/saved_servers_fixture.h"
 
 #include <QCoreApplication>
@@ -130,7 +132,11 @@ TEST_F(ServerIntegrationsStateTest, CertificateDecisionsAndRemovalChangeTheLiveL
     const QString offered(64, QLatin1Char('b'));
     ASSERT_TRUE(database->run([&](DbSession& session) -> DbResult<bool> {
         for (const qint64 id : {first, second}) {
-            if (auto pin = setPinnedCertFingerprint(session, id, pinned); !pin) return tl::unexpected(pin.error());
+            ServerConnectionsCompanion pin;
+            pin.pinnedCertSha256 = pinned;
+            if (auto stored = updateById<ServerConnections>(session, pin, id); !stored) {
+                return tl::unexpected(stored.error());
+            }
             if (auto pending = setPendingCertFingerprint(session, id, offered); !pending) {
                 return tl::unexpected(pending.error());
             }

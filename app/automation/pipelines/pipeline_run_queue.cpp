@@ -33,11 +33,6 @@ bool isFinished(RunQueueStatus status) {
     return status != RunQueueStatus::Pending && status != RunQueueStatus::Running;
 }
 
-Json decodedStatuses(const PipelineRun& run) {
-    const Json list = Json::parse(run.stepStatusesJson.toStdString(), nullptr, false);
-    return list.is_array() ? list : Json::array();
-}
-
 }  // namespace
 
 bool belongsToManualRun(const RunQueueItem& item) {
@@ -472,32 +467,25 @@ bool PipelineRunQueue::waitUntilIdle(std::chrono::milliseconds limit) const {
 
 QStringList PipelineRunQueue::stepNotes(const PipelineRun& run) {
     QStringList notes;
-    for (const Json& entry : decodedStatuses(run)) {
-        if (!entry.is_object() || !entry.contains("note") || !entry["note"].is_string()) continue;
-        const QString note = QString::fromStdString(entry["note"].get<std::string>());
-        if (!note.isEmpty()) notes << note;
+    for (const PipelineStepStatus& step : readStepStatuses(run.stepStatusesJson)) {
+        if (step.note && !step.note->isEmpty()) notes << *step.note;
     }
     return notes;
 }
 
 std::vector<std::pair<int, QString>> PipelineRunQueue::handledSteps(const PipelineRun& run) {
-    std::vector<std::pair<int, QString>> steps;
-    const Json list = decodedStatuses(run);
-    for (std::size_t j = 0; j < list.size(); ++j) {
-        const Json& entry = list[j];
-        if (!entry.is_object() || entry.value("status", std::string()) != "failed" ||
-            !entry.contains("fallbackSteps") || !entry["fallbackSteps"].is_array())
-            continue;
-        steps.emplace_back(static_cast<int>(j), QString::fromStdString(entry.value("kind", std::string())));
+    std::vector<std::pair<int, QString>> handled;
+    const std::vector<PipelineStepStatus> steps = readStepStatuses(run.stepStatusesJson);
+    for (std::size_t j = 0; j < steps.size(); ++j) {
+        if (steps[j].status == QLatin1StringView("failed") && !steps[j].fallbackSteps.empty()) {
+            handled.emplace_back(static_cast<int>(j), steps[j].kind);
+        }
     }
-    if (steps.empty() && run.failedStepIndex) {
+    if (handled.empty() && run.failedStepIndex) {
         const auto k = static_cast<std::size_t>(*run.failedStepIndex);
-        const QString kind = k < list.size() && list[k].is_object()
-                                 ? QString::fromStdString(list[k].value("kind", std::string()))
-                                 : QString();
-        steps.emplace_back(static_cast<int>(k), kind);
+        handled.emplace_back(static_cast<int>(k), k < steps.size() ? steps[k].kind : QString());
     }
-    return steps;
+    return handled;
 }
 
 }  // namespace vlx

@@ -4,6 +4,7 @@
 #include "app/db/library_database.h"
 #include "app/db/result_row.h"
 #include "app/db/tables/library_roots_ignored_files.h"
+#include "app/db/tables/pipeline_runs_pending_items.h"
 #include "app/db/tables/table_helpers.h"
 
 #include <QDir>
@@ -16,8 +17,6 @@
 
 namespace vlx {
 namespace {
-
-constexpr int kRunLookupChunk = 200;
 
 // Paths on this system keep their letter case: two spellings are two files.
 QString comparisonForm(const QString& path) {
@@ -88,38 +87,19 @@ DbResult<bool> holdsIndexedFile(DbSession& session, const char* table, const QSt
 
 Result<QSet<QString>> alreadyRunPaths(LibraryDatabase& database, const PipelineTemplateRef& pipeline,
                                       const QStringList& paths) {
-    QSet<QString> ran;
     QStringList forms;
     for (const QString& path : paths) forms << comparisonForm(path);
     forms.removeDuplicates();
-    for (qsizetype start = 0; start < forms.size(); start += kRunLookupChunk) {
-        const QStringList chunk = forms.mid(start, kRunLookupChunk);
-        QByteArray marks;
-        for (qsizetype i = 0; i < chunk.size(); ++i) marks += i == 0 ? "?" : ",?";
-        QByteArray sql = "SELECT source_path, current_path FROM pipeline_runs WHERE ";
-        SqlParams params;
-        if (pipeline.id >= 1) {
-            sql += "template_id = ?";
-            params.push_back(pipeline.id);
-        } else {
-            sql += "template_id IS NULL AND template_name_snapshot = ?";
-            params.push_back(pipeline.name);
+    auto runs = database.run(
+        [&](DbSession& session) { return pipelineRunsOfTemplate(session, pipeline.id, pipeline.name, forms); });
+    if (!runs) return tl::make_unexpected(runs.error().message);
+    const QSet<QString> wanted(forms.begin(), forms.end());
+    QSet<QString> ran;
+    for (const PipelineRun& run : *runs) {
+        for (const QString& path : {run.sourcePath, run.currentPath}) {
+            const QString form = comparisonForm(path);
+            if (wanted.contains(form)) ran.insert(form);
         }
-        sql += " AND (source_path IN (" + marks + ") OR current_path IN (" + marks + "))";
-        for (int twice = 0; twice < 2; ++twice) {
-            for (const QString& form : chunk) params.push_back(form);
-        }
-        const QSet<QString> wanted(chunk.begin(), chunk.end());
-        auto read = database.run([&](DbSession& session) {
-            return session.query(sql, params, [&](const ResultRow& row) {
-                for (int column : {0, 1}) {
-                    const QString form = comparisonForm(row.text(column));
-                    if (wanted.contains(form)) ran.insert(form);
-                }
-                return true;
-            });
-        });
-        if (!read) return tl::make_unexpected(read.error().message);
     }
     return ran;
 }

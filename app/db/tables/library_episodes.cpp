@@ -118,20 +118,8 @@ DbResult<void> saveLibraryEpisodes(LibraryDatabase& database, const std::vector<
     return database.run([episodes](DbSession& session) { return saveLibraryEpisodes(session, episodes); });
 }
 
-nlohmann::ordered_json libraryEpisodeExportJson(const LibraryEpisode& episode) {
-    return exportObject(episode, kEpisodeExportMembers);
-}
-
 void appendLibraryEpisodeExportText(std::string& out, const LibraryEpisode& episode) {
     appendExportObjectText(out, episode, kEpisodeExportMembers, episode.id);
-}
-
-Result<LibraryEpisode> libraryEpisodeFromExportJson(const nlohmann::ordered_json& json) {
-    ExportReader reader(json, QStringLiteral("library episode"));
-    LibraryEpisode episode;
-    readExportObject(reader, episode, kEpisodeExportMembers);
-    episode.id = 0;
-    return restoredRecord(reader, std::move(episode));
 }
 
 ExportMemberStream<LibraryEpisode> libraryEpisodeExportStream() {

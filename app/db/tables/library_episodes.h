@@ -89,15 +89,10 @@ DbResult<void> saveLibraryEpisodes(LibraryDatabase& database, const std::vector<
 // the same way, for writes that queue many new rows.
 DbResult<EncodedNewRow> encodeNewRow(const LibraryEpisode& episode);
 
-// The object of "libraryEpisodes" in the library export: every column but the
-// id, in the export's own member order, date-times as local ISO-8601 texts.
-nlohmann::ordered_json libraryEpisodeExportJson(const LibraryEpisode& episode);
-// The same object with the row id as a last member "id", appended to `out`
-// as the compact JSON text the object's dump() gives.
+// The object of "libraryEpisodes" in the library export, appended to `out` as
+// compact JSON text: every column in the export's own member order, date-times
+// as local ISO-8601 texts, then the row id as a last member "id". Its text is
+// the one the JSON library writes of the same object.
 void appendLibraryEpisodeExportText(std::string& out, const LibraryEpisode& episode);
-// A new record (id 0) from such an object: a missing member (or a null one of
-// a column that cannot be null) keeps the new record's default. Fails with a
-// sentence when a member is of the wrong kind.
-Result<LibraryEpisode> libraryEpisodeFromExportJson(const nlohmann::ordered_json& json);
 
 }  // namespace vlx

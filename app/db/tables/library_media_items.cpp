@@ -64,10 +64,6 @@ DbResult<SaveOutcome> saveLibraryMediaItem(LibraryDatabase& database, LibraryMed
                         [](DbSession& session, LibraryMediaItem& copy) { return saveLibraryMediaItem(session, copy); });
 }
 
-nlohmann::ordered_json libraryMediaItemExportJson(const LibraryMediaItem& item) {
-    return exportObject(item, kMediaItemExportMembers);
-}
-
 void appendLibraryMediaItemExportText(std::string& out, const LibraryMediaItem& item) {
     appendExportObjectText(out, item, kMediaItemExportMembers, item.id);
 }

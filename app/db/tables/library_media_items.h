@@ -56,11 +56,10 @@ DbResult<SaveOutcome> saveLibraryMediaItem(LibraryDatabase& database, LibraryMed
 // the same way, for writes that queue many new rows.
 DbResult<EncodedNewRow> encodeNewRow(const LibraryMediaItem& item);
 
-// The object of "libraryMediaItems" in the library export: every column but
-// the id, date-times as local ISO-8601 texts.
-nlohmann::ordered_json libraryMediaItemExportJson(const LibraryMediaItem& item);
-// The same object with the row id as a last member "id", appended to `out`
-// as the compact JSON text the object's dump() gives.
+// The object of "libraryMediaItems" in the library export, appended to `out`
+// as compact JSON text: every column, date-times as local ISO-8601 texts, then
+// the row id as a last member "id". Its text is the one the JSON library
+// writes of the same object.
 void appendLibraryMediaItemExportText(std::string& out, const LibraryMediaItem& item);
 // A new record (id 0) from such an object, read leniently: a member of the
 // wrong kind reads as missing, texts lose invisible characters and are cut to

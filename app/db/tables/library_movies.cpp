@@ -104,20 +104,8 @@ DbResult<SaveOutcome> saveLibraryMovie(LibraryDatabase& database, LibraryMovie& 
                         [](DbSession& session, LibraryMovie& copy) { return saveLibraryMovie(session, copy); });
 }
 
-nlohmann::ordered_json libraryMovieExportJson(const LibraryMovie& movie) {
-    return exportObject(movie, kMovieExportMembers);
-}
-
 void appendLibraryMovieExportText(std::string& out, const LibraryMovie& movie) {
     appendExportObjectText(out, movie, kMovieExportMembers, movie.id);
-}
-
-Result<LibraryMovie> libraryMovieFromExportJson(const nlohmann::ordered_json& json) {
-    ExportReader reader(json, QStringLiteral("library film"));
-    LibraryMovie movie;
-    readExportObject(reader, movie, kMovieExportMembers);
-    movie.id = 0;
-    return restoredRecord(reader, std::move(movie));
 }
 
 ExportMemberStream<LibraryMovie> libraryMovieExportStream() {

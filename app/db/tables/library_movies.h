@@ -88,15 +88,10 @@ DbResult<SaveOutcome> saveLibraryMovie(LibraryDatabase& database, LibraryMovie& 
 // the same way, for writes that queue many new rows.
 DbResult<EncodedNewRow> encodeNewRow(const LibraryMovie& movie);
 
-// The object of "libraryMovies" in the library export: every column but the
-// id, in the export's own member order, date-times as local ISO-8601 texts.
-nlohmann::ordered_json libraryMovieExportJson(const LibraryMovie& movie);
-// The same object with the row id as a last member "id", appended to `out`
-// as the compact JSON text the object's dump() gives.
+// The object of "libraryMovies" in the library export, appended to `out` as
+// compact JSON text: every column in the export's own member order, date-times
+// as local ISO-8601 texts, then the row id as a last member "id". Its text is
+// the one the JSON library writes of the same object.
 void appendLibraryMovieExportText(std::string& out, const LibraryMovie& movie);
-// A new record (id 0) from such an object: a missing member (or a null one of
-// a column that cannot be null) keeps the new record's default. Fails with a
-// sentence when a member is of the wrong kind.
-Result<LibraryMovie> libraryMovieFromExportJson(const nlohmann::ordered_json& json);
 
 }  // namespace vlx

@@ -57,17 +57,4 @@ QString detectorSignalsJson(const QStringList& signalNames) {
     return QString::fromStdString(RecordJson{{"signals", names}}.dump());
 }
 
-QStringList readDetectorSignals(const std::optional<QString>& detectorSignalsJson) {
-    QStringList names;
-    if (!detectorSignalsJson) return names;
-    const RecordJson parsed = RecordJson::parse(detectorSignalsJson->toStdString(), nullptr, false);
-    if (!parsed.is_object()) return names;
-    const auto signalList = parsed.find("signals");
-    if (signalList == parsed.end() || !signalList->is_array()) return names;
-    for (const RecordJson& name : *signalList) {
-        if (name.is_string()) names << QString::fromStdString(name.get<std::string>());
-    }
-    return names;
-}
-
 }  // namespace vlx

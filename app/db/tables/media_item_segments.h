@@ -54,7 +54,5 @@ DbResult<std::vector<MediaItemSegment>> segmentsOfFile(DbSession& session, const
 // `detector_signals_json`: a JSON object whose "signals" lists the signals
 // that found the stretch.
 QString detectorSignalsJson(const QStringList& signalNames);
-// The signal names; none when the text is missing, not JSON or not of that shape.
-QStringList readDetectorSignals(const std::optional<QString>& detectorSignalsJson);
 
 }  // namespace vlx

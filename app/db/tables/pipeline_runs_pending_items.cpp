@@ -5,6 +5,9 @@
 #include "app/db/tables/record_json.h"
 #include "app/db/tables/table_helpers.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace vlx {
 
 using namespace vlx::col;
@@ -126,10 +129,36 @@ DbResult<std::optional<PipelineRun>> pipelineRunById(DbSession& session, qint64 
 }
 
 DbResult<std::vector<PipelineRun>> pipelineRunsOfTemplate(DbSession& session, qint64 templateId,
-                                                          const QString& templateName) {
-    if (templateId >= 1) return selectWhere<PipelineRuns>(session, "WHERE template_id = ? ORDER BY id", {templateId});
-    return selectWhere<PipelineRuns>(session, "WHERE template_id IS NULL AND template_name_snapshot = ? ORDER BY id",
-                                     {templateName});
+                                                          const QString& templateName, const QStringList& paths) {
+    // Few enough bound values per statement for any SQLite build.
+    constexpr qsizetype kPathsPerStatement = 200;
+    std::vector<PipelineRun> runs;
+    for (qsizetype start = 0; start < paths.size(); start += kPathsPerStatement) {
+        const QStringList chunk = paths.mid(start, kPathsPerStatement);
+        QByteArray marks;
+        for (qsizetype i = 0; i < chunk.size(); ++i) marks += i == 0 ? "?" : ",?";
+        QByteArray where = "WHERE ";
+        SqlParams params;
+        if (templateId >= 1) {
+            where += "template_id = ?";
+            params.push_back(templateId);
+        } else {
+            where += "template_id IS NULL AND template_name_snapshot = ?";
+            params.push_back(templateName);
+        }
+        where += " AND (source_path IN (" + marks + ") OR current_path IN (" + marks + "))";
+        for (int twice = 0; twice < 2; ++twice) {
+            for (const QString& path : chunk) params.push_back(path);
+        }
+        auto rows = selectWhere<PipelineRuns>(session, where, params);
+        if (!rows) return tl::make_unexpected(rows.error());
+        std::move(rows->begin(), rows->end(), std::back_inserter(runs));
+    }
+    std::sort(runs.begin(), runs.end(), [](const PipelineRun& a, const PipelineRun& b) { return a.id < b.id; });
+    runs.erase(
+        std::unique(runs.begin(), runs.end(), [](const PipelineRun& a, const PipelineRun& b) { return a.id == b.id; }),
+        runs.end());
+    return runs;
 }
 
 DbResult<std::optional<PipelinePendingItem>> pendingItemById(DbSession& session, qint64 id) {

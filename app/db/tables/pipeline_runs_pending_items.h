@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -119,9 +120,10 @@ struct PipelineRunEnd {
 DbResult<SaveOutcome> finishPipelineRun(DbSession& session, qint64 runId, const PipelineRunEnd& end);
 DbResult<std::optional<PipelineRun>> pipelineRunById(DbSession& session, qint64 runId);
 // The runs of a stored template (id 1 or more), or of a built-in template:
-// NULL `template_id` and the same name snapshot. In id order.
+// NULL `template_id` and the same name snapshot, whose source or current path
+// is one of `paths` (compared as given). In id order.
 DbResult<std::vector<PipelineRun>> pipelineRunsOfTemplate(DbSession& session, qint64 templateId,
-                                                          const QString& templateName);
+                                                          const QString& templateName, const QStringList& paths);
 
 DbResult<std::optional<PipelinePendingItem>> pendingItemById(DbSession& session, qint64 id);
 // The retention sweep's resolution of a pending item, only while it is

@@ -144,10 +144,6 @@ DbResult<std::vector<PipelineTriggerRow>> pipelineTriggerRows(DbSession& session
     return selectWhere<PipelineTriggers>(session, "ORDER BY id");
 }
 
-DbResult<std::vector<PipelineTriggerRow>> pipelineTriggerRowsOf(DbSession& session, qint64 templateId) {
-    return selectWhere<PipelineTriggers>(session, "WHERE template_id = ? ORDER BY id", {templateId});
-}
-
 DbResult<std::vector<PipelineTrigger>> listPipelineTriggers(DbSession& session) {
     auto rows = pipelineTriggerRows(session);
     if (!rows) return tl::make_unexpected(rows.error());

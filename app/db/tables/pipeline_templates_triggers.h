@@ -91,9 +91,8 @@ DbResult<SaveOutcome> recordTriggerResult(DbSession& session, qint64 id, const Q
                                           const QString& result);
 DbResult<int> deletePipelineTrigger(DbSession& session, qint64 id);
 DbResult<int> deleteTemplateTriggers(DbSession& session, qint64 templateId);
-// The rows of all triggers, or of one template, in id order.
+// The rows of all triggers, in id order.
 DbResult<std::vector<PipelineTriggerRow>> pipelineTriggerRows(DbSession& session);
-DbResult<std::vector<PipelineTriggerRow>> pipelineTriggerRowsOf(DbSession& session, qint64 templateId);
 // Every trigger whose row reads as one, in id order.
 DbResult<std::vector<PipelineTrigger>> listPipelineTriggers(DbSession& session);
 

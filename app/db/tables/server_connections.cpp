@@ -41,12 +41,6 @@ DbResult<std::optional<ServerConnectionRow>> serverConnectionById(DbSession& ses
     return selectById<ServerConnections>(session, id);
 }
 
-DbResult<SaveOutcome> setPinnedCertFingerprint(DbSession& session, qint64 id, const QString& sha256) {
-    ServerConnectionsCompanion companion;
-    companion.pinnedCertSha256 = sha256;
-    return updateById<ServerConnections>(session, companion, id);
-}
-
 DbResult<SaveOutcome> setPendingCertFingerprint(DbSession& session, qint64 id, const QString& sha256) {
     ServerConnectionsCompanion companion;
     companion.pendingCertSha256 = sha256;

@@ -50,7 +50,6 @@ DbResult<std::vector<ServerConnectionRow>> allServerConnections(DbSession& sessi
 DbResult<std::optional<ServerConnectionRow>> serverConnectionById(DbSession& session, qint64 id);
 
 // Certificate trust, each an update of one row by id with only the columns named.
-DbResult<SaveOutcome> setPinnedCertFingerprint(DbSession& session, qint64 id, const QString& sha256);
 DbResult<SaveOutcome> setPendingCertFingerprint(DbSession& session, qint64 id, const QString& sha256);
 // Moves the pending fingerprint into the pinned one in one update; false when
 // the row has no pending fingerprint (or is gone).
