@@ -225,12 +225,4 @@ TEST_F(ProcessDropCharacters, NamesBuiltOnOtherThreadsSeeAWholeSet) {
     }
 }
 
-TEST(NamingText, SamePathFollowsTheRulesOfThePathsForm) {
-    EXPECT_TRUE(isSamePath(QStringLiteral("C:\\Media\\Show"), QStringLiteral("c:/media/show")));
-    EXPECT_TRUE(isSamePath(QStringLiteral("\\\\nas\\TV\\a\\..\\Show"), QStringLiteral("//NAS/tv/show")));
-    EXPECT_FALSE(isSamePath(QStringLiteral("C:\\Média"), QStringLiteral("c:/mÉdia")));
-    EXPECT_FALSE(isSamePath(QStringLiteral("/media/Show"), QStringLiteral("/media/show")));
-    EXPECT_TRUE(isSamePath(QStringLiteral("/media/./Show/../Show/"), QStringLiteral("/media/Show")));
-}
-
 }  // namespace

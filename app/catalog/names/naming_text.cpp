@@ -244,19 +244,4 @@ Result<void> checkFolderName(const QString& typed) {
     return {};
 }
 
-bool isSamePath(const QString& a, const QString& b) {
-    static const QRegularExpression driveLetter = compilePattern(u"^[A-Za-z]:");
-    if (a.startsWith(QStringLiteral("\\\\")) || a.contains(driveLetter)) {
-        auto windowsForm = [](QString path) {
-            path.replace(u'\\', u'/');
-            for (QChar& c : path) {
-                if (c.unicode() < 128) c = c.toLower();
-            }
-            return QDir::cleanPath(path);
-        };
-        return windowsForm(a) == windowsForm(b);
-    }
-    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
-}
-
 }  // namespace vlx

@@ -58,12 +58,6 @@ bool isWindowsDeviceName(const QString& stem);
 // ".", without trailing white space) is a device name: "con.mkv" -> "con_.mkv", "Nul" -> "Nul_".
 QString guardReservedDeviceName(const QString& name);
 
-// Whether two paths name the same place under the rules the first one's form calls for:
-// a network path (beginning with two backslashes) or a drive-letter path ("C:") is compared
-// as Windows does, with either slash as separator and ASCII letters in any case; any other
-// path as a POSIX path, made absolute, letter case counting. Both are cleaned of "." and
-// ".." first.
-bool isSamePath(const QString& a, const QString& b);
 
 // Whether a typed folder name is acceptable; the refusal is the message to show, which
 // quotes the name as typed after display clean-up, before file-name sanitising.

@@ -36,6 +36,7 @@
 #include "app/shell/ui/server_screens.h"
 #include "app/subtitles/generation/generation_request_run.h"
 #include "app/subtitles/ui/generation/subtitle_step_editors.h"
+#include "app/trash/originals/original_handling.h"
 #include "app/trash/trash_settings.h"
 #include "app/yard/ui/entry/yard_entry_frame.h"
 #include "app/yard/ui/relations/pipeline_cascade_calls.h"
@@ -105,29 +106,33 @@ TrashFacts trashFactsOf(const SettingsStore& settings) {
 StepSettingsEditor transcodeStepEditor(AppProviders& providers) {
     return [&providers](QWidget* parent, const Json& settings, std::function<void(std::optional<Json>)> done) {
         QPointer<QWidget> owner(parent);
-        const TrashFacts trash = trashFactsOf(providers.core().settings());
         BackgroundRunner runner = backgroundRunner(providers);
         auto reading = resultOnRunner<TranscodeStepEditorFacts>(
-            runner, [database = providers.db().databaseHandle()](std::stop_token) {
+            runner, [database = providers.db().databaseHandle(), &store = providers.core().settings()](std::stop_token) {
                 TranscodeStepEditorFacts facts;
-                const auto read = database->run([&facts](DbSession& session) -> DbResult<void> {
-                    auto profiles = transcodeProfilesWithBuiltIns(session);
-                    if (!profiles) return tl::make_unexpected(profiles.error());
-                    facts.profiles = std::move(*profiles);
-                    if (auto tiers = allStorageTiers(session)) facts.tiers = std::move(*tiers);
-                    if (auto sources = allStorageSourceConfigs(session)) facts.sources = std::move(*sources);
-                    return {};
-                });
-                if (!read) {
+                const auto profiles = database->run(
+                    [](DbSession& session) { return transcodeProfilesWithBuiltIns(session); });
+                // A list that cannot be read says so in the editor; it is never
+                // shown as an empty one.
+                const auto targets = loadTranscodeStepTargets(*database, store);
+                if (profiles) facts.profiles = *profiles;
+                if (targets) {
+                    facts.tiers = targets->tiers;
+                    facts.sources = targets->sources;
+                    facts.trash = TrashFacts{targets->trashEnabled, targets->trashRetentionDays};
+                } else {
+                    facts.trash = trashFactsOf(store);
+                }
+                const DbError* failed = !profiles ? &profiles.error() : !targets ? &targets.error() : nullptr;
+                if (failed) {
                     qWarning().noquote() << QStringLiteral("PipelinesPanel: could not read the transcode choices: ") +
-                                                read.error().message;
-                    facts.loadError = read.error().message;
+                                                failed->message;
+                    facts.loadError = failed->message;
                 }
                 return facts;
             });
-        continueOnThreadOf(parent, reading, [&providers, owner, settings, trash, done](TranscodeStepEditorFacts facts) {
+        continueOnThreadOf(parent, reading, [&providers, owner, settings, done](TranscodeStepEditorFacts facts) {
             if (!owner) return;
-            facts.trash = trash;
             facts.pickFolder = [](QWidget* over, std::function<void(const QString&)> picked) {
                 pickFolderFor(over, QStringLiteral("Choose where originals go"), std::move(picked));
             };
