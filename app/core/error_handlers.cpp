@@ -51,7 +51,9 @@ QString exceptionText(const std::exception_ptr& error, const QString& unknown) {
 }
 
 void installErrorHandlers() {
-    log::setToolkitErrorHandler(&reportToolkitError);
+    static const log::ObserverRegistration toolkitErrors([](const log::Line& line) {
+        if (log::isToolkitError(line)) reportToolkitError(line.text);
+    });
     std::set_terminate([] {
         const QString unexpected = QStringLiteral("the program stopped on an unexpected error");
         const std::exception_ptr current = std::current_exception();

@@ -5,7 +5,6 @@
 #include <QUrl>
 
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -38,16 +37,6 @@ const char* levelName(QtMsgType type) {
     return "info";
 }
 
-std::function<void(const QString&)>& toolkitErrorHandler() {
-    static std::function<void(const QString&)> handler;
-    return handler;
-}
-
-bool isToolkitError(QtMsgType type, const QMessageLogContext& context) {
-    if (type != QtCriticalMsg && type != QtFatalMsg) return false;
-    return context.category && std::strncmp(context.category, "qt.", 3) == 0;
-}
-
 void sink(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     const QString line = redactSecrets(message);
     const QByteArray text = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toUtf8() + ' ' + levelName(type) +
@@ -60,8 +49,8 @@ void sink(QtMsgType type, const QMessageLogContext& context, const QString& mess
         std::lock_guard lock(observerMutex());
         copy = observers();
     }
-    for (const auto& [id, observer] : copy) observer(type, line);
-    if (isToolkitError(type, context) && toolkitErrorHandler()) toolkitErrorHandler()(line);
+    const Line logged{type, QString::fromUtf8(context.category ? context.category : "default"), line};
+    for (const auto& [id, observer] : copy) observer(logged);
 }
 
 struct Rule {
@@ -103,8 +92,9 @@ void installSink() {
     qInstallMessageHandler(&sink);
 }
 
-void setToolkitErrorHandler(std::function<void(const QString& description)> handler) {
-    toolkitErrorHandler() = std::move(handler);
+bool isToolkitError(const Line& line) {
+    if (line.type != QtCriticalMsg && line.type != QtFatalMsg) return false;
+    return line.category.startsWith(QLatin1String("qt."));
 }
 
 QString addressForLog(const QUrl& url) {
@@ -117,17 +107,16 @@ QString redactSecrets(const QString& text) {
     return out;
 }
 
-int addObserver(Observer observer) {
+ObserverRegistration::ObserverRegistration(Observer observer) {
     static int nextId = 0;
     std::lock_guard lock(observerMutex());
-    const int id = ++nextId;
-    observers().emplace(id, std::move(observer));
-    return id;
+    id_ = ++nextId;
+    observers().emplace(id_, std::move(observer));
 }
 
-void removeObserver(int id) {
+ObserverRegistration::~ObserverRegistration() {
     std::lock_guard lock(observerMutex());
-    observers().erase(id);
+    observers().erase(id_);
 }
 
 }  // namespace vlx::log

@@ -24,14 +24,30 @@ QString redactSecrets(const QString& text);
 // so no part of them is shown, nor any credentials.
 QString addressForLog(const QUrl& url);
 
-// Receives the toolkit's own critical messages (categories beginning "qt."),
-// after they were logged; start-up routes them to the error journal.
-void setToolkitErrorHandler(std::function<void(const QString& description)> handler);
+// One line as it was logged, its text already redacted.
+struct Line {
+    QtMsgType type = QtInfoMsg;
+    QString category;  // "default" for qInfo()/qWarning(), "qt.*" for the toolkit's own
+    QString text;
+};
 
-using Observer = std::function<void(QtMsgType, const QString&)>;
+// The toolkit's own critical messages (categories beginning "qt."), which
+// start-up routes to the error journal.
+bool isToolkitError(const Line& line);
 
-// Observers see every redacted line; tests use them to read what was logged.
-int addObserver(Observer observer);
-void removeObserver(int id);
+using Observer = std::function<void(const Line&)>;
+
+// Observers see every line after it was written, in the thread that logged
+// it. An observer stays for as long as its registration lives.
+class ObserverRegistration {
+public:
+    explicit ObserverRegistration(Observer observer);
+    ~ObserverRegistration();
+    ObserverRegistration(const ObserverRegistration&) = delete;
+    ObserverRegistration& operator=(const ObserverRegistration&) = delete;
+
+private:
+    int id_;
+};
 
 }  // namespace vlx::log

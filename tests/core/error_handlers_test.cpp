@@ -22,7 +22,6 @@ protected:
         vlx::installErrorHandlers();
     }
     void TearDown() override {
-        vlx::log::setToolkitErrorHandler({});
         vlx::setDroppedErrorTest({});
         vlx::SettingsStore::installShared(nullptr);
     }

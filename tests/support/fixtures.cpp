@@ -83,16 +83,13 @@ bool waitForSharedPoolWork(std::chrono::milliseconds limit) {
     return QThreadPool::globalInstance()->waitForDone(static_cast<int>(limit.count())) && flushDeferredWork(limit);
 }
 
-LogCapture::LogCapture() {
-    id_ = log::addObserver([this](QtMsgType, const QString& line) {
-        std::lock_guard lock(mutex_);
-        lines_ << line;
-    });
-}
+LogCapture::LogCapture()
+    : registration_([this](const log::Line& line) {
+          std::lock_guard lock(mutex_);
+          lines_ << line.text;
+      }) {}
 
-LogCapture::~LogCapture() {
-    log::removeObserver(id_);
-}
+LogCapture::~LogCapture() = default;
 
 QStringList LogCapture::lines() const {
     std::lock_guard lock(mutex_);

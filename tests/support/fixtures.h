@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/clock.h"
+#include "app/core/log.h"
 
 #include <QByteArray>
 #include <QString>
@@ -65,9 +66,9 @@ public:
     bool contains(const QString& fragment) const;
 
 private:
-    int id_;
     mutable std::mutex mutex_;
     QStringList lines_;
+    log::ObserverRegistration registration_;  // last: it goes first
 };
 
 // The provider graph's background threads as a test has them: a pool of the
