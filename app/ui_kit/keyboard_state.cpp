@@ -3,22 +3,8 @@
 #include <QGuiApplication>
 
 namespace vlx {
-namespace {
-
-std::function<Qt::KeyboardModifiers()>& source() {
-    static std::function<Qt::KeyboardModifiers()> current;
-    return current;
-}
-
-}  // namespace
-
 Qt::KeyboardModifiers heldKeyboardModifiers() {
-    if (source()) return source()();
     return QGuiApplication::queryKeyboardModifiers();
-}
-
-void setKeyboardStateSource(std::function<Qt::KeyboardModifiers()> replacement) {
-    source() = std::move(replacement);
 }
 
 bool shiftHeld() {

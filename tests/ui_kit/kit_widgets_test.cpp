@@ -6,7 +6,6 @@
 #include "app/ui_kit/color_math.h"
 #include "app/ui_kit/colour_dot.h"
 #include "app/ui_kit/elided_label.h"
-#include "app/ui_kit/keyboard_state.h"
 #include "app/ui_kit/list_rows.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/page_scaffolding.h"
@@ -38,6 +37,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -47,12 +47,15 @@
 
 namespace {
 
-// Holds modifier keys for the duration of a test.
+// Holds modifier keys down on the window's keyboard for the duration of a
+// test: the platform's keyboard state is what the rows read.
 struct HeldKeys {
-    explicit HeldKeys(Qt::KeyboardModifiers held) {
-        vlx::setKeyboardStateSource([held] { return held; });
+    HeldKeys(QWindow* window, Qt::Key key, Qt::KeyboardModifiers held) : window_(window), key_(key) {
+        QTest::keyPress(window_, key_, held);
     }
-    ~HeldKeys() { vlx::setKeyboardStateSource({}); }
+    ~HeldKeys() { QTest::keyRelease(window_, key_, Qt::NoModifier); }
+    QWindow* window_;
+    Qt::Key key_;
 };
 
 TEST(SelectableCheckRow, ReportsHeldModifiersFromTheKeyboardState) {
@@ -64,19 +67,14 @@ TEST(SelectableCheckRow, ReportsHeldModifiersFromTheKeyboardState) {
         [&](bool shift) { toggles.push_back(shift); }, content, QStringLiteral("trash-check-7"));
     row.resize(300, 30);
     row.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&row));
     EXPECT_EQ(row.checkBox()->objectName(), QStringLiteral("trash-check-7"));
     EXPECT_TRUE(row.checkBox()->isChecked());
+    QTest::mouseClick(content, Qt::LeftButton, Qt::ShiftModifier, QPoint(3, 3));
+    QTest::mouseClick(&row, Qt::LeftButton, Qt::MetaModifier, QPoint(290, 15));
     {
-        HeldKeys keys(Qt::ShiftModifier);
-        // The click itself carries no modifiers; the keyboard state does.
-        QTest::mouseClick(content, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
-    }
-    {
-        HeldKeys keys(Qt::MetaModifier);
-        QTest::mouseClick(&row, Qt::LeftButton, Qt::NoModifier, QPoint(290, 15));
-    }
-    {
-        HeldKeys keys(Qt::ShiftModifier | Qt::ControlModifier);
+        // A click made without a pointer carries no modifiers: the keyboard's count.
+        HeldKeys keys(row.windowHandle(), Qt::Key_Control, Qt::ShiftModifier | Qt::ControlModifier);
         row.checkBox()->click();
     }
     EXPECT_EQ(taps, (std::vector<std::pair<bool, bool>>{{true, false}, {false, true}}));
