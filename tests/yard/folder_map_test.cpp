@@ -137,6 +137,41 @@ TEST_F(FolderMapTest, DamagedFilesAreTheUnreadableRowsThatNameDamage) {
     EXPECT_EQ(*damaged, expected);
 }
 
+// Where a folder goes among roots that a tree of folders cannot show.
+TEST(FolderMapGrouping, RootsHoldOnlyTheFoldersBelowThemInTheirStoredOrder) {
+    struct Case {
+        const char* name;
+        std::vector<FolderFileCount> counts;
+        QStringList roots;
+        std::vector<std::pair<std::optional<QString>, QStringList>> expected;  // root, relative paths
+    };
+    const Case cases[] = {
+        {"a name that merely begins like the root is outside it",
+         {{u"/media2/x/"_s, 1, 0}},
+         {u"/media"_s},
+         {{std::nullopt, {u"/media2/x"_s}}}},
+        {"roots in their stored order, outside folders last, an empty root path holds nothing",
+         {{u"/b/x/"_s, 1, 0}, {u"/a/y/"_s, 1, 0}, {u"/elsewhere/"_s, 1, 1}},
+         {QString(), u"/b/"_s, u"/a"_s},
+         {{u"/b"_s, {u"x"_s}}, {u"/a"_s, {u"y"_s}}, {std::nullopt, {u"/elsewhere"_s}}}},
+        {"the file system's root holds everything",
+         {{u"/"_s, 1, 0}, {u"/srv/a/"_s, 2, 0}},
+         {u"/"_s},
+         {{u"/"_s, {QString(), u"srv/a"_s}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FolderMap map = buildFolderMap(c.counts, {}, c.roots);
+        ASSERT_EQ(map.roots.size(), c.expected.size());
+        for (std::size_t j = 0; j < c.expected.size(); ++j) {
+            EXPECT_EQ(map.roots[j].rootPath, c.expected[j].first) << j;
+            QStringList relative;
+            for (const FolderMapFolder& folder : map.roots[j].folders) relative << folder.relativePath;
+            EXPECT_EQ(relative, c.expected[j].second) << j;
+        }
+    }
+}
+
 TEST(CurrentNameIssues, LeaveOutIgnoredFilesByTheirExactPathAndTheIgnoredOnesAreTheRest) {
     ComplianceResult result;
     result.deviations = {deviation(u"/tv/Show/a.mkv"_s), deviation(u"/tv/Show/b.mkv"_s),
