@@ -196,7 +196,7 @@ TEST_F(BackupFolders, APlainPreviousBackupIsComparedWithAnEncryptedOneButNotTheO
 class FailingManifestRename final : public FileSystemCalls {
 public:
     int renameNoReplace(const QByteArray& from, const QByteArray& to) override {
-        if (!to.endsWith("backup_manifest.json")) return systemFileCalls().renameNoReplace(from, to);
+        if (!to.endsWith("backup_manifest.json")) return FileSystemCalls::renameNoReplace(from, to);
         if (!intruder.isEmpty()) {
             const QString folder = QFileInfo(QFile::decodeName(to)).absolutePath();
             QFile other(QDir(folder).filePath(intruder));
@@ -204,13 +204,13 @@ public:
         }
         return ENOSPC;
     }
-    int link(const QByteArray& from, const QByteArray& to) override { return systemFileCalls().link(from, to); }
-    int unlink(const QByteArray& path) override { return systemFileCalls().unlink(path); }
+    int link(const QByteArray& from, const QByteArray& to) override { return FileSystemCalls::link(from, to); }
+    int unlink(const QByteArray& path) override { return FileSystemCalls::unlink(path); }
     int replacingRename(const QByteArray& from, const QByteArray& to) override {
-        return systemFileCalls().replacingRename(from, to);
+        return FileSystemCalls::replacingRename(from, to);
     }
-    int lstat(const QByteArray& path, struct stat& info) override { return systemFileCalls().lstat(path, info); }
-    int syncFolder(const QByteArray& folder) override { return systemFileCalls().syncFolder(folder); }
+    int lstat(const QByteArray& path, struct stat& info) override { return FileSystemCalls::lstat(path, info); }
+    int syncFolder(const QByteArray& folder) override { return FileSystemCalls::syncFolder(folder); }
 
     QString intruder;
 };

@@ -94,20 +94,20 @@ public:
     QSet<QByteArray> refused;
     QSet<QByteArray> refusedNames;
     int renameNoReplace(const QByteArray& from, const QByteArray& to) override {
-        return systemFileCalls().renameNoReplace(from, to);
+        return FileSystemCalls::renameNoReplace(from, to);
     }
-    int link(const QByteArray& from, const QByteArray& to) override { return systemFileCalls().link(from, to); }
+    int link(const QByteArray& from, const QByteArray& to) override { return FileSystemCalls::link(from, to); }
     int unlink(const QByteArray& path) override {
-        return refused.contains(path) ? EBUSY : systemFileCalls().unlink(path);
+        return refused.contains(path) ? EBUSY : FileSystemCalls::unlink(path);
     }
     int unlinkAt(int folder, const QByteArray& name, int flags) override {
-        return refusedNames.contains(name) ? EBUSY : systemFileCalls().unlinkAt(folder, name, flags);
+        return refusedNames.contains(name) ? EBUSY : FileSystemCalls::unlinkAt(folder, name, flags);
     }
     int replacingRename(const QByteArray& from, const QByteArray& to) override {
-        return systemFileCalls().replacingRename(from, to);
+        return FileSystemCalls::replacingRename(from, to);
     }
-    int lstat(const QByteArray& path, struct stat& info) override { return systemFileCalls().lstat(path, info); }
-    int syncFolder(const QByteArray& folder) override { return systemFileCalls().syncFolder(folder); }
+    int lstat(const QByteArray& path, struct stat& info) override { return FileSystemCalls::lstat(path, info); }
+    int syncFolder(const QByteArray& folder) override { return FileSystemCalls::syncFolder(folder); }
 };
 
 }  // namespace vlx::test

@@ -196,7 +196,7 @@ protected:
         guard.setAllowedFolders({show});
         installPathAccessCheck([this](const QString& path) { return checkFileOperation(guard, path); });
     }
-    void TearDown() override { removePathAccessCheck(); }
+    void TearDown() override { installPathAccessCheck({}); }
 
     PathAccessGuard guard;
 };

@@ -101,7 +101,7 @@ TEST_P(RefusedMoveTest, LeavesEveryFileAsItWasAndSaysWhy) {
     const auto before = tree();
 
     const auto moved = FileMover{}.moveFileInto(source, target, true, true, controls);
-    removePathAccessCheck();
+    installPathAccessCheck({});
 
     ASSERT_FALSE(moved.has_value()) << row.name;
     EXPECT_EQ(moved.error().message,
@@ -240,7 +240,7 @@ TEST_F(FileMoverTest, AMoveTheGuardRefusesIsNeitherRecordedNorStartedAndMakesNoF
     controls.beforeMove = [&](const QString&, const QString&) { return recorded = true; };
 
     const auto moved = mover.moveFileInto(source, path(QStringLiteral("out/New/Film.mkv")), true, false, controls);
-    removePathAccessCheck();
+    installPathAccessCheck({});
 
     ASSERT_FALSE(moved.has_value());
     EXPECT_EQ(moved.error().message, QStringLiteral("Access denied — not allowed"));

@@ -87,7 +87,7 @@ TEST_F(TranscodeOriginalsTest, AnUndoOutsideTheAllowedFoldersChangesNothing) {
         {"library folder gone", path({}).chopped(1),
          u"heat.avi: This folder is no longer part of the library, so nothing was changed."_s},
     };
-    auto removeCheck = qScopeGuard([] { removePathAccessCheck(); });
+    auto removeCheck = qScopeGuard([] { installPathAccessCheck({}); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         installPathAccessCheck([refused = c.refused](const QString& candidate) -> Result<void> {

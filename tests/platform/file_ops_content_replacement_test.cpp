@@ -165,7 +165,7 @@ TEST_F(ContentReplacementTest, TheUsersChosenFileIsWrittenWhereTheGuardRefusesIt
         EXPECT_EQ(writeFileContent(path("other.csv"), "x").outcome, ContentReplacementOutcome::Failed);
     }
     EXPECT_EQ(writeFileContent(chosen, "again").outcome, ContentReplacementOutcome::Failed);
-    removePathAccessCheck();
+    installPathAccessCheck({});
     EXPECT_EQ(testFileContent(chosen), "exported");
     EXPECT_EQ(folderEntries(dir_.path()), QStringList{QStringLiteral("list.csv")});
 }

@@ -88,7 +88,10 @@ public:
     }
 
 private:
-    static FileSystemCalls& real() { return systemFileCalls(); }
+    static FileSystemCalls& real() {
+        static FileSystemCalls system;
+        return system;
+    }
 
     static std::optional<int> hooked(const PairHook& hook, const QByteArray& from, const QByteArray& to) {
         return hook ? hook(from, to) : std::nullopt;

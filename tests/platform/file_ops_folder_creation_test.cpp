@@ -49,7 +49,7 @@ TEST(FolderCreation, ALinkedFolderIsFollowedOnlyToAnAllowedPlace) {
     const auto toARefusedPlace = makeFolders(dir.filePath(u"Show/Season 01"_s));
     const auto throughDanglingLink = makeFolders(dir.filePath(u"Film/Extras"_s));
     const auto linkedFolder = makeFolders(dir.filePath(u"Videos"_s));
-    removePathAccessCheck();
+    installPathAccessCheck({});
 
     ASSERT_TRUE(throughUsersLink) << throughUsersLink.error().message.toStdString();
     EXPECT_TRUE(QFileInfo(dir.filePath(u"media/Films/Heat (1995)"_s)).isDir());

@@ -67,7 +67,7 @@ Tree makeTree(const QString& base) {
 class PathAccessCheckTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-    void TearDown() override { removePathAccessCheck(); }
+    void TearDown() override { installPathAccessCheck({}); }
 
     void installRefusingCheck(const QString& refused) {
         installPathAccessCheck([this, refused](const QString& path) -> Result<void> {
@@ -201,7 +201,7 @@ TEST_F(PathAccessCheckTest, AllowedPathsPassAndARemovedCheckAsksNothing) {
     installRefusingCheck(tree.refused);
     EXPECT_EQ(renameNoReplace(tree.allowed + u"/a.mkv"_s, tree.allowed + u"/b.mkv"_s).outcome, RenameOutcome::Done);
     EXPECT_EQ(asked, (QStringList{tree.allowed + u"/a.mkv"_s, tree.allowed + u"/b.mkv"_s}));
-    removePathAccessCheck();
+    installPathAccessCheck({});
     asked.clear();
     EXPECT_EQ(removeFile(tree.refused + u"/kept.mkv"_s).outcome, RemovalOutcome::Removed);
     EXPECT_TRUE(asked.isEmpty());

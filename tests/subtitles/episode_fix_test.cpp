@@ -8,7 +8,7 @@
 #include "app/db/tables/file_op_journal.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/track_record_audit_log.h"
-#include "app/file_changes/name_taken.h"
+#include "app/platform/file_ops/case_safe_rename.h"
 #include "app/platform/file_ops/file_system_calls.h"
 #include "app/track_record/undo_dispatcher.h"
 #include "tests/catalog/test_database.h"
@@ -127,10 +127,10 @@ TEST_F(EpisodeFixTest, TakenNameIsAClashButOwnNameInOtherCaseIsNot) {
         u"Another file is already called \"Show.S01E05.The.Fifth.mkv\" in that folder, so nothing was renamed."_s);
 
     const QString lower = test::writeFile(dir.path(), u"case/show.mkv"_s, "x");
-    EXPECT_FALSE(renameClashMessage(lower, u"Show.mkv"_s).has_value());
-    EXPECT_FALSE(renameClashMessage(lower, u"show.mkv"_s).has_value());
+    EXPECT_TRUE(checkNameFreeInFolder(lower, u"Show.mkv"_s).has_value());
+    EXPECT_TRUE(checkNameFreeInFolder(lower, u"show.mkv"_s).has_value());
     test::writeFile(dir.path(), u"case/Show.mkv"_s, "a second file");  // two files on this system
-    EXPECT_TRUE(renameClashMessage(lower, u"Show.mkv"_s).has_value());
+    EXPECT_FALSE(checkNameFreeInFolder(lower, u"Show.mkv"_s).has_value());
 }
 
 TEST_F(EpisodeFixTest, RenamesFileSubtitleAndRowRecordsItAndUndoTakesItBack) {

@@ -297,7 +297,7 @@ TEST(FileOpRecoveryCases, AJournalledRewriteClosesItsStepEitherWay) {
         replaceJournalledFileContent(run.database(), run.path(u"film.en.srt"_s), "new text", before, u"Undo"_s);
     const auto changed =
         replaceJournalledFileContent(run.database(), run.path(u"film.en.srt"_s), "newer text", before, u"Undo"_s);
-    removePathAccessCheck();
+    installPathAccessCheck({});
 
     EXPECT_EQ(replaced.outcome, ContentReplacementOutcome::Replaced);
     EXPECT_EQ(changed.outcome, ContentReplacementOutcome::Changed);

@@ -512,7 +512,7 @@ TEST_F(TrackRecordProductUndoTest, AConvertedFileComesBackWhenItsOriginalsNameIs
             if (QFile::decodeName(from) != converted || !QFile::decodeName(to).contains(u"/.vlx-trash/"_s)) {
                 return std::nullopt;
             }
-            const int moved = systemFileCalls().renameNoReplace(from, to);
+            const int moved = calls.FileSystemCalls::renameNoReplace(from, to);
             trashedAt = QFile::decodeName(to);
             put(u"heat.mkv"_s, "someone else");
             if (c.convertedNameTakenToo) put(u"heat.mp4"_s, "another converted file");
@@ -633,7 +633,7 @@ TEST_F(TrackRecordProductUndoTest, AShrunkPhotoGetsItsOriginalBackFromTheTrashAn
     // A folder VLX may no longer change: nothing moves.
     installPathAccessCheck([](const QString&) -> Result<void> { return tl::make_unexpected(u"not in the library"_s); });
     const TrackRecordUndoResult outside = undo({shrink});
-    removePathAccessCheck();
+    installPathAccessCheck({});
     EXPECT_EQ(outside.messages, QStringList{u"beach.jpg: This folder is no longer part of the library."_s});
     EXPECT_EQ(test::readFile(smaller), "small");
     EXPECT_EQ(test::readFile(**inTrash), "the large original");

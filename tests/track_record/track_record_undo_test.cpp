@@ -350,7 +350,7 @@ TEST_F(TrackRecordUndoTest, ARefusedUndoTouchesNoFileAndSaysWhy) {
         for (const QString& name : QDir(path({})).entryList(QDir::Files)) before[name] = test::readFile(path(name));
 
         const TrackRecordUndoResult result = undo({id});
-        removePathAccessCheck();
+        installPathAccessCheck({});
 
         EXPECT_EQ(result.undone, 0);
         const QString expected = item.message.contains(u"%1"_s) ? item.message.arg(path({}).chopped(1)) : item.message;

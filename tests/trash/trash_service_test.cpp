@@ -281,7 +281,7 @@ TEST_F(TrashServiceTest, AFileTheGuardRefusesStaysAndNoTrashFolderIsMadeForIt) {
     guard.setAllowedFolders({tv});
     const struct Installed {
         explicit Installed(PathAccessCheck check) { installPathAccessCheck(std::move(check)); }
-        ~Installed() { removePathAccessCheck(); }
+        ~Installed() { installPathAccessCheck({}); }
     } installed([&guard](const QString& path) { return checkFileOperation(guard, path); });
     const QString loose = test::writeFile(dir.path(), u"Loose/film.mkv"_s, "film");
     // Inside a root only by a link that leads out of the allowed folders.

@@ -151,22 +151,22 @@ public:
     int answer = 0;
     std::function<void(const QByteArray& folder)> onSync;
     int renameNoReplace(const QByteArray& from, const QByteArray& to) override {
-        if (to != target) return vlx::systemFileCalls().renameNoReplace(from, to);
+        if (to != target) return FileSystemCalls::renameNoReplace(from, to);
         if (before) before();
-        return answer != 0 ? answer : vlx::systemFileCalls().renameNoReplace(from, to);
+        return answer != 0 ? answer : FileSystemCalls::renameNoReplace(from, to);
     }
-    int link(const QByteArray& from, const QByteArray& to) override { return vlx::systemFileCalls().link(from, to); }
-    int unlink(const QByteArray& path) override { return vlx::systemFileCalls().unlink(path); }
+    int link(const QByteArray& from, const QByteArray& to) override { return FileSystemCalls::link(from, to); }
+    int unlink(const QByteArray& path) override { return FileSystemCalls::unlink(path); }
     int unlinkAt(int folder, const QByteArray& name, int flags) override {
-        return vlx::systemFileCalls().unlinkAt(folder, name, flags);
+        return FileSystemCalls::unlinkAt(folder, name, flags);
     }
     int replacingRename(const QByteArray& from, const QByteArray& to) override {
-        return vlx::systemFileCalls().replacingRename(from, to);
+        return FileSystemCalls::replacingRename(from, to);
     }
-    int lstat(const QByteArray& path, struct stat& info) override { return vlx::systemFileCalls().lstat(path, info); }
+    int lstat(const QByteArray& path, struct stat& info) override { return FileSystemCalls::lstat(path, info); }
     int syncFolder(const QByteArray& folder) override {
         if (onSync) onSync(folder);
-        return vlx::systemFileCalls().syncFolder(folder);
+        return FileSystemCalls::syncFolder(folder);
     }
 };
 

@@ -23,15 +23,15 @@ public:
         if (to == target) {
             EXPECT_TRUE(QFile::remove(vanishing));
         }
-        return vlx::systemFileCalls().renameNoReplace(from, to);
+        return FileSystemCalls::renameNoReplace(from, to);
     }
-    int link(const QByteArray& from, const QByteArray& to) override { return vlx::systemFileCalls().link(from, to); }
-    int unlink(const QByteArray& path) override { return vlx::systemFileCalls().unlink(path); }
+    int link(const QByteArray& from, const QByteArray& to) override { return FileSystemCalls::link(from, to); }
+    int unlink(const QByteArray& path) override { return FileSystemCalls::unlink(path); }
     int replacingRename(const QByteArray& from, const QByteArray& to) override {
-        return vlx::systemFileCalls().replacingRename(from, to);
+        return FileSystemCalls::replacingRename(from, to);
     }
-    int lstat(const QByteArray& path, struct stat& info) override { return vlx::systemFileCalls().lstat(path, info); }
-    int syncFolder(const QByteArray& folder) override { return vlx::systemFileCalls().syncFolder(folder); }
+    int lstat(const QByteArray& path, struct stat& info) override { return FileSystemCalls::lstat(path, info); }
+    int syncFolder(const QByteArray& folder) override { return FileSystemCalls::syncFolder(folder); }
 };
 
 class VanishedSidecarTest : public vlx::test::BatchRenameFixture {

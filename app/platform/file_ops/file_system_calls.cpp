@@ -14,38 +14,10 @@ int resultOf(int returned) {
     return returned == 0 ? 0 : errno;
 }
 
-class SystemFileCalls final : public FileSystemCalls {
-public:
-    int renameNoReplace(const QByteArray& from, const QByteArray& to) override {
-        return resultOf(::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE));
-    }
-    int link(const QByteArray& from, const QByteArray& to) override {
-        return resultOf(::link(from.constData(), to.constData()));
-    }
-    int unlink(const QByteArray& path) override { return resultOf(::unlink(path.constData())); }
-    int replacingRename(const QByteArray& from, const QByteArray& to) override {
-        return resultOf(std::rename(from.constData(), to.constData()));
-    }
-    int lstat(const QByteArray& path, struct stat& info) override { return resultOf(::lstat(path.constData(), &info)); }
-    int syncFolder(const QByteArray& folder) override {
-        const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return errno;
-        const int synced = resultOf(::fsync(fd));
-        ::close(fd);
-        return synced;
-    }
-    int unlinkAt(int folder, const QByteArray& name, int flags) override {
-        return resultOf(::unlinkat(folder, name.constData(), flags));
-    }
-    int exchange(const QByteArray& first, const QByteArray& second) override {
-        return resultOf(::renameat2(AT_FDCWD, first.constData(), AT_FDCWD, second.constData(), RENAME_EXCHANGE));
-    }
-};
-
 // Never destroyed: writers that end among the program's statics (the
 // settings store's last write after main has returned) still call it.
-SystemFileCalls& systemCalls() {
-    static auto* calls = new SystemFileCalls;
+FileSystemCalls& systemCalls() {
+    static auto* calls = new FileSystemCalls;
     return *calls;
 }
 
@@ -53,16 +25,40 @@ std::atomic<FileSystemCalls*> installedCalls{nullptr};
 
 }  // namespace
 
+int FileSystemCalls::renameNoReplace(const QByteArray& from, const QByteArray& to) {
+    return resultOf(::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE));
+}
+
+int FileSystemCalls::link(const QByteArray& from, const QByteArray& to) {
+    return resultOf(::link(from.constData(), to.constData()));
+}
+
+int FileSystemCalls::unlink(const QByteArray& path) {
+    return resultOf(::unlink(path.constData()));
+}
+
+int FileSystemCalls::replacingRename(const QByteArray& from, const QByteArray& to) {
+    return resultOf(std::rename(from.constData(), to.constData()));
+}
+
+int FileSystemCalls::lstat(const QByteArray& path, struct stat& info) {
+    return resultOf(::lstat(path.constData(), &info));
+}
+
+int FileSystemCalls::syncFolder(const QByteArray& folder) {
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    const int synced = resultOf(::fsync(fd));
+    ::close(fd);
+    return synced;
+}
+
 int FileSystemCalls::unlinkAt(int folder, const QByteArray& name, int flags) {
-    return systemCalls().unlinkAt(folder, name, flags);
+    return resultOf(::unlinkat(folder, name.constData(), flags));
 }
 
 int FileSystemCalls::exchange(const QByteArray& first, const QByteArray& second) {
-    return systemCalls().exchange(first, second);
-}
-
-FileSystemCalls& systemFileCalls() {
-    return systemCalls();
+    return resultOf(::renameat2(AT_FDCWD, first.constData(), AT_FDCWD, second.constData(), RENAME_EXCHANGE));
 }
 
 FileSystemCalls& fileSystemCalls() {

@@ -6,41 +6,38 @@
 
 namespace vlx {
 
-// The few system calls that rename and inspect files, behind one interface so
-// that tests can make them fail the way real file systems do (a name appearing
-// between a check and a rename, no RENAME_NOREPLACE, no hard links, another
-// volume). Paths are the file system's bytes (QFile::encodeName). Every call
+// The few system calls that rename and inspect files. Each is the system's
+// own; they are virtual so that tests can make one of them fail the way real
+// file systems do (a name appearing between a check and a rename, no
+// RENAME_NOREPLACE, no hard links, another volume) and leave the others to the
+// system. Paths are the file system's bytes (QFile::encodeName). Every call
 // returns 0 on success or the errno value; none of them touches errno's
 // meaning for the caller.
 class FileSystemCalls {
 public:
     virtual ~FileSystemCalls() = default;
     // renameat2 with RENAME_NOREPLACE: never replaces an existing name.
-    virtual int renameNoReplace(const QByteArray& from, const QByteArray& to) = 0;
-    virtual int link(const QByteArray& from, const QByteArray& to) = 0;
-    virtual int unlink(const QByteArray& path) = 0;
+    virtual int renameNoReplace(const QByteArray& from, const QByteArray& to);
+    virtual int link(const QByteArray& from, const QByteArray& to);
+    virtual int unlink(const QByteArray& path);
     // rename(2), which replaces an existing name: for a user's file only ever
     // called right after lstat found the target absent, on file systems that
     // offer nothing safer; the program's own files (replaceOwnFile, its tool
     // binaries) take it to put a finished file in place of the old one.
-    virtual int replacingRename(const QByteArray& from, const QByteArray& to) = 0;
+    virtual int replacingRename(const QByteArray& from, const QByteArray& to);
     // lstat: a link is described, not followed.
-    virtual int lstat(const QByteArray& path, struct stat& info) = 0;
-    virtual int syncFolder(const QByteArray& folder) = 0;
+    virtual int lstat(const QByteArray& path, struct stat& info);
+    virtual int syncFolder(const QByteArray& folder);
     // unlinkat: removes `name` below the open folder `folder` (AT_REMOVEDIR in
-    // `flags` for an empty folder); a link is removed, never followed. A fake
-    // that leaves it alone gets the system's call.
+    // `flags` for an empty folder); a link is removed, never followed.
     virtual int unlinkAt(int folder, const QByteArray& name, int flags);
     // renameat2 with RENAME_EXCHANGE: the two names swap their files in one
-    // step, so neither is ever missing or lost. A fake that leaves it alone
-    // gets the system's call.
+    // step, so neither is ever missing or lost.
     virtual int exchange(const QByteArray& first, const QByteArray& second);
 };
 
 // The calls in use: the system's own unless a test installed others.
 FileSystemCalls& fileSystemCalls();
-// The system's own calls, for a fake that changes only a few of them.
-FileSystemCalls& systemFileCalls();
 
 // Installs `calls` for the lifetime of this object (tests). Install before
 // starting the threads that use them.

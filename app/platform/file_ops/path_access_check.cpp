@@ -39,10 +39,6 @@ void installPathAccessCheck(PathAccessCheck check) {
     installedCheck = std::move(installed);
 }
 
-void removePathAccessCheck() {
-    installPathAccessCheck({});
-}
-
 Result<void> checkFileOperationAccess(const QString& path) {
     const std::shared_ptr<const PathAccessCheck> check = currentCheck();
     if (!check || isChosenTargetOrItsTemporary(path)) return {};

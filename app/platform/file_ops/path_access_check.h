@@ -23,10 +23,10 @@ namespace vlx {
 // Success when the path may be changed; otherwise why not.
 using PathAccessCheck = std::function<Result<void>(const QString& path)>;
 
-// Installs `check` for every thread of the process, replacing any before it.
-// Safe from any thread; calls under way finish with the check they began with.
+// Installs `check` for every thread of the process, replacing any before it
+// (an empty one leaves no check). Safe from any thread; calls under way finish
+// with the check they began with.
 void installPathAccessCheck(PathAccessCheck check);
-void removePathAccessCheck();
 
 // Success when every path may be changed or no check is installed;
 // otherwise the installed check's refusal of the first path it refuses,
