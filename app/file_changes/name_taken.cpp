@@ -3,9 +3,7 @@
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/rename_no_replace.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <sys/stat.h>
 #include <cerrno>
@@ -18,12 +16,6 @@ bool isNameTakenByOtherFile(const QString& sourcePath, const QString& targetPath
     if (::lstat(target.constData(), &targetInfo) != 0) return errno != ENOENT;
     const std::optional<FileIdentity> source = fileIdentity(sourcePath);
     return !source || !(*source == FileIdentity{targetInfo.st_dev, targetInfo.st_ino});
-}
-
-std::optional<QString> renameClashMessage(const QString& currentPath, const QString& newName) {
-    const QString target = QFileInfo(currentPath).dir().filePath(newName);
-    if (!isNameTakenByOtherFile(currentPath, target)) return std::nullopt;
-    return nameTakenMessage(newName);
 }
 
 NameTakenNotice nameTakenNotice(const QString& newName) {

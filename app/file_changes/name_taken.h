@@ -14,11 +14,6 @@ namespace vlx {
 // A target that cannot be looked at counts as taken.
 bool isNameTakenByOtherFile(const QString& sourcePath, const QString& targetPath);
 
-// Why giving the file at `currentPath` the name `newName` in its own folder
-// would take another file's name (`nameTakenMessage`), by the rule above; none
-// when the name is free. Renames nothing; touches the disk.
-std::optional<QString> renameClashMessage(const QString& currentPath, const QString& newName);
-
 // The notice shown when the name is taken and nothing was renamed.
 struct NameTakenNotice {
     QString title;

@@ -2,6 +2,7 @@
 
 #include "app/platform/crash_points.h"
 #include "app/platform/file_ops/file_identity.h"
+#include "app/platform/file_ops/file_system_calls.h"
 #include "app/platform/file_ops/path_access_check.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <chrono>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 namespace vlx {
 namespace {
@@ -54,8 +56,12 @@ Result<void> checkNameFreeInFolder(const QString& filePath, const QString& newNa
         return tl::make_unexpected(QStringLiteral("\"%1\" cannot be a file name, so nothing was renamed.").arg(newName));
     }
     const QString target = QFileInfo(filePath).absolutePath() + QLatin1Char('/') + newName;
-    const auto there = fileIdentity(target);
-    if (!there || there == fileIdentity(filePath)) return {};
+    struct stat targetInfo {};
+    if (fileSystemCalls().lstat(QFile::encodeName(target), targetInfo) == ENOENT) return {};
+    // A target that cannot be looked at counts as taken; the file's own entry
+    // (its name in another letter case on a folder that ignores case) is free.
+    const std::optional<FileIdentity> own = fileIdentity(filePath);
+    if (own && *own == FileIdentity{targetInfo.st_dev, targetInfo.st_ino}) return {};
     return tl::make_unexpected(nameTakenMessage(newName));
 }
 

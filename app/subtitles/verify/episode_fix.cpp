@@ -6,9 +6,9 @@
 #include "app/db/library_database.h"
 #include "app/file_changes/follow/follow_rename.h"
 #include "app/file_changes/journalled/journalled_file_op.h"
-#include "app/file_changes/name_taken.h"
 #include "app/identify/metadata/missing_episode_texts.h"
 #include "app/naming/media_file_name.h"
+#include "app/platform/file_ops/case_safe_rename.h"
 
 #include <QDebug>
 #include <QDir>
@@ -89,19 +89,19 @@ EpisodeFixConfirmation episodeFixConfirmation(const LibraryEpisode& row, const E
 
 std::variant<EpisodeFixReady, EpisodeFixClash> checkEpisodeFix(const LibraryEpisode& row, const EpisodeFix& fix) {
     const QString oldPath = resolveOnDiskCase(row.filePath);
-    if (auto clash = renameClashMessage(oldPath, fix.newName)) return EpisodeFixClash{*clash};
+    if (auto free = checkNameFreeInFolder(oldPath, fix.newName); !free) return EpisodeFixClash{free.error()};
     return EpisodeFixReady{oldPath};
 }
 
 EpisodeFixOutcome renameToDetectedEpisode(LibraryDatabase& database, const QString& oldPath, const EpisodeFix& fix,
                                           const Clock& clock) {
-    if (auto clash = renameClashMessage(oldPath, fix.newName)) {
+    if (!isPlainFileName(fix.newName)) return failed(QStringLiteral("The corrected name is not a file name."));
+    if (auto free = checkNameFreeInFolder(oldPath, fix.newName); !free) {
         EpisodeFixOutcome outcome;
         outcome.status = EpisodeFixStatus::clash;
-        outcome.message = *clash;
+        outcome.message = free.error();
         return outcome;
     }
-    if (!isPlainFileName(fix.newName)) return failed(QStringLiteral("The corrected name is not a file name."));
     const QString newPath = QFileInfo(oldPath).dir().filePath(fix.newName);
     if (QDir::cleanPath(newPath) == QDir::cleanPath(oldPath))
         return failed(QStringLiteral("The file already has the corrected name."));
@@ -112,7 +112,8 @@ EpisodeFixOutcome renameToDetectedEpisode(LibraryDatabase& database, const QStri
         // The name was taken after the check: the other file stays as it is.
         EpisodeFixOutcome outcome;
         outcome.status = EpisodeFixStatus::clash;
-        outcome.message = renameClashMessage(oldPath, fix.newName).value_or(renamed.message);
+        const auto free = checkNameFreeInFolder(oldPath, fix.newName);
+        outcome.message = free ? renamed.message : free.error();
         return outcome;
     }
     if (renamed.outcome != RenameOutcome::Done) return failed(renamed.message);
