@@ -121,12 +121,12 @@ TEST_F(SupportServiceTest, OfflineOrWithoutAnAddressNothingIsSentAskedOrMade) {
         SCOPED_TRACE(c.name);
         writeUseOnlineMode(*settings, c.online);
         settings->setString(QLatin1String(kMetadataServiceUrlKey), c.address);
-        EXPECT_EQ(supportErrorKindText(service->createTicket(u"bug"_s, u"Title"_s, u"Body"_s).kind),
-                  supportErrorKindText(c.kind));
-        EXPECT_EQ(supportErrorKindText(service->replyToTicket(u"C-1"_s, u"More"_s).kind), supportErrorKindText(c.kind));
+        EXPECT_EQ(service->createTicket(u"bug"_s, u"Title"_s, u"Body"_s).kind,
+                  c.kind);
+        EXPECT_EQ(service->replyToTicket(u"C-1"_s, u"More"_s).kind, c.kind);
         const SupportStatusResult status = service->checkStatus();
         EXPECT_FALSE(status.ok);
-        EXPECT_EQ(supportErrorKindText(status.kind), supportErrorKindText(c.kind));
+        EXPECT_EQ(status.kind, c.kind);
         EXPECT_TRUE(seen.empty());
         EXPECT_TRUE(credentials->asked.isEmpty());
         EXPECT_EQ(secrets->readSecret(QLatin1String(kSupportAnonIdKey)).value(), std::nullopt);
@@ -200,7 +200,7 @@ TEST_F(SupportServiceTest, IntakeAnswersAreReadAsTheirKinds) {
         SCOPED_TRACE(expected.answer.status);
         SCOPED_TRACE(expected.answer.body);
         EXPECT_FALSE(result.ok);
-        EXPECT_EQ(supportErrorKindText(result.kind), supportErrorKindText(expected.kind));
+        EXPECT_EQ(result.kind, expected.kind);
         EXPECT_EQ(result.message, expected.message);
         EXPECT_EQ(result.retryAfterSec, expected.retryAfter);
         EXPECT_EQ(result.detail, expected.detail);

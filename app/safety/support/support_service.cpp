@@ -75,24 +75,6 @@ SupportStatusResult failedStatusCheck(SupportErrorKind kind, std::optional<QStri
 
 }  // namespace
 
-QString supportErrorKindText(SupportErrorKind kind) {
-    const char* name = "unexpected";
-    switch (kind) {
-        case SupportErrorKind::none: name = "none"; break;
-        case SupportErrorKind::offline: name = "offline"; break;
-        case SupportErrorKind::notConfigured: name = "notConfigured"; break;
-        case SupportErrorKind::rateLimited: name = "rateLimited"; break;
-        case SupportErrorKind::quotaExceeded: name = "quotaExceeded"; break;
-        case SupportErrorKind::invalidRequest: name = "invalidRequest"; break;
-        case SupportErrorKind::unauthorized: name = "unauthorized"; break;
-        case SupportErrorKind::network: name = "network"; break;
-        case SupportErrorKind::serverError: name = "serverError"; break;
-        case SupportErrorKind::notFound: name = "notFound"; break;
-        case SupportErrorKind::unexpected: name = "unexpected"; break;
-    }
-    return u"SupportErrorKind." + QLatin1String(name);
-}
-
 SupportService::SupportService(SupportServiceConfig config) : config_(std::move(config)) {}
 
 Result<QString, SecureStoreError> SupportService::supportAnonymousId() {

@@ -34,8 +34,6 @@ enum class SupportErrorKind {
     notFound,        // 404 "unknown_case"
     unexpected,      // a 200 without `ok` true, an unreadable reply, any other failure
 };
-// "SupportErrorKind.<value>".
-QString supportErrorKindText(SupportErrorKind kind);
 
 struct SupportResult {
     bool ok = false;
