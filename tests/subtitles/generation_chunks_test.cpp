@@ -4,6 +4,7 @@
 #include "app/core/process_runner.h"
 #include "app/subtitles/generation/chunk_planning.h"
 #include "app/subtitles/generation/generation_audio.h"
+#include "app/subtitles/video_duration_probe.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,11 +117,11 @@ TEST(GenerationChunks, SubChunksCoverTheAudioWithTheOverlapBeforeLaterChunks) {
 }
 
 TEST(GenerationChunks, DurationReportsReadTheFormatLengthOnly) {
-    EXPECT_EQ(parseProbeDuration(R"({"format": {"duration": "2.0625"}})"), 2063);
-    EXPECT_EQ(parseProbeDuration(R"({"format": {"duration": 12.5}})"), 12500);
-    EXPECT_EQ(parseProbeDuration(R"({"format": {"duration": 0}})"), 0);
-    EXPECT_EQ(parseProbeDuration(R"({"streams": []})"), 0);
-    EXPECT_EQ(parseProbeDuration("not json"), 0);
+    EXPECT_EQ(probeReportSeconds(R"({"format": {"duration": "2.0625"}})"), 2.0625);
+    EXPECT_EQ(probeReportSeconds(R"({"format": {"duration": 12.5}})"), 12.5);
+    EXPECT_EQ(probeReportSeconds(R"({"format": {"duration": 0}})"), std::nullopt);
+    EXPECT_EQ(probeReportSeconds(R"({"streams": []})"), std::nullopt);
+    EXPECT_EQ(probeReportSeconds("not json"), std::nullopt);
 
     DurationProbe said;
     said.error = u"moov atom not found"_s;

@@ -5,6 +5,8 @@
 #include "app/db/tables/subtitle_gen_jobs_chunks.h"
 #include "app/subtitles/generation/generation_defaults.h"
 #include "app/subtitles/generation/generation_offer.h"
+#include "app/subtitles/generation/generation_request_run.h"
+#include "app/subtitles/generation/subtitle_gen_service.h"
 #include "app/subtitles/generation/subtitle_gen_settings.h"
 
 #include <QTemporaryDir>
@@ -90,10 +92,10 @@ TEST(GenerationSettings, PacesSetTheCueTimingAndHoldingFollowsTheChoice) {
     EXPECT_EQ(cueTimingForPace(SubtitlePace::quick, true).charactersPerSecond, 18.0);
 }
 
-TEST(GenerationSettings, AStoredJobFitsARequestForTheSameLanguageAndTranslation) {
-    const auto jobWith = [](std::optional<QString> language, bool translate) {
+TEST(GenerationSettings, AStoredJobFitsARequestForTheSameModelLanguageAndTranslation) {
+    const auto jobWith = [](std::optional<QString> language, bool translate, const QString& model = u"en-small"_s) {
         SubtitleGenSettings settings;
-        settings.modelProfileId = u"en-small"_s;
+        settings.modelProfileId = model;
         settings.transcribe.language = std::move(language);
         settings.transcribe.translate = translate;
         SubtitleGenJob job;
@@ -104,16 +106,20 @@ TEST(GenerationSettings, AStoredJobFitsARequestForTheSameLanguageAndTranslation)
         SubtitleGenRequest request;
         request.languageCode = code;
         request.translate = translate;
-        return request;
+        ModelProfile profile;
+        profile.profileId = u"en-small"_s;
+        return settingsForRequest(profile, request, GenerationDefaults{});
     };
-    EXPECT_FALSE(settingsMatchRequest(jobWith(u"fr"_s, false), asking(u"auto"_s, false)));
-    EXPECT_TRUE(settingsMatchRequest(jobWith(u"fr"_s, false), asking(u"fr"_s, false)));
-    EXPECT_TRUE(settingsMatchRequest(jobWith(std::nullopt, false), asking(QString(), false)));
-    EXPECT_TRUE(settingsMatchRequest(jobWith(QString(), false), asking(u"auto"_s, false)));
-    EXPECT_FALSE(settingsMatchRequest(jobWith(u"fr"_s, true), asking(u"fr"_s, false)));
+    EXPECT_FALSE(jobFitsSettings(jobWith(u"fr"_s, false), asking(u"auto"_s, false)));
+    EXPECT_TRUE(jobFitsSettings(jobWith(u"fr"_s, false), asking(u"fr"_s, false)));
+    EXPECT_TRUE(jobFitsSettings(jobWith(std::nullopt, false), asking(QString(), false)));
+    EXPECT_TRUE(jobFitsSettings(jobWith(QString(), false), asking(u"auto"_s, false)));
+    EXPECT_FALSE(jobFitsSettings(jobWith(u"fr"_s, true), asking(u"fr"_s, false)));
+    // Its stored transcripts are taken up only under the model that made them.
+    EXPECT_FALSE(jobFitsSettings(jobWith(u"fr"_s, false, u"de-large"_s), asking(u"fr"_s, false)));
     SubtitleGenJob unreadable;
     unreadable.settingsJson = u"{}"_s;
-    EXPECT_FALSE(settingsMatchRequest(unreadable, asking(QString(), false)));
+    EXPECT_FALSE(jobFitsSettings(unreadable, asking(QString(), false)));
 }
 
 TEST(GenerationSettings, TheDialogsOfferTheAudioLanguagesByTheirEnglishNames) {

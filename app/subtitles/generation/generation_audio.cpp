@@ -18,11 +18,6 @@ QString secondsText(qint64 milliseconds) {
 
 }  // namespace
 
-qint64 parseProbeDuration(const QByteArray& json) {
-    const std::optional<double> seconds = probeReportSeconds(json);
-    return seconds ? std::llround(*seconds * 1000.0) : 0;
-}
-
 DurationProbe probeDurationMs(const FfmpegLocator& locator, const QString& videoPath, std::stop_token stop) {
     const VideoDurationProbe probed = probeVideoDuration(locator, videoPath, std::chrono::seconds(30), std::move(stop));
     DurationProbe probe;

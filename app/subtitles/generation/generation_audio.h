@@ -24,8 +24,6 @@ struct DurationProbe {
 // ffprobe's "format" length, 30 s at most; a requested stop ends ffprobe at
 // once and leaves the length unknown. Never fails. Blocking.
 DurationProbe probeDurationMs(const FfmpegLocator& locator, const QString& videoPath, std::stop_token stop = {});
-// The length in ffprobe's JSON report, in whole milliseconds; 0 when absent or not above 0.
-qint64 parseProbeDuration(const QByteArray& json);
 
 // Why generation gives up on a video whose length could not be read.
 QString durationFailureMessage(const DurationProbe& probe, const QString& videoPath);

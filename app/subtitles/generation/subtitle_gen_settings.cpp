@@ -174,13 +174,4 @@ std::optional<SubtitleGenSettings> parseSubtitleGenSettings(const QString& text)
     return readSubtitleGenSettings(document);
 }
 
-bool settingsMatchRequest(const SubtitleGenJob& job, const SubtitleGenRequest& request) {
-    const std::optional<SubtitleGenSettings> stored = parseSubtitleGenSettings(job.settingsJson);
-    if (!stored) return false;
-    const std::optional<QString> asked = transcribeOptionsFor(request).language;
-    std::optional<QString> kept = stored->transcribe.language;
-    if (kept && kept->isEmpty()) kept.reset();
-    return asked == kept && stored->transcribe.translate == request.translate;
-}
-
 }  // namespace vlx

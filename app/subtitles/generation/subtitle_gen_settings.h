@@ -72,8 +72,4 @@ TranscribeOptions readTranscribeOptions(const nlohmann::ordered_json& value);
 ChunkPlanOptions readChunkPlanOptions(const nlohmann::ordered_json& value);
 CueTimingOptions readCueTimingOptions(const nlohmann::ordered_json& value);
 
-// Whether an unfinished job was made for the same spoken language and
-// translate choice as a new request, so that it may be taken up instead.
-bool settingsMatchRequest(const SubtitleGenJob& job, const SubtitleGenRequest& request);
-
 }  // namespace vlx
