@@ -2,7 +2,13 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include <sys/stat.h>
 
 namespace vlx {
 
@@ -30,21 +36,44 @@ std::optional<QString> followFolderMove(const QString& path, const QString& newP
     return QDir(QFileInfo(QDir::cleanPath(newPath)).path()).filePath(QFileInfo(normalised).fileName());
 }
 
-std::vector<bool> pathsExist(const QStringList& paths) {
-    constexpr qsizetype kChunk = 1000;
-    std::vector<bool> exists;
-    exists.reserve(static_cast<size_t>(paths.size()));
-    for (qsizetype start = 0; start < paths.size(); start += kChunk) {
-        const QStringList chunk = paths.mid(start, kChunk);
-        const std::vector<bool> answers = QtConcurrent::run([chunk] {
-                                              std::vector<bool> found;
-                                              found.reserve(static_cast<size_t>(chunk.size()));
-                                              for (const QString& p : chunk) found.push_back(QFileInfo::exists(p));
-                                              return found;
-                                          }).result();
-        exists.insert(exists.end(), answers.begin(), answers.end());
+namespace {
+
+// Whether a file is at the path, or why the system could not say.
+Result<bool> fileIsAt(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0) return !S_ISDIR(info.st_mode);
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR) return false;
+    return tl::make_unexpected(QStringLiteral("Could not tell whether %1 is there: %2")
+                                   .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+}
+
+}  // namespace
+
+Result<std::vector<bool>> checkFilesExist(const QStringList& paths) {
+    std::vector<bool> answers;
+    answers.reserve(static_cast<std::size_t>(paths.size()));
+    for (qsizetype start = 0; start < paths.size(); start += kFileExistenceSliceSize) {
+        const QStringList slice = paths.mid(start, kFileExistenceSliceSize);
+        Result<std::vector<bool>> sliceAnswers;
+        std::thread worker([&slice, &sliceAnswers] {
+            std::vector<bool> found;
+            found.reserve(static_cast<std::size_t>(slice.size()));
+            for (const QString& path : slice) {
+                const Result<bool> there = fileIsAt(path);
+                if (!there) {
+                    sliceAnswers = tl::make_unexpected(there.error());
+                    return;
+                }
+                found.push_back(*there);
+            }
+            sliceAnswers = std::move(found);
+        });
+        worker.join();
+        if (!sliceAnswers) return sliceAnswers;
+        answers.insert(answers.end(), sliceAnswers->begin(), sliceAnswers->end());
     }
-    return exists;
+    return answers;
 }
 
 }  // namespace vlx

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/base/result.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,9 +30,14 @@ QString resolveOnDiskCase(const QString& path);
 // unchanged apart from normalisation.
 std::optional<QString> followFolderMove(const QString& path, const QString& newPath, const QString& oldPath);
 
-// Whether each path exists, in input order. The paths are checked in chunks
-// of 1000, each on a worker thread, one chunk after another, so a long list
-// never holds one thread for long.
-std::vector<bool> pathsExist(const QStringList& paths);
+// Whether a file is at each path, in input order; a folder there is no file.
+// Background jobs hold thousands of rows: the paths are asked a slice of
+// kFileExistenceSliceSize at a time, each slice on a one-off worker thread,
+// one slice after another. A path the system cannot answer for (permission,
+// an I/O error, a loop of links, a share that went away) fails the whole
+// call with why, since neither answer would be safe; there is no partial
+// answer. Blocking.
+inline constexpr qsizetype kFileExistenceSliceSize = 1000;
+[[nodiscard]] Result<std::vector<bool>> checkFilesExist(const QStringList& paths);
 
 }  // namespace vlx

@@ -1,7 +1,6 @@
 #include "app/backups/library/backup_actions.h"
 #include "app/backups/library/backup_folder_names.h"
 #include "app/backups/library/backup_payload.h"
-#include "app/backups/library/bulk_file_existence.h"
 #include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
@@ -124,42 +123,6 @@ TEST_F(BackupActions, AnExportIsPlainGzipWithTheUsersUmaskAndLeavesNothingWhenIt
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].targetPath, path);
     EXPECT_EQ(entries[0].details, QStringLiteral("{\"encrypted\":false}"));
-}
-
-TEST(BulkFileExistence, AnswersEveryPathInOrderAndTellsAMissingFileFromAnUnanswerableOne) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString file = dir.filePath(QStringLiteral("a.mkv"));
-    QFile made(file);
-    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
-    made.close();
-    const QString loop = dir.filePath(QStringLiteral("loop"));
-    ASSERT_EQ(::symlink("loop", QFile::encodeName(loop).constData()), 0);
-
-    QStringList paths;
-    std::vector<FileExistence> expected;
-    const auto add = [&](const QString& path, FileExistence answer) {
-        paths << path;
-        expected.push_back(answer);
-    };
-    // Past two slices, so the answers of later slices must keep their places.
-    for (int i = 0; i < 2 * kFileExistenceSliceSize + 500; ++i) {
-        if (i % 7 == 0) {
-            add(file, FileExistence::File);
-        } else {
-            add(dir.filePath(QStringLiteral("missing_%1.mkv").arg(i)), FileExistence::Missing);
-        }
-    }
-    add(dir.path(), FileExistence::Missing);
-    add(file + QStringLiteral("/inside.mkv"), FileExistence::Missing);
-    add(loop, FileExistence::Unreadable);
-    add(file, FileExistence::File);
-
-    QThreadPool pool;
-    auto answers = checkFilesExist(pool, paths);
-    answers.waitForFinished();
-    EXPECT_EQ(answers.result(), expected);
-    EXPECT_TRUE(checkFilesExist(pool, {}).isFinished());
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 #include "tests/catalog/library_database_fixture.h"
 #include "tests/support/fixtures.h"
 
+#include <QDir>
 #include <QFile>
+
+#include <unistd.h>
 
 namespace vlx::test {
 namespace {
@@ -136,6 +139,20 @@ TEST_F(MissingEntriesTest, DeletesChosenRowsOnlyKeepingRowsWhoseFileCameBackOrMo
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_media_items"), 0);
     EXPECT_TRUE(QFile::exists(back));
+}
+
+// A file the system cannot answer for is not a missing file: nothing is deleted.
+TEST_F(MissingEntriesTest, AFileThatCannotBeLookedAtKeepsEveryChosenRow) {
+    const QString loop = root() + u"/films/Loop.mkv"_s;
+    ASSERT_TRUE(QDir().mkpath(root() + u"/films"_s));
+    ASSERT_EQ(::symlink("Loop.mkv", QFile::encodeName(loop).constData()), 0);
+    film(1, root() + u"/films/Gone.mkv"_s, true);
+    film(2, loop, true);
+    const auto deleted =
+        deleteMissingEntries(*database, {{u"movie"_s, 1, root() + u"/films/Gone.mkv"_s, {}}, {u"movie"_s, 2, loop, {}}});
+    ASSERT_FALSE(deleted.has_value());
+    EXPECT_TRUE(deleted.error().message.contains(loop)) << deleted.error().message.toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM library_movies"), 2);
 }
 
 TEST_F(MissingEntriesTest, UnknownKindDeletesTheFilmWithThatId) {

@@ -10,6 +10,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -186,18 +187,47 @@ TEST(FollowFolderMove, CarriesPathsInTheOldFolderOnly) {
     EXPECT_FALSE(vlx::followFolderMove(QStringLiteral("/tv/Show/a.srt"), QString(), QStringLiteral("/tv/Show/a.mkv")));
 }
 
-TEST(PathsExist, AnswersInInputOrderAcrossChunks) {
+TEST(CheckFilesExist, AnswersEveryPathInOrderAcrossSlicesAndAFolderIsNoFile) {
     QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("a.mkv"));
+    QFile made(file);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+
     QStringList paths;
-    for (int i = 0; i < 2500; ++i) paths << dir.filePath(QStringLiteral("f%1").arg(i));
-    QFile(paths[0]).open(QIODevice::WriteOnly);
-    QFile(paths[1999]).open(QIODevice::WriteOnly);
-    const auto exists = vlx::pathsExist(paths);
-    ASSERT_EQ(exists.size(), 2500u);
-    EXPECT_TRUE(exists[0]);
-    EXPECT_FALSE(exists[1]);
-    EXPECT_TRUE(exists[1999]);
-    EXPECT_EQ(std::count(exists.begin(), exists.end(), true), 2);
+    std::vector<bool> expected;
+    const auto add = [&](const QString& path, bool there) {
+        paths << path;
+        expected.push_back(there);
+    };
+    // Past two slices, so the answers of later slices must keep their places.
+    for (int i = 0; i < 2 * vlx::kFileExistenceSliceSize + 500; ++i) {
+        if (i % 7 == 0) {
+            add(file, true);
+        } else {
+            add(dir.filePath(QStringLiteral("missing_%1.mkv").arg(i)), false);
+        }
+    }
+    add(dir.path(), false);
+    add(file + QStringLiteral("/inside.mkv"), false);
+    add(file, true);
+    const auto answers = vlx::checkFilesExist(paths);
+    ASSERT_TRUE(answers.has_value()) << answers.error().toStdString();
+    EXPECT_EQ(*answers, expected);
+    const auto none = vlx::checkFilesExist({});
+    ASSERT_TRUE(none.has_value());
+    EXPECT_TRUE(none->empty());
+}
+
+TEST(CheckFilesExist, APathTheSystemCannotAnswerForFailsTheWholeCall) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString loop = dir.filePath(QStringLiteral("loop"));
+    ASSERT_EQ(::symlink("loop", QFile::encodeName(loop).constData()), 0);
+    const auto answers = vlx::checkFilesExist({dir.filePath(QStringLiteral("gone.mkv")), loop});
+    ASSERT_FALSE(answers.has_value());
+    EXPECT_TRUE(answers.error().contains(loop)) << answers.error().toStdString();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "app/backups/library/backup_signature.h"
+#include "app/backups/library/recovery_key.h"
 
 #include "app/db/database_key.h"
 
@@ -14,7 +15,6 @@ namespace vlx {
 namespace {
 
 constexpr int kSignatureKeyBytes = 32;
-constexpr std::chrono::milliseconds kStoreReadLimit{5000};
 
 std::optional<QByteArray> decodedKey(const QString& text) {
     const auto decoded =
@@ -32,7 +32,7 @@ std::optional<QString> textMember(const nlohmann::ordered_json& object, const ch
 }  // namespace
 
 std::optional<QByteArray> readBackupSignatureKey(DatabaseKeyStore& store) {
-    const SecretRead read = store.read(QString::fromLatin1(kBackupSignatureKeyEntry), kStoreReadLimit);
+    const SecretRead read = store.read(QString::fromLatin1(kBackupSignatureKeyEntry), kBackupKeyReadLimit);
     if (read.state != SecretRead::State::Value) return std::nullopt;
     const std::optional<QByteArray> key = decodedKey(read.value);
     if (!key) qWarning().noquote() << QStringLiteral("Backups: the stored backup signature key is damaged");
@@ -40,7 +40,7 @@ std::optional<QByteArray> readBackupSignatureKey(DatabaseKeyStore& store) {
 }
 
 Result<QByteArray> ensureBackupSignatureKey(DatabaseKeyStore& store) {
-    const SecretRead read = store.read(QString::fromLatin1(kBackupSignatureKeyEntry), kStoreReadLimit);
+    const SecretRead read = store.read(QString::fromLatin1(kBackupSignatureKeyEntry), kBackupKeyReadLimit);
     switch (read.state) {
     case SecretRead::State::Value:
         if (auto key = decodedKey(read.value)) return *key;

@@ -10,10 +10,9 @@ namespace vlx {
 namespace {
 
 constexpr int kRecoveryKeyBytes = 32;
-constexpr std::chrono::milliseconds kStoreReadLimit{5000};
 
 Result<std::optional<RecoveryKey>> readStoredKey(DatabaseKeyStore& store) {
-    const SecretRead read = store.read(QString::fromLatin1(kBackupRecoveryKeyEntry), kStoreReadLimit);
+    const SecretRead read = store.read(QString::fromLatin1(kBackupRecoveryKeyEntry), kBackupKeyReadLimit);
     switch (read.state) {
     case SecretRead::State::Absent: return std::optional<RecoveryKey>();
     case SecretRead::State::Value:

@@ -12,11 +12,15 @@
 
 #include "app/base/result.h"
 
+#include <chrono>
 #include <optional>
 
 namespace vlx {
 
 inline constexpr char kBackupRecoveryKeyEntry[] = "backup_recovery_key";
+// How long one read of a backup key (this one, the signature key) from the
+// secure store may take.
+inline constexpr std::chrono::milliseconds kBackupKeyReadLimit{5000};
 
 // The key's text. It has no text form for logs, and its characters are
 // overwritten when the last holder lets go.

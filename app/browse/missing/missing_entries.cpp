@@ -102,24 +102,26 @@ DbResult<std::vector<MissingEntry>> findMissingEntries(LibraryDatabase& database
     if (!rows) return tl::make_unexpected(rows.error());
 
     const std::vector<MissingEntry> homeCandidates = reachableOnly(rows->homeMedia, storage, unreachable);
-    const std::vector<bool> present = pathsExist(pathsOf(homeCandidates));
+    const auto present = checkFilesExist(pathsOf(homeCandidates));
+    if (!present) return tl::make_unexpected(DbError::of(DbError::Kind::Failed, present.error()));
 
     std::vector<MissingEntry> entries = reachableOnly(rows->episodes, storage, unreachable);
     for (const MissingEntry& film : reachableOnly(rows->films, storage, unreachable)) entries.push_back(film);
     for (std::size_t i = 0; i < homeCandidates.size(); ++i) {
-        if (!present[i]) entries.push_back(homeCandidates[i]);
+        if (!(*present)[i]) entries.push_back(homeCandidates[i]);
     }
     return entries;
 }
 
 DbResult<int> deleteMissingEntries(LibraryDatabase& database, const std::vector<MissingEntry>& entries) {
     if (entries.empty()) return 0;
-    const std::vector<bool> present = pathsExist(pathsOf(entries));
+    const auto present = checkFilesExist(pathsOf(entries));
+    if (!present) return tl::make_unexpected(DbError::of(DbError::Kind::Failed, present.error()));
     return database.run([&](DbSession& session) {
         return session.transaction([&]() -> DbResult<int> {
             int deleted = 0;
             for (std::size_t i = 0; i < entries.size(); ++i) {
-                if (present[i]) continue;
+                if ((*present)[i]) continue;
                 const MissingEntry& entry = entries[i];
                 const QString table = tableOfKind(entry.kind);
                 auto count = session.write("DELETE FROM " + table.toLatin1() + " WHERE id = ? AND file_path = ?",

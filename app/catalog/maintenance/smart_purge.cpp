@@ -87,10 +87,16 @@ QSet<QString> existingReachablePaths(const QStringList& paths, const ScanStorage
     for (const QString& path : paths) {
         if (!storage.knownProblem(path)) reachable << path;
     }
-    const std::vector<bool> exists = pathsExist(reachable);
+    const auto exists = checkFilesExist(reachable);
     QSet<QString> existing;
+    if (!exists) {
+        // The disk could not say for every file: none of them counts as gone.
+        qWarning().noquote() << QStringLiteral("smartPurge: ") + exists.error();
+        for (const QString& path : reachable) existing.insert(path);
+        return existing;
+    }
     for (qsizetype i = 0; i < reachable.size(); ++i) {
-        if (exists[static_cast<std::size_t>(i)]) existing.insert(reachable[i]);
+        if ((*exists)[static_cast<std::size_t>(i)]) existing.insert(reachable[i]);
     }
     return existing;
 }

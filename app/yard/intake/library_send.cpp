@@ -147,13 +147,14 @@ Result<LibraryAdmission> admitLibraryFiles(LibraryDatabase& database, const QStr
         toAdmit << path;
         diskPaths << diskPath;
     }
-    const std::vector<bool> exists = pathsExist(diskPaths);
+    const auto exists = checkFilesExist(diskPaths);
+    if (!exists) return tl::make_unexpected(exists.error());
     auto matches = database.run([&toAdmit](DbSession& session) { return collectUserMatches(session, toAdmit); });
     if (!matches) return tl::make_unexpected(matches.error().message);
 
     std::vector<MediaItem> items;
     for (qsizetype i = 0; i < toAdmit.size(); ++i) {
-        if (!exists[static_cast<std::size_t>(i)]) {
+        if (!(*exists)[static_cast<std::size_t>(i)]) {
             ++admission.counters.missing;
             continue;
         }
