@@ -27,6 +27,9 @@ const QString kWaitsForSetup = QStringLiteral("waits for setup to finish");
 const QString kOfflineMode = QStringLiteral("offline mode");
 // The note of a job whose subsystem this build does not have.
 const QString kNotInThisBuild = QStringLiteral("not in this build");
+// The measuring of dialogue loudness after a scan is switched off in this
+// release; "Scan now" on the Audio quality page still measures.
+const QString kNotInThisRelease = QStringLiteral("not in this release");
 
 PostIndexJobBody orNotInThisBuild(const PostIndexJobBody& body) {
     if (body) return body;
@@ -47,8 +50,7 @@ const std::vector<PostIndexJobInfo>& postIndexListedJobs() {
         {QStringLiteral("find_posters"), QStringLiteral("Find posters")},
         {QStringLiteral("server_audit"), QStringLiteral("Server match audit")},
         {QStringLiteral("match_confidence_backfill"), QStringLiteral("Match confidence")},
-        // Not "audio_balance": that is the measuring run's own entry, which this step starts.
-        {QStringLiteral("audio_balance_after_scan"), QStringLiteral("Audio balance analysis")},
+        {QStringLiteral("audio_balance"), QStringLiteral("Audio balance analysis")},
     };
     return jobs;
 }
@@ -270,7 +272,12 @@ void PostIndexJobs::runPass(const PostIndexPass& request) {
         if (branchFailure) std::rethrow_exception(branchFailure);
 
         runListed(9, std::nullopt, scheduledJob(QStringLiteral("match_confidence_backfill")));
-        runListed(10, skipWhenNothingNew, orNotInThisBuild(bodies_.audioBalance));
+        // The Audio quality page's own measuring run shares this entry; while
+        // it runs, the note would mark it done before it has ended.
+        const auto measuring = center.findProcessingJob(listed(10).id);
+        if (!measuring || measuring->state != ProcessingState::Running) {
+            runListed(10, std::nullopt, [](PostIndexJobRun& run) { run.finishWithNote(kNotInThisRelease); });
+        }
     } catch (...) {
         const QString error = exceptionText(std::current_exception(), QStringLiteral("unknown error"));
         for (const PostIndexJobInfo& job : postIndexListedJobs()) {

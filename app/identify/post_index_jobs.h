@@ -85,8 +85,6 @@ struct PostIndexJobBodies {
     PostIndexJobBody subtitleSync;
     // Poster look-up of the library.
     PostIndexJobBody findPosters;
-    // The audio balance measurement of the pass's roots (after new files only).
-    PostIndexJobBody audioBalance;
 };
 
 class FileEnrichment;

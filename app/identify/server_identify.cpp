@@ -75,11 +75,12 @@ Result<std::vector<std::pair<const In*, Out>>> fetchInBatches(const std::vector<
 
 }  // namespace
 
-ServerIdentify::ServerIdentify(Collaborators collaborators) : c_(std::move(collaborators)) {}
+ServerIdentify::ServerIdentify(Collaborators collaborators)
+    : c_(std::move(collaborators)), onlineMode_(readUseOnlineMode(c_.settings)) {}
 
 Result<ServerPrePassCounts> ServerIdentify::ServerPrePass(const ServerProgress& progress,
                                                                          std::stop_token stop) {
-    if (!readUseOnlineMode(c_.settings)) return ServerPrePassCounts{};
+    if (!onlineMode_) return ServerPrePassCounts{};
     const ServerItems items = readServerItems(progress, stop);
     if (stop.stop_requested()) return ServerPrePassCounts{};
     const auto episodes = matchServerShows(items.shows, progress, stop);
@@ -327,16 +328,12 @@ Result<std::optional<ServerMovieDetails>> ServerIdentify::fetchServerMovieDetail
 
 bool ServerIdentify::knownNotFound(qint64 seriesId) {
     std::lock_guard lock(notFoundMutex_);
-    const auto found = notFoundAt_.find(seriesId);
-    if (found == notFoundAt_.end()) return false;
-    if (c_.clock.steadyNow() - found->second < kNotFoundRetryAfter) return true;
-    notFoundAt_.erase(found);
-    return false;
+    return notFound_.contains(seriesId);
 }
 
 void ServerIdentify::rememberNotFound(qint64 seriesId) {
     std::lock_guard lock(notFoundMutex_);
-    notFoundAt_[seriesId] = c_.clock.steadyNow();
+    notFound_.insert(seriesId);
 }
 
 DbResult<void> writePulledEpisodeMatches(DbSession& session, const std::vector<PulledEpisodeMatch>& entries,

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "app/catalog/names/server_match_keys.h"
-#include "app/core/clock.h"
 #include "app/db/db_error.h"
 #include "app/servers/item_reads/media_server_connection.h"
 
 #include "app/base/result.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
-#include <chrono>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -59,8 +58,10 @@ using ServerProgress = std::function<void(const QString& line)>;
 // local films without poster art take the ids of the server film with the
 // same path, with poster, overview, running time and genres from the service.
 //
-// Reads `use_online_mode` at every run, so turning it off stops the next run.
-// Series ids the service did not know are not asked again for a day.
+// `use_online_mode` is read once, when the step is made: a step made while
+// online mode was off does nothing until the program starts again (the run
+// itself refuses to start while online mode is off). Series ids the service
+// did not know are not asked again while the step lives.
 // Blocking (servers, the service, the database): call it from a worker thread,
 // one run at a time.
 class ServerIdentify {
@@ -72,11 +73,7 @@ public:
         VlxProxy& proxy;
         const SettingsStore& settings;
         BackgroundWorkGate& gate;
-        const Clock& clock = SystemClock::instance();
     };
-
-    // How long a series id the service did not know is left alone.
-    static constexpr std::chrono::hours kNotFoundRetryAfter{24};
 
     explicit ServerIdentify(Collaborators collaborators);
 
@@ -110,8 +107,9 @@ private:
     void rememberNotFound(qint64 seriesId);
 
     Collaborators c_;
+    const bool onlineMode_;
     std::mutex notFoundMutex_;
-    std::map<qint64, std::chrono::steady_clock::time_point> notFoundAt_;
+    QSet<qint64> notFound_;
 };
 
 // The writers of a pull of match changes from the servers (the server match

@@ -19,8 +19,7 @@ ApplicationIdentification::ApplicationIdentification(CoreProvider& core, DbProvi
     : core_(core),
       db_(db),
       library_(library),
-      servers_({db.database(), sharedSecureStoreReader(), http_, library.metadataClient(), core.settings(), core.gate(),
-                core.clock()}),
+      servers_({db.database(), sharedSecureStoreReader(), http_, library.metadataClient(), core.settings(), core.gate()}),
       routing_({db.database(), core.settings(), core.clock(), [&views] { views.refreshStatsCache(); }}),
       run_(std::make_unique<LibraryIdentify>(
           LibraryIdentifyServices{core.settings(), core.gate(), db.database(),

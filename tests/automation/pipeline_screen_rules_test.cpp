@@ -375,10 +375,6 @@ TEST(PipelineScreenRulesTest, TriggerTimesFollowTheRunnersRule) {
     EXPECT_EQ(shownTriggerInterval(3), 24);
     EXPECT_EQ(shownTriggerInterval(168), 168);
     EXPECT_EQ(triggerIntervalLabel(1), u"Every hour"_s);
-
-    EXPECT_FALSE(isOutsideLibrary(u"/media/tv/Show"_s, {u"/media/tv"_s}));
-    EXPECT_TRUE(isOutsideLibrary(u"/media/tvx"_s, {u"/media/tv"_s, QString()}));
-    EXPECT_FALSE(isOutsideLibrary(QString(), {}));
 }
 
 }  // namespace

@@ -43,13 +43,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FlagsCase{"Everything", true, true, false, "hashMismatch", {1, 1, 1, 1}}),
     [](const ::testing::TestParamInfo<FlagsCase>& info) { return std::string(info.param.name); });
 
-TEST(AttentionFlagsTest, ReadsAsItsTextFormAndAddsUpFieldByField) {
+TEST(AttentionFlagsTest, AddsUpFieldByField) {
     const AttentionFlags episode1{1, 0, 1, 0};
     const AttentionFlags episode2{1, 1, 0, 0};
     const AttentionFlags show = episode1 + episode2;
     EXPECT_EQ(show, (AttentionFlags{2, 1, 1, 0}));
-    EXPECT_EQ(attentionFlagsText(show),
-              QStringLiteral("AttentionFlags(noSubtitles: 2, unreadable: 1, audio: 1, compress: 0)"));
     EXPECT_TRUE(show.anySet());
     EXPECT_FALSE(AttentionFlags{}.anySet());
 }

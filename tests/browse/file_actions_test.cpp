@@ -66,11 +66,11 @@ TEST(FileActionsTest, WhatThisBuildCannotDoIsDisabledAsNotBuiltUnlessTheFileRule
     EXPECT_TRUE(missing[7].enabled());
 }
 
-TEST(FileActionsTest, TextFormNamesTheActionAndItsShownLabel) {
+TEST(FileActionsTest, RemoveOrDeleteKeepsItsPlainLabelWhenTheFileIsMissing) {
     const auto specs = fileActionsFor(true, true, kEverything);
-    EXPECT_EQ(fileActionSpecText(fileActionsFor(false, true, kEverything)[0]), u"FileActionSpec(play, \"Play\")"_s);
-    EXPECT_EQ(fileActionSpecText(specs[1]), u"FileActionSpec(openFolder, \"Open folder — the file is missing\")"_s);
-    EXPECT_EQ(fileActionSpecText(specs[8]), u"FileActionSpec(delete, \"Remove or delete…\")"_s);
+    EXPECT_EQ(fileActionLabel(fileActionsFor(false, true, kEverything)[0]), u"Play"_s);
+    EXPECT_EQ(fileActionLabel(specs[1]), u"Open folder — the file is missing"_s);
+    EXPECT_EQ(fileActionLabel(specs[8]), u"Remove or delete…"_s);
 }
 
 TEST(FileActionsTest, OnlyAStoredInventoryWithTracksCountsAsATrackList) {

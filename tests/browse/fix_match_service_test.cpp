@@ -104,6 +104,18 @@ TEST_F(FixMatchServiceTest, MoreEpisodesThanOneStatementMayBindAreFixedTogether)
     EXPECT_EQ(details(trackRecord().at(0))["groups"][0]["ids"].size(), 1200u);
 }
 
+TEST_F(FixMatchServiceTest, MoreEpisodesThanOneStatementMayBindAreConfirmedTogether) {
+    std::vector<test::EpisodeSeed> seeds;
+    for (int i = 1; i <= 1234; ++i) seeds.push_back({u"/tv/Many/e%1.mkv"_s.arg(i), u"Many"_s});
+    const auto ids = addEpisodes(seeds);
+
+    auto confirmed = database->run(
+        [&](DbSession& session) { return markMatchConfirmed(session, {ids, std::nullopt, u"Many"_s, std::nullopt}, now); });
+    ASSERT_TRUE(confirmed.has_value()) << confirmed.error().message.toStdString();
+    EXPECT_EQ(confirmed->changed, 1234);
+    for (const LibraryEpisode& row : episodes()) EXPECT_EQ(row.matchSource, u"user"_s) << row.id;
+}
+
 // TheTVDB id A to TMDB id B: A's cached series and chosen names go when no
 // other episode carries A; a chosen name of a series still in use stays.
 TEST_F(FixMatchServiceTest, SwitchingToAnotherSeriesDropsWhatOnlyTheOldOneUsed) {
@@ -192,6 +204,7 @@ TEST_F(FixMatchServiceTest, ConfirmingAFilmChangesOnlyItsMatchColumns) {
     EXPECT_EQ(stored[0].matchStatus, u"Matched"_s);
     EXPECT_EQ(stored[0].matchConfidence, 100);
     EXPECT_EQ(stored[0].matchNotes, std::nullopt);
+    EXPECT_EQ(stored[0].matchSource, u"user"_s);
     EXPECT_EQ(stored[0].tmdbId, 5001);
     EXPECT_EQ(stored[0].title, u"Northern Signal"_s);
     EXPECT_EQ(stored[1].matchStatus, u"Needs Review"_s);

@@ -301,26 +301,6 @@ TEST_F(LibraryRowOperationsTest, RemovalTargetsAreSortedByPathAcrossKinds) {
     EXPECT_EQ(mediaItems().size(), 1u);
 }
 
-TEST_F(LibraryRowOperationsTest, ConfirmingOnlyAFilmTouchesOneRow) {
-    putEpisode(QStringLiteral("Show/e1.mkv"));
-    exec(
-        "INSERT INTO library_movies (file_path, file_name, extension, match_notes) VALUES ('/a.mkv', 'a.mkv', '.mkv', "
-        "'n'), ('/b.mkv', 'b.mkv', '.mkv', 'n')");
-    const qint64 first = count("SELECT MIN(id) FROM library_movies");
-    ASSERT_TRUE(database->run([&](DbSession& session) { return confirmMatches(session, std::nullopt, first, {}); })
-                    .has_value());
-    EXPECT_EQ(count("SELECT COUNT(*) FROM library_movies WHERE match_source = 'user' AND match_status = 'Matched' AND "
-                    "match_confidence = 100 AND match_notes IS NULL"),
-              1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE match_source = 'user'"), 0);
-    ASSERT_TRUE(database
-                    ->run([&](DbSession& session) {
-                        return confirmMatches(session, std::nullopt, std::nullopt, {QStringLiteral("Show")});
-                    })
-                    .has_value());
-    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE match_source = 'user'"), 1);
-}
-
 TEST_F(LibraryRowOperationsTest, SmartPurgeRelinksOrRemovesOnlyReachableRows) {
     const qint64 id = putEpisode(QStringLiteral("Old/e1.mkv"));
     exec("UPDATE library_episodes SET is_missing = 1, removal_due_at = 5, display_path = ? WHERE id = ?",
@@ -490,19 +470,13 @@ TEST_F(LibraryRowOperationsTest, HomeItemsMoveBackAsTheirRootsWouldFileThem) {
 
 TEST_F(LibraryRowOperationsTest, LongListsStayWithinTheStatementParameterLimit) {
     std::vector<LibraryEpisode> rows(1234);
-    QStringList shows;
     for (int i = 0; i < 1234; ++i) {
         rows[static_cast<std::size_t>(i)].filePath = base + QStringLiteral("/Many/e%1.mkv").arg(i);
         rows[static_cast<std::size_t>(i)].fileName = QStringLiteral("e%1.mkv").arg(i);
         rows[static_cast<std::size_t>(i)].extension = QStringLiteral(".mkv");
         rows[static_cast<std::size_t>(i)].showName = QStringLiteral("Show %1").arg(i);
-        shows.append(QStringLiteral("Show %1").arg(i));
     }
     ASSERT_TRUE(saveLibraryEpisodes(*database, rows).has_value());
-    ASSERT_TRUE(
-        database->run([&](DbSession& session) { return confirmMatches(session, std::nullopt, std::nullopt, shows); })
-            .has_value());
-    EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes WHERE match_source = 'user'"), 1234);
 
     std::vector<qint64> ids;
     for (const LibraryEpisode& row : episodes()) ids.push_back(row.id);

@@ -332,6 +332,22 @@ TEST_F(LibraryEntryRemovalTest, FilmsLeaveTheLibraryAndTheirFilesStay) {
     EXPECT_EQ(recorded, (QStringList{films[0].filePath, films[2].filePath}));
 }
 
+TEST_F(LibraryEntryRemovalTest, ARemovalThatFailsPointsToTrackRecordAndKeepsTheRows) {
+    ASSERT_TRUE(database()->run([](DbSession& session) {
+        return session.execute("CREATE TRIGGER refuse_delete BEFORE DELETE ON library_movies "
+                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    }));
+    RemoveOrDeleteDialog* question = ask(LibraryEntryKind::movie, {films[0].id, films[1].id});
+    ASSERT_NE(question, nullptr);
+    QTest::mouseClick(question->removeButton(), Qt::LeftButton);
+    NoticeBar* notice = waitForNotice(u"The items could not all be removed"_s);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(noticeBody(notice).contains(u"What changed is in Track Record. Reload the page to see what is left."_s))
+        << noticeBody(notice).toStdString();
+    EXPECT_TRUE(removedCounts.empty());
+    EXPECT_EQ(movies().size(), 3u);
+}
+
 TEST_F(LibraryEntryRemovalTest, UndoOnTheNoticePutsTheRowsBackAsTheyWereAndOffScanExclusions) {
     RemoveOrDeleteDialog* question = ask(LibraryEntryKind::movie, {films[0].id, films[2].id});
     ASSERT_NE(question, nullptr);

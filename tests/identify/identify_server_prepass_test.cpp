@@ -39,8 +39,13 @@ protected:
         ScanTest::SetUp();
         secrets = std::make_shared<VlxSecureStorage>(dir.filePath(QStringLiteral("secrets")),
                                                      SecureStoreTransforms{passThrough(), passThrough()});
+        makeStep();
+    }
+
+    // A new step, as a new start of the program makes one.
+    void makeStep() {
         identify = std::make_unique<ServerIdentify>(ServerIdentify::Collaborators{
-            *database, secureStoreReader(secrets), http, *stack.proxy, stack.settings, gate, stack.clock});
+            *database, secureStoreReader(secrets), http, *stack.proxy, stack.settings, gate});
     }
 
     FakeMediaServer& startServer(ServerKind kind, const QString& name, const std::string& token = "tok") {
@@ -296,27 +301,28 @@ TEST_F(ServerPrePassTest, AServerThatFailsMidwayKeepsItsItemsAndTheNextServerIsR
     EXPECT_TRUE(log.contains(QStringLiteral("[ServerIdentify] Den enumerate failed: HTTP 500")));
 }
 
-TEST_F(ServerPrePassTest, TurningOnlineModeOffBetweenRunsStopsTheNextRun) {
+TEST_F(ServerPrePassTest, OnlineModeIsReadWhenTheStepIsMade) {
     FakeMediaServer& server = startServer(ServerKind::plex, QStringLiteral("Den"));
     server.addLibrary({"7", "TV", true, {episodeOf("/tv/HL/S1/E01.mkv", kHarbourLights, "Harbour Lights")}});
-    const qint64 first = addEpisode(QStringLiteral("/tv/HL/S1/E01.mkv"), QStringLiteral("Harbour Lights"));
-    const auto firstRun = run();
-    ASSERT_TRUE(firstRun) << firstRun.error().toStdString();
-    EXPECT_EQ(firstRun->episodesMatched, 1);
-    EXPECT_EQ(episode(first).seriesTvdbId, kHarbourLights);
-
-    const qint64 second = addEpisode(QStringLiteral("/tv/HL/S1/E02.mkv"), QStringLiteral("Harbour Lights"));
+    const qint64 row = addEpisode(QStringLiteral("/tv/HL/S1/E01.mkv"), QStringLiteral("Harbour Lights"));
     stack.settings.setBool(QStringLiteral("use_online_mode"), false);
-    const size_t asked = server.requests().size();
-    const auto counts = run();
+    makeStep();
+    stack.settings.setBool(QStringLiteral("use_online_mode"), true);
 
-    ASSERT_TRUE(counts);
-    EXPECT_EQ(counts->episodesMatched, 0);
-    EXPECT_EQ(server.requests().size(), asked) << "nothing is read while offline";
-    EXPECT_EQ(episode(second).seriesTvdbId, std::nullopt);
+    const auto offline = run();
+    ASSERT_TRUE(offline) << offline.error().toStdString();
+    EXPECT_EQ(offline->episodesMatched, 0);
+    EXPECT_TRUE(server.requests().empty()) << "a step made offline reads no server";
+    EXPECT_EQ(episode(row).seriesTvdbId, std::nullopt);
+
+    makeStep();
+    const auto online = run();
+    ASSERT_TRUE(online) << online.error().toStdString();
+    EXPECT_EQ(online->episodesMatched, 1);
+    EXPECT_EQ(episode(row).seriesTvdbId, kHarbourLights);
 }
 
-TEST_F(ServerPrePassTest, ASeriesTheServiceDoesNotKnowIsAskedAgainOnlyAfterADay) {
+TEST_F(ServerPrePassTest, ASeriesTheServiceDoesNotKnowIsAskedOnceWhileTheStepLives) {
     FakeMediaServer& server = startServer(ServerKind::plex, QStringLiteral("Den"));
     server.addLibrary({"7", "TV", true, {episodeOf("/tv/Lost/E01.mkv", kUnknownSeries, "Lost Show")}});
     const qint64 row = addEpisode(QStringLiteral("/tv/Lost/E01.mkv"), QStringLiteral("Lost Show"));
@@ -325,7 +331,7 @@ TEST_F(ServerPrePassTest, ASeriesTheServiceDoesNotKnowIsAskedAgainOnlyAfterADay)
     ASSERT_TRUE(run());
     EXPECT_EQ(stack.service.requestCount("get_series"), 1u);
 
-    stack.clock.advance(ServerIdentify::kNotFoundRetryAfter + 1h);
+    makeStep();
     ASSERT_TRUE(run());
     EXPECT_EQ(stack.service.requestCount("get_series"), 2u);
     EXPECT_EQ(episode(row).seriesTvdbId, std::nullopt);

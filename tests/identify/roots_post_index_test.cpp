@@ -115,9 +115,19 @@ TEST_F(PostIndexJobsTest, PassWithoutNewFilesSkipsWhatNeedsThemAndSendsNothing) 
         EXPECT_EQ(entry(id).state, ProcessingState::Done) << id;
         EXPECT_EQ(entry(id).step, QStringLiteral("nothing new")) << id;
     }
-    EXPECT_EQ(entry("audio_balance_after_scan").step, QStringLiteral("nothing new"));
+    EXPECT_EQ(entry("audio_balance").state, ProcessingState::Done);
+    EXPECT_EQ(entry("audio_balance").step, QStringLiteral("not in this release"));
     EXPECT_EQ(entry("compliance").title, QStringLiteral("Naming compliance"));
     EXPECT_TRUE(events().isEmpty());
+}
+
+TEST_F(PostIndexJobsTest, AnAudioMeasuringRunUnderWayKeepsItsEntry) {
+    center.startProcessingJob(QStringLiteral("audio_balance"), QStringLiteral("Audio balance analysis"));
+    center.updateProcessingJob(QStringLiteral("audio_balance"), QStringLiteral("Film.mkv"));
+    PostIndexJobs jobs(services(), recordingBodies());
+    runAndWait(jobs, 2);
+    EXPECT_EQ(entry("audio_balance").state, ProcessingState::Running);
+    EXPECT_EQ(entry("audio_balance").step, QStringLiteral("Film.mkv"));
 }
 
 TEST_F(PostIndexJobsTest, OfflineAndUnfinishedSetupGiveTheirNotes) {
@@ -127,6 +137,7 @@ TEST_F(PostIndexJobsTest, OfflineAndUnfinishedSetupGiveTheirNotes) {
     EXPECT_EQ(entry("missing_episode_scan").step, QStringLiteral("offline mode"));
     EXPECT_EQ(entry("find_posters").step, QStringLiteral("offline mode"));
     EXPECT_EQ(entry("server_audit").step, QStringLiteral("offline mode"));
+    EXPECT_EQ(entry("audio_balance").step, QStringLiteral("not in this release"));
 
     settings.setBool(QStringLiteral("use_online_mode"), true);
     settings.setBool(QStringLiteral("onboarding_completed"), false);

@@ -2,8 +2,6 @@
 
 #include "app/automation/triggers/pipeline_trigger_runner.h"
 
-#include <QDir>
-
 #include <algorithm>
 
 namespace vlx {
@@ -13,10 +11,6 @@ namespace {
 QDateTime slotOn(const QDate& day, int minutes) {
     const int clamped = std::clamp(minutes, 0, 1439);
     return QDateTime(day, QTime(clamped / 60, clamped % 60));
-}
-
-QString cleanFolder(const QString& path) {
-    return QDir::cleanPath(QDir::fromNativeSeparators(path));
 }
 
 }  // namespace
@@ -69,16 +63,6 @@ int shownTriggerInterval(int storedHours) {
 
 QString triggerIntervalLabel(int hours) {
     return hours == 1 ? QStringLiteral("Every hour") : QStringLiteral("Every %1 hours").arg(hours);
-}
-
-bool isOutsideLibrary(const QString& folder, const QStringList& rootPaths) {
-    if (folder.isEmpty()) return false;
-    const QString wanted = cleanFolder(folder);
-    return std::none_of(rootPaths.begin(), rootPaths.end(), [&](const QString& root) {
-        if (root.isEmpty()) return false;
-        const QString clean = cleanFolder(root);
-        return wanted == clean || wanted.startsWith(clean.endsWith(u'/') ? clean : clean + u'/');
-    });
 }
 
 QString addTriggerLimitLine(const QString& noun) {

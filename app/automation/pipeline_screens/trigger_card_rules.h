@@ -30,8 +30,6 @@ const std::vector<int>& triggerIntervalChoices();
 int shownTriggerInterval(int storedHours);
 QString triggerIntervalLabel(int hours);
 
-// A new-files folder that is set and lies in no library root.
-bool isOutsideLibrary(const QString& folder, const QStringList& rootPaths);
 QString addTriggerLimitLine(const QString& noun);
 
 }  // namespace vlx

@@ -22,12 +22,4 @@ AttentionFlags attentionFlagsFor(bool audioFlagged, bool shrinkCandidate, bool h
     return flags;
 }
 
-QString attentionFlagsText(const AttentionFlags& flags) {
-    return QStringLiteral("AttentionFlags(noSubtitles: %1, unreadable: %2, audio: %3, compress: %4)")
-        .arg(flags.noSubtitles)
-        .arg(flags.unreadable)
-        .arg(flags.audio)
-        .arg(flags.compress);
-}
-
 }  // namespace vlx

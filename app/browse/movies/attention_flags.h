@@ -27,7 +27,4 @@ struct AttentionFlags {
 AttentionFlags attentionFlagsFor(bool audioFlagged, bool shrinkCandidate, bool hasSubtitle,
                                  const QString& integrityStatus);
 
-// "AttentionFlags(noSubtitles: 1, unreadable: 0, audio: 0, compress: 1)"
-QString attentionFlagsText(const AttentionFlags& flags);
-
 }  // namespace vlx

@@ -61,30 +61,6 @@ bool isPrimaryFileAction(FileAction action) {
     return static_cast<int>(action) <= static_cast<int>(FileAction::shrinkConvert);
 }
 
-QString fileActionName(FileAction action) {
-    switch (action) {
-        case FileAction::play:
-            return QStringLiteral("play");
-        case FileAction::openFolder:
-            return QStringLiteral("openFolder");
-        case FileAction::rename:
-            return QStringLiteral("rename");
-        case FileAction::subtitles:
-            return QStringLiteral("subtitles");
-        case FileAction::shrinkConvert:
-            return QStringLiteral("shrinkConvert");
-        case FileAction::tracks:
-            return QStringLiteral("tracks");
-        case FileAction::fixMatch:
-            return QStringLiteral("fixMatch");
-        case FileAction::addToPlaylist:
-            return QStringLiteral("addToPlaylist");
-        case FileAction::removeOrDelete:
-            break;
-    }
-    return QStringLiteral("delete");
-}
-
 FileActionSet::FileActionSet(std::initializer_list<FileAction> actions) {
     for (FileAction action : actions) insert(action);
 }
@@ -108,10 +84,6 @@ QString labelWithReason(const QString& label, const std::optional<QString>& reas
 
 QString fileActionLabel(const FileActionSpec& spec) {
     return labelWithReason(spec.label, spec.disabledReason);
-}
-
-QString fileActionSpecText(const FileActionSpec& spec) {
-    return QStringLiteral("FileActionSpec(%1, \"%2\")").arg(fileActionName(spec.action), fileActionLabel(spec));
 }
 
 std::vector<FileActionSpec> fileActionsFor(bool fileMissing, bool trackList, const FileActionSet& reachable) {

@@ -32,8 +32,6 @@ inline constexpr FileAction kAllFileActions[] = {
 };
 
 bool isPrimaryFileAction(FileAction action);
-// The action's name in code ("play", "openFolder", ..., "delete").
-QString fileActionName(FileAction action);
 
 // A set of actions, for saying which ones this build can carry out.
 class FileActionSet {
@@ -66,8 +64,6 @@ struct FileActionSpec {
 QString labelWithReason(const QString& label, const std::optional<QString>& reason);
 // The shown label: "Play", or "Play — the file is missing" with a reason.
 QString fileActionLabel(const FileActionSpec& spec);
-// FileActionSpec(play, "Play")
-QString fileActionSpecText(const FileActionSpec& spec);
 
 // The nine actions for a file in `FileAction` order. The file's own state
 // decides first (a missing file cannot be played, opened, given subtitles or

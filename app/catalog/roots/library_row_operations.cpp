@@ -38,9 +38,6 @@ std::vector<qint64> idsOfKind(const std::vector<LibraryItemChoice>& selection, L
     return ids;
 }
 
-const QByteArray kConfirmed =
-    "match_status = 'Matched', match_notes = NULL, match_confidence = 100, match_source = 'user'";
-
 }  // namespace
 
 DbResult<int> deleteLibraryEpisode(DbSession& session, qint64 id) {
@@ -88,32 +85,6 @@ DbResult<std::vector<RemovalTarget>> buildRemovalTargets(DbSession& session,
     std::stable_sort(targets.begin(), targets.end(),
                      [](const RemovalTarget& a, const RemovalTarget& b) { return a.filePath < b.filePath; });
     return targets;
-}
-
-DbResult<void> confirmMatches(DbSession& session, std::optional<qint64> episodeId, std::optional<qint64> movieId,
-                              const QStringList& showNames) {
-    return session.transaction([&]() -> DbResult<void> {
-        const std::vector<QString> names(showNames.begin(), showNames.end());
-        auto shows = forEachChunk<QString>(names, chunkSizeFor(1), [&](const std::vector<QString>& chunk) {
-            auto done = session.write("UPDATE library_episodes SET " + kConfirmed + " WHERE show_name IN (" +
-                                          placeholders(static_cast<int>(chunk.size())) + ')',
-                                      SqlParams(chunk.begin(), chunk.end()),
-                                      {{QStringLiteral("library_episodes"), TableChangeKind::Update}});
-            return done ? DbResult<void>{} : tl::make_unexpected(done.error());
-        });
-        if (!shows) return shows;
-        if (episodeId) {
-            auto done = session.write("UPDATE library_episodes SET " + kConfirmed + " WHERE id = ?", {*episodeId},
-                                      {{QStringLiteral("library_episodes"), TableChangeKind::Update}});
-            if (!done) return tl::make_unexpected(done.error());
-        }
-        if (movieId) {
-            auto done = session.write("UPDATE library_movies SET " + kConfirmed + " WHERE id = ?", {*movieId},
-                                      {{QStringLiteral("library_movies"), TableChangeKind::Update}});
-            if (!done) return tl::make_unexpected(done.error());
-        }
-        return {};
-    });
 }
 
 RepointedPlace repointedPlace(const QString& newPath, const std::optional<QString>& oldDisplay,

@@ -44,11 +44,6 @@ DbResult<std::vector<RemovalTarget>> buildRemovalTargets(DbSession& session,
                                                          const std::vector<LibraryItemChoice>& selection,
                                                          const QString& batch);
 
-// Marks the rows as matched by the user (status "Matched", confidence 100, no
-// notes): the episodes of the shows named, the episode and the film; in one transaction.
-DbResult<void> confirmMatches(DbSession& session, std::optional<qint64> episodeId, std::optional<qint64> movieId,
-                              const QStringList& showNames);
-
 // What Smart Purge concluded about an entry whose file was not at its path.
 enum class SmartPurgeStatus { moved, renamed, missing };
 

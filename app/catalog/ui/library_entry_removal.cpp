@@ -244,11 +244,7 @@ void LibraryEntryRemover::remove(Request request, bool keepOutOfScans) {
                 return;
             }
             if (outcome.error) {
-                LibraryNoticeText notice;
-                notice.level = LibraryNoticeLevel::error;
-                notice.title = QStringLiteral("Could not remove from the library");
-                notice.errorText = *outcome.error;
-                showLibraryNotice(view_, notice);
+                showLibraryNotice(view_, libraryRemoveFailureNotice(LibraryDeleteMode::entriesOnly, *outcome.error));
                 Q_EMIT finished(false);
                 return;
             }

@@ -26,8 +26,6 @@
 #include "app/db/ui/database_recovery_window.h"
 #include "app/db/ui/library_preparing_view.h"
 #include "app/identify/post_index_jobs.h"
-#include "app/media/audio/audio_balance_post_scan.h"
-#include "app/media/audio/audio_balance_settings.h"
 #include "app/media/photos/photos_provider.h"
 #include "app/media/photos/ui/photo_screen_hooks.h"
 #include "app/media/playback_library.h"
@@ -452,9 +450,6 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
     postIndexBodies.findPosters = identifyLibraryJobBody(providers_->shell().libraryIdentify());
     postIndexBodies.fileData = fileDataJobBody(providers_->library().fileEnrichment());
     postIndexBodies.subtitleSync = subtitleSyncJobBody(providers_->shell().subtitleSyncBatch());
-    postIndexBodies.audioBalance = audioBalancePostScanStep(
-        providers_->transcode().audioBalance(),
-        [&settings = providers_->core().settings()] { return readAudioBalanceAutoScan(settings); });
     TranscodeAnalysisController& transcodeAnalysis = providers_->transcode().analysis();
     postIndexBodies.transcodeAnalysis = [&transcodeAnalysis](PostIndexJobRun& run) {
         transcodeAnalysis.scanAndWaitFromWorker(run.stopToken());

@@ -4,6 +4,7 @@
 #include "app/automation/pipeline_screens/trigger_card_rules.h"
 #include "app/automation/triggers/pipeline_trigger_store.h"
 #include "app/automation/ui/pipelines/pipeline_widget_parts.h"
+#include "app/catalog/roots/folder_in_library.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/notices.h"
@@ -309,7 +310,8 @@ QWidget* TriggerCard::makeNewFilesEditor(const PipelineTrigger& trigger, QWidget
             [this, trigger] { pickInto(trigger, QStringLiteral("Pick the folder to watch for new files")); });
     line->addWidget(other);
     column->addLayout(line);
-    const bool outside = isOutsideLibrary(trigger.folder, roots);
+    // A set folder in no library root is polled; "Any library folder" is none.
+    const bool outside = !trigger.folder.isEmpty() && !isFolderInLibrary(trigger.folder, roots);
     if (outside) {
         column->addWidget(cardLine(QStringLiteral("This folder is not in the library, so VLX looks at the files in it every "
                                                    "15 minutes and counts those that arrived since the last check. A folder "
