@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -247,10 +248,11 @@ TEST_F(TrackRecordScreenTest, ATypeBadgeWiderThanItsColumnWrapsInsideIt) {
         EXPECT_TRUE(badge->parentWidget()->rect().contains(badge->geometry())) << text;
         EXPECT_GE(badge->height(), badge->heightForWidth(badge->width())) << text;
         const QRect inside = badge->contentsRect();
-        for (const QString& word : badge->text().split(u' '))
+        // Lines break at spaces, and after the underscores of a type shown as stored.
+        for (const QString& word : badge->text().split(QRegularExpression(u"[ \u200B]"_s)))
             EXPECT_LE(badge->fontMetrics().horizontalAdvance(word), inside.width()) << text;
         // A label that fits its column keeps to one line.
-        if (badge->text() == u"match fixed") {
+        if (badge->text().remove(QChar(0x200B)) == u"fix_match") {
             EXPECT_LT(badge->height(), 2 * badge->fontMetrics().lineSpacing());
         }
     }
