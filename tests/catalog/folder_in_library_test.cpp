@@ -8,18 +8,8 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-std::vector<LibraryRoot> rootsAt(const QStringList& paths) {
-    std::vector<LibraryRoot> roots;
-    for (const QString& path : paths) {
-        LibraryRoot root;
-        root.path = path;
-        roots.push_back(root);
-    }
-    return roots;
-}
-
 TEST(FolderInLibrary, AFolderBelongsWhenARootIsItOrHoldsIt) {
-    const std::vector<LibraryRoot> roots = rootsAt({u""_s, u"/media/TV"_s, u"/srv/films/"_s});
+    const QStringList roots{u""_s, u"/media/TV"_s, u"/srv/films/"_s};
     const struct {
         QString folder;
         bool inLibrary;
@@ -47,9 +37,9 @@ TEST(FolderInLibrary, AFolderBelongsWhenARootIsItOrHoldsIt) {
 }
 
 TEST(FolderInLibrary, RootsWithoutAPathNeverCount) {
-    EXPECT_FALSE(isFolderInLibrary(u"/media/TV"_s, rootsAt({u""_s, u"  "_s})));
-    EXPECT_FALSE(isFolderInLibrary(u"/media/TV"_s, {}));
-    EXPECT_TRUE(isFolderInLibrary(u"/anything"_s, rootsAt({u"/"_s})));
+    EXPECT_FALSE(isFolderInLibrary(u"/media/TV"_s, QStringList{u""_s, u"  "_s}));
+    EXPECT_FALSE(isFolderInLibrary(u"/media/TV"_s, QStringList()));
+    EXPECT_TRUE(isFolderInLibrary(u"/anything"_s, QStringList{u"/"_s}));
 }
 
 }  // namespace

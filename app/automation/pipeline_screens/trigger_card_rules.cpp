@@ -1,8 +1,8 @@
 #include "app/automation/pipeline_screens/trigger_card_rules.h"
 
 #include "app/automation/triggers/pipeline_trigger_runner.h"
+#include "app/catalog/roots/folder_in_library.h"
 
-#include <QDir>
 
 #include <algorithm>
 
@@ -13,10 +13,6 @@ namespace {
 QDateTime slotOn(const QDate& day, int minutes) {
     const int clamped = std::clamp(minutes, 0, 1439);
     return QDateTime(day, QTime(clamped / 60, clamped % 60));
-}
-
-QString cleanFolder(const QString& path) {
-    return QDir::cleanPath(QDir::fromNativeSeparators(path));
 }
 
 }  // namespace
@@ -72,13 +68,7 @@ QString triggerIntervalLabel(int hours) {
 }
 
 bool isOutsideLibrary(const QString& folder, const QStringList& rootPaths) {
-    if (folder.isEmpty()) return false;
-    const QString wanted = cleanFolder(folder);
-    return std::none_of(rootPaths.begin(), rootPaths.end(), [&](const QString& root) {
-        if (root.isEmpty()) return false;
-        const QString clean = cleanFolder(root);
-        return wanted == clean || wanted.startsWith(clean.endsWith(u'/') ? clean : clean + u'/');
-    });
+    return !folder.trimmed().isEmpty() && !isFolderInLibrary(folder, rootPaths);
 }
 
 QString addTriggerLimitLine(const QString& noun) {

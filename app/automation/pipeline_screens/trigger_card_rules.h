@@ -30,7 +30,7 @@ const std::vector<int>& triggerIntervalChoices();
 int shownTriggerInterval(int storedHours);
 QString triggerIntervalLabel(int hours);
 
-// A new-files folder that is set and lies in no library root.
+// A new-files folder that is set and lies in no library root (`isFolderInLibrary`).
 bool isOutsideLibrary(const QString& folder, const QStringList& rootPaths);
 QString addTriggerLimitLine(const QString& noun);
 

@@ -4,12 +4,12 @@
 
 namespace vlx {
 
-bool isFolderInLibrary(const QString& folder, const std::vector<LibraryRoot>& roots) {
+bool isFolderInLibrary(const QString& folder, const QStringList& rootPaths) {
     if (folder.trimmed().isEmpty()) return false;
     const QString picked = canonicalLibraryPath(folder.trimmed());
-    for (const LibraryRoot& root : roots) {
-        if (root.path.trimmed().isEmpty()) continue;
-        const QString rootPath = canonicalLibraryPath(root.path.trimmed());
+    for (const QString& root : rootPaths) {
+        if (root.trimmed().isEmpty()) continue;
+        const QString rootPath = canonicalLibraryPath(root.trimmed());
         if (picked == rootPath || isInsideFolder(picked, rootPath)) return true;
     }
     return false;
