@@ -8,7 +8,6 @@
 
 #include <QDebug>
 
-#include <unordered_set>
 
 namespace vlx {
 
@@ -150,19 +149,6 @@ void TrackRecord::removeThenRead(std::function<DbResult<int>(DbSession&)> remove
         if (result) replaceEntries(std::move(result->entries));
         if (done) done(result ? DbResult<int>(result->removed) : tl::make_unexpected(result.error()));
     });
-}
-
-void TrackRecord::mergeBatch(const std::vector<TrackRecordEntry>& batch) {
-    if (!mounted_) return;
-    std::unordered_set<qint64> written;
-    for (const TrackRecordEntry& entry : batch) written.insert(entry.id);
-    std::vector<TrackRecordEntry> merged;
-    merged.reserve(entries_.size() + batch.size());
-    for (const TrackRecordEntry& entry : entries_) {
-        if (!written.contains(entry.id)) merged.push_back(entry);
-    }
-    merged.insert(merged.end(), batch.begin(), batch.end());
-    replaceEntries(std::move(merged));
 }
 
 }  // namespace vlx

@@ -59,10 +59,6 @@ public:
     // automatic clearing is on, and leaves the settings as they are.
     void clearOlderThan(int days, std::function<void(DbResult<int>)> done = {});
 
-    // A batch just written by a run: its entries replace any with the same
-    // ids and follow the rest in batch order.
-    void mergeBatch(const std::vector<TrackRecordEntry>& batch);
-
     // Nothing touches the list from here on; pending work is dropped.
     void dispose();
 

@@ -1,6 +1,5 @@
 #include "app/track_record/track_record_view.h"
 
-#include "app/browse/movies/films_to_episodes.h"
 #include "app/core/count_text.h"
 #include "app/track_record/move_change_types.h"
 
@@ -162,42 +161,14 @@ QString newNameCellTooltip(const TrackRecordEntry& entry) {
 }
 
 QString changeTypeBadgeLabel(const QString& changeType) {
-    // "rename", "move", "trash" and "delete" read as they are stored.
+    // Every other type reads as it is stored ("rename", "move", "trash", "subtitle_offset").
     static const QHash<QString, QString> labels{
-        {u"watchfolder_move"_s, u"watchfolder"_s},
-        {u"trash_restore"_s, u"restored"_s},
-        {u"pipeline_rename"_s, u"pipeline"_s},
-        {u"pipeline_move"_s, u"pipeline"_s},
-        {u"folder_rename"_s, u"folder renamed"_s},
-        {u"workflow_cascade_rename"_s, u"cascade rename"_s},
-        {u"workflow_hold_swept"_s, u"hold expired"_s},
-        {u"move_detected"_s, u"move detected"_s},
-        {u"pipeline_failure"_s, u"pipeline failed"_s},
-        {u"subtitle_offset"_s, u"subtitle shifted"_s},
-        {u"subtitle_replace"_s, u"subtitle replaced"_s},
-        {u"subtitle_rescue"_s, u"subtitle rescued"_s},
-        {u"subtitle_generate"_s, u"subtitle generated"_s},
-        {u"nfo_write"_s, u"NFO written"_s},
-        {u"nfo_replace"_s, u"NFO replaced"_s},
-        {u"metadata_embed"_s, u"tags written"_s},
-        {u"photo_shrink"_s, u"shrunk"_s},
-        {u"photo_convert"_s, u"converted"_s},
-        {u"transcode-create"_s, u"converted copy"_s},
-        {u"transcode-replace"_s, u"converted"_s},
-        {u"transcode-delete-original"_s, u"original deleted"_s},
-        {u"transcode-archive-original"_s, u"original archived"_s},
-        {u"transcode-extract-subtitle"_s, u"subtitle extracted"_s},
-        {u"server_match"_s, u"server match"_s},
-        {u"library_remove"_s, u"removed"_s},
-        {u"title_override"_s, u"name"_s},
+        {u"watchfolder_move"_s, u"watchfolder"_s},   {u"trash_restore"_s, u"restored"_s},
+        {u"pipeline_rename"_s, u"pipeline"_s},       {u"pipeline_move"_s, u"pipeline"_s},
+        {u"server_match"_s, u"server match"_s},      {u"photo_shrink"_s, u"shrunk"_s},
+        {u"photo_convert"_s, u"converted"_s},        {u"subtitle_replace"_s, u"subtitle replaced"_s},
+        {u"library_remove"_s, u"removed"_s},         {u"title_override"_s, u"name"_s},
         {u"show_merge"_s, u"merged"_s},
-        {QString::fromLatin1(kFilmToTvChange), u"to TV"_s},
-        {u"fix_match"_s, u"match fixed"_s},
-        {u"match_confirmed"_s, u"match confirmed"_s},
-        {u"reclassify_movie"_s, u"to movie"_s},
-        {u"reclassify_episode"_s, u"to TV"_s},
-        {u"promote_home_video"_s, u"promoted"_s},
-        {u"dissolve_show"_s, u"show dissolved"_s},
     };
     return labels.value(changeType, changeType);
 }

@@ -260,4 +260,15 @@ QFuture<TrackRecordUndoResult> undoTrackRecordEntries(
         });
 }
 
+LibraryRemovalUndo libraryRemovalUndo(std::shared_ptr<LibraryDatabase> database,
+                                      std::shared_ptr<LibraryRemoval> libraryRemoval) {
+    return [database = std::move(database), libraryRemoval = std::move(libraryRemoval)](
+               const std::vector<qint64>& entryIds) {
+        return undoTrackRecordEntries(database, libraryRemoval, QList<qint64>(entryIds.begin(), entryIds.end()))
+            .then([](const TrackRecordUndoResult& result) {
+                return LibraryRemoval::UndoResult{result.messages, result.undone};
+            });
+    };
+}
+
 }  // namespace vlx

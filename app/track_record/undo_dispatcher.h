@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/catalog/roots/library_removal.h"
 #include "app/track_record/subtitle_link_hooks.h"
 
 #include <QFuture>
@@ -12,7 +13,6 @@
 namespace vlx {
 
 class LibraryDatabase;
-class LibraryRemoval;
 
 namespace match_audit {
 class ServerMatchRevertService;
@@ -51,5 +51,11 @@ QFuture<TrackRecordUndoResult> undoTrackRecordEntries(
     bool renamesOnly = false, std::optional<int> trashRetentionDays = std::nullopt,
     std::shared_ptr<const match_audit::ServerMatchRevertService> serverMatches = nullptr,
     SubtitleLinkHooks subtitleLinks = {});
+
+// The Undo of the notice that follows a removal from the library: the
+// removal's entries go onto the same queue as every other undo, so it waits
+// for an undo already running and the next one sees what it put back.
+LibraryRemovalUndo libraryRemovalUndo(std::shared_ptr<LibraryDatabase> database,
+                                      std::shared_ptr<LibraryRemoval> libraryRemoval);
 
 }  // namespace vlx

@@ -28,6 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+#include <thread>
+
 namespace vlx::test {
 namespace {
 
@@ -230,6 +234,14 @@ TEST_F(FixMatchDialogTest, AFilmSearchesItsTitleAndYearAtOnceAndTheOnlyCandidate
     FixMatchServices withIdentify = services();
     withIdentify.reidentify = [&] { ++identifyRuns; };
     withIdentify.sendToSwitchingYard = [&](QWidget*, const QStringList& paths) { sentToYard << paths; };
+    // Work handed over while `held` waits until it is let go, so the dialog can be seen busy.
+    auto held = std::make_shared<std::atomic<bool>>(false);
+    withIdentify.runInBackground = [run = background.runner(), held](std::function<void(std::stop_token)> work) {
+        run([work = std::move(work), held](std::stop_token stop) {
+            while (held->load()) std::this_thread::sleep_for(5ms);
+            work(stop);
+        });
+    };
     std::optional<std::vector<FixMatchRequest>> remaining;
     fixGroupsInTurn(page, withIdentify, {request}, {},
                     [&](std::vector<FixMatchRequest> left) { remaining = std::move(left); });
@@ -239,7 +251,16 @@ TEST_F(FixMatchDialogTest, AFilmSearchesItsTitleAndYearAtOnceAndTheOnlyCandidate
     auto* use = part<QPushButton>(dialog, "fix-match-use");
     ASSERT_TRUE(QTest::qWaitFor([&] { return use->isEnabled(); }, 5000));
     EXPECT_EQ(part<QListWidget>(dialog, "fix-match-candidates")->count(), 1);
+    auto* busy = part<QWidget>(dialog, "fix-match-use-busy");
+    ASSERT_NE(busy, nullptr);
+    EXPECT_FALSE(busy->isVisible());
+    held->store(true);
     use->click();
+    // While the fix runs the button is a small ring instead of its words.
+    EXPECT_TRUE(busy->isVisible());
+    EXPECT_TRUE(use->text().isEmpty());
+    EXPECT_FALSE(use->isEnabled());
+    held->store(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return remaining.has_value(); }, 10000));
     EXPECT_TRUE(remaining->empty());
     EXPECT_TRUE(

@@ -11,6 +11,7 @@
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/track_record_audit_log.h"
+#include "app/track_record/undo_dispatcher.h"
 #include "app/ui_kit/notices.h"
 #include "tests/catalog_ui/app_lock_answer.h"
 #include "tests/catalog_ui/screen_pieces_fixture.h"
@@ -43,7 +44,9 @@ protected:
         removal = std::make_shared<LibraryRemoval>(database(), *exclusions, clock);
         page = new QWidget;
         show(page);
-        remover = new LibraryEntryRemover(page, removal, background.runner(), appLockAnswering());
+        auto deletes = std::make_shared<LibraryFileDeletes>(*appLockAnswering());
+        deletes->undoRemoval = libraryRemovalUndo(database(), removal);
+        remover = new LibraryEntryRemover(page, removal, background.runner(), deletes);
         for (const QString& name : {u"Lost.S01E01.mkv"_s, u"Lost.S01E02.mkv"_s}) {
             LibraryEpisode row;
             row.filePath = u"/tv/Lost/Season 1/"_s + name;
@@ -399,6 +402,15 @@ TEST_F(LibraryEntryRemovalTest, TheRemovalNoticeOffersUndoOnlyOnceAndOnlyWithinA
     EXPECT_NE(removed->findChild<QPushButton*>(u"library-removal-undo"_s), nullptr);
     // The notice took the removal: nothing is left to offer a second time.
     EXPECT_EQ(removal->takeRecentRemoval(std::chrono::seconds(60)), std::nullopt);
+
+    // Without the Track Record's undo queue handed in, no Undo is offered.
+    remover = new LibraryEntryRemover(page, removal, background.runner(), appLockAnswering());
+    question = ask(LibraryEntryKind::movie, {films[0].id});
+    ASSERT_NE(question, nullptr);
+    QTest::mouseClick(question->removeButton(), Qt::LeftButton);
+    NoticeBar* bare = waitForNotice(u"Film removed from the library"_s);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->findChild<QPushButton*>(u"library-removal-undo"_s), nullptr);
 }
 
 TEST_F(LibraryEntryRemovalTest, UndoOfEntriesAlreadyPutBackSaysItCouldNotPutThemBack) {
@@ -408,9 +420,7 @@ TEST_F(LibraryEntryRemovalTest, UndoOfEntriesAlreadyPutBackSaysItCouldNotPutThem
     NoticeBar* removed = waitForNotice(u"Episode removed from the library"_s);
     ASSERT_NE(removed, nullptr);
     // Undone meanwhile in Track Record: the notice's Undo finds nothing to do.
-    std::vector<qint64> ids;
-    for (const TrackRecordEntry& entry : trackRecord()) ids.push_back(entry.id);
-    ASSERT_EQ(removal->undoRemovalEntries(ids)->restored, 1);
+    ASSERT_EQ(removal->undoLibraryRemoval(trackRecord())->restored, 1);
     auto* undo = removed->findChild<QPushButton*>(u"library-removal-undo"_s);
     ASSERT_NE(undo, nullptr);
     QTest::mouseClick(undo, Qt::LeftButton);

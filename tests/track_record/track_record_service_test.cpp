@@ -4,6 +4,7 @@
 #include "app/core/file_io.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
+#include "app/file_changes/rename_records.h"
 #include "app/track_record/track_record_store.h"
 #include "app/track_record/track_record_upkeep.h"
 #include "tests/catalog/test_database.h"
@@ -129,25 +130,23 @@ TEST_F(TrackRecordServiceTest, RemovingSelectedEntriesAndClearingRefreshTheList)
     EXPECT_FALSE(vlx::readTrackRecordAutoClearSettings(settings).enabled);
 }
 
-TEST_F(TrackRecordServiceTest, AWrittenBatchReplacesItsEntriesAndFollowsTheRest) {
-    const qint64 a = save(vlx::test::trackRecordMove(u"a.mkv"_s, now));
-    save(vlx::test::trackRecordMove(u"b.mkv"_s, now));
+TEST_F(TrackRecordServiceTest, ARunsWrittenBatchShowsWholeAndNothingChangesTheListAfterDispose) {
+    save(vlx::test::trackRecordMove(u"a.mkv"_s, now));
     const auto record = start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return record->entries().size() == 2; }, 5000));
-    QTest::qWait(500);  // the start's own reads are over
+    ASSERT_TRUE(QTest::qWaitFor([&] { return record->entries().size() == 1; }, 5000));
 
-    TrackRecordEntry undone = vlx::test::trackRecordMove(u"a-undone.mkv"_s, now);
-    undone.id = a;
-    TrackRecordEntry added = vlx::test::trackRecordMove(u"c.mkv"_s, now);
-    added.id = 77;
-    record->mergeBatch({added, undone});
-    EXPECT_EQ(names(*record), (QStringList{u"b.mkv"_s, u"c.mkv"_s, u"a-undone.mkv"_s}));
+    std::vector<TrackRecordEntry> batch{vlx::test::trackRecordMove(u"b.mkv"_s, now),
+                                        vlx::test::trackRecordMove(u"c.mkv"_s, now)};
+    ASSERT_TRUE(database->run([&](vlx::DbSession& session) {
+        return session.transaction([&] { return vlx::writeTrackRecordBatchIn(session, batch); });
+    }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return record->entries().size() == 3; }, 5000));
+    EXPECT_EQ(names(*record), (QStringList{u"a.mkv"_s, u"b.mkv"_s, u"c.mkv"_s}));
 
     record->dispose();
-    record->mergeBatch({vlx::test::trackRecordMove(u"late.mkv"_s, now)});
     save(vlx::test::trackRecordMove(u"later.mkv"_s, now));
-    QTest::qWait(600);
-    EXPECT_EQ(names(*record), (QStringList{u"b.mkv"_s, u"c.mkv"_s, u"a-undone.mkv"_s}));
+    QTest::qWait(600);  // past the reload spacing: a read would have come by now
+    EXPECT_EQ(names(*record), (QStringList{u"a.mkv"_s, u"b.mkv"_s, u"c.mkv"_s}));
 }
 
 }  // namespace

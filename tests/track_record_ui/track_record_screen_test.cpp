@@ -2,6 +2,8 @@
 
 #include "app/core/clock.h"
 #include "app/db/audit_log.h"
+#include "app/db/db_session.h"
+#include "app/file_changes/rename_records.h"
 #include "app/track_record/track_record_selection.h"
 #include "app/track_record/track_record_service.h"
 #include "app/track_record/ui/track_record_list.h"
@@ -23,6 +25,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -247,10 +250,11 @@ TEST_F(TrackRecordScreenTest, ATypeBadgeWiderThanItsColumnWrapsInsideIt) {
         EXPECT_TRUE(badge->parentWidget()->rect().contains(badge->geometry())) << text;
         EXPECT_GE(badge->height(), badge->heightForWidth(badge->width())) << text;
         const QRect inside = badge->contentsRect();
-        for (const QString& word : badge->text().split(u' '))
+        // Lines break at spaces, and after the underscores of a type shown as stored.
+        for (const QString& word : badge->text().split(QRegularExpression(u"[ \u200B]"_s)))
             EXPECT_LE(badge->fontMetrics().horizontalAdvance(word), inside.width()) << text;
         // A label that fits its column keeps to one line.
-        if (badge->text() == u"match fixed") {
+        if (badge->text().remove(QChar(0x200B)) == u"fix_match") {
             EXPECT_LT(badge->height(), 2 * badge->fontMetrics().lineSpacing());
         }
     }
@@ -461,7 +465,6 @@ TEST_F(TrackRecordScreenTest, TenThousandEntriesOpenWithOnlyTheRowsInViewMade) {
     std::vector<TrackRecordEntry> many;
     for (int i = 1; i <= 10000; ++i) {
         TrackRecordEntry entry;
-        entry.id = i;
         entry.sourceDirectory = u"/m"_s;
         entry.originalFileName = u"f%1.mkv"_s.arg(i);
         entry.newFileName = u"g%1.mkv"_s.arg(i);
@@ -470,13 +473,15 @@ TEST_F(TrackRecordScreenTest, TenThousandEntriesOpenWithOnlyTheRowsInViewMade) {
         entry.changeType = u"rename"_s;
         many.push_back(entry);
     }
-    record->mergeBatch(many);
+    ASSERT_TRUE(database()->run([&](DbSession& session) {
+        return session.transaction([&] { return writeTrackRecordBatchIn(session, many); });
+    }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return text(u"track-record-showing"_s) == u"Showing 10000 of 10000"_s; }, 5000));
     int made = 0;
     list->forEachBuiltRow([&made](int, QWidget*) { ++made; });
     EXPECT_GT(made, 0);
     EXPECT_LT(made, 40);
-    EXPECT_EQ(list->builtRow(0)->objectName(), u"track-record-entry-10000"_s);
+    EXPECT_EQ(list->builtRow(0)->objectName(), u"track-record-entry-%1"_s.arg(many.back().id));
 }
 
 TEST_F(TrackRecordScreenTest, QuestionMarkAndTheToolbarIconOpenTheShortcutReferenceAtTheTrackRecordSection) {

@@ -192,7 +192,7 @@ TEST_F(FolderNameRules, PlexHintOnlyForTvFoldersWithoutOtherProposals) {
     EXPECT_EQ(described(merged),
               (QStringList{u"Fargo -> Fargo {tmdb-60622} [tmdb_hint]"_s, u"Lost -> Lost Show [title_mismatch]"_s}));
     EXPECT_EQ(merged[0].priority, FolderSuggestionPriority::Low);
-    EXPECT_FALSE(merged[0].reason.contains(u"2026"_s));
+    EXPECT_EQ(merged[0].reason, u"Plex matches by TMDB id from 3 December 2026"_s);
 }
 
 TEST_F(FolderNameRules, LibraryRootsAreNeverProposedAndCaseMakesTwoFolders) {

@@ -19,6 +19,7 @@
 #include "app/trash/trash_listing.h"
 #include "app/trash/trash_restore.h"
 #include "app/trash/trash_settings.h"
+#include "app/track_record/undo_dispatcher.h"
 #include "app/yard/organise/organise_selection.h"
 #include "tests/trash_ui/cleanup_ui_fixture.h"
 
@@ -59,6 +60,7 @@ protected:
         services.clock = &clock;
         services.settings = settings.get();
         services.removal = std::make_shared<LibraryRemoval>(database(), *exclusions, clock);
+        deletes->undoRemoval = libraryRemovalUndo(database(), services.removal);
         services.fileDeletes = deletes;
         services.organise = [this](QWidget*, std::vector<LibraryMediaItem> items) {
             for (const LibraryMediaItem& item : items) organised << organiseSelectionOf(item).path;

@@ -133,7 +133,6 @@ protected:
     }
     void TearDown() override {
         installCredentialGate({});
-        setTrackRecordExportPathChooser(nullptr);
         ASSERT_TRUE(waitUntilIdle());
         record.reset();
         RenameUiTest::TearDown();
@@ -481,14 +480,6 @@ TEST_F(TrackRecordActionsTest, RemovalAsksThenDeletesAuditsAndCountsInWords) {
     EXPECT_TRUE(driver.unexpected.isEmpty()) << driver.unexpected.join(u", "_s).toStdString();
 }
 
-QString chosenExportPath;
-QString chooseExportPath(QWidget*, const QString& title, const QString& defaultName) {
-    EXPECT_EQ(title, u"Save the Track Record"_s);
-    EXPECT_TRUE(defaultName.startsWith(u"vlx-track-record-"_s) && defaultName.endsWith(u".json"_s))
-        << defaultName.toStdString();
-    return chosenExportPath;
-}
-
 TEST_F(TrackRecordActionsTest, ExportWritesTheVisibleEntriesInTheirOrder) {
     for (const QString& name : {u"a.mkv"_s, u"b.mkv"_s, u"c.mkv"_s}) {
         put(name);
@@ -497,9 +488,14 @@ TEST_F(TrackRecordActionsTest, ExportWritesTheVisibleEntriesInTheirOrder) {
     reload();
     // The screen shows two of the three, newest first.
     std::vector<TrackRecordEntry> visible = {record->entries()[2], record->entries()[0]};
-    chosenExportPath = dir.filePath(u"out/history.json"_s);
+    QString chosenExportPath = dir.filePath(u"out/history.json"_s);
     QDir().mkpath(dir.filePath(u"out"_s));
-    setTrackRecordExportPathChooser(&chooseExportPath);
+    TrackRecordScreenServices exporting = services();
+    exporting.chooseExportPath = [&chosenExportPath](QWidget*, const QString& defaultName) {
+        EXPECT_TRUE(defaultName.startsWith(u"vlx-track-record-"_s) && defaultName.endsWith(u".json"_s))
+            << defaultName.toStdString();
+        return chosenExportPath;
+    };
 
     driver.expect({u"track-record-export-dialog"_s, u"track-record-export-confirm"_s, [](QWidget* dialog) {
                        auto* count = dialog->findChild<QLabel*>(u"track-record-export-count"_s);
@@ -507,7 +503,7 @@ TEST_F(TrackRecordActionsTest, ExportWritesTheVisibleEntriesInTheirOrder) {
                                  u"2 entries will be exported (current filter applied)."_s);
                        dialog->findChild<QAbstractButton*>(u"track-record-export-json"_s)->click();
                    }});
-    exportVisibleEntries(screen, database(), visible);
+    exportVisibleEntries(screen, exporting, visible);
     ASSERT_TRUE(waitForNotice(u"Exported 2 entries"_s));
     QFile written(chosenExportPath);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -521,7 +517,7 @@ TEST_F(TrackRecordActionsTest, ExportWritesTheVisibleEntriesInTheirOrder) {
     driver.expect({u"track-record-export-dialog"_s, u"track-record-export-confirm"_s, [](QWidget* dialog) {
                        dialog->findChild<QAbstractButton*>(u"track-record-export-json"_s)->click();
                    }});
-    exportVisibleEntries(screen, database(), visible);
+    exportVisibleEntries(screen, exporting, visible);
     ASSERT_TRUE(waitForNotice(u"Could not export the Track Record"_s));
     EXPECT_EQ(lastNotice()->severity(), NoticeSeverity::Error);
     EXPECT_FALSE(QFileInfo::exists(chosenExportPath));
@@ -529,7 +525,7 @@ TEST_F(TrackRecordActionsTest, ExportWritesTheVisibleEntriesInTheirOrder) {
     // Cancelling the format dialog writes nothing.
     chosenExportPath = dir.filePath(u"out/other.json"_s);
     driver.expect({u"track-record-export-dialog"_s, u"track-record-export-cancel"_s});
-    exportVisibleEntries(screen, database(), visible);
+    exportVisibleEntries(screen, exporting, visible);
     EXPECT_FALSE(QFileInfo::exists(chosenExportPath));
     EXPECT_TRUE(driver.unexpected.isEmpty()) << driver.unexpected.join(u", "_s).toStdString();
 }

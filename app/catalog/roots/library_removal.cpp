@@ -338,16 +338,6 @@ DbResult<LibraryRemoval::UndoResult> LibraryRemoval::undoLibraryRemoval(const st
     return result;
 }
 
-DbResult<LibraryRemoval::UndoResult> LibraryRemoval::undoRemovalEntries(const std::vector<qint64>& entryIds) {
-    if (entryIds.empty()) return UndoResult{};
-    auto entries = database_->run([&](DbSession& session) {
-        return rowsWithIds<TrackRecordEntries>(session, entryIds,
-                                               "change_type = 'library_remove' AND reverted_at IS NULL");
-    });
-    if (!entries) return tl::make_unexpected(entries.error());
-    return undoLibraryRemoval(*entries);
-}
-
 std::optional<std::pair<QDateTime, std::vector<qint64>>> LibraryRemoval::lastRemoval() const {
     std::lock_guard lock(mutex_);
     return last_;

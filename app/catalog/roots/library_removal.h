@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <QDateTime>
+#include <QFuture>
 #include <QString>
 #include <QStringList>
 
@@ -100,10 +101,6 @@ public:
     // entries that cannot be put back stay unreverted and get a message.
     DbResult<UndoResult> undoLibraryRemoval(const std::vector<TrackRecordEntry>& entries);
 
-    // Puts back the rows of those entries with these ids that are library
-    // removals not undone yet; `UndoResult::restored` counts the rows back.
-    DbResult<UndoResult> undoRemovalEntries(const std::vector<qint64>& entryIds);
-
     // The time and entry ids of the last removal recorded here.
     std::optional<std::pair<QDateTime, std::vector<qint64>>> lastRemoval() const;
     // The entry ids of the last removal, taken once (a second call gets
@@ -121,5 +118,12 @@ private:
     mutable std::mutex mutex_;
     std::optional<std::pair<QDateTime, std::vector<qint64>>> last_;
 };
+
+// Puts the rows of a removal back (the Undo of its notice): its
+// "library_remove" entries go through the Track Record's one undo queue,
+// which lives above the library, so the shell hands it in.
+// `UndoResult::restored` counts the entries put back.
+using LibraryRemovalUndo =
+    std::function<QFuture<LibraryRemoval::UndoResult>(const std::vector<qint64>& entryIds)>;
 
 }  // namespace vlx

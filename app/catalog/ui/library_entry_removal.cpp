@@ -250,7 +250,7 @@ void LibraryEntryRemover::remove(Request request, bool keepOutOfScans) {
             }
             const QString label = removalLabel(removalKindLabel(kind), outcome.removed);
             std::optional<std::vector<qint64>> undoable = removal_->takeRecentRemoval(kRemovalUndoWindow);
-            if (undoable && undoable->empty()) undoable.reset();
+            if (undoable && (undoable->empty() || !deletes_ || !deletes_->undoRemoval)) undoable.reset();
             LibraryNoticeText notice = removalNotice(label, outcome.removed, keepOutOfScans, undoable.has_value());
             if (!outcome.messages.isEmpty()) {
                 notice.body =
@@ -281,19 +281,14 @@ QWidget* LibraryEntryRemover::undoButton(std::vector<qint64> entryIds, const QSt
 
 void LibraryEntryRemover::undoRemoval(const std::vector<qint64>& entryIds, const QString& label, bool plural) {
     const int entries = static_cast<int>(entryIds.size());
-    calls_.run<EntryRemovalOutcome>(
-        [removal = removal_, entryIds](std::stop_token) {
-            auto undone = removal->undoRemovalEntries(entryIds);
-            if (!undone) return EntryRemovalOutcome{0, std::nullopt, {undone.error().message}};
-            return EntryRemovalOutcome{undone->restored, std::nullopt, undone->messages};
-        },
-        [this, label, plural, entries](const EntryRemovalOutcome& outcome) {
-            if (viewShown()) {
-                showLibraryNotice(view_,
-                                  removalUndoneNotice(label, plural, outcome.removed, entries, outcome.messages));
-            }
-            Q_EMIT removalUndone(outcome.removed);
-        });
+    continueOnThreadOf(this, deletes_->undoRemoval(entryIds),
+                       [this, label, plural, entries](const LibraryRemoval::UndoResult& outcome) {
+                           if (viewShown()) {
+                               showLibraryNotice(view_, removalUndoneNotice(label, plural, outcome.restored, entries,
+                                                                            outcome.messages));
+                           }
+                           Q_EMIT removalUndone(outcome.restored);
+                       });
 }
 
 void LibraryEntryRemover::deleteFiles(Request request, LibraryDeleteMode mode) {

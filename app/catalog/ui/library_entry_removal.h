@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/catalog/library_delete_notices.h"
+#include "app/catalog/roots/library_removal.h"
 #include "app/catalog/roots/library_row_operations.h"
 #include "app/catalog/roots/remove_or_delete_texts.h"
 #include "app/catalog/ui/remove_or_delete_dialog.h"
@@ -17,8 +18,6 @@
 #include <vector>
 
 namespace vlx {
-
-class LibraryRemoval;
 
 // The library tables whose rows a screen removes: episodes, films and Home
 // media items.
@@ -40,7 +39,8 @@ std::vector<qint64> libraryRowIds(const std::vector<Row>& rows) {
     return ids;
 }
 
-// Deleting library files, which the application's trash provides.
+// Deleting library files, which the application's trash provides, and
+// undoing a removal, which its Track Record provides.
 struct LibraryFileDeletes {
     // The days the trash keeps files, or nothing when the trash is off.
     std::function<std::optional<int>()> trashDays;
@@ -54,6 +54,8 @@ struct LibraryFileDeletes {
     std::function<LibraryDeleteResult(const std::vector<LibraryItemChoice>& entries, const QString& title,
                                       const QString& batchLabel, std::stop_token stop)>
         deleteFiles;
+    // The Undo of a removal's notice; without it the notice offers none.
+    LibraryRemovalUndo undoRemoval;
 };
 
 // Takes episodes or films out of the library for one screen (`view`, its
@@ -61,7 +63,8 @@ struct LibraryFileDeletes {
 // optionally kept out of later scans) or their files are deleted too (when
 // `deletes` can), asks for the PIN or password, does the work off the UI
 // thread and reports over the view while it is still shown. A removal's
-// notice offers Undo for a minute, which puts the rows back as they were.
+// notice offers Undo for a minute (with `deletes->undoRemoval`), which puts
+// the rows back as they were.
 // Without `deletes` or its `authorize` nothing leaves: the answer is refused
 // with a notice saying why.
 class LibraryEntryRemover : public QObject {

@@ -73,9 +73,9 @@ QString searchPauseText(const QString& code) {
             "shortly.");
     }
     if (code == u"not_configured") return serviceNotConfiguredText(QString());
-    // The code itself is the service's key, not words for the user.
     if (const auto known = knownBackendErrorTexts(code)) return known->second;
-    return QStringLiteral("The metadata service could not answer that search. Try again shortly.");
+    // Any other code is named, so a support request can say what the service answered.
+    return QStringLiteral("The metadata service could not answer that search (%1). Try again shortly.").arg(code);
 }
 
 QString serviceNotConfiguredText(const QString& reason) {

@@ -287,9 +287,14 @@ std::function<void(QWidget*, std::vector<Row>)> organiseRows(AppProviders& provi
 }
 
 // Deleting films' and episodes' files from their pages: through the trash
-// (or for good when it is off), after the PIN or password.
+// (or for good when it is off), after the PIN or password; a removal's Undo
+// through the Track Record's undo queue.
 std::shared_ptr<const LibraryFileDeletes> libraryFileDeletes(AppProviders& providers) {
     auto deletes = std::make_shared<LibraryFileDeletes>();
+    deletes->undoRemoval = libraryRemovalUndo(
+        providers.db().databaseHandle(),
+        std::make_shared<LibraryRemoval>(providers.db().databaseHandle(), providers.library().scanExclusions(),
+                                         providers.core().clock()));
     deletes->trashDays = [&settings = providers.core().settings()]() -> std::optional<int> {
         if (!isTrashEnabled(settings)) return std::nullopt;
         return trashRetentionDays(settings);

@@ -302,15 +302,16 @@ void removeSelectedEntries(QWidget* screen, const TrackRecordScreenServices& ser
     });
 }
 
-void exportVisibleEntries(QWidget* screen, std::shared_ptr<LibraryDatabase> database,
+void exportVisibleEntries(QWidget* screen, const TrackRecordScreenServices& services,
                           const std::vector<TrackRecordEntry>& visible) {
     const QPointer<QWidget> guard(screen);
     const auto format = askTrackRecordExportFormat(screen, static_cast<qsizetype>(visible.size()));
     if (!format || !guard) return;
-    const QString path = chooseTrackRecordExportPath(screen, trackRecordExportFileName(QDate::currentDate(), *format));
+    const QString path =
+        services.chooseExportPath(screen, trackRecordExportFileName(QDate::currentDate(), *format));
     if (path.isEmpty() || !guard) return;
     const auto count = static_cast<qsizetype>(visible.size());
-    continueOnThreadOf(screen, QtConcurrent::run([database, visible, path, format = *format] {
+    continueOnThreadOf(screen, QtConcurrent::run([database = services.database, visible, path, format = *format] {
                            return writeTrackRecordExport(*database, visible, path, format);
                        }),
                        [screen, path, count](const Result<void>& written) {

@@ -29,8 +29,9 @@ void undoLastRename(QWidget* screen, const TrackRecordScreenServices& services,
 // "Remove" and the Delete key: removes the selected entries from the history
 // after the credential check and a confirmation, with an audit event.
 void removeSelectedEntries(QWidget* screen, const TrackRecordScreenServices& services);
-// "Export": the format dialog, then the file the user chooses.
-void exportVisibleEntries(QWidget* screen, std::shared_ptr<LibraryDatabase> database,
+// "Export": the format dialog, then the file the user chooses
+// (`services.chooseExportPath`).
+void exportVisibleEntries(QWidget* screen, const TrackRecordScreenServices& services,
                           const std::vector<TrackRecordEntry>& visible);
 // "Auto-clear": the settings of automatic clearing, and clearing now.
 void openTrackRecordAutoClear(QWidget* screen, const TrackRecordScreenServices& services);

@@ -31,18 +31,10 @@ QLabel* wrappedText(const QString& text, QWidget* parent) {
     return label;
 }
 
-TrackRecordExportPathChooser exportPathChooser = nullptr;
-
 }  // namespace
 
-void setTrackRecordExportPathChooser(TrackRecordExportPathChooser chooser) {
-    exportPathChooser = chooser;
-}
-
 QString chooseTrackRecordExportPath(QWidget* parent, const QString& defaultName) {
-    const QString title = u"Save the Track Record"_s;
-    if (exportPathChooser != nullptr) return exportPathChooser(parent, title, defaultName);
-    return QFileDialog::getSaveFileName(parent, title, defaultName);
+    return QFileDialog::getSaveFileName(parent, u"Save the Track Record"_s, defaultName);
 }
 
 bool askTrackRecordQuestion(QWidget* parent, const QString& objectName, const QString& title, const QString& body,

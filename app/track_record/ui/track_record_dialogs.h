@@ -31,10 +31,6 @@ std::optional<TrackRecordExportFormat> askTrackRecordExportFormat(QWidget* paren
 // Where the export goes: the platform's save dialog titled "Save the Track
 // Record", starting at `defaultName`; empty when the user cancels.
 QString chooseTrackRecordExportPath(QWidget* parent, const QString& defaultName);
-// Puts another chooser in place of the platform's dialog (tests answer with a
-// path of their own); nullptr brings the platform's dialog back.
-using TrackRecordExportPathChooser = QString (*)(QWidget* parent, const QString& title, const QString& defaultName);
-void setTrackRecordExportPathChooser(TrackRecordExportPathChooser chooser);
 
 // "Auto-clear track record": the switch and the days as the user sets them.
 // It acts on nothing itself: its caller answers `saveRequested` and

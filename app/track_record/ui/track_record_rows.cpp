@@ -45,9 +45,10 @@ void addTimeAndSource(QHBoxLayout* line, const TrackRecordEntry& entry, const Tr
 
 // The type badge: a small rounded box, accent-tinted for moves. A label
 // wider than its column ("subtitle replaced") goes on a second line rather
-// than being cut; one that fits keeps to one line.
+// than being cut; one that fits keeps to one line. A type shown as it is
+// stored ("subtitle_generate") may break after its underscores.
 QLabel* typeBadge(const QString& changeType, int columnWidth) {
-    auto* badge = new QLabel(changeTypeBadgeLabel(changeType));
+    auto* badge = new QLabel(changeTypeBadgeLabel(changeType).replace(u'_', QStringLiteral("_\u200B")));
     badge->setObjectName(QStringLiteral("track-record-badge"));
     badge->setTextFormat(Qt::PlainText);
     badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);

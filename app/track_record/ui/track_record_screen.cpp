@@ -160,7 +160,7 @@ QWidget* TrackRecordScreen::buildToolbar() {
     QPushButton* autoClear = toolbarButton(QStringLiteral("track-record-auto-clear"), QStringLiteral("Auto-clear"));
     connect(autoClear, &QPushButton::clicked, this, [this] { openTrackRecordAutoClear(this, services_); });
     export_ = toolbarButton(QStringLiteral("track-record-export"), QStringLiteral("Export"));
-    connect(export_, &QPushButton::clicked, this, [this] { exportVisibleEntries(this, services_.database, visible_); });
+    connect(export_, &QPushButton::clicked, this, [this] { exportVisibleEntries(this, services_, visible_); });
     auto* shortcuts = new QToolButton;
     shortcuts->setObjectName(QStringLiteral("track-record-shortcuts"));
     shortcuts->setToolTip(QStringLiteral("Keyboard shortcuts (?)"));

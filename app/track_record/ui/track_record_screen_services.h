@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/track_record/subtitle_link_hooks.h"
+#include "app/track_record/ui/track_record_dialogs.h"
 
 #include <QString>
 
@@ -39,6 +40,10 @@ struct TrackRecordScreenServices {
     // Lays the chosen names over the Switching Yard's proposals again after
     // an undo put a chosen name back or took one off.
     std::function<void()> chosenNamesChanged = {};
+    // Where "Export" writes: the platform's save dialog, starting at the
+    // suggested file name; empty when the user cancels.
+    std::function<QString(QWidget* parent, const QString& defaultName)> chooseExportPath =
+        &chooseTrackRecordExportPath;
 };
 
 // The filters the screen opens with: "All" unless a caller presets one (the

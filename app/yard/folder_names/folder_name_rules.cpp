@@ -20,7 +20,7 @@ namespace vlx {
 
 namespace {
 
-const QString kTmdbHintReason = QStringLiteral("Adding the TMDB id to the folder name helps Plex match the show.");
+const QString kTmdbHintReason = QStringLiteral("Plex matches by TMDB id from 3 December 2026");
 
 QString folderNameOf(const QString& path) {
     return QFileInfo(QDir::cleanPath(path)).fileName();

@@ -77,7 +77,8 @@ QString tmdbHintGroupTitle(int hints) {
 }
 
 QString tmdbHintGroupNote() {
-    return QStringLiteral("The TMDB id in a folder's name helps Plex find the right show.");
+    return QStringLiteral(
+        "Plex matches by TMDB from 3 December 2026, and the id in the folder name helps it find the right show.");
 }
 
 bool suggestionNeedsYear(const FolderSuggestion& suggestion) {

@@ -193,6 +193,14 @@ QWidget* FixMatchWindow::buildSearchPane() {
     std::tie(useResult_, pickHint_) =
         actionRow(pane, layout, QStringLiteral("Use this match"), QStringLiteral("fix-match-use"),
                   QStringLiteral("Pick a result first"), QStringLiteral("fix-match-pick-hint"));
+    // While a fix runs the button keeps its size and shows a small ring in place of its words.
+    useResult_->setMinimumWidth(useResult_->sizeHint().width());
+    auto* inside = new QHBoxLayout(useResult_);
+    inside->setContentsMargins(0, 0, 0, 0);
+    useResultRing_ = new ProgressRing(14, 2, useResult_);
+    useResultRing_->setObjectName(QStringLiteral("fix-match-use-busy"));
+    useResultRing_->hide();
+    inside->addWidget(useResultRing_, 0, Qt::AlignCenter);
     connect(useResult_, &QPushButton::clicked, this, [this] {
         if (!selectedIndex_ || *selectedIndex_ >= static_cast<int>(results_.size())) return;
         runFixAction([inputs = inputs_, candidate = results_[static_cast<size_t>(*selectedIndex_)],

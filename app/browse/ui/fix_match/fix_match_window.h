@@ -109,6 +109,7 @@ private:
     ProgressRing* searchRing_ = nullptr;
     CandidateList* candidates_ = nullptr;
     QPushButton* useResult_ = nullptr;
+    ProgressRing* useResultRing_ = nullptr;  // the button's label while a fix runs
     QLabel* pickHint_ = nullptr;
     AppComboBox* showPicker_ = nullptr;
     QSpinBox* seasonBox_ = nullptr;

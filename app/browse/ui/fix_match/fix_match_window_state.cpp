@@ -113,7 +113,8 @@ void FixMatchWindow::refreshSearchPane() {
     }
     candidates_->setEnabled(!busy_);
     useResult_->setEnabled(selectedIndex_.has_value() && !busy_);
-    useResult_->setText(busy_ ? QStringLiteral("Working…") : QStringLiteral("Use this match"));
+    useResult_->setText(busy_ ? QString() : QStringLiteral("Use this match"));
+    useResultRing_->setVisible(busy_);
     pickHint_->setVisible(!selectedIndex_.has_value());
 }
 
