@@ -298,6 +298,8 @@ DuplicatesController& RenameProvider::duplicatesController() {
                 failed.push_back({track, std::nullopt, QStringLiteral("subtitles cannot be saved here")});
             return failed;
         };
+        // A run that removed copies changes the dashboard's figures.
+        parts.refreshStatistics = [this] { library_.laterAreas().refreshStatsCache(); };
         return std::make_unique<DuplicatesController>(std::move(parts));
     });
 }

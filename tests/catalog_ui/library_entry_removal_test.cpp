@@ -255,6 +255,34 @@ TEST_F(LibraryEntryRemovalTest, NothingLeavesUnlessTheAppLockSaysYes) {
     }
 }
 
+TEST_F(LibraryEntryRemovalTest, ThePinPromptSpeaksOfOneItemForARowOrASeries) {
+    QStringList prompts;
+    auto appLock = std::make_shared<LibraryFileDeletes>();
+    appLock->authorize = [&prompts](QWidget*, const QString& prompt) {
+        prompts << prompt;
+        return std::optional<bool>(false);
+    };
+    auto* asking = new LibraryEntryRemover(page, removal, background.runner(), appLock);
+    QSignalSpy questions(asking, &LibraryEntryRemover::questionShown);
+    const auto answerRemove = [&](const std::function<void()>& start) {
+        const qsizetype before = questions.size();
+        start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return questions.size() > before; }, 5000));
+        QTest::mouseClick(questions.last()[0].value<RemoveOrDeleteDialog*>()->removeButton(), Qt::LeftButton);
+    };
+    answerRemove([&] { asking->removeEntry(LibraryEntryKind::movie, films[0].id, films[0].fileName); });
+    answerRemove([&] { asking->removeEntries(LibraryEntryKind::movie, {films[0].id}, {}, std::nullopt, u"Heat"_s); });
+    answerRemove([&] { asking->removeEntries(LibraryEntryKind::movie, {films[0].id, films[1].id}, {}); });
+    answerRemove([&] { asking->removeEntries(LibraryEntryKind::episode, {stored[0].id, stored[1].id}, {}, u"Lost"_s); });
+
+    EXPECT_EQ(prompts, (QStringList{u"Enter your PIN or password to delete this item."_s,
+                                    u"Enter your PIN or password to remove this from the library."_s,
+                                    u"Enter your PIN or password to remove these 2 films from the library."_s,
+                                    u"Enter your PIN or password to delete this item."_s}));
+    EXPECT_EQ(movies().size(), films.size());
+    delete asking;
+}
+
 TEST_F(LibraryEntryRemovalTest, KeepingThemOutOfScansRemovesAndIgnores) {
     RemoveOrDeleteDialog* question = ask(LibraryEntryKind::movie, {films[0].id, films[1].id});
     ASSERT_NE(question, nullptr);

@@ -1,6 +1,7 @@
 // The Duplicates controller as the shell makes it: its scan runs at the
 // background-work gate on the graph's threads, and a delete request moves the
-// extra copy to the trash, behind the PIN or password when one is set.
+// extra copy to the trash, behind the PIN or password when one is set, and
+// asks for the statistics again.
 #include "app/core/background_work_gate.h"
 #include "app/core/child_processes.h"
 #include "app/db/tables/library_movies.h"
@@ -68,12 +69,17 @@ TEST_F(ProvidersDuplicatesTest, AScanFindsTheCopiesAndADeleteTrashesTheExtraOne)
     vlx::AppProviders providers(
         vlx::AppProviders::Services{*settings, secrets.get(), gate, children, clock, appData()});
     providers.db().bindDatabase(database);
+    int statisticsRefreshed = 0;
+    providers.library().laterAreas().refreshStatsCache.fill([&statisticsRefreshed] { ++statisticsRefreshed; });
     vlx::DuplicatesController& duplicates = providers.rename().duplicatesController();
     const vlx::DuplicateDeleteJob job = scannedExtraCopy(duplicates);
+    const int refreshedBeforeDelete = statisticsRefreshed;
 
     EXPECT_EQ(deleteNow(duplicates, job, {}).trashed, 1);
     EXPECT_TRUE(QFile::exists(kept));
     EXPECT_FALSE(QFile::exists(extra));
+    // The removed copy leaves the dashboard's figures.
+    EXPECT_GT(statisticsRefreshed, refreshedBeforeDelete);
 }
 
 TEST_F(ProvidersDuplicatesTest, BehindThePinADeleteRunsOnlyForTheRightOne) {

@@ -361,7 +361,7 @@ TEST_F(LibraryCleanupTest, EmptiedFoldersGoDeepestFirstButNeverARootAFolderHoldi
                                 shm.st_dev != dev.st_dev;
     if (mountPointHere) folders << u"/dev/shm"_s;
 
-    EXPECT_EQ(service->deleteEmptyFolders(folders), 2);
+    EXPECT_EQ(deleteEmptyFolders(*database, folders), 2);
 
     EXPECT_FALSE(present(root + u"/Show"_s));
     for (const QString& stays : QStringList{root + u"/Film"_s, emptyRoot, dir.filePath(u"usb"_s), root + u"/linked"_s,
@@ -373,7 +373,7 @@ TEST_F(LibraryCleanupTest, EmptiedFoldersGoDeepestFirstButNeverARootAFolderHoldi
 
     // Without the roots, no folder can be told from a root: none goes.
     (void)closeLibraryDatabase(database);
-    EXPECT_EQ(service->deleteEmptyFolders({root + u"/Film"_s, emptyRoot, dir.filePath(u"usb"_s)}), 0);
+    EXPECT_EQ(deleteEmptyFolders(*database, {root + u"/Film"_s, emptyRoot, dir.filePath(u"usb"_s)}), 0);
     EXPECT_TRUE(present(emptyRoot));
     EXPECT_TRUE(present(dir.filePath(u"usb"_s)));
 }

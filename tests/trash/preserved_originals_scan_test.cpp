@@ -21,7 +21,7 @@ protected:
     }
 };
 
-TEST_F(PreservedOriginalsScanTest, RegistersUnknownVideosOfOriginalsFoldersWithoutFollowingLinks) {
+TEST_F(PreservedOriginalsScanTest, RegistersEveryUnknownFileOfOriginalsFoldersWithoutFollowingLinks) {
     make(QStringLiteral("Film/_originals/Film.mkv"));
     make(QStringLiteral("Film/_originals/older/Film.mp4"));
     make(QStringLiteral("Film/_originals/notes.txt"));
@@ -41,10 +41,10 @@ TEST_F(PreservedOriginalsScanTest, RegistersUnknownVideosOfOriginalsFoldersWitho
     const auto registered = originals.registerExistingOriginals();
 
     ASSERT_TRUE(registered.has_value()) << registered.error().toStdString();
-    EXPECT_EQ(*registered, 2);
+    EXPECT_EQ(*registered, 3);
     EXPECT_EQ(registeredPaths(),
-              (QStringList{QStringLiteral("Film/_originals/Film.mkv"), QStringLiteral("Film/_originals/older/Film.mp4"),
-                           QStringLiteral("Known/_originals/Known.mkv")}));
+              (QStringList{QStringLiteral("Film/_originals/Film.mkv"), QStringLiteral("Film/_originals/notes.txt"),
+                           QStringLiteral("Film/_originals/older/Film.mp4"), QStringLiteral("Known/_originals/Known.mkv")}));
     for (const PreservedOriginal& row : rows()) {
         if (!row.preservedPath.contains(QStringLiteral("Film/"))) continue;
         EXPECT_EQ(row.originalPath, row.preservedPath);
@@ -56,7 +56,7 @@ TEST_F(PreservedOriginalsScanTest, RegistersUnknownVideosOfOriginalsFoldersWitho
                   QStringLiteral("VLX does not know where this original belonged"));
     }
     EXPECT_EQ(audit(),
-              QStringList{QStringLiteral(R"(preserved_original_retroactive_scan - {"registered":2,"dirs":2})")});
+              QStringList{QStringLiteral(R"(preserved_original_retroactive_scan - {"registered":3,"dirs":2})")});
 
     const auto from = [&](const char* feature) {
         return database
@@ -90,7 +90,7 @@ TEST_F(PreservedOriginalsScanTest, TheStartUpScanRunsUntilItHasSucceededOnce) {
     runRetroactiveScanOnce(originals, settings);
     EXPECT_EQ(registeredPaths(), QStringList{QStringLiteral("Film/_originals/First.mkv")});
     // The storage page's button still scans.
-    EXPECT_EQ(originals.scanOriginalsFoldersNow({}), 1);
+    EXPECT_EQ(originals.registerExistingOriginals(), 1);
 
     // A run that was stopped does not count as done.
     settings.remove(QStringLiteral("preserved_originals_retroactive_scan_v1_done"));

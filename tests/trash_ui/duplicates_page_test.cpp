@@ -1,10 +1,11 @@
 // The Duplicates page offscreen over a real encrypted library and real files:
 // a scan fills it with cards, the filters, sort and selection narrow the
-// list, a failed scan keeps the list under an error bar, and a card's delete
-// reaches the controller.
+// list, a failed scan keeps the list under an error bar, a card's delete
+// reaches the controller, and names are never read as markup.
 #include "app/trash/ui/duplicates/duplicates_page.h"
 
 #include "app/trash/ui/duplicates/duplicate_pick_two_dialog.h"
+#include "app/trash/ui/duplicates/duplicate_result_notice.h"
 
 #include "app/catalog/scan/scan_storage.h"
 #include "app/core/clock.h"
@@ -288,6 +289,31 @@ TEST_F(DuplicatesPageTest, FocusShowsOnlyTheGroupsOfItsFilesUntilShowAll) {
     find<QPushButton>(u"dup-show-all"_s)->click();
     EXPECT_EQ(cardKeys().size(), 2);
     EXPECT_FALSE(shown(u"dup-focus-bar"_s));
+}
+
+TEST_F(DuplicatesPageTest, NamesHoldingMarkupAreShownAsWritten) {
+    scanAndWait();
+    const QString name = u"<b>Bold</b> <img src=x>.mkv"_s;
+    DuplicateFocus requests;
+    openDuplicatesFor(requests, name, {heat[1]}, {});
+    page->followFocusRequests(requests);
+    ASSERT_TRUE(shown(u"dup-focus-bar"_s));
+    DuplicateDeleteResult result;
+    result.trashed = 1;
+    result.keptCopies.push_back({name, u"it is in use"_s});
+    result.notFullyRecorded.push_back({name, u"the audit log is full"_s});
+    showDuplicateDeleteResult(page.get(), result);
+    QCoreApplication::processEvents();
+
+    QStringList named;
+    for (const QLabel* label : page->findChildren<QLabel*>()) {
+        if (!label->text().contains(u"<b>"_s)) continue;
+        named << label->text();
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+    }
+    EXPECT_TRUE(named.contains(u"Showing the duplicates of "_s + name)) << named.join(u" | "_s).toStdString();
+    EXPECT_TRUE(named.contains(u"Kept "_s + name + u":"_s)) << named.join(u" | "_s).toStdString();
+    EXPECT_TRUE(named.contains(u"Not fully recorded: "_s + name)) << named.join(u" | "_s).toStdString();
 }
 
 TEST_F(DuplicatesPageTest, CompareOpensTwoCopiesAtOnceTheLargerFirst) {

@@ -70,7 +70,9 @@ DbResult<int> deleteRows(DbSession& session, LibraryEntryKind kind, const std::v
     return deleted;
 }
 
-QString pinPrompt(const RemoveOrDeleteAnswer& answer, LibraryEntryKind kind, int count) {
+QString pinPrompt(const RemoveOrDeleteAnswer& answer, LibraryEntryKind kind, int count, bool oneItem) {
+    // One film or episode from its row, or a whole series, is one item to the user.
+    if (oneItem) return QStringLiteral("Enter your PIN or password to delete this item.");
     if (answer.choice == RemoveOrDeleteChoice::deleteFile) {
         return count == 1 ? QStringLiteral("Enter your PIN or password to delete this file.")
                           : QStringLiteral("Enter your PIN or password to delete these %1 files.").arg(count);
@@ -156,8 +158,17 @@ void LibraryEntryRemover::removeEntries(LibraryEntryKind kind, std::vector<qint6
                                         std::function<void(int)> onRemoved, const std::optional<QString>& showName,
                                         const QString& name) {
     if (ids.empty() || view_ == nullptr) return;
-    Request request{kind, std::move(ids), std::move(onRemoved), showName, std::nullopt};
-    if (kind != LibraryEntryKind::episode || !showName) {
+    start({kind, std::move(ids), std::move(onRemoved), showName, std::nullopt, false}, name);
+}
+
+void LibraryEntryRemover::removeEntry(LibraryEntryKind kind, qint64 id, const QString& name) {
+    if (view_ == nullptr) return;
+    start({kind, {id}, {}, std::nullopt, std::nullopt, true}, name);
+}
+
+void LibraryEntryRemover::start(Request request, const QString& name) {
+    const bool series = request.kind == LibraryEntryKind::episode && request.showName;
+    if (!series) {
         ask(std::move(request), name);
         return;
     }
@@ -211,7 +222,8 @@ bool LibraryEntryRemover::authorized(const RemoveOrDeleteAnswer& answer, const R
         return false;
     }
     const std::optional<bool> allowed =
-        deletes_->authorize(view_, pinPrompt(answer, request.kind, static_cast<int>(request.ids.size())));
+        deletes_->authorize(view_, pinPrompt(answer, request.kind, static_cast<int>(request.ids.size()),
+                                             request.fromItsRow || request.showName.has_value()));
     if (!allowed || !viewShown()) return false;
     if (!*allowed)
         showLibraryNotice(view_, refusedNotice(answer, QStringLiteral("That PIN or password is not right.")));

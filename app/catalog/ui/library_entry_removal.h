@@ -80,6 +80,9 @@ public:
     // question comes once its show folder is looked up.
     void removeEntries(LibraryEntryKind kind, std::vector<qint64> ids, std::function<void(int removed)> onRemoved,
                        const std::optional<QString>& showName = std::nullopt, const QString& name = {});
+    // One film or episode from its own row or menu: the same question, and
+    // the PIN or password prompt speaks of the item, as for a whole series.
+    void removeEntry(LibraryEntryKind kind, qint64 id, const QString& name);
 
 Q_SIGNALS:
     // The question is shown (for the screen's tests); its type is complete
@@ -97,8 +100,11 @@ private:
         std::function<void(int)> onRemoved;
         std::optional<QString> showName;
         std::optional<QString> showFolder;  // a series kept out of scans by its folder
+        bool fromItsRow = false;            // one entry asked about from its own row
     };
     bool viewShown() const;
+    // A series' question waits for its show folder; any other is asked at once.
+    void start(Request request, const QString& name);
     void ask(Request request, const QString& name);
     // False (and the refusal said) when the PIN or password was refused or
     // cancelled, or when there is no way to ask for it.

@@ -243,11 +243,17 @@ void LibraryCleanupService::reportKeptOriginals(const CleanupFailures& failures)
     notifier_({{"title", "Expired originals kept"}, {"error", error.toStdString()}});
 }
 
-int deleteEmptyFoldersOutsideRoots(const QStringList& folders, const QStringList& roots) {
+int deleteEmptyFolders(LibraryDatabase& database, const QStringList& folders) {
+    auto roots = database.run([](DbSession& session) { return loadLibraryRoots(session); });
+    // Without the roots nothing tells a root from an emptied folder.
+    if (!roots) {
+        warnLine(QStringLiteral("no folder removed, the library roots could not be read: ") + roots.error().message);
+        return 0;
+    }
     // Each root as written and as the file system resolves it, so a folder
     // reached either way is seen holding it.
     QStringList protectedPaths;
-    for (const QString& root : roots) protectedPaths << QDir::cleanPath(root) << canonicalPath(root);
+    for (const LibraryRoot& root : *roots) protectedPaths << QDir::cleanPath(root.path) << canonicalPath(root.path);
     QStringList deepestFirst = folders;
     deepestFirst.removeDuplicates();
     std::stable_sort(deepestFirst.begin(), deepestFirst.end(),
@@ -268,16 +274,6 @@ int deleteEmptyFoldersOutsideRoots(const QStringList& folders, const QStringList
         }
     }
     return removed;
-}
-
-int LibraryCleanupService::deleteEmptyFolders(const QStringList& folders) {
-    const auto roots = rootPaths();
-    // Without the roots nothing tells a root from an emptied folder.
-    if (!roots) {
-        warnLine(QStringLiteral("no folder removed, the library roots could not be read: ") + roots.error());
-        return 0;
-    }
-    return deleteEmptyFoldersOutsideRoots(folders, *roots);
 }
 
 std::optional<QString> LibraryCleanupService::trashForCleanup(const QString& path) {

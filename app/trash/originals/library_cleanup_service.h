@@ -50,18 +50,18 @@ using CleanupFailures = QStringList;
 using OriginalsCleanupNotifier = std::function<void(const nlohmann::ordered_json& details)>;
 
 // Removes each listed folder that is empty, deepest first, so a parent emptied
-// meanwhile goes too when listed. Never a folder that is or holds one of
-// `roots` (compared as written and as resolved), nor one another file system
-// is mounted on. A folder that cannot be removed is logged
-// ("LibraryCleanupService: failed to delete folder <path>: <error>") and
-// skipped. The number removed. Blocking.
-int deleteEmptyFoldersOutsideRoots(const QStringList& folders, const QStringList& roots);
+// meanwhile goes too when listed. Never a library root or a folder holding one
+// (compared as written and as resolved), nor one another file system is
+// mounted on; nothing while the roots cannot be read. A folder that cannot be
+// removed is logged ("LibraryCleanupService: failed to delete folder <path>:
+// <error>") and skipped. The number removed; never fails. Blocking.
+int deleteEmptyFolders(LibraryDatabase& database, const QStringList& folders);
 
 // The clean-up work other features hand over: the automatic clean-up of old
-// files in `_originals` folders, the removal of folders a move left empty,
-// and the trash moves of the subtitle clean-ups. Every function blocks on the
-// disk and the database: call it on a worker. Log lines begin with
-// "LibraryCleanupService: ".
+// files in `_originals` folders and the trash moves of the subtitle
+// clean-ups (`deleteEmptyFolders` above removes the folders a move left
+// empty). Every function blocks on the disk and the database: call it on a
+// worker. Log lines begin with "LibraryCleanupService: ".
 class LibraryCleanupService {
 public:
     // `disk` lists the folders (the machine's own when null).
@@ -96,13 +96,6 @@ public:
     // Stores the number of failures in "cleanup_originals_last_kept_count"
     // and tells the user when it changed to a number above 0.
     void reportKeptOriginals(const CleanupFailures& failures);
-
-    // Removes each listed folder that is empty, deepest first, so a parent
-    // emptied by the run goes too when listed. Never a library root, a folder
-    // holding one, or a folder another file system is mounted on; nothing
-    // while the roots cannot be read. The number removed; never fails
-    // (failures are logged).
-    int deleteEmptyFolders(const QStringList& folders);
 
     // Moves a file to the trash even while the trash is off; its path in the
     // trash, or none when no file is there or the move failed (logged).

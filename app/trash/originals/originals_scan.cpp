@@ -1,4 +1,3 @@
-#include "app/catalog/scan/other_video_entry.h"
 #include "app/catalog/scan/scan_file_system.h"
 #include "app/catalog/scan/scan_rows.h"
 #include "app/core/settings_store.h"
@@ -78,7 +77,7 @@ Result<int> PreservedOriginals::registerExistingOriginals(std::stop_token stop) 
             for (const FsEntry& entry : *entries) {
                 const QString path = childPath(folder, entry.name);
                 if (entry.type == FsEntryType::folder) pending << path;
-                if (entry.type != FsEntryType::file || !isImportableVideoPath(path) || registered.contains(path))
+                if (entry.type != FsEntryType::file || registered.contains(path))
                     continue;
                 const std::optional<FileFacts> facts = disk.fileFacts(path);
                 if (!facts) continue;
@@ -102,16 +101,6 @@ Result<int> PreservedOriginals::registerExistingOriginals(std::stop_token stop) 
 bool PreservedOriginals::hasLibraryRoots() const {
     auto roots = database_.run([](DbSession& session) { return loadLibraryRoots(session); });
     return roots && !roots->empty();
-}
-
-int PreservedOriginals::scanOriginalsFoldersNow(std::stop_token stop) {
-    const auto registered = registerExistingOriginals(std::move(stop));
-    if (!registered) {
-        qWarning().noquote() << QStringLiteral("PreservedOriginals: scan of _originals folders failed: ") +
-                                    registered.error();
-        return -1;
-    }
-    return *registered;
 }
 
 void runRetroactiveScanOnce(PreservedOriginals& originals, SettingsStore& settings, std::stop_token stop) {

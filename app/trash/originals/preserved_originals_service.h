@@ -79,14 +79,12 @@ public:
     // Why this row cannot be restored ("VLX does not know where this original
     // belonged"), or empty.
     static QString restoreRefusal(const PreservedOriginal& row);
-    // Registers the video files lying in `_originals` folders under the library
+    // Registers every file lying in `_originals` folders under the library
     // roots that have no row yet (walked without following links), as copies
     // whose original place is unknown and that never expire. The number
     // registered; an error when an `_originals` folder could not be listed or
     // the scan was stopped.
     Result<int> registerExistingOriginals(std::stop_token stop = {});
-    // The same for the storage page's button: -1 when the scan failed.
-    int scanOriginalsFoldersNow(std::stop_token stop);
     // Whether the library has any root folder yet; false when it cannot be read.
     bool hasLibraryRoots() const;
 

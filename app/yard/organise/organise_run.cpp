@@ -146,28 +146,13 @@ RowMove moveRow(LibraryDatabase& database, const OrganisePlanRow& row, const Run
     return RowMove::moved;
 }
 
-// The library roots' paths; none when they cannot be read.
-std::optional<QStringList> libraryRootPaths(LibraryDatabase& database) {
-    auto roots = database.run([](DbSession& session) { return loadLibraryRoots(session); });
-    if (!roots) {
-        qWarning().noquote() << "Organise: no emptied folder removed, the library roots could not be read:"
-                             << roots.error().message;
-        return std::nullopt;
-    }
-    QStringList paths;
-    for (const LibraryRoot& root : *roots) paths << root.path;
-    return paths;
-}
-
 // Deletes the folders the moves left empty: each moved-from folder and up to
 // three of its ancestors, deepest first, the climb stopping at the plan's
 // destination, its root, a base folder or a folder a planned file sits in.
 // A library root, a folder holding one, the destination and the base folders
-// are never deleted (`deleteEmptyFoldersOutsideRoots` of the library clean-up).
+// are never deleted (`deleteEmptyFolders` of the library clean-up).
 int removeEmptiedFolders(LibraryDatabase& database, const QSet<QString>& movedFrom, const OrganisePlan& plan) {
     if (movedFrom.isEmpty()) return 0;
-    const std::optional<QStringList> roots = libraryRootPaths(database);
-    if (!roots) return 0;
     QSet<QString> kept{organisePathKey(plan.destination), organisePathKey(plan.root)};
     for (const OrganisePlanRow& row : plan.rows) {
         if (!row.baseFolder.isEmpty()) kept.insert(organisePathKey(row.baseFolder));
@@ -189,7 +174,7 @@ int removeEmptiedFolders(LibraryDatabase& database, const QSet<QString>& movedFr
             folder = parent;
         }
     }
-    return deleteEmptyFoldersOutsideRoots(QStringList(candidates.cbegin(), candidates.cend()), *roots);
+    return deleteEmptyFolders(database, QStringList(candidates.cbegin(), candidates.cend()));
 }
 
 // What the Processing Center keeps of a finished run: a file that did not

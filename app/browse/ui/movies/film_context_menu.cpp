@@ -26,7 +26,7 @@ FileActionCallbacks filmFileActionCallbacks(const LibraryMovie& movie, const QSt
     if (remover != nullptr) {
         QPointer<LibraryEntryRemover> held(remover);
         callbacks.onDelete = [held, id = movie.id, name = movie.fileName] {
-            if (held) held->removeEntries(LibraryEntryKind::movie, {id}, {}, std::nullopt, name);
+            if (held) held->removeEntry(LibraryEntryKind::movie, id, name);
         };
     }
     return callbacks;

@@ -305,8 +305,7 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
                                  const auto movie = optionalMovieAt(index);
                                  if (page == nullptr || !movie) return;
                                  toolsOf(*page, *shared)
-                                     .remover->removeEntries(LibraryEntryKind::movie, {movie->id}, {}, std::nullopt,
-                                                             movie->fileName);
+                                     .remover->removeEntry(LibraryEntryKind::movie, movie->id, movie->fileName);
                              });
         }
         QObject::connect(&rows, &FilmRowDelegate::actionsMenuRequested, &rows,

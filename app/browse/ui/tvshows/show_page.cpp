@@ -474,7 +474,7 @@ void ShowPage::removeShow() {
 }
 
 void ShowPage::removeEpisode(const LibraryEpisode& episode) {
-    remover_->removeEntries(LibraryEntryKind::episode, {episode.id}, {}, std::nullopt, episode.fileName);
+    remover_->removeEntry(LibraryEntryKind::episode, episode.id, episode.fileName);
 }
 
 void ShowPage::focusInEvent(QFocusEvent* event) {

@@ -14,8 +14,10 @@ namespace {
 
 constexpr int kSmallLines = 3;
 
+// File and folder names in the lines are shown as written, never as markup.
 QLabel* line(const QString& text) {
     auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     return label;
 }

@@ -39,8 +39,10 @@ constexpr std::size_t kCardBatch = 20;
 
 enum DuplicatesBodyPage { busyPage, messagePage, listPage };
 
+// Plain text: a bar's title can hold a file name, its error a path.
 QLabel* wrapped(const QString& text, double size, int weight = 400) {
     auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(fontOfSize(size, weight));
     return label;

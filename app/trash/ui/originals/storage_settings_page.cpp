@@ -147,7 +147,7 @@ QWidget* StorageSettingsPage::originalsSection() {
 
     auto* scan = secondaryButton(QStringLiteral("Scan _originals/ folders now"));
     scan->setObjectName(QStringLiteral("storage-scan-originals"));
-    connect(scan, &QPushButton::clicked, this, [this] { scanNow(); });
+    connect(scan, &QPushButton::clicked, this, [this] { scanOriginalsFoldersNow(); });
     reset_ = secondaryButton(QStringLiteral("Reset retention prompts"));
     reset_->setObjectName(QStringLiteral("storage-reset-prompts"));
     reset_->setEnabled(promptsAnswered_);
@@ -266,7 +266,7 @@ void StorageSettingsPage::resetRetentionPrompts() {
                                     "instead."));
 }
 
-void StorageSettingsPage::scanNow() {
+void StorageSettingsPage::scanOriginalsFoldersNow() {
     PreservedOriginals& originals = services_.originals;
     calls_->run<Result<int>>(
         [&originals](std::stop_token stop) { return originals.registerExistingOriginals(stop); },

@@ -63,7 +63,7 @@ private:
     void reloadCount();
     void changeFeatureRetention(const QString& feature, int days);
     void resetRetentionPrompts();
-    void scanNow();
+    void scanOriginalsFoldersNow();
 
     StorageSettingsServices services_;
     OriginalsDialogs dialogs_;
