@@ -167,5 +167,24 @@ TEST_F(LookupRenameStepsTest, TheStepsPresetNamesTheFile) {
         << lastLogLine(guessed);
 }
 
+// A phone video is named by when it was taken, never looked up: the stamp in
+// its name in the capture date style, with the append text.
+TEST_F(LookupRenameStepsTest, APhoneVideoIsNamedByWhenItWasTaken) {
+    const QString video = test::writeFile(dir.path(), u"in/VID_20260804_183012.mp4"_s, "bytes");
+    ASSERT_TRUE(settings.setString(u"naming_append_text"_s, u"holiday"_s));
+    RenameStepAdapter rename(*database, enrichment(), [] { return u"plex_standard"_s; });
+    const auto renamed = rename.run(input("rename", video));
+    ASSERT_EQ(renamed.status, StepOutcome::Succeeded) << renamed.error.value_or(QString()).toStdString();
+    const QString target = dir.filePath(u"in/2026-08-04_18-30-12 holiday.mp4"_s);
+    EXPECT_EQ(renamed.newPath, target);
+    EXPECT_TRUE(QFileInfo::exists(target));
+    const auto item = itemOf(target);
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->type, YardItemType::HomeVideo);
+    EXPECT_FALSE(item->tvdbId || item->tmdbId);
+    EXPECT_TRUE(item->matchDebugLog.value_or(QString()).endsWith(
+        u"[pipeline] HomeVideo: named from the file, never looked up"_s));
+}
+
 }  // namespace
 }  // namespace vlx

@@ -289,7 +289,9 @@ TEST_F(PipelineFileStepsTest, TheGenerateStepMakesEveryMissingLanguageAndNeverAP
     const PipelineStepResult made = generate.run(
         input("subtitle_generate", video, {{"languages", {"en", "../../x", "EN", "pt-br", "en/../../y", "zh-hant"}}}));
     EXPECT_EQ(made.status, StepOutcome::Succeeded);
-    EXPECT_EQ(made.note, u"Subtitles generated: en, pt-br, zh-hant"_s);
+    // No note: a file that went through cleanly leaves the run queue.
+    EXPECT_EQ(made.note, std::nullopt);
+    EXPECT_EQ(made.newPath, std::nullopt);
     EXPECT_EQ(asked, (QStringList{u"en"_s, u"pt-br"_s, u"zh-hant"_s}));
     // A job that failed and one that never started say so apart.
     EXPECT_EQ(generate.run(input("subtitle_generate", video, {{"languages", {"de", "fr"}}})).error,

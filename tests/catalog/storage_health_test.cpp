@@ -86,6 +86,17 @@ TEST_F(StorageHealthTest, EveryConfiguredFolderIsCollectedOnceWithAllItsLabels) 
     settings->setString(QStringLiteral("vlx_pipeline_sched_2_source_dir"), QStringLiteral("/sched/off"));
     settings->setString(QStringLiteral("vlx_pipeline_sched_2_mode"), QStringLiteral("off"));
     settings->setString(QStringLiteral("vlx_pipeline_sched_3_source_dir"), QStringLiteral("/sched/no-mode"));
+    // Of the triggers only a switched-on one naming a folder of this machine
+    // counts: a drive trigger's folder lies on a drive that comes and goes.
+    ASSERT_TRUE(database->run([](DbSession& session) {
+        return session.execute(
+            "INSERT INTO pipeline_triggers (template_id, kind, enabled, config_json, created_at) VALUES "
+            "(-1, 'schedule', 1, '{\"cadence\":\"dailyAt\",\"dailyAtMinutes\":180,\"folder\":\"/sched/trigger\"}', 0), "
+            "(-1, 'schedule', 0, '{\"cadence\":\"dailyAt\",\"dailyAtMinutes\":180,\"folder\":\"/sched/trigger-off\"}', "
+            "0), "
+            "(-1, 'drive_attached', 1, '{\"serial\":\"ABC123\",\"folder\":\"DCIM\"}', 0), "
+            "(-1, 'new_files', 1, '{\"folder\":\"\"}', 0)");
+    }));
 
     const std::vector<WatchedFolder> expected = {
         {films, {QStringLiteral("Library folder"), QStringLiteral("Watch folder destination")}, false, true},
@@ -93,6 +104,7 @@ TEST_F(StorageHealthTest, EveryConfiguredFolderIsCollectedOnceWithAllItsLabels) 
         {QStringLiteral("/srv/in"), {QStringLiteral("Watch folder")}, false, false},
         {QStringLiteral("/backup"), {QStringLiteral("Backup folder")}, false, false},
         {QStringLiteral("/sched/on"), {QStringLiteral("Scheduled pipeline folder")}, false, false},
+        {QStringLiteral("/sched/trigger"), {QStringLiteral("Scheduled pipeline folder")}, false, false},
     };
     EXPECT_EQ(collectWatchedFolders(*database, *settings), expected);
 }

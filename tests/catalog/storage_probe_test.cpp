@@ -103,10 +103,12 @@ TEST_F(StorageProbe, AnswersForRealFoldersComeFromTheChild) {
         EXPECT_FALSE(reply.onNetwork) << c.folder;
     }
 
-    // Nothing is mounted at /mnt/vlx-unplugged: the drive of its folders is gone.
+    // Nothing is mounted at /mnt/vlx-unplugged: the drive of its folders is
+    // gone, which is told without listing the folder.
     const ProbeReply unplugged = prober.probe(QStringLiteral("/mnt/vlx-unplugged/films"));
     EXPECT_EQ(unplugged.kind, StorageProbeAnswer::anchorMissing);
     EXPECT_EQ(unplugged.anchor, QStringLiteral("/mnt/vlx-unplugged"));
+    EXPECT_EQ(unplugged.message, QStringLiteral("No drive is connected at /mnt/vlx-unplugged."));
 }
 
 TEST_F(StorageProbe, TheDriveIsGoneWhenItsAnchorIsMissingEmptyOrTheFolderItself) {

@@ -219,7 +219,10 @@ TEST(UnreadableTexts, NoticesSayWhatHappenedAndWarnWhenSomethingIsLeft) {
          0},
         2);
     EXPECT_EQ(failed.title, QStringLiteral("Could not re-check 2 of 2 files"));
-    EXPECT_TRUE(failed.body->startsWith(QStringLiteral("2 \u00d7 the media probe ran out of time")));
+    EXPECT_EQ(failed.level, LibraryNoticeLevel::error);
+    EXPECT_TRUE(failed.errorText &&
+                failed.errorText->startsWith(QStringLiteral("2 \u00d7 the media probe ran out of time")));
+    EXPECT_EQ(failed.body, std::optional(u"Check the drive they live on is connected, then try again."_s));
 
     EXPECT_EQ(deleteSelectedNotice(std::nullopt, 3, true).title, QStringLiteral("Nothing was deleted"));
     EXPECT_EQ(deleteSelectedNotice(LibraryDeleteResult{1, {}}, 1, true).title,

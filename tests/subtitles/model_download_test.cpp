@@ -1,5 +1,6 @@
 // Model downloads against a fake model host on 127.0.0.1: resume, checksum,
 // stalls, redirects and the partial file that never takes the final name.
+#include "app/catalog/storage/drive_facts.h"
 #include "app/core/file_hash.h"
 #include "app/identify/metadata/poster_art_series.h"
 #include "app/subtitles/speech/add_model_downloads.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <mutex>
 
 namespace {
@@ -251,6 +253,18 @@ TEST_F(ModelDownloads, FourStallsGiveUpAndKeepThePartialFile) {
     EXPECT_EQ(host.requests(), 4);
     EXPECT_TRUE(QFile::exists(partialPath()));
     EXPECT_FALSE(QFile::exists(finalPath()));
+}
+
+TEST(ModelDownloadEnvironment, ReadsTheSpaceOfTheNearestFolderThatExists) {
+    // The model's folder may not be there yet when its space is asked for.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const vlx::ModelDownloadEnvironment environment =
+        vlx::applicationDownloadEnvironment(vlx::ModelStore{dir.path(), {}}, {});
+    const std::optional<qint64> notYet = environment.freeBytes(dir.filePath(QStringLiteral("ai/models/tiny")));
+    const std::optional<qint64> parent = vlx::freeSpaceOf(dir.path());
+    ASSERT_TRUE(notYet && parent);
+    EXPECT_LT(std::abs(*notYet - *parent), qint64{1} << 26);
 }
 
 TEST_F(ModelDownloads, TooLittleSpaceAndUnpinnedProfilesAreRefused) {

@@ -158,11 +158,12 @@ LibraryNoticeText nothingDeletedNotice() {
 
 LibraryNoticeText recheckSelectedNotice(const RecheckOutcome& outcome, int total) {
     if (!outcome.failures.isEmpty()) {
-        return libraryNotice(
-            LibraryNoticeLevel::warning,
-            QStringLiteral("Could not re-check %1 of %2 files").arg(outcome.failures.size()).arg(total),
-            summarizeReasons(reasonsOf(outcome.failures)) +
-                QStringLiteral("\nCheck the drive they live on is connected, then try again."));
+        LibraryNoticeText text =
+            libraryNotice(LibraryNoticeLevel::error,
+                          QStringLiteral("Could not re-check %1 of %2 files").arg(outcome.failures.size()).arg(total),
+                          QStringLiteral("Check the drive they live on is connected, then try again."));
+        text.errorText = summarizeReasons(reasonsOf(outcome.failures));
+        return text;
     }
     QStringList parts;
     if (outcome.readFine > 0) {

@@ -56,6 +56,17 @@ std::optional<QString> optionalTextOfJson(const QJsonValue& value) {
     return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
 }
 
+// Whether no drive is mounted where the anchor's drive belongs: the anchor is
+// a mount folder with nothing mounted on it, and that folder is missing or
+// empty (a folder the system keeps there for the drive). A plain folder with
+// content under /mnt is a folder, not an unplugged drive.
+bool noDriveAt(const QString& anchor) {
+    if (driveKindOf(anchor) != DriveKind::notMounted) return false;
+    const Listing listing = listFirstEntry(anchor);
+    if (listing.error != 0) return classifyFileError(listing.error) == FileErrorKind::notFound;
+    return !listing.hasEntry;
+}
+
 }  // namespace
 
 bool anchorIsMissing(const QString& anchor, const QString& path) {
@@ -71,6 +82,15 @@ ProbeReply probeFolderHere(const QString& path, std::chrono::milliseconds delay)
     ProbeReply reply;
     reply.onNetwork = isNetworkLocation(path);
     reply.anchor = anchorOf(path);
+    // An unplugged drive is told before a folder on it is listed. The mount
+    // folder itself, when empty, answers `empty`: the library then says
+    // whether files were indexed there.
+    if (reply.anchor && !isNetworkPath(*reply.anchor) && QDir::cleanPath(*reply.anchor) != QDir::cleanPath(path) &&
+        noDriveAt(*reply.anchor)) {
+        reply.kind = StorageProbeAnswer::anchorMissing;
+        reply.message = QStringLiteral("No drive is connected at %1.").arg(*reply.anchor);
+        return reply;
+    }
     if (delay.count() > 0) std::this_thread::sleep_for(delay);
 
     const Listing listing = listFirstEntry(path);

@@ -11,6 +11,7 @@
 #include "app/db/tables/watchfolder_configs.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -117,10 +118,12 @@ std::vector<WatchedFolder> collectWatchedFolders(LibraryDatabase& database, cons
         const auto triggers = database.run([](DbSession& session) { return pipelineTriggerRows(session); });
         if (!triggers) return triggers.error().message;
         for (const PipelineTriggerRow& trigger : *triggers) {
-            if (!trigger.enabled) continue;
+            // A drive trigger's folder is a subfolder of a drive that comes
+            // and goes, not a place on this machine to check.
+            if (!trigger.enabled || trigger.kind == QLatin1String("drive_attached")) continue;
             const QJsonDocument config = QJsonDocument::fromJson(trigger.configJson.toUtf8());
             const QJsonValue folder = config.object().value(QStringLiteral("folder"));
-            if (config.isObject() && folder.isString()) {
+            if (config.isObject() && folder.isString() && QDir::isAbsolutePath(folder.toString().trimmed())) {
                 folders.add(folder.toString(), QStringLiteral("Scheduled pipeline folder"));
             }
         }

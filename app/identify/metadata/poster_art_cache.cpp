@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QStorageInfo>
 
 #include <algorithm>
 #include <vector>
@@ -46,19 +45,11 @@ bool removeCacheEntry(const QFileInfo& entry) {
 
 }  // namespace
 
-std::optional<qint64> volumeFreeBytes(const QString& folder) {
-    const QStorageInfo storage(folder);
-    if (!storage.isValid() || !storage.isReady()) return std::nullopt;
-    const qint64 free = storage.bytesAvailable();
-    if (free < 0) return std::nullopt;
-    return free;
-}
-
-FreeSpaceCheck checkFreeSpace(const QString& folder, qint64 size, const FreeSpaceProbe& probe) {
-    FreeSpaceCheck check;
-    check.neededBytes = size + kArtFreeSpaceReserveBytes;
-    check.freeBytes = probe ? probe(folder) : std::nullopt;
-    check.ok = !check.freeBytes || *check.freeBytes >= check.neededBytes;
+SpaceCheck checkFreeSpace(const QString& folder, qint64 size, const FreeSpaceProbe& probe) {
+    SpaceCheck check;
+    check.needed = size + kArtFreeSpaceReserveBytes;
+    check.available = probe ? probe(folder) : std::nullopt;
+    check.fits = !check.available || *check.available >= check.needed;
     return check;
 }
 
@@ -119,7 +110,7 @@ ArtStoreResult PosterArtCache::storeArt(const QString& address, const QByteArray
     if (!folder) return {};
 
     std::lock_guard lock(storeMutex_);
-    if (!checkFreeSpace(*folder, bytes.size(), options_.freeSpace).ok) {
+    if (!checkFreeSpace(*folder, bytes.size(), options_.freeSpace).fits) {
         if (!warned_) {
             warned_ = true;
             qWarning().noquote() << QStringLiteral(

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/catalog/storage/drive_facts.h"
 #include "app/core/clock.h"
 #include "app/core/maintenance_scheduler.h"
 
@@ -18,19 +19,13 @@ inline constexpr qint64 kArtCacheCapacityBytes = 209'715'200;
 inline constexpr qint64 kArtStaleSeconds = 12'960'000;
 inline constexpr qint64 kArtFreeSpaceReserveBytes = 2'147'483'648;
 
-// The free bytes of the volume that holds `folder`; nothing when unknown.
+// The free bytes of the volume that holds `folder` (or its nearest existing
+// parent); nothing when unknown.
 using FreeSpaceProbe = std::function<std::optional<qint64>(const QString& folder)>;
-std::optional<qint64> volumeFreeBytes(const QString& folder);
-
-struct FreeSpaceCheck {
-    bool ok = true;
-    std::optional<qint64> freeBytes;
-    qint64 neededBytes = 0;
-};
 
 // Whether `size` bytes can be written to the volume of `folder` and still
-// leave the 2 GiB reserve free; an unknown free space passes.
-FreeSpaceCheck checkFreeSpace(const QString& folder, qint64 size, const FreeSpaceProbe& probe = volumeFreeBytes);
+// leave the 2 GiB reserve free; an unknown free space fits.
+SpaceCheck checkFreeSpace(const QString& folder, qint64 size, const FreeSpaceProbe& probe = freeSpaceOf);
 
 // What storing a picture gave: the cache file, and whether the caller should
 // stop trying further candidates (the volume or the cache has no room).
@@ -51,7 +46,7 @@ public:
         // The application-data folder when absent.
         std::optional<QString> baseFolder;
         const Clock* clock = &SystemClock::instance();
-        FreeSpaceProbe freeSpace = &volumeFreeBytes;
+        FreeSpaceProbe freeSpace = &freeSpaceOf;
     };
 
     PosterArtCache();

@@ -139,7 +139,7 @@ bool PictureCaches::roomForThumbnails() {
     const auto now = std::chrono::steady_clock::now();
     if (!roomCheckedAt_ || now - *roomCheckedAt_ >= std::chrono::seconds(30)) {
         roomCheckedAt_ = now;
-        room_ = checkFreeSpace(cacheFolder_, 131072, freeSpace_).ok;
+        room_ = checkFreeSpace(cacheFolder_, 131072, freeSpace_).fits;
     }
     if (!room_ && !roomWarned_) {
         roomWarned_ = true;

@@ -57,7 +57,7 @@ public:
     // only while it keeps 128 KiB above the 2 GiB reserve (looked at again
     // after 30 s at the earliest; an unreadable drive counts as roomy).
     explicit PictureCaches(QString cacheFolder, FfmpegLocator locator = FfmpegLocator(),
-                           ProcessRunner runner = ProcessRunner(), FreeSpaceProbe freeSpace = volumeFreeBytes);
+                           ProcessRunner runner = ProcessRunner(), FreeSpaceProbe freeSpace = freeSpaceOf);
 
     // The file a tile of `path` draws from: its cached thumbnail or rendition,
     // made now when missing; the picture itself for a small direct picture or

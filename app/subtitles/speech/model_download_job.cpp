@@ -1,12 +1,12 @@
 #include "app/subtitles/speech/model_download_job.h"
 
+#include "app/catalog/storage/drive_facts.h"
 #include "app/core/file_hash.h"
 #include "app/core/net/http_client.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 
 #include <cerrno>
 #include <chrono>
@@ -38,8 +38,8 @@ std::optional<ModelDownloadError> ModelDownloadJob::checkSpace(const QString& fo
     const std::optional<qint64> free = environment_.freeBytes(folder);
     const qint64 needed = bytes + kSpaceMargin;
     if (!free || *free >= needed) return std::nullopt;
-    const QString root = QStorageInfo(folder).rootPath();
-    return failure(ModelDownloadErrorKind::diskSpace, diskSpaceMessage(needed, root.isEmpty() ? folder : root, free));
+    return failure(ModelDownloadErrorKind::diskSpace,
+                   notEnoughSpaceText(NotEnoughSpaceError{folder, SpaceCheck{false, free, needed}}));
 }
 
 ModelDownloadResult ModelDownloadJob::run() {

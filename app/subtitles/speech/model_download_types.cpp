@@ -1,5 +1,6 @@
 #include "app/subtitles/speech/model_download_types.h"
 
+#include "app/catalog/storage/drive_facts.h"
 #include "app/core/clock.h"
 #include "app/core/notification_hook.h"
 #include "app/core/settings_store.h"
@@ -8,8 +9,6 @@
 #include "app/subtitles/speech/download_url_guard.h"
 #include "app/subtitles/speech/model_terms.h"
 
-#include <QStorageInfo>
-
 namespace vlx {
 
 ModelDownloadEnvironment applicationDownloadEnvironment(ModelStore store, std::weak_ptr<LibraryDatabase> database) {
@@ -17,11 +16,7 @@ ModelDownloadEnvironment applicationDownloadEnvironment(ModelStore store, std::w
     environment.store = std::move(store);
     environment.allowAddress = &isPublicAddress;
     environment.urlBlocked = [](const QString& url) { return isBlockedDownloadUrl(url); };
-    environment.freeBytes = [](const QString& folder) -> std::optional<qint64> {
-        const QStorageInfo drive(folder);
-        if (!drive.isValid() || drive.bytesAvailable() < 0) return std::nullopt;
-        return drive.bytesAvailable();
-    };
+    environment.freeBytes = &freeSpaceOf;
     environment.termsAccepted = [](const ModelProfile& profile) {
         return termsAccepted(SettingsStore::shared(), profile);
     };
@@ -46,21 +41,6 @@ ModelDownloadEnvironment applicationDownloadEnvironment(ModelStore store, std::w
 bool isRunningDownloadStatus(ModelDownloadStatus status) {
     return status == ModelDownloadStatus::starting || status == ModelDownloadStatus::downloading ||
            status == ModelDownloadStatus::verifying;
-}
-
-QString downloadSizeText(qint64 bytes) {
-    const double value = static_cast<double>(bytes);
-    if (bytes < 1024) return QStringLiteral("%1 B").arg(bytes);
-    if (bytes < 1048576) return QStringLiteral("%1 KB").arg(value / 1024.0, 0, 'f', 1);
-    if (bytes >= 1073741824) return QStringLiteral("%1 GB").arg(value / 1073741824.0, 0, 'f', 1);
-    return QStringLiteral("%1 MB").arg(value / 1048576.0, 0, 'f', 1);
-}
-
-QString diskSpaceMessage(qint64 needed, const QString& drive, std::optional<qint64> freeBytes) {
-    QString root = drive;
-    if (root.size() > 1 && root.endsWith(QLatin1Char('/'))) root.chop(1);
-    return QStringLiteral("Not enough disk space. Needs %1 free on %2, %3 available.")
-        .arg(downloadSizeText(needed), root, freeBytes ? downloadSizeText(*freeBytes) : QStringLiteral("unknown"));
 }
 
 }  // namespace vlx

@@ -76,9 +76,4 @@ struct ModelDownloadEnvironment {
 // once it has closed) and the "modelDownloadComplete" notification.
 ModelDownloadEnvironment applicationDownloadEnvironment(ModelStore store, std::weak_ptr<LibraryDatabase> database);
 
-// "Not enough disk space. Needs 2.5 GB free on /home, 1.0 GB available."
-QString diskSpaceMessage(qint64 needed, const QString& drive, std::optional<qint64> freeBytes);
-// Sizes in units of 1024 with one decimal: "512 B", "1.5 KB", "3.0 MB", "2.0 GB".
-QString downloadSizeText(qint64 bytes);
-
 }  // namespace vlx

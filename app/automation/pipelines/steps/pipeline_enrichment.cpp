@@ -1,9 +1,15 @@
 #include "app/automation/pipelines/steps/pipeline_enrichment.h"
 
 #include "app/automation/pipelines/steps/step_rules.h"
+#include "app/catalog/names/filename_date.h"
+#include "app/core/process_runner.h"
 #include "app/db/library_database.h"
 #include "app/db/queries/switching_yard_queries.h"
+#include "app/naming/date_stamp.h"
+#include "app/naming/engine/profile_naming.h"
 #include "app/naming/proposed_names.h"
+#include "app/naming/recipes/photo_taken_date.h"
+#include "app/naming/settings/local_naming_settings.h"
 #include "app/yard/enrichment/item_enrichment.h"
 
 #include <QFileInfo>
@@ -40,6 +46,25 @@ tl::unexpected<PipelineEnrichmentError> failedWith(const QString& message) {
 NamingPreset stepPreset(const QString& id) {
     if (auto preset = findNamingPreset(id)) return *preset;
     return *findNamingPreset(QStringLiteral("plex_standard"));
+}
+
+// A phone or camera video's name: the date and time it was taken in the
+// capture date style (the stamp in its name, else the date it carries), then
+// the append text; no naming rules. None when no date can be read.
+std::optional<QString> recordingVideoName(const QString& path, const SettingsStore* settings) {
+    std::optional<FilenameDate> taken = parseFilenameDate(QFileInfo(path).fileName());
+    if (!taken) {
+        const std::optional<QDateTime> recorded = takenDateOfCameraFile(ProcessRunner(), path);
+        if (!recorded) return std::nullopt;
+        taken = FilenameDate{*recorded, true};
+    }
+    LocalNamingOptions local;
+    if (settings) {
+        local.captureDateFormat = local_naming_settings::captureDateFormat(*settings);
+        local.appendText = local_naming_settings::appendText(*settings);
+    }
+    return applyRenameProfile(
+        formatDateStamp(taken->dateTime, taken->hasTime, extensionOf(path), local.captureDateFormat), local);
 }
 
 }  // namespace
@@ -83,8 +108,28 @@ PipelineEnrichment makePipelineEnrichment(EnrichmentParts parts) {
         if (homeMediaKind(request.path) == HomeMediaKind::Video) {
             // Recordings are named by when they were taken, never looked up.
             item.type = YardItemType::HomeVideo;
-            item.status = YardStatus::NoAction;
-            auto saved = saveMediaItem(database, item);
+            item.manualOverride = false;
+            item.tmdbId.reset();
+            item.tvdbId.reset();
+            item.candidatesJson.reset();
+            item.errorLog.reset();
+            const std::optional<QString> name = recordingVideoName(request.path, parts.settings);
+            if (name && *name != item.fileName) {
+                item.newName = name;
+                item.status = YardStatus::Ready;
+            } else {
+                item.newName.reset();
+                item.status = YardStatus::NoAction;
+            }
+            item.confidence = 1.0;
+            notePipelineLine(item, QStringLiteral("[pipeline] HomeVideo: named from the file, never looked up"));
+            auto saved = database.run([&item](DbSession& session) -> DbResult<void> {
+                auto stored = saveMediaItem(session, item);
+                if (!stored) return tl::make_unexpected(stored.error());
+                auto others = deleteOtherMediaItemsWithPath(session, item.originalPath, item.id);
+                if (!others) return tl::make_unexpected(others.error());
+                return {};
+            });
             if (!saved) return failedWith(saved.error().message);
             return item;
         }

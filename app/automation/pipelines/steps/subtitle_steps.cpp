@@ -103,7 +103,6 @@ void SubtitleGenerateStepAdapter::recordMade(const PipelineStepInput& input, con
 
 PipelineStepResult SubtitleGenerateStepAdapter::generateMissing(const PipelineStepInput& input,
                                                                 const QStringList& missing) const {
-    QStringList made;
     const std::optional<QString> model = settingText(input.step.settings, "modelProfileId");
     for (const QString& language : missing) {
         const SubtitleGenerationAnswer answer =
@@ -111,7 +110,6 @@ PipelineStepResult SubtitleGenerateStepAdapter::generateMissing(const PipelineSt
         switch (answer.outcome) {
             case SubtitleGenerationAnswer::Outcome::saved:
                 if (!answer.detail.isEmpty()) recordMade(input, answer.detail, language);
-                made << language;
                 break;
             case SubtitleGenerationAnswer::Outcome::cancelled:
                 return PipelineStepResult::cancelled();
@@ -124,8 +122,8 @@ PipelineStepResult SubtitleGenerateStepAdapter::generateMissing(const PipelineSt
                         .arg(language, answer.detail.isEmpty() ? QStringLiteral("(no error message)") : answer.detail));
         }
     }
-    return PipelineStepResult::succeeded(std::nullopt,
-                                         QStringLiteral("Subtitles generated: ") + made.join(QStringLiteral(", ")));
+    // The video stays where it is, and a clean run leaves the run queue.
+    return PipelineStepResult::succeeded();
 }
 
 }  // namespace vlx

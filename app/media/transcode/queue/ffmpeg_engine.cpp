@@ -3,7 +3,6 @@
 #include "app/core/process_runner.h"
 
 #include <QDebug>
-#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -12,16 +11,6 @@
 namespace vlx {
 
 namespace {
-
-// The nearest folder on the output's way that exists: the volume that will
-// hold the output is the one that holds it.
-QString nearestExistingFolder(const QString& outputPath) {
-    QDir folder = QFileInfo(outputPath).absoluteDir();
-    while (!folder.exists() && !folder.isRoot()) {
-        if (!folder.cdUp()) break;
-    }
-    return folder.absolutePath();
-}
 
 QString limitText(std::chrono::milliseconds limit) {
     if (limit >= std::chrono::hours{1} && limit % std::chrono::hours{1} == std::chrono::milliseconds{0}) {
@@ -70,7 +59,7 @@ bool FfmpegEngine::ensureFreeSpace(const QString& inputPath, const QString& outp
     const QFileInfo input(inputPath);
     const qint64 size = input.isFile() ? input.size() : 0;
     if (size <= 0) return true;
-    if (checkFreeSpace(nearestExistingFolder(outputPath), size, options_.freeSpace).ok) return true;
+    if (checkFreeSpace(QFileInfo(outputPath).absolutePath(), size, options_.freeSpace).fits) return true;
     qWarning().noquote() << QStringLiteral(
                                 "FfmpegEngine: refusing to write %1 — the volume cannot hold another %2 bytes")
                                 .arg(outputPath)

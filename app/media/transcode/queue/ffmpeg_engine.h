@@ -65,7 +65,7 @@ public:
 
     struct Options {
         FfmpegLocator locator = FfmpegLocator();
-        FreeSpaceProbe freeSpace = &volumeFreeBytes;
+        FreeSpaceProbe freeSpace = &freeSpaceOf;
         std::chrono::milliseconds timeLimit = kDefaultTimeLimit;
         const Clock* clock = &SystemClock::instance();
         ChildProcesses* registry = &ChildProcesses::instance();
