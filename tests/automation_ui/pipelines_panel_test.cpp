@@ -10,6 +10,7 @@
 #include "app/automation/pipelines/pipeline_lanes.h"
 #include "app/automation/pipelines/pipeline_run_queue.h"
 #include "app/automation/pipelines/pipeline_template_store.h"
+#include "app/automation/ui/pipelines/step_card.h"
 #include "app/automation/ui/pipelines/step_settings_dialogs.h"
 #include "app/core/settings_store.h"
 #include "app/db/tables/library_roots_ignored_files.h"
@@ -143,6 +144,11 @@ TEST_F(PipelinesPanelTest, ANewPipelineIsSelectedAndItsStepEditsAreSavedWhole) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[2].runWhen == StepRunWhen::Failed; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return find(u"step-fork-label-2"_s) != nullptr; }, 5000));
     EXPECT_EQ(labelText(u"step-fork-label-2"_s), u"↳ If step 2 (Look up) fails"_s);
+    // A fallback's header is amber and a step's remove mark red, in their fixed shades.
+    auto* fork = find<QLabel>(u"step-fork-label-2"_s);
+    EXPECT_EQ(fork->palette().color(QPalette::WindowText), paletteOf(fork).amberAccentColor());
+    auto* remove = find(u"step-remove-2"_s);
+    EXPECT_EQ(remove->palette().color(QPalette::ButtonText), paletteOf(remove).dangerTextColor());
     // The fallback may not go above the step it watches.
     press(u"step-move-up-2"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"That step cannot move there"_s); }, 5000));
@@ -153,18 +159,21 @@ TEST_F(PipelinesPanelTest, ANewPipelineIsSelectedAndItsStepEditsAreSavedWhole) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-off-tag-0"_s) == u"Off"_s; }, 5000));
 }
 
-// The shown pipeline's tile and its step cards take the colours of the theme
-// in use, also after a switch.
+// The shown pipeline's tile and its step cards, with the lines and buttons
+// inside them, take the colours of the theme in use, also after a switch.
 TEST_F(PipelinesPanelTest, TheSelectedTileAndTheStepCardsFollowTheTheme) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return find(u"step-card-0"_s) && find(u"pipeline-tile--1"_s); }, 5000));
     for (const ThemeMode mode : {ThemeMode::Dark, ThemeMode::Light, ThemeMode::Dark}) {
         SCOPED_TRACE(mode == ThemeMode::Dark ? "dark" : "light");
         theme.setThemeMode(mode);
         const AppPalette& palette = mode == ThemeMode::Dark ? theme.darkPalette() : theme.lightPalette();
-        const QString card = find(u"step-card-0"_s)->styleSheet();
+        auto* card = find<StepCard>(u"step-card-0"_s);
         const QString tile = find(u"pipeline-tile--1"_s)->styleSheet();
-        EXPECT_TRUE(card.contains(palette.borderColor().name())) << card.toStdString();
+        EXPECT_EQ(card->borderColour(), palette.borderColor());
         EXPECT_TRUE(tile.contains(palette.infoBackgroundColor().name())) << tile.toStdString();
+        auto* summary = card->findChild<QLabel*>(u"step-summary-0"_s);
+        ASSERT_NE(summary, nullptr);
+        EXPECT_EQ(summary->palette().color(QPalette::WindowText), palette.textSecondaryColor());
     }
 }
 
