@@ -10,6 +10,7 @@
 #include "app/automation/pipelines/pipeline_lanes.h"
 #include "app/automation/pipelines/pipeline_run_queue.h"
 #include "app/automation/pipelines/pipeline_template_store.h"
+#include "app/automation/ui/pipelines/step_card.h"
 #include "app/automation/ui/pipelines/step_settings_dialogs.h"
 #include "app/core/settings_store.h"
 #include "app/db/tables/library_roots_ignored_files.h"
@@ -39,19 +40,29 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 namespace vlx {
 namespace {
 
 using namespace Qt::StringLiterals;
 
-// A step that works at once and says so in a note, so the file stays listed.
+// A step that says what it did in a note, so the file stays listed; it
+// works at once unless the test holds it.
 class NotingAdapter final : public PipelineStepAdapter {
 public:
+    explicit NotingAdapter(std::shared_ptr<std::atomic_bool> hold) : hold_(std::move(hold)) {}
     PipelineStepResult run(const PipelineStepInput&) override {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (hold_->load() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         return PipelineStepResult::succeeded(std::nullopt, u"Looked at it."_s);
     }
+
+private:
+    std::shared_ptr<std::atomic_bool> hold_;
 };
 
 class PipelinesPanelTest : public ::testing::Test {
@@ -114,8 +125,9 @@ protected:
     ThemeState theme{settings};
     PipelineTemplateStore store{*database, settings};
     PipelineLanes lanes;
-    PipelineExecutor executor{*database, {{u"lookup"_s, std::make_shared<NotingAdapter>()},
-                                          {u"rename"_s, std::make_shared<NotingAdapter>()}},
+    std::shared_ptr<std::atomic_bool> holdSteps = std::make_shared<std::atomic_bool>(false);
+    PipelineExecutor executor{*database, {{u"lookup"_s, std::make_shared<NotingAdapter>(holdSteps)},
+                                          {u"rename"_s, std::make_shared<NotingAdapter>(holdSteps)}},
                               lanes};
     std::unique_ptr<PipelineRunQueue> queue;
     test::BackgroundThreads threads;
@@ -143,6 +155,11 @@ TEST_F(PipelinesPanelTest, ANewPipelineIsSelectedAndItsStepEditsAreSavedWhole) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[2].runWhen == StepRunWhen::Failed; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return find(u"step-fork-label-2"_s) != nullptr; }, 5000));
     EXPECT_EQ(labelText(u"step-fork-label-2"_s), u"↳ If step 2 (Look up) fails"_s);
+    // A fallback's header is amber and a step's remove mark red, in their fixed shades.
+    auto* fork = find<QLabel>(u"step-fork-label-2"_s);
+    EXPECT_EQ(fork->palette().color(QPalette::WindowText), paletteOf(fork).amberAccentColor());
+    auto* remove = find(u"step-remove-2"_s);
+    EXPECT_EQ(remove->palette().color(QPalette::ButtonText), paletteOf(remove).dangerTextColor());
     // The fallback may not go above the step it watches.
     press(u"step-move-up-2"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"That step cannot move there"_s); }, 5000));
@@ -153,18 +170,21 @@ TEST_F(PipelinesPanelTest, ANewPipelineIsSelectedAndItsStepEditsAreSavedWhole) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-off-tag-0"_s) == u"Off"_s; }, 5000));
 }
 
-// The shown pipeline's tile and its step cards take the colours of the theme
-// in use, also after a switch.
+// The shown pipeline's tile and its step cards, with the lines and buttons
+// inside them, take the colours of the theme in use, also after a switch.
 TEST_F(PipelinesPanelTest, TheSelectedTileAndTheStepCardsFollowTheTheme) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return find(u"step-card-0"_s) && find(u"pipeline-tile--1"_s); }, 5000));
     for (const ThemeMode mode : {ThemeMode::Dark, ThemeMode::Light, ThemeMode::Dark}) {
         SCOPED_TRACE(mode == ThemeMode::Dark ? "dark" : "light");
         theme.setThemeMode(mode);
         const AppPalette& palette = mode == ThemeMode::Dark ? theme.darkPalette() : theme.lightPalette();
-        const QString card = find(u"step-card-0"_s)->styleSheet();
+        auto* card = find<StepCard>(u"step-card-0"_s);
         const QString tile = find(u"pipeline-tile--1"_s)->styleSheet();
-        EXPECT_TRUE(card.contains(palette.borderColor().name())) << card.toStdString();
+        EXPECT_EQ(card->borderColour(), palette.borderColor());
         EXPECT_TRUE(tile.contains(palette.infoBackgroundColor().name())) << tile.toStdString();
+        auto* summary = card->findChild<QLabel*>(u"step-summary-0"_s);
+        ASSERT_NE(summary, nullptr);
+        EXPECT_EQ(summary->palette().color(QPalette::WindowText), palette.textSecondaryColor());
     }
 }
 
@@ -542,6 +562,9 @@ TEST_F(PipelinesPanelTest, AQueuedFolderRunsThroughTheTemplateShown) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"run-queue-header"_s) == u"2 files · 2 done"_s; }, 5000));
     EXPECT_EQ(labelText(u"queue-row-chip-0"_s), u"Done"_s);
     EXPECT_EQ(labelText(u"queue-row-note-0"_s), u"Looked at it. Looked at it."_s);
+    auto* note = find<QLabel>(u"queue-row-note-0"_s);
+    EXPECT_EQ(note->palette().color(QPalette::WindowText), paletteOf(note).amberAccentColor())
+        << "the steps' notes are in the fixed amber";
     for (const RunQueueItem& item : queue->snapshot().items) EXPECT_EQ(item.templateId, selectedId());
     EXPECT_EQ(find<QAbstractButton>(u"run-queue-run"_s)->text(), u"Nothing to run"_s);
     // A row's preview shows the steps of the template shown.
@@ -556,6 +579,38 @@ TEST_F(PipelinesPanelTest, AQueuedFolderRunsThroughTheTemplateShown) {
     }, 5000));
     press(u"run-queue-clear"_s);
     EXPECT_TRUE(QTest::qWaitFor([&] { return queue->snapshot().items.empty() && !find<QLabel>(u"run-queue-header"_s)->isVisible(); }, 5000));
+}
+
+TEST_F(PipelinesPanelTest, WhileARunGoesItsRingsTurnAndStopIsRedUntilAsked) {
+    press(u"pipelines-add-pipeline"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return labelText(u"pipeline-name"_s) == u"New pipeline"_s; }, 5000));
+    QStringList files;
+    for (const QString& name : {u"a.mkv"_s, u"b.mkv"_s}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        files << file.fileName();
+    }
+    panel->model().queueFiles(files);
+    holdSteps->store(true);
+    press(u"run-queue-run"_s);
+    QWidget* ring = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (ring = find(u"run-queue-running-ring"_s)) && ring->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return find(u"queue-row-chip-ring-0"_s) != nullptr; }, 5000));
+    auto* stop = find<QAbstractButton>(u"run-queue-stop"_s);
+    ASSERT_TRUE(stop && stop->isEnabled());
+    EXPECT_FALSE(stop->icon().isNull());
+    stop->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (stop = find<QAbstractButton>(u"run-queue-stop"_s)) && stop->text() == u"Stopping…"_s; }, 5000));
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_TRUE(stop->icon().isNull());
+    holdSteps->store(false);
+    ASSERT_TRUE(queue->waitUntilIdle(std::chrono::seconds(20)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (ring = find(u"run-queue-running-ring"_s)) && !ring->isVisible(); }, 5000));
+    // An ended file's chip carries its mark in place of the ring.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        auto* mark = find<QLabel>(u"queue-row-chip-icon-0"_s);
+        return mark && !mark->pixmap().isNull() && !find(u"queue-row-chip-ring-0"_s);
+    }, 5000));
 }
 
 }  // namespace

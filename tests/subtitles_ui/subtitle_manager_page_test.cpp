@@ -156,6 +156,13 @@ public:
         }
         return texts;
     }
+    QStringList shownLabelTexts() const {
+        QStringList texts;
+        for (const QLabel* label : page->findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().isEmpty()) texts << label->text();
+        }
+        return texts;
+    }
     QPushButton* shownButton(const QString& text) const {
         for (QPushButton* candidate : page->findChildren<QPushButton*>()) {
             if (candidate->text() == text && candidate->isVisible()) return candidate;
@@ -360,6 +367,28 @@ TEST_F(SubtitleManagerPageTest, AKeptVerdictIsShownAndItsFixWrittenOnlyAfterAppl
     // The written verdict is gone: the row is back to not analysed.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return rowTexts(list->itemWidget(list->item(0))).contains(u"1 file · 1 not analyzed"_s); }, 10000));
+}
+
+TEST_F(SubtitleManagerPageTest, TheListHeadCountsItsItemsAndSaysWhyAnalyzeAllWaits) {
+    tools = FfmpegLocator(dir.filePath(u"no-tools"_s), QString());
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabelTexts().contains(u"No library items with subtitles found."_s); },
+                                10000));
+    EXPECT_TRUE(shownLabelTexts().contains(u"Auto-fetch subtitles first, then return here to align timing."_s));
+    page.reset();
+
+    keptEpisodeVerdict(2, "1\n00:00:10,000 --> 00:00:11,000\nHello\n", -1.24, 0.8, 37);
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabelTexts().contains(u"1 need sync"_s); }, 10000));
+    const QStringList head = shownLabelTexts();
+    EXPECT_TRUE(head.contains(u"1 items with subtitles"_s));
+    EXPECT_TRUE(head.contains(u"1 analyzed"_s));
+    EXPECT_FALSE(head.contains(u"No library items with subtitles found."_s));
+    auto* analyzeAll = page->findChild<QPushButton*>(u"subtitle-sync-analyze-all"_s);
+    ASSERT_NE(analyzeAll, nullptr);
+    EXPECT_FALSE(analyzeAll->isEnabled());
+    EXPECT_EQ(analyzeAll->toolTip(), u"Install FFmpeg first (see the banner above) to analyze."_s);
+    EXPECT_TRUE(button(u"Apply all fixes"_s)->isEnabled());
 }
 
 TEST_F(SubtitleManagerPageTest, AVerdictsDebugReportIsSavedAndItsFileNamed) {

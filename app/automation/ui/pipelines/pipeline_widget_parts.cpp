@@ -32,4 +32,10 @@ QLabel* toneLine(const QString& text, TextTone tone, const QString& name, QWidge
     return label;
 }
 
+QLabel* toneLine(const QString& text, PaletteColour colour, const QString& name, QWidget* parent) {
+    QLabel* label = toneLine(text, TextTone::Secondary, name, parent);
+    setTextTone(label, std::move(colour));
+    return label;
+}
+
 }  // namespace vlx

@@ -21,5 +21,7 @@ QLabel* cardLine(const QString& text, TextTone tone, QWidget* parent, int weight
 QLabel* cardWarningLine(const QString& text, QWidget* parent);
 // A card line with a name for tests.
 QLabel* toneLine(const QString& text, TextTone tone, const QString& name, QWidget* parent);
+// The same in a colour of the palette, such as one of its fixed colours.
+QLabel* toneLine(const QString& text, PaletteColour colour, const QString& name, QWidget* parent);
 
 }  // namespace vlx

@@ -10,6 +10,7 @@
 #include "app/automation/ui/pipelines/step_settings_dialogs.h"
 #include "app/db/tables/pipeline_step.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
 
@@ -136,14 +137,27 @@ void PipelinesPanel::redraw() {
     listArea_->show();
     listArea_->setWidget(makeList());
     if (model_->loading()) {
-        selectedArea_->setWidget(toneLabel(QStringLiteral("Loading pipelines…"), 13, TextTone::Muted, 400));
+        auto* loading = new QWidget;
+        loading->setObjectName(QStringLiteral("pipelines-loading"));
+        auto* line = new QHBoxLayout(loading);
+        line->addWidget(new ProgressRing(20, 2.5, loading));
+        line->addWidget(toneLabel(QStringLiteral("Loading pipelines…"), 13, TextTone::Muted, 400, loading), 1);
+        selectedArea_->setWidget(loading);
     } else if (const auto pipeline = model_->selectedTemplate()) {
         selectedArea_->setWidget(makeSelected(*pipeline));
     } else {
-        auto* empty = toneLabel(QStringLiteral("No pipelines yet. Click + to add one."), 14, TextTone::Secondary, 400);
+        auto* emptyState = new QWidget;
+        auto* column = new QVBoxLayout(emptyState);
+        column->addStretch(1);
+        column->addWidget(toneIconLabel(appIcon(QStringLiteral("sync")), 32, TextTone::Muted, emptyState), 0,
+                          Qt::AlignHCenter);
+        auto* empty = toneLabel(QStringLiteral("No pipelines yet. Click + to add one."), 14, TextTone::Secondary, 400,
+                                emptyState);
         empty->setObjectName(QStringLiteral("pipelines-empty"));
         empty->setAlignment(Qt::AlignCenter);
-        selectedArea_->setWidget(empty);
+        column->addWidget(empty);
+        column->addStretch(1);
+        selectedArea_->setWidget(emptyState);
     }
     if (!focusName.isEmpty()) {
         if (auto* again = findChild<QWidget*>(focusName)) again->setFocus(Qt::OtherFocusReason);

@@ -5,6 +5,10 @@
 #include "app/automation/ui/pipelines/pipeline_widget_parts.h"
 #include "app/db/tables/pipeline_step.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/ui_scope.h"
@@ -46,6 +50,66 @@ std::pair<QColor, QColor> chipColours(RunChipLook look, const AppPalette& palett
             break;
     }
     return {palette.surfaceVariantColor(), palette.textSecondaryColor()};
+}
+
+// The mark in front of a chip's text; none for "Pending", a turning ring for
+// "Running".
+std::optional<Glyph> chipGlyph(RunChipLook look) {
+    switch (look) {
+        case RunChipLook::Success:
+            return Glyph::Success;
+        case RunChipLook::Error:
+            return Glyph::Error;
+        case RunChipLook::Warning:
+            return Glyph::Close;
+        case RunChipLook::Review:
+            return Glyph::Warning;
+        case RunChipLook::Amber:
+            return Glyph::Check;
+        case RunChipLook::Waiting:
+            return Glyph::Info;
+        case RunChipLook::Running:
+        case RunChipLook::Pending:
+            break;
+    }
+    return std::nullopt;
+}
+
+// The status chip of a row: its mark and text on the look's tint.
+QWidget* makeChip(const RunChip& chip, int position, QWidget* parent) {
+    auto* box = new QFrame(parent);
+    box->setObjectName(rowKey("queue-row-chip-box-", position));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(8, 1, 8, 1);
+    row->setSpacing(4);
+    const RunChipLook look = chip.look;
+    if (look == RunChipLook::Running) {
+        auto* ring = new ProgressRing(10, 1.5, box);
+        ring->setObjectName(rowKey("queue-row-chip-ring-", position));
+        row->addWidget(ring);
+    } else if (const std::optional<Glyph> glyph = chipGlyph(look)) {
+        auto* mark = new QLabel(box);
+        mark->setObjectName(rowKey("queue-row-chip-icon-", position));
+        new RestyleHook(mark, [mark, look, glyph = *glyph] {
+            const AppPalette palette = paletteOf(mark);
+            // The fallback chip's mark has a gold of its own.
+            const QColor ink = look == RunChipLook::Amber ? QColor(palette.isDark() ? 0xFFD066 : 0x5D4000)
+                                                          : chipColours(look, palette).second;
+            mark->setPixmap(glyphPixmap(glyph, ink, 12, mark->devicePixelRatioF()));
+        });
+        row->addWidget(mark);
+    }
+    auto* text = new QLabel(chip.text, box);
+    text->setObjectName(rowKey("queue-row-chip-", position));
+    row->addWidget(text);
+    // The ink goes in the box's style sheet too: a palette colour on the text
+    // would be taken back whenever the box is styled again.
+    new RestyleHook(box, [box, look] {
+        const auto [fill, ink] = chipColours(look, paletteOf(box));
+        box->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: 9px; } #%1 QLabel { color: %3; }")
+                               .arg(box->objectName(), cssColor(fill), cssColor(ink)));
+    });
+    return box;
 }
 
 }  // namespace
@@ -145,9 +209,14 @@ RunCard::RunCard(PipelinesPanelModel& model, PipelineTemplate pipeline, Actions 
     clear_ = secondaryButton(QStringLiteral("Clear queue"), this);
     clear_->setObjectName(QStringLiteral("run-queue-clear"));
     connect(clear_, &QPushButton::clicked, this, [this] { model_.clearQueue(); });
+    runRing_ = new ProgressRing(16, 2, this);
+    runRing_->setObjectName(QStringLiteral("run-queue-running-ring"));
     stop_ = secondaryButton(QStringLiteral("Stop"), this);
     stop_->setObjectName(QStringLiteral("run-queue-stop"));
     connect(stop_, &QPushButton::clicked, this, [this] { model_.stopRun(); });
+    // The red of Stop follows the theme, and only while it can be pressed.
+    new RestyleHook(stop_, [this] { restyleStop(); });
+    buttons->addWidget(runRing_);
     buttons->addWidget(run_);
     buttons->addWidget(clear_);
     buttons->addWidget(stop_);
@@ -180,11 +249,17 @@ void RunCard::refresh() {
     clear_->setVisible(!tally.running);
     clear_->setEnabled(tally.entries >= 1);
     stop_->setVisible(tally.running);
+    runRing_->setVisible(tally.running);
     stop_->setEnabled(!tally.stopping);
+    restyleStop();
     stop_->setText(tally.stopping ? QStringLiteral("Stopping…") : QStringLiteral("Stop"));
     stop_->setToolTip(tally.stopping
                           ? QStringLiteral("Stop already requested — finishing the steps that are running, then halting")
                           : QStringLiteral("Stop every file that is running and skip the ones still waiting"));
+}
+
+void RunCard::restyleStop() {
+    stop_->setIcon(stop_->isEnabled() ? glyphIcon(Glyph::Close, paletteOf(stop_).errorTextColor(), 14) : QIcon());
 }
 
 bool RunCard::eventFilter(QObject* watched, QEvent* event) {
@@ -255,22 +330,22 @@ QWidget* RunCard::makeRow(const RunQueueItem& item, int position, bool) {
     const qint64 itemId = item.id;
     connect(chevron, &QToolButton::clicked, this, [this, itemId] { model_.toggleExpanded(itemId); });
     line->addWidget(chevron, 0, Qt::AlignTop);
-    const RunChip chip = runQueueChip(item);
-    auto* chipLabel = new QLabel(chip.text, row);
-    chipLabel->setObjectName(rowKey("queue-row-chip-", position));
-    chipLabel->setContentsMargins(8, 1, 8, 1);
-    const RunChipLook look = chip.look;
-    setChipColours(
-        chipLabel, [look](const AppPalette& colours) { return chipColours(look, colours).second; },
-        [look](const AppPalette& colours) { return chipColours(look, colours).first; });
-    line->addWidget(chipLabel, 0, Qt::AlignTop);
+    line->addWidget(makeChip(runQueueChip(item), position, row), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    QLabel* name = toneLabel(QFileInfo(item.path).fileName(), 13, TextTone::Primary, 500, row);
+    // A long name or step is cut after two lines rather than growing the row.
+    auto* name = new ElidedLabel(QFileInfo(item.path).fileName(), 2, row);
+    name->setObjectName(rowKey("queue-row-name-", position));
     name->setTextFormat(Qt::PlainText);
+    QFont nameFont = name->font();
+    nameFont.setWeight(QFont::Medium);
+    name->setFont(nameFont);
+    setTextTone(name, TextTone::Primary);
     texts->addWidget(name);
     if (item.status == RunQueueStatus::Running) {
-        QLabel* progress = toneLabel(runQueueProgressText(item), 12, TextTone::Secondary, 400, row);
+        auto* progress = new ElidedLabel(runQueueProgressText(item), 2, row);
         progress->setObjectName(rowKey("queue-row-step-", position));
+        progress->setTextFormat(Qt::PlainText);
+        setTextTone(progress, TextTone::Secondary);
         texts->addWidget(progress);
     }
     line->addLayout(texts, 1);
@@ -289,18 +364,18 @@ QWidget* RunCard::makeRow(const RunQueueItem& item, int position, bool) {
 
     const bool hasMessage = item.message && !item.message->isEmpty();
     if (item.status == RunQueueStatus::Failed && hasMessage) {
-        column->addWidget(toneLine(QStringLiteral("This file could not be processed."), TextTone::Error,
+        column->addWidget(toneLine(QStringLiteral("This file could not be processed."), &AppPalette::dangerTextColor,
                                    rowKey("queue-row-failed-", position), row));
         column->addWidget(new ErrorDetailsRow(*item.message, 12, 6, row));
     } else if (item.status == RunQueueStatus::Handled) {
-        column->addWidget(toneLine(fallbackSentence(item.handledSteps), TextTone::Warning,
+        column->addWidget(toneLine(fallbackSentence(item.handledSteps), &AppPalette::amberAccentColor,
                                    rowKey("queue-row-fallback-", position), row));
         if (hasMessage) column->addWidget(new ErrorDetailsRow(*item.message, 12, 6, row));
     } else if (item.status == RunQueueStatus::Done && item.note) {
-        column->addWidget(toneLine(*item.note, TextTone::Warning, rowKey("queue-row-note-", position), row));
+        column->addWidget(toneLine(*item.note, &AppPalette::amberAccentColor, rowKey("queue-row-note-", position), row));
     } else if (item.status == RunQueueStatus::Review) {
         column->addWidget(
-            toneLine(reviewSentence(item.message), TextTone::Warning, rowKey("queue-row-review-", position), row));
+            toneLine(reviewSentence(item.message), &AppPalette::contrastWarningColor, rowKey("queue-row-review-", position), row));
         QPushButton* smart = secondaryButton(QStringLiteral("Review in Smart tab"), row);
         smart->setObjectName(rowKey("queue-row-review-smart-", position));
         smart->setEnabled(static_cast<bool>(actions_.showSmartTab));

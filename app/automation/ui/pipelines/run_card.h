@@ -63,6 +63,7 @@ protected:
 private:
     QWidget* makeRow(const RunQueueItem& item, int position, bool running);
     QWidget* makePreview(const RunQueueItem& item, QWidget* parent);
+    void restyleStop();
 
     PipelinesPanelModel& model_;
     PipelineTemplate pipeline_;
@@ -72,6 +73,7 @@ private:
     QWidget* rowsArea_;
     QueueDropZone* dropZone_;
     QPushButton* run_;
+    QWidget* runRing_;
     QPushButton* clear_;
     QPushButton* stop_;
 };

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -25,12 +26,11 @@ QString stepKey(const char* prefix, int index) {
 }  // namespace
 
 QWidget* makeStepHeader(const StepCard::Facts& facts, QWidget* parent) {
-    const AppPalette palette = paletteOf(parent);
     const PipelineStep& step = facts.steps[static_cast<std::size_t>(facts.index)];
     if (const auto watched = watchedStepOf(facts.steps, facts.index)) {
         const QString label = stepKindLabel(facts.steps[static_cast<std::size_t>(*watched)].kind);
         return toneLine(QStringLiteral("↳ If step %1 (%2) fails").arg(*watched + 1).arg(label),
-                            TextTone::Warning, stepKey("step-fork-label-", facts.index), parent);
+                        &AppPalette::amberAccentColor, stepKey("step-fork-label-", facts.index), parent);
     }
     if (facts.pipeline.isBuiltIn && step.runWhen == StepRunWhen::Always) {
         const auto inputs = resolveStepInputs(facts.steps)[static_cast<std::size_t>(facts.index)];
@@ -51,14 +51,12 @@ StepCard::StepCard(Facts facts, PipelinesPanelModel& model, std::function<void(i
     const int i = facts_.index;
     const PipelineStep& step = facts_.steps[static_cast<std::size_t>(i)];
     setObjectName(stepKey("step-card-", i));
-    setFrameShape(QFrame::StyledPanel);
     const bool fallback = watchedStepOf(facts_.steps, i).has_value();
     new RestyleHook(this, [this, fallback] {
         const AppPalette palette = paletteOf(this);
-        setStyleSheet(QStringLiteral("#%1 { border: 1px solid %2; border-radius: 8px; %3 }")
-                          .arg(objectName(), palette.borderColor().name(),
-                               fallback ? QStringLiteral("border-left: 3px solid %1;").arg(palette.amberAccentColor().name())
-                                        : QString()));
+        border_ = palette.borderColor();
+        bar_ = fallback ? std::optional<QColor>(palette.amberAccentColor()) : std::nullopt;
+        update();
     });
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 10, 12, 10);
@@ -92,7 +90,7 @@ StepCard::StepCard(Facts facts, PipelinesPanelModel& model, std::function<void(i
     if (const auto join = fallbackJoinNote(facts_.steps, i))
         column->addWidget(toneLine(*join, TextTone::Secondary, stepKey("step-join-", i), this));
     if (const auto warning = secondFallbackWarning(facts_.steps, i)) {
-        column->addWidget(toneLine(QStringLiteral("⚠ ") + *warning, TextTone::Warning,
+        column->addWidget(toneLine(QStringLiteral("⚠ ") + *warning, &AppPalette::amberAccentColor,
                                        stepKey("step-second-fallback-warning-", i), this));
     }
     if (facts_.showClearedContinue) {
@@ -100,11 +98,24 @@ StepCard::StepCard(Facts facts, PipelinesPanelModel& model, std::function<void(i
             QStringLiteral("Step %1's \"Continue if this step fails\" was switched off: if the pipeline carried on past "
                            "its failure, this step could never run.")
                 .arg(facts_.clearedWatchedIndex + 1),
-            TextTone::Warning, stepKey("step-continue-cleared-", i), this));
+            &AppPalette::amberAccentColor, stepKey("step-continue-cleared-", i), this));
     }
     column->addWidget(makeControls(model, std::move(editSettings)));
     if (!step.enabled) {
         for (QLabel* label : findChildren<QLabel*>()) setTextTone(label, TextTone::Muted);
+    }
+}
+
+void StepCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(border_, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    if (bar_) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(*bar_);
+        painter.drawRoundedRect(QRectF(0, 0, 3, height()), 1.5, 1.5);
     }
 }
 
@@ -144,7 +155,7 @@ QWidget* StepCard::makeControls(PipelinesPanelModel& model, std::function<void(i
         connect(down, &QToolButton::clicked, this, [&model, pipeline, i] { model.moveStepTo(pipeline, i, i + 1); });
         QToolButton* remove =
             flatTextButton(QStringLiteral("✕"), QStringLiteral("Remove this step"), stepKey("step-remove-", i), controls);
-        setTextTone(remove, TextTone::Error);
+        setTextTone(remove, &AppPalette::dangerTextColor);
         remove->setEnabled(idle);
         connect(remove, &QToolButton::clicked, this, [&model, pipeline, i] { model.removeStepAt(pipeline, i); });
         row->addWidget(up);

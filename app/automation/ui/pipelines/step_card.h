@@ -4,14 +4,19 @@
 
 #include <QFrame>
 
+#include <QColor>
+
 #include <functional>
+#include <optional>
 
 namespace vlx {
 
 // One step of the open template in the Pipelines panel: its number, kind,
 // summary and fallback texts, and the controls that edit it, each calling
 // the panel model with the template the card was drawn from. Controls other
-// than the kind box are disabled while the run queue is busy.
+// than the kind box are disabled while the run queue is busy. The card draws
+// its own border (a style sheet on it would take the theme's colours back
+// from the lines and buttons inside it at every theme change).
 class StepCard : public QFrame {
     Q_OBJECT
 public:
@@ -27,10 +32,19 @@ public:
     StepCard(Facts facts, PipelinesPanelModel& model, std::function<void(int index)> editSettings,
              QWidget* parent = nullptr);
 
+    QColor borderColour() const { return border_; }
+    // The amber bar on the left edge of a fallback's card; none for others.
+    std::optional<QColor> barColour() const { return bar_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QWidget* makeControls(PipelinesPanelModel& model, std::function<void(int)> editSettings);
 
     Facts facts_;
+    QColor border_;
+    std::optional<QColor> bar_;
 };
 
 // The fork or "Always" header drawn above a card, or none.
