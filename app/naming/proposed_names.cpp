@@ -82,12 +82,6 @@ std::optional<QString> chosenNameForItem(const MediaItem& item, const std::optio
     return std::nullopt;
 }
 
-bool hasChosenName(const MediaItem& item, const std::optional<ChosenNames>& chosen) {
-    if (chosenNameForItem(item, chosen)) return true;
-    const std::optional<NameParts> parts = readNameParts(item.namePartsJson);
-    return parts && parts->chosen;
-}
-
 QString movieFolderFor(const NameParts& parts, const QString& title, const ProposeOptions& options) {
     return filmLayoutFolderName(title, options.format, options.layoutText,
                                 parts.releaseYear ? parts.releaseYear : parts.year, parts.year, parts.genre);

@@ -38,9 +38,6 @@ QString firstCandidateName(const std::optional<QString>& candidatesJson);
 // chosen names, for other types, or when none is stored for its identifiers.
 std::optional<QString> chosenNameForItem(const MediaItem& item, const std::optional<ChosenNames>& chosen);
 
-// Whether the item's show or film has a chosen name now, or its last proposal used one.
-bool hasChosenName(const MediaItem& item, const std::optional<ChosenNames>& chosen);
-
 // The folder a film moves to: filmLayoutFolderName with the parts' release year (else their
 // year) for year folders, their year in the title folder and their genre.
 QString movieFolderFor(const NameParts& parts, const QString& title, const ProposeOptions& options);

@@ -275,6 +275,21 @@ TEST_F(TvShowsPageTest, SendToSwitchingYardHandsOverTheEpisodesOfEverySelectedSh
     expected.sort();
     EXPECT_EQ(sent, expected);
     EXPECT_TRUE(page->state().selectedShows().isEmpty());
+
+    // "Rename all episodes" on a card sends that show's files and leaves the selection alone.
+    sent.clear();
+    page->state().toggleShowSelected(QStringLiteral("Night Ferry"));
+    QMenu* menu = cardMenu(0);
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QStringLiteral("Rename all episodes")) action->trigger();
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sent.isEmpty(); }, 5000));
+    sent.sort();
+    QStringList harbour{first.filePath, second.filePath};
+    harbour.sort();
+    EXPECT_EQ(sent, harbour);
+    EXPECT_EQ(page->state().selectedShows(), QSet<QString>{QStringLiteral("Night Ferry")});
 }
 
 TEST_F(TvShowsPageTest, OrganizeHandsOverEveryEpisodeOfTheSelectedShowsAndKeepsTheSelection) {

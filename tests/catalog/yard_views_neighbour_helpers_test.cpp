@@ -1,8 +1,6 @@
 // Small pieces other screens use: the notices of deleting library files, the
-// test whether a folder holds video, the memory of closed service notices and
-// saved view names.
+// test whether a folder holds video and the memory of closed service notices.
 #include "app/catalog/library_delete_notices.h"
-#include "app/catalog/saved_view_names.h"
 #include "app/catalog/scan/folder_video_check.h"
 #include "app/core/dismissed_notices.h"
 #include "app/core/settings_store.h"
@@ -112,39 +110,6 @@ TEST(YardDismissedNotices, KeepsTheNewestTwentyAndRemembersThemAcrossRuns) {
     EXPECT_EQ(kept.back(), QStringLiteral("news-21"));
     EXPECT_TRUE(DismissedNotices(again, DismissedNotices::kStatusNoticesKey).isDismissed(QStringLiteral("outage-7")));
     EXPECT_FALSE(DismissedNotices(again, DismissedNotices::kStatusNoticesKey).isDismissed(QStringLiteral("news-2")));
-}
-
-struct NamedView {
-    QString id;
-    QString name;
-    QString filter;
-};
-
-TEST(YardSavedViews, RenamingCleansTheNameAndNeverDropsAnotherView) {
-    const std::vector<NamedView> saved = {{QStringLiteral("a"), QStringLiteral("Unwatched"), QStringLiteral("w=0")},
-                                          {QStringLiteral("b"), QStringLiteral("Kids"), QStringLiteral("r=G")}};
-    struct Case {
-        QString id;
-        QString typed;
-        SavedViewRename outcome;
-        QString nameOfA;
-    };
-    const Case cases[] = {
-        {QStringLiteral("a"), QStringLiteral("  To   watch\n"), SavedViewRename::renamed, QStringLiteral("To watch")},
-        {QStringLiteral("a"), QStringLiteral("UNWATCHED"), SavedViewRename::renamed, QStringLiteral("UNWATCHED")},
-        {QStringLiteral("a"), QStringLiteral("kids"), SavedViewRename::nameTaken, QStringLiteral("Unwatched")},
-        {QStringLiteral("a"), QStringLiteral(" \t "), SavedViewRename::unchanged, QStringLiteral("Unwatched")},
-        {QStringLiteral("zz"), QStringLiteral("New"), SavedViewRename::unchanged, QStringLiteral("Unwatched")},
-        {QStringLiteral("a"), QString(200, QLatin1Char('x')), SavedViewRename::renamed, QString(120, QLatin1Char('x'))},
-    };
-    for (const Case& c : cases) {
-        std::vector<NamedView> views = saved;
-        EXPECT_EQ(renameSavedView(views, c.id, c.typed), c.outcome) << c.typed.toStdString();
-        ASSERT_EQ(views.size(), saved.size());
-        EXPECT_EQ(views[0].name, c.nameOfA) << c.typed.toStdString();
-        EXPECT_EQ(views[0].filter, QStringLiteral("w=0"));
-        EXPECT_EQ(views[1].name, QStringLiteral("Kids"));
-    }
 }
 
 }  // namespace

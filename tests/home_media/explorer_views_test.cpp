@@ -109,6 +109,22 @@ TEST_F(ExplorerViewsStoreTest, SavesReplacesRenamesAndDeletesByName) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), vlx::test::texts({"explorer_views.json"}));
 }
 
+TEST_F(ExplorerViewsStoreTest, RenamingCleansTheNameAndKeepsTheViewsChoices) {
+    ExplorerViewsStore store(folder.path());
+    store.saveView(namedView("Unwatched", "videoCodec"));
+    store.saveView(namedView("Kids"));
+    const auto renamed = store.renameView(QStringLiteral("Unwatched"), QStringLiteral("  To   watch\n"));
+    EXPECT_EQ(viewNames(renamed), (vlx::test::texts({"To watch", "Kids"})));
+    EXPECT_EQ(renamed.front().settings, namedView("x", "videoCodec").settings);
+    EXPECT_EQ(viewNames(store.renameView(QStringLiteral("To watch"), QString(200, u'x'))),
+              (QStringList{QString(60, u'x'), QStringLiteral("Kids")}));
+    // A name that cleans to nothing, or a view that is not there, leaves the list.
+    for (const auto& [from, to] : {std::pair{QString(60, u'x'), QStringLiteral(" \t ")},
+                                   std::pair{QStringLiteral("Gone"), QStringLiteral("New")}}) {
+        EXPECT_EQ(viewNames(store.renameView(from, to)), (QStringList{QString(60, u'x'), QStringLiteral("Kids")}));
+    }
+}
+
 TEST_F(ExplorerViewsStoreTest, RefusesAHundredAndFirstName) {
     ExplorerViewsStore store(folder.path());
     for (int i = 0; i < 100; ++i) store.saveView(namedView(QStringLiteral("v%1").arg(i).toUtf8().constData()));

@@ -38,6 +38,8 @@ ItemFacts knownFacts() {
     facts.set(ItemFact::cameraModel, u"Pixel 8"_s);
     facts.set(ItemFact::year, u"2019"_s);
     facts.set(ItemFact::tmdbId, u"603"_s);
+    facts.set(ItemFact::width, u"4032"_s);
+    facts.set(ItemFact::height, u"3024"_s);
     return facts;
 }
 
@@ -99,12 +101,14 @@ TEST(PatternLibrary, BrowsingOffersOnlyEntriesThatNeedNoMetadata) {
           u"Remove release group name (e.g. -SPARKS, -FGT)"_s}},
         {PatternCategory::Tv,
          {u"Normalize to S##E## format (e.g. s1e5 → S01E05)"_s,
-          u"Clean TV scene name: dots to spaces, keep show + SxxExx"_s, u"Convert 1x01 format to S01E01"_s}},
+          u"Clean TV scene name: dots to spaces, keep show + SxxExx"_s,
+          u"Extract season number from filename to folder"_s, u"Convert 1x01 format to S01E01"_s}},
         {PatternCategory::Music,
-         {u"Rename with artist - title pattern"_s, u"Organize into Artist/Album/ folders (from metadata)"_s}},
+         {u"Rename with artist - title pattern"_s, u"Track number + artist - title (from metadata)"_s,
+          u"Organize into Artist/Album/ folders (from metadata)"_s}},
         {PatternCategory::Images,
          {u"Rename photos by EXIF date (YYYY-MM-DD_HHMMSS)"_s, u"Add camera model prefix to photos"_s,
-          u"Clean screenshot names: date + sequential number"_s}},
+          u"Add image dimensions suffix"_s, u"Clean screenshot names: date + sequential number"_s}},
         {PatternCategory::Plex, {}},
     };
     for (const auto& [category, names] : cases) {
@@ -167,6 +171,9 @@ TEST(PatternLibrary, OfferedMetadataEntriesUseTheFactsAndFallBackWithoutThem) {
         {u"Rename photos by EXIF date (YYYY-MM-DD_HHMMSS)"_s, u"IMG_1.jpg"_s, u"2024-07-01_101500.jpg"_s,
          u"2025-06-01_091500.jpg"_s},
         {u"Add camera model prefix to photos"_s, u"IMG_1.jpg"_s, u"Pixel 8 - IMG_1.jpg"_s, u"IMG_1.jpg"_s},
+        {u"Track number + artist - title (from metadata)"_s, u"song.mp3"_s, u"05 The Band - Song.mp3"_s,
+         u"song.mp3"_s},
+        {u"Add image dimensions suffix"_s, u"IMG_1.jpg"_s, u"IMG_1 (4032x3024).jpg"_s, u"IMG_1.jpg"_s},
     };
     for (const auto& [entryName, before, withFacts, withoutFacts] : cases) {
         const auto entry = std::find_if(builtInPatterns().begin(), builtInPatterns().end(),

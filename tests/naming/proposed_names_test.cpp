@@ -101,7 +101,6 @@ TEST_F(ProposedNames, AChosenShowNameRenamesAndMovesTheEpisodeAndIsRecorded) {
     EXPECT_EQ(item.newName, u"The Expanse (US) - S01E02 - Dulcinea.mkv"_s);
     EXPECT_EQ(item.destinationPath, u"TV Shows/The Expanse (US)/Season 01"_s);
     EXPECT_EQ(readNameParts(item.namePartsJson)->chosen, u"The Expanse (US)"_s);
-    EXPECT_TRUE(hasChosenName(item, std::nullopt));
 
     // The same chosen name again changes nothing unless forced.
     EXPECT_FALSE(proposeStored(id));

@@ -3,12 +3,12 @@
 #include "app/yard/ui/library_diff/library_diff_card.h"
 #include "app/db/db_session.h"
 #include "app/db/tables/stats_library_snapshots.h"
+#include "app/ui_kit/status_rows.h"
 #include "tests/naming_ui/rename_ui_fixture.h"
 #include "tests/support/fixtures.h"
 
 #include <QLabel>
 #include <QTest>
-#include <QToolButton>
 
 namespace vlx::test {
 namespace {
@@ -77,7 +77,8 @@ TEST_F(LibraryDiffCardTest, OnlyRemovedFilesShowOneChipAndOnlyTheRemovedList) {
     for (const char* other : {"libraryDiffChipAdded", "libraryDiffChipReclassified", "libraryDiffChipMetadata"})
         EXPECT_EQ(window->findChild<QLabel*>(QString::fromLatin1(other)), nullptr) << other;
     QStringList lists;
-    for (auto* header : window->findChildren<QToolButton*>(u"libraryDiffSectionHeader"_s)) lists << header->text();
+    for (auto* header : window->findChildren<ChangeGroupHeader*>(u"libraryDiffSectionHeader"_s))
+        lists << header->textLabel()->text();
     EXPECT_EQ(lists, QStringList{u"Removed  ·  1"_s});
     EXPECT_EQ(window->findChild<QLabel*>(u"libraryDiffTimes"_s)->text(), u"1 d ago \u2192 just now"_s);
 }

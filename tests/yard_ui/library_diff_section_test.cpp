@@ -1,10 +1,11 @@
 // A collapsible section of the library diff, shown offscreen.
 #include "app/yard/ui/library_diff/library_diff_section.h"
 #include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/status_rows.h"
 #include "tests/naming_ui/rename_ui_fixture.h"
 
 #include <QLabel>
-#include <QToolButton>
+#include <QTest>
 
 namespace {
 
@@ -34,15 +35,15 @@ class LibraryDiffSectionTest : public vlx::test::RenameUiTest {};
 TEST_F(LibraryDiffSectionTest, OpensToTwentyChangesAndCountsTheRest) {
     auto* section = new LibraryDiffSection(QStringLiteral("Added"), addedFiles(25));
     show(section);
-    auto* header = section->findChild<QToolButton*>(QStringLiteral("libraryDiffSectionHeader"));
+    auto* header = section->findChild<ChangeGroupHeader*>(QStringLiteral("libraryDiffSectionHeader"));
     ASSERT_NE(header, nullptr);
-    EXPECT_EQ(header->text(), QStringLiteral("Added  ·  25"));
-    EXPECT_EQ(header->arrowType(), Qt::RightArrow);
+    EXPECT_EQ(header->textLabel()->text(), QStringLiteral("Added  ·  25"));
+    EXPECT_FALSE(header->isExpanded());
     EXPECT_TRUE(rowTexts(*section).isEmpty());
     EXPECT_EQ(section->findChild<QLabel*>(QStringLiteral("libraryDiffMoreLine")), nullptr);
 
-    header->click();
-    EXPECT_EQ(header->arrowType(), Qt::DownArrow);
+    QTest::mouseClick(header, Qt::LeftButton);
+    EXPECT_TRUE(header->isExpanded());
     const QStringList rows = rowTexts(*section);
     ASSERT_EQ(rows.size(), LibraryDiffSection::kShownChanges);
     EXPECT_EQ(rows.front(), QStringLiteral("+  film 1.mkv  ·  film"));
@@ -52,7 +53,7 @@ TEST_F(LibraryDiffSectionTest, OpensToTwentyChangesAndCountsTheRest) {
     EXPECT_TRUE(more->isVisible());
     EXPECT_EQ(more->text(), QStringLiteral("+ 5 more"));
 
-    header->click();
+    QTest::mouseClick(header, Qt::LeftButton);
     EXPECT_TRUE(rowTexts(*section).isEmpty());
     EXPECT_FALSE(more->isVisible());
 }
@@ -62,11 +63,11 @@ TEST_F(LibraryDiffSectionTest, ASectionOfTwentyHasNoMoreLineAndAnEmptyOneShowsNo
     auto* empty = new LibraryDiffSection(QStringLiteral("Reclassified"), {});
     show(full);
     window->layout()->addWidget(empty);
-    full->setExpanded(true);
+    QTest::mouseClick(full->findChild<ChangeGroupHeader*>(), Qt::LeftButton);
     EXPECT_EQ(rowTexts(*full).size(), 20);
     EXPECT_EQ(full->findChild<QLabel*>(QStringLiteral("libraryDiffMoreLine")), nullptr);
     EXPECT_FALSE(empty->isVisible());
-    EXPECT_EQ(empty->findChild<QToolButton*>(), nullptr);
+    EXPECT_EQ(empty->findChild<ChangeGroupHeader*>(), nullptr);
 }
 
 }  // namespace

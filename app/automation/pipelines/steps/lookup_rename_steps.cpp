@@ -6,6 +6,7 @@
 #include "app/db/library_database.h"
 #include "app/db/queries/switching_yard_queries.h"
 #include "app/yard/auto_accept.h"
+#include "app/yard/follow/item_status_save.h"
 #include "app/yard/media_item_status.h"
 
 #include <QFileInfo>
@@ -23,23 +24,6 @@ bool isRecording(const MediaItem& item) {
 
 QString twoDecimals(double value) {
     return QString::number(value, 'f', 2);
-}
-
-// Keeps one item per path: the one just saved.
-DbResult<void> storeOnly(LibraryDatabase& database, MediaItem& item) {
-    return database.run([&item](DbSession& session) -> DbResult<void> {
-        if (item.id == 0 && !item.originalPath.isEmpty()) {
-            auto latest = latestMediaItemByOriginalPath(session, item.originalPath);
-            if (!latest) return tl::make_unexpected(latest.error());
-            if (*latest) item.id = (*latest)->id;
-        }
-        auto saved = saveMediaItem(session, item);
-        if (!saved) return tl::make_unexpected(saved.error());
-        if (item.originalPath.isEmpty()) return {};
-        auto removed = deleteOtherMediaItemsWithPath(session, item.originalPath, item.id);
-        if (!removed) return tl::make_unexpected(removed.error());
-        return {};
-    });
 }
 
 }  // namespace
@@ -62,14 +46,13 @@ PipelineStepResult LookupStepAdapter::run(const PipelineStepInput& input) {
         return PipelineStepResult::failed(
             QStringLiteral("Lookup could not classify \"%1\" and fallbackToFilename is disabled")
                 .arg(QFileInfo(input.currentPath).fileName()));
-    if (auto stored = storeOnly(database_, *item); !stored)
+    if (auto stored = saveItemWithStatus(database_, *item, item->status.value()); !stored)
         throw std::runtime_error(stored.error().message.toStdString());
     return PipelineStepResult::succeeded();
 }
 
 PipelineStepResult RenameStepAdapter::routeToYard(MediaItem item, YardStatus status, const QString& reason) {
-    item.status = status;
-    if (auto stored = storeOnly(database_, item); !stored)
+    if (auto stored = saveItemWithStatus(database_, item, status); !stored)
         throw std::runtime_error(stored.error().message.toStdString());
     return PipelineStepResult::review(reason);
 }

@@ -206,6 +206,14 @@ void TvShowsPage::openCardMenu(const QModelIndex& index, const QPoint& globalPos
         };
     }
     if (parts_.fixInTurn) context.onFixMatch = [this, key] { fixShow(key, false); };
+    if (parts_.sendToSwitchingYard) {
+        // Every file of the show, also those the filters hide; the selection stays.
+        QStringList paths;
+        for (const LibraryEpisode* episode : state_.grouping().showEpisodes.value(key)) paths << episode->filePath;
+        context.onRenameAll = [this, paths = std::move(paths)] {
+            if (!paths.isEmpty()) parts_.sendToSwitchingYard(this, paths);
+        };
+    }
     if (parts_.chooseShowName) {
         context.onName = [this, episodes = showEpisodeCopies(key), name = state_.displayName(key)] {
             parts_.chooseShowName(this, episodes, name);

@@ -90,25 +90,33 @@ QList<BuiltInPattern> movieAndTvPatterns() {
          QStringLiteral("Clean TV scene name: dots to spaces, keep show + SxxExx"),
          regexRule(QStringLiteral(R"(^(.+?)[\.\s\-_]([Ss]\d{1,2}[Ee]\d{1,3}).*$)"), QStringLiteral("{$1} - {$2}"))},
         {C::Tv, words("tv,season,folder,organize"), QStringLiteral("Extract season number from filename to folder"),
-         templateRule(QStringLiteral("{name}{ext}"), QStringLiteral("{parent}/Season {meta:season}/")), {},
-         MetadataNeed::Required},
+         templateRule(QStringLiteral("{name}{ext}"), QStringLiteral("{parent}/Season {meta:season}/"))},
         {C::Tv, words("tv,1x01,convert,season,episode"), QStringLiteral("Convert 1x01 format to S01E01"),
          regexRule(QStringLiteral(R"((\d{1,2})x(\d{1,3}))"), QStringLiteral("S{$1}E{$2}")), twoDigitEpisodeCodeSteps()},
     };
 }
 
+// The rule, run only when `facts` (a template of {meta:K} values) expands to
+// something: a file that lacks them keeps its name instead of getting an
+// empty value in it.
+RenameRule whenFactsKnown(RenameRule rule, const QString& facts) {
+    rule.condition = facts;
+    return rule;
+}
+
 // Entries that read file metadata are offered only where each value they read
-// has a fallback, so a file without metadata still gets a whole name.
+// has a fallback or the rule runs only with it, so a file without metadata
+// still gets a whole name. The track number is padded by a second step: a pad
+// placeholder pads the name, not a value, so it cannot take the track.
 QList<BuiltInPattern> musicAndImagePatterns() {
     using C = PatternCategory;
     return {
         {C::Music, words("artist,music,song,track"), QStringLiteral("Rename with artist - title pattern"),
          templateRule(QStringLiteral("{if:{meta:artist}:{meta:artist} - :}{name}{ext}"))},
         {C::Music, words("music,track,number,album"), QStringLiteral("Track number + artist - title (from metadata)"),
-         templateRule(QStringLiteral("{if:{meta:track}:{pad:2:{meta:track}} :}{if:{meta:artist}:{meta:artist} - :}"
+         templateRule(QStringLiteral("{if:{meta:track}:{meta:track} :}{if:{meta:artist}:{meta:artist} - :}"
                                      "{if:{meta:title}:{meta:title}:{name}}{ext}")),
-         {},
-         MetadataNeed::Required},
+         {whenFactsKnown(regexRule(QStringLiteral(R"(^(\d) )"), QStringLiteral("0{$1} ")), QStringLiteral("{meta:track}"))}},
         {C::Music, words("music,album,folder,organize"),
          QStringLiteral("Organize into Artist/Album/ folders (from metadata)"),
          templateRule(QStringLiteral("{name}{ext}"),
@@ -120,7 +128,8 @@ QList<BuiltInPattern> musicAndImagePatterns() {
         {C::Images, words("photo,camera,model,prefix"), QStringLiteral("Add camera model prefix to photos"),
          templateRule(QStringLiteral("{if:{meta:camera_model}:{meta:camera_model} - :}{name}{ext}"))},
         {C::Images, words("photo,image,resolution,dimensions"), QStringLiteral("Add image dimensions suffix"),
-         templateRule(QStringLiteral("{name} ({meta:width}x{meta:height}){ext}")), {}, MetadataNeed::Required},
+         whenFactsKnown(templateRule(QStringLiteral("{name} ({meta:width}x{meta:height}){ext}")),
+                        QStringLiteral("{if:{meta:width}:{meta:height}:}"))},
         {C::Images, words("screenshot,screen,capture"),
          QStringLiteral("Clean screenshot names: date + sequential number"),
          templateRule(QStringLiteral("Screenshot {date:yyyy-MM-dd} {counter:3:1}{ext}"))},

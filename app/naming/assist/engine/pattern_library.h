@@ -11,11 +11,12 @@ namespace vlx {
 
 // Whether a ready-made pattern gives a whole name for a file without
 // metadata. Only the Switching Yard's naming of photos and songs hands the
-// rule engine metadata values (the profile editor's test runs over typed
-// names without them), so a pattern that needs them would write empty values
-// or placeholders into names elsewhere.
+// rule engine metadata values (the pipeline's rename and the profile editor's
+// test run without them), so a pattern that needs them would write empty
+// values or placeholders into names elsewhere. A rule whose condition holds
+// only with its values leaves such a file alone and needs none.
 enum class MetadataNeed {
-    HasFallback,  // reads no metadata, or falls back for every value it reads
+    HasFallback,  // reads no metadata, falls back for every value it reads, or runs only with them
     Required,     // leaves an empty value or a placeholder without metadata
 };
 

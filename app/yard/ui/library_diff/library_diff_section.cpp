@@ -3,8 +3,8 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/status_rows.h"
 
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vlx {
@@ -25,25 +25,17 @@ LibraryDiffSection::LibraryDiffSection(const QString& title, std::vector<Library
         hide();
         return;
     }
-    header_ = new QToolButton(this);
-    header_->setObjectName(QStringLiteral("libraryDiffSectionHeader"));
-    header_->setAutoRaise(true);
-    header_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    header_->setArrowType(Qt::RightArrow);
-    header_->setFont(fontOfSize(13, QFont::DemiBold));
-    header_->setText(title + QStringLiteral("  ·  ") + QString::number(changes_.size()));
-    connect(header_, &QToolButton::clicked, this, [this] { setExpanded(!expanded_); });
-    layout->addWidget(header_);
+    auto* header = new ChangeGroupHeader(title, static_cast<int>(changes_.size()), false,
+                                         [this](bool expanded) { showRows(expanded); }, this);
+    header->setObjectName(QStringLiteral("libraryDiffSectionHeader"));
+    layout->addWidget(header);
     rows_ = new QWidget(this);
     rows_->setObjectName(QStringLiteral("libraryDiffSectionRows"));
     rows_->hide();
     layout->addWidget(rows_);
 }
 
-void LibraryDiffSection::setExpanded(bool expanded) {
-    if (!header_ || expanded == expanded_) return;
-    expanded_ = expanded;
-    header_->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
+void LibraryDiffSection::showRows(bool expanded) {
     // Rows are made the first time the section opens: a closed section of a
     // large diff costs one header.
     if (expanded && !rows_->layout()) buildRows();

@@ -6,14 +6,13 @@
 
 #include <vector>
 
-class QLabel;
-class QToolButton;
-
 namespace vlx {
 
+class ChangeGroupHeader;
+
 // One collapsible section of the library diff ("Added", "Removed", ...):
-// a header with the title and the number of changes, and, once opened, one
-// line per change. An empty section takes no space.
+// the change-group header with the title and the number of changes, and,
+// once opened, one line per change. An empty section takes no space.
 class LibraryDiffSection : public QWidget {
     Q_OBJECT
 public:
@@ -22,16 +21,12 @@ public:
 
     LibraryDiffSection(const QString& title, std::vector<LibraryDiffEntry> changes, QWidget* parent = nullptr);
 
-    bool isExpanded() const { return expanded_; }
-    void setExpanded(bool expanded);
-
 private:
+    void showRows(bool expanded);
     void buildRows();
 
     std::vector<LibraryDiffEntry> changes_;
-    QToolButton* header_ = nullptr;
     QWidget* rows_ = nullptr;
-    bool expanded_ = false;
 };
 
 }  // namespace vlx
