@@ -44,17 +44,18 @@ std::shared_ptr<ChosenNamesCache> ChosenNamesCache::of(LibraryDatabase& database
             if (auto alive = weak.lock(); alive && namesDependOn(tables)) alive->forget();
         },
         Qt::DirectConnection);
-    QObject::connect(
-        feed, &DatabaseChangeFeed::closed, feed,
-        [weak, key] {
-            auto alive = weak.lock();
-            if (!alive) return;
-            alive->forget();
-            const std::lock_guard lock(cachesMutex());
-            // A cache made for a later database at the same address is not this one's to drop.
-            if (caches().value(key) == alive) caches().remove(key);
-        },
-        Qt::DirectConnection);
+    const auto drop = [weak, key] {
+        auto alive = weak.lock();
+        if (!alive) return;
+        alive->forget();
+        const std::lock_guard lock(cachesMutex());
+        // A cache made for a later database at the same address is not this one's to drop.
+        if (caches().value(key) == alive) caches().remove(key);
+    };
+    QObject::connect(feed, &DatabaseChangeFeed::closed, feed, drop, Qt::DirectConnection);
+    // A database destroyed without being closed says so only through its feed going;
+    // a later database at the same address must not find these names.
+    QObject::connect(feed, &QObject::destroyed, drop);
     return cache;
 }
 

@@ -21,7 +21,8 @@ class LibraryDatabase;
 // way in; this is its state.
 class ChosenNamesCache {
 public:
-    // The cache of `database`, made on first use; it is dropped when the database closes.
+    // The cache of `database`, made on first use; it is dropped when the database closes
+    // or is destroyed.
     static std::shared_ptr<ChosenNamesCache> of(LibraryDatabase& database);
 
     // The kept names, or a fresh read within `session` that is then kept.

@@ -24,7 +24,9 @@ protected:
         QDir().mkpath(dir.filePath(u"appdata"_s));
         database = test::openTestDatabase(dir.filePath(u"appdata"_s));
     }
-    void TearDown() override { (void)closeLibraryDatabase(database); }
+    void TearDown() override {
+        if (database) (void)closeLibraryDatabase(database);
+    }
 
     void chooseShowName(qint64 tvdbId, const QString& name) {
         TitleOverridesCompanion chosen;
@@ -81,6 +83,15 @@ TEST_F(ChosenNamesCacheTest, AClosedDatabaseGivesNoNamesAndLosesItsCache) {
     ASSERT_TRUE(closeLibraryDatabase(database).has_value());
     EXPECT_TRUE(before.expired());
     EXPECT_FALSE(readChosenNames(*database, u"Test"_s).has_value());
+}
+
+TEST_F(ChosenNamesCacheTest, ADatabaseThatGoesWithoutClosingLosesItsCache) {
+    // Another database may later be made at the same address; it must not find these names.
+    chooseShowName(1, u"First"_s);
+    EXPECT_EQ(chosenShow(1), u"First"_s);
+    const std::weak_ptr<ChosenNamesCache> before = ChosenNamesCache::of(*database);
+    database.reset();
+    EXPECT_TRUE(before.expired());
 }
 
 }  // namespace
