@@ -2,11 +2,11 @@
 # Starts the real program on an empty application-data folder under a private
 # X server, goes through first-run setup as a new user and adds a folder with
 # one generated film whose speech (espeak-ng) sits 25 dB under steady noise.
-# The pass after the scan measures the new film with FFmpeg; "Audio quality"
-# lists it as worth fixing, with its dialogue buried 15 dB or more (steady
-# noise in the voice band is not dialogue), and its "Scan now" finds nothing
-# left to measure. Then the
-# film's details page on "Movies" plays it in the application's player, which
+# "Scan now" on "Audio quality" measures the new film with FFmpeg (the pass
+# after a scan leaves audio balance alone in this release) and the page lists
+# it as worth fixing, with its dialogue buried 15 dB or more (steady noise in
+# the voice band is not dialogue); a second "Scan now" finds nothing left to
+# measure. Then the film's details page on "Movies" plays it in the application's player, which
 # shows its first frame and seeks with the keyboard. Last, the keyboard picks
 # the "Strict" sensitivity card of "Library roots". Passes on what the
 # program stored and said.
@@ -33,17 +33,17 @@ close_whats_new
 add_folder_through_library_roots "$media"
 await_log "Library: notice \"Films: 1 new item found.\"" 120
 
-# The pass may end before or after the scan's notice is logged.
-wait_for 120 grep -qF "PostIndexJobs: audio balance measured 1 of 1 files, 1 flagged, 0 failed" "$work/app.log" ||
-  fail "the pass after the scan did not measure the new film"
-
 go_to_navigation_entry "Audio quality"
 press space
+tab_to "audioScanNow"
+press space
+await_log "AudioBalanceBatchService: run ended completed: 1 of 1 measured, 1 flagged, 0 failed" 120
 wait_for 30 grep -qF "AudioQualityPage: 1 of 1 files shown — Heat.1995.mkv: dialogue sits " "$work/app.log" ||
   fail "the page never listed the film with its dialogue gap"
 tab_to "audioScanNow"
 press space
-await_log "AudioBalanceBatchService: run ended completed: 0 of 0 measured, 0 flagged, 0 failed" 60
+wait_for 60 grep -qF "AudioBalanceBatchService: run ended completed: 0 of 0 measured, 0 flagged, 0 failed" "$work/app.log" ||
+  fail "a second scan found files left to measure"
 listed="$(grep -o 'AudioQualityPage: 1 of 1 files shown — .*' "$work/app.log" | tail -n 1)"
 gap="$(echo "$listed" | sed -E 's/.*dialogue sits ([0-9.]+) dB under.*/\1/')"
 awk -v gap="$gap" 'BEGIN { exit !(gap >= 15) }' ||
