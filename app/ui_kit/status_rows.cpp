@@ -157,4 +157,39 @@ void SelfTestResultRow::restyle() {
     setTextColour(detail_, palette.textSecondaryColor());
 }
 
+FileCheckRow::FileCheckRow(const QString& path, QSet<QString>& chosen, std::function<void()> onChanged,
+                           QWidget* parent)
+    : QWidget(parent),
+      path_(path),
+      chosen_(chosen),
+      onChanged_(std::move(onChanged)),
+      check_(new QCheckBox(this)),
+      label_(new ElidedLabel(path.mid(path.lastIndexOf(u'/') + 1), 1, this)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 2, 0, 2);
+    row->setSpacing(6);
+    row->addWidget(check_);
+    row->addWidget(label_, 1);
+    setToolTip(path_);
+    label_->setToolTip(path_);
+    showChosen();
+    connect(check_, &QCheckBox::toggled, this, [this](bool ticked) {
+        if (ticked) {
+            chosen_.insert(path_);
+        } else {
+            chosen_.remove(path_);
+        }
+        if (onChanged_) onChanged_();
+    });
+    new RestyleHook(this, [this] {
+        label_->setFont(fontOfSize(12));
+        setTextColour(label_, paletteOf(this).textPrimaryColor());
+    });
+}
+
+void FileCheckRow::showChosen() {
+    const QSignalBlocker quiet(check_);
+    check_->setChecked(chosen_.contains(path_));
+}
+
 }  // namespace vlx

@@ -115,4 +115,29 @@ private:
     QLabel* detail_;
 };
 
+// A file of a file-selection dialog: a tick box, ticked while its path is in
+// the dialog's chosen set, beside the path's last segment (one line, cut with
+// an ellipsis; "/" alone separates, as "\" is a letter of a Linux file name)
+// with the whole path as its tooltip. Ticking adds the path to the set,
+// unticking removes it, and `onChanged` lets the dialog redraw its counter
+// and buttons.
+class FileCheckRow : public QWidget {
+    Q_OBJECT
+public:
+    FileCheckRow(const QString& path, QSet<QString>& chosen, std::function<void()> onChanged,
+                 QWidget* parent = nullptr);
+    QCheckBox* checkBox() const { return check_; }
+    ElidedLabel* textLabel() const { return label_; }
+    // Ticks the box as the chosen set says, after the dialog changed the set
+    // itself ("Select all"); tells nobody.
+    void showChosen();
+
+private:
+    QString path_;
+    QSet<QString>& chosen_;
+    std::function<void()> onChanged_;
+    QCheckBox* check_;
+    ElidedLabel* label_;
+};
+
 }  // namespace vlx

@@ -1,12 +1,14 @@
 #include "app/catalog/ui/send_selection_dialog.h"
 
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/status_rows.h"
 #include "app/ui_kit/ui_scope.h"
 
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace vlx {
@@ -30,19 +32,23 @@ SendSelectionDialog::SendSelectionDialog(QStringList paths, QWidget* parent)
     bulk->addStretch(1);
     column->addLayout(bulk);
 
-    list_ = new QListWidget;
-    list_->setObjectName(QStringLiteral("sendSelectionList"));
-    list_->setTextElideMode(Qt::ElideMiddle);
-    list_->setWordWrap(false);
+    chosen_ = QSet<QString>(paths_.begin(), paths_.end());
+    auto* files = new QWidget;
+    auto* fileColumn = new QVBoxLayout(files);
+    fileColumn->setContentsMargins(0, 0, 0, 0);
+    fileColumn->setSpacing(0);
     for (const QString& path : paths_) {
-        // "\" is an ordinary character of Linux file names; only "/" separates.
-        auto* row = new QListWidgetItem(path.mid(path.lastIndexOf(u'/') + 1), list_);
-        row->setToolTip(path);
-        row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
-        row->setCheckState(Qt::Checked);
+        auto* row = new FileCheckRow(path, chosen_, [this] { showCounts(); }, files);
+        fileColumn->addWidget(row);
+        rows_.push_back(row);
     }
-    connect(list_, &QListWidget::itemChanged, this, [this] { showCounts(); });
-    column->addWidget(list_, 1);
+    fileColumn->addStretch(1);
+    auto* scroller = new QScrollArea;
+    scroller->setObjectName(QStringLiteral("sendSelectionList"));
+    scroller->setWidgetResizable(true);
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidget(files);
+    column->addWidget(scroller, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -63,16 +69,15 @@ SendSelectionDialog::SendSelectionDialog(QStringList paths, QWidget* parent)
 
 QStringList SendSelectionDialog::chosenPaths() const {
     QStringList chosen;
-    for (int row = 0; row < list_->count(); ++row) {
-        if (list_->item(row)->checkState() == Qt::Checked) chosen << paths_.at(row);
+    for (const QString& path : paths_) {
+        if (chosen_.contains(path)) chosen << path;
     }
     return chosen;
 }
 
 void SendSelectionDialog::setAllTicked(bool ticked) {
-    const QSignalBlocker quiet(list_);
-    for (int row = 0; row < list_->count(); ++row)
-        list_->item(row)->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    chosen_ = ticked ? QSet<QString>(paths_.begin(), paths_.end()) : QSet<QString>();
+    for (FileCheckRow* row : rows_) row->showChosen();
     showCounts();
 }
 

@@ -1,15 +1,17 @@
 #pragma once
 
 #include <QDialog>
+#include <QSet>
 #include <QStringList>
 
-#include <optional>
+#include <vector>
 
 class QLabel;
-class QListWidget;
 class QPushButton;
 
 namespace vlx {
+
+class FileCheckRow;
 
 // "Select files to send": the user picks which of the given files go to the
 // Switching Yard. Every file starts ticked; "Send" is offered while at least
@@ -23,7 +25,7 @@ public:
     // The ticked paths, in the order they were given.
     QStringList chosenPaths() const;
 
-    QListWidget* list() const { return list_; }
+    const std::vector<FileCheckRow*>& rows() const { return rows_; }
     QPushButton* sendButton() const { return send_; }
 
 private:
@@ -31,8 +33,9 @@ private:
     void showCounts();
 
     QStringList paths_;
+    QSet<QString> chosen_;
     QLabel* title_;
-    QListWidget* list_;
+    std::vector<FileCheckRow*> rows_;
     QPushButton* send_;
 };
 
