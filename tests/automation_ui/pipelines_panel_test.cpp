@@ -170,6 +170,12 @@ TEST_F(PipelinesPanelTest, ANewPipelineIsSelectedAndItsStepEditsAreSavedWhole) {
     press(u"step-switch-0"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !storedSteps(id)[0].enabled; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-off-tag-0"_s) == u"Off"_s; }, 5000));
+    // A step's number is filled while it is on and outlined while it is off.
+    auto* off = find(u"step-badge-0"_s);
+    auto* on = find(u"step-badge-1"_s);
+    EXPECT_TRUE(off->styleSheet().contains(u"background: transparent"_s)) << off->styleSheet().toStdString();
+    EXPECT_TRUE(on->styleSheet().contains(u"background: "_s + cssColor(paletteOf(on).accentColor())))
+        << on->styleSheet().toStdString();
 }
 
 // The shown pipeline's tile and its step cards, with the lines and buttons
