@@ -18,6 +18,8 @@
 #include "app/db/tables/rename_profiles.h"
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/transcode_profiles.h"
+#include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scope.h"
@@ -168,12 +170,19 @@ TEST_F(PipelinesPanelTest, ANewPipelineIsSelectedAndItsStepEditsAreSavedWhole) {
     press(u"step-switch-0"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !storedSteps(id)[0].enabled; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return labelText(u"step-off-tag-0"_s) == u"Off"_s; }, 5000));
+    // A step's number is filled while it is on and outlined while it is off.
+    auto* off = find(u"step-badge-0"_s);
+    auto* on = find(u"step-badge-1"_s);
+    EXPECT_TRUE(off->styleSheet().contains(u"background: transparent"_s)) << off->styleSheet().toStdString();
+    EXPECT_TRUE(on->styleSheet().contains(u"background: "_s + cssColor(paletteOf(on).accentColor())))
+        << on->styleSheet().toStdString();
 }
 
 // The shown pipeline's tile and its step cards, with the lines and buttons
 // inside them, take the colours of the theme in use, also after a switch.
 TEST_F(PipelinesPanelTest, TheSelectedTileAndTheStepCardsFollowTheTheme) {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find(u"step-card-0"_s) && find(u"pipeline-tile--1"_s); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return find(u"step-card-0"_s) && find(u"pipeline-tile--1"_s) && find(u"pipeline-tile--2"_s); }, 5000));
     for (const ThemeMode mode : {ThemeMode::Dark, ThemeMode::Light, ThemeMode::Dark}) {
         SCOPED_TRACE(mode == ThemeMode::Dark ? "dark" : "light");
         theme.setThemeMode(mode);
@@ -182,6 +191,9 @@ TEST_F(PipelinesPanelTest, TheSelectedTileAndTheStepCardsFollowTheTheme) {
         const QString tile = find(u"pipeline-tile--1"_s)->styleSheet();
         EXPECT_EQ(card->borderColour(), palette.borderColor());
         EXPECT_TRUE(tile.contains(palette.infoBackgroundColor().name())) << tile.toStdString();
+        const QString other = find(u"pipeline-tile--2"_s)->styleSheet();
+        EXPECT_TRUE(other.contains(u"QLabel#tile-subtitle { color: "_s + cssColor(palette.textSecondaryColor())))
+            << "a tile's second line is in the secondary colour: " << other.toStdString();
         auto* summary = card->findChild<QLabel*>(u"step-summary-0"_s);
         ASSERT_NE(summary, nullptr);
         EXPECT_EQ(summary->palette().color(QPalette::WindowText), palette.textSecondaryColor());
@@ -296,8 +308,9 @@ TEST_F(PipelinesPanelTest, ABuiltInKeepsItsShapeAndItsEditsBecomeOverrides) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return settings.getString(builtinOverridesKey(-1)).has_value(); }, 5000));
     EXPECT_FALSE(decodePipelineSteps(stored(-1)->stepsJson)[1].enabled);
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        auto* tile = find<QAbstractButton>(u"pipeline-tile--1"_s);
-        return tile && tile->text().endsWith(u"6 steps · 2 off · built-in"_s);
+        auto* tile = find(u"pipeline-tile--1"_s);
+        auto* line = tile ? tile->findChild<ElidedLabel*>(u"tile-subtitle"_s) : nullptr;
+        return line && line->fullText() == u"6 steps · 2 off · built-in"_s;
     }, 5000));
 
     // The built-in's copy is the user's own, with the switched-off step.

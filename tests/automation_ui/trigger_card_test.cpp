@@ -8,6 +8,7 @@
 #include "app/core/settings_store.h"
 #include "app/db/tables/pipeline_step.h"
 #include "app/db/tables/watchfolder_configs.h"
+#include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scope.h"
 #include "tests/catalog/test_database.h"
@@ -126,7 +127,9 @@ TEST_F(TriggerCardTest, ATriggersFrameFollowsTheTheme) {
         SCOPED_TRACE(mode == ThemeMode::Dark ? "dark" : "light");
         theme.setThemeMode(mode);
         const AppPalette& palette = mode == ThemeMode::Dark ? theme.darkPalette() : theme.lightPalette();
-        EXPECT_TRUE(find(frame)->styleSheet().contains(palette.borderColor().name()));
+        auto* row = qobject_cast<PaintedPanel*>(find(frame));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->borderColour(), palette.borderColor());
     }
 }
 

@@ -101,7 +101,12 @@ TEST_F(SubtitleCleanupSectionTest, TheOrphanRunConfirmsMovesAndReportsWhileTheBu
     EXPECT_TRUE(section->isBusy());
     EXPECT_FALSE(section->backupButton()->isEnabled());
     EXPECT_FALSE(section->languageButton()->isEnabled());
+    auto* ring = section->backupButton()->findChild<QWidget*>(QStringLiteral("subtitle-cleanup-backups-ring"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisibleTo(section->backupButton())) << "a ring turns where the backup button's icon stands";
     ASSERT_TRUE(waitUntilIdle());
+    EXPECT_FALSE(ring->isVisibleTo(section->backupButton()));
+    EXPECT_FALSE(section->backupButton()->icon().isNull());
     EXPECT_EQ(asked, QStringList{QStringLiteral("Move orphan subtitles to the trash?")});
     EXPECT_EQ(told, QStringList{QStringLiteral("Done / Moved 1 subtitle file to the trash. Undo in Track Record puts "
                                                "any of them back.")});

@@ -6,13 +6,17 @@
 #include "app/trash/trash_settings.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/confirm_question.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/settings_blocks.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QSlider>
 #include <QVBoxLayout>
 
@@ -70,6 +74,11 @@ SubtitleCleanupSection::SubtitleCleanupSection(SubtitleCleanupSectionServices se
     column->addLayout(retentionRow);
     backupRun_ = secondaryButton(literalAmpersands(QStringLiteral("Scan & purge backups now")));
     backupRun_->setObjectName(QStringLiteral("subtitle-cleanup-backups"));
+    backupRun_->setIcon(appIcon(QStringLiteral("trash")));
+    backupRing_ = new ProgressRing(backupRun_->iconSize().height(), 2, backupRun_);
+    backupRing_->setObjectName(QStringLiteral("subtitle-cleanup-backups-ring"));
+    backupRing_->hide();
+    backupRun_->installEventFilter(this);
     connect(backupRun_, &QPushButton::clicked, this, &SubtitleCleanupSection::runManualBackupCleanup);
     column->addWidget(backupRun_, 0, Qt::AlignLeft);
 
@@ -154,8 +163,36 @@ void SubtitleCleanupSection::rebuildChips() {
 void SubtitleCleanupSection::setBusy(bool busy) {
     busy_ = busy;
     for (QPushButton* button : {backupRun_, orphanRun_, languageRun_}) button->setEnabled(!busy);
-    backupRun_->setText(busy ? QStringLiteral("Scanning…")
-                             : literalAmpersands(QStringLiteral("Scan & purge backups now")));
+    // A blank icon keeps the text where it stood; the ring turns in its place.
+    if (busy) {
+        QPixmap blank(backupRun_->iconSize());
+        blank.fill(Qt::transparent);
+        backupRun_->setIcon(QIcon(blank));
+        placeBackupRing();
+    } else {
+        backupRun_->setIcon(appIcon(QStringLiteral("trash")));
+    }
+    backupRing_->setVisible(busy);
+}
+
+bool SubtitleCleanupSection::eventFilter(QObject* watched, QEvent* event) {
+    // The button is laid out after the run started: the ring follows it.
+    if (watched == backupRun_ && event->type() == QEvent::Resize && busy_) placeBackupRing();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SubtitleCleanupSection::placeBackupRing() {
+    QStyleOptionButton option;
+    option.initFrom(backupRun_);
+    option.text = backupRun_->text();
+    option.icon = backupRun_->icon();
+    option.iconSize = backupRun_->iconSize();
+    const QRect contents = backupRun_->style()->subElementRect(QStyle::SE_PushButtonContents, &option, backupRun_);
+    // The style centres the icon, a gap of 4 and the text as one group.
+    const int group = option.iconSize.width() + 4 +
+                      backupRun_->fontMetrics().horizontalAdvance(shownText(backupRun_->text()));
+    const int x = contents.x() + std::max(0, (contents.width() - group) / 2);
+    backupRing_->move(x, contents.y() + (contents.height() - backupRing_->height()) / 2);
 }
 
 void SubtitleCleanupSection::tell(const SubtitleCleanupMessage& message) {

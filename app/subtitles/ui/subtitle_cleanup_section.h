@@ -58,11 +58,15 @@ public:
     void runManualOrphanCleanup();
     void runManualLanguageCleanup();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void change(const SubtitleCleanupSettings& changed);
     void showSettings();
     void rebuildChips();
     void setBusy(bool busy);
+    void placeBackupRing();
     void tell(const SubtitleCleanupMessage& message);
     template <typename Candidate>
     void runManualCleanup(ManualCleanupRun<Candidate> run);
@@ -81,6 +85,8 @@ private:
     QWidget* chipsHost_ = nullptr;
     QGridLayout* chips_ = nullptr;
     QPushButton* backupRun_ = nullptr;
+    // Turns where the backup button's icon stands while a run is busy.
+    QWidget* backupRing_ = nullptr;
     QPushButton* orphanRun_ = nullptr;
     QPushButton* languageRun_ = nullptr;
 };

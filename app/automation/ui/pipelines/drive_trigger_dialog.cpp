@@ -7,6 +7,7 @@
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QDebug>
@@ -25,16 +26,19 @@ namespace vlx {
 namespace {
 
 // A drive's row: a tap anywhere on it picks the drive.
-class DriveChoiceRow final : public QFrame {
+// Painted, not styled: a style sheet on the row would take the theme's
+// colours back from its lines at every theme change.
+class DriveChoiceRow final : public PaintedPanel {
 public:
-    DriveChoiceRow(std::function<void()> tapped, QWidget* parent) : QFrame(parent), tapped_(std::move(tapped)) {
+    DriveChoiceRow(std::function<void()> tapped, QWidget* parent) : PaintedPanel(parent), tapped_(std::move(tapped)) {
         setCursor(Qt::PointingHandCursor);
+        setRadius(8);
     }
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) tapped_();
-        QFrame::mouseReleaseEvent(event);
+        PaintedPanel::mouseReleaseEvent(event);
     }
 
 private:
@@ -184,10 +188,7 @@ QWidget* DriveTriggerDialog::driveRow(const RemovableDrive& drive, QWidget* pare
     row->setObjectName(driveRowKey("drive-trigger-row-", drive));
     new RestyleHook(row, [row, chosen] {
         const AppPalette palette = paletteOf(row);
-        row->setStyleSheet(QStringLiteral("QFrame#%1 { border: %2px solid %3; border-radius: 8px; }")
-                               .arg(row->objectName())
-                               .arg(chosen ? 2 : 1)
-                               .arg((chosen ? palette.strongBorderColor() : palette.borderColor()).name()));
+        row->setBorder(chosen ? palette.strongBorderColor() : palette.borderColor(), chosen ? 2 : 1);
     });
     auto* line = new QHBoxLayout(row);
     auto* mark = new QRadioButton(row);

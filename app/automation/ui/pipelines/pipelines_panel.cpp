@@ -10,7 +10,9 @@
 #include "app/automation/ui/pipelines/step_settings_dialogs.h"
 #include "app/db/tables/pipeline_step.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
 
@@ -242,19 +244,43 @@ QWidget* PipelinesPanel::makeTile(const PipelineTemplate& pipeline, bool selecte
     auto* tile = new QPushButton;
     tile->setObjectName((action ? QStringLiteral("action-tile-") : QStringLiteral("pipeline-tile-")) +
                         QString::number(pipeline.id));
-    tile->setIcon(appIcon(pipeline.isBuiltIn ? QStringLiteral("shield") : QStringLiteral("sync")));
-    tile->setText(literalAmpersands(pipeline.name) + u'\n' + literalAmpersands(templateListSubtitle(pipeline)));
     tile->setAccessibleName(pipeline.name);
     tile->setCheckable(true);
     // Long names are cut by the column, never widen it past its buttons.
     tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     tile->setChecked(selected);
+    auto* row = new QHBoxLayout(tile);
+    row->setContentsMargins(8, 6, 8, 6);
+    row->setSpacing(8);
+    QLabel* icon = toneIconLabel(appIcon(pipeline.isBuiltIn ? QStringLiteral("shield") : QStringLiteral("sync")), 16,
+                                 selected ? TextTone::Primary : TextTone::Secondary, tile);
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(1);
+    auto* name = new ElidedLabel(pipeline.name, 2, tile);
+    name->setObjectName(QStringLiteral("tile-name"));
+    auto* subtitle = new ElidedLabel(templateListSubtitle(pipeline), 2, tile);
+    subtitle->setObjectName(QStringLiteral("tile-subtitle"));
+    for (QLabel* line : {static_cast<QLabel*>(name), static_cast<QLabel*>(subtitle)}) {
+        line->setAttribute(Qt::WA_TransparentForMouseEvents);
+        texts->addWidget(line);
+    }
+    row->addLayout(texts, 1);
+    // The lines' colours go in the tile's style sheet: a palette colour on a
+    // child would be taken back whenever the tile is styled again.
     new RestyleHook(tile, [tile, selected] {
-        tile->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 6px 8px; border: none; "
-                                           "border-radius: 6px; font-weight: %1; background: %2; }")
-                                .arg(selected ? 600 : 400)
-                                .arg(selected ? paletteOf(tile).infoBackgroundColor().name()
-                                              : QStringLiteral("transparent")));
+        const AppPalette palette = paletteOf(tile);
+        tile->setStyleSheet(
+            QStringLiteral("QPushButton#%1 { text-align: left; padding: 0; border: none; border-radius: 6px; "
+                           "background: %2; } #%1 QLabel { background: transparent; } "
+                           "#%1 QLabel#tile-name { color: %3; font-weight: %4; } "
+                           "#%1 QLabel#tile-subtitle { color: %5; }")
+                .arg(tile->objectName(),
+                     selected ? palette.infoBackgroundColor().name() : QStringLiteral("transparent"),
+                     cssColor(palette.textPrimaryColor()))
+                .arg(selected ? 600 : 400)
+                // On the selection's bright fill the secondary grey cannot be read.
+                .arg(cssColor(selected ? palette.textPrimaryColor() : palette.textSecondaryColor())));
     });
     const qint64 id = pipeline.id;
     connect(tile, &QPushButton::clicked, this, [this, id] { model_->clickTemplateTile(id); });

@@ -5,6 +5,7 @@
 #include "app/automation/ui/pipelines/pipeline_widget_parts.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QCheckBox>
@@ -63,7 +64,20 @@ StepCard::StepCard(Facts facts, PipelinesPanelModel& model, std::function<void(i
     column->setSpacing(6);
 
     auto* top = new QHBoxLayout;
-    auto* badge = toneLabel(QString::number(i + 1), 12, step.enabled ? TextTone::Accent : TextTone::Muted, 700, this);
+    // The number: filled while the step is on, outlined while it is off.
+    auto* badge = new QLabel(QString::number(i + 1), this);
+    badge->setObjectName(stepKey("step-badge-", i));
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setFixedSize(22, 22);
+    new RestyleHook(badge, [badge, on = step.enabled] {
+        const AppPalette palette = paletteOf(badge);
+        badge->setStyleSheet(
+            on ? QStringLiteral("QLabel { background: %1; color: %2; border-radius: 11px; font-weight: 700; }")
+                     .arg(cssColor(palette.accentColor()), cssColor(palette.backgroundColor()))
+               : QStringLiteral("QLabel { background: transparent; color: %1; border: 1px solid %1; "
+                                "border-radius: 11px; font-weight: 700; }")
+                     .arg(cssColor(palette.textMutedColor())));
+    });
     top->addWidget(badge);
     const bool editable = !facts_.pipeline.isBuiltIn;
     if (editable) {
@@ -74,11 +88,13 @@ StepCard::StepCard(Facts facts, PipelinesPanelModel& model, std::function<void(i
             model.changeStepKind(pipeline, i, kind);
         });
         kindBox->setObjectName(stepKey("step-kind-", i));
-        top->addWidget(kindBox, 1);
+        top->addWidget(kindBox);
     } else {
         top->addWidget(toneLabel(stepKindTitle(step.kind), 13, TextTone::Primary, 600, this), 1);
     }
     if (!step.enabled) top->addWidget(toneLine(QStringLiteral("Off"), TextTone::Muted, stepKey("step-off-tag-", i), this));
+    // The kind box keeps its width: the number, the kind and "Off" stay together.
+    if (editable) top->addStretch(1);
     column->addLayout(top);
 
     const QString summary = stepSummary(step, model.summarySources());

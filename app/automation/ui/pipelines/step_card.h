@@ -33,8 +33,6 @@ public:
              QWidget* parent = nullptr);
 
     QColor borderColour() const { return border_; }
-    // The amber bar on the left edge of a fallback's card; none for others.
-    std::optional<QColor> barColour() const { return bar_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,6 +42,7 @@ private:
 
     Facts facts_;
     QColor border_;
+    // The amber bar on the left edge of a fallback's card; none for others.
     std::optional<QColor> bar_;
 };
 

@@ -6,6 +6,7 @@
 #include "app/automation/ui/pipelines/pipeline_widget_parts.h"
 #include "app/catalog/roots/folder_in_library.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
@@ -126,12 +127,12 @@ void TriggerCard::redraw() {
 }
 
 QWidget* TriggerCard::makeRow(const PipelineTrigger& trigger) {
-    auto* row = new QFrame;
+    // Painted, not styled: a style sheet on the row would take the theme's
+    // colours back from its lines at every theme change.
+    auto* row = new PaintedPanel;
     row->setObjectName(triggerKey("trigger-", trigger.id));
-    new RestyleHook(row, [row] {
-        row->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; border-radius: 8px; }")
-                               .arg(row->objectName(), paletteOf(row).borderColor().name()));
-    });
+    row->setRadius(8);
+    new RestyleHook(row, [row] { row->setBorder(paletteOf(row).borderColor(), 1); });
     auto* column = new QVBoxLayout(row);
     auto* top = new QHBoxLayout;
     auto* enabled = new QCheckBox(row);
