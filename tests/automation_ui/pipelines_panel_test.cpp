@@ -21,6 +21,7 @@
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/status_rows.h"
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scope.h"
 #include "tests/catalog/test_database.h"
@@ -585,9 +586,9 @@ TEST_F(PipelinesPanelTest, AQueuedFolderRunsThroughTheTemplateShown) {
     const QString first = QFileInfo(queue->snapshot().items.front().path).fileName();
     EXPECT_TRUE(QTest::qWaitFor([&] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        const auto labels = panel->findChildren<QLabel*>();
-        return std::any_of(labels.begin(), labels.end(), [&](const QLabel* label) {
-            return label->isVisible() && label->text() == u"Source:  "_s + first;
+        const auto rows = panel->findChildren<LabelledValueRow*>();
+        return std::any_of(rows.begin(), rows.end(), [&](const LabelledValueRow* row) {
+            return row->isVisible() && row->labelLabel()->fullText() == u"Source"_s && row->valueLabel()->text() == first;
         });
     }, 5000));
     press(u"run-queue-clear"_s);

@@ -11,6 +11,7 @@
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/painted_panel.h"
+#include "app/ui_kit/status_rows.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QDragEnterEvent>
@@ -279,19 +280,19 @@ QWidget* RunCard::makePreview(const RunQueueItem& item, QWidget* parent) {
                                        model_.summarySources());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const RunPreviewLine& line = lines[i];
-        auto* text = new QLabel(line.label.isEmpty() ? line.value : line.label + QStringLiteral(":  ") + line.value, preview);
-        text->setTextFormat(Qt::PlainText);
-        text->setWordWrap(true);
-        QFont font = text->font();
-        if (line.look == RunPreviewLine::Look::Note) {
-            font.setItalic(true);
-            setTextTone(text, TextTone::Muted);
+        QWidget* text = nullptr;
+        if (line.label.isEmpty()) {
+            auto* notice = new QLabel(line.value, preview);
+            notice->setTextFormat(Qt::PlainText);
+            notice->setWordWrap(true);
+            setTextTone(notice, TextTone::Muted);
+            text = notice;
+        } else {
+            // A fallback runs only when the step it watches failed: muted.
+            text = new LabelledValueRow(line.label, line.value, line.look == RunPreviewLine::Look::FinalName,
+                                        line.look == RunPreviewLine::Look::Note || line.branchOf.has_value(),
+                                        preview);
         }
-        if (line.look == RunPreviewLine::Look::FinalName) {
-            font.setBold(true);
-            setTextTone(text, TextTone::Accent);
-        }
-        text->setFont(font);
         if (!line.branchOf) {
             column->addWidget(text);
             continue;
