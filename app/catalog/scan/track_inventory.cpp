@@ -156,30 +156,6 @@ TrackInventory parseTrackList(const Json& probe) {
     return inventory;
 }
 
-TrackProbe trackProbeFromJson(const Json& probe) {
-    TrackProbe result;
-    result.inventory = parseTrackList(probe);
-    if (const auto streams = probe.find("streams"); streams != probe.end() && streams->is_array()) {
-        for (const Json& stream : *streams) {
-            if (!stream.is_object() || stream.value("codec_type", Json()) != "video") continue;
-            if (!marked(objectOr(stream, "disposition"), "attached_pic")) ++result.videoStreams;
-        }
-    }
-    const Json format = objectOr(probe, "format");
-    if (const auto duration = format.find("duration"); duration != format.end()) {
-        bool ok = false;
-        double seconds = 0;
-        if (duration->is_number()) {
-            seconds = duration->get<double>();
-            ok = true;
-        } else if (duration->is_string()) {
-            seconds = QString::fromStdString(duration->get<std::string>()).trimmed().toDouble(&ok);
-        }
-        if (ok && std::isfinite(seconds) && seconds >= 0) result.durationSec = seconds;
-    }
-    return result;
-}
-
 QString encodeTrackInventory(const TrackInventory& inventory) {
     Json tracks = Json::array();
     for (const MediaTrack& track : inventory) tracks.push_back(storedTrackObject(track));
