@@ -70,7 +70,7 @@ QString hdrFormatName(HdrFormat format) {
     return QStringLiteral("none");
 }
 
-double codecEfficiency(const MediaQualityReport& report) {
+double qualityScore(const MediaQualityReport& report) {
     double score = report.height / 100.0;
     const QString codec = report.videoCodec.toLower();
     if (codec.contains(QLatin1String("av1")) || codec.contains(QLatin1String("av01"))) {
