@@ -147,7 +147,7 @@ Result<MediaQualityReport> parseFfprobeReport(
         if (!inventory.empty()) report.tracksJson = encodeTrackInventory(inventory);
     } catch (const std::exception& error) {
         qWarning().noquote()
-            << QStringLiteral("MediaProbe: stream inventory unreadable: %1").arg(QString::fromUtf8(error.what()));
+            << QStringLiteral("QualityAnalysisService: stream inventory unreadable: %1").arg(QString::fromUtf8(error.what()));
     }
     return report;
 }
@@ -203,6 +203,8 @@ FfprobeMediaProbe::FfprobeMediaProbe(const ProcessRunner& runner, QString progra
 
 Result<MediaQualityReport> FfprobeMediaProbe::scoreFile(const QString& path, std::stop_token stop) {
     if (isBlockedExtension(fileExtension(path))) {
+        qInfo().noquote() << QStringLiteral("QualityAnalysisService refused blocked extension: ") +
+                                 fileExtension(path).toLower();
         return tl::make_unexpected(QLatin1String(kNotProbedType) + fileExtension(path) +
                                    QStringLiteral("\" are not probed."));
     }
@@ -216,6 +218,7 @@ Result<MediaQualityReport> FfprobeMediaProbe::scoreFile(const QString& path, std
         timeLimit_, std::move(stop));
     if (!result) return tl::make_unexpected(QLatin1String(kFfprobeDidNotRun) + result.error());
     if (result->timedOut()) {
+        qWarning().noquote() << QStringLiteral("QualityAnalysisService: FFprobe timed out on ") + path;
         return tl::make_unexpected(
             QLatin1String(kFfprobeCutOff) +
             QStringLiteral("%1 s and was stopped.").arg(static_cast<double>(timeLimit_.count()) / 1000.0));

@@ -128,7 +128,7 @@ std::optional<double> measureFrameRate(const ProcessRunner& runner, const QStrin
         const QString error = result.status == ProcessStatus::Finished
                                   ? QStringLiteral("ffprobe ended with code %1").arg(result.exitCode)
                                   : result.errorMessage;
-        qWarning().noquote() << QStringLiteral("MediaProbe: frame-rate read failed for %1: %2").arg(path, error);
+        qWarning().noquote() << QStringLiteral("QualityAnalysisService: frame-rate read failed for %1: %2").arg(path, error);
         return std::nullopt;
     }
     return frameRateFromFrameTimes(result.standardOutput);
