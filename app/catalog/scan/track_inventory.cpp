@@ -195,4 +195,26 @@ TrackInventory tracksOfKind(const TrackInventory& inventory, const QString& kind
     return picked;
 }
 
+QString trackCodecLabel(const QString& codec) {
+    const QString upper = codec.trimmed().toUpper();
+    if (upper == QLatin1String("HDMV_PGS_SUBTITLE")) return QStringLiteral("PGS");
+    if (upper == QLatin1String("SUBRIP")) return QStringLiteral("SRT");
+    return upper;
+}
+
+QString channelLayoutLabel(int channels) {
+    switch (channels) {
+        case 1:
+            return QStringLiteral("mono");
+        case 2:
+            return QStringLiteral("2.0");
+        case 6:
+            return QStringLiteral("5.1");
+        case 8:
+            return QStringLiteral("7.1");
+        default:
+            return QStringLiteral("%1ch").arg(channels);
+    }
+}
+
 }  // namespace vlx

@@ -51,4 +51,10 @@ std::optional<MediaTrack> trackFromStoredObject(const nlohmann::ordered_json& en
 // The tracks of one kind ("audio" or "subtitle"), in order.
 TrackInventory tracksOfKind(const TrackInventory& inventory, const QString& kind);
 
+// How a track's codec and channels read in track lists: the codec in
+// capitals with PGS and SRT by their short names; 1 "mono", 2 "2.0", 6 "5.1",
+// 8 "7.1" and any other count "<n>ch".
+QString trackCodecLabel(const QString& codec);
+QString channelLayoutLabel(int channels);
+
 }  // namespace vlx
