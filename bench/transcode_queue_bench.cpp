@@ -178,7 +178,7 @@ void addRange(benchmark::State& state, const std::string& name, const std::vecto
 // The arguments the queue's run gives ffmpeg for the rig's clip, writing `output`.
 QStringList queueArgumentsFor(const ConversionRig& r, const QString& output) {
     const std::optional<nlohmann::ordered_json> json = probeSourceJson(FfmpegLocator(), r.clip, 30s);
-    const std::optional<TrackProbe> probe = json ? trackProbeOfJson(*json, r.clip) : std::nullopt;
+    const std::optional<StreamSummary> probe = json ? trackProbeOfJson(*json, r.clip) : std::nullopt;
     return buildTranscodeArgs(r.profile, r.clip, output, r.report,
                               probe ? std::optional<TrackInventory>(probe->inventory) : std::nullopt, std::nullopt);
 }

@@ -189,5 +189,22 @@ TEST_F(ProbeRunnerTest, APlaylistAmongTheMediaCannotMakeTheProbeOpenANetworkAddr
         << report.error().toStdString();
 }
 
+// A refused type and a probe cut off at its limit are both said in the log,
+// since neither reaches the user as damage.
+TEST_F(ProbeRunnerTest, TheQualityProbeLogsARefusedTypeAndATimeOut) {
+    const QString hung = fakeTool(QStringLiteral("ffprobe"), "exec sleep 60");
+    const ProcessRunner runner;
+    FfprobeMediaProbe probe(runner, hung, std::chrono::milliseconds(300));
+    const QString film = dir.filePath(QStringLiteral("film.mkv"));
+    const QString archive = dir.filePath(QStringLiteral("film.ISO"));
+    LogCapture log;
+    EXPECT_FALSE(probe.scoreFile(film).has_value());
+    EXPECT_FALSE(probe.scoreFile(archive).has_value());
+    EXPECT_TRUE(log.contains(QStringLiteral("QualityAnalysisService: FFprobe timed out on ") + film))
+        << log.lines().join(u'\n').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("QualityAnalysisService refused blocked extension: .iso")))
+        << log.lines().join(u'\n').toStdString();
+}
+
 }  // namespace
 }  // namespace vlx::test

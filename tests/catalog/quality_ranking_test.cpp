@@ -72,7 +72,7 @@ TEST(QualityRanking, ScoresTwoAtATimeAndPutsTheBestFirstAndFailuresLast) {
     EXPECT_EQ(ranked[3].report.error(), QStringLiteral("Invalid data found"));
 
     OverlapProbe alone(false);
-    const auto one = rankFilesByQualityInBackground(alone, {QStringLiteral("/a/720.mkv")}).result();
+    const auto one = rankFilesByQuality(alone, {QStringLiteral("/a/720.mkv")});
     EXPECT_EQ(alone.mostAtOnce(), 1);
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(one.front().report->height, 720);
@@ -106,9 +106,9 @@ TEST(QualityRanking, RealClipsRankByTheirProbedFacts) {
     ASSERT_TRUE(make(QStringLiteral("large.mkv"), QStringLiteral("1280x720")));
 
     FfprobeMediaProbe ffprobe(runner);
-    const auto scored = scoreFileInBackground(ffprobe, dir.filePath(QStringLiteral("large.mkv"))).result();
-    ASSERT_TRUE(scored.report.has_value()) << scored.report.error().toStdString();
-    EXPECT_EQ(scored.report->resolution, QStringLiteral("720p"));
+    const auto scored = ffprobe.scoreFile(dir.filePath(QStringLiteral("large.mkv")));
+    ASSERT_TRUE(scored.has_value()) << scored.error().toStdString();
+    EXPECT_EQ(scored->resolution, QStringLiteral("720p"));
 
     const auto ranked = rankFilesByQuality(
         ffprobe, {dir.filePath(QStringLiteral("small.mkv")), dir.filePath(QStringLiteral("gone.mkv")),

@@ -142,9 +142,9 @@ TEST(QualityRules, ReportsRankHighestScoreFirst) {
     };
     std::sort(reports.begin(), reports.end(), compareByQualityScore);
     EXPECT_EQ(reports[0].videoCodec, QStringLiteral("av1"));
-    EXPECT_DOUBLE_EQ(codecEfficiency(reports[0]), 35.0);
+    EXPECT_DOUBLE_EQ(qualityScore(reports[0]), 35.0);
     EXPECT_EQ(reports[1].videoCodec, QStringLiteral("hevc"));
-    EXPECT_DOUBLE_EQ(codecEfficiency(reports[1]), 30.8);
+    EXPECT_DOUBLE_EQ(qualityScore(reports[1]), 30.8);
     EXPECT_EQ(reports[2].videoCodec, QStringLiteral("h264"));
 }
 

@@ -1,5 +1,6 @@
 // Reading ffmpeg's machine-readable progress report and its duration line.
 #include "app/media/transcode/queue/ffmpeg_progress.h"
+#include "app/catalog/scan/stream_facts.h"
 
 #include <gtest/gtest.h>
 
@@ -49,10 +50,10 @@ TEST(FfmpegProgressReader, ClockAndDurationTexts) {
     };
     for (const auto& [text, expected] : clocks) EXPECT_EQ(parseFfmpegClock(text), expected) << text.toStdString();
 
-    EXPECT_EQ(parseFfmpegDuration(QStringLiteral("  Duration: 00:01:00.50, start: 0.000000, bitrate: 9 kb/s")), 60.5);
-    EXPECT_EQ(parseFfmpegDuration(QStringLiteral("  Duration: 02:00:00.00, start: 0.0")), 7200.0);
-    EXPECT_FALSE(parseFfmpegDuration(QStringLiteral("  Duration: N/A, start: 0.000000, bitrate: N/A")));
-    EXPECT_FALSE(parseFfmpegDuration(QStringLiteral("Input #0, matroska,webm, from 'a.mkv':")));
+    EXPECT_EQ(readFfmpegDuration(QStringLiteral("  Duration: 00:01:00.50, start: 0.000000, bitrate: 9 kb/s")), 60.5);
+    EXPECT_EQ(readFfmpegDuration(QStringLiteral("  Duration: 02:00:00.00, start: 0.0")), 7200.0);
+    EXPECT_FALSE(readFfmpegDuration(QStringLiteral("  Duration: N/A, start: 0.000000, bitrate: N/A")));
+    EXPECT_FALSE(readFfmpegDuration(QStringLiteral("Input #0, matroska,webm, from 'a.mkv':")));
 }
 
 }  // namespace

@@ -58,13 +58,13 @@ TEST(TrackSurgeryArgs, KeptTracksAreMappedInPlanOrderAndEachGetsExplicitFlags) {
     }
 }
 
-TrackProbe argsProbe(int video, int audio, int subtitles, std::optional<double> duration) {
-    TrackProbe probe;
-    probe.videoStreams = video;
+StreamSummary argsProbe(int video, int audio, int subtitles, std::optional<double> duration) {
+    StreamSummary probe;
+    probe.videoStreamCount = video;
     int index = video;
     for (int i = 0; i < audio; ++i) probe.inventory.push_back(argsStream(index++, u"audio"_s));
     for (int i = 0; i < subtitles; ++i) probe.inventory.push_back(argsStream(index++, u"subtitle"_s));
-    probe.durationSec = duration;
+    probe.durationSeconds = duration;
     return probe;
 }
 
@@ -73,8 +73,8 @@ TEST(TrackSurgeryArgs, AResultIsCheckedAgainstThePlanAndTheSourcesVideoAndRunnin
     const double film = 42 * 60;                       // tolerance 25.2 s
     struct Case {
         const char* name;
-        TrackProbe result;
-        TrackProbe source;
+        StreamSummary result;
+        StreamSummary source;
         std::optional<QString> clause;
     };
     const Case cases[] = {

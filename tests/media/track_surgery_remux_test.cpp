@@ -41,11 +41,11 @@ ToolRun runSurgeryTool(const QString& program, const QStringList& args) {
     return run;
 }
 
-TrackProbe surgeryProbeOf(const QString& path) {
+StreamSummary surgeryProbeOf(const QString& path) {
     const ToolRun run = runSurgeryTool(u"/usr/bin/ffprobe"_s, {u"-v"_s, u"error"_s, u"-show_format"_s, u"-show_streams"_s,
                                                         u"-of"_s, u"json"_s, path});
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    return trackProbeFromJson(parseUntrustedJson<Json>(run.output));
+    return summarizeStreams(parseUntrustedJson<Json>(run.output));
 }
 
 void writeSurgerySubtitle(const QString& path, const char* line) {
@@ -83,10 +83,10 @@ TEST(TrackSurgeryRemux, TheRealRemuxKeepsThePlannedTracksInOrderWithThePlannedFl
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString clip = makeSurgeryClip(QDir(dir.path()));
-    const TrackProbe source = surgeryProbeOf(clip);
-    ASSERT_EQ(source.videoStreams, 1);
+    const StreamSummary source = surgeryProbeOf(clip);
+    ASSERT_EQ(source.videoStreamCount, 1);
     ASSERT_EQ(source.inventory.size(), 4u);
-    ASSERT_TRUE(source.durationSec.has_value());
+    ASSERT_TRUE(source.durationSeconds.has_value());
     EXPECT_EQ(source.inventory[3].language, u"../x"_s);  // Matroska keeps the tag as written
     EXPECT_EQ(sidecarLanguageTag(source.inventory[3]), u"und"_s);
 
@@ -102,7 +102,7 @@ TEST(TrackSurgeryRemux, TheRealRemuxKeepsThePlannedTracksInOrderWithThePlannedFl
     const ToolRun remux = runSurgeryTool(u"/usr/bin/ffmpeg"_s, trackSurgeryArgs(clip, output, plan));
     ASSERT_EQ(remux.exitCode, 0) << remux.errors.toStdString();
 
-    const TrackProbe result = surgeryProbeOf(output);
+    const StreamSummary result = surgeryProbeOf(output);
     EXPECT_EQ(refusalText(checkSurgeryResult(result, plan, source)), std::nullopt);
     ASSERT_EQ(result.inventory.size(), 3u);
     const MediaTrack& firstAudio = result.inventory[0];

@@ -10,6 +10,8 @@
 #include "app/media/transcode/transcode_analysis_cache.h"
 #include "app/media/transcode/transcode_analysis_controller.h"
 #include "app/media/transcode/transcode_analysis_service.h"
+#include "app/media/transcode/transcode_analysis_summary.h"
+#include "app/media/transcode/transcode_profile.h"
 #include "app/media/transcode/transcode_sample_cache.h"
 #include "app/media/transcode/transcode_sample_service.h"
 #include "tests/catalog/test_database.h"
@@ -19,9 +21,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <map>
 #include <thread>
 
 namespace vlx {
@@ -101,6 +107,45 @@ TEST(TranscodeAnalysisSummary, TotalsAndTiersOverWorthwhileVideos) {
     EXPECT_EQ(summary.resolutionBreakdown[0].targetCodec, u"hevc"_s);
     EXPECT_EQ(summary.resolutionBreakdown[1].tier, u"2160p"_s);
     EXPECT_EQ(transcodeSummaryFromJson(transcodeSummaryJson(summary)), summary);
+}
+
+TEST(TranscodeAnalysisSummary, TiersSortLargestSavingsFirst) {
+    const auto row = [](const char* tier, qint64 savings) {
+        ResolutionTierSummary saved;
+        saved.tier = QString::fromLatin1(tier);
+        saved.savingsBytes = savings;
+        return saved;
+    };
+    std::vector<ResolutionTierSummary> rows{row("sd", 10), row("2160p", 9'000'000'000), row("720p", 0),
+                                            row("1080p", 4'000'000'000)};
+    std::stable_sort(rows.begin(), rows.end(), compareSavingsRows);
+    QStringList tiers;
+    for (const ResolutionTierSummary& sorted : rows) tiers << sorted.tier;
+    EXPECT_EQ(tiers, (QStringList{u"2160p"_s, u"1080p"_s, u"sd"_s, u"720p"_s}));
+    EXPECT_FALSE(compareSavingsRows(row("a", 5), row("b", 5)));
+}
+
+// A stored distribution is read whole or not at all: one count that is not a
+// whole number drops it, the rest of the summary stays.
+TEST(TranscodeAnalysisSummary, AStoredDistributionWithAMistypedCountIsReadAsNone) {
+    const auto stored = nlohmann::ordered_json::parse(R"({"fileCount": 3, "codecDistribution": {"h264": 2, "hevc": "1"}})");
+    const TranscodeAnalysisSummary summary = transcodeSummaryFromJson(stored);
+    EXPECT_EQ(summary.fileCount, 3);
+    EXPECT_TRUE(summary.codecDistribution.empty());
+    const auto whole = nlohmann::ordered_json::parse(R"({"codecDistribution": {"h264": 2, "hevc": 1}})");
+    EXPECT_EQ(transcodeSummaryFromJson(whole).codecDistribution,
+              (std::map<QString, qint64>{{u"h264"_s, 2}, {u"hevc"_s, 1}}));
+}
+
+TEST(TranscodeProfiles, ABuiltInProfileIsFoundByItsIdentifier) {
+    const std::vector<TranscodeProfile> builtIn = builtInTranscodeProfiles();
+    ASSERT_GE(builtIn.size(), 2u);
+    for (const TranscodeProfile& profile : builtIn) {
+        const auto found = builtInProfileById(profile.id);
+        ASSERT_TRUE(found.has_value()) << profile.id;
+        EXPECT_EQ(found->name, profile.name);
+    }
+    EXPECT_FALSE(builtInProfileById(1).has_value());
 }
 
 TEST(LearnedFactors, MedianAndQuartilesWithinTheKeptBounds) {

@@ -98,7 +98,7 @@ QByteArray pictureSubtitleStream() {
 }
 
 // The streams of a file as the queue's own probe reads them.
-std::optional<TrackProbe> tracksOf(const QString& path) {
+std::optional<StreamSummary> tracksOf(const QString& path) {
     const std::optional<nlohmann::ordered_json> probe =
         probeSourceJson(FfmpegLocator(std::nullopt, QStringLiteral("/usr/bin")), path, 30s);
     if (!probe) return std::nullopt;
@@ -1027,7 +1027,7 @@ TEST_F(TranscodeQueueServiceTest, ATrackRemuxFromTheTracksListDropsTheOtherLangu
                         60s);
     ASSERT_TRUE(ProcessRunner().run(make).succeeded());
     const QByteArray filmBytes = hashOf(film);
-    const std::optional<TrackProbe> probed = tracksOf(film);
+    const std::optional<StreamSummary> probed = tracksOf(film);
     ASSERT_TRUE(probed);
     ASSERT_EQ(probed->inventory.size(), 2u);
 
@@ -1073,7 +1073,7 @@ TEST_F(TranscodeQueueServiceTest, ATrackRemuxFromTheTracksListDropsTheOtherLangu
     ASSERT_TRUE(QTest::qWaitFor([&] { return hasEnded(*queue, job->jobNumber); }, 60000));
     const TranscodeJob ended = *jobNumbered(*queue, job->jobNumber);
     ASSERT_EQ(ended.status, TranscodeStatus::completed) << ended.errorMessage.value_or(QString()).toStdString();
-    const std::optional<TrackProbe> after = tracksOf(film);
+    const std::optional<StreamSummary> after = tracksOf(film);
     ASSERT_TRUE(after);
     ASSERT_EQ(after->inventory.size(), 1u);
     EXPECT_EQ(after->inventory.front().language, QStringLiteral("eng"));
@@ -1113,7 +1113,7 @@ TEST_F(TranscodeQueueServiceTest, APictureSubtitleAnMp4CannotHoldIsSavedBesideTh
                         60s);
     const ProcessResult made = ProcessRunner().run(make);
     ASSERT_TRUE(made.succeeded()) << made.standardError.toStdString();
-    const std::optional<TrackProbe> probed = tracksOf(film);
+    const std::optional<StreamSummary> probed = tracksOf(film);
     ASSERT_TRUE(probed);
     ASSERT_EQ(tracksOfKind(probed->inventory, QStringLiteral("subtitle")).size(), 1u);
     ASSERT_EQ(tracksOfKind(probed->inventory, QStringLiteral("subtitle")).front().codec,
@@ -1132,7 +1132,7 @@ TEST_F(TranscodeQueueServiceTest, APictureSubtitleAnMp4CannotHoldIsSavedBesideTh
     EXPECT_FALSE(ended.note) << ended.note->toStdString();
 
     const QString sidecar = QDir(media).filePath(QStringLiteral("Signs.eng.mks"));
-    const std::optional<TrackProbe> saved = tracksOf(sidecar);
+    const std::optional<StreamSummary> saved = tracksOf(sidecar);
     ASSERT_TRUE(saved) << "no readable sidecar beside the new version";
     ASSERT_EQ(saved->inventory.size(), 1u);
     EXPECT_EQ(saved->inventory.front().codec, QStringLiteral("hdmv_pgs_subtitle"));

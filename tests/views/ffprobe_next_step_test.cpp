@@ -1,4 +1,5 @@
 #include "app/views/dashboard/ffprobe/ffprobe_next_step.h"
+#include "app/catalog/integrity/integrity_schedule.h"
 #include "tests/support/fixtures.h"
 
 #include <QDir>
@@ -26,7 +27,7 @@ QString writeFakeFfprobe(const QString& folder, bool executable = true) {
 }
 
 bool presentWith(const FfmpegLocator& locator) {
-    QFuture<bool> answer = checkFfprobePresent(locator);
+    QFuture<bool> answer = isProbeAvailable(locator);
     answer.waitForFinished();
     return answer.result();
 }

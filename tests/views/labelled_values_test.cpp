@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace vlx {
 namespace {
 
@@ -23,6 +27,15 @@ TEST(LabelledValues, FilmCountsJoinEpisodeCountsInFirstMetOrder) {
     EXPECT_FALSE(episodes.contains(QStringLiteral("480p")));
     // Labels are taken as stored: a change of case is another label.
     EXPECT_EQ(episodes.value(QStringLiteral("1080P")), 0);
+}
+
+TEST(LabelledValues, EntriesSortLargestValueFirst) {
+    using Entry = std::pair<const char*, qint64>;
+    std::vector<Entry> entries{{"720p", 2}, {"1080p", 9}, {"sd", 0}, {"4K", 5}};
+    std::sort(entries.begin(), entries.end(), compareEntriesByValueDescending<Entry>);
+    std::vector<qint64> values;
+    for (const auto& entry : entries) values.push_back(entry.second);
+    EXPECT_EQ(values, (std::vector<qint64>{9, 5, 2, 0}));
 }
 
 }  // namespace

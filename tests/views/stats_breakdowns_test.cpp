@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <map>
 
 namespace vlx {
@@ -121,6 +123,87 @@ TEST_F(StatsBreakdowns, NoRecentWatchesGiveAnEmptyMapAndNoSeconds) {
     const StatsSummary s = summary();
     EXPECT_TRUE(s.recentWatchSummary.empty());
     EXPECT_EQ(s.totalWatchTimeSeconds, 0);
+}
+
+// The grouped reads one by one, on rows written as other writers leave them:
+// an empty text keeps apart from NULL, each table counts only its own rows,
+// missing files count, bytes and scores combine episodes and films.
+class StatsBreakdownReads : public test::StatsDatabaseFixture {
+protected:
+    template <class Value>
+    std::map<QString, Value> read(const std::function<DbResult<LabelledValues<Value>>(DbSession&)>& query) {
+        auto values = database->run(query);
+        EXPECT_TRUE(values.has_value()) << values.error().message.toStdString();
+        if (!values) return {};
+        return std::map<QString, Value>(values->entries().begin(), values->entries().end());
+    }
+    Entries counts(DbResult<Breakdown> (*query)(DbSession&, BreakdownTable), BreakdownTable table) {
+        return read<qint64>([&](DbSession& session) { return query(session, table); });
+    }
+
+    // Three episodes and two films without a resolution among the rest.
+    void fillLibrary() {
+        exec(
+            "INSERT INTO library_episodes (file_path, file_name, extension, resolution, video_codec, audio_codec, "
+            "integrity_status, file_size, quality_score, is_missing) VALUES "
+            "('/tv/1.mkv', '1.mkv', 'mkv', '1080p', 'h264', 'aac', 'OK', 100, 80.0, 0),"
+            "('/tv/2.mkv', '2.mkv', 'mkv', '1080p', 'hevc', 'aac', 'Corrupt', 50, 60.0, 1),"
+            "('/tv/3.mkv', '3.mkv', 'mkv', NULL, '', NULL, 'Unknown', NULL, NULL, 0),"
+            "('/tv/4.mkv', '4.mkv', 'mkv', NULL, NULL, 'ac3', 'OK', 7, 40.0, 0),"
+            "('/tv/5.mkv', '5.mkv', 'mkv', NULL, 'h264', 'aac', 'OK', 3, NULL, 0)");
+        exec(
+            "INSERT INTO library_movies (file_path, file_name, extension, resolution, video_codec, audio_codec, "
+            "integrity_status, file_size, quality_score, is_missing) VALUES "
+            "('/m/a.mkv', 'a.mkv', 'mkv', '1080p', 'hevc', 'eac3', 'OK', 1000, 100.0, 0),"
+            "('/m/b.mkv', 'b.mkv', 'mkv', '4K', 'av1', 'truehd', 'OK', 4000, NULL, 0),"
+            "('/m/c.mkv', 'c.mkv', 'mkv', NULL, NULL, 'aac', 'Corrupt', 20, 10.0, 1),"
+            "('/m/d.mkv', 'd.mkv', 'mkv', NULL, 'hevc', 'aac', 'OK', NULL, NULL, 0)");
+    }
+};
+
+Entries entries(std::initializer_list<std::pair<const char*, qint64>> list) {
+    Entries result;
+    for (const auto& [label, value] : list) result.emplace(QString::fromLatin1(label), value);
+    return result;
+}
+
+TEST_F(StatsBreakdownReads, CountsKeepNullAndEmptyApartAndReadOnlyTheirTable) {
+    fillLibrary();
+    const auto episodes = BreakdownTable::episodes;
+    const auto films = BreakdownTable::movies;
+    EXPECT_EQ(counts(resolutionCounts, episodes), entries({{"1080p", 2}, {"Unknown", 3}}));
+    EXPECT_EQ(counts(resolutionCounts, films), entries({{"1080p", 1}, {"4K", 1}, {"Unknown", 2}}));
+    EXPECT_EQ(counts(videoCodecCounts, episodes), entries({{"h264", 2}, {"hevc", 1}, {"", 1}, {"Unknown", 1}}));
+    EXPECT_EQ(counts(videoCodecCounts, films), entries({{"hevc", 2}, {"av1", 1}, {"Unknown", 1}}));
+    EXPECT_EQ(counts(audioCodecCounts, episodes), entries({{"aac", 3}, {"ac3", 1}, {"Unknown", 1}}));
+    EXPECT_EQ(counts(audioCodecCounts, films), entries({{"aac", 2}, {"eac3", 1}, {"truehd", 1}}));
+    EXPECT_EQ(counts(integrityCounts, episodes), entries({{"OK", 3}, {"Corrupt", 1}, {"Unknown", 1}}));
+    EXPECT_EQ(counts(integrityCounts, films), entries({{"OK", 3}, {"Corrupt", 1}}));
+}
+
+TEST_F(StatsBreakdownReads, BytesAndScoresCombineEpisodesAndFilms) {
+    fillLibrary();
+    // A size that is not stored adds nothing; a group of only such rows is 0.
+    EXPECT_EQ(read<qint64>(resolutionStorageBytes), entries({{"1080p", 1150}, {"4K", 4000}, {"Unknown", 30}}));
+    // Rows without a score are left out: "4K" has none, "Unknown" is (40 + 10) / 2.
+    EXPECT_EQ(read<double>(averageQualityByResolution),
+              (std::map<QString, double>{{QStringLiteral("1080p"), 80.0}, {QStringLiteral("Unknown"), 25.0}}));
+}
+
+TEST_F(StatsBreakdownReads, AnEmptyLibraryGivesEmptyTables) {
+    EXPECT_TRUE(counts(resolutionCounts, BreakdownTable::episodes).empty());
+    EXPECT_TRUE(read<qint64>(resolutionStorageBytes).empty());
+    exec(
+        "INSERT INTO library_movies (file_path, file_name, extension, resolution) VALUES ('/m/a.mkv', 'a.mkv', "
+        "'mkv', '1080p')");
+    EXPECT_TRUE(read<double>(averageQualityByResolution).empty());
+}
+
+TEST_F(StatsBreakdownReads, AFailingReadReachesTheCaller) {
+    exec("DROP TABLE library_movies");
+    EXPECT_FALSE(database->run([](DbSession& session) { return videoCodecCounts(session, BreakdownTable::movies); })
+                     .has_value());
+    EXPECT_FALSE(database->run([](DbSession& session) { return resolutionStorageBytes(session); }).has_value());
 }
 
 TEST_F(StatsBreakdowns, AFailingReadFailsTheWholeSummary) {

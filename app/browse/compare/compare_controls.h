@@ -39,8 +39,6 @@ std::array<SideNudge, 6> sideNudges();
 // "A +10 ms", "B -1000 ms".
 QString sideNudgeTooltip(QChar side, double amountMs);
 
-// The offset nudges of B, in whole milliseconds, in button order.
-inline constexpr std::array<qint64, 6> kOffsetNudgesMs{1000, 100, 10, -10, -100, -1000};
 // A nudge amount as the whole milliseconds the controller takes.
 qint64 wholeMilliseconds(double amountMs);
 

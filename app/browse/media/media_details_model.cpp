@@ -15,13 +15,6 @@ std::optional<QString> trimmedText(const std::optional<QString>& text) {
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
 }
 
-QString codecLabel(const QString& codec) {
-    const QString upper = codec.trimmed().toUpper();
-    if (upper == QLatin1String("HDMV_PGS_SUBTITLE")) return QStringLiteral("PGS");
-    if (upper == QLatin1String("SUBRIP")) return QStringLiteral("SRT");
-    return upper;
-}
-
 }  // namespace
 
 MediaDetails buildFilmDetails(const LibraryMovie& film, const std::optional<QString>& titleOverride,
@@ -54,26 +47,11 @@ MediaDetails buildEpisodeDetails(const LibraryEpisode& episode, const QString& s
     return details;
 }
 
-QString channelLayoutLabel(int channels) {
-    switch (channels) {
-        case 1:
-            return QStringLiteral("mono");
-        case 2:
-            return QStringLiteral("2.0");
-        case 6:
-            return QStringLiteral("5.1");
-        case 8:
-            return QStringLiteral("7.1");
-        default:
-            return QStringLiteral("%1ch").arg(channels);
-    }
-}
-
 QString trackLine(const MediaTrack& track, int number) {
     QStringList parts;
     parts << (track.kind == QLatin1String("audio") ? QStringLiteral("A") : QStringLiteral("S")) +
                  QString::number(number);
-    QString codec = codecLabel(track.codec);
+    QString codec = trackCodecLabel(track.codec);
     if (track.channels) codec += QLatin1Char(' ') + channelLayoutLabel(*track.channels);
     parts << codec;
     const std::optional<QString> language = trimmedText(track.language);

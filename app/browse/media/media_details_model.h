@@ -42,9 +42,6 @@ MediaDetails buildFilmDetails(const LibraryMovie& film, const std::optional<QStr
 MediaDetails buildEpisodeDetails(const LibraryEpisode& episode, const QString& showDisplayName,
                                  const std::optional<CachedEpisode>& cached, const AttentionFlags& chips);
 
-// 1 "mono", 2 "2.0", 6 "5.1", 8 "7.1"; any other count "<n>ch".
-QString channelLayoutLabel(int channels);
-
 // "A1 · AAC 5.1 · English · Commentary · default": "A" or "S" and the number,
 // the codec in capitals (PGS and SRT by their short names) with the channel
 // layout when known, the language's English name or "untagged", then the

@@ -17,7 +17,7 @@ namespace vlx {
 namespace {
 
 const QString kScheduleKey = QStringLiteral("cvn_integrity_scan_schedule");
-const QString kLastScanKey = QStringLiteral("cvn_last_integrity_scan_ms");
+const QString kLastScanKey = QString::fromLatin1(kLastIntegrityScanMsKey);
 const QString kRepairDoneKey = QStringLiteral("vlx_readability_stamp_repair_v1");
 
 // Waits `delay` unless `stop` fires first; says whether the time passed.
@@ -52,7 +52,7 @@ Result<void> maybeRunScheduledIntegrityScan(IntegrityScan& scan, SettingsStore& 
 
 std::pair<qint64, std::optional<qint64>> readLastIntegrityScan(const SettingsStore& settings) {
     return {settings.getInt(kLastScanKey).value_or(0),
-            settings.getInt(QStringLiteral("cvn_last_integrity_scan_file_count"))};
+            settings.getInt(QString::fromLatin1(kLastIntegrityScanFileCountKey))};
 }
 
 QFuture<bool> isProbeAvailable(const FfmpegLocator& locator) {

@@ -20,6 +20,11 @@ class IntegrityScan;
 class LibraryDatabase;
 class SettingsStore;
 
+// When the last integrity scan finished (epoch ms), written by every scan, and
+// how many library files there were then, written by the dashboard's own scan.
+inline constexpr char kLastIntegrityScanMsKey[] = "cvn_last_integrity_scan_ms";
+inline constexpr char kLastIntegrityScanFileCountKey[] = "cvn_last_integrity_scan_file_count";
+
 // How long the schedule "cvn_integrity_scan_schedule" waits between scans:
 // nothing for "manual" (or no setting), 7 days for "weekly", 30 days for
 // "monthly" and any other value.
@@ -36,7 +41,10 @@ Result<void> maybeRunScheduledIntegrityScan(IntegrityScan& scan, SettingsStore& 
 // many files the dashboard's own scan counted (nothing when it never wrote it).
 std::pair<qint64, std::optional<qint64>> readLastIntegrityScan(const SettingsStore& settings);
 
-// Whether ffprobe can be found where the program looks for it.
+// Whether ffprobe can be found where the program looks for it (the "ffmpeg"
+// folder beside the program, then the system package's folder; never PATH),
+// so the dashboard never calls it present when the probe would find none.
+// Looks at the disk off the calling thread.
 QFuture<bool> isProbeAvailable(const FfmpegLocator& locator = FfmpegLocator());
 
 // Once per installation ("vlx_readability_stamp_repair_v1"): sends the rows

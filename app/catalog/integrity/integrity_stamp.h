@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/catalog/integrity/integrity_check.h"
-#include "app/catalog/media/media_statistics.h"
 #include "app/db/db_error.h"
 
 #include <QDateTime>
@@ -12,6 +11,9 @@
 namespace vlx {
 
 class DbSession;
+
+// Which of the two library tables a row lives in.
+enum class LibraryTable { Episodes, Films };
 
 // The four integrity columns a check leaves on a library row.
 struct IntegrityStamp {

@@ -1,5 +1,7 @@
 #include "app/catalog/integrity/unreadable_files.h"
 
+#include "app/catalog/integrity/integrity_status.h"
+
 #include "app/db/library_database.h"
 #include "app/db/queries/library_file_queries.h"
 
@@ -79,7 +81,7 @@ UnreadableListing loadUnreadableListing(LibraryDatabase& database, const Backlog
 }
 
 bool isUnjudgedStamp(const UnreadableRow& row) {
-    if (row.status != QStringLiteral("StructuralError")) return false;
+    if (integrityStatusFromStored(row.status) != IntegrityStatus::structuralError) return false;
     const QString detail = row.detail.value_or(QString()).trimmed();
     if (detail.compare(QStringLiteral("timeout"), Qt::CaseInsensitive) == 0) return true;
     return detail.isEmpty() && row.hash && row.hash->startsWith(QStringLiteral("hash_error"));
@@ -93,15 +95,19 @@ QString integrityStatusText(const UnreadableRow& row) {
     }
     const QString detail = row.detail.value_or(QString()).trimmed();
     if (!detail.isEmpty()) return detail;
-    if (row.status == QStringLiteral("StructuralError")) {
-        return QStringLiteral("The file could not be opened by the media probe.");
+    switch (integrityStatusFromStored(row.status)) {
+        case IntegrityStatus::structuralError:
+            return QStringLiteral("The file could not be opened by the media probe.");
+        case IntegrityStatus::hashMismatch:
+            return QStringLiteral(
+                "The file changed since it was last checked. That is expected if you re-encoded it, and a warning if "
+                "you did not.");
+        case IntegrityStatus::fileNotFound:
+            return QStringLiteral("The file is no longer at this path.");
+        case IntegrityStatus::unknown:
+        case IntegrityStatus::ok:
+            break;
     }
-    if (row.status == QStringLiteral("HashMismatch")) {
-        return QStringLiteral(
-            "The file changed since it was last checked. That is expected if you re-encoded it, and a warning if you "
-            "did not.");
-    }
-    if (row.status == QStringLiteral("FileNotFound")) return QStringLiteral("The file is no longer at this path.");
     return QStringLiteral("The last readability check did not pass.");
 }
 

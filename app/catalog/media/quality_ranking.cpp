@@ -1,19 +1,12 @@
 #include "app/catalog/media/quality_ranking.h"
 
-#include "app/catalog/scan/probe_runner.h"
 #include "app/catalog/scan/quality_rules.h"
-
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <atomic>
 #include <thread>
 
 namespace vlx {
-
-QFuture<ScoredFile> scoreFileInBackground(MediaProbe& probe, const QString& path) {
-    return QtConcurrent::run(&probeThreadPool(), [&probe, path] { return ScoredFile{path, probe.scoreFile(path)}; });
-}
 
 std::vector<ScoredFile> rankFilesByQuality(MediaProbe& probe, const QStringList& paths, std::stop_token stop) {
     std::vector<ScoredFile> slots;
@@ -42,10 +35,6 @@ std::vector<ScoredFile> rankFilesByQuality(MediaProbe& probe, const QStringList&
         return a.report && compareByQualityScore(*a.report, *b.report);
     });
     return slots;
-}
-
-QFuture<std::vector<ScoredFile>> rankFilesByQualityInBackground(MediaProbe& probe, const QStringList& paths) {
-    return QtConcurrent::run(&probeThreadPool(), [&probe, paths] { return rankFilesByQuality(probe, paths); });
 }
 
 }  // namespace vlx

@@ -2,7 +2,6 @@
 
 #include "app/catalog/scan/media_probe.h"
 
-#include <QFuture>
 #include <QString>
 #include <QStringList>
 
@@ -19,15 +18,10 @@ struct ScoredFile {
     Result<MediaQualityReport> report;
 };
 
-// Probes one file on the probe pool, so the caller's thread never waits.
-QFuture<ScoredFile> scoreFileInBackground(MediaProbe& probe, const QString& path);
-
 // Probes copies of one film or episode two at a time (one when there is only
 // one) and orders them best first by quality score; files that could not be
 // probed come last, in the order given. After a stop the files not yet
 // probed count as not probed. Blocking.
 std::vector<ScoredFile> rankFilesByQuality(MediaProbe& probe, const QStringList& paths, std::stop_token stop = {});
-// The same on the probe pool.
-QFuture<std::vector<ScoredFile>> rankFilesByQualityInBackground(MediaProbe& probe, const QStringList& paths);
 
 }  // namespace vlx

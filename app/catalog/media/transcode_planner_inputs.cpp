@@ -8,7 +8,6 @@
 
 #include <QRegularExpression>
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -35,10 +34,10 @@ QFuture<DbResult<OriginalOrTrashTest>> loadOriginalOrTrashTest(LibraryDatabase& 
     });
 }
 
-Result<QMap<QString, qint64>> readCodecCounts(const nlohmann::json& distribution) {
+Result<std::map<QString, qint64>> readCodecCounts(const nlohmann::ordered_json& distribution) {
     if (!distribution.is_object())
         return tl::make_unexpected(QStringLiteral("The codec distribution is not an object."));
-    QMap<QString, qint64> counts;
+    std::map<QString, qint64> counts;
     for (const auto& [codec, count] : distribution.items()) {
         const QString name = QString::fromStdString(codec);
         if (!count.is_number_integer()) {
@@ -49,20 +48,9 @@ Result<QMap<QString, qint64>> readCodecCounts(const nlohmann::json& distribution
             count.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<qint64>::max())) {
             return tl::make_unexpected(QStringLiteral("The count of codec \"%1\" is too large.").arg(name));
         }
-        counts.insert(name, count.get<qint64>());
+        counts.emplace(name, count.get<qint64>());
     }
     return counts;
-}
-
-std::optional<TranscodeProfileRow> profileWithId(const std::vector<TranscodeProfileRow>& profiles, qint64 id) {
-    const auto found = std::find_if(profiles.begin(), profiles.end(),
-                                    [id](const TranscodeProfileRow& profile) { return profile.id == id; });
-    if (found == profiles.end()) return std::nullopt;
-    return *found;
-}
-
-bool compareSavingsRows(const TierSavingsRow& a, const TierSavingsRow& b) {
-    return b.savingsBytes < a.savingsBytes;
 }
 
 }  // namespace vlx

@@ -22,19 +22,12 @@
 namespace vlx {
 namespace {
 
-QString textOf(const Json& object, const char* key) {
-    return jsonTextMember(object, key).value_or(QString());
-}
-
-// A count, size or rate that ffprobe prints as a number or as its text; nothing
-// when it is negative or does not fit Int.
+// A count, size or rate of a flat table; nothing when it is negative, not a
+// whole number or does not fit Int.
 template <std::signed_integral Int>
-std::optional<Int> numberOf(const Json& object, const char* key) {
-    const auto found = object.find(key);
-    if (found == object.end()) return std::nullopt;
-    if (!found->is_string()) return jsonWholeNumber<Int>(*found, 0);
+std::optional<Int> countOf(const StreamTable& table, const char* key) {
     bool ok = false;
-    const qint64 value = QString::fromStdString(found->get<std::string>()).toLongLong(&ok);
+    const qint64 value = table.value(QLatin1String(key)).trimmed().toLongLong(&ok);
     if (!ok || value < 0 || !std::in_range<Int>(value)) return std::nullopt;
     return static_cast<Int>(value);
 }
@@ -77,7 +70,7 @@ QString hdrFormatName(HdrFormat format) {
     return QStringLiteral("none");
 }
 
-double codecEfficiency(const MediaQualityReport& report) {
+double qualityScore(const MediaQualityReport& report) {
     double score = report.height / 100.0;
     const QString codec = report.videoCodec.toLower();
     if (codec.contains(QLatin1String("av1")) || codec.contains(QLatin1String("av01"))) {
@@ -112,54 +105,36 @@ Result<MediaQualityReport> parseFfprobeReport(
     const QByteArray& json, const std::function<std::optional<double>()>& measureFrameRate) {
     const Json document = parseUntrustedJson<Json>(json);
     if (!document.is_object()) return tl::make_unexpected(QStringLiteral("The probe printed no readable report."));
-    const auto streams = document.find("streams");
-    if (streams == document.end() || !streams->is_array() || streams->empty()) {
+    const StreamFacts facts = pickStreamFacts(document);
+    if (facts.video.isEmpty() && facts.audio.isEmpty())
         return tl::make_unexpected(QStringLiteral("The file holds no audio or video streams."));
-    }
     MediaQualityReport report;
-    bool videoSeen = false;
-    bool audioSeen = false;
-    for (const Json& stream : *streams) {
-        if (!stream.is_object()) continue;
-        const QString type = textOf(stream, "codec_type");
-        const QString codec = textOf(stream, "codec_name");
-        if (type == QLatin1String("video")) {
-            const bool attachedPicture = stream.contains("disposition") && stream["disposition"].is_object() &&
-                                         numberOf<int>(stream["disposition"], "attached_pic").value_or(0) == 1;
-            if (!videoSeen && !attachedPicture) {
-                videoSeen = true;
-                report.videoCodec = codec;
-                report.width = numberOf<int>(stream, "width").value_or(0);
-                report.height = numberOf<int>(stream, "height").value_or(0);
-                report.resolution = resolutionLabelForPicture(report.width, report.height);
-                const StreamTable video = streamTableOf(stream);
-                report.frameRate = readFrameRate(video);
-                report.streamDurationSeconds = realOf(video, "duration");
-                if (!report.frameRate && !report.videoCodec.isEmpty() && measureFrameRate)
-                    report.frameRate = measureFrameRate();
-                const HdrReading hdr = readHdr(stream);
-                report.hdr = hdr.format;
-                report.dolbyVisionProfile = hdr.dolbyVisionProfile;
-            }
-        } else if (type == QLatin1String("audio")) {
-            const auto channels = numberOf<int>(stream, "channels");
-            if (!audioSeen) {
-                audioSeen = true;
-                report.audioCodec = codec;
-                if (channels) report.audioChannels = *channels;
-            }
-        }
+    if (!facts.video.isEmpty()) {
+        report.videoCodec = facts.video.value(QStringLiteral("codec_name"));
+        report.width = countOf<int>(facts.video, "width").value_or(0);
+        report.height = countOf<int>(facts.video, "height").value_or(0);
+        report.resolution = resolutionLabelForPicture(report.width, report.height);
+        report.frameRate = readFrameRate(facts.video);
+        report.streamDurationSeconds = realOf(facts.video, "duration");
+        if (!report.frameRate && !report.videoCodec.isEmpty() && measureFrameRate)
+            report.frameRate = measureFrameRate();
+        // The Dolby Vision record sits in the stream's side data, which the
+        // flat table leaves out.
+        const HdrReading hdr = readHdr(*firstVideoStream(document));
+        report.hdr = hdr.format;
+        report.dolbyVisionProfile = hdr.dolbyVisionProfile;
     }
-    if (!videoSeen && !audioSeen)
-        return tl::make_unexpected(QStringLiteral("The file holds no audio or video streams."));
-    if (const auto format = document.find("format"); format != document.end() && format->is_object()) {
-        const auto bitRate = numberOf<qint64>(*format, "bit_rate");
+    if (!facts.audio.isEmpty()) {
+        report.audioCodec = facts.audio.value(QStringLiteral("codec_name"));
+        if (const auto channels = countOf<int>(facts.audio, "channels")) report.audioChannels = *channels;
+    }
+    if (!facts.format.isEmpty()) {
+        const auto bitRate = countOf<qint64>(facts.format, "bit_rate");
         if (bitRate) report.bitrateKbps = *bitRate / 1000;
-        const StreamTable container = streamTableOf(*format);
-        report.durationSeconds = realOf(container, "duration");
-        report.sizeBytes = numberOf<qint64>(*format, "size");
-        report.formatName = container.value(QStringLiteral("format_name"));
-        if (videoSeen) {
+        report.durationSeconds = realOf(facts.format, "duration");
+        report.sizeBytes = countOf<qint64>(facts.format, "size");
+        report.formatName = facts.format.value(QStringLiteral("format_name"));
+        if (!facts.video.isEmpty()) {
             report.verdict = qualityVerdictFor(report.videoCodec,
                                                bitsPerPixel(bitRate, report.width, report.height, report.frameRate),
                                                report.sizeBytes);
@@ -172,7 +147,7 @@ Result<MediaQualityReport> parseFfprobeReport(
         if (!inventory.empty()) report.tracksJson = encodeTrackInventory(inventory);
     } catch (const std::exception& error) {
         qWarning().noquote()
-            << QStringLiteral("MediaProbe: stream inventory unreadable: %1").arg(QString::fromUtf8(error.what()));
+            << QStringLiteral("QualityAnalysisService: stream inventory unreadable: %1").arg(QString::fromUtf8(error.what()));
     }
     return report;
 }
@@ -228,6 +203,8 @@ FfprobeMediaProbe::FfprobeMediaProbe(const ProcessRunner& runner, QString progra
 
 Result<MediaQualityReport> FfprobeMediaProbe::scoreFile(const QString& path, std::stop_token stop) {
     if (isBlockedExtension(fileExtension(path))) {
+        qInfo().noquote() << QStringLiteral("QualityAnalysisService refused blocked extension: ") +
+                                 fileExtension(path).toLower();
         return tl::make_unexpected(QLatin1String(kNotProbedType) + fileExtension(path) +
                                    QStringLiteral("\" are not probed."));
     }
@@ -241,6 +218,7 @@ Result<MediaQualityReport> FfprobeMediaProbe::scoreFile(const QString& path, std
         timeLimit_, std::move(stop));
     if (!result) return tl::make_unexpected(QLatin1String(kFfprobeDidNotRun) + result.error());
     if (result->timedOut()) {
+        qWarning().noquote() << QStringLiteral("QualityAnalysisService: FFprobe timed out on ") + path;
         return tl::make_unexpected(
             QLatin1String(kFfprobeCutOff) +
             QStringLiteral("%1 s and was stopped.").arg(static_cast<double>(timeLimit_.count()) / 1000.0));

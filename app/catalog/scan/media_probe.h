@@ -42,7 +42,7 @@ struct MediaQualityReport {
 };
 
 // The quality score kept with a library row.
-double codecEfficiency(const MediaQualityReport& report);
+double qualityScore(const MediaQualityReport& report);
 
 // The resolution label of a picture height.
 QString resolutionLabelForHeight(int height);

@@ -108,7 +108,7 @@ HdrFormat storedHdrFormat(const std::optional<QString>& text, bool storedIsHdr) 
 }
 
 bool compareByQualityScore(const MediaQualityReport& a, const MediaQualityReport& b) {
-    return codecEfficiency(a) > codecEfficiency(b);
+    return qualityScore(a) > qualityScore(b);
 }
 
 }  // namespace vlx

@@ -24,7 +24,7 @@ void applyReportToRow(Row& row, const MediaQualityReport& report) {
     row.hdrFormat = hdrFormatName(report.hdr);
     row.bitrateKbps = report.bitrateKbps;
     row.qualityVerdict = qualityVerdictName(report.verdict);
-    row.qualityScore = codecEfficiency(report);
+    row.qualityScore = qualityScore(report);
     if (report.tracksJson) row.tracksJson = *report.tracksJson;
     if (report.frameRate) row.frameRate = *report.frameRate;
     if (!report.resolution.isEmpty()) row.resolution = report.resolution;

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace vlx {
@@ -60,19 +61,28 @@ StreamTable streamTableOf(const Json& object) {
     return table;
 }
 
+namespace {
+
+// The first stream of that type, cover art left out; none without one.
+const Json* firstStreamOf(const Json& probe, const char* type) {
+    const auto streams = probe.find("streams");
+    if (streams == probe.end() || !streams->is_array()) return nullptr;
+    for (const Json& stream : *streams) {
+        if (stream.is_object() && hasCodecType(stream, type) && !isAttachedPicture(stream)) return &stream;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const Json* firstVideoStream(const Json& probe) {
+    return firstStreamOf(probe, "video");
+}
+
 StreamFacts pickStreamFacts(const Json& probe) {
     StreamFacts facts;
-    if (const auto streams = probe.find("streams"); streams != probe.end() && streams->is_array()) {
-        for (const Json& stream : *streams) {
-            if (!facts.video.isEmpty() && !facts.audio.isEmpty()) break;
-            if (!stream.is_object()) continue;
-            if (facts.video.isEmpty() && hasCodecType(stream, "video") && !isAttachedPicture(stream)) {
-                facts.video = streamTableOf(stream);
-            } else if (facts.audio.isEmpty() && hasCodecType(stream, "audio")) {
-                facts.audio = streamTableOf(stream);
-            }
-        }
-    }
+    if (const Json* video = firstVideoStream(probe)) facts.video = streamTableOf(*video);
+    if (const Json* audio = firstStreamOf(probe, "audio")) facts.audio = streamTableOf(*audio);
     if (const auto format = probe.find("format"); format != probe.end() && format->is_object()) {
         facts.format = streamTableOf(*format);
     }
@@ -118,7 +128,7 @@ std::optional<double> measureFrameRate(const ProcessRunner& runner, const QStrin
         const QString error = result.status == ProcessStatus::Finished
                                   ? QStringLiteral("ffprobe ended with code %1").arg(result.exitCode)
                                   : result.errorMessage;
-        qWarning().noquote() << QStringLiteral("MediaProbe: frame-rate read failed for %1: %2").arg(path, error);
+        qWarning().noquote() << QStringLiteral("QualityAnalysisService: frame-rate read failed for %1: %2").arg(path, error);
         return std::nullopt;
     }
     return frameRateFromFrameTimes(result.standardOutput);
@@ -133,8 +143,9 @@ StreamSummary summarizeStreams(const Json& probe) {
     }
     if (const auto format = probe.find("format"); format != probe.end() && format->is_object()) {
         bool ok = false;
-        const double duration = streamTableOf(*format).value(QStringLiteral("duration")).toDouble(&ok);
-        if (ok) summary.durationSeconds = duration;
+        const double duration = streamTableOf(*format).value(QStringLiteral("duration")).trimmed().toDouble(&ok);
+        // A negative or endless length is no length a check could compare with.
+        if (ok && std::isfinite(duration) && duration >= 0) summary.durationSeconds = duration;
     }
     summary.inventory = parseTrackList(probe);
     return summary;

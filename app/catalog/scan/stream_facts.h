@@ -26,11 +26,11 @@ struct StreamFacts {
     StreamTable format;  // the container
 };
 
-// What the transcode queue needs to know about a file's streams.
+// What the transcode queue and track surgery need to know about a file's streams.
 struct StreamSummary {
     int videoStreamCount = 0;  // video streams that are real pictures, not cover art
     TrackInventory inventory;
-    std::optional<double> durationSeconds;  // the container's duration
+    std::optional<double> durationSeconds;  // the container's duration; none when negative or endless
 };
 
 // The flat table of one object of ffprobe's JSON (a stream or the format).
@@ -40,6 +40,9 @@ StreamTable streamTableOf(const nlohmann::ordered_json& object);
 // ffprobe's JSON. Cover art (an attached picture) is never taken for the video:
 // its size and codec would describe a still image, not the film.
 StreamFacts pickStreamFacts(const nlohmann::ordered_json& probe);
+// The stream `pickStreamFacts` takes for the video, for what its flat table
+// leaves out (the side data of HDR formats); none without a video stream.
+const nlohmann::ordered_json* firstVideoStream(const nlohmann::ordered_json& probe);
 
 // Frames per second from a video table: "avg_frame_rate", else "r_frame_rate",
 // each a fraction ("24000/1001") or a plain number; none when neither gives a

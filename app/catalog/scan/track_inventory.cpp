@@ -156,30 +156,6 @@ TrackInventory parseTrackList(const Json& probe) {
     return inventory;
 }
 
-TrackProbe trackProbeFromJson(const Json& probe) {
-    TrackProbe result;
-    result.inventory = parseTrackList(probe);
-    if (const auto streams = probe.find("streams"); streams != probe.end() && streams->is_array()) {
-        for (const Json& stream : *streams) {
-            if (!stream.is_object() || stream.value("codec_type", Json()) != "video") continue;
-            if (!marked(objectOr(stream, "disposition"), "attached_pic")) ++result.videoStreams;
-        }
-    }
-    const Json format = objectOr(probe, "format");
-    if (const auto duration = format.find("duration"); duration != format.end()) {
-        bool ok = false;
-        double seconds = 0;
-        if (duration->is_number()) {
-            seconds = duration->get<double>();
-            ok = true;
-        } else if (duration->is_string()) {
-            seconds = QString::fromStdString(duration->get<std::string>()).trimmed().toDouble(&ok);
-        }
-        if (ok && std::isfinite(seconds) && seconds >= 0) result.durationSec = seconds;
-    }
-    return result;
-}
-
 QString encodeTrackInventory(const TrackInventory& inventory) {
     Json tracks = Json::array();
     for (const MediaTrack& track : inventory) tracks.push_back(storedTrackObject(track));
@@ -217,6 +193,28 @@ TrackInventory tracksOfKind(const TrackInventory& inventory, const QString& kind
         if (track.kind == kind) picked.push_back(track);
     }
     return picked;
+}
+
+QString trackCodecLabel(const QString& codec) {
+    const QString upper = codec.trimmed().toUpper();
+    if (upper == QLatin1String("HDMV_PGS_SUBTITLE")) return QStringLiteral("PGS");
+    if (upper == QLatin1String("SUBRIP")) return QStringLiteral("SRT");
+    return upper;
+}
+
+QString channelLayoutLabel(int channels) {
+    switch (channels) {
+        case 1:
+            return QStringLiteral("mono");
+        case 2:
+            return QStringLiteral("2.0");
+        case 6:
+            return QStringLiteral("5.1");
+        case 8:
+            return QStringLiteral("7.1");
+        default:
+            return QStringLiteral("%1ch").arg(channels);
+    }
 }
 
 }  // namespace vlx

@@ -32,17 +32,6 @@ using TrackInventory = std::vector<MediaTrack>;
 // 0 that an int holds.
 TrackInventory parseTrackList(const nlohmann::ordered_json& probe);
 
-// What a fresh probe tells about a file's streams.
-struct TrackProbe {
-    int videoStreams = 0;  // attached pictures (cover art) not counted
-    TrackInventory inventory;
-    std::optional<double> durationSec;
-};
-
-// The probe of ffprobe's JSON with its "format" and "streams"; throws as
-// `parseTrackList` does.
-TrackProbe trackProbeFromJson(const nlohmann::ordered_json& probe);
-
 // The stored form, kept in `tracks_json`: one compact JSON object tagged
 // "vlx-track-inventory", version 1, with short keys per track.
 QString encodeTrackInventory(const TrackInventory& inventory);
@@ -61,5 +50,11 @@ std::optional<MediaTrack> trackFromStoredObject(const nlohmann::ordered_json& en
 
 // The tracks of one kind ("audio" or "subtitle"), in order.
 TrackInventory tracksOfKind(const TrackInventory& inventory, const QString& kind);
+
+// How a track's codec and channels read in track lists: the codec in
+// capitals with PGS and SRT by their short names; 1 "mono", 2 "2.0", 6 "5.1",
+// 8 "7.1" and any other count "<n>ch".
+QString trackCodecLabel(const QString& codec);
+QString channelLayoutLabel(int channels);
 
 }  // namespace vlx

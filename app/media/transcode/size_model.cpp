@@ -25,13 +25,6 @@ bool isAv1Like(const QString& lower) {
     return containsAny(lower, {"av1", "av01"});
 }
 
-bool sameCodec(const QString& source, const QString& chosen) {
-    const QString s = source.toLower();
-    const QString c = chosen.toLower();
-    return s == c || (isHevcLike(s) && containsAny(c, {"hevc", "h265"})) || (isH264Like(s) && isH264Like(c)) ||
-           (isAv1Like(s) && c.contains(QLatin1String("av1")));
-}
-
 struct RatioRow {
     const char* source;
     std::optional<double> h264, hevc, av1, vp9;
@@ -191,7 +184,7 @@ TranscodeRecommendation recommendTargetCodec(const QString& sourceCodec, const M
 
 TranscodeRecommendation recommendForCodec(const QString& sourceCodec, const MediaQualityReport& report,
                                           const QString& targetCodec) {
-    if (sameCodec(sourceCodec, targetCodec)) {
+    if (sameCodecFamily(sourceCodec, targetCodec)) {
         return {targetCodec, 1.0, QStringLiteral("Passthrough"), 0,
                 QStringLiteral("Already %1 — no transcoding savings (only remux would change container)")
                     .arg(targetCodec.toUpper())};

@@ -49,7 +49,7 @@ DbResult<std::vector<typename Table::Row>> analysisPage(LibraryDatabase& databas
 
 }  // namespace
 
-MediaQualityReport qualityReportFromFacts(const AnalysisFileFacts& facts) {
+MediaQualityReport reportFromStoredColumns(const AnalysisFileFacts& facts) {
     MediaQualityReport report;
     report.videoCodec = facts.videoCodec.value_or(QString());
     report.sizeBytes = facts.sizeBytes;
@@ -76,7 +76,7 @@ std::optional<TranscodeEstimate> analyzeLibraryFile(MediaProbe& probe, const Ana
             if (!probed.sizeBytes || *probed.sizeBytes < 1) probed.sizeBytes = QFileInfo(facts.path).size();
             return estimateTranscode(facts.path, probed, inputs.capabilities);
         }
-        return estimateTranscode(facts.path, qualityReportFromFacts(facts), inputs.capabilities, &inputs.learned,
+        return estimateTranscode(facts.path, reportFromStoredColumns(facts), inputs.capabilities, &inputs.learned,
                                  &inputs.samples, inputs.targetCodec);
     } catch (const std::exception& error) {
         logAnalysisError(facts.path, QString::fromUtf8(error.what()));

@@ -43,7 +43,7 @@ struct AnalysisInputs {
     LearnedFactors learned;
 };
 
-MediaQualityReport qualityReportFromFacts(const AnalysisFileFacts& facts);
+MediaQualityReport reportFromStoredColumns(const AnalysisFileFacts& facts);
 
 // The estimate of one video, or none when it is skipped (a probed file that is
 // gone) or fails (logged).

@@ -1,6 +1,7 @@
 #include "app/media/transcode/transcode_analysis_summary.h"
 
 #include "app/catalog/media/resolution_tiers.h"
+#include "app/catalog/media/transcode_planner_inputs.h"
 #include "app/media/transcode/size_model.h"
 
 #include <nlohmann/json.hpp>
@@ -55,6 +56,10 @@ QString textOr(const nlohmann::ordered_json& object, const char* key, const QStr
 
 }  // namespace
 
+bool compareSavingsRows(const ResolutionTierSummary& a, const ResolutionTierSummary& b) {
+    return b.savingsBytes < a.savingsBytes;
+}
+
 TranscodeAnalysisSummary summarizeTranscodeEstimates(const std::vector<TranscodeEstimate>& estimates) {
     TranscodeAnalysisSummary summary;
     std::vector<TierTally> tiers;
@@ -88,8 +93,7 @@ TranscodeAnalysisSummary summarizeTranscodeEstimates(const std::vector<Transcode
         tally.summary.targetCodec = tally.targets.mostFrequent(QStringLiteral("hevc"));
         summary.resolutionBreakdown.push_back(tally.summary);
     }
-    std::stable_sort(summary.resolutionBreakdown.begin(), summary.resolutionBreakdown.end(),
-                     [](const auto& a, const auto& b) { return a.savingsBytes > b.savingsBytes; });
+    std::stable_sort(summary.resolutionBreakdown.begin(), summary.resolutionBreakdown.end(), compareSavingsRows);
     return summary;
 }
 
@@ -126,10 +130,8 @@ TranscodeAnalysisSummary transcodeSummaryFromJson(const nlohmann::ordered_json& 
     }
     summary.fileCount = intOr(object, "fileCount");
     summary.worthwhileCount = intOr(object, "worthwhileCount");
-    if (const auto it = object.find("codecDistribution"); it != object.end() && it->is_object()) {
-        for (const auto& [codec, count] : it->items()) {
-            if (count.is_number_integer()) summary.codecDistribution[QString::fromStdString(codec)] = count.get<qint64>();
-        }
+    if (const auto it = object.find("codecDistribution"); it != object.end()) {
+        if (auto counts = readCodecCounts(*it)) summary.codecDistribution = std::move(*counts);
     }
     if (const auto it = object.find("resolutionBreakdown"); it != object.end() && it->is_array()) {
         for (const auto& entry : *it) {

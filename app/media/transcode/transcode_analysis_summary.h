@@ -24,6 +24,9 @@ struct ResolutionTierSummary {
     friend bool operator==(const ResolutionTierSummary&, const ResolutionTierSummary&) = default;
 };
 
+// Orders the tiers of a summary by their estimated savings, largest first.
+bool compareSavingsRows(const ResolutionTierSummary& a, const ResolutionTierSummary& b);
+
 // The totals of a library analysis.
 struct TranscodeAnalysisSummary {
     qint64 totalCurrentBytes = 0;
@@ -41,7 +44,8 @@ struct TranscodeAnalysisSummary {
 TranscodeAnalysisSummary summarizeTranscodeEstimates(const std::vector<TranscodeEstimate>& estimates);
 
 nlohmann::ordered_json transcodeSummaryJson(const TranscodeAnalysisSummary& summary);
-// Every key is optional: a missing or mistyped one keeps its default.
+// Every key is optional: a missing or mistyped one keeps its default (a codec
+// distribution holding anything but whole counts is read as none).
 TranscodeAnalysisSummary transcodeSummaryFromJson(const nlohmann::ordered_json& object);
 
 // Largest priority first.

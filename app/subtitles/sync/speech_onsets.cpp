@@ -1,5 +1,6 @@
 #include "app/subtitles/sync/speech_onsets.h"
 
+#include "app/catalog/scan/stream_facts.h"
 #include "app/core/media_tool_input.h"
 #include "app/core/process_runner.h"
 #include "app/subtitles/sync/sync_log_text.h"
@@ -33,11 +34,6 @@ const QString kEnergyFilter = QStringLiteral(
     "astats=metadata=1:reset=1:measure_perchannel=none:measure_overall=RMS_level,"
     "ametadata=mode=print:key=lavfi.astats.Overall.RMS_level");
 
-const QRegularExpression& durationPattern() {
-    static const QRegularExpression pattern(QStringLiteral(R"(Duration:\s*(\d+):(\d+):([\d.]+))"));
-    return pattern;
-}
-
 std::optional<double> clockSeconds(const QRegularExpressionMatch& match) {
     bool okH = false, okM = false, okS = false;
     const double h = match.captured(1).toDouble(&okH);
@@ -52,8 +48,7 @@ struct DurationReader {
     std::optional<double> duration;
     void read(const QString& line) {
         if (duration) return;
-        const auto match = durationPattern().match(line);
-        if (match.hasMatch()) duration = clockSeconds(match);
+        duration = readFfmpegDuration(line);
     }
     void report(const SyncProgress& onProgress, double now) const {
         if (onProgress && duration && *duration > 0) onProgress(std::clamp(now / *duration, 0.0, 1.0));

@@ -61,4 +61,11 @@ private:
 using Breakdown = LabelledValues<qint64>;
 using AverageByLabel = LabelledValues<double>;
 
+// The one order in which the dashboard lists a breakdown's entries: by value,
+// largest first.
+template <class Entry>
+bool compareEntriesByValueDescending(const Entry& first, const Entry& second) {
+    return second.second < first.second;
+}
+
 }  // namespace vlx

@@ -71,7 +71,7 @@ ComparedFile probedOrEmpty(const Result<ComparedFile>& probed, const QString& pa
 }  // namespace
 
 double versionScore(const ComparedFile& file) {
-    return codecEfficiency(file.quality);
+    return qualityScore(file.quality);
 }
 
 VersionVerdict versionVerdict(double thisScore, double existingScore) {

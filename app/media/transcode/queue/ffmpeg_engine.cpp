@@ -1,5 +1,6 @@
 #include "app/media/transcode/queue/ffmpeg_engine.h"
 
+#include "app/catalog/scan/stream_facts.h"
 #include "app/core/process_runner.h"
 
 #include <QDebug>
@@ -101,7 +102,7 @@ FfmpegRunResult FfmpegEngine::runFfmpeg(const QString& ffmpegPath, const QString
     request.killAfter = kStopGrace;
     request.onStandardOutputLine = [&](const QString& line) { reader.addLine(line); };
     request.onStandardErrorLine = [&](const QString& line) {
-        if (!durationSeconds) durationSeconds = parseFfmpegDuration(line);
+        if (!durationSeconds) durationSeconds = readFfmpegDuration(line);
     };
 
     const ProcessResult ran = ProcessRunner(*options_.clock, *options_.registry).run(request);

@@ -61,14 +61,6 @@ std::optional<std::chrono::milliseconds> parseFfmpegClock(QStringView text) {
     return std::chrono::milliseconds{std::llround(seconds * 1000.0)};
 }
 
-std::optional<double> parseFfmpegDuration(const QString& line) {
-    static const QRegularExpression duration(QStringLiteral("Duration:\\s*(\\d+):(\\d+):([\\d.]+)"));
-    const QRegularExpressionMatch match = duration.match(line);
-    if (!match.hasMatch()) return std::nullopt;
-    return match.capturedView(1).toDouble() * 3600.0 + match.capturedView(2).toDouble() * 60.0 +
-           match.capturedView(3).toDouble();
-}
-
 std::optional<qint64> OutputSizeProjection::update(const FfmpegProgress& report) {
     if (!report.sizeBytes || *report.sizeBytes <= largestSize_) return projected_;
     largestSize_ = *report.sizeBytes;

@@ -59,9 +59,4 @@ private:
 // milliseconds; nothing for "N/A" or any other text.
 std::optional<std::chrono::milliseconds> parseFfmpegClock(QStringView text);
 
-// The input's duration in seconds from a line of ffmpeg's error output that
-// announces it ("  Duration: 00:01:00.00, start: ..."); nothing for other
-// lines and for "Duration: N/A".
-std::optional<double> parseFfmpegDuration(const QString& line);
-
 }  // namespace vlx

@@ -64,7 +64,7 @@ private:
     bool encode(const TranscodeProfile& profile, const std::optional<TrackInventory>& inventory,
                 const std::optional<TrackSurgeryPlan>& plan, const std::optional<QString>& hdr);
     void noteHardwareSuccess(const TranscodeProfile& profile) const;
-    bool outputPassesChecks(const TranscodeProfile& profile, const std::optional<TrackProbe>& source,
+    bool outputPassesChecks(const TranscodeProfile& profile, const std::optional<StreamSummary>& source,
                             const std::optional<TrackSurgeryPlan>& plan);
     bool placeOutput(const TranscodeProfile& profile);
     void recordPartialOutput();
@@ -260,7 +260,7 @@ bool JobRun::encode(const TranscodeProfile& profile, const std::optional<TrackIn
     return false;
 }
 
-bool JobRun::outputPassesChecks(const TranscodeProfile& profile, const std::optional<TrackProbe>& source,
+bool JobRun::outputPassesChecks(const TranscodeProfile& profile, const std::optional<StreamSummary>& source,
                                 const std::optional<TrackSurgeryPlan>& plan) {
     const QFileInfo output(workPath_);
     if (!output.isFile()) {
@@ -282,7 +282,7 @@ bool JobRun::outputPassesChecks(const TranscodeProfile& profile, const std::opti
         recordPartialOutput();
         return false;
     }
-    const std::optional<TrackProbe>& converted = probed.tracks;
+    const std::optional<StreamSummary>& converted = probed.tracks;
     if (plan) {
         remuxed_ = probed.report;
         const Result<void> checked = converted ? checkSurgeryResult(*converted, *plan, *source)
@@ -446,7 +446,7 @@ TranscodeJob JobRun::run() {
         return job_;
     }
     const std::optional<SourceTracks> read = sourceTracksOf(env_.locator, job_.inputPath, job_.addedTracks);
-    const std::optional<TrackProbe> source = read ? std::optional<TrackProbe>(read->probe) : std::nullopt;
+    const std::optional<StreamSummary> source = read ? std::optional<StreamSummary>(read->probe) : std::nullopt;
     if (plan) {
         if (!source) {
             fail(QStringLiteral("VLX could not read the file's tracks just now, so nothing was changed. Check that the "

@@ -111,9 +111,9 @@ ConvertedOutputProbe probeConvertedOutput(const FfmpegLocator& locator, const QS
     return read;
 }
 
-std::optional<TrackProbe> trackProbeOfJson(const nlohmann::ordered_json& probe, const QString& path) {
+std::optional<StreamSummary> trackProbeOfJson(const nlohmann::ordered_json& probe, const QString& path) {
     try {
-        return trackProbeFromJson(probe);
+        return summarizeStreams(probe);
     } catch (const std::exception& error) {
         qWarning().noquote()
             << QStringLiteral("TranscodeQueueService: could not read the streams of %1: %2").arg(path, QString::fromUtf8(error.what()));
@@ -132,7 +132,7 @@ std::optional<QString> hdrFormatOfProbe(const nlohmann::ordered_json& probe) {
 namespace {
 
 std::optional<SourceTracks> sourceTracksOfJson(const nlohmann::ordered_json& probe, const QString& path) {
-    std::optional<TrackProbe> tracks = trackProbeOfJson(probe, path);
+    std::optional<StreamSummary> tracks = trackProbeOfJson(probe, path);
     if (!tracks) return std::nullopt;
     return SourceTracks{std::move(*tracks), hdrFormatOfProbe(probe)};
 }

@@ -3,7 +3,7 @@
 #include "app/catalog/integrity/structure_probe.h"
 #include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/catalog/scan/media_probe.h"
-#include "app/catalog/scan/track_inventory.h"
+#include "app/catalog/scan/stream_facts.h"
 #include "app/media/transcode/queue/transcode_job.h"
 #include "app/media/transcode/transcode_profile.h"
 #include "app/platform/file_ops/file_identity.h"
@@ -44,7 +44,7 @@ TranscodeProfile fallbackTranscodeProfile(const QString& name);
 std::optional<nlohmann::ordered_json> probeSourceJson(const FfmpegLocator& locator, const QString& path,
                                                       std::chrono::milliseconds timeLimit);
 // The tracks of that JSON; none (logged) when it cannot be read.
-std::optional<TrackProbe> trackProbeOfJson(const nlohmann::ordered_json& probe, const QString& path);
+std::optional<StreamSummary> trackProbeOfJson(const nlohmann::ordered_json& probe, const QString& path);
 
 // What one ffprobe run over a converted file says, read three ways: its
 // structure (as the integrity check's structure probe judges it), its tracks
@@ -54,7 +54,7 @@ std::optional<TrackProbe> trackProbeOfJson(const nlohmann::ordered_json& probe, 
 // and `report` are also none when the probe failed or overran.
 struct ConvertedOutputProbe {
     StructureVerdict structure;
-    std::optional<TrackProbe> tracks;
+    std::optional<StreamSummary> tracks;
     std::optional<MediaQualityReport> report;
 };
 // Blocking (30 s limit).
@@ -69,7 +69,7 @@ std::optional<QString> hdrFormatOfProbe(const nlohmann::ordered_json& probe);
 // picture (none when the probe could not tell), so that a file outside the
 // library is measured by the probe the queue runs anyway.
 struct SourceTracks {
-    TrackProbe probe;
+    StreamSummary probe;
     std::optional<QString> hdrFormat;
 };
 

@@ -60,26 +60,26 @@ QStringList trackSurgeryArgs(const QString& inputPath, const QString& outputPath
     return args;
 }
 
-Result<void> checkSurgeryResult(const TrackProbe& result, const TrackSurgeryPlan& plan, const TrackProbe& source) {
+Result<void> checkSurgeryResult(const StreamSummary& result, const TrackSurgeryPlan& plan, const StreamSummary& source) {
     QStringList clauses;
-    if (result.videoStreams < source.videoStreams || result.videoStreams == 0) {
+    if (result.videoStreamCount < source.videoStreamCount || result.videoStreamCount == 0) {
         clauses << QStringLiteral("has %1 of %2 video %3")
-                       .arg(result.videoStreams)
-                       .arg(source.videoStreams)
-                       .arg(countedNoun(source.videoStreams, "stream", "streams"));
+                       .arg(result.videoStreamCount)
+                       .arg(source.videoStreamCount)
+                       .arg(countedNoun(source.videoStreamCount, "stream", "streams"));
     }
     const auto audio = qsizetype(tracksOfKind(result.inventory, QStringLiteral("audio")).size());
     const auto subtitles = qsizetype(tracksOfKind(result.inventory, QStringLiteral("subtitle")).size());
     if (auto clause = trackCountClause(audio, qsizetype(plan.keptAudio.size()), "audio")) clauses << *clause;
     if (auto clause = trackCountClause(subtitles, qsizetype(plan.keptSubtitles.size()), "subtitle"))
         clauses << *clause;
-    if (source.durationSec && *source.durationSec > 0) {
-        const double tolerance = std::max(1.0, *source.durationSec * 0.01);
-        if (!result.durationSec) {
+    if (source.durationSeconds && *source.durationSeconds > 0) {
+        const double tolerance = std::max(1.0, *source.durationSeconds * 0.01);
+        if (!result.durationSeconds) {
             clauses << QStringLiteral("has no running time");
-        } else if (std::abs(*result.durationSec - *source.durationSec) > tolerance) {
+        } else if (std::abs(*result.durationSeconds - *source.durationSeconds) > tolerance) {
             clauses << QStringLiteral("runs %1 where the original runs %2")
-                           .arg(runningTimeText(*result.durationSec), runningTimeText(*source.durationSec));
+                           .arg(runningTimeText(*result.durationSeconds), runningTimeText(*source.durationSeconds));
         }
     }
     if (clauses.isEmpty()) return {};

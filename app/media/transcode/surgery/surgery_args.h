@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/base/result.h"
-#include "app/catalog/scan/track_inventory.h"
+#include "app/catalog/scan/stream_facts.h"
 #include "app/media/transcode/surgery/track_surgery_plan.h"
 
 #include <QString>
@@ -25,8 +25,8 @@ QStringList trackSurgeryArgs(const QString& inputPath, const QString& outputPath
 // subtitles and the source's running time (within 1 %, at least 1 s); it
 // refuses with what is wrong as one clause ("has 1 audio track where 2 were
 // to be kept, and runs 0:40 where the original runs 1:00").
-[[nodiscard]] Result<void> checkSurgeryResult(const TrackProbe& result, const TrackSurgeryPlan& plan,
-                                              const TrackProbe& source);
+[[nodiscard]] Result<void> checkSurgeryResult(const StreamSummary& result, const TrackSurgeryPlan& plan,
+                                              const StreamSummary& source);
 
 // Whole seconds as "m:ss", from one hour on as "h:mm:ss".
 QString runningTimeText(double seconds);

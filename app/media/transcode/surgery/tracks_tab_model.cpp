@@ -28,23 +28,6 @@ QString plural(int count, const QString& noun) {
     return QStringLiteral("%1 %2%3").arg(count).arg(noun, count == 1 ? QString() : QStringLiteral("s"));
 }
 
-QString channelText(int channels) {
-    switch (channels) {
-    case 1: return QStringLiteral("mono");
-    case 2: return QStringLiteral("2.0");
-    case 6: return QStringLiteral("5.1");
-    case 8: return QStringLiteral("7.1");
-    default: return QStringLiteral("%1ch").arg(channels);
-    }
-}
-
-QString codecText(const QString& codec) {
-    const QString upper = codec.toUpper();
-    if (upper == QLatin1String("HDMV_PGS_SUBTITLE")) return QStringLiteral("PGS");
-    if (upper == QLatin1String("SUBRIP")) return QStringLiteral("SRT");
-    return upper;
-}
-
 // The known estimates and the number of unknown ones over some rows.
 struct SavingTotals {
     qint64 known = 0;
@@ -271,8 +254,8 @@ QStringList offeredTrackLanguages(const std::vector<TrackSurgeryCandidate>& rows
 QString trackLabel(const MediaTrack& track, int ordinal) {
     QString head = (track.kind == QLatin1String("audio") ? QStringLiteral("A") : QStringLiteral("S")) +
                    QString::number(ordinal);
-    if (!track.codec.isEmpty()) head += u' ' + codecText(track.codec);
-    if (track.channels) head += u' ' + channelText(*track.channels);
+    if (!track.codec.isEmpty()) head += u' ' + trackCodecLabel(track.codec);
+    if (track.channels) head += u' ' + channelLayoutLabel(*track.channels);
     QStringList parts{head, track.language ? languageName(*track.language) : QStringLiteral("untagged")};
     if (track.title && !track.title->trimmed().isEmpty()) parts << track.title->trimmed();
     if (track.isDefault) parts << QStringLiteral("default");

@@ -39,11 +39,6 @@ QString nudgeLabel(qint64 ms) {
     return sign + (size >= 1000 ? QStringLiteral("%1 s").arg(size / 1000) : QStringLiteral("%1 ms").arg(size));
 }
 
-QString sideScrubTooltip(qint64 ms) {
-    return QStringLiteral("A ") + (ms >= 0 ? QStringLiteral("+") : QString()) + QString::number(ms) +
-           QStringLiteral(" ms");
-}
-
 QString offsetNudgeTooltip(qint64 ms) {
     const qint64 size = std::abs(ms);
     const QString amount = size >= 1000 ? QStringLiteral("%1 s").arg(size / 1000) : QStringLiteral("%1 ms").arg(size);
@@ -204,10 +199,11 @@ QWidget* CompareFilesDialog::offsetRow() {
     };
     const auto [movesA, movesALine] = addGroup();
     movesALine->addWidget(new QLabel(QStringLiteral("A"), movesA));
-    for (const qint64 step : {-1000LL, -100LL, -10LL, 10LL, 100LL, 1000LL}) {
-        auto* move = new QPushButton(nudgeLabel(step), movesA);
+    for (const SideNudge& nudge : sideNudges()) {
+        const qint64 step = wholeMilliseconds(nudge.amountMs);
+        auto* move = new QPushButton(nudge.label, movesA);
         move->setObjectName(QStringLiteral("compareScrubA%1").arg(step));
-        move->setToolTip(sideScrubTooltip(step));
+        move->setToolTip(sideNudgeTooltip(QLatin1Char('A'), nudge.amountMs));
         connect(move, &QPushButton::clicked, this, [this, step] { scrubSideAndCount(true, step); });
         movesALine->addWidget(move);
     }

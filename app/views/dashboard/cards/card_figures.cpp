@@ -65,8 +65,7 @@ std::vector<Breakdown::Entry> distribution(const QString& source, const StatsSum
 
 std::vector<Breakdown::Entry> countedLargestFirst(std::vector<Breakdown::Entry> entries) {
     std::erase_if(entries, [](const Breakdown::Entry& entry) { return entry.second <= 0; });
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Breakdown::Entry& a, const Breakdown::Entry& b) { return a.second > b.second; });
+    std::stable_sort(entries.begin(), entries.end(), compareEntriesByValueDescending<Breakdown::Entry>);
     return entries;
 }
 

@@ -6,17 +6,19 @@
 
 namespace vlx {
 
-DashboardCheckRun::DashboardCheckRun(CheckRunKeys keys, QObject* owner) : QObject(owner), keys_(std::move(keys)) {}
+DashboardCheckRun::DashboardCheckRun(CheckRunKeys keys, QObject* owner, LastCheckRunReader readLastRun)
+    : QObject(owner), keys_(std::move(keys)), readLastRun_(readLastRun) {}
 
 void DashboardCheckRun::start(const Clock& clock, const SettingsStore* settings) {
     if (started_) return;
     started_ = true;
     viewOpenedAt_ = clock.now();
     if (settings == nullptr) return;
-    if (const qint64 ms = settings->getInt(keys_.finishedMs).value_or(0); ms > 0) {
-        lastScanAt_ = QDateTime::fromMSecsSinceEpoch(ms);
-    }
-    lastFileCount_ = settings->getInt(keys_.fileCount);
+    const auto [finishedMs, fileCount] =
+        readLastRun_ ? readLastRun_(*settings)
+                     : std::pair{settings->getInt(keys_.finishedMs).value_or(0), settings->getInt(keys_.fileCount)};
+    if (finishedMs > 0) lastScanAt_ = QDateTime::fromMSecsSinceEpoch(finishedMs);
+    lastFileCount_ = fileCount;
 }
 
 void DashboardCheckRun::setLibraryFileCount(qint64 count) {

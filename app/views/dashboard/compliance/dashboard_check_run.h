@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace vlx {
 
@@ -26,6 +27,10 @@ struct CheckRunKeys {
     QString fileCount;
 };
 
+// Reads a check's last run back from the settings: when it finished (epoch ms,
+// 0 when never) and the file count it recorded (none when it wrote none).
+using LastCheckRunReader = std::pair<qint64, std::optional<qint64>> (*)(const SettingsStore& settings);
+
 // A check the dashboard starts (the naming check, the integrity scan): its
 // running flag and its last run, restored from the settings when the view
 // opens and written there after every run. Lives with the dashboard view, so
@@ -34,7 +39,9 @@ struct CheckRunKeys {
 class DashboardCheckRun : public QObject {
     Q_OBJECT
 public:
-    DashboardCheckRun(CheckRunKeys keys, QObject* owner);
+    // `readLastRun` is the check's own reader of its keys; without one the
+    // keys are read as they stand.
+    DashboardCheckRun(CheckRunKeys keys, QObject* owner, LastCheckRunReader readLastRun = nullptr);
 
     // Once per view: notes when the view opened and reads the last run the
     // settings hold (a stored time of 0 or none is no run).
@@ -65,6 +72,7 @@ protected:
     void finishFailed();
 
     const CheckRunKeys keys_;
+    const LastCheckRunReader readLastRun_;
     const std::shared_ptr<std::atomic<qint64>> fileCount_ = std::make_shared<std::atomic<qint64>>(0);
 
 private:

@@ -1,17 +1,12 @@
 #include "app/views/dashboard/ffprobe/ffprobe_next_step.h"
 
+#include "app/catalog/integrity/integrity_schedule.h"
 #include "app/catalog/media/file_data_counts.h"
-#include "app/catalog/scan/probe_runner.h"
 #include "app/core/guarded_continuation.h"
 
 #include <QDebug>
-#include <QtConcurrent/QtConcurrentRun>
 
 namespace vlx {
-
-QFuture<bool> checkFfprobePresent(const FfmpegLocator& locator) {
-    return QtConcurrent::run(&probeThreadPool(), [locator] { return locator.ffprobePath().has_value(); });
-}
 
 std::optional<FfprobeNextStep> ffprobeNextStep(std::optional<bool> ffprobePresent, qint64 pendingFiles, bool canInstall,
                                                const std::optional<QString>& installing) {
@@ -64,7 +59,7 @@ void FfprobeStepState::checkPresence() {
     if (checking_) return;
     checking_ = true;
     Q_EMIT changed();
-    continueOnThreadOf(this, checkFfprobePresent(locator_), [this](bool present) {
+    continueOnThreadOf(this, isProbeAvailable(locator_), [this](bool present) {
         checking_ = false;
         present_ = present;
         Q_EMIT changed();

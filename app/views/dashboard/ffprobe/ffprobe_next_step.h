@@ -19,12 +19,6 @@ class FileDataCountsState;
 class FileEnrichment;
 class LibraryDatabase;
 
-// Whether the probe has an FFprobe to run: the same search the probe makes
-// (the "ffmpeg" folder beside the program, then the system package's folder;
-// never PATH), so the dashboard never calls FFprobe present when the probe
-// would find none. Looks at the disk off the calling thread.
-QFuture<bool> checkFfprobePresent(const FfmpegLocator& locator);
-
 // The program's FFmpeg installer as the dashboard uses it, handed in by the
 // tools area; `install` is empty where this build cannot fetch the signed
 // tools.

@@ -34,7 +34,8 @@ QString integrityRunningLabel(int done, int total) {
 
 IntegrityRun::IntegrityRun(QObject* owner)
     : DashboardCheckRun(
-          {QString::fromLatin1(kLastIntegrityScanMsKey), QString::fromLatin1(kLastIntegrityScanFileCountKey)}, owner) {}
+          {QString::fromLatin1(kLastIntegrityScanMsKey), QString::fromLatin1(kLastIntegrityScanFileCountKey)}, owner,
+          readLastIntegrityScan) {}
 
 bool IntegrityRun::run(const IntegrityRunServices& services) {
     if (!services.runIntegrityScan || !services.runInBackground || services.clock == nullptr) return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/catalog/integrity/integrity_scan.h"
+#include "app/catalog/integrity/integrity_schedule.h"
 #include "app/core/guarded_continuation.h"
 #include "app/views/dashboard/compliance/dashboard_check_run.h"
 
@@ -18,8 +19,6 @@ namespace vlx {
 class Clock;
 class SettingsStore;
 
-inline constexpr char kLastIntegrityScanMsKey[] = "cvn_last_integrity_scan_ms";
-inline constexpr char kLastIntegrityScanFileCountKey[] = "cvn_last_integrity_scan_file_count";
 // Progress reports closer together than this only update the numbers.
 inline constexpr qint64 kIntegrityProgressRedrawMs = 250;
 

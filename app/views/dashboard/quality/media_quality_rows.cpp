@@ -86,18 +86,18 @@ std::optional<QualityAnalysis> qualityAnalysis(const DashboardFigures& figures) 
 std::vector<StorageRow> storageByResolutionRows(const Breakdown& storage, qint64 libraryBytes) {
     std::vector<StorageRow> rows;
     if (libraryBytes < 1) return rows;
-    for (const auto& [label, bytes] : storage.entries()) {
+    std::vector<Breakdown::Entry> sorted = storage.entries();
+    std::stable_sort(sorted.begin(), sorted.end(), compareEntriesByValueDescending<Breakdown::Entry>);
+    for (const auto& [label, bytes] : sorted) {
         const double percent = clampPercent(double(bytes) / double(libraryBytes) * 100.0);
         rows.push_back({label, bytes, percent, wholePercent(percent)});
     }
-    std::stable_sort(rows.begin(), rows.end(),
-                     [](const StorageRow& a, const StorageRow& b) { return a.bytes > b.bytes; });
     return rows;
 }
 
 std::vector<AverageScoreRow> averageScoreRows(const AverageByLabel& averages) {
-    std::vector<std::pair<QString, double>> sorted = averages.entries();
-    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::vector<AverageByLabel::Entry> sorted = averages.entries();
+    std::stable_sort(sorted.begin(), sorted.end(), compareEntriesByValueDescending<AverageByLabel::Entry>);
     const double highest = sorted.empty() ? 1.0 : sorted.front().second;
     std::vector<AverageScoreRow> rows;
     for (const auto& [label, average] : sorted) {
