@@ -66,33 +66,30 @@ QWidget* makeMatchCheckerPage(ShellContext& shell) {
             }
         });
     };
-    auto* view = new MatchCheckerView({parts.checker(),
-                                 parts.fixes(),
-                                 providers.core().settings(),
-                                 providers.core().clock(),
-                                 std::move(runInBackground),
-                                 std::move(runAtTheGate),
-                                 {},
-                                 {},
-                                 [&parts] { return parts.pullServerMatches(); },
-                                 parts.database(),
-                                 parts.connections(),
-                                 [database = parts.database()](QWidget* parent, const servers::ServerPlayback& playback) {
-                                     openPlayerDialog(parent, PlayerDialogRequest{playback.address, playback.windowTitle,
-                                                                                  std::nullopt, false, database});
-                                 },
-                                 {},
-                                 providers.library().issueFileRename(),
-                                 nullptr,
-                                 {},
-                                 [fix = fixMatchInTurn(shell)](QWidget* page, FixMatchRequest request,
-                                                               std::function<void()> done) {
-                                     fix(page, {std::move(request)}, {},
-                                         [done = std::move(done)](std::vector<FixMatchRequest>) { done(); });
-                                 },
-                                 [](QWidget* page) { openSettingsDialog(page, SettingsCategory::ServerIntegrations); },
-                                 {},
-                                 [&providers] { providers.views().refreshServerHealthInBackground(); }});
+    auto* view = new MatchCheckerView({
+        .checker = parts.checker(),
+        .fixes = parts.fixes(),
+        .settings = providers.core().settings(),
+        .clock = providers.core().clock(),
+        .runInBackground = std::move(runInBackground),
+        .runBackgroundJob = std::move(runAtTheGate),
+        .pullServerMatches = [&parts] { return parts.pullServerMatches(); },
+        .database = parts.database(),
+        .connections = parts.connections(),
+        .openPlayer =
+            [database = parts.database()](QWidget* parent, const servers::ServerPlayback& playback) {
+                openPlayerDialog(parent, PlayerDialogRequest{playback.address, playback.windowTitle, std::nullopt,
+                                                             false, database});
+            },
+        .renameFile = providers.library().issueFileRename(),
+        .fixLocalMatch =
+            [fix = fixMatchInTurn(shell)](QWidget* page, FixMatchRequest request, std::function<void()> done) {
+                fix(page, {std::move(request)}, {},
+                    [done = std::move(done)](std::vector<FixMatchRequest>) { done(); });
+            },
+        .openServerSettings = [](QWidget* page) { openSettingsDialog(page, SettingsCategory::ServerIntegrations); },
+        .refreshServerHealth = [&providers] { providers.views().refreshServerHealthInBackground(); },
+    });
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
