@@ -187,25 +187,26 @@ QWidget* makeOrganizationPage(ShellContext& shell) {
 QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
     AppProviders& providers = shell.providers();
     YardScreenServices services{
-        providers.rename().switchingYard(),
-        providers.rename().yardIntake(),
-        providers.rename().yardEnrichment(),
-        providers.rename().batchRename(),
-        providers.rename().reviewDismissals(),
-        providers.db().database(),
-        providers.core().settings(),
-        scale,
-        backgroundRunner(providers),
-        makeMatchLookups(shell),
-        yardPreviewOpener(providers),
-        &openCompareFiles,
-        [&shell](QWidget* parent, std::function<void()> showSmart) {
-            return makePipelinesPanel(shell, parent, std::move(showSmart));
-        },
-        [&shell] { shell.showCoachTipFor(coachMilestoneName(CoachMilestone::InspectorOpened)); },
-        [](QWidget* from) { openSettingsDialog(from, SettingsCategory::Naming); },
-        [](QWidget* from) { openSettingsDialog(from, SettingsCategory::RulesProfiles); },
-        &providers.library().metadataHealth(),
+        .state = providers.rename().switchingYard(),
+        .intake = providers.rename().yardIntake(),
+        .enrichment = providers.rename().yardEnrichment(),
+        .rename = providers.rename().batchRename(),
+        .dismissals = providers.rename().reviewDismissals(),
+        .database = providers.db().database(),
+        .settings = providers.core().settings(),
+        .scale = scale,
+        .runInBackground = backgroundRunner(providers),
+        .matchLookups = makeMatchLookups(shell),
+        .openPlayer = yardPreviewOpener(providers),
+        .compareFiles = &openCompareFiles,
+        .makePipelinesView =
+            [&shell](QWidget* parent, std::function<void()> showSmart) {
+                return makePipelinesPanel(shell, parent, std::move(showSmart));
+            },
+        .detailsFirstShown = [&shell] { shell.showCoachTipFor(coachMilestoneName(CoachMilestone::InspectorOpened)); },
+        .openNamingSettings = [](QWidget* from) { openSettingsDialog(from, SettingsCategory::Naming); },
+        .openRulesAndProfiles = [](QWidget* from) { openSettingsDialog(from, SettingsCategory::RulesProfiles); },
+        .lookUpHealth = &providers.library().metadataHealth(),
     };
     auto* page = new SwitchingYardPage(services);
     page->addBanner(makeStorageHealthBanner(providers.library().storageHealthController()));
