@@ -232,30 +232,34 @@ QWidget* makeDuplicatesPage(ShellContext& shell) {
         providers.rename().duplicatesController(), providers.core().settings(),
         [page](const DuplicateDeleteResult& result) { showDuplicateDeleteResult(page, result); },
         [page] { openSettingsDialog(page, SettingsCategory::StorageBackups); }};
-    DuplicatesPageActions actions;
-    actions.applyRecommendations = [page, hooks](const std::vector<DuplicateGroupRow>& targets) {
-        applyRecommendations(page, hooks, targets);
-    };
-    actions.card.deleteCopy = [page, hooks](const DuplicateGroupMember& copy, const DuplicateGroupRow& row) {
-        deleteDuplicateCopy(page, hooks, row, copy);
-    };
-    actions.card.markIntentional = [page, hooks](const DuplicateGroup& group) {
-        markGroupIntentional(page, hooks, group, [page](const QString& key) { page->unselect(key); });
-    };
-    actions.card.revealInFolder = [](const QString& path) { return platform::revealInFileManager(path); };
-    actions.card.sendToYard = [&providers](const QString& path,
-                                           std::function<void(std::optional<int>, const QString&)> done) {
-        providers.rename().yardIntake().processPaths({path}, [done = std::move(done)](const auto& added) {
-            if (added) {
-                done(added->added, QString());
-            } else {
-                done(std::nullopt, added.error());
-            }
-        });
-    };
-    actions.card.compare = [page](const DuplicateGroupMember& a, const DuplicateGroupMember& b) {
-        openCompareFiles(page, PlayerFile::fromPath(a.path, a.fileName), PlayerFile::fromPath(b.path, b.fileName),
-                         false, {});
+    DuplicatesPageActions actions{
+        .applyRecommendations = [page, hooks](const std::vector<DuplicateGroupRow>& targets) {
+            applyRecommendations(page, hooks, targets);
+        },
+        .card = {
+            .deleteCopy = [page, hooks](const DuplicateGroupMember& copy,
+                                        const DuplicateGroupRow& row) { deleteDuplicateCopy(page, hooks, row, copy); },
+            .markIntentional =
+                [page, hooks](const DuplicateGroup& group) {
+                    markGroupIntentional(page, hooks, group, [page](const QString& key) { page->unselect(key); });
+                },
+            .sendToYard =
+                [&providers](const QString& path, std::function<void(std::optional<int>, const QString&)> done) {
+                    providers.rename().yardIntake().processPaths({path}, [done = std::move(done)](const auto& added) {
+                        if (added) {
+                            done(added->added, QString());
+                        } else {
+                            done(std::nullopt, added.error());
+                        }
+                    });
+                },
+            .revealInFolder = [](const QString& path) { return platform::revealInFileManager(path); },
+            .compare =
+                [page](const DuplicateGroupMember& a, const DuplicateGroupMember& b) {
+                    openCompareFiles(page, PlayerFile::fromPath(a.path, a.fileName),
+                                     PlayerFile::fromPath(b.path, b.fileName), false, {});
+                },
+        },
     };
     page->setActions(std::move(actions));
     page->followFocusRequests(providers.rename().duplicateFocus());
