@@ -84,8 +84,8 @@ TEST_F(LibrarySendTest, AFileOfALibraryRootTakesTheRootsKind) {
     const QString inDrive = put(QStringLiteral("Drive/Marsh/Marsh (2019).mkv"), "a");
     const QString inFilms = put(QStringLiteral("Films/Heat/Heat.S01E02.mkv"), "b");
     const QString loose = put(QStringLiteral("Loose/Marsh (2019).mkv"), "c");
-    for (const auto& [folder, kind] : {std::pair{QStringLiteral("Drive"), RootKind::Tv},
-                                       std::pair{QStringLiteral("Films"), RootKind::Movie}}) {
+    for (const auto& [folder, kind] :
+         {std::pair{QStringLiteral("Drive"), RootKind::Tv}, std::pair{QStringLiteral("Films"), RootKind::Movie}}) {
         LibraryRoot root;
         root.path = at(folder);
         root.type = kind;

@@ -57,8 +57,8 @@ protected:
     // With a player and a comparison that open nothing, so that the page
     // offers "Preview" and "Compare…".
     YardScreenServices services() {
-        YardScreenServices made{state, *intake, *enrichment, *rename, *dismissals, *db, *settings, scale,
-                                threads.runner()};
+        YardScreenServices made{state, *intake,   *enrichment, *rename,         *dismissals,
+                                *db,   *settings, scale,       threads.runner()};
         made.openPlayer = [](QWidget*, const QString&, std::optional<qint64>) {};
         made.compareFiles = [](QWidget*, const PlayerFile&, const PlayerFile&, bool,
                                std::function<void(CompareDeleteChoice)>) {};

@@ -647,9 +647,9 @@ QWidget* MatchCheckerView::issueCard(const ServerMatchIssue& issue, const MatchC
         return button;
     };
     if (issue.serverGuid && !issue.serverGuid->isEmpty()) {
-        const QString tip =
-            QStringLiteral("Play the file your server has for this item, here in VLX, to confirm the match. The "
-                           "server's own file, no transcode. If VLX cannot play it, the server button opens it there.");
+        const QString tip = QStringLiteral(
+            "Play the file your server has for this item, here in VLX, to confirm the match. The "
+            "server's own file, no transcode. If VLX cannot play it, the server button opens it there.");
         OfferedAction::backedByAll(services_.openPlayer, services_.connections)
             .applyTo(*add(QStringLiteral("Watch here"), tip, [this, issue] { watchHere(issue, [] {}); }), tip);
     }

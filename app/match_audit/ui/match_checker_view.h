@@ -70,13 +70,13 @@ struct MatchCheckerViewServices {
     // The stored issues of the disagree mode.
     std::shared_ptr<LibraryDatabase> database = {};
     // "Watch here": the saved servers, and the player that opens a stream;
-    // without a player the action is not offered.
+    // without either the action is shown disabled with the reason.
     std::shared_ptr<const servers::SavedServerConnections> connections = {};
     std::function<void(QWidget* parent, const servers::ServerPlayback& playback)> openPlayer = {};
     // Asks whether the user wants a stored issue of the disagree mode fixed;
     // the default is a dialog.
     std::function<bool(QWidget* parent, const ServerMatchIssue& issue)> confirmStoredFix = {};
-    // "Rename the file": the rename of a stored issue's file (not offered
+    // "Rename the file": the rename of a stored issue's file (shown disabled
     // without it) and the guard of the paths it may touch (the process-wide
     // one when none).
     std::optional<match_audit::IssueFileRename> renameFile = {};
@@ -85,7 +85,7 @@ struct MatchCheckerViewServices {
     // name); the default is a dialog.
     std::function<bool(QWidget* parent, const QString& current, const QString& newName)> confirmRename = {};
     // "Identify": the Fix match dialog over the issue's library row, its
-    // notice after it; `done` once it closed. Not offered without it.
+    // notice after it; `done` once it closed. Shown disabled without it.
     std::function<void(QWidget* page, FixMatchRequest request, std::function<void()> done)> fixLocalMatch = {};
     // Opens the Server Integrations settings over the page; the path mapping
     // card's links are not offered without it.

@@ -78,14 +78,13 @@ QWidget* makeMatchCheckerPage(ShellContext& shell) {
         .connections = parts.connections(),
         .openPlayer =
             [database = parts.database()](QWidget* parent, const servers::ServerPlayback& playback) {
-                openPlayerDialog(parent, PlayerDialogRequest{playback.address, playback.windowTitle, std::nullopt,
-                                                             false, database});
+                openPlayerDialog(
+                    parent, PlayerDialogRequest{playback.address, playback.windowTitle, std::nullopt, false, database});
             },
         .renameFile = providers.library().issueFileRename(),
         .fixLocalMatch =
             [fix = fixMatchInTurn(shell)](QWidget* page, FixMatchRequest request, std::function<void()> done) {
-                fix(page, {std::move(request)}, {},
-                    [done = std::move(done)](std::vector<FixMatchRequest>) { done(); });
+                fix(page, {std::move(request)}, {}, [done = std::move(done)](std::vector<FixMatchRequest>) { done(); });
             },
         .openServerSettings = [](QWidget* page) { openSettingsDialog(page, SettingsCategory::ServerIntegrations); },
         .refreshServerHealth = [&providers] { providers.views().refreshServerHealthInBackground(); },

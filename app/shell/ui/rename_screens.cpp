@@ -233,9 +233,10 @@ QWidget* makeDuplicatesPage(ShellContext& shell) {
         [page](const DuplicateDeleteResult& result) { showDuplicateDeleteResult(page, result); },
         [page] { openSettingsDialog(page, SettingsCategory::StorageBackups); }};
     DuplicatesPageActions actions{
-        .applyRecommendations = [page, hooks](const std::vector<DuplicateGroupRow>& targets) {
-            applyRecommendations(page, hooks, targets);
-        },
+        .applyRecommendations =
+            [page, hooks](const std::vector<DuplicateGroupRow>& targets) {
+                applyRecommendations(page, hooks, targets);
+            },
         .card = {
             .deleteCopy = [page, hooks](const DuplicateGroupMember& copy,
                                         const DuplicateGroupRow& row) { deleteDuplicateCopy(page, hooks, row, copy); },

@@ -49,11 +49,15 @@ void TvShowsPage::refreshSelectionBar() {
     merge.offer = OfferedAction::backedBy(parts_.mergeShows);
     const bool enoughToMerge = state_.selectedShows().size() >= 2;
     merge.enabled = enoughToMerge;
-    merge.tooltip = !merge.offer.available() ? QStringLiteral("Treat these as one show.")
-                    : enoughToMerge          ? QStringLiteral(
-                                          "Treat these as one show. Nothing on disk moves — only the "
-                                          "show name stored against each episode changes.")
-                                             : QStringLiteral("Select two or more shows to merge them");
+    if (!merge.offer.available()) {
+        merge.tooltip = QStringLiteral("Treat these as one show.");
+    } else if (enoughToMerge) {
+        merge.tooltip = QStringLiteral(
+            "Treat these as one show. Nothing on disk moves — only the show name stored against each episode "
+            "changes.");
+    } else {
+        merge.tooltip = QStringLiteral("Select two or more shows to merge them");
+    }
     merge.onTriggered = [this] { mergeSelectedShows(); };
     config.actions.push_back(merge);
     SelectionBarAction organise;
@@ -68,12 +72,11 @@ void TvShowsPage::refreshSelectionBar() {
     const auto selected = state_.selectedShows().size();
     SelectionBarAction fix;
     fix.label = QStringLiteral("Fix match…");
-    fix.tooltip = selected == 1
-                      ? QStringLiteral("Match this show to a different series, or say it is not a show.")
-                      : QStringLiteral(
-                            "Go through the %1 selected shows one at a time. For each, fix the match, "
-                            "skip it, or stop.")
-                            .arg(selected);
+    fix.tooltip = selected == 1 ? QStringLiteral("Match this show to a different series, or say it is not a show.")
+                                : QStringLiteral(
+                                      "Go through the %1 selected shows one at a time. For each, fix the match, "
+                                      "skip it, or stop.")
+                                      .arg(selected);
     fix.key = QStringLiteral("tv-fix-match");
     fix.offer = OfferedAction::backedBy(parts_.fixInTurn);
     fix.enabled = !state_.selectedShows().isEmpty();

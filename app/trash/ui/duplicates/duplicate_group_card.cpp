@@ -232,8 +232,9 @@ QWidget* DuplicateGroupCard::body() {
         auto* compare = secondaryButton(u"Compare side by side"_s);
         compare->setObjectName(u"dup-compare-"_s + group.key);
         OfferedAction::backedBy(calls_.compare)
-            .applyTo(*compare, u"Open the two largest files side by side to see which copy to keep (video, audio and "
-                               u"pixel analysis)."_s);
+            .applyTo(*compare,
+                     u"Open the two largest files side by side to see which copy to keep (video, audio and "
+                     u"pixel analysis)."_s);
         connect(compare, &QPushButton::clicked, this, &DuplicateGroupCard::compareCopies);
         column->addWidget(compare, 0, Qt::AlignLeft);
     }
