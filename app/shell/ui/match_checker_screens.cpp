@@ -102,20 +102,19 @@ QWidget* makeMatchCheckerPage(ShellContext& shell) {
 QWidget* makeServerSyncPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     match_audit::MatchCheckerParts& parts = providers.library().matchChecker();
-    return new ServerSyncView({parts.reconciliationHistory(),
-                               parts.fixes(),
-                               parts.database(),
-                               parts.connections(),
-                               providers.core().clock(),
-                               backgroundRunner(providers),
-                               QDir(appDataDirectory()).filePath(QStringLiteral("reconciliation_dismissals.json")),
-                               {},
-                               [fix = fixMatchInTurn(shell)](QWidget* page, FixMatchRequest request,
-                                                             std::function<void()> done) {
-                                   fix(page, {std::move(request)}, {},
-                                       [done = std::move(done)](std::vector<FixMatchRequest>) { done(); });
-                               },
-                               {}});
+    return new ServerSyncView({
+        .history = parts.reconciliationHistory(),
+        .fixes = parts.fixes(),
+        .database = parts.database(),
+        .connections = parts.connections(),
+        .clock = providers.core().clock(),
+        .runInBackground = backgroundRunner(providers),
+        .dismissalsFile = QDir(appDataDirectory()).filePath(QStringLiteral("reconciliation_dismissals.json")),
+        .fixLocalMatch =
+            [fix = fixMatchInTurn(shell)](QWidget* page, FixMatchRequest request, std::function<void()> done) {
+                fix(page, {std::move(request)}, {}, [done = std::move(done)](std::vector<FixMatchRequest>) { done(); });
+            },
+    });
 }
 
 }  // namespace vlx
