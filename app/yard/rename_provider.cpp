@@ -13,6 +13,7 @@
 #include "app/core/process_runner.h"
 #include "app/core/secure_storage.h"
 #include "app/core/settings_store.h"
+#include "app/core/unavailable_action.h"
 #include "app/db/db_provider.h"
 #include "app/db/library_database.h"
 #include "app/home_media/library_provider.h"
@@ -45,6 +46,8 @@
 
 #include <QDebug>
 #include <QDir>
+
+#include <stdexcept>
 
 namespace vlx {
 RenameProvider::RenameProvider(CoreProvider& core, DbProvider& db, LibraryProvider& library, QObject* parent)
@@ -282,8 +285,11 @@ DuplicatesController& RenameProvider::duplicatesController() {
                 QStringLiteral("Duplicate scan"), core_.backgroundStopToken());
         };
         // The text the page's delete prompt gave, checked before anything is
-        // deleted by the app lock's area.
+        // deleted by the app lock's area; while that area is not there the
+        // answer cannot be checked, which is no wrong answer.
         parts.credentialAccepted = [this](const QString& credential) {
+            if (!laterAreas_.deleteCredentialAccepted.filled())
+                throw std::runtime_error(notInThisBuildReason().toStdString());
             return laterAreas_.deleteCredentialAccepted(credential);
         };
         // FFmpeg is looked for at each save, so one installed meanwhile is used.

@@ -4,6 +4,7 @@
 // there is nothing to fix.
 #include "app/browse/fix_match/fix_match_service.h"
 #include "app/core/json.h"
+#include "app/db/tables/library_roots_ignored_files.h"
 #include "app/db/tables/series_episode_caches.h"
 #include "tests/browse/fix_match_fixture.h"
 #include "tests/support/stored_words.h"
@@ -378,6 +379,31 @@ TEST_F(FixMatchServiceTest, ADissolvedShowSendsItsFilesToTheSwitchingYard) {
     EXPECT_EQ(items[1].type, u"TV"_s);
     EXPECT_EQ(items[2].originalPath, present[1]);
     EXPECT_EQ(trackRecord().at(0).changeType, u"dissolve_show"_s);
+}
+
+// Each file goes back as its root's kind says: an episode of a TV root
+// stays an episode in the Yard even where its name reads as a film.
+TEST_F(FixMatchServiceTest, ADissolvedShowsFilesTakeTheirRootsKindInTheYard) {
+    LibraryRoot shows;
+    shows.path = dir.filePath(u"Drive"_s);
+    shows.type = RootKind::Tv;
+    ASSERT_TRUE(saveLibraryRoot(*database, shows).has_value());
+    QStringList present;
+    for (const QString& name : {u"Drive/Marsh/Marsh (2019).mkv"_s, u"loose/Marsh/Marsh (2019).mkv"_s}) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(dir.filePath(name)).path()));
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        present << file.fileName();
+    }
+    const auto ids = addEpisodes({{present[0], u"Marsh"_s, 300}, {present[1], u"Marsh"_s, 300}});
+
+    auto dissolved = dissolveShow(*database, ids, u"Marsh"_s, now);
+    ASSERT_TRUE(dissolved.has_value()) << dissolved.error().message.toStdString();
+    const auto items = yardItems();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].originalPath, present[0]);
+    EXPECT_EQ(items[0].type, YardItemType::Tv);
+    EXPECT_EQ(items[1].type, YardItemType::Movie);
 }
 
 TEST_F(FixMatchServiceTest, AShowIsRepresentedByItsFirstEpisodeUnlessALaterOneHasATvdbSeries) {

@@ -443,6 +443,27 @@ TEST_F(ReviewListPageTest, ARightClickOnAnUnselectedRowMakesItTheSelection) {
     EXPECT_EQ(page->selection().selectedPaths(), QStringList{heat});
 }
 
+// Without Fix match the row menu shows it disabled with the reason, never
+// an entry that does nothing.
+TEST_F(ReviewListPageTest, WithoutFixMatchTheRowMenuOffersItDisabledWithTheReason) {
+    addLibrary();
+    ReviewListServices made = services();
+    made.fixInTurn = nullptr;
+    page = new ReviewListPage(std::move(made));
+    show(page);
+    ASSERT_TRUE(waitForItems(3));
+    press(u"item:movies:"_s + heat, false, {}, 0, Qt::RightButton);
+    ASSERT_NE(page->contextMenu(), nullptr);
+    QAction* fix = nullptr;
+    for (QAction* action : page->contextMenu()->actions()) {
+        if (action->text().startsWith(u"Fix match…"_s)) fix = action;
+    }
+    ASSERT_NE(fix, nullptr);
+    EXPECT_EQ(fix->text(), u"Fix match… — Not part of this build yet"_s);
+    EXPECT_FALSE(fix->isEnabled());
+    page->contextMenu()->close();
+}
+
 TEST_F(ReviewListPageTest, ARowIsSelectedByAClickAndItsButtonsOpenTheDetailsAndTheFolder) {
     addLibrary();
     open();

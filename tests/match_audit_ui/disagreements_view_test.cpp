@@ -5,6 +5,7 @@
 #include "app/match_audit/ui/disagreements_view.h"
 #include "app/browse/ui/fix_match/match_id_links_row.h"
 #include "app/core/settings_store.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/ui_kit/wrapping_row_layout.h"
@@ -27,6 +28,34 @@ namespace vlx {
 namespace {
 
 using namespace Qt::StringLiterals;
+
+// A way out that applies to the issue but that the page cannot take (no
+// player to watch in) is shown disabled with the reason, not left out.
+TEST(DisagreementsViewActions, AnActionWithoutItsHandlerIsOfferedDisabledWithTheReason) {
+    QTemporaryDir dir;
+    SettingsStore store(dir.filePath(u"settings.json"_s));
+    QWidget window;
+    auto* view = new DisagreementsView(store, {}, &window);
+    ServerMatchIssue issue;
+    issue.id = 9;
+    issue.filePath = u"/media/films/Ronin.1998.mkv"_s;
+    issue.serverType = u"plex"_s;
+    issue.serverName = u"Den"_s;
+    issue.serverGuid = u"4410"_s;
+    issue.serverTitle = u"The Score"_s;
+    issue.localTitle = u"Ronin"_s;
+    issue.issueType = u"title_mismatch"_s;
+    view->setIssues({issue});
+    window.resize(900, 600);
+    window.show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* watch = view->findChild<QPushButton*>(u"disagreementAction-9"_s);
+    ASSERT_NE(watch, nullptr);
+    EXPECT_EQ(watch->text(), u"Watch here"_s);
+    EXPECT_FALSE(watch->isEnabled());
+    EXPECT_EQ(watch->toolTip(), u"Not part of this build yet"_s);
+    EXPECT_TRUE(OfferedAction::shownUnavailable(*watch));
+}
 
 TEST(DisagreementsViewTheme, TheCardsTintFollowsASwitchBetweenLightAndDark) {
     QTemporaryDir dir;

@@ -36,23 +36,29 @@ protected:
         MatchAuditTest::TearDown();
     }
 
-    void open() {
+    void open(bool localFix = true) {
         view.reset();
-        view = std::make_unique<ServerSyncView>(ServerSyncServices{
-            history, *fixes, database, connections, clock, threads.runner(),
-            dir.filePath(u"reconciliation_dismissals.json"_s),
-            [this](QWidget*, const ReconciliationRow& row) {
-                asked << row.serverName + u'|' + serverSyncRowTitle(row);
-                return true;
-            },
-            [this](QWidget*, FixMatchRequest, std::function<void()> done) {
-                asked << u"local fix"_s;
-                done();
-            },
-            [this](const QString& path) {
-                asked << u"reveal|" + path;
-                return true;
-            }});
+        ServerSyncServices services{history,
+                                    *fixes,
+                                    database,
+                                    connections,
+                                    clock,
+                                    threads.runner(),
+                                    dir.filePath(u"reconciliation_dismissals.json"_s),
+                                    [this](QWidget*, const ReconciliationRow& row) {
+                                        asked << row.serverName + u'|' + serverSyncRowTitle(row);
+                                        return true;
+                                    },
+                                    [this](QWidget*, FixMatchRequest, std::function<void()> done) {
+                                        asked << u"local fix"_s;
+                                        done();
+                                    },
+                                    [this](const QString& path) {
+                                        asked << u"reveal|" + path;
+                                        return true;
+                                    }};
+        if (!localFix) services.fixLocalMatch = nullptr;
+        view = std::make_unique<ServerSyncView>(std::move(services));
         view->resize(1100, 800);
         view->show();
     }
@@ -141,6 +147,18 @@ TEST_F(ServerSyncViewTest, OpeningComparesAndTheRowsOfferTheirActions) {
     open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return filterButton(u"Mismatches"_s) != nullptr; }, 5000));
     EXPECT_EQ(filterButton(u"Mismatches"_s)->text(), u"Mismatches (1)");
+}
+
+// Without the Fix match dialog a mismatch's "Fix match" is shown disabled
+// with the reason, not as a button that does nothing.
+TEST_F(ServerSyncViewTest, WithoutTheFixMatchDialogAMismatchsFixMatchIsOfferedDisabled) {
+    open(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return history.last().at.has_value() && settled(); }, 20000));
+    filterButton(u"Mismatches"_s)->click();
+    QAbstractButton* local = buttonIn(u"serverSyncRow_Dark.S01E01.mkv"_s, u"Fix match"_s);
+    ASSERT_NE(local, nullptr);
+    EXPECT_FALSE(local->isEnabled());
+    EXPECT_EQ(local->toolTip(), u"Correct what VLX thinks this is — Not part of this build yet"_s);
 }
 
 TEST_F(ServerSyncViewTest, WithNoServerSavedThePageSaysSoInFullLines) {

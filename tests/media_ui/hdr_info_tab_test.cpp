@@ -103,6 +103,24 @@ struct PreviewedFilms {
 // The tab a user reaches: no analysis yet, then the HDR files of the
 // analysis; a preview that fails explains itself and can be tried again; a
 // ready one whose file has gone says so.
+// Without a way to queue the copy, "Make an SDR copy" is shown disabled
+// with the reason in both dialogs, never left out.
+TEST(HdrDialogs, WithoutTheCopyMakeAnSdrCopyIsOfferedDisabledWithTheReason) {
+    HdrAnalysis analysis;
+    analysis.kind = HdrFormat::hdr10;
+    const std::pair<bool, QString> cases[] = {{true, QString()}, {false, u"Not part of this build yet"_s}};
+    for (const auto& [offered, tooltip] : cases) {
+        HdrAnalysisDialog analysed(analysis, offered);
+        SdrPreviewReadyDialog ready(SdrPreviewClip{}, [] {}, offered);
+        for (QPushButton* copy : {analysed.findChild<QPushButton*>(u"hdr-analysis-copy"_s),
+                                  ready.findChild<QPushButton*>(u"sdr-preview-ready-copy"_s)}) {
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(copy->isEnabled(), offered);
+            EXPECT_EQ(copy->toolTip(), tooltip);
+        }
+    }
+}
+
 TEST(HdrInfoTab, ListsHdrFilesAndFollowsEachPreview) {
     PreviewedFilms films;
     ASSERT_TRUE(films.dir.isValid());

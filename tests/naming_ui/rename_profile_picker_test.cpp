@@ -87,7 +87,7 @@ TEST_F(RenameProfilePickerTest, AnIdThatNoLongerExistsShowsNoSelectionAndRowsRea
 
     auto* assist = picker->findChild<QPushButton*>(u"picker-pattern-assist"_s);
     EXPECT_FALSE(assist->isEnabled());
-    EXPECT_EQ(assist->toolTip(), u"Pattern Assist is not part of this build yet."_s);
+    EXPECT_EQ(assist->toolTip(), u"Not part of this build yet"_s);
 }
 
 // The profile the picker opened with is not checked against a list that

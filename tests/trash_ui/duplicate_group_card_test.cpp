@@ -38,6 +38,8 @@ protected:
         std::optional<DuplicateRecommendation> recommendation;
         if (recommend) recommendation = DuplicateRecommendation{group.members[1], {group.members[0]}, u"Sharper"_s};
         DuplicateCardCalls calls;
+        calls.deleteCopy = [](const DuplicateGroupMember&, const DuplicateGroupRow&) {};
+        calls.markIntentional = [](const DuplicateGroup&) {};
         calls.revealInFolder = [this](const QString& path) {
             revealed << path;
             return false;

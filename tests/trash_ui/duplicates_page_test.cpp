@@ -18,6 +18,7 @@
 #include "app/trash/duplicates/duplicate_scan.h"
 #include "app/trash/duplicates/duplicate_scan_cache.h"
 #include "app/trash/duplicates/duplicates_controller.h"
+#include "app/ui_kit/offered_action.h"
 #include "tests/catalog/qt_printing.h"
 #include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
@@ -67,6 +68,12 @@ protected:
         alien = {film(3, u"Alien.mkv"_s, u"Alien"_s, "alien-small", u"a1"_s),
                  film(4, u"Alien copy.mkv"_s, u"Alien"_s, "alien-much-bigger-copy", u"a2"_s)};
 
+        makePage(true);
+    }
+    // The page over a controller with or without the app lock's check.
+    void makePage(bool credentialCheck) {
+        page.reset();
+        controller.reset();
         DuplicatesControllerServices services{*database, *settings, processing, cache, pool, {},
                                               {},        *audit,    storage,    {},    {}};
         services.scanPass = [this]() -> std::optional<QString> {
@@ -75,7 +82,8 @@ protected:
             if (!scanned) return scanned.error().message;
             return std::nullopt;
         };
-        services.credentialAccepted = [](const QString& credential) { return credential == u"1234"_s; };
+        if (credentialCheck)
+            services.credentialAccepted = [](const QString& credential) { return credential == u"1234"_s; };
         controller = std::make_unique<DuplicatesController>(std::move(services));
         page = std::make_unique<DuplicatesPage>(
             *controller, [] { return 0; }, [] { return QDateTime::currentDateTime(); });
@@ -355,6 +363,37 @@ TEST_F(DuplicatesPageTest, ACardsDeleteHandsItsCopyToTheControllerAndTheFileGoes
     EXPECT_TRUE(QFile::exists(heat[0]));
     EXPECT_TRUE(QFile::exists(alien[0]));
     EXPECT_TRUE(QFile::exists(alien[1]));
+}
+
+// Without the app lock's check no delete can run: "Apply recommendations"
+// and each copy's delete are shown disabled with the reason, and a request
+// is refused as one that could not be checked, never as a wrong PIN.
+TEST_F(DuplicatesPageTest, WithoutTheCredentialCheckDeletesAreOfferedDisabledWithTheReason) {
+    makePage(false);
+    scanAndWait();
+    DuplicatesPageActions actions;
+    actions.card.deleteCopy = [](const DuplicateGroupMember&, const DuplicateGroupRow&) {};
+    page->setActions(std::move(actions));
+    page->findChild<QCheckBox*>(u"dup-select-all"_s)->click();
+    auto* apply = find<QPushButton>(u"dup-apply"_s);
+    ASSERT_TRUE(apply);
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_TRUE(apply->toolTip().endsWith(u" — Not part of this build yet"_s)) << apply->toolTip().toStdString();
+    auto* card = page->findChild<DuplicateGroupCard*>(u"dup-card-hash:h1"_s);
+    ASSERT_TRUE(card);
+    card->setExpanded(true);
+    auto* remove = page->findChild<QToolButton*>(u"dup-delete-"_s + heat[1]);
+    ASSERT_TRUE(remove);
+    EXPECT_FALSE(remove->isEnabled());
+    EXPECT_TRUE(OfferedAction::shownUnavailable(*remove));
+
+    DuplicateDeleteJob job;
+    job.copy.path = heat[1];
+    const QFuture<DuplicateDeleteResult> refused = controller->requestDelete({job}, u"1234"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refused.isFinished(); }, kWaitMs));
+    EXPECT_FALSE(refused.result().wrongCredential);
+    EXPECT_TRUE(refused.result().credentialCheckFailed);
+    EXPECT_TRUE(QFile::exists(heat[1]));
 }
 
 TEST(DuplicatePickTwoDialog, StartsWithTheTwoLargestAndComparesOnlyTwo) {

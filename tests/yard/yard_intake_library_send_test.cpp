@@ -78,6 +78,26 @@ TEST_F(LibrarySendTest, UserMatchesOfFilmsAndEpisodesAreCarriedOver) {
     EXPECT_FALSE(plain.candidatesJson.has_value());
 }
 
+// A file of a TV or Movies root is what its root says, whatever its name
+// reads as; a file in no root is read by its name.
+TEST_F(LibrarySendTest, AFileOfALibraryRootTakesTheRootsKind) {
+    const QString inDrive = put(QStringLiteral("Drive/Marsh/Marsh (2019).mkv"), "a");
+    const QString inFilms = put(QStringLiteral("Films/Heat/Heat.S01E02.mkv"), "b");
+    const QString loose = put(QStringLiteral("Loose/Marsh (2019).mkv"), "c");
+    for (const auto& [folder, kind] :
+         {std::pair{QStringLiteral("Drive"), RootKind::Tv}, std::pair{QStringLiteral("Films"), RootKind::Movie}}) {
+        LibraryRoot root;
+        root.path = at(folder);
+        root.type = kind;
+        ASSERT_TRUE(saveLibraryRoot(*database, root).has_value());
+    }
+
+    EXPECT_EQ(admit({inDrive, inFilms, loose}).added, 3);
+    EXPECT_EQ(itemWithPath(inDrive)->type, YardItemType::Tv);
+    EXPECT_EQ(itemWithPath(inFilms)->type, YardItemType::Movie);
+    EXPECT_EQ(itemWithPath(loose)->type, YardItemType::Movie);
+}
+
 TEST_F(LibrarySendTest, FilesAlreadyInTheYardOrGoneFromDiskAreCountedNotAdded) {
     const QString a = put(QStringLiteral("Shows/a.S01E01.mkv"), "a");
     const QString b = put(QStringLiteral("Shows/b.S01E01.mkv"), "b");

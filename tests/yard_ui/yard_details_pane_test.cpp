@@ -44,6 +44,10 @@ protected:
         dismissals = std::make_unique<vlx::ReviewDismissalStore>(dir.filePath(QStringLiteral("appdata")));
         services = std::make_unique<vlx::YardScreenServices>(vlx::YardScreenServices{
             state, *intake, *enrichment, *rename, *dismissals, *database(), *settings, scale, threads.runner()});
+        // "Preview" and "Compare…" are offered only with what opens them.
+        services->openPlayer = [](QWidget*, const QString&, std::optional<qint64>) {};
+        services->compareFiles = [](QWidget*, const vlx::PlayerFile&, const vlx::PlayerFile&, bool,
+                                    std::function<void(vlx::CompareDeleteChoice)>) {};
     }
 
     void TearDown() override {
@@ -300,6 +304,26 @@ TEST_F(ItemDetailsPaneTest, ConflictItemsCompareWithTheFileThatHasTheirName) {
     find<QPushButton>(QStringLiteral("tracks-compare"))->click();
     screenshot(QStringLiteral("tracks"));
     EXPECT_EQ(asked, (QStringList{QStringLiteral("clash %1").arg(conflict), QStringLiteral("related %1").arg(review)}));
+}
+
+// Without a player or a comparison to open, "Preview" and "Compare…" are
+// shown disabled with the reason, and the Tracks tab's compare asks nothing.
+TEST_F(ItemDetailsPaneTest, WithoutAPlayerPreviewAndCompareAreOfferedDisabledWithTheReason) {
+    services->openPlayer = nullptr;
+    services->compareFiles = nullptr;
+    const qint64 review = addItem(QStringLiteral("b.mkv"), QStringLiteral("Review"));
+    refreshItems();
+    vlx::ItemDetailsPane* pane = openPane();
+    pane->setSelection({review});
+    for (const QString& name : {QStringLiteral("details-preview"), QStringLiteral("details-compare")}) {
+        auto* button = find<QPushButton>(name);
+        ASSERT_NE(button, nullptr) << name.toStdString();
+        EXPECT_FALSE(button->isEnabled()) << name.toStdString();
+        EXPECT_EQ(button->toolTip(), QStringLiteral("Not part of this build yet")) << name.toStdString();
+    }
+    find<QToolButton>(QStringLiteral("inspector-tab-tracks"))->click();
+    find<QPushButton>(QStringLiteral("tracks-compare"))->click();
+    EXPECT_TRUE(asked.isEmpty()) << asked.join(u", ").toStdString();
 }
 
 TEST_F(ItemDetailsPaneTest, OnlyAVersionConflictShowsTheVersionComparisonOnItsDetailsTab) {

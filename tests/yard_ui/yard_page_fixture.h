@@ -54,8 +54,15 @@ protected:
         RenameUiTest::TearDown();
     }
 
+    // With a player and a comparison that open nothing, so that the page
+    // offers "Preview" and "Compare…".
     YardScreenServices services() {
-        return {state, *intake, *enrichment, *rename, *dismissals, *db, *settings, scale, threads.runner()};
+        YardScreenServices made{state, *intake,   *enrichment, *rename,         *dismissals,
+                                *db,   *settings, scale,       threads.runner()};
+        made.openPlayer = [](QWidget*, const QString&, std::optional<qint64>) {};
+        made.compareFiles = [](QWidget*, const PlayerFile&, const PlayerFile&, bool,
+                               std::function<void(CompareDeleteChoice)>) {};
+        return made;
     }
 
     void showPage() {

@@ -10,6 +10,7 @@
 #include "app/catalog/names/media_name_parser.h"
 #include "app/catalog/names/show_folders.h"
 #include "app/catalog/scan/file_kinds.h"
+#include "app/catalog/scan/intake_walk.h"
 #include "app/catalog/scan/scan_rows.h"
 #include "app/core/json.h"
 #include "app/core/path_helpers.h"
@@ -324,17 +325,6 @@ DbResult<FixOutcome> promoteHomeVideos(DbSession& session, const std::vector<qin
 
 namespace {
 
-// A Switching Yard item that starts identification over for a file.
-MediaItem pendingYardItem(const QString& path) {
-    MediaItem item;
-    item.originalPath = path;
-    item.fileName = lastSegmentOfPath(path);
-    item.extension = fileExtension(path);
-    item.type = StoredYardItemType::fromText(mediaKindName(guessMediaKind(item.fileName, path)));
-    item.status = YardStatus::Pending;
-    return item;
-}
-
 DbResult<QSet<QString>> yardPathsAmong(DbSession& session, const std::vector<QString>& paths) {
     QSet<QString> found;
     auto done = forEachChunk<QString>(paths, chunkSizeFor(1), [&](const std::vector<QString>& chunk) {
@@ -389,12 +379,15 @@ DbResult<FixOutcome> dissolveShow(LibraryDatabase& database, const std::vector<q
             }
             auto inYard = yardPathsAmong(session, spellings);
             if (!inYard) return tl::make_unexpected(inYard.error());
+            auto roots = loadLibraryRoots(session);
+            if (!roots) return tl::make_unexpected(roots.error());
             folder = showFolderOfPath(current->front().filePath);
             RowMoves moves{kEpisodesTable, *whole, kYardItems, {}};
             for (const LibraryEpisode& row : *current) {
                 const QString path = onDisk.value(row.id, row.filePath);
                 if (!inYard->contains(row.filePath) && !inYard->contains(path)) {
-                    MediaItem item = pendingYardItem(path);
+                    // A Yard item that starts identification over for the file.
+                    MediaItem item = pendingYardItemAt(*roots, path);
                     auto saved = saveMediaItem(session, item);
                     if (!saved) return tl::make_unexpected(saved.error());
                     inYard->insert(path);

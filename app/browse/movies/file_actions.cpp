@@ -73,15 +73,6 @@ bool FileActionSet::contains(FileAction action) const {
     return (bits_ & bitOf(action)) != 0;
 }
 
-QString notInThisBuildReason() {
-    return QStringLiteral("Not part of this build yet");
-}
-
-QString labelWithReason(const QString& label, const std::optional<QString>& reason) {
-    if (!reason) return label;
-    return label + QStringLiteral(" — ") + *reason;
-}
-
 QString fileActionLabel(const FileActionSpec& spec) {
     return labelWithReason(spec.label, spec.disabledReason);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/core/unavailable_action.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -45,10 +47,6 @@ private:
     std::uint32_t bits_ = 0;
 };
 
-// The reason given for an action whose work belongs to a part of the
-// application that this build does not have yet.
-QString notInThisBuildReason();
-
 // One action as offered for one file: its label and, when it cannot be
 // chosen, why.
 struct FileActionSpec {
@@ -60,8 +58,6 @@ struct FileActionSpec {
     bool operator==(const FileActionSpec&) const = default;
 };
 
-// A label as shown: alone, or followed by " — " and the reason it cannot be chosen.
-QString labelWithReason(const QString& label, const std::optional<QString>& reason);
 // The shown label: "Play", or "Play — the file is missing" with a reason.
 QString fileActionLabel(const FileActionSpec& spec);
 

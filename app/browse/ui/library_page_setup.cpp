@@ -10,6 +10,7 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/offered_action.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -143,8 +144,7 @@ void addPageShortcut(QWidget* page, const QKeySequence& keys, std::function<void
 QPushButton* unavailablePageButton(const QString& label, const QString& tooltip, const QString& key, QWidget* parent) {
     auto* button = secondaryButton(label, parent);
     button->setObjectName(key);
-    button->setEnabled(false);
-    button->setToolTip(tooltip + QStringLiteral(" — ") + notInThisBuildReason());
+    OfferedAction::backedBy(false).applyTo(*button, tooltip);
     return button;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/browse/movies/file_actions.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/offered_action.h"
 
 #include <QMenu>
 
@@ -9,8 +10,8 @@ namespace vlx {
 
 QAction* addMenuEntry(QMenu* menu, const QIcon& icon, const QString& label, std::function<void()> action) {
     if (!action) {
-        QAction* entry = menu->addAction(icon, literalAmpersands(labelWithReason(label, notInThisBuildReason())));
-        entry->setEnabled(false);
+        QAction* entry = menu->addAction(icon, literalAmpersands(label));
+        OfferedAction::backedBy(action).applyTo(*entry, QString());
         return entry;
     }
     QAction* entry = menu->addAction(icon, literalAmpersands(label));

@@ -1,5 +1,6 @@
 #include "app/catalog/scan/intake_walk.h"
 
+#include "app/catalog/scan/episode_or_film.h"
 #include "app/catalog/scan/file_kinds.h"
 #include "app/catalog/scan/path_access_guard.h"
 #include "app/catalog/scan/scan_file_system.h"
@@ -78,6 +79,17 @@ void walkFolder(const QString& folder, const IntakeEntryCallback& entry, const S
 }
 
 }  // namespace
+
+MediaItem pendingYardItemAt(const std::vector<LibraryRoot>& libraryRoots, const QString& path) {
+    MediaItem item;
+    item.originalPath = path;
+    item.fileName = lastSegmentOfPath(path);
+    item.extension = fileExtension(path);
+    const MediaKind kind = episodeOrFilmIn(libraryRoots, item.fileName, path).kind;
+    item.type = kind == MediaKind::TV ? YardItemType::Tv : YardItemType::Movie;
+    item.status = YardStatus::Pending;
+    return item;
+}
 
 IntakeCounters addIntakeCounters(const IntakeCounters& first, const IntakeCounters& second) {
     return {first.already + second.already, first.notVideo + second.notVideo, first.leftAlone + second.leftAlone,

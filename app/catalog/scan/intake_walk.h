@@ -17,6 +17,10 @@ namespace vlx {
 
 class ScanFileSystem;
 
+// A Pending Switching Yard item for the video at `path`, film or episode as
+// its root's kind and then its names say (`episodeOrFilmIn`).
+MediaItem pendingYardItemAt(const std::vector<LibraryRoot>& libraryRoots, const QString& path);
+
 // What one intake did not take, summed over its walks (all 0 at its start).
 struct IntakeCounters {
     int already = 0;     // already in the Switching Yard

@@ -61,9 +61,8 @@ void SelectionBar::setConfig(SelectionBarConfig config) {
         QPushButton* button =
             action.primary ? new PrimaryButton(action.label, this) : secondaryButton(action.label, this);
         button->setObjectName(action.key);
-        button->setToolTip(action.tooltip);
         button->setIcon(action.icon);
-        button->setEnabled(action.enabled);
+        action.offer.applyTo(*button, action.tooltip, action.enabled);
         if (action.onTriggered) connect(button, &QAbstractButton::clicked, this, [fn = action.onTriggered] { fn(); });
         row_->insertWidget(position++, button);
         actionButtons_.append(button);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ui_kit/offered_action.h"
+
 #include <QIcon>
 #include <QList>
 #include <QString>
@@ -27,6 +29,9 @@ struct SelectionBarAction {
     QIcon icon;
     QString key;  // the button's object name, for finding it
     std::function<void()> onTriggered;
+    // Whether the service behind it is there; without it the button is
+    // disabled and its tooltip says why.
+    OfferedAction offer = OfferedAction::always();
 };
 
 // What the screen that owns the selection tells the bar on every change.

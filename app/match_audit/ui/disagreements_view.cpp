@@ -5,6 +5,7 @@
 #include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/ui_scope.h"
 
@@ -139,7 +140,11 @@ bool DisagreementsView::isGone(const ServerMatchIssue& issue) const {
 }
 
 bool DisagreementsView::offers(AdviceAction action, const ServerMatchIssue& issue) const {
-    return handlers_.contains(action) && match_audit::isActionAvailable(action, issue, isGone(issue));
+    return match_audit::isActionAvailable(action, issue, isGone(issue));
+}
+
+OfferedAction DisagreementsView::offerOf(AdviceAction action) const {
+    return OfferedAction::backedBy(handlers_.contains(action));
 }
 
 void DisagreementsView::runAdviceAction(AdviceAction action, const ServerMatchIssue& issue) {
@@ -307,6 +312,7 @@ QWidget* DisagreementsView::issueCard(const ServerMatchIssue& issue, Disagreemen
     if (offers(advice.action, issue)) {
         auto* main = new PrimaryButton(match_audit::adviceActionLabel(advice.action, issue.serverType));
         main->setObjectName(u"disagreementAction-" + QString::number(issue.id));
+        offerOf(advice.action).applyTo(*main, QString());
         connect(main, &QPushButton::clicked, this,
                 [this, action = advice.action, issue] { runAdviceAction(action, issue); });
         layout->addWidget(main);
@@ -314,8 +320,9 @@ QWidget* DisagreementsView::issueCard(const ServerMatchIssue& issue, Disagreemen
     auto* menu = new QMenu(card);
     for (const AdviceAction action : match_audit::kAdviceActions) {
         if (action == advice.action || !offers(action, issue)) continue;
-        menu->addAction(match_audit::adviceActionLabel(action, issue.serverType), this,
-                        [this, action, issue] { runAdviceAction(action, issue); });
+        offerOf(action).applyTo(*menu->addAction(match_audit::adviceActionLabel(action, issue.serverType), this,
+                                                 [this, action, issue] { runAdviceAction(action, issue); }),
+                                QString());
     }
     if (!menu->isEmpty()) {
         auto* more = new QToolButton;

@@ -19,11 +19,12 @@ class QVBoxLayout;
 namespace vlx {
 
 class AppComboBox;
+class OfferedAction;
 class SettingsStore;
 
 // What the page does for each way out of a disagreement: the handler gets
 // the issue and a call to make when it is done. An action without a handler
-// is not offered.
+// is offered disabled, with the reason.
 using AdviceHandler = std::function<void(const ServerMatchIssue& issue, std::function<void()> done)>;
 using DisagreementActionHandlers = std::map<match_audit::AdviceAction, AdviceHandler>;
 
@@ -57,7 +58,10 @@ private:
     QWidget* groupHeader(const match_audit::DisagreementRow& row);
     QWidget* issueCard(const ServerMatchIssue& issue, match_audit::DisagreementKind kind);
     bool isGone(const ServerMatchIssue& issue) const;
+    // Whether the action applies to the issue; it is then shown, disabled
+    // with its reason while the page has no handler for it (`offerOf`).
     bool offers(match_audit::AdviceAction action, const ServerMatchIssue& issue) const;
+    OfferedAction offerOf(match_audit::AdviceAction action) const;
 
     const SettingsStore& settings_;
     DisagreementActionHandlers handlers_;

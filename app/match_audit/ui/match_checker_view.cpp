@@ -23,6 +23,7 @@
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/link_button.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/scroll_pane.h"
 
 #include <QCheckBox>
@@ -645,11 +646,12 @@ QWidget* MatchCheckerView::issueCard(const ServerMatchIssue& issue, const MatchC
         actions->addWidget(button);
         return button;
     };
-    if (issue.serverGuid && !issue.serverGuid->isEmpty() && services_.openPlayer && services_.connections) {
-        add(QStringLiteral("Watch here"),
-            QStringLiteral("Play the file your server has for this item, here in VLX, to confirm the match. The "
-                           "server's own file, no transcode. If VLX cannot play it, the server button opens it there."),
-            [this, issue] { watchHere(issue, [] {}); });
+    if (issue.serverGuid && !issue.serverGuid->isEmpty()) {
+        const QString tip = QStringLiteral(
+            "Play the file your server has for this item, here in VLX, to confirm the match. The "
+            "server's own file, no transcode. If VLX cannot play it, the server button opens it there.");
+        OfferedAction::backedByAll(services_.openPlayer, services_.connections)
+            .applyTo(*add(QStringLiteral("Watch here"), tip, [this, issue] { watchHere(issue, [] {}); }), tip);
     }
     if (const auto link = match_audit::issueWebLink(issue, state.machineIds, state.serverBaseUrls)) {
         add(link->label,
@@ -660,11 +662,12 @@ QWidget* MatchCheckerView::issueCard(const ServerMatchIssue& issue, const MatchC
         [this, issue] { recheckIssue(issue); })
         ->setEnabled(!busy);
     add(QStringLiteral("Ignore"), QString(), [this, issue] { ignoreIssue(issue); });
-    if (renames) {
-        add(QStringLiteral("Rename the file"),
-            u"Renames the file on disk to " + *issue.suggestedName +
-                u". Your server keeps its own match. Undo it from Track Record.",
-            [this, issue] { renameAndDismissIssue(issue); });
+    if (match_audit::offersRename(issue)) {
+        const QString tip = u"Renames the file on disk to " + *issue.suggestedName +
+                            u". Your server keeps its own match. Undo it from Track Record.";
+        OfferedAction::backedBy(services_.renameFile)
+            .applyTo(*add(QStringLiteral("Rename the file"), tip, [this, issue] { renameAndDismissIssue(issue); }),
+                     tip);
     }
     if (issue.localTmdbId || issue.localTvdbId) {
         add(u"Fix on " + server,

@@ -60,41 +60,41 @@ struct MatchCheckerViewServices {
     // the background-work gate here; empty: `runInBackground`.
     BackgroundRunner runBackgroundJob;
     // Asks whether the user wants the fix; the default is a dialog.
-    std::function<bool(QWidget* parent, const ServerMatchIssue& issue)> confirmFix;
+    std::function<bool(QWidget* parent, const ServerMatchIssue& issue)> confirmFix = {};
     // Asks whether the user wants every fixable issue fixed (title, text,
     // button); the default is a dialog.
     std::function<bool(QWidget* parent, const QString& title, const QString& text, const QString& button)>
-        confirmFixAll;
+        confirmFixAll = {};
     // "Pull from servers" (blocking: run on a worker).
-    std::function<Result<match_audit::PulledMatches>()> pullServerMatches;
+    std::function<Result<match_audit::PulledMatches>()> pullServerMatches = {};
     // The stored issues of the disagree mode.
-    std::shared_ptr<LibraryDatabase> database;
+    std::shared_ptr<LibraryDatabase> database = {};
     // "Watch here": the saved servers, and the player that opens a stream;
-    // without a player the action is not offered.
-    std::shared_ptr<const servers::SavedServerConnections> connections;
-    std::function<void(QWidget* parent, const servers::ServerPlayback& playback)> openPlayer;
+    // without either the action is shown disabled with the reason.
+    std::shared_ptr<const servers::SavedServerConnections> connections = {};
+    std::function<void(QWidget* parent, const servers::ServerPlayback& playback)> openPlayer = {};
     // Asks whether the user wants a stored issue of the disagree mode fixed;
     // the default is a dialog.
-    std::function<bool(QWidget* parent, const ServerMatchIssue& issue)> confirmStoredFix;
-    // "Rename the file": the rename of a stored issue's file (not offered
+    std::function<bool(QWidget* parent, const ServerMatchIssue& issue)> confirmStoredFix = {};
+    // "Rename the file": the rename of a stored issue's file (shown disabled
     // without it) and the guard of the paths it may touch (the process-wide
     // one when none).
-    std::optional<match_audit::IssueFileRename> renameFile;
+    std::optional<match_audit::IssueFileRename> renameFile = {};
     const PathAccessGuard* accessGuard = nullptr;
     // Asks whether the user wants the file renamed (its current and its new
     // name); the default is a dialog.
-    std::function<bool(QWidget* parent, const QString& current, const QString& newName)> confirmRename;
+    std::function<bool(QWidget* parent, const QString& current, const QString& newName)> confirmRename = {};
     // "Identify": the Fix match dialog over the issue's library row, its
-    // notice after it; `done` once it closed. Not offered without it.
-    std::function<void(QWidget* page, FixMatchRequest request, std::function<void()> done)> fixLocalMatch;
+    // notice after it; `done` once it closed. Shown disabled without it.
+    std::function<void(QWidget* page, FixMatchRequest request, std::function<void()> done)> fixLocalMatch = {};
     // Opens the Server Integrations settings over the page; the path mapping
     // card's links are not offered without it.
-    std::function<void(QWidget* page)> openServerSettings;
+    std::function<void(QWidget* page)> openServerSettings = {};
     // Opens a server's web page of an item; the default is the system browser.
-    std::function<bool(const QUrl& address)> openUrl;
+    std::function<bool(const QUrl& address)> openUrl = {};
     // Tries every saved server again for the shared health state, once the
     // page is first shown; none when empty.
-    std::function<void()> refreshServerHealth;
+    std::function<void()> refreshServerHealth = {};
 };
 
 // The Match Checker page in its server audit mode: what each media server

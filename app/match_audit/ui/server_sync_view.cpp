@@ -13,6 +13,7 @@
 #include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/ui_scope.h"
 
@@ -369,6 +370,7 @@ QWidget* ServerSyncView::rowCard(const ReconciliationRow& row) {
             line->addWidget(fix, 0, Qt::AlignTop);
         }
         QPushButton* local = syncActionButton(QStringLiteral("Fix match"), QStringLiteral("Correct what VLX thinks this is"));
+        OfferedAction::backedBy(services_.fixLocalMatch).applyTo(*local, local->toolTip());
         connect(local, &QPushButton::clicked, this, [this, row] { fixLocally(row); });
         line->addWidget(local, 0, Qt::AlignTop);
         QPushButton* ignoreButton = syncActionButton(

@@ -39,12 +39,12 @@ struct ServerSyncServices {
     QString dismissalsFile;
     // Asks whether the row's match should be changed on its server; the
     // default is the "Fix match on server" dialog.
-    std::function<bool(QWidget* parent, const match_audit::ReconciliationRow& row)> confirmFixOnServer;
+    std::function<bool(QWidget* parent, const match_audit::ReconciliationRow& row)> confirmFixOnServer = {};
     // "Fix match": the Fix match dialog over the row's library entry; `done`
-    // once it closed.
-    std::function<void(QWidget* page, FixMatchRequest request, std::function<void()> done)> fixLocalMatch;
+    // once it closed. None: "Fix match" is shown disabled with the reason.
+    std::function<void(QWidget* page, FixMatchRequest request, std::function<void()> done)> fixLocalMatch = {};
     // Shows a file in the file manager; the desktop's by default.
-    std::function<bool(const QString& path)> revealFile;
+    std::function<bool(const QString& path)> revealFile = {};
 };
 
 // The "Servers" page: the library compared with every saved media server

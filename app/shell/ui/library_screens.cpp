@@ -485,44 +485,49 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
         openNameChooserForShow(view, names, episodes, displayName);
     };
     const DuplicateLinks duplicates = duplicateLinks(shell);
-    ShowPageServices showPage{providers.db().databaseHandle(),
-                              runInBackground,
-                              &providers.core().clock(),
-                              providers.library().posterArtLookups().get(),
-                              removal,
-                              std::move(fileActions),
-                              sendToSwitchingYard(shell),
-                              chooseShowName,
-                              episodeMoveToShow(providers),
-                              deletes,
-                              duplicates.open,
-                              applyMetadataMenu(providers.shell().metadataWriterJobs()),
-                              fixMatchInTurn(shell),
-                              sendOneFileToYard(shell)};
-    TvShowsPageParts parts;
-    parts.openViews = [showPage](QWidget* parent, TvShowsPageState& state) {
-        const ShowPageParts views = createShowPageParts(parent, state, showPage);
-        return TvShowsOpenViews{views.showPage, views.details};
+    ShowPageServices showPage{
+        .database = providers.db().databaseHandle(),
+        .runInBackground = runInBackground,
+        .clock = &providers.core().clock(),
+        .posters = providers.library().posterArtLookups().get(),
+        .removal = removal,
+        .fileActions = std::move(fileActions),
+        .sendToSwitchingYard = sendToSwitchingYard(shell),
+        .chooseShowName = chooseShowName,
+        .moveEpisodeToShow = episodeMoveToShow(providers),
+        .fileDeletes = deletes,
+        .openDuplicates = duplicates.open,
+        .applyMetadata = applyMetadataMenu(providers.shell().metadataWriterJobs()),
+        .fixInTurn = fixMatchInTurn(shell),
+        .sendOneFileToYard = sendOneFileToYard(shell),
     };
-    parts.fetchMissingButton = [&providers, runInBackground](QWidget* parent) -> QWidget* {
-        return createFetchMissingButton(
-            providers.db().databaseHandle(), providers.core().settings(),
-            FetchMissingServices{providers.shell().libraryIdentify(), providers.shell().maintenanceScheduler(),
-                                 &providers.library().fileEnrichment(), runInBackground},
-            parent);
+    TvShowsPageParts parts{
+        .openViews =
+            [showPage](QWidget* parent, TvShowsPageState& state) {
+                const ShowPageParts views = createShowPageParts(parent, state, showPage);
+                return TvShowsOpenViews{views.showPage, views.details};
+            },
+        .fetchMissingButton = [&providers, runInBackground](QWidget* parent) -> QWidget* {
+            return createFetchMissingButton(
+                providers.db().databaseHandle(), providers.core().settings(),
+                FetchMissingServices{providers.shell().libraryIdentify(), providers.shell().maintenanceScheduler(),
+                                     &providers.library().fileEnrichment(), runInBackground},
+                parent);
+        },
+        .mergeShows =
+            [&providers](QWidget* view, std::vector<ShowToMerge> shows, std::function<void()> onMerged) {
+                runShowMerge(view,
+                             ShowMergeServices{providers.db().databaseHandle(), providers.core().clock(),
+                                               [&providers](const QStringList&) {
+                                                   (void)providers.rename().yardEnrichment().overlayChosenNames();
+                                               }},
+                             std::move(shows), std::move(onMerged));
+            },
+        .sendToSwitchingYard = sendToSwitchingYard(shell),
+        .organise = organiseRows<LibraryEpisode>(providers),
+        .fixInTurn = fixMatchInTurn(shell),
+        .chooseShowName = chooseShowName,
     };
-    parts.mergeShows = [&providers](QWidget* view, std::vector<ShowToMerge> shows, std::function<void()> onMerged) {
-        runShowMerge(view,
-                     ShowMergeServices{providers.db().databaseHandle(), providers.core().clock(),
-                                       [&providers](const QStringList&) {
-                                           (void)providers.rename().yardEnrichment().overlayChosenNames();
-                                       }},
-                     std::move(shows), std::move(onMerged));
-    };
-    parts.sendToSwitchingYard = sendToSwitchingYard(shell);
-    parts.organise = organiseRows<LibraryEpisode>(providers);
-    parts.fixInTurn = fixMatchInTurn(shell);
-    parts.chooseShowName = chooseShowName;
     *page = createTvShowsPage(TvShowsPageServices{{providers.db().databaseHandle(),
                                                    providers.library().libraryScanner(),
                                                    providers.shell().libraryIdentify(),

@@ -66,33 +66,29 @@ QWidget* makeMatchCheckerPage(ShellContext& shell) {
             }
         });
     };
-    auto* view = new MatchCheckerView({parts.checker(),
-                                 parts.fixes(),
-                                 providers.core().settings(),
-                                 providers.core().clock(),
-                                 std::move(runInBackground),
-                                 std::move(runAtTheGate),
-                                 {},
-                                 {},
-                                 [&parts] { return parts.pullServerMatches(); },
-                                 parts.database(),
-                                 parts.connections(),
-                                 [database = parts.database()](QWidget* parent, const servers::ServerPlayback& playback) {
-                                     openPlayerDialog(parent, PlayerDialogRequest{playback.address, playback.windowTitle,
-                                                                                  std::nullopt, false, database});
-                                 },
-                                 {},
-                                 providers.library().issueFileRename(),
-                                 nullptr,
-                                 {},
-                                 [fix = fixMatchInTurn(shell)](QWidget* page, FixMatchRequest request,
-                                                               std::function<void()> done) {
-                                     fix(page, {std::move(request)}, {},
-                                         [done = std::move(done)](std::vector<FixMatchRequest>) { done(); });
-                                 },
-                                 [](QWidget* page) { openSettingsDialog(page, SettingsCategory::ServerIntegrations); },
-                                 {},
-                                 [&providers] { providers.views().refreshServerHealthInBackground(); }});
+    auto* view = new MatchCheckerView({
+        .checker = parts.checker(),
+        .fixes = parts.fixes(),
+        .settings = providers.core().settings(),
+        .clock = providers.core().clock(),
+        .runInBackground = std::move(runInBackground),
+        .runBackgroundJob = std::move(runAtTheGate),
+        .pullServerMatches = [&parts] { return parts.pullServerMatches(); },
+        .database = parts.database(),
+        .connections = parts.connections(),
+        .openPlayer =
+            [database = parts.database()](QWidget* parent, const servers::ServerPlayback& playback) {
+                openPlayerDialog(
+                    parent, PlayerDialogRequest{playback.address, playback.windowTitle, std::nullopt, false, database});
+            },
+        .renameFile = providers.library().issueFileRename(),
+        .fixLocalMatch =
+            [fix = fixMatchInTurn(shell)](QWidget* page, FixMatchRequest request, std::function<void()> done) {
+                fix(page, {std::move(request)}, {}, [done = std::move(done)](std::vector<FixMatchRequest>) { done(); });
+            },
+        .openServerSettings = [](QWidget* page) { openSettingsDialog(page, SettingsCategory::ServerIntegrations); },
+        .refreshServerHealth = [&providers] { providers.views().refreshServerHealthInBackground(); },
+    });
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
@@ -106,20 +102,19 @@ QWidget* makeMatchCheckerPage(ShellContext& shell) {
 QWidget* makeServerSyncPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     match_audit::MatchCheckerParts& parts = providers.library().matchChecker();
-    return new ServerSyncView({parts.reconciliationHistory(),
-                               parts.fixes(),
-                               parts.database(),
-                               parts.connections(),
-                               providers.core().clock(),
-                               backgroundRunner(providers),
-                               QDir(appDataDirectory()).filePath(QStringLiteral("reconciliation_dismissals.json")),
-                               {},
-                               [fix = fixMatchInTurn(shell)](QWidget* page, FixMatchRequest request,
-                                                             std::function<void()> done) {
-                                   fix(page, {std::move(request)}, {},
-                                       [done = std::move(done)](std::vector<FixMatchRequest>) { done(); });
-                               },
-                               {}});
+    return new ServerSyncView({
+        .history = parts.reconciliationHistory(),
+        .fixes = parts.fixes(),
+        .database = parts.database(),
+        .connections = parts.connections(),
+        .clock = providers.core().clock(),
+        .runInBackground = backgroundRunner(providers),
+        .dismissalsFile = QDir(appDataDirectory()).filePath(QStringLiteral("reconciliation_dismissals.json")),
+        .fixLocalMatch =
+            [fix = fixMatchInTurn(shell)](QWidget* page, FixMatchRequest request, std::function<void()> done) {
+                fix(page, {std::move(request)}, {}, [done = std::move(done)](std::vector<FixMatchRequest>) { done(); });
+            },
+    });
 }
 
 }  // namespace vlx

@@ -187,25 +187,26 @@ QWidget* makeOrganizationPage(ShellContext& shell) {
 QWidget* makeSwitchingYardPage(ShellContext& shell, UiScaleState& scale) {
     AppProviders& providers = shell.providers();
     YardScreenServices services{
-        providers.rename().switchingYard(),
-        providers.rename().yardIntake(),
-        providers.rename().yardEnrichment(),
-        providers.rename().batchRename(),
-        providers.rename().reviewDismissals(),
-        providers.db().database(),
-        providers.core().settings(),
-        scale,
-        backgroundRunner(providers),
-        makeMatchLookups(shell),
-        yardPreviewOpener(providers),
-        &openCompareFiles,
-        [&shell](QWidget* parent, std::function<void()> showSmart) {
-            return makePipelinesPanel(shell, parent, std::move(showSmart));
-        },
-        [&shell] { shell.showCoachTipFor(coachMilestoneName(CoachMilestone::InspectorOpened)); },
-        [](QWidget* from) { openSettingsDialog(from, SettingsCategory::Naming); },
-        [](QWidget* from) { openSettingsDialog(from, SettingsCategory::RulesProfiles); },
-        &providers.library().metadataHealth(),
+        .state = providers.rename().switchingYard(),
+        .intake = providers.rename().yardIntake(),
+        .enrichment = providers.rename().yardEnrichment(),
+        .rename = providers.rename().batchRename(),
+        .dismissals = providers.rename().reviewDismissals(),
+        .database = providers.db().database(),
+        .settings = providers.core().settings(),
+        .scale = scale,
+        .runInBackground = backgroundRunner(providers),
+        .matchLookups = makeMatchLookups(shell),
+        .openPlayer = yardPreviewOpener(providers),
+        .compareFiles = &openCompareFiles,
+        .makePipelinesView =
+            [&shell](QWidget* parent, std::function<void()> showSmart) {
+                return makePipelinesPanel(shell, parent, std::move(showSmart));
+            },
+        .detailsFirstShown = [&shell] { shell.showCoachTipFor(coachMilestoneName(CoachMilestone::InspectorOpened)); },
+        .openNamingSettings = [](QWidget* from) { openSettingsDialog(from, SettingsCategory::Naming); },
+        .openRulesAndProfiles = [](QWidget* from) { openSettingsDialog(from, SettingsCategory::RulesProfiles); },
+        .lookUpHealth = &providers.library().metadataHealth(),
     };
     auto* page = new SwitchingYardPage(services);
     page->addBanner(makeStorageHealthBanner(providers.library().storageHealthController()));
@@ -231,30 +232,35 @@ QWidget* makeDuplicatesPage(ShellContext& shell) {
         providers.rename().duplicatesController(), providers.core().settings(),
         [page](const DuplicateDeleteResult& result) { showDuplicateDeleteResult(page, result); },
         [page] { openSettingsDialog(page, SettingsCategory::StorageBackups); }};
-    DuplicatesPageActions actions;
-    actions.applyRecommendations = [page, hooks](const std::vector<DuplicateGroupRow>& targets) {
-        applyRecommendations(page, hooks, targets);
-    };
-    actions.card.deleteCopy = [page, hooks](const DuplicateGroupMember& copy, const DuplicateGroupRow& row) {
-        deleteDuplicateCopy(page, hooks, row, copy);
-    };
-    actions.card.markIntentional = [page, hooks](const DuplicateGroup& group) {
-        markGroupIntentional(page, hooks, group, [page](const QString& key) { page->unselect(key); });
-    };
-    actions.card.revealInFolder = [](const QString& path) { return platform::revealInFileManager(path); };
-    actions.card.sendToYard = [&providers](const QString& path,
-                                           std::function<void(std::optional<int>, const QString&)> done) {
-        providers.rename().yardIntake().processPaths({path}, [done = std::move(done)](const auto& added) {
-            if (added) {
-                done(added->added, QString());
-            } else {
-                done(std::nullopt, added.error());
-            }
-        });
-    };
-    actions.card.compare = [page](const DuplicateGroupMember& a, const DuplicateGroupMember& b) {
-        openCompareFiles(page, PlayerFile::fromPath(a.path, a.fileName), PlayerFile::fromPath(b.path, b.fileName),
-                         false, {});
+    DuplicatesPageActions actions{
+        .applyRecommendations =
+            [page, hooks](const std::vector<DuplicateGroupRow>& targets) {
+                applyRecommendations(page, hooks, targets);
+            },
+        .card = {
+            .deleteCopy = [page, hooks](const DuplicateGroupMember& copy,
+                                        const DuplicateGroupRow& row) { deleteDuplicateCopy(page, hooks, row, copy); },
+            .markIntentional =
+                [page, hooks](const DuplicateGroup& group) {
+                    markGroupIntentional(page, hooks, group, [page](const QString& key) { page->unselect(key); });
+                },
+            .sendToYard =
+                [&providers](const QString& path, std::function<void(std::optional<int>, const QString&)> done) {
+                    providers.rename().yardIntake().processPaths({path}, [done = std::move(done)](const auto& added) {
+                        if (added) {
+                            done(added->added, QString());
+                        } else {
+                            done(std::nullopt, added.error());
+                        }
+                    });
+                },
+            .revealInFolder = [](const QString& path) { return platform::revealInFileManager(path); },
+            .compare =
+                [page](const DuplicateGroupMember& a, const DuplicateGroupMember& b) {
+                    openCompareFiles(page, PlayerFile::fromPath(a.path, a.fileName),
+                                     PlayerFile::fromPath(b.path, b.fileName), false, {});
+                },
+        },
     };
     page->setActions(std::move(actions));
     page->followFocusRequests(providers.rename().duplicateFocus());

@@ -47,24 +47,28 @@ void followNeedsReviewCount(ShellContext& shell, QWidget* entry, std::function<v
 
 QWidget* makeReviewListPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    ReviewListServices services;
-    services.streams = reviewStreams(providers);
-    services.runInBackground = backgroundRunner(providers);
-    services.decidedPaths = [&providers] { return decidedPathsOf(providers.rename().reviewDismissals()); };
-    services.recordDecisions = [&providers](const QStringList& paths, ReviewOutcome outcome) {
-        providers.rename().reviewDismissals().setReviewDecisions(
-            paths, outcome == ReviewOutcome::accepted ? ReviewDecision::Accepted : ReviewDecision::Ignored);
+    ReviewListServices services{
+        .streams = reviewStreams(providers),
+        .runInBackground = backgroundRunner(providers),
+        .decidedPaths = [&providers] { return decidedPathsOf(providers.rename().reviewDismissals()); },
+        .recordDecisions =
+            [&providers](const QStringList& paths, ReviewOutcome outcome) {
+                providers.rename().reviewDismissals().setReviewDecisions(
+                    paths, outcome == ReviewOutcome::accepted ? ReviewDecision::Accepted : ReviewDecision::Ignored);
+            },
+        .forgetDecisions =
+            [&providers](const QStringList& paths) {
+                providers.rename().reviewDismissals().forgetReviewDecisions(paths);
+            },
+        .decisionsChanged = [&shell] { needsReviewCount(shell).decisionsChanged(); },
+        .sendToYard =
+            [&shell](QWidget* page, const QStringList& paths, std::function<void(bool)> done) {
+                shell.providers().rename().yardIntake().sendReviewItemsToYard(
+                    paths, libraryIntakeScreenCalls(shell, page), std::move(done));
+            },
+        .revealInFileManager = [](const QString& path) { return platform::revealInFileManager(path); },
+        .fixInTurn = fixMatchInTurn(shell),
     };
-    services.forgetDecisions = [&providers](const QStringList& paths) {
-        providers.rename().reviewDismissals().forgetReviewDecisions(paths);
-    };
-    services.decisionsChanged = [&shell] { needsReviewCount(shell).decisionsChanged(); };
-    services.sendToYard = [&shell](QWidget* page, const QStringList& paths, std::function<void(bool)> done) {
-        shell.providers().rename().yardIntake().sendReviewItemsToYard(paths, libraryIntakeScreenCalls(shell, page),
-                                                                      std::move(done));
-    };
-    services.revealInFileManager = [](const QString& path) { return platform::revealInFileManager(path); };
-    services.fixInTurn = fixMatchInTurn(shell);
     return new ReviewListPage(std::move(services));
 }
 

@@ -3,6 +3,7 @@
 #include "app/core/error_handlers.h"
 #include "app/core/guarded_continuation.h"
 #include "app/core/processing_center.h"
+#include "app/core/unavailable_action.h"
 #include "app/trash/duplicates/duplicate_detection.h"
 #include "app/trash/duplicates/duplicate_group_rows.h"
 #include "app/trash/duplicates/duplicate_scan_cache.h"
@@ -152,8 +153,13 @@ QFuture<DuplicateDeleteResult> DuplicatesController::requestDelete(const std::ve
     const QFuture<DuplicateDeleteResult> checked =
         QtConcurrent::run(&credentialChecks_, [accepted = services_.credentialAccepted, credential] {
             DuplicateDeleteResult refusal;
+            if (!accepted) {
+                refusal.credentialCheckFailed = true;
+                refusal.error = notInThisBuildReason();
+                return refusal;
+            }
             try {
-                if (!accepted || !accepted(credential)) refusal.wrongCredential = true;
+                if (!accepted(credential)) refusal.wrongCredential = true;
             } catch (...) {
                 refusal.credentialCheckFailed = true;
                 refusal.error = exceptionText(std::current_exception());

@@ -39,7 +39,9 @@ struct DuplicatesControllerServices {
     // error's text when it failed (a throw counts the same).
     std::function<std::optional<QString>()> scanPass;
     // Whether the answer of the PIN or password prompt lets a delete go on;
-    // may throw when the answer cannot be checked. Unset refuses every delete.
+    // may throw when the answer cannot be checked. Required: unset, no
+    // delete is offered and a request is refused as one that could not be
+    // checked.
     std::function<bool(const QString& credential)> credentialAccepted;
     AuditLog& audit;
     ScanStorageHealth& storage;
@@ -63,6 +65,8 @@ public:
     ~DuplicatesController() override;
 
     const DuplicatesState& state() const { return state_; }
+    // Whether deletes can run: the credential check is there.
+    bool deletesAvailable() const { return static_cast<bool>(services_.credentialAccepted); }
 
     // Scans; a scan asked for while one runs makes at most one more pass,
     // and every caller's future ends with that pass. A failure ends up in the

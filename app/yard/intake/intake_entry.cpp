@@ -1,6 +1,5 @@
 #include "app/yard/intake/intake_entry.h"
 
-#include "app/catalog/scan/episode_or_film.h"
 #include "app/catalog/scan/file_kinds.h"
 #include "app/catalog/scan/path_access_guard.h"
 #include "app/core/file_hash.h"
@@ -40,14 +39,9 @@ void admitIntakeFile(IntakeState& state, const QString& file, bool direct, const
         ++state.counters.unreadable;
         return;
     }
-    MediaItem row;
-    row.originalPath = canonical;
-    row.fileName = lastSegmentOfPath(canonical);
-    row.extension = fileExtension(canonical);
+    MediaItem row = pendingYardItemAt(state.known.libraryRoots, canonical);
     row.fileHash = *hash;
     row.fileSize = *size;
-    const MediaKind kind = episodeOrFilmIn(state.known.libraryRoots, row.fileName, canonical).kind;
-    row.type = kind == MediaKind::TV ? YardItemType::Tv : YardItemType::Movie;
     const auto holders = state.known.hashes.constFind(*hash);
     const std::optional<QString> original =
         holders == state.known.hashes.constEnd() ? std::nullopt : sameBytesAs(canonical, *holders, limits.compare);
@@ -55,8 +49,6 @@ void admitIntakeFile(IntakeState& state, const QString& file, bool direct, const
         row.status = YardStatus::Duplicate;
         row.errorLog = QStringLiteral("Duplicate file hash detected.");
         state.duplicateOf.insert(canonical, *original);
-    } else {
-        row.status = YardStatus::Pending;
     }
     state.rows.push_back(row);
     state.known.add(canonical, *hash);

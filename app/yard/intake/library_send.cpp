@@ -1,7 +1,8 @@
 #include "app/yard/intake/library_send.h"
 
 #include "app/catalog/names/media_name_parser.h"
-#include "app/catalog/scan/file_kinds.h"
+#include "app/catalog/scan/intake_walk.h"
+#include "app/catalog/scan/scan_rows.h"
 #include "app/core/json.h"
 #include "app/core/path_helpers.h"
 #include "app/db/library_database.h"
@@ -42,16 +43,6 @@ QHash<QString, QString> onDiskCase(const QStringList& paths) {
     QHash<QString, QString> byPath;
     for (qsizetype i = 0; i < paths.size(); ++i) byPath.insert(paths[i], resolved[i]);
     return byPath;
-}
-
-MediaItem newItemAt(const QString& diskPath) {
-    MediaItem item;
-    item.originalPath = diskPath;
-    item.fileName = lastSegmentOfPath(diskPath);
-    item.extension = fileExtension(diskPath);
-    item.type = StoredYardItemType::fromText(mediaKindName(guessMediaKind(item.fileName, diskPath)));
-    item.status = YardStatus::Pending;
-    return item;
 }
 
 }  // namespace
@@ -151,6 +142,8 @@ Result<LibraryAdmission> admitLibraryFiles(LibraryDatabase& database, const QStr
     if (!exists) return tl::make_unexpected(exists.error());
     auto matches = database.run([&toAdmit](DbSession& session) { return collectUserMatches(session, toAdmit); });
     if (!matches) return tl::make_unexpected(matches.error().message);
+    auto roots = database.run([](DbSession& session) { return loadLibraryRoots(session); });
+    if (!roots) return tl::make_unexpected(roots.error().message);
 
     std::vector<MediaItem> items;
     for (qsizetype i = 0; i < toAdmit.size(); ++i) {
@@ -158,7 +151,7 @@ Result<LibraryAdmission> admitLibraryFiles(LibraryDatabase& database, const QStr
             ++admission.counters.missing;
             continue;
         }
-        MediaItem item = newItemAt(diskPaths[i]);
+        MediaItem item = pendingYardItemAt(*roots, diskPaths[i]);
         if (const auto match = matches->constFind(toAdmit[i]); match != matches->constEnd())
             applyUserMatch(item, *match);
         items.push_back(std::move(item));

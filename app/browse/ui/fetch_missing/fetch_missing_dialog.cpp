@@ -1,5 +1,6 @@
 #include "app/browse/ui/fetch_missing/fetch_missing_dialog.h"
 
+#include "app/core/unavailable_action.h"
 #include "app/ui_kit/basic_controls.h"
 
 #include <QCheckBox>
@@ -28,7 +29,7 @@ FetchMissingDialog::FetchMissingDialog(const FetchMissingCounts& counts, bool on
         const bool inThisBuild = item.kind != FetchMissingKind::fileData || readsFileData;
         box->setChecked(inThisBuild && fetchMissingItemStartsTicked(item, online));
         box->setEnabled(inThisBuild && fetchMissingItemChangeable(item, online));
-        if (!inThisBuild) box->setToolTip(QStringLiteral("Not part of this build yet"));
+        if (!inThisBuild) box->setToolTip(notInThisBuildReason());
         connect(box, &QCheckBox::toggled, this, &FetchMissingDialog::refreshGo);
         column->addWidget(box);
         switch (item.kind) {

@@ -8,6 +8,7 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/clipboard_copy.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/selectable_text.h"
 
 #include <QAbstractButton>
@@ -46,7 +47,7 @@ void ReviewListPage::notify(const LibraryNoticeText& notice) {
 }
 
 QString ReviewListPage::fixMatchUnavailable() const {
-    if (!services_.fixInTurn) return QStringLiteral("Fix match is not part of this build.");
+    if (!services_.fixInTurn) return notInThisBuildReason();
     if (fixRunGoing_) return QStringLiteral("A Fix match run is already going.");
     return {};
 }
@@ -277,7 +278,9 @@ void ReviewListPage::openContextMenu(const QString& path, QPoint globalPosition)
     menu->addSeparator();
     addMenuEntry(menu, QIcon(), QStringLiteral("Send to Switching Yard") + suffix,
                  [this, chosen] { sendToYard(chosen); });
-    addMenuEntry(menu, QIcon(), QStringLiteral("Fix match…") + suffix, [this, chosen] { runFixMatch(chosen); });
+    QAction* fix =
+        addMenuEntry(menu, QIcon(), QStringLiteral("Fix match…") + suffix, [this, chosen] { runFixMatch(chosen); });
+    OfferedAction::backedBy(services_.fixInTurn).applyTo(*fix, QString(), !fixRunGoing_);
     addMenuEntry(menu, QIcon(), QStringLiteral("Looks right") + suffix,
                  [this, chosen] { decide(chosen, ReviewOutcome::accepted, std::nullopt); });
     addMenuEntry(menu, QIcon(), QStringLiteral("Ignore") + suffix,

@@ -59,12 +59,13 @@ struct ReviewListServices {
     std::function<bool(const QString& path)> revealInFileManager;
     // Opens one Fix match dialog per request in turn, asking `refresh` for
     // each request again just before its dialog; `done` gets the requests
-    // skipped or not reached. Left empty, Fix match is not offered.
+    // skipped or not reached. Left empty, Fix match is shown disabled with
+    // the reason.
     std::function<void(QWidget* page, std::vector<FixMatchRequest> requests, RefreshFixRequest refresh,
                        std::function<void(std::vector<FixMatchRequest> remaining)> done)>
         fixInTurn;
     // True only when the user confirms; a dialog when left empty.
-    std::function<bool(QWidget* parent, const RootQuestionText& question)> confirm;
+    std::function<bool(QWidget* parent, const RootQuestionText& question)> confirm = {};
 };
 
 // The "Needs review" page: the files the library could not identify with

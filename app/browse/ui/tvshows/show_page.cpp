@@ -15,6 +15,7 @@
 #include "app/ui_kit/feature_cards.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QCheckBox>
@@ -34,15 +35,6 @@
 namespace vlx {
 
 namespace {
-
-// A control of an action this build cannot carry out: disabled, its tooltip
-// ending with the reason.
-template <class Button>
-Button* unavailable(Button* button, const QString& tooltip) {
-    button->setEnabled(false);
-    button->setToolTip(labelWithReason(tooltip, notInThisBuildReason()));
-    return button;
-}
 
 QToolButton* textIconButton(const QString& text, const QString& tooltip, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -151,36 +143,29 @@ void ShowPage::buildTopBar(QHBoxLayout* bar) {
     const QString fixTip = QStringLiteral("Match this show to a different series, or say it is not a show.");
     auto* fix = secondaryButton(QStringLiteral("Fix match…"), this);
     fix->setObjectName(QStringLiteral("show-fix-match"));
-    if (services_.fixInTurn) {
-        fix->setToolTip(fixTip);
-        connect(fix, &QPushButton::clicked, this, &ShowPage::fixShowMatch);
-    } else {
-        unavailable(fix, fixTip);
-    }
+    OfferedAction::backedBy(services_.fixInTurn).applyTo(*fix, fixTip);
+    if (services_.fixInTurn) connect(fix, &QPushButton::clicked, this, &ShowPage::fixShowMatch);
     actions->addWidget(fix);
     const QString nameTip =
         QStringLiteral("Choose the name VLX uses for this show: another of its titles, or one you type.");
     nameButton_ = secondaryButton(QStringLiteral("Name…"), this);
+    OfferedAction::backedBy(services_.chooseShowName).applyTo(*nameButton_, nameTip);
     if (services_.chooseShowName) {
-        nameButton_->setToolTip(nameTip);
         connect(nameButton_, &QPushButton::clicked, this,
                 [this] { services_.chooseShowName(this, content_.showEpisodes, content_.displayName); });
-    } else {
-        unavailable(nameButton_, nameTip);
     }
     nameButton_->setObjectName(QStringLiteral("show-name-button"));
     actions->addWidget(nameButton_);
     auto* sendAll = secondaryButton(QStringLiteral("Send all to Switching Yard"), this);
     sendAll->setObjectName(QStringLiteral("show-send-all-to-switching-yard"));
+    OfferedAction::backedBy(services_.sendToSwitchingYard)
+        .applyTo(*sendAll, QStringLiteral("Send every episode in this show to the rename queue."));
     if (services_.sendToSwitchingYard) {
-        sendAll->setToolTip(QStringLiteral("Send every episode in this show to the rename queue."));
         connect(sendAll, &QPushButton::clicked, this, [this] {
             QStringList paths;
             for (const LibraryEpisode& episode : content_.showEpisodes) paths << episode.filePath;
             if (!paths.isEmpty()) services_.sendToSwitchingYard(this, paths);
         });
-    } else {
-        unavailable(sendAll, QStringLiteral("Send every episode in this show to the rename queue."));
     }
     actions->addWidget(sendAll);
     selectedChip_ = toneLabel(QString(), 12, TextTone::Accent, 600, this, false);
@@ -211,7 +196,8 @@ void ShowPage::buildTopBar(QHBoxLayout* bar) {
         auto* metadata = new QToolButton(this);
         metadata->setText(QStringLiteral("Apply metadata"));
         metadata->setPopupMode(QToolButton::InstantPopup);
-        applyMetadata_ = unavailable(metadata, QStringLiteral("Apply metadata"));
+        OfferedAction::backedBy(services_.applyMetadata).applyTo(*metadata, QStringLiteral("Apply metadata"));
+        applyMetadata_ = metadata;
     }
     actions->addWidget(applyMetadata_);
     removeShow_ = secondaryButton(QStringLiteral("Remove or delete"), this);

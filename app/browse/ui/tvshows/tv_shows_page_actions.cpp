@@ -21,14 +21,6 @@
 
 namespace vlx {
 
-namespace {
-
-QString notInThisBuildSuffix() {
-    return QStringLiteral(" — ") + notInThisBuildReason();
-}
-
-}  // namespace
-
 void TvShowsPage::refreshSelectionBar() {
     SelectionBarConfig config;
     const TickState tick = state_.showTickState();
@@ -40,77 +32,56 @@ void TvShowsPage::refreshSelectionBar() {
     config.selectAllEnabled = !state_.visible().empty();
     config.selectedCount = static_cast<int>(state_.selectedShows().size());
     config.onClear = [this] { state_.clearShowSelection(); };
-    const auto unavailable = [](const QString& label, const QString& tooltip, const QString& key) {
-        SelectionBarAction action;
-        action.label = label;
-        action.tooltip = tooltip + notInThisBuildSuffix();
-        action.enabled = false;
-        action.key = key;
-        return action;
-    };
     const QString sendTooltip = QStringLiteral(
         "Look these up and rebuild their names in one pass. This is the right screen for files VLX "
         "never understood.");
-    const QString sendKey = QStringLiteral("tv-send-to-switching-yard");
-    if (!parts_.sendToSwitchingYard) {
-        config.actions.push_back(unavailable(QStringLiteral("Send to Switching Yard"), sendTooltip, sendKey));
-    } else {
-        SelectionBarAction send;
-        send.label = QStringLiteral("Send to Switching Yard");
-        send.tooltip = sendTooltip;
-        send.key = sendKey;
-        send.enabled = !state_.selectedShows().isEmpty();
-        send.onTriggered = [this] { sendSelectedShowsToYard(); };
-        config.actions.push_back(send);
-    }
+    SelectionBarAction send;
+    send.label = QStringLiteral("Send to Switching Yard");
+    send.tooltip = sendTooltip;
+    send.key = QStringLiteral("tv-send-to-switching-yard");
+    send.offer = OfferedAction::backedBy(parts_.sendToSwitchingYard);
+    send.enabled = !state_.selectedShows().isEmpty();
+    send.onTriggered = [this] { sendSelectedShowsToYard(); };
+    config.actions.push_back(send);
     SelectionBarAction merge;
     merge.label = QStringLiteral("Merge into one show…");
     merge.key = QStringLiteral("tv-merge-shows");
+    merge.offer = OfferedAction::backedBy(parts_.mergeShows);
     const bool enoughToMerge = state_.selectedShows().size() >= 2;
-    if (!parts_.mergeShows) {
-        merge.enabled = false;
-        merge.tooltip = QStringLiteral("Treat these as one show.") + notInThisBuildSuffix();
+    merge.enabled = enoughToMerge;
+    if (!merge.offer.available()) {
+        merge.tooltip = QStringLiteral("Treat these as one show.");
+    } else if (enoughToMerge) {
+        merge.tooltip = QStringLiteral(
+            "Treat these as one show. Nothing on disk moves — only the show name stored against each episode "
+            "changes.");
     } else {
-        merge.enabled = enoughToMerge;
-        merge.tooltip = enoughToMerge ? QStringLiteral(
-                                            "Treat these as one show. Nothing on disk moves — only the "
-                                            "show name stored against each episode changes.")
-                                      : QStringLiteral("Select two or more shows to merge them");
-        merge.onTriggered = [this] { mergeSelectedShows(); };
+        merge.tooltip = QStringLiteral("Select two or more shows to merge them");
     }
+    merge.onTriggered = [this] { mergeSelectedShows(); };
     config.actions.push_back(merge);
-    const QString organiseTooltip = QStringLiteral(
+    SelectionBarAction organise;
+    organise.label = QStringLiteral("Organize…");
+    organise.tooltip = QStringLiteral(
         "Move the files of the selected shows into folders by a layout you pick. Names stay as they are.");
-    if (!parts_.organise) {
-        config.actions.push_back(
-            unavailable(QStringLiteral("Organize…"), organiseTooltip, QStringLiteral("tv-organise")));
-    } else {
-        SelectionBarAction organise;
-        organise.label = QStringLiteral("Organize…");
-        organise.tooltip = organiseTooltip;
-        organise.key = QStringLiteral("tv-organise");
-        organise.enabled = !state_.selectedShows().isEmpty();
-        organise.onTriggered = [this] { organiseSelectedShows(); };
-        config.actions.push_back(organise);
-    }
+    organise.key = QStringLiteral("tv-organise");
+    organise.offer = OfferedAction::backedBy(parts_.organise);
+    organise.enabled = !state_.selectedShows().isEmpty();
+    organise.onTriggered = [this] { organiseSelectedShows(); };
+    config.actions.push_back(organise);
     const auto selected = state_.selectedShows().size();
-    const QString fixTooltip = selected == 1
-                                   ? QStringLiteral("Match this show to a different series, or say it is not a show.")
-                                   : QStringLiteral(
-                                         "Go through the %1 selected shows one at a time. For each, fix the match, "
-                                         "skip it, or stop.")
-                                         .arg(selected);
-    if (!parts_.fixInTurn) {
-        config.actions.push_back(unavailable(QStringLiteral("Fix match…"), fixTooltip, QStringLiteral("tv-fix-match")));
-    } else {
-        SelectionBarAction fix;
-        fix.label = QStringLiteral("Fix match…");
-        fix.tooltip = fixTooltip;
-        fix.key = QStringLiteral("tv-fix-match");
-        fix.enabled = !state_.selectedShows().isEmpty();
-        fix.onTriggered = [this] { fixSelectedShows(); };
-        config.actions.push_back(fix);
-    }
+    SelectionBarAction fix;
+    fix.label = QStringLiteral("Fix match…");
+    fix.tooltip = selected == 1 ? QStringLiteral("Match this show to a different series, or say it is not a show.")
+                                : QStringLiteral(
+                                      "Go through the %1 selected shows one at a time. For each, fix the match, "
+                                      "skip it, or stop.")
+                                      .arg(selected);
+    fix.key = QStringLiteral("tv-fix-match");
+    fix.offer = OfferedAction::backedBy(parts_.fixInTurn);
+    fix.enabled = !state_.selectedShows().isEmpty();
+    fix.onTriggered = [this] { fixSelectedShows(); };
+    config.actions.push_back(fix);
     selectionBar_->setConfig(std::move(config));
 }
 

@@ -3,6 +3,7 @@
 #include "app/media/transcode/hdr/hdr_info_texts.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QHBoxLayout>
@@ -81,12 +82,11 @@ HdrAnalysisDialog::HdrAnalysisDialog(const HdrAnalysis& analysis, bool copyOffer
         preview->setObjectName(QStringLiteral("hdr-analysis-preview"));
         connect(preview, &QPushButton::clicked, this, [this] { choose(HdrAnalysisChoice::preview); });
         buttons->addWidget(preview);
-        if (copyOffered) {
-            auto* copy = new PrimaryButton(QStringLiteral("Make an SDR copy"), this);
-            copy->setObjectName(QStringLiteral("hdr-analysis-copy"));
-            connect(copy, &QPushButton::clicked, this, [this] { choose(HdrAnalysisChoice::copy); });
-            buttons->addWidget(copy);
-        }
+        auto* copy = new PrimaryButton(QStringLiteral("Make an SDR copy"), this);
+        copy->setObjectName(QStringLiteral("hdr-analysis-copy"));
+        OfferedAction::backedBy(copyOffered).applyTo(*copy, QString());
+        connect(copy, &QPushButton::clicked, this, [this] { choose(HdrAnalysisChoice::copy); });
+        buttons->addWidget(copy);
     }
     layout->addLayout(buttons);
 }
@@ -127,12 +127,11 @@ SdrPreviewReadyDialog::SdrPreviewReadyDialog(const SdrPreviewClip& clip, std::fu
     compare->setObjectName(QStringLiteral("sdr-preview-ready-compare"));
     connect(compare, &QPushButton::clicked, this, [this] { choose(Choice::compare); });
     buttons->addWidget(compare);
-    if (copyOffered) {
-        auto* copy = new PrimaryButton(QStringLiteral("Make an SDR copy"), this);
-        copy->setObjectName(QStringLiteral("sdr-preview-ready-copy"));
-        connect(copy, &QPushButton::clicked, this, [this] { choose(Choice::copy); });
-        buttons->addWidget(copy);
-    }
+    auto* copy = new PrimaryButton(QStringLiteral("Make an SDR copy"), this);
+    copy->setObjectName(QStringLiteral("sdr-preview-ready-copy"));
+    OfferedAction::backedBy(copyOffered).applyTo(*copy, QString());
+    connect(copy, &QPushButton::clicked, this, [this] { choose(Choice::copy); });
+    buttons->addWidget(copy);
     layout->addLayout(buttons);
 }
 

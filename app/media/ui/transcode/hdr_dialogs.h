@@ -14,7 +14,7 @@ enum class HdrAnalysisChoice { close, preview, copy };
 // The HDR analysis of one file: its kind, the explanation, what to do about
 // it, the known facts and the device lines. "Generate SDR preview" and
 // "Make an SDR copy" are offered for kinds that can be tone-mapped (the copy
-// only when `copyOffered`).
+// disabled with the reason unless `copyOffered`).
 class HdrAnalysisDialog : public QDialog {
     Q_OBJECT
 public:
@@ -29,8 +29,8 @@ private:
 };
 
 // "SDR preview ready": what the clip is and what to do next. "Show file"
-// keeps the dialog open; "Make an SDR copy" (only when `copyOffered`) closes
-// it with the copy chosen.
+// keeps the dialog open; "Make an SDR copy" (disabled with the reason unless
+// `copyOffered`) closes it with the copy chosen.
 class SdrPreviewReadyDialog : public QDialog {
     Q_OBJECT
 public:

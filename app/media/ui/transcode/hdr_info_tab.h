@@ -20,8 +20,9 @@ struct HdrInfoServices {
     TranscodeAnalysisController* analysis = nullptr;
     SdrPreviewJobs* previews = nullptr;
     const HdrSimulationService* hdr = nullptr;
-    // Queues a full SDR version of the file; none: the copy is not offered.
-    std::function<void(const QString& path)> makeSdrCopy;
+    // Queues a full SDR version of the file; none: "Make an SDR copy" is
+    // shown disabled with the reason.
+    std::function<void(const QString& path)> makeSdrCopy = {};
     // Shows the file selected in the file manager; false when it could not.
     std::function<bool(const QString& path)> reveal;
 };

@@ -13,6 +13,7 @@
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/list_rows.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/ui_kit/wrapping_row_layout.h"
 
@@ -112,9 +113,7 @@ void RenameProfilePicker::buildContent() {
     import->setIcon(glyphIcon(Glyph::ArrowRight, palette().color(QPalette::ButtonText), 14));
     auto* assist = smallButton(QStringLiteral("Pattern Assist"), QStringLiteral("picker-pattern-assist"), toolbar);
     assist->setIcon(glyphIcon(Glyph::Tip, palette().color(QPalette::ButtonText), 14));
-    assist->setEnabled(static_cast<bool>(services_.openPatternAssist));
-    if (!services_.openPatternAssist)
-        assist->setToolTip(QStringLiteral("Pattern Assist is not part of this build yet."));
+    OfferedAction::backedBy(services_.openPatternAssist).applyTo(*assist, QString());
     auto* tester = smallButton(QStringLiteral("Regex tester"), QStringLiteral("picker-regex-tester"), toolbar);
     tester->setIcon(glyphIcon(Glyph::Info, palette().color(QPalette::ButtonText), 14));
     for (QWidget* button : {newProfile, import, assist, tester}) tools->addWidget(button);

@@ -12,6 +12,7 @@
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QCheckBox>
@@ -227,12 +228,13 @@ QWidget* DuplicateGroupCard::body() {
             wrappedLabel(u"%1 — check they are the same before removing"_s.arg(duplicateKindLabel(group)), 13, 700), 1);
         column->addLayout(warning);
     }
-    // Without a comparison to open the button would do nothing.
-    if (group.members.size() > 1 && calls_.compare) {
+    if (group.members.size() > 1) {
         auto* compare = secondaryButton(u"Compare side by side"_s);
         compare->setObjectName(u"dup-compare-"_s + group.key);
-        compare->setToolTip(
-            u"Open the two largest files side by side to see which copy to keep (video, audio and pixel analysis)."_s);
+        OfferedAction::backedBy(calls_.compare)
+            .applyTo(*compare,
+                     u"Open the two largest files side by side to see which copy to keep (video, audio and "
+                     u"pixel analysis)."_s);
         connect(compare, &QPushButton::clicked, this, &DuplicateGroupCard::compareCopies);
         column->addWidget(compare, 0, Qt::AlignLeft);
     }
@@ -248,8 +250,8 @@ QWidget* DuplicateGroupCard::body() {
             12));
         auto* mark = secondaryButton(u"Mark as intentional"_s);
         mark->setObjectName(u"dup-intentional-"_s + group.key);
-        mark->setToolTip(u"Take this group off the list and out of Apply recommendations"_s);
-        mark->setEnabled(!busy());
+        OfferedAction::backedBy(calls_.markIntentional)
+            .applyTo(*mark, u"Take this group off the list and out of Apply recommendations"_s, !busy());
         connect(mark, &QPushButton::clicked, this, [this] {
             if (calls_.markIntentional) calls_.markIntentional(row_.group);
         });
@@ -308,13 +310,14 @@ QWidget* DuplicateGroupCard::copyRow(const DuplicateGroupMember& copy) {
     line->addWidget(open);
     auto* send =
         iconButton(glyphIcon(Glyph::ArrowRight, muted, 16), u"Send to Switching Yard"_s, u"dup-send-"_s + copy.path);
+    OfferedAction::backedBy(calls_.sendToYard).applyTo(*send, u"Send to Switching Yard"_s);
     connect(send, &QToolButton::clicked, this, [this, copy] { sendToYard(copy); });
     line->addWidget(send);
     auto* remove = iconButton(QIcon(tintedPixmap(appIcon(u"trash"_s), palette.dangerTextColor(), 16, ratio)),
                               busy() ? u"A copy in this group is being deleted; this is available when it finishes"_s
                                      : u"Delete file (PIN-gated)"_s,
                               u"dup-delete-"_s + copy.path);
-    remove->setEnabled(!busy());
+    OfferedAction::backedBy(calls_.deleteCopy).applyTo(*remove, remove->toolTip(), !busy());
     connect(remove, &QToolButton::clicked, this, [this, copy] {
         if (calls_.deleteCopy) calls_.deleteCopy(copy, row_);
     });

@@ -22,18 +22,18 @@ QColor duplicateKindColour(DuplicateGroupType type, const AppPalette& palette);
 
 // What a card asks its page to do; any may be unset.
 struct DuplicateCardCalls {
-    std::function<void(const QString& groupKey, bool selected)> setSelected;
-    std::function<void(bool expanded)> expandedChanged;
-    std::function<void(const DuplicateGroupMember& copy, const DuplicateGroupRow& row)> deleteCopy;
-    std::function<void(const DuplicateGroup& group)> markIntentional;
+    std::function<void(const QString& groupKey, bool selected)> setSelected = {};
+    std::function<void(bool expanded)> expandedChanged = {};
+    std::function<void(const DuplicateGroupMember& copy, const DuplicateGroupRow& row)> deleteCopy = {};
+    std::function<void(const DuplicateGroup& group)> markIntentional = {};
     // Hands the path to the Switching Yard and then the number of items
     // added, or the error.
     std::function<void(const QString& path, std::function<void(std::optional<int> added, const QString& error)>)>
-        sendToYard;
+        sendToYard = {};
     // Whether the file manager was asked to show the file.
-    std::function<bool(const QString& path)> revealInFolder;
+    std::function<bool(const QString& path)> revealInFolder = {};
     // Opens the side-by-side comparison of two copies, A first.
-    std::function<void(const DuplicateGroupMember& a, const DuplicateGroupMember& b)> compare;
+    std::function<void(const DuplicateGroupMember& a, const DuplicateGroupMember& b)> compare = {};
 };
 
 // One duplicate group as an expandable card: the header tells the kind, the

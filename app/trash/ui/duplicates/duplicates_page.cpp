@@ -9,6 +9,7 @@
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/ui_kit/view_helpers.h"
 #include "app/ui_kit/wrapping_row_layout.h"
@@ -433,8 +434,7 @@ void DuplicatesPage::fillToolbar(const std::vector<DuplicateGroupRow>& shown) {
     const RecommendationPlan plan = planRecommendations(targets_);
     const auto files = static_cast<int>(plan.filesToDelete.size());
     apply_->setText(applyButtonLabel(plan.groupCount, files, plan.bytes));
-    apply_->setToolTip(applyButtonTooltip(files));
-    apply_->setEnabled(files >= 1);
+    OfferedAction::backedBy(controller_.deletesAvailable()).applyTo(*apply_, applyButtonTooltip(files), files >= 1);
 }
 
 void DuplicatesPage::buildMoreCards() {
@@ -444,6 +444,7 @@ void DuplicatesPage::buildMoreCards() {
         const DuplicateGroupRow& row = shown_[cardsBuilt_];
         const QString cardKey = duplicateCardKey(row.group.key, cardsExpanded_);
         DuplicateCardCalls calls = actions_.card;
+        if (!controller_.deletesAvailable()) calls.deleteCopy = nullptr;
         calls.setSelected = [this](const QString& key, bool selected) { setSelected(key, selected); };
         calls.expandedChanged = [this, cardKey](bool expanded) { expandedByCard_.insert(cardKey, expanded); };
         std::optional<QString> busy;

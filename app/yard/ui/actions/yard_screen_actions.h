@@ -4,6 +4,7 @@
 #include "app/core/guarded_continuation.h"
 #include "app/core/process_runner.h"
 #include "app/db/tables/media_items.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/yard/actions/yard_item_actions.h"
 #include "app/yard/actions/yard_rename_plan.h"
 #include "app/yard/ui/yard_screen_services.h"
@@ -56,6 +57,10 @@ public:
     // The file picker; `pickFolderToAdd` the folder picker.
     void pickFilesToAdd();
     void pickFolderToAdd();
+    // "Preview" plays the item in the player; "Compare…" and its menu entries
+    // open the comparison. Each is offered disabled without its service.
+    OfferedAction previewOffer() const { return OfferedAction::backedBy(services_.openPlayer); }
+    OfferedAction compareOffer() const { return OfferedAction::backedBy(services_.compareFiles); }
     void previewYardItem(qint64 id);
     // "Compare with existing file": the item beside the file that has its name.
     void compareWithClash(qint64 id);

@@ -10,6 +10,7 @@
 #include "app/platform/file_manager.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/yard/actions/yard_item_actions.h"
 #include "app/yard/details/chosen_match.h"
@@ -111,9 +112,10 @@ QWidget* ItemDetailsPane::makeSingleView() {
         header->addWidget(button);
         return button;
     };
-    command(QStringLiteral("Preview"), QStringLiteral("details-preview"), [this] {
+    QPushButton* preview = command(QStringLiteral("Preview"), QStringLiteral("details-preview"), [this] {
         if (item_ && actions_.preview) actions_.preview(item_->id);
     });
+    OfferedAction::backedBy(services_.openPlayer).applyTo(*preview, QString());
     command(QStringLiteral("Open folder"), QStringLiteral("details-open-folder"), [this] {
         if (item_ && actions_.openFolder) actions_.openFolder(item_->id);
     });
@@ -122,6 +124,7 @@ QWidget* ItemDetailsPane::makeSingleView() {
         const auto& compare = comparesWithClash(*item_) ? actions_.compareWithClash : actions_.showRelatedFiles;
         if (compare) compare(item_->id);
     });
+    OfferedAction::backedBy(services_.compareFiles).applyTo(*compare_, QString());
     command(QStringLiteral("Rescan"), QStringLiteral("details-rescan"), [this] {
         if (item_) rescan({item_->id});
     });

@@ -286,7 +286,8 @@ void YardRowsView::showRowMenu(qint64 id, const QPoint& globalPosition) {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("yardRowMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(QStringLiteral("Preview"), this, [this, id] { actions_.previewYardItem(id); });
+    actions_.previewOffer().applyTo(
+        *menu->addAction(QStringLiteral("Preview"), this, [this, id] { actions_.previewYardItem(id); }), QString());
     menu->addAction(QStringLiteral("Fix match…"), this,
                     [this, id] { Q_EMIT detailsTabRequested(id, QStringLiteral("match")); });
     menu->addAction(QStringLiteral("Rename…"), this,
@@ -296,10 +297,13 @@ void YardRowsView::showRowMenu(qint64 id, const QPoint& globalPosition) {
         menu->addAction(QStringLiteral("Pick episode…"), this, [this, id] { actions_.pickEpisodeForItem(id); });
     }
     if (item.status == YardStatus::Conflict) {
-        menu->addAction(QStringLiteral("Compare with existing file"), this,
-                        [this, id] { actions_.compareWithClash(id); });
+        actions_.compareOffer().applyTo(*menu->addAction(QStringLiteral("Compare with existing file"), this,
+                                                         [this, id] { actions_.compareWithClash(id); }),
+                                        QString());
     } else {
-        menu->addAction(QStringLiteral("Compare with…"), this, [this, id] { actions_.showRelatedFiles(id); });
+        actions_.compareOffer().applyTo(
+            *menu->addAction(QStringLiteral("Compare with…"), this, [this, id] { actions_.showRelatedFiles(id); }),
+            QString());
     }
     menu->addAction(QStringLiteral("Open containing folder"), this, [this, id] { actions_.revealItemFolder(id); });
     QMenu* copy = menu->addMenu(QStringLiteral("Copy"));
