@@ -49,8 +49,8 @@ void ChangeGroupHeader::restyle() {
     setTextColour(text_, palette.textPrimaryColor());
 }
 
-StatusChip::StatusChip(const QColor& colour, const QIcon& icon, const QString& text, QWidget* parent)
-    : PaintedPanel(parent), colour_(colour), iconSource_(icon), icon_(new QLabel(this)), text_(plainLabel(text, this)) {
+StatusChip::StatusChip(PaletteColour colour, const QIcon& icon, const QString& text, QWidget* parent)
+    : PaintedPanel(parent), colour_(std::move(colour)), iconSource_(icon), icon_(new QLabel(this)), text_(plainLabel(text, this)) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 3, 8, 3);
     row->setSpacing(4);
@@ -60,14 +60,19 @@ StatusChip::StatusChip(const QColor& colour, const QIcon& icon, const QString& t
     new RestyleHook(this, [this] { restyle(); });
 }
 
+void StatusChip::setText(const QString& text) {
+    text_->setText(text);
+}
+
 void StatusChip::restyle() {
-    QColor fill = colour_;
+    const QColor colour = colour_(paletteOf(this));
+    QColor fill = colour;
     fill.setAlphaF(0.12F);
     setFill(fill);
     setRadius(12);
-    icon_->setPixmap(tintedPixmap(iconSource_, colour_, 11, devicePixelRatioF()));
+    icon_->setPixmap(tintedPixmap(iconSource_, colour, 11, devicePixelRatioF()));
     text_->setFont(fontOfSize(11, QFont::DemiBold));
-    setTextColour(text_, colour_);
+    setTextColour(text_, colour);
 }
 
 LabelledValueRow::LabelledValueRow(const QString& label, const QString& value, bool emphasised, bool muted,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ui_kit/app_palette.h"
+#include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/painted_panel.h"
 
@@ -47,17 +48,19 @@ private:
 };
 
 // A rounded chip filled with its colour at 12 %, its icon and text in the
-// colour ("12 analyzed" in green, "3 need sync" in amber).
+// colour ("12 analyzed" in green, "3 need sync" in amber). The colour is read
+// from the theme's palette, so the chip follows a change of theme.
 class StatusChip : public PaintedPanel {
     Q_OBJECT
 public:
-    StatusChip(const QColor& colour, const QIcon& icon, const QString& text, QWidget* parent = nullptr);
+    StatusChip(PaletteColour colour, const QIcon& icon, const QString& text, QWidget* parent = nullptr);
     QLabel* textLabel() const { return text_; }
+    void setText(const QString& text);
 
 private:
     void restyle();
 
-    QColor colour_;
+    PaletteColour colour_;
     QIcon iconSource_;
     QLabel* icon_;
     QLabel* text_;

@@ -1,5 +1,6 @@
 #include "app/shell/ui/connectivity_self_test_card.h"
 
+#include "app/ui_kit/status_rows.h"
 #include "tests/shell_ui/shell_ui_fixture.h"
 
 #include <QLabel>
@@ -43,6 +44,9 @@ TEST_F(ConnectivitySelfTestCard, ShowsEachRunsLinesAndAFailedRunAsOneLine) {
     EXPECT_TRUE(card->runButton()->isVisible());
     EXPECT_TRUE(cardShows(card, QStringLiteral("Jellyfin: Den")));
     EXPECT_TRUE(cardShows(card, QStringLiteral("Offline mode is on")));
+    const auto rows = card->findChildren<vlx::SelfTestResultRow*>();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0]->nameLabel()->text(), QStringLiteral("Jellyfin: Den"));
 
     next = {{}, QStringLiteral("database is locked")};
     QTest::mouseClick(card->runButton(), Qt::LeftButton);

@@ -18,6 +18,7 @@
 #include "app/subtitles/ui/subtitle_review_card.h"
 #include "app/subtitles/ui/verify/sync_debug_report_saver.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/status_rows.h"
 #include "tests/catalog/test_database.h"
 #include "tests/identify/content_analysis_media.h"
 #include "tests/support/fixtures.h"
@@ -383,6 +384,10 @@ TEST_F(SubtitleManagerPageTest, TheListHeadCountsItsItemsAndSaysWhyAnalyzeAllWai
     const QStringList head = shownLabelTexts();
     EXPECT_TRUE(head.contains(u"1 items with subtitles"_s));
     EXPECT_TRUE(head.contains(u"1 analyzed"_s));
+    const auto chips = page->findChildren<StatusChip*>();
+    EXPECT_TRUE(std::any_of(chips.begin(), chips.end(), [](const StatusChip* chip) {
+        return chip->isVisible() && chip->textLabel()->text() == u"1 need sync"_s;
+    })) << "the counts are status chips";
     EXPECT_FALSE(head.contains(u"No library items with subtitles found."_s));
     auto* analyzeAll = page->findChild<QPushButton*>(u"subtitle-sync-analyze-all"_s);
     ASSERT_NE(analyzeAll, nullptr);

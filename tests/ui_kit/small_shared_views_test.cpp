@@ -116,7 +116,7 @@ TEST(SelfTestResultRow, ShowsNameOverDetail) {
 
 TEST(StatusChip, FillsWithItsColourAtTwelvePerCent) {
     const QColor green(0x166534);
-    vlx::StatusChip chip(green, QIcon(), QStringLiteral("12 analyzed"));
+    vlx::StatusChip chip([green](const vlx::AppPalette&) { return green; }, QIcon(), QStringLiteral("12 analyzed"));
     chip.show();
     EXPECT_EQ(chip.textLabel()->text(), QStringLiteral("12 analyzed"));
     EXPECT_EQ(chip.fill().rgb(), green.rgb());

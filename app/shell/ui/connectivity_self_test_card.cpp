@@ -1,9 +1,8 @@
 #include "app/shell/ui/connectivity_self_test_card.h"
 
-#include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
-#include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/status_rows.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QHBoxLayout>
@@ -14,29 +13,11 @@
 namespace vlx {
 namespace {
 
-QWidget* statusRow(const servers::StatusCheckLine& line, const QWidget* context) {
-    const AppPalette colours = paletteOf(context);
-    Glyph glyph = Glyph::Info;
-    QColor tone = colours.textMutedColor();
-    if (line.state == servers::StatusCheckState::ok) {
-        glyph = Glyph::Success;
-        tone = colours.successColor();
-    } else if (line.state == servers::StatusCheckState::failed) {
-        glyph = Glyph::Error;
-        tone = colours.errorTextColor();
-    }
-    auto* row = new QWidget;
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* icon = new QLabel;
-    icon->setPixmap(glyphPixmap(glyph, tone, 16, context->devicePixelRatioF()));
-    layout->addWidget(icon, 0, Qt::AlignTop);
-    auto* text = new QVBoxLayout;
-    text->setSpacing(2);
-    text->addWidget(toneLabel(line.label, 12, TextTone::Primary, 600));
-    text->addWidget(toneLabel(line.detail, 11, TextTone::Muted));
-    layout->addLayout(text, 1);
-    return row;
+SelfTestResult selfTestResultOf(const servers::StatusCheckLine& line) {
+    SelfTestStatus status = SelfTestStatus::skipped;
+    if (line.state == servers::StatusCheckState::ok) status = SelfTestStatus::ok;
+    if (line.state == servers::StatusCheckState::failed) status = SelfTestStatus::failed;
+    return {line.label, status, line.detail};
 }
 
 }  // namespace
@@ -96,7 +77,7 @@ void ConnectivitySelfTestCard::showLines() {
         if (QWidget* widget = item->widget()) widget->deleteLater();
         delete item;
     }
-    for (const servers::StatusCheckLine& line : lines_) rows_->addWidget(statusRow(line, this));
+    for (const servers::StatusCheckLine& line : lines_) rows_->addWidget(new SelfTestResultRow(selfTestResultOf(line), this));
 }
 
 }  // namespace vlx

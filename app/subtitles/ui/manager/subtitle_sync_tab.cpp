@@ -5,6 +5,7 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/status_rows.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QCheckBox>
@@ -50,13 +51,6 @@ QLabel* verdictMark(SyncVerdictMark mark, QWidget* row) {
     auto* label = new QLabel(row);
     label->setPixmap(glyphPixmap(glyph, colour, 14, row->devicePixelRatioF()));
     return label;
-}
-
-QLabel* countChip(QWidget* parent, PaletteColour text, PaletteColour background) {
-    QLabel* chip = toneLabel(QString(), 12, TextTone::Primary, 600, parent, false);
-    chip->setContentsMargins(8, 2, 8, 2);
-    setChipColours(chip, std::move(text), std::move(background));
-    return chip;
 }
 
 }  // namespace
@@ -117,8 +111,9 @@ void SubtitleSyncTab::buildToolbar(QWidget* parent, QVBoxLayout* column) {
     auto* bar = new QHBoxLayout;
     count_ = toneLabel(QString(), 13, TextTone::Primary, 600, parent, false);
     bar->addWidget(count_);
-    analysedChip_ = countChip(parent, &AppPalette::successColor, &AppPalette::successBackgroundColor);
-    needSyncChip_ = countChip(parent, &AppPalette::warningTextColor, &AppPalette::warningBackgroundColor);
+    analysedChip_ = new StatusChip(&AppPalette::successColor, glyphIcon(Glyph::Success, Qt::black, 11), QString(), parent);
+    needSyncChip_ =
+        new StatusChip(&AppPalette::warningTextColor, glyphIcon(Glyph::Warning, Qt::black, 11), QString(), parent);
     bar->addWidget(analysedChip_);
     bar->addWidget(needSyncChip_);
     progress_ = new QWidget(parent);

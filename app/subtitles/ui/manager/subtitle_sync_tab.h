@@ -17,6 +17,8 @@ class QVBoxLayout;
 
 namespace vlx {
 
+class StatusChip;
+
 // What the "Audio sync" tab hands outside the subtitle area.
 struct SubtitleSyncTabHooks {
     // Opens the Track Record on the subtitle offsets of the Subtitle Manager.
@@ -60,8 +62,8 @@ private:
     QWidget* noItems_;
     QWidget* controls_;
     QLabel* count_;
-    QLabel* analysedChip_;
-    QLabel* needSyncChip_;
+    StatusChip* analysedChip_;
+    StatusChip* needSyncChip_;
     QWidget* progress_;
     QLabel* progressText_;
     QPushButton* history_;
