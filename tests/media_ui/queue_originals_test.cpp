@@ -175,6 +175,21 @@ TEST_F(QueueOriginalsTest, PickedFolderMustBeAbleToTakeOriginals) {
     EXPECT_EQ(queueDialog->choice()->originalHandling.customPath, pickedFolder);
 }
 
+// Without a folder picker "Browse…" is shown disabled with the reason; the
+// folder can still be typed.
+TEST_F(QueueOriginalsTest, WithoutAFolderPickerBrowseIsOfferedDisabledWithTheReason) {
+    QueueOriginalsServices without = services();
+    without.pickFolder = nullptr;
+    QueueTranscodeDialog queueDialog(candidate, std::vector<TranscodeProfile>{*builtInProfileById(-2)}, 0, -2,
+                                     std::nullopt, std::move(without));
+    radioIn(queueDialog, u"Move to custom folder"_s)->click();
+    auto* browse = queueDialog.findChild<QPushButton*>(u"originals-browse"_s);
+    ASSERT_NE(browse, nullptr);
+    EXPECT_FALSE(browse->isEnabled());
+    EXPECT_EQ(browse->toolTip(), u"Not part of this build yet"_s);
+    EXPECT_TRUE(queueDialog.findChild<QLineEdit*>(u"originals-custom-folder"_s)->isEnabled());
+}
+
 TEST_F(QueueOriginalsTest, DeletingChoiceIsAskedAboutBeforeItIsQueued) {
     auto queueDialog = dialog();
     const QString warning = u"Warning: The original file will be permanently deleted after transcoding."_s;

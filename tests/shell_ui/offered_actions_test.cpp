@@ -2,12 +2,16 @@
 // library: every action a page shows has the service behind it, so none is
 // offered disabled for want of one, and the hooks a page cannot do without
 // are filled.
+#include "app/browse/ui/tvshows/tv_shows_page.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/media_items.h"
+#include "app/shell/ui/rename_screens.h"
 #include "app/shell/ui/shell_registry.h"
 #include "app/trash/duplicates/duplicates_controller.h"
 #include "app/ui_kit/offered_action.h"
+#include "app/ui_kit/ui_scale_state.h"
 #include "app/yard/rename_provider.h"
+#include "app/yard/switching_yard_state.h"
 #include "tests/shell_ui/shell_ui_fixture.h"
 
 #include <QAction>
@@ -44,8 +48,19 @@ TEST_F(OfferedActionsTest, EveryShippedPageHasTheServiceOfEachActionItShows) {
     episode.season = 1;
     episode.episode = 1;
     ASSERT_TRUE(vlx::saveLibraryEpisode(*database, episode));
+    vlx::MediaItem item;
+    item.originalPath = dir.filePath(u"in/Quiet.Marsh.S01E02.mkv"_s);
+    item.fileName = u"Quiet.Marsh.S01E02.mkv"_s;
+    item.extension = u".mkv"_s;
+    item.status = vlx::YardStatus::Pending;
+    ASSERT_TRUE(vlx::saveMediaItem(*database, item));
 
-    const vlx::ShellScreens shipped = screens();
+    vlx::ShellScreens shipped = screens();
+    // The application screen adds the Switching Yard with the window's scale.
+    vlx::UiScaleState scale;
+    ASSERT_TRUE(shipped.pages.add({u"Switching Yard"_s, {}, [&scale](vlx::ShellContext& shell) {
+                                       return vlx::makeSwitchingYardPage(shell, scale);
+                                   }}));
     ASSERT_FALSE(shipped.pages.indexes().empty());
     for (const int index : shipped.pages.indexes()) {
         const vlx::ShellPage* page = shipped.pages.page(index);
@@ -53,6 +68,23 @@ TEST_F(OfferedActionsTest, EveryShippedPageHasTheServiceOfEachActionItShows) {
         ASSERT_NE(widget, nullptr) << page->name.toStdString();
         showInWindow(widget);
         QApplication::processEvents();
+        auto* shows = qobject_cast<vlx::TvShowsPage*>(widget);
+        if (!shows) shows = widget->findChild<vlx::TvShowsPage*>();
+        if (shows) {
+            // The selection bar, with its actions, shows for a selected show.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !shows->state().visible().empty(); }, 10000));
+            shows->state().pressSelectAllVisible();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return widget->findChild<QWidget*>(u"tv-send-to-switching-yard"_s) != nullptr; }, 10000));
+        }
+        if (page->name == u"Switching Yard"_s) {
+            // The details pane, with its commands, shows for a selected item.
+            vlx::SwitchingYardState& yard = providers->rename().switchingYard();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return yard.allItems().size() == 1; }, 10000));
+            yard.setSelectedIds({yard.allItems().front().id});
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return widget->findChild<QWidget*>(u"details-preview"_s) != nullptr; }, 10000));
+        }
         EXPECT_EQ(unavailableControls(*widget).join(u"; "_s).toStdString(), "") << page->name.toStdString();
     }
 }

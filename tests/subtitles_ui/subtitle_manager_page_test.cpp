@@ -587,6 +587,26 @@ TEST_F(SubtitleManagerPageTest, ManualStartsAtTheKeptOffsetAndAWriteDropsTheVerd
     EXPECT_EQ(opened, (std::vector<std::pair<QString, double>>{{key, -1.24}, {key, -1.24}}));
 }
 
+// Without manual alignment a row's "Manual" is shown disabled with the
+// reason, not left out.
+TEST_F(SubtitleManagerPageTest, WithoutManualAlignmentManualIsOfferedDisabledWithTheReason) {
+    const QString video = test::writeFile(dir.path(), u"Films/Quay/Quay.mkv"_s, "video");
+    LibraryMovie movie;
+    movie.filePath = video;
+    movie.fileName = u"Quay.mkv"_s;
+    movie.extension = u"mkv"_s;
+    movie.title = u"Quay"_s;
+    movie.hasSubtitle = true;
+    movie.subtitlePath =
+        test::writeFile(QFileInfo(video).path(), u"Quay.en.srt"_s, "1\n00:00:10,000 --> 00:00:11,000\nHello\n");
+    ASSERT_TRUE(saveLibraryMovie(*database, movie));
+    open();
+    QPushButton* manual = button(u"Manual"_s);
+    ASSERT_NE(manual, nullptr);
+    EXPECT_FALSE(manual->isEnabled());
+    EXPECT_TRUE(manual->toolTip().endsWith(u" — Not part of this build yet"_s)) << manual->toolTip().toStdString();
+}
+
 TEST_F(SubtitleManagerPageTest, TheBatchSyncCheckCountsThePairsThatMayNeedAdjustment) {
     // Two 20 s episodes: one subtitle ends 16 s before its video (an estimate
     // of 8 s), the other 4 s before (within what credits look like).

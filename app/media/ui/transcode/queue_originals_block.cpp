@@ -2,6 +2,7 @@
 
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QButtonGroup>
@@ -104,6 +105,7 @@ QueueOriginalsBlock::QueueOriginalsBlock(QueueOriginalsServices services, QWidge
     });
     auto* browseButton = secondaryButton(QStringLiteral("Browse…"), customPanel_);
     browseButton->setObjectName(QStringLiteral("originals-browse"));
+    OfferedAction::backedBy(services_.pickFolder).applyTo(*browseButton, QString());
     connect(browseButton, &QPushButton::clicked, this, [this] { browse(); });
     customRow->addWidget(customFolder_, 1);
     customRow->addWidget(browseButton);

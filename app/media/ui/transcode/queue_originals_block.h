@@ -26,6 +26,7 @@ struct QueueOriginalsServices {
     std::function<void(QWidget* context, std::function<void()> onAdded)> addStorageTier;
     std::function<void(QWidget* context, std::function<void()> onAdded)> addRemoteSource;
     // The folder picker for a custom destination; none when cancelled.
+    // Without it "Browse…" is shown disabled with the reason.
     std::function<std::optional<QString>(QWidget* parent)> pickFolder;
 };
 

@@ -5,6 +5,7 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/status_rows.h"
 #include "app/ui_kit/ui_scope.h"
 
@@ -258,15 +259,15 @@ QWidget* SubtitleSyncTab::makeItemRow(const SubtitleSyncItem& item) {
         connect(fix, &QPushButton::clicked, this, [this, item] { applyFixOf(item); });
         line->addWidget(fix);
     }
-    if (hooks_.openManualAlignment) {
-        QPushButton* manual = secondaryButton(QStringLiteral("Manual"), row);
-        manual->setIcon(appIcon(QStringLiteral("sync")));
-        manual->setToolTip(QStringLiteral(
-            "Adjust the timing of this subtitle by hand — opens the player with a fine-grained offset slider."));
-        manual->setEnabled(!busy);
-        connect(manual, &QPushButton::clicked, this, [this, item] { alignManually(item); });
-        line->addWidget(manual);
-    }
+    QPushButton* manual = secondaryButton(QStringLiteral("Manual"), row);
+    manual->setIcon(appIcon(QStringLiteral("sync")));
+    OfferedAction::backedBy(hooks_.openManualAlignment)
+        .applyTo(*manual,
+                 QStringLiteral("Adjust the timing of this subtitle by hand — opens the player with a fine-grained "
+                                "offset slider."),
+                 !busy);
+    connect(manual, &QPushButton::clicked, this, [this, item] { alignManually(item); });
+    line->addWidget(manual);
     const bool ffmpeg = sync.ffmpegPresent().value_or(false);
     if (busy) line->addWidget(new ProgressRing(14, 2, row));
     auto* analyze = new PrimaryButton(busy ? QStringLiteral("Analyzing…") : QStringLiteral("Analyze"), row);

@@ -26,7 +26,8 @@ struct SubtitleSyncTabHooks {
     // Saves a verdict's debug report (and copies it).
     SyncDebugReportSave saveDebugReport;
     // Opens manual alignment over `view` for the item at a starting offset;
-    // `done` hears how many writes it made.
+    // `done` hears how many writes it made. None: "Manual" is shown disabled
+    // with the reason.
     std::function<void(QWidget* view, const SubtitleSyncItem& item, double startingOffset,
                        std::function<void(int writes)> done)>
         openManualAlignment;
