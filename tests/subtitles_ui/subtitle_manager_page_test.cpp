@@ -480,6 +480,7 @@ TEST_F(SubtitleManagerPageTest, TheFfmpegBannerFollowsTheInstallAndGoesOnceTheTo
     EXPECT_TRUE(text->text().startsWith(u"Subtitle generation and audio-sync need FFmpeg/ffprobe"_s));
     EXPECT_FALSE(ring->isVisible());
 
+    QSignalSpy readinessAsked(page.get(), &SubtitleManagerPage::generationReadinessChanged);
     download->click();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return text->text() == u"Installing FFmpeg… downloading and verifying…"_s; }, 10000));
@@ -490,6 +491,8 @@ TEST_F(SubtitleManagerPageTest, TheFfmpegBannerFollowsTheInstallAndGoesOnceTheTo
     ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(u"FFmpeg installed"_s); }, 10000))
         << noticeTitles().join(u", "_s).toStdString();
     EXPECT_FALSE(banner->isVisible());
+    // "Generate with AI" was disabled for want of FFmpeg: it is told to look again.
+    EXPECT_EQ(readinessAsked.count(), 1);
 }
 
 TEST_F(SubtitleManagerPageTest, TheFfmpegBannerGoesWhenTheToolsWereInstalledWhileTheScreenWasAway) {

@@ -162,6 +162,9 @@ SubtitleManagerPage::SubtitleManagerPage(SubtitleManagerServices services, Revie
         if (!showing_) state_->chooseTab(static_cast<SubtitleManagerTab>(index));
     });
     connect(rescan_, &QPushButton::clicked, state_, &SubtitleManagerState::rescan);
+    // FFmpeg installed from the banner: "Generate with AI" asks whether it may run now.
+    connect(&state_->sync(), &SubtitleSyncActions::toolsInstalled, this,
+            &SubtitleManagerPage::generationReadinessChanged);
     connect(state_, &SubtitleManagerState::changed, this, &SubtitleManagerPage::showState);
     // A hidden screen takes the request when it is shown.
     connect(state_, &SubtitleManagerState::actionRequested, this, [this] {

@@ -48,8 +48,8 @@ Q_SIGNALS:
     // per request, in the turn after the screen is shown or, while it is
     // shown, after the request.
     void generationRequested();
-    // The user turned online mode on from a banner: whether generation can
-    // run may have changed.
+    // The user turned online mode on or installed FFmpeg from a banner:
+    // whether generation can run may have changed.
     void generationReadinessChanged();
 
 protected:
