@@ -29,6 +29,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -226,6 +228,22 @@ TEST_F(SubtitleManagerPageTest, OpensOnTheReviewQueueOnlyWhenSubtitlesWaitAndNoT
         ASSERT_TRUE(
             database->run([](DbSession& session) { return session.execute("DELETE FROM subtitle_review_items", {}); }));
     }
+}
+
+TEST_F(SubtitleManagerPageTest, TheTopRowScrollsSidewaysInANarrowWindow) {
+    open([](SubtitleManagerPage& shown) {
+        auto* wide = new QPushButton(u"Generate with AI"_s);
+        wide->setMinimumWidth(900);
+        shown.addTopAction(wide);
+    });
+    auto* row = page->findChild<QScrollArea*>(u"subtitle-manager-top-row"_s);
+    ASSERT_NE(row, nullptr);
+    // The row asks no width of the window; a narrow one scrolls it instead.
+    EXPECT_LT(row->minimumSizeHint().width(), 300);
+    page->resize(500, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->horizontalScrollBar()->maximum() > 0; }, 10000));
+    EXPECT_TRUE(row->horizontalScrollBar()->isVisible());
+    EXPECT_GE(row->height(), page->findChild<QPushButton*>(u"subtitle-manager-rescan"_s)->height());
 }
 
 // The shell keeps the screen, so a request handed over before any showing of

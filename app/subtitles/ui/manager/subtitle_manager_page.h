@@ -12,6 +12,7 @@
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QTabBar;
 class QVBoxLayout;
@@ -61,6 +62,8 @@ private:
     void showReviewCards();
     void showSyncTab();
     void takeRequestAfterThisTurn();
+    // The top row's strip keeps the row's height and room for its scroll bar.
+    void fitTopRow();
 
     ReviewCardServices cardServices_;
     SubtitleManagerState* state_;
@@ -69,6 +72,8 @@ private:
     // Turns in place of the rescan icon while the sweep runs.
     ProgressRing* rescanRing_;
     QHBoxLayout* topActions_;
+    // Holds the top row, which scrolls sideways in a narrow window.
+    QScrollArea* topRow_;
     QStackedWidget* bodies_;
     QVBoxLayout* cardColumn_;
     QWidget* noReviews_;
