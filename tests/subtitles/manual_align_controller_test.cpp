@@ -197,6 +197,15 @@ TEST_F(ManualAlignTest, KeptOnsetsAreUsedWithoutMeasuring) {
     load(*controller, dir.filePath(u"no-ffmpeg"_s));
     EXPECT_FALSE(everComputing);
     EXPECT_EQ(controller->speechOnsets(), (std::vector<double>{29.8, 60.1, 90.0}));
+
+    // A kept file that lists no onsets is no answer: the speech is measured.
+    SubtitleSpeechCache::save(video, {});
+    auto again = controllerFor(subtitle, {});
+    everComputing = false;
+    QObject::connect(again.get(), &SubtitleManualAlignController::changed,
+                     [&] { everComputing = everComputing || again->computingOnsets(); });
+    load(*again, dir.filePath(u"no-ffmpeg"_s));
+    EXPECT_TRUE(everComputing);
 }
 
 TEST_F(ManualAlignTest, AVideoWithoutSpeechKeepsNoOnsetFile) {

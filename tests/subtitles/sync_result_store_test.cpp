@@ -194,6 +194,16 @@ TEST(SyncResultStore, SyncWithCacheAnswersFromTheKeptVerdictUnlessForced) {
     ASSERT_TRUE(kept.has_value());
     EXPECT_DOUBLE_EQ(kept->suggestedOffset, 2.0);
     EXPECT_TRUE(kept->debugLog.isEmpty());
+    // A damaged verdict is measured again and replaced.
+    writeStoreFixture(QDir(f.store.folder()).filePath(SyncResultStore::syncResultCacheKey(f.video, f.subtitle) +
+                                                      QStringLiteral(".json")),
+                      R"({"suggestedOffset":"2.0"})");
+    const auto remeasured = syncWithCache(f.store, false, f.subtitle, f.video, tools);
+    ASSERT_TRUE(remeasured.has_value()) << remeasured.error().toStdString();
+    EXPECT_FALSE(remeasured->debugLog.isEmpty());
+    const auto replaced = f.store.loadCachedSyncResult(f.subtitle, f.video);
+    ASSERT_TRUE(replaced.has_value() && replaced->has_value());
+    EXPECT_DOUBLE_EQ((**replaced).suggestedOffset, 2.0);
 
     // A forced run measures again and replaces the verdict.
     std::vector<double> later = onsets;

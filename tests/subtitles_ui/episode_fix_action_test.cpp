@@ -94,6 +94,20 @@ TEST_F(EpisodeFixActionTest, YesRenamesMarksAcceptedAndSaysSo) {
     ASSERT_EQ(noticeTitles(), QStringList{u"Renamed to Show.S01E05.The.Fifth.mkv"_s});
 }
 
+TEST_F(EpisodeFixActionTest, TheNameFollowsThePresetAsItIsWhenTheFixIsAccepted) {
+    EpisodeFixNaming preset;
+    EpisodeFixServices plain = services(true);
+    plain.naming = [&preset] { return preset; };
+    // The preset changed in the settings after the screen was made.
+    preset.format = u"Plex"_s;
+    acceptEpisodeFix(window.get(), plain, row, result, [this] { ++acceptedCount; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return acceptedCount == 1; }, 5000));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].corrected, u"Corrected: Show.S01E05.The.Fifth.mkv"_s);
+    EXPECT_FALSE(QFileInfo::exists(row.filePath));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(asked[0].corrected.mid(QStringLiteral("Corrected: ").size()))));
+}
+
 TEST_F(EpisodeFixActionTest, NoOrClashRenamesNothing) {
     acceptEpisodeFix(window.get(), services(false), row, result, [this] { ++acceptedCount; });
     (void)QTest::qWaitFor([&] { return asked.size() == 1u; }, 5000);

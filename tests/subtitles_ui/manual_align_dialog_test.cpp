@@ -16,6 +16,8 @@
 #include "app/subtitles/ui/align/subtitle_manual_align_dialog.h"
 #include "app/subtitles/ui/verify/sync_debug_report_saver.h"
 #include "app/ui_kit/app_palette.h"
+#include "app/ui_kit/color_math.h"
+#include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
 #include "tests/catalog/test_database.h"
@@ -487,6 +489,15 @@ TEST_F(ManualAlignDialogTest, TheConfidencePanelFlagsLinesBelowTheThreshold) {
         EXPECT_EQ(dot->text(), u"●"_s);
         EXPECT_EQ(dot->palette().color(QPalette::WindowText), colour) << name.toStdString();
     }
+    // The average chip wears the tint of the lines it would be among: ok,
+    // then flagged once the threshold rises above it.
+    auto* average = child<QLabel>(u"asr-confidence-average"_s);
+    EXPECT_TRUE(average->styleSheet().contains(cssColor(withOpacity(palette.successColor(), 0.15))))
+        << average->styleSheet().toStdString();
+    child<QSlider>(u"asr-confidence-threshold"_s)->setValue(16);
+    EXPECT_TRUE(average->styleSheet().contains(cssColor(withOpacity(palette.cautionTintColor(), 0.4))))
+        << average->styleSheet().toStdString();
+    child<QSlider>(u"asr-confidence-threshold"_s)->setValue(12);
     EXPECT_EQ(rows(), 3);
     child<QToolButton>(u"asr-confidence-filter"_s)->click();
     EXPECT_EQ(rows(), 1);

@@ -30,6 +30,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -227,6 +229,22 @@ TEST_F(SubtitleManagerPageTest, OpensOnTheReviewQueueOnlyWhenSubtitlesWaitAndNoT
         ASSERT_TRUE(
             database->run([](DbSession& session) { return session.execute("DELETE FROM subtitle_review_items", {}); }));
     }
+}
+
+TEST_F(SubtitleManagerPageTest, TheTopRowScrollsSidewaysInANarrowWindow) {
+    open([](SubtitleManagerPage& shown) {
+        auto* wide = new QPushButton(u"Generate with AI"_s);
+        wide->setMinimumWidth(900);
+        shown.addTopAction(wide);
+    });
+    auto* row = page->findChild<QScrollArea*>(u"subtitle-manager-top-row"_s);
+    ASSERT_NE(row, nullptr);
+    // The row asks no width of the window; a narrow one scrolls it instead.
+    EXPECT_LT(row->minimumSizeHint().width(), 300);
+    page->resize(500, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->horizontalScrollBar()->maximum() > 0; }, 10000));
+    EXPECT_TRUE(row->horizontalScrollBar()->isVisible());
+    EXPECT_GE(row->height(), page->findChild<QPushButton*>(u"subtitle-manager-rescan"_s)->height());
 }
 
 // The shell keeps the screen, so a request handed over before any showing of
@@ -485,6 +503,7 @@ TEST_F(SubtitleManagerPageTest, TheFfmpegBannerFollowsTheInstallAndGoesOnceTheTo
     EXPECT_TRUE(text->text().startsWith(u"Subtitle generation and audio-sync need FFmpeg/ffprobe"_s));
     EXPECT_FALSE(ring->isVisible());
 
+    QSignalSpy readinessAsked(page.get(), &SubtitleManagerPage::generationReadinessChanged);
     download->click();
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return text->text() == u"Installing FFmpeg… downloading and verifying…"_s; }, 10000));
@@ -495,6 +514,8 @@ TEST_F(SubtitleManagerPageTest, TheFfmpegBannerFollowsTheInstallAndGoesOnceTheTo
     ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(u"FFmpeg installed"_s); }, 10000))
         << noticeTitles().join(u", "_s).toStdString();
     EXPECT_FALSE(banner->isVisible());
+    // "Generate with AI" was disabled for want of FFmpeg: it is told to look again.
+    EXPECT_EQ(readinessAsked.count(), 1);
 }
 
 TEST_F(SubtitleManagerPageTest, TheFfmpegBannerGoesWhenTheToolsWereInstalledWhileTheScreenWasAway) {

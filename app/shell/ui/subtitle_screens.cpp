@@ -245,7 +245,7 @@ QWidget* makeSubtitleManagerPage(ShellContext& shell) {
     EpisodeFixServices episodeFix;
     episodeFix.database = providers.db().databaseHandle();
     episodeFix.runner = services.runInBackground;
-    episodeFix.naming = episodeFixNamingFrom(providers.core().settings());
+    episodeFix.naming = [&settings = providers.core().settings()] { return episodeFixNamingFrom(settings); };
     ReviewCardServices cards{subtitleEditorEnvironment(providers), &providers.core().settings()};
     SubtitleSyncTabHooks syncHooks;
     syncHooks.openOffsetHistory = [&shell] {

@@ -98,7 +98,10 @@ void SubtitleSyncActions::endInstall(const FfmpegInstallOutcome& outcome) {
         return;
     }
     // The tools are looked for first, so the banner is gone when the notice shows.
-    lookForTools([this] { Q_EMIT notice(ffmpegInstalledNotice(), QString()); });
+    lookForTools([this] {
+        Q_EMIT toolsInstalled();
+        Q_EMIT notice(ffmpegInstalledNotice(), QString());
+    });
 }
 
 bool SubtitleSyncActions::applying() const { return services_.lane && services_.lane->busy(); }

@@ -151,6 +151,9 @@ Q_SIGNALS:
     void changed();
     // `itemKey` names the item a notice's link acts on (empty for none).
     void notice(const vlx::SyncActionNotice& notice, const QString& itemKey);
+    // An FFmpeg install ended well and the tools were found again: whatever
+    // waits on them (the generation readiness) asks again.
+    void toolsInstalled();
 
 private:
     // `then` runs once the tools were looked for.

@@ -198,8 +198,13 @@ Result<AudioSyncResult> syncWithCache(const SyncResultStore& store, bool force, 
                                       const QString& videoPath, const FfmpegLocator& tools) {
     if (!force) {
         const auto kept = store.loadCachedSyncResult(subtitlePath, videoPath);
-        if (!kept) return tl::make_unexpected(kept.error());
-        if (*kept) return std::move(**kept);
+        // A damaged verdict is no answer: the pair is measured and the verdict replaced.
+        if (!kept) {
+            qWarning().noquote()
+                << QStringLiteral("[AudioSync] The kept verdict could not be read: %1").arg(kept.error());
+        } else if (*kept) {
+            return std::move(**kept);
+        }
     }
     auto result = syncSubtitleToAudio(subtitlePath, videoPath, {}, tools);
     if (!result) return result;

@@ -100,7 +100,8 @@ void SubtitleManualAlignController::loadOnsets(const QString& ffmpegPath) {
     using Cached = std::optional<std::vector<double>>;
     calls_.run<Cached>([video = setup_.videoPath](std::stop_token) { return SubtitleSpeechCache::load(video); },
                        [this, ffmpegPath](const Cached& cached) {
-                           if (cached) {
+                           // An empty kept list heard nothing: it is measured again.
+                           if (cached && !cached->empty()) {
                                speechOnsets_ = *cached;
                                notify();
                                return;
@@ -110,7 +111,9 @@ void SubtitleManualAlignController::loadOnsets(const QString& ffmpegPath) {
                            calls_.run<std::vector<double>>(
                                [video = setup_.videoPath, ffmpegPath](std::stop_token) {
                                    // Another screen may have measured them meanwhile.
-                                   if (auto again = SubtitleSpeechCache::load(video)) return *again;
+                                   if (auto again = SubtitleSpeechCache::load(video); again && !again->empty()) {
+                                       return *again;
+                                   }
                                    QString log;
                                    std::vector<double> onsets =
                                        detectSpeechOnsets(video, ffmpegPath, kAlignOnsetTimeLimit, log);

@@ -168,7 +168,7 @@ void AsrConfidencePanel::showState() {
         average_->setText(QStringLiteral("avg ") + confidencePercentText(average));
         setChipColours(
             average_, [mark](const AppPalette& colours) { return markColour(colours, mark); },
-            [mark](const AppPalette& colours) { return withOpacity(markColour(colours, mark), 0.15); }, 8);
+            [mark](const AppPalette& colours) { return withOpacity(markColour(colours, mark), markTint(mark)); }, 8);
         average_->show();
     } else {
         average_->hide();

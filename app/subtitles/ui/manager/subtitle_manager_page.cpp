@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
@@ -127,7 +128,15 @@ SubtitleManagerPage::SubtitleManagerPage(SubtitleManagerServices services, Revie
         layout->addWidget(modelMissing);
     }
 
-    auto* top = new QHBoxLayout;
+    topRow_ = new QScrollArea(this);
+    topRow_->setObjectName(QStringLiteral("subtitle-manager-top-row"));
+    topRow_->setFrameShape(QFrame::NoFrame);
+    topRow_->setWidgetResizable(true);
+    topRow_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    topRow_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* topStrip = new QWidget(topRow_);
+    auto* top = new QHBoxLayout(topStrip);
+    top->setContentsMargins(0, 0, 0, 0);
     tabs_ = new QTabBar(this);
     tabs_->setObjectName(QStringLiteral("subtitle-manager-tabs"));
     tabs_->addTab(QStringLiteral("Review queue"));
@@ -148,7 +157,9 @@ SubtitleManagerPage::SubtitleManagerPage(SubtitleManagerServices services, Revie
         "generated during audio-sync) and mark those items as having a subtitle."));
     top->addWidget(rescan_);
     topActions_ = top;
-    layout->addLayout(top);
+    topRow_->setWidget(topStrip);
+    fitTopRow();
+    layout->addWidget(topRow_);
 
     bodies_ = new QStackedWidget(this);
     bodies_->addWidget(makeReviewTab());
@@ -162,6 +173,9 @@ SubtitleManagerPage::SubtitleManagerPage(SubtitleManagerServices services, Revie
         if (!showing_) state_->chooseTab(static_cast<SubtitleManagerTab>(index));
     });
     connect(rescan_, &QPushButton::clicked, state_, &SubtitleManagerState::rescan);
+    // FFmpeg installed from the banner: "Generate with AI" asks whether it may run now.
+    connect(&state_->sync(), &SubtitleSyncActions::toolsInstalled, this,
+            &SubtitleManagerPage::generationReadinessChanged);
     connect(state_, &SubtitleManagerState::changed, this, &SubtitleManagerPage::showState);
     // A hidden screen takes the request when it is shown.
     connect(state_, &SubtitleManagerState::actionRequested, this, [this] {
@@ -284,8 +298,13 @@ void SubtitleManagerPage::showSyncTab() {
 }
 
 void SubtitleManagerPage::addTopAction(QWidget* action) {
-    action->setParent(this);
     topActions_->insertWidget(topActions_->indexOf(rescan_), action);
+    fitTopRow();
+}
+
+void SubtitleManagerPage::fitTopRow() {
+    topRow_->setFixedHeight(topRow_->widget()->sizeHint().height() +
+                            topRow_->horizontalScrollBar()->sizeHint().height());
 }
 
 void SubtitleManagerPage::addTopNotice(QWidget* notice) {

@@ -12,6 +12,7 @@
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QTabBar;
 class QVBoxLayout;
@@ -48,8 +49,8 @@ Q_SIGNALS:
     // per request, in the turn after the screen is shown or, while it is
     // shown, after the request.
     void generationRequested();
-    // The user turned online mode on from a banner: whether generation can
-    // run may have changed.
+    // The user turned online mode on or installed FFmpeg from a banner:
+    // whether generation can run may have changed.
     void generationReadinessChanged();
 
 protected:
@@ -61,6 +62,8 @@ private:
     void showReviewCards();
     void showSyncTab();
     void takeRequestAfterThisTurn();
+    // The top row's strip keeps the row's height and room for its scroll bar.
+    void fitTopRow();
 
     ReviewCardServices cardServices_;
     SubtitleManagerState* state_;
@@ -69,6 +72,8 @@ private:
     // Turns in place of the rescan icon while the sweep runs.
     ProgressRing* rescanRing_;
     QHBoxLayout* topActions_;
+    // Holds the top row, which scrolls sideways in a narrow window.
+    QScrollArea* topRow_;
     QStackedWidget* bodies_;
     QVBoxLayout* cardColumn_;
     QWidget* noReviews_;

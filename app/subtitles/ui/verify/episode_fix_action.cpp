@@ -31,7 +31,8 @@ bool EpisodeFixServices::askEpisodeFixDialog(QWidget* parent, const EpisodeFixCo
 
 void acceptEpisodeFix(QWidget* screen, const EpisodeFixServices& services, const LibraryEpisode& row,
                       const EpisodeVerificationResult& result, std::function<void()> accepted) {
-    const std::optional<EpisodeFix> fix = planEpisodeFix(row, result, services.naming);
+    const std::optional<EpisodeFix> fix =
+        planEpisodeFix(row, result, services.naming ? services.naming() : EpisodeFixNaming{});
     if (!fix) {
         accepted();
         NoticeHost::of(screen)->show(

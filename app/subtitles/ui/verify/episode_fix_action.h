@@ -13,7 +13,9 @@ namespace vlx {
 struct EpisodeFixServices {
     std::shared_ptr<LibraryDatabase> database;
     BackgroundRunner runner;  // the disk and database steps run there
-    EpisodeFixNaming naming;
+    // The naming preset as it stands when "Accept fix" is pressed; the
+    // defaults without one.
+    std::function<EpisodeFixNaming()> naming;
     // The confirmation; the dialog unless a caller answers otherwise.
     std::function<bool(QWidget* parent, const EpisodeFixConfirmation&)> confirm = askEpisodeFixDialog;
 
