@@ -32,7 +32,7 @@ TEST(ContentAnalysisSettingsSection, WhatItWritesIsWhatTheAnalysisReads) {
         Q_EMIT ocr->editingFinished();
         section.findChild<QPushButton*>(QStringLiteral("content-analysis-built-in-speech"))->click();
 
-        const vlx::ContentAnalysisSettings read = vlx::readContentAnalysisSettings(settings);
+        const vlx::ContentAnalysisSettings read = vlx::loadContentAnalysisSettings(settings);
         EXPECT_TRUE(read.audioEnabled);
         EXPECT_FALSE(read.subtitleEnabled);
         EXPECT_EQ(read.ocrProgramPath, folder.filePath(QStringLiteral("not-there")));

@@ -6,7 +6,7 @@
 
 namespace {
 
-using vlx::ContentAnalysisPreferences;
+using vlx::ContentAnalysisRules;
 using vlx::ContentAnalysisResult;
 using vlx::MediaItem;
 
@@ -33,22 +33,22 @@ TEST(YardEnrichmentContentTest, TheInstructionsSetTheMinimumConfidenceAndTheAnal
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.instructions.toStdString());
-        const ContentAnalysisPreferences read = vlx::readContentAnalysisPreferences(c.instructions);
+        const ContentAnalysisRules read = vlx::parseContentAnalysisRules(c.instructions);
         EXPECT_DOUBLE_EQ(read.minimumConfidence, c.minimum);
         EXPECT_EQ(read.subtitleOnly, c.subtitleOnly);
     }
 }
 
 TEST(YardEnrichmentContentTest, AResultIsAcceptedOnlyWithAnEpisodeEnoughConfidenceAndTheWantedAnalyzer) {
-    const ContentAnalysisPreferences standard;
-    const ContentAnalysisPreferences lenient =
-        vlx::readContentAnalysisPreferences(QStringLiteral("min confidence 0.3"));
-    const ContentAnalysisPreferences zero = vlx::readContentAnalysisPreferences(QStringLiteral("min confidence 0"));
-    const ContentAnalysisPreferences subtitles = vlx::readContentAnalysisPreferences(QStringLiteral("subtitle only"));
+    const ContentAnalysisRules standard;
+    const ContentAnalysisRules lenient =
+        vlx::parseContentAnalysisRules(QStringLiteral("min confidence 0.3"));
+    const ContentAnalysisRules zero = vlx::parseContentAnalysisRules(QStringLiteral("min confidence 0"));
+    const ContentAnalysisRules subtitles = vlx::parseContentAnalysisRules(QStringLiteral("subtitle only"));
     struct Case {
         const char* name;
         ContentAnalysisResult found;
-        ContentAnalysisPreferences preferences;
+        ContentAnalysisRules preferences;
         bool accepted;
     };
     const std::vector<Case> cases = {

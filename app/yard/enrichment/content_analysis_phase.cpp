@@ -104,7 +104,7 @@ void prefetchSeasons(const EnrichmentParts& parts, const std::vector<MediaItem>&
 
 }  // namespace
 
-ContentAnalysisSettings readContentAnalysisSettings(const SettingsStore& settings) {
+ContentAnalysisSettings loadContentAnalysisSettings(const SettingsStore& settings) {
     ContentAnalysisSettings read;
     auto flag = [&settings](const char* key, bool fallback) {
         return settings.getBool(QString::fromLatin1(key)).value_or(fallback);
@@ -121,28 +121,28 @@ ContentAnalysisSettings readContentAnalysisSettings(const SettingsStore& setting
     return read;
 }
 
-ContentAnalysisPreferences readContentAnalysisPreferences(const QString& instructions) {
+ContentAnalysisRules parseContentAnalysisRules(const QString& instructions) {
     static const QRegularExpression confidence(QStringLiteral(R"(confidence\s*[>=]+\s*(\d+(?:\.\d+)?|\.\d+))"),
                                                QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression minimum(
         QStringLiteral(R"(min(?:imum)?\s*confidence\s*[>=:]*\s*(\d+(?:\.\d+)?|\.\d+))"),
         QRegularExpression::CaseInsensitiveOption);
-    ContentAnalysisPreferences preferences;
+    ContentAnalysisRules rules;
     if (const auto value = numberAfter(instructions, minimum)) {
-        preferences.minimumConfidence = *value;
+        rules.minimumConfidence = *value;
     } else if (const auto atLeast = numberAfter(instructions, confidence)) {
-        preferences.minimumConfidence = *atLeast;
+        rules.minimumConfidence = *atLeast;
     }
     const QString text = instructions.toLower();
-    preferences.subtitleOnly =
+    rules.subtitleOnly =
         text.contains(QLatin1String("only subtitle")) || text.contains(QLatin1String("subtitle only")) ||
         (text.contains(QLatin1String("prefer subtitle")) && text.contains(QLatin1String("only")));
-    return preferences;
+    return rules;
 }
 
-bool acceptContentAnalysisResult(const ContentAnalysisResult& result, const ContentAnalysisPreferences& preferences) {
-    if (!result.episode || result.confidence <= 0.0 || result.confidence < preferences.minimumConfidence) return false;
-    return !preferences.subtitleOnly || result.source.contains(QLatin1String("subtitle"), Qt::CaseInsensitive);
+bool acceptContentAnalysisResult(const ContentAnalysisResult& result, const ContentAnalysisRules& rules) {
+    if (!result.episode || result.confidence <= 0.0 || result.confidence < rules.minimumConfidence) return false;
+    return !rules.subtitleOnly || result.source.contains(QLatin1String("subtitle"), Qt::CaseInsensitive);
 }
 
 Result<void> applyContentAnalysisMatch(const EnrichmentParts& parts, MediaItem& item,
@@ -175,7 +175,7 @@ Result<void> applyContentAnalysisMatch(const EnrichmentParts& parts, MediaItem& 
 }
 
 void runContentAnalysisStep(const EnrichmentParts& parts, MediaItem& item, const ContentAnalysisSettings& settings,
-                            const ContentAnalysisPreferences& preferences) {
+                            const ContentAnalysisRules& rules) {
     const auto& progress = parts.progress;
     if (progress.beginItem) progress.beginItem(item.id, item.fileName, QStringLiteral("Content analysis..."));
     try {
@@ -189,7 +189,7 @@ void runContentAnalysisStep(const EnrichmentParts& parts, MediaItem& item, const
             }
             result = parts.analyzeContent(request);
         }
-        if (result && acceptContentAnalysisResult(*result, preferences)) {
+        if (result && acceptContentAnalysisResult(*result, rules)) {
             MediaItem changed = item;
             auto applied = applyContentAnalysisMatch(parts, changed, *result);
             if (!applied) throw std::runtime_error(applied.error().toStdString());
@@ -212,9 +212,9 @@ Result<std::optional<ContentAnalysisResult>> analyzeItemContent(const Enrichment
         const std::vector<SeasonEpisodeRecord> episodes = seasonEpisodes(parts, item);
         if (episodes.empty()) return std::optional<ContentAnalysisResult>();
         const ContentAnalysisRequest request{
-            item.originalPath, readContentAnalysisSettings(*parts.settings), episodes, seasonOrFirst(item), {}};
+            item.originalPath, loadContentAnalysisSettings(*parts.settings), episodes, seasonOrFirst(item), {}};
         const std::optional<ContentAnalysisResult> result = parts.analyzeContent(request);
-        if (!result || !acceptContentAnalysisResult(*result, readContentAnalysisPreferences(instructionsOf(parts)))) {
+        if (!result || !acceptContentAnalysisResult(*result, parseContentAnalysisRules(instructionsOf(parts)))) {
             return std::optional<ContentAnalysisResult>();
         }
         return result;
@@ -226,7 +226,7 @@ Result<std::optional<ContentAnalysisResult>> analyzeItemContent(const Enrichment
 Result<void> runContentAnalysisPhase(const EnrichmentParts& parts, const QSet<qint64>& taken,
                                                     const std::atomic_bool& stop) {
     if (!parts.settings || taken.isEmpty()) return {};
-    const ContentAnalysisSettings settings = readContentAnalysisSettings(*parts.settings);
+    const ContentAnalysisSettings settings = loadContentAnalysisSettings(*parts.settings);
     if (!settings.autoFallback || !settings.anyAnalyzerOn()) return {};
 
     auto rows = parts.database->run([ids = QList<qint64>(taken.begin(), taken.end())](DbSession& session) {
@@ -237,10 +237,10 @@ Result<void> runContentAnalysisPhase(const EnrichmentParts& parts, const QSet<qi
     if (rows->empty()) return {};
 
     if (currentNamingSettings(*parts.settings).useTvdb) prefetchSeasons(parts, *rows);
-    const ContentAnalysisPreferences preferences = readContentAnalysisPreferences(instructionsOf(parts));
+    const ContentAnalysisRules rules = parseContentAnalysisRules(instructionsOf(parts));
     for (MediaItem& item : *rows) {
         if (stop.load()) break;
-        runContentAnalysisStep(parts, item, settings, preferences);
+        runContentAnalysisStep(parts, item, settings, rules);
     }
     return {};
 }

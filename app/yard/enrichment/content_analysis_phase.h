@@ -14,7 +14,7 @@
 namespace vlx {
 
 // What the user's instructions text asks of a content-analysis result.
-struct ContentAnalysisPreferences {
+struct ContentAnalysisRules {
     double minimumConfidence = 0.4;
     bool subtitleOnly = false;
 };
@@ -23,11 +23,11 @@ struct ContentAnalysisPreferences {
 // confidence 0.3" (or "minimum confidence") wins over it; "subtitle only",
 // "only subtitle", or "prefer subtitle" together with "only" ask for results
 // of the subtitle analyzer alone.
-ContentAnalysisPreferences readContentAnalysisPreferences(const QString& instructions);
+ContentAnalysisRules parseContentAnalysisRules(const QString& instructions);
 
 // A result names an episode, with a confidence above 0 and at least the
 // minimum, and comes from the subtitles when only those are wanted.
-bool acceptContentAnalysisResult(const ContentAnalysisResult& result, const ContentAnalysisPreferences& preferences);
+bool acceptContentAnalysisResult(const ContentAnalysisResult& result, const ContentAnalysisRules& rules);
 
 // Lays an accepted result over the item and saves it, unless the result names
 // no episode. The result wins only where the file name did not state the
@@ -43,7 +43,7 @@ Result<void> applyContentAnalysisMatch(const EnrichmentParts& parts, MediaItem& 
 // and the season's episode list is known, and applies an accepted result.
 // Failures are logged and leave the item as it was. Blocking.
 void runContentAnalysisStep(const EnrichmentParts& parts, MediaItem& item, const ContentAnalysisSettings& settings,
-                            const ContentAnalysisPreferences& preferences);
+                            const ContentAnalysisRules& rules);
 
 // On demand from an item's screen: analyses the content of the item `id` as
 // the enrichment does, with the settings of the moment, and yields the result

@@ -24,7 +24,7 @@ class SettingsStore;
 class VlxProxy;
 
 // The content-analysis settings, read once per enrichment run.
-ContentAnalysisSettings readContentAnalysisSettings(const SettingsStore& settings);
+ContentAnalysisSettings loadContentAnalysisSettings(const SettingsStore& settings);
 
 // What the content analysis of one episode file asks for.
 struct ContentAnalysisRequest {
