@@ -226,8 +226,10 @@ TEST_F(HomeMediaDeleteFlowTest, TheItemMenuOffersWhatTheKindAllows) {
         return texts;
     };
     EXPECT_EQ(entriesOf(rows()[0].filePath),
-              (QStringList{u"Preview"_s, u"Open folder"_s, u"This is a TV show / movie…"_s,
-                           u"Put back in TV Shows / Movies"_s, u"Remove or delete…"_s, u"Copy path"_s}));
+              (QStringList{u"Preview"_s, u"Open folder"_s, u"Send to Switching Yard — Not part of this build yet"_s,
+                           u"This is a TV show / movie…"_s, u"Put back in TV Shows / Movies"_s,
+                           u"Remove or delete…"_s, u"Copy path"_s}))
+        << "an action without its service is shown disabled with the reason";
     LibraryMediaItem song;
     song.filePath = writeFile(root, u"Music/song.mp3"_s, "audio");
     song.fileName = u"song.mp3"_s;
@@ -294,7 +296,7 @@ TEST_F(HomeMediaDeleteFlowTest, PutBackReturnsAFilmAsItWasAndTheRestByTheirNames
     QStringList texts;
     for (QAction* action : menu->actions()) texts << action->text();
     EXPECT_EQ(texts, (QStringList{u"This is a TV show / movie… (1)"_s, u"Put back in TV Shows / Movies (1)"_s,
-                                  u"Open folder"_s}));
+                                  u"Open folder"_s, u"Send all to Switching Yard (1) — Not part of this build yet"_s}));
     QSignalSpy moved(page, &HomeMediaPage::movedToLibrary);
     menu->actions()[1]->trigger();
     ASSERT_TRUE(moved.wait(5000));

@@ -9,6 +9,7 @@
 #include "app/platform/file_manager.h"
 #include "app/ui_kit/clipboard_copy.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/selectable_text.h"
 
 #include <QMenu>
@@ -52,14 +53,15 @@ QMenu* HomeMediaPage::itemMenu(const QString& path) {
     const bool video = item->mediaType == u"HomeVideo";
     if (video) menu->addAction(QStringLiteral("Preview"), this, [this, path] { openItem(path); });
     menu->addAction(QStringLiteral("Open folder"), this, [this, path] { revealOrSay(this, path); });
-    if (video && services_.sendToSwitchingYard)
-        menu->addAction(QStringLiteral("Send to Switching Yard"), this,
-                        [this, path] { services_.sendToSwitchingYard(this, {path}); });
     if (video) {
+        QAction* yard = menu->addAction(QStringLiteral("Send to Switching Yard"), this, [this, path] {
+            if (services_.sendToSwitchingYard) services_.sendToSwitchingYard(this, {path});
+        });
+        OfferedAction::backedBy(services_.sendToSwitchingYard).applyTo(*yard, QString());
         const LibraryMediaItem chosen = *item;
-        if (services_.reclassify)
-            menu->addAction(QStringLiteral("This is a TV show / movie…"), this,
-                            [this, chosen] { reclassify({chosen}); });
+        QAction* kind = menu->addAction(QStringLiteral("This is a TV show / movie…"), this,
+                                        [this, chosen] { reclassify({chosen}); });
+        OfferedAction::backedBy(services_.reclassify).applyTo(*kind, QString());
         menu->addAction(QStringLiteral("Put back in TV Shows / Movies"), this, [this, chosen] { putBack({chosen}); });
     }
     menu->addAction(QStringLiteral("Remove or delete…"), this, [this, path] {
@@ -87,14 +89,16 @@ QMenu* HomeMediaPage::folderMenu(const QString& groupKey) {
     }
     const QString count = countSuffix(static_cast<int>(items.size()));
     if (items.front().mediaType == u"HomeVideo") {
-        if (services_.reclassify)
+        QAction* kind =
             menu->addAction(u"This is a TV show / movie…" + count, this, [this, items] { reclassify(items); });
+        OfferedAction::backedBy(services_.reclassify).applyTo(*kind, QString());
         menu->addAction(u"Put back in TV Shows / Movies" + count, this, [this, items] { putBack(items); });
     }
     menu->addAction(QStringLiteral("Open folder"), this, [this, first = paths.front()] { revealOrSay(this, first); });
-    if (services_.sendToSwitchingYard)
-        menu->addAction(u"Send all to Switching Yard" + count, this,
-                        [this, paths] { services_.sendToSwitchingYard(this, paths); });
+    QAction* yard = menu->addAction(u"Send all to Switching Yard" + count, this, [this, paths] {
+        if (services_.sendToSwitchingYard) services_.sendToSwitchingYard(this, paths);
+    });
+    OfferedAction::backedBy(services_.sendToSwitchingYard).applyTo(*yard, QString());
     addCopySelectionMenuItems(menu);
     return menu;
 }

@@ -20,6 +20,7 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/clipboard_copy.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/wrapping_row_layout.h"
 
 #include <QCheckBox>
@@ -111,12 +112,13 @@ HomeMediaPage::HomeMediaPage(HomeMediaPageServices services, QWidget* parent)
                                                    "misses or a Home media folder is added."),
                                     body_);
     noVideos->setObjectName(QStringLiteral("homeVideosEmptyState"));
-    if (services_.manageLibraryFolders) {
-        QPushButton* manage = secondaryButton(QStringLiteral("Manage library folders"), noVideos);
-        manage->setObjectName(QStringLiteral("homeMediaManageFolders"));
-        connect(manage, &QPushButton::clicked, this, [this] { services_.manageLibraryFolders(); });
-        noVideos->setAction(manage);
-    }
+    QPushButton* manage = secondaryButton(QStringLiteral("Manage library folders"), noVideos);
+    manage->setObjectName(QStringLiteral("homeMediaManageFolders"));
+    connect(manage, &QPushButton::clicked, this, [this] {
+        if (services_.manageLibraryFolders) services_.manageLibraryFolders();
+    });
+    OfferedAction::backedBy(services_.manageLibraryFolders).applyTo(*manage, QString());
+    noVideos->setAction(manage);
     noHomeVideos_ = noVideos;
     body_->addWidget(emptyText_);
     body_->addWidget(noHomeVideos_);
@@ -273,12 +275,12 @@ void HomeMediaPage::buildToolbar() {
     selection->addWidget(selectAll_);
     selectedCount_ = toneLabel({}, 12, TextTone::Secondary, 400, selectionBar_, false);
     selection->addWidget(selectedCount_);
-    if (services_.sendToSwitchingYard) {
-        QPushButton* yard = secondaryButton(QStringLiteral("Send to Switching Yard"), selectionBar_);
-        yard->setToolTip(QStringLiteral("Look these up and rebuild their names in one pass"));
-        connect(yard, &QPushButton::clicked, this, &HomeMediaPage::sendSelectionToSwitchingYard);
-        selection->addWidget(yard);
-    }
+    QPushButton* yard = secondaryButton(QStringLiteral("Send to Switching Yard"), selectionBar_);
+    yard->setObjectName(QStringLiteral("home-send-to-yard"));
+    connect(yard, &QPushButton::clicked, this, &HomeMediaPage::sendSelectionToSwitchingYard);
+    OfferedAction::backedBy(services_.sendToSwitchingYard)
+        .applyTo(*yard, QStringLiteral("Look these up and rebuild their names in one pass"));
+    selection->addWidget(yard);
     compareButton_ = secondaryButton(QStringLiteral("Compare side by side"), selectionBar_);
     compareButton_->setObjectName(QStringLiteral("home-compare-selected"));
     compareButton_->setToolTip(QStringLiteral("Show the two selected photos side by side"));
@@ -286,14 +288,13 @@ void HomeMediaPage::buildToolbar() {
     selection->addWidget(compareButton_);
     compareHint_ = toneLabel({}, 11, TextTone::Secondary, 400, selectionBar_, false);
     selection->addWidget(compareHint_);
-    if (services_.organise) {
-        organiseButton_ = secondaryButton(QStringLiteral("Organize…"), selectionBar_);
-        organiseButton_->setObjectName(QStringLiteral("home-organise-selected"));
-        organiseButton_->setToolTip(
-            QStringLiteral("Move the selected files into folders by a layout you pick. Names stay as they are."));
-        connect(organiseButton_, &QPushButton::clicked, this, &HomeMediaPage::organiseSelection);
-        selection->addWidget(organiseButton_);
-    }
+    organiseButton_ = secondaryButton(QStringLiteral("Organize…"), selectionBar_);
+    organiseButton_->setObjectName(QStringLiteral("home-organise-selected"));
+    connect(organiseButton_, &QPushButton::clicked, this, &HomeMediaPage::organiseSelection);
+    OfferedAction::backedBy(services_.organise)
+        .applyTo(*organiseButton_,
+                 QStringLiteral("Move the selected files into folders by a layout you pick. Names stay as they are."));
+    selection->addWidget(organiseButton_);
     QPushButton* playlist = secondaryButton(QStringLiteral("Add to playlist…"), selectionBar_);
     playlist->setObjectName(QStringLiteral("home-add-to-playlist"));
     connect(playlist, &QPushButton::clicked, this, &HomeMediaPage::addSelectionToPlaylist);
@@ -410,7 +411,7 @@ void HomeMediaPage::redrawSelectionBar() {
     for (QPushButton* action : selectionBar_->findChildren<QPushButton*>()) action->setEnabled(count > 0);
     // Photos are compared, not organised, from the selection.
     const bool photos = choices_.kind == u"Image";
-    if (organiseButton_ != nullptr) organiseButton_->setVisible(!photos);
+    organiseButton_->setVisible(!photos);
     compareButton_->setVisible(photos);
     compareButton_->setEnabled(count == 2);
     compareHint_->setVisible(photos && count != 2);

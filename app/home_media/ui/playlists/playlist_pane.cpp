@@ -8,6 +8,7 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/offered_action.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -93,26 +94,27 @@ PlaylistPane::PlaylistPane(const PlaylistsPageServices& services, QWidget* paren
     texts->addWidget(description_);
     texts->addWidget(facts_);
     header->addLayout(texts, 1);
-    if (services_.organiseFiles) {
-        QPushButton* organise = secondaryButton(QStringLiteral("Organize…"), this);
-        organise->setToolTip(QStringLiteral("Move every file in this playlist into folders by a layout you pick. "
-                                            "The playlist keeps working afterwards."));
-        connect(organise, &QPushButton::clicked, this, [this] {
-            calls_.run<DbResult<QStringList>>(
-                [service = service_, playlist = playlist_](std::stop_token) { return service->playlistFilePaths(playlist); },
-                [this](const DbResult<QStringList>& paths) {
-                    if (paths && !paths->isEmpty()) {
-                        services_.organiseFiles(this, *paths);
-                    } else {
-                        showClosableNotice(this, QStringLiteral("Nothing to organize"),
-                                           QStringLiteral("None of the items in this playlist is in the library on "
-                                                          "this machine."),
-                                           NoticeSeverity::Warning);
-                    }
-                });
-        });
-        header->addWidget(organise);
-    }
+    QPushButton* organise = secondaryButton(QStringLiteral("Organize…"), this);
+    organise->setObjectName(QStringLiteral("playlistOrganise"));
+    connect(organise, &QPushButton::clicked, this, [this] {
+        if (!services_.organiseFiles) return;
+        calls_.run<DbResult<QStringList>>(
+            [service = service_, playlist = playlist_](std::stop_token) { return service->playlistFilePaths(playlist); },
+            [this](const DbResult<QStringList>& paths) {
+                if (paths && !paths->isEmpty()) {
+                    services_.organiseFiles(this, *paths);
+                } else {
+                    showClosableNotice(this, QStringLiteral("Nothing to organize"),
+                                       QStringLiteral("None of the items in this playlist is in the library on "
+                                                      "this machine."),
+                                       NoticeSeverity::Warning);
+                }
+            });
+    });
+    OfferedAction::backedBy(services_.organiseFiles)
+        .applyTo(*organise, QStringLiteral("Move every file in this playlist into folders by a layout you pick. "
+                                           "The playlist keeps working afterwards."));
+    header->addWidget(organise);
     pushSlot_ = new QWidget(this);
     new QHBoxLayout(pushSlot_);
     pushSlot_->layout()->setContentsMargins(0, 0, 0, 0);
