@@ -124,6 +124,7 @@ private:
                 return std::optional<SubtitleGenJob>();
             }
             if (*asked && usable(**asked)) return *asked;
+            if (*asked) closeIfMadeForOtherSettings(**asked);
         }
         auto found = store.findResumableJob(run_.mediaItemId, run_.videoPath);
         if (!found) return tl::make_unexpected(storeError(found));
@@ -144,6 +145,24 @@ private:
         if (service_.cancelled_.contains(job.id)) stop_.request_stop();
         jobId_ = job.id;
         return true;
+    }
+
+    // A job handed in to be continued that this run cannot take up (its
+    // model is no longer the one picked, or its settings cannot be read)
+    // would be handed in again at every start and each time transcribed anew
+    // beside it: it is closed, and the file gets a job of this run's settings.
+    void closeIfMadeForOtherSettings(const SubtitleGenJob& job) {
+        if (!isUnfinishedSubtitleJobStatus(job.status.value()) || service_.isRunning(job.id) ||
+            jobFitsSettings(job, run_.settings))
+            return;
+        if (auto closed = service_.store_.cancelGenerationJob(job.id); !closed) {
+            qWarning().noquote() << storeError(closed);
+            return;
+        }
+        qInfo().noquote() << QStringLiteral("[SubtitleGen] job %1 was made for other settings; it is closed and "
+                                            "%2 is transcribed with %3")
+                                 .arg(job.id)
+                                 .arg(run_.videoPath, run_.settings.modelProfileId);
     }
 
     // The job's stored plan when it has one, so stored transcripts always
