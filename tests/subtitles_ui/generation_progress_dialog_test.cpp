@@ -164,6 +164,16 @@ TEST(GenerationPausedBanner, UnfinishedJobsNobodyRunsAreListedResumedOrDismissed
             [&] { return progressTexts(banner).contains(u"Second.mkv  ·  3 chunks planned · pending"_s); }, 10000));
         EXPECT_TRUE(progressTexts(banner).contains(u"2 subtitle generation jobs are paused"_s));
 
+        // A job left unfinished by a road outside the queue shows without any
+        // change of the queue, and goes when it is closed.
+        auto outside = store.createJob(dir.filePath(u"Third.mkv"_s), 3, u"m"_s, u"{}"_s);
+        ASSERT_TRUE(outside);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return progressTexts(banner).contains(u"3 subtitle generation jobs are paused"_s); }, 10000));
+        ASSERT_TRUE(store.cancelGenerationJob(outside->id));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return progressTexts(banner).contains(u"2 subtitle generation jobs are paused"_s); }, 10000));
+
         queue.resumeJobs(std::vector{*one});
         ASSERT_TRUE(QTest::qWaitFor([&] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

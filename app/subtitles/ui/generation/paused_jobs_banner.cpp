@@ -44,6 +44,12 @@ PausedJobsBanner::PausedJobsBanner(SubtitleGenerationQueue& queue, Runner runInB
     layout->addLayout(rows_);
     QFrame::setVisible(false);
     connect(&queue_, &SubtitleGenerationQueue::rowsChanged, this, &PausedJobsBanner::reload);
+    // Jobs also begin, end and change outside the queue: a pipeline step's
+    // road, a dismissal, a job a road closes.
+    connect(queue_.service()->database().changes(), &DatabaseChangeFeed::tablesChanged, this,
+            [this](const QStringList& tables) {
+                if (tables.contains(QStringLiteral("subtitle_gen_jobs"))) reload();
+            });
     reload();
 }
 
