@@ -408,6 +408,29 @@ TEST_F(GenerationQueueTest, AnUnfinishedJobOfTheSameLanguageIsTakenUpAndACancell
     EXPECT_TRUE(queue->rows().empty());
 }
 
+// A request of the same language for another model gets a new job and
+// closes the old one, which would otherwise come back at the next start and
+// make a second subtitle of that language; a job of another language stays.
+TEST_F(GenerationQueueTest, AJobOfTheSameLanguageMadeWithAnotherModelIsClosedByTheNewOne) {
+    const QString path = film(u"Remade Film (2005)"_s);
+    ModelProfile older = queueProfile();
+    older.profileId = u"an-older-model"_s;
+    const SubtitleGenJobStore& store = service->store();
+    auto german = store.createJob(path, 3, older.profileId,
+                                  subtitleGenSettingsText(settingsForRequest(older, request(path, u"de"_s), {})));
+    auto english = store.createJob(path, 3, older.profileId,
+                                   subtitleGenSettingsText(settingsForRequest(older, request(path), {})));
+    ASSERT_TRUE(german && english);
+    makeQueue();
+    ASSERT_EQ(queue->enqueue({request(path)}, false), 1);
+    ASSERT_TRUE(allFinished(1));
+    const SubtitleGenQueueRow row = queue->rows()[0];
+    ASSERT_TRUE(row.jobId);
+    EXPECT_NE(*row.jobId, english->id);
+    EXPECT_EQ(jobStatus(english->id), u"cancelled"_s);
+    EXPECT_EQ(jobStatus(german->id), u"pending"_s);
+}
+
 TEST_F(GenerationQueueTest, ARunningRowCancelsAtItsNextStepAndItsSubtitleIsNeverSaved) {
     engine->delayMs = 400;
     makeQueue();

@@ -117,9 +117,21 @@ TEST(GenerationSettings, AStoredJobFitsARequestForTheSameModelLanguageAndTransla
     EXPECT_FALSE(jobFitsSettings(jobWith(u"fr"_s, true), asking(u"fr"_s, false)));
     // Its stored transcripts are taken up only under the model that made them.
     EXPECT_FALSE(jobFitsSettings(jobWith(u"fr"_s, false, u"de-large"_s), asking(u"fr"_s, false)));
+    // The same speech whatever the model: what a new job of another model replaces.
+    const auto request = [](const QString& code, bool translate) {
+        SubtitleGenRequest asked;
+        asked.languageCode = code;
+        asked.translate = translate;
+        return asked;
+    };
+    EXPECT_TRUE(settingsMatchRequest(jobWith(u"fr"_s, false, u"de-large"_s), request(u"fr"_s, false)));
+    EXPECT_FALSE(settingsMatchRequest(jobWith(u"fr"_s, false), request(u"auto"_s, false)));
+    EXPECT_TRUE(settingsMatchRequest(jobWith(std::nullopt, false), request(QString(), false)));
+    EXPECT_FALSE(settingsMatchRequest(jobWith(u"fr"_s, true), request(u"fr"_s, false)));
     SubtitleGenJob unreadable;
     unreadable.settingsJson = u"{}"_s;
     EXPECT_FALSE(jobFitsSettings(unreadable, asking(QString(), false)));
+    EXPECT_FALSE(settingsMatchRequest(unreadable, request(QString(), false)));
 }
 
 TEST(GenerationSettings, TheDialogsOfferTheAudioLanguagesByTheirEnglishNames) {

@@ -13,11 +13,6 @@ namespace {
 
 constexpr auto kListeningPhase = "Listening for the gaps between lines…";
 
-std::optional<QString> spokenLanguage(const TranscribeOptions& options) {
-    if (!options.language || options.language->isEmpty()) return std::nullopt;
-    return options.language;
-}
-
 // A failed store write, as the reason the road ended.
 template <typename T>
 QString storeError(const DbResult<T>& result) {
@@ -36,14 +31,6 @@ std::optional<ModelProfile> pickAsrProfile(const std::vector<ModelProfile>& asrP
     for (const ModelProfile& profile : asrProfiles)
         if (profile.tier == ModelTier::recommended) return profile;
     return asrProfiles.front();
-}
-
-bool jobFitsSettings(const SubtitleGenJob& job, const SubtitleGenSettings& settings) {
-    const std::optional<SubtitleGenSettings> stored = parseSubtitleGenSettings(job.settingsJson);
-    if (!stored) return false;
-    return stored->modelProfileId == settings.modelProfileId &&
-           spokenLanguage(stored->transcribe) == spokenLanguage(settings.transcribe) &&
-           stored->transcribe.translate == settings.transcribe.translate;
 }
 
 // One run of the road; `go` is the whole of it.

@@ -127,6 +127,9 @@ struct SubtitleGenerationQueueState : std::enable_shared_from_this<SubtitleGener
 
     // The file's unfinished job of the same settings that nothing runs, else
     // a new one; the row runs without one when the store cannot be written.
+    // A job of the same language and translate choice made with another
+    // model is closed: the new job replaces it, or it would come back at the
+    // next start and make a second subtitle of the same language.
     void persistJob(const QString& key, QSet<qint64>& taken) {
         const std::optional<SubtitleGenQueueRow> row = rowOf(key);
         if (!row || isFinishedRowStatus(row->status) || cancelAsked(key)) return;
@@ -137,14 +140,17 @@ struct SubtitleGenerationQueueState : std::enable_shared_from_this<SubtitleGener
         const SubtitleGenSettings settings = settingsForRequest(profile, request, context.defaults());
         std::optional<qint64> jobId;
         QString error;
-        if (auto found = store().findResumableJob(request.mediaItemId, request.videoPath); !found) {
+        const auto found = store().findResumableJob(request.mediaItemId, request.videoPath);
+        const SubtitleGenJob* free = found && *found && !taken.contains((*found)->id) ? &**found : nullptr;
+        if (!found) {
             error = found.error().message;
-        } else if (*found && !taken.contains((*found)->id) && jobFitsSettings(**found, settings)) {
-            jobId = (*found)->id;
+        } else if (free && jobFitsSettings(*free, settings)) {
+            jobId = free->id;
         } else if (auto made = store().createJob(request.videoPath, request.mediaItemId, settings.modelProfileId,
                                                  subtitleGenSettingsText(settings));
                    made) {
             jobId = made->id;
+            if (free && settingsMatchRequest(*free, request)) markJobCancelled(store(), free->id);
         } else {
             error = made.error().message;
         }
