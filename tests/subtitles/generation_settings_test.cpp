@@ -142,6 +142,13 @@ TEST(GenerationSettings, TheDialogsOfferTheAudioLanguagesByTheirEnglishNames) {
         expected.emplace_back(QString::fromLatin1(code), QString::fromLatin1(name));
     }
     EXPECT_EQ(generationLanguages(), expected);
+    // A generated subtitle's language as the rows and the review name it.
+    EXPECT_EQ(generationLanguageLabel(u"de"_s, true), u"English"_s);
+    EXPECT_EQ(generationLanguageLabel(std::nullopt, false), u"Auto-detect"_s);
+    EXPECT_EQ(generationLanguageLabel(QString(), false), u"Auto-detect"_s);
+    EXPECT_EQ(generationLanguageLabel(u"auto"_s, false), u"Auto-detect"_s);
+    EXPECT_EQ(generationLanguageLabel(u"sv"_s, false), u"Swedish"_s);
+    EXPECT_EQ(generationLanguageLabel(u"tr"_s, false), u"TR"_s);
 }
 
 // The dialogs offer only what the models can do: the shipped English-only

@@ -23,12 +23,6 @@ namespace {
 
 constexpr auto kAutoDetect = "auto";
 
-QString languageNameOf(const QString& code) {
-    for (const auto& [known, name] : generationLanguages())
-        if (known == code) return name;
-    return code.toUpper();
-}
-
 }  // namespace
 
 GenerationChoices choicesFromDefaults(const GenerationDefaults& defaults, const std::vector<ModelProfile>& profiles) {
@@ -48,9 +42,7 @@ SubtitleGenRequest generationRequestFor(const GenerationTarget& target, const Ge
     request.videoPath = target.videoPath;
     request.displayTitle = target.title;
     request.languageCode = choices.language.value_or(QString::fromLatin1(kAutoDetect));
-    request.languageLabel = choices.translate  ? QStringLiteral("English")
-                            : choices.language ? languageNameOf(*choices.language)
-                                               : QStringLiteral("Auto-detect");
+    request.languageLabel = generationLanguageLabel(choices.language, choices.translate);
     request.translate = choices.translate;
     request.modelProfileId = choices.modelProfileId;
     return request;
