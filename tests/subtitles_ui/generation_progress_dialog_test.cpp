@@ -64,7 +64,7 @@ TEST(GenerationProgressDialog, AFailedRowShowsWhyAndClearingFinishedEmptiesTheLi
         request.videoPath = dir.filePath(u"Heat.mkv"_s);
         request.displayTitle = u"Heat (1995)"_s;
         request.languageLabel = u"English"_s;
-        queue.enqueue({request}, false);
+        queue.enqueueSubtitleGeneration({request}, false);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -116,7 +116,7 @@ TEST(GenerationProgressDialog, AnUnfinishedRowsTimeMovesOnBetweenChanges) {
         request.videoPath = dir.filePath(u"Heat.mkv"_s);
         request.displayTitle = u"Heat (1995)"_s;
         request.languageLabel = u"English"_s;
-        queue.enqueue({request}, false);
+        queue.enqueueSubtitleGeneration({request}, false);
         const auto shownTime = [&]() -> QString {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             for (const QString& text : progressTexts(dialog)) {
@@ -174,7 +174,7 @@ TEST(GenerationPausedBanner, UnfinishedJobsNobodyRunsAreListedResumedOrDismissed
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return progressTexts(banner).contains(u"2 subtitle generation jobs are paused"_s); }, 10000));
 
-        queue.resumeJobs(std::vector{*one});
+        queue.resumeSubtitleJobs(std::vector{*one});
         ASSERT_TRUE(QTest::qWaitFor([&] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             return !queue.rows().empty() && progressTexts(banner).contains(u"One subtitle generation job is paused"_s);

@@ -356,7 +356,7 @@ std::vector<SubtitleGenQueueRow> SubtitleGenerationQueue::rows() const {
     return state_->rows;
 }
 
-int SubtitleGenerationQueue::enqueue(const std::vector<SubtitleGenRequest>& requests, bool parallel) {
+int SubtitleGenerationQueue::enqueueSubtitleGeneration(const std::vector<SubtitleGenRequest>& requests, bool parallel) {
     if (requests.empty()) return 0;
     std::vector<SubtitleGenQueueRow> made;
     for (const SubtitleGenRequest& request : requests) {
@@ -369,17 +369,17 @@ int SubtitleGenerationQueue::enqueue(const std::vector<SubtitleGenRequest>& requ
     return static_cast<int>(requests.size());
 }
 
-void SubtitleGenerationQueue::resumeJobs(std::optional<std::vector<SubtitleGenJob>> jobs) {
+void SubtitleGenerationQueue::resumeSubtitleJobs(std::optional<std::vector<SubtitleGenJob>> jobs) {
     state_->startThread([state = state_, jobs = std::move(jobs)](std::stop_token) mutable {
         state->resume(std::move(jobs));
     });
 }
 
-void SubtitleGenerationQueue::cancelRow(const QString& key) {
+void SubtitleGenerationQueue::cancelQueuedRow(const QString& key) {
     state_->cancelRow(key);
 }
 
-void SubtitleGenerationQueue::cancelAll() {
+void SubtitleGenerationQueue::cancelAllRows() {
     std::vector<QString> queued;
     std::vector<QString> started;
     for (const SubtitleGenQueueRow& row : rows()) {
@@ -390,7 +390,7 @@ void SubtitleGenerationQueue::cancelAll() {
     for (const QString& key : started) state_->cancelRow(key);
 }
 
-void SubtitleGenerationQueue::clearFinished() {
+void SubtitleGenerationQueue::clearFinishedRows() {
     {
         const std::lock_guard lock(state_->mutex);
         std::vector<SubtitleGenQueueRow> kept;

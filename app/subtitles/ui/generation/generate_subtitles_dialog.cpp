@@ -213,7 +213,7 @@ void GenerateSubtitlesDialog::startGenerating() {
         return;
     }
     const SubtitleGenRequest request = generationRequestFor(target_, choices_);
-    const int queued = services_.queue->enqueue({request}, true);
+    const int queued = services_.queue->enqueueSubtitleGeneration({request}, true);
     qInfo().noquote() << QStringLiteral("GenerateSubtitlesDialog: queued %1 for %2 (%3)")
                              .arg(queued)
                              .arg(QFileInfo(request.videoPath).fileName(), request.languageLabel);

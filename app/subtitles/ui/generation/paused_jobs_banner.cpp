@@ -91,7 +91,7 @@ void PausedJobsBanner::showJobs(std::vector<SubtitleGenJob> jobs) {
         QPushButton* resume = secondaryButton(QStringLiteral("Resume"), row);
         resume->setToolTip(QStringLiteral("Resume — re-runs the job, skipping completed chunks"));
         connect(resume, &QPushButton::clicked, this, [this, job] {
-            queue_.resumeJobs(std::vector{job});
+            queue_.resumeSubtitleJobs(std::vector{job});
             auto* dialog = new GenerationProgressDialog(queue_, window());
             dialog->setAttribute(Qt::WA_DeleteOnClose);
             dialog->open();
