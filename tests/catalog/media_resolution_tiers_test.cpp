@@ -133,49 +133,5 @@ TEST_F(OriginalOrTrashTestFixture, SkipsOriginalAndTrashFoldersAndPreservedFiles
     for (const auto& c : cases) EXPECT_EQ(skipped(QString::fromUtf8(c.path)), c.skipped) << c.path;
 }
 
-TEST(CodecCounts, ReadsWholeCountsAndRefusesAnythingElse) {
-    const auto counts = readCodecCounts(nlohmann::json::parse(R"({"h264": 12, "hevc": 3, "": 0})"));
-    ASSERT_TRUE(counts.has_value()) << counts.error().toStdString();
-    const QMap<QString, qint64> expected{{QStringLiteral("h264"), 12}, {QStringLiteral("hevc"), 3}, {QString(), 0}};
-    EXPECT_EQ(*counts, expected);
-
-    for (const char* refused : {R"({"h264": 1.5})", R"({"h264": "12"})", R"({"h264": null})", R"([1, 2])",
-                                R"({"h264": 18446744073709551615})"}) {
-        EXPECT_FALSE(readCodecCounts(nlohmann::json::parse(refused)).has_value()) << refused;
-    }
-}
-
-TEST(PlannerPieces, ProfileWithIdFindsTheFirstProfileOfThatId) {
-    const auto profile = [](qint64 id, const char* name) {
-        TranscodeProfileRow row;
-        row.id = id;
-        row.name = QString::fromLatin1(name);
-        return row;
-    };
-    const std::vector<TranscodeProfileRow> builtIn{profile(-1, "HEVC 1080p"), profile(-2, "AV1 archive"),
-                                                   profile(-2, "AV1 second")};
-    EXPECT_EQ(profileWithId(builtIn, -2)->name, QStringLiteral("AV1 archive"));
-    EXPECT_EQ(profileWithId(builtIn, -1)->name, QStringLiteral("HEVC 1080p"));
-    EXPECT_FALSE(profileWithId(builtIn, 1).has_value());
-    EXPECT_FALSE(profileWithId({}, -1).has_value());
-}
-
-TEST(PlannerPieces, SavingsRowsSortLargestSavingsFirst) {
-    const auto row = [](const char* tier, qint64 savings) {
-        TierSavingsRow saved;
-        saved.tier = QString::fromLatin1(tier);
-        saved.savingsBytes = savings;
-        return saved;
-    };
-    std::vector<TierSavingsRow> rows{row("sd", 10), row("2160p", 9'000'000'000), row("720p", 0),
-                                     row("1080p", 4'000'000'000)};
-    std::stable_sort(rows.begin(), rows.end(), compareSavingsRows);
-    QStringList tiers;
-    for (const TierSavingsRow& sorted : rows) tiers << sorted.tier;
-    EXPECT_EQ(tiers, (QStringList{QStringLiteral("2160p"), QStringLiteral("1080p"), QStringLiteral("sd"),
-                                  QStringLiteral("720p")}));
-    EXPECT_FALSE(compareSavingsRows(row("a", 5), row("b", 5)));
-}
-
 }  // namespace
 }  // namespace vlx

@@ -4,13 +4,7 @@
 #include "app/db/library_database.h"
 #include "app/db/tables/preserved_originals.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QRegularExpression>
-
-#include <algorithm>
-#include <cstdint>
-#include <limits>
 
 namespace vlx {
 
@@ -33,36 +27,6 @@ QFuture<DbResult<OriginalOrTrashTest>> loadOriginalOrTrashTest(LibraryDatabase& 
         for (const QString& path : *paths) keys.insert(FileNameIgnoreStore::pathKey(path));
         return OriginalOrTrashTest(std::move(keys));
     });
-}
-
-Result<QMap<QString, qint64>> readCodecCounts(const nlohmann::json& distribution) {
-    if (!distribution.is_object())
-        return tl::make_unexpected(QStringLiteral("The codec distribution is not an object."));
-    QMap<QString, qint64> counts;
-    for (const auto& [codec, count] : distribution.items()) {
-        const QString name = QString::fromStdString(codec);
-        if (!count.is_number_integer()) {
-            return tl::make_unexpected(QStringLiteral("The count of codec \"%1\" is not a whole number.").arg(name));
-        }
-        // An unsigned count beyond qint64 would wrap to a negative number.
-        if (count.is_number_unsigned() &&
-            count.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<qint64>::max())) {
-            return tl::make_unexpected(QStringLiteral("The count of codec \"%1\" is too large.").arg(name));
-        }
-        counts.insert(name, count.get<qint64>());
-    }
-    return counts;
-}
-
-std::optional<TranscodeProfileRow> profileWithId(const std::vector<TranscodeProfileRow>& profiles, qint64 id) {
-    const auto found = std::find_if(profiles.begin(), profiles.end(),
-                                    [id](const TranscodeProfileRow& profile) { return profile.id == id; });
-    if (found == profiles.end()) return std::nullopt;
-    return *found;
-}
-
-bool compareSavingsRows(const TierSavingsRow& a, const TierSavingsRow& b) {
-    return b.savingsBytes < a.savingsBytes;
 }
 
 }  // namespace vlx
