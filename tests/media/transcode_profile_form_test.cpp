@@ -47,7 +47,7 @@ TEST(ProfileEditorDefaults, ValidationGivesTheFirstProblem) {
         ProfileEditorDefaults form;
         form.name = u"Mine"_s;
         c.change(form);
-        EXPECT_EQ(refusalText(checkProfileForm(form)), c.problem) << c.what;
+        EXPECT_EQ(refusalText(validateProfileForm(form)), c.problem) << c.what;
     }
 }
 

@@ -238,10 +238,10 @@ TEST_F(GenerationQueueTest, RowsRunInOrderAndEachLeavesASavedUndoableSubtitleInT
         askedConfidences.push_back(facts.averageConfidence);
         return ReviewStatus::Pending;
     });
-    EXPECT_EQ(queue->enqueue({}, false), 0);
+    EXPECT_EQ(queue->enqueueSubtitleGeneration({}, false), 0);
     const QString first = film(u"First Film (2001)"_s);
     const QString second = film(u"Second Film (2002)"_s);
-    ASSERT_EQ(queue->enqueue({request(first), request(second)}, false), 2);
+    ASSERT_EQ(queue->enqueueSubtitleGeneration({request(first), request(second)}, false), 2);
     ASSERT_TRUE(allFinished(2));
     const auto rows = queue->rows();
     for (const SubtitleGenQueueRow& row : rows) {
@@ -285,7 +285,7 @@ TEST_F(GenerationQueueTest, AModelStillDownloadingIsWaitedForAndTheFileThatArriv
     download->start();
     modelPath = [download](const ModelProfile&, ModelDownloadProgress) { return download->future(); };
     makeQueue();
-    ASSERT_EQ(queue->enqueue({request(film(u"Downloaded Model (2004)"_s))}, false), 1);
+    ASSERT_EQ(queue->enqueueSubtitleGeneration({request(film(u"Downloaded Model (2004)"_s))}, false), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return queue->rows()[0].status == SubtitleGenJobStatus::downloading; }, 10000));
     EXPECT_TRUE(queue->rows()[0].jobId) << "the row keeps the job it was queued with";
     EXPECT_EQ(engine->transcribed, 0);
@@ -307,12 +307,11 @@ TEST_F(GenerationQueueTest, ARowCancelledDuringTheModelDownloadEndsCancelledOnce
         download->start();
         modelPath = [download](const ModelProfile&, ModelDownloadProgress) { return download->future(); };
         makeQueue();
-        ASSERT_EQ(queue->enqueue({request(film(downloaded ? u"Arrives Late (2001)"_s : u"Never Arrives (2002)"_s))},
-                                 false),
-                  1);
+        const QString path = film(downloaded ? u"Arrives Late (2001)"_s : u"Never Arrives (2002)"_s);
+        ASSERT_EQ(queue->enqueueSubtitleGeneration({request(path)}, false), 1);
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return queue->rows()[0].status == SubtitleGenJobStatus::downloading; }, 10000));
-        queue->cancelRow(queue->rows()[0].key);
+        queue->cancelQueuedRow(queue->rows()[0].key);
         EXPECT_TRUE(queue->rows()[0].cancelRequested);
         EXPECT_EQ(queue->rows()[0].status, SubtitleGenJobStatus::downloading) << "a download is never broken off";
         download->addResult(downloaded);
@@ -348,7 +347,7 @@ TEST_F(GenerationQueueTest, AModelDownloadingOnFirstUseShowsItsBytesOnTheRow) {
     };
     makeQueue();
 
-    ASSERT_EQ(queue->enqueue({request(film(u"First Use (2009)"_s))}, false), 1);
+    ASSERT_EQ(queue->enqueueSubtitleGeneration({request(film(u"First Use (2009)"_s))}, false), 1);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const SubtitleGenQueueRow row = queue->rows()[0];
@@ -372,7 +371,7 @@ TEST_F(GenerationQueueTest, ClosingTheProgramWhileTheModelDownloadsLeavesTheJobT
     download->start();
     modelPath = [download](const ModelProfile&, ModelDownloadProgress) { return download->future(); };
     makeQueue();
-    ASSERT_EQ(queue->enqueue({request(film(u"Closed Early (2005)"_s))}, false), 1);
+    ASSERT_EQ(queue->enqueueSubtitleGeneration({request(film(u"Closed Early (2005)"_s))}, false), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return queue->rows()[0].status == SubtitleGenJobStatus::downloading; }, 10000));
     const std::optional<qint64> jobId = queue->rows()[0].jobId;
     ASSERT_TRUE(jobId);
@@ -389,9 +388,9 @@ TEST_F(GenerationQueueTest, AnUnfinishedJobOfTheSameLanguageIsTakenUpAndACancell
     ASSERT_TRUE(english);
     engine->delayMs = 300;
     makeQueue();
-    ASSERT_EQ(queue->enqueue({request(path), request(path, u"de"_s), request(path)}, false), 3);
+    ASSERT_EQ(queue->enqueueSubtitleGeneration({request(path), request(path, u"de"_s), request(path)}, false), 3);
     const QString third = queue->rows()[2].key;
-    queue->cancelRow(third);
+    queue->cancelQueuedRow(third);
     EXPECT_EQ(queue->rows()[2].status, SubtitleGenJobStatus::cancelled) << "a queued row is cancelled at once";
     ASSERT_TRUE(allFinished(3));
     const auto rows = queue->rows();
@@ -404,17 +403,40 @@ TEST_F(GenerationQueueTest, AnUnfinishedJobOfTheSameLanguageIsTakenUpAndACancell
     if (rows[2].jobId) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return jobStatus(*rows[2].jobId) == u"cancelled"_s; }, 10000));
     }
-    queue->clearFinished();
+    queue->clearFinishedRows();
     EXPECT_TRUE(queue->rows().empty());
+}
+
+// A request of the same language for another model gets a new job and
+// closes the old one, which would otherwise come back at the next start and
+// make a second subtitle of that language; a job of another language stays.
+TEST_F(GenerationQueueTest, AJobOfTheSameLanguageMadeWithAnotherModelIsClosedByTheNewOne) {
+    const QString path = film(u"Remade Film (2005)"_s);
+    ModelProfile older = queueProfile();
+    older.profileId = u"an-older-model"_s;
+    const SubtitleGenJobStore& store = service->store();
+    auto german = store.createJob(path, 3, older.profileId,
+                                  subtitleGenSettingsText(settingsForRequest(older, request(path, u"de"_s), {})));
+    auto english = store.createJob(path, 3, older.profileId,
+                                   subtitleGenSettingsText(settingsForRequest(older, request(path), {})));
+    ASSERT_TRUE(german && english);
+    makeQueue();
+    ASSERT_EQ(queue->enqueueSubtitleGeneration({request(path)}, false), 1);
+    ASSERT_TRUE(allFinished(1));
+    const SubtitleGenQueueRow row = queue->rows()[0];
+    ASSERT_TRUE(row.jobId);
+    EXPECT_NE(*row.jobId, english->id);
+    EXPECT_EQ(jobStatus(english->id), u"cancelled"_s);
+    EXPECT_EQ(jobStatus(german->id), u"pending"_s);
 }
 
 TEST_F(GenerationQueueTest, ARunningRowCancelsAtItsNextStepAndItsSubtitleIsNeverSaved) {
     engine->delayMs = 400;
     makeQueue();
     const QString path = film(u"Cancelled Film (2004)"_s);
-    queue->enqueue({request(path)}, false);
+    queue->enqueueSubtitleGeneration({request(path)}, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine->transcribed > 0; }, 30000));
-    queue->cancelAll();
+    queue->cancelAllRows();
     EXPECT_TRUE(queue->rows()[0].cancelRequested);
     ASSERT_TRUE(allFinished(1));
     const SubtitleGenQueueRow row = queue->rows()[0];
@@ -429,7 +451,7 @@ TEST_F(GenerationQueueTest, ClosingTheProgramMidwayStopsTheRoadAndLeavesItsJobTo
     engine->delayMs = 20000;
     makeQueue();
     const QString path = film(u"Closed Film (2008)"_s);
-    queue->enqueue({request(path)}, false);
+    queue->enqueueSubtitleGeneration({request(path)}, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine->transcribed > 0; }, 30000));
     const std::optional<qint64> jobId = queue->rows()[0].jobId;
     ASSERT_TRUE(jobId);
@@ -446,7 +468,7 @@ TEST_F(GenerationQueueTest, ClosingTheProgramDuringTheLengthProbeEndsFfprobeAtOn
     const QString stalled = dir.filePath(u"films/Stalled Film (2011).mkv"_s);
     ASSERT_EQ(::mkfifo(QFile::encodeName(stalled).constData(), 0600), 0);
     makeQueue();
-    queue->enqueue({request(stalled)}, false);
+    queue->enqueueSubtitleGeneration({request(stalled)}, false);
     ASSERT_TRUE(QTest::qWaitFor(queueTestHasFfprobeChild, 30000)) << "the length probe never started";
     queue.reset();
     EXPECT_FALSE(queueTestHasFfprobeChild()) << "ffprobe was left to run";
@@ -464,7 +486,7 @@ TEST_F(GenerationQueueTest, AfterARestartUnfinishedJobsComeBackOldestFirstAndAMo
     ASSERT_TRUE(first && moved);
     ASSERT_TRUE(service->store().setJobStatus(first->id, SubtitleJobStatus::Running));
     makeQueue();
-    queue->resumeJobs();
+    queue->resumeSubtitleJobs();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !queue->rows().empty(); }, 30000));
     ASSERT_TRUE(allFinished(1));
     const SubtitleGenQueueRow row = queue->rows()[0];

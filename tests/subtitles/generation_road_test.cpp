@@ -355,6 +355,28 @@ TEST_F(GenerationRoadTest, AJobOfAnotherLanguageOrOneAlreadyRunningIsNeverTakenU
     EXPECT_NE(inner.back().jobId, english->id) << "a job runs on one road at a time";
 }
 
+// A resumed job whose model is no longer the one picked, or whose settings
+// cannot be read, is closed when the road makes the file a new job, or every
+// start would hand it in again and transcribe the file once more.
+TEST_F(GenerationRoadTest, AHandedInJobOfOtherSettingsIsClosedWhenANewJobTakesItsPlace) {
+    SubtitleGenService service(*database, SystemClock::instance(), locator, std::make_shared<ScriptedRoadEngine>());
+    const SubtitleGenJobStore& store = service.store();
+    SubtitleGenSettings gone = roadSettings();
+    gone.modelProfileId = u"a-model-no-longer-listed"_s;
+    for (const QString& settingsText : {subtitleGenSettingsText(gone), u"{not json"_s}) {
+        auto handed = store.createJob(clip_->path, 7, u"a-model-no-longer-listed"_s, settingsText);
+        ASSERT_TRUE(handed);
+        const std::vector<SubtitleGenEvent> events = generate(service, runFor(roadSettings(), handed->id));
+        ASSERT_FALSE(events.empty());
+        EXPECT_NE(events.back().jobId, handed->id);
+        EXPECT_EQ(jobRow(handed->id).status, SubtitleJobStatus::Cancelled) << settingsText.toStdString();
+        ASSERT_TRUE(service.markCompleted(events.back().jobId));
+    }
+    const auto unfinished = database->run([](DbSession& session) { return unfinishedSubtitleJobs(session); });
+    ASSERT_TRUE(unfinished);
+    EXPECT_TRUE(unfinished->empty());
+}
+
 TEST_F(GenerationRoadTest, AnUnreadableFileStoresNothingAndABadModelFailsTheJob) {
     auto engine = std::make_shared<ScriptedRoadEngine>();
     SubtitleGenService service(*database, SystemClock::instance(), locator, engine);

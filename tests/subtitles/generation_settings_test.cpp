@@ -117,9 +117,21 @@ TEST(GenerationSettings, AStoredJobFitsARequestForTheSameModelLanguageAndTransla
     EXPECT_FALSE(jobFitsSettings(jobWith(u"fr"_s, true), asking(u"fr"_s, false)));
     // Its stored transcripts are taken up only under the model that made them.
     EXPECT_FALSE(jobFitsSettings(jobWith(u"fr"_s, false, u"de-large"_s), asking(u"fr"_s, false)));
+    // The same speech whatever the model: what a new job of another model replaces.
+    const auto request = [](const QString& code, bool translate) {
+        SubtitleGenRequest asked;
+        asked.languageCode = code;
+        asked.translate = translate;
+        return asked;
+    };
+    EXPECT_TRUE(settingsMatchRequest(jobWith(u"fr"_s, false, u"de-large"_s), request(u"fr"_s, false)));
+    EXPECT_FALSE(settingsMatchRequest(jobWith(u"fr"_s, false), request(u"auto"_s, false)));
+    EXPECT_TRUE(settingsMatchRequest(jobWith(std::nullopt, false), request(QString(), false)));
+    EXPECT_FALSE(settingsMatchRequest(jobWith(u"fr"_s, true), request(u"fr"_s, false)));
     SubtitleGenJob unreadable;
     unreadable.settingsJson = u"{}"_s;
     EXPECT_FALSE(jobFitsSettings(unreadable, asking(QString(), false)));
+    EXPECT_FALSE(settingsMatchRequest(unreadable, request(QString(), false)));
 }
 
 TEST(GenerationSettings, TheDialogsOfferTheAudioLanguagesByTheirEnglishNames) {
@@ -130,6 +142,13 @@ TEST(GenerationSettings, TheDialogsOfferTheAudioLanguagesByTheirEnglishNames) {
         expected.emplace_back(QString::fromLatin1(code), QString::fromLatin1(name));
     }
     EXPECT_EQ(generationLanguages(), expected);
+    // A generated subtitle's language as the rows and the review name it.
+    EXPECT_EQ(generationLanguageLabel(u"de"_s, true), u"English"_s);
+    EXPECT_EQ(generationLanguageLabel(std::nullopt, false), u"Auto-detect"_s);
+    EXPECT_EQ(generationLanguageLabel(QString(), false), u"Auto-detect"_s);
+    EXPECT_EQ(generationLanguageLabel(u"auto"_s, false), u"Auto-detect"_s);
+    EXPECT_EQ(generationLanguageLabel(u"sv"_s, false), u"Swedish"_s);
+    EXPECT_EQ(generationLanguageLabel(u"tr"_s, false), u"TR"_s);
 }
 
 // The dialogs offer only what the models can do: the shipped English-only

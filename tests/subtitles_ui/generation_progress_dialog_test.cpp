@@ -64,7 +64,7 @@ TEST(GenerationProgressDialog, AFailedRowShowsWhyAndClearingFinishedEmptiesTheLi
         request.videoPath = dir.filePath(u"Heat.mkv"_s);
         request.displayTitle = u"Heat (1995)"_s;
         request.languageLabel = u"English"_s;
-        queue.enqueue({request}, false);
+        queue.enqueueSubtitleGeneration({request}, false);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -116,7 +116,7 @@ TEST(GenerationProgressDialog, AnUnfinishedRowsTimeMovesOnBetweenChanges) {
         request.videoPath = dir.filePath(u"Heat.mkv"_s);
         request.displayTitle = u"Heat (1995)"_s;
         request.languageLabel = u"English"_s;
-        queue.enqueue({request}, false);
+        queue.enqueueSubtitleGeneration({request}, false);
         const auto shownTime = [&]() -> QString {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             for (const QString& text : progressTexts(dialog)) {
@@ -164,7 +164,17 @@ TEST(GenerationPausedBanner, UnfinishedJobsNobodyRunsAreListedResumedOrDismissed
             [&] { return progressTexts(banner).contains(u"Second.mkv  ·  3 chunks planned · pending"_s); }, 10000));
         EXPECT_TRUE(progressTexts(banner).contains(u"2 subtitle generation jobs are paused"_s));
 
-        queue.resumeJobs(std::vector{*one});
+        // A job left unfinished by a road outside the queue shows without any
+        // change of the queue, and goes when it is closed.
+        auto outside = store.createJob(dir.filePath(u"Third.mkv"_s), 3, u"m"_s, u"{}"_s);
+        ASSERT_TRUE(outside);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return progressTexts(banner).contains(u"3 subtitle generation jobs are paused"_s); }, 10000));
+        ASSERT_TRUE(store.cancelGenerationJob(outside->id));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return progressTexts(banner).contains(u"2 subtitle generation jobs are paused"_s); }, 10000));
+
+        queue.resumeSubtitleJobs(std::vector{*one});
         ASSERT_TRUE(QTest::qWaitFor([&] {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             return !queue.rows().empty() && progressTexts(banner).contains(u"One subtitle generation job is paused"_s);

@@ -87,7 +87,7 @@ const ProfileChoices& profileOutputModeChoices() {
     return choices;
 }
 
-Result<void> checkProfileForm(const ProfileEditorDefaults& form) {
+Result<void> validateProfileForm(const ProfileEditorDefaults& form) {
     const QString name = form.name.trimmed();
     if (name.isEmpty()) return tl::make_unexpected(QStringLiteral("Profile name is required."));
     if (name.size() > 64) return tl::make_unexpected(QStringLiteral("Profile name must be 64 characters or fewer."));

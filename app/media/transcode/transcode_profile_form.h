@@ -29,7 +29,7 @@ const ProfileChoices& profileOutputModeChoices();
 // The editor's form is `ProfileEditorDefaults` (transcode_profile.h), edited
 // in place. Whether the form may be saved; it refuses with the form's first
 // problem.
-[[nodiscard]] Result<void> checkProfileForm(const ProfileEditorDefaults& form);
+[[nodiscard]] Result<void> validateProfileForm(const ProfileEditorDefaults& form);
 // The row the editor hands back: `existing` with every setting replaced
 // (its id, engine and creation time kept), or a new row made `now`.
 TranscodeProfileRow buildProfileFromForm(const ProfileEditorDefaults& form,

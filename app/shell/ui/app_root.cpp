@@ -116,7 +116,7 @@ void AppRoot::startServices() {
     // settled, unless the user has closed it meanwhile.
     QTimer::singleShot(options_.resumeGenerationsAfter, this, [this] {
         if (!isVisible() || shutdown_->started()) return;
-        providers_.shell().subtitleGeneration().resumeJobs();
+        providers_.shell().subtitleGeneration().resumeSubtitleJobs();
     });
     if constexpr (kAutomaticRootWatching) providers_.library().libraryRootWatcher();
     providers_.safety().startReleaseChecks();

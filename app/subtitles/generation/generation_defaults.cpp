@@ -109,4 +109,12 @@ const std::vector<std::pair<QString, QString>>& generationLanguages() {
     return languages;
 }
 
+QString generationLanguageLabel(const std::optional<QString>& code, bool translate) {
+    if (translate) return QStringLiteral("English");
+    if (!code || code->isEmpty() || *code == QLatin1String("auto")) return QStringLiteral("Auto-detect");
+    for (const auto& [known, name] : generationLanguages())
+        if (known == *code) return name;
+    return code->toUpper();
+}
+
 }  // namespace vlx

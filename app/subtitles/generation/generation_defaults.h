@@ -52,4 +52,9 @@ bool saveFilesAtOnce(SettingsStore& settings, int count);
 // pickers put "Auto-detect" (value "auto") first.
 const std::vector<std::pair<QString, QString>>& generationLanguages();
 
+// How the language of a generated subtitle is named: "English" when it is
+// translated, "Auto-detect" without a code (or "auto"), else the language's
+// name, or the code in capitals when it is not offered.
+QString generationLanguageLabel(const std::optional<QString>& code, bool translate);
+
 }  // namespace vlx

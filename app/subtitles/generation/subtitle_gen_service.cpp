@@ -13,11 +13,6 @@ namespace {
 
 constexpr auto kListeningPhase = "Listening for the gaps between lines…";
 
-std::optional<QString> spokenLanguage(const TranscribeOptions& options) {
-    if (!options.language || options.language->isEmpty()) return std::nullopt;
-    return options.language;
-}
-
 // A failed store write, as the reason the road ended.
 template <typename T>
 QString storeError(const DbResult<T>& result) {
@@ -36,14 +31,6 @@ std::optional<ModelProfile> pickAsrProfile(const std::vector<ModelProfile>& asrP
     for (const ModelProfile& profile : asrProfiles)
         if (profile.tier == ModelTier::recommended) return profile;
     return asrProfiles.front();
-}
-
-bool jobFitsSettings(const SubtitleGenJob& job, const SubtitleGenSettings& settings) {
-    const std::optional<SubtitleGenSettings> stored = parseSubtitleGenSettings(job.settingsJson);
-    if (!stored) return false;
-    return stored->modelProfileId == settings.modelProfileId &&
-           spokenLanguage(stored->transcribe) == spokenLanguage(settings.transcribe) &&
-           stored->transcribe.translate == settings.transcribe.translate;
 }
 
 // One run of the road; `go` is the whole of it.
@@ -124,6 +111,7 @@ private:
                 return std::optional<SubtitleGenJob>();
             }
             if (*asked && usable(**asked)) return *asked;
+            if (*asked) closeIfMadeForOtherSettings(**asked);
         }
         auto found = store.findResumableJob(run_.mediaItemId, run_.videoPath);
         if (!found) return tl::make_unexpected(storeError(found));
@@ -144,6 +132,24 @@ private:
         if (service_.cancelled_.contains(job.id)) stop_.request_stop();
         jobId_ = job.id;
         return true;
+    }
+
+    // A job handed in to be continued that this run cannot take up (its
+    // model is no longer the one picked, or its settings cannot be read)
+    // would be handed in again at every start and each time transcribed anew
+    // beside it: it is closed, and the file gets a job of this run's settings.
+    void closeIfMadeForOtherSettings(const SubtitleGenJob& job) {
+        if (!isUnfinishedSubtitleJobStatus(job.status.value()) || service_.isRunning(job.id) ||
+            jobFitsSettings(job, run_.settings))
+            return;
+        if (auto closed = service_.store_.cancelGenerationJob(job.id); !closed) {
+            qWarning().noquote() << storeError(closed);
+            return;
+        }
+        qInfo().noquote() << QStringLiteral("[SubtitleGen] job %1 was made for other settings; it is closed and "
+                                            "%2 is transcribed with %3")
+                                 .arg(job.id)
+                                 .arg(run_.videoPath, run_.settings.modelProfileId);
     }
 
     // The job's stored plan when it has one, so stored transcripts always

@@ -60,10 +60,6 @@ using SubtitleGenListener = std::function<bool(const SubtitleGenEvent&)>;
 std::optional<ModelProfile> pickAsrProfile(const std::vector<ModelProfile>& asrProfiles,
                                            const std::optional<QString>& requestedId);
 
-// Whether a stored job was made for the same model, spoken language and
-// translate choice as these settings, so its stored chunks may be used.
-bool jobFitsSettings(const SubtitleGenJob& job, const SubtitleGenSettings& settings);
-
 // The generation road of the whole application: one video from its path to
 // the text of a SubRip subtitle, with the job's rows kept up to date at
 // every step so that a cancel, a crash or a restart resumes it without

@@ -38,6 +38,15 @@ qint64 durationOr(const Json& object, const char* key, qint64 fallback) {
     return static_cast<qint64>(std::floor(value->get<double>()));
 }
 
+std::optional<QString> spokenLanguage(const TranscribeOptions& options) {
+    if (!options.language || options.language->isEmpty()) return std::nullopt;
+    return options.language;
+}
+
+bool sameSpeech(const TranscribeOptions& stored, const TranscribeOptions& asked) {
+    return spokenLanguage(stored) == spokenLanguage(asked) && stored.translate == asked.translate;
+}
+
 }  // namespace
 
 CueTimingOptions cueTimingForPace(SubtitlePace pace, bool holdThroughSilence) {
@@ -56,6 +65,17 @@ CueTimingOptions cueTimingForPace(SubtitlePace pace, bool holdThroughSilence) {
     }
     timing.extendToNextCue = holdThroughSilence;
     return timing;
+}
+
+bool settingsMatchRequest(const SubtitleGenJob& job, const SubtitleGenRequest& request) {
+    const std::optional<SubtitleGenSettings> stored = parseSubtitleGenSettings(job.settingsJson);
+    return stored && sameSpeech(stored->transcribe, transcribeOptionsFor(request));
+}
+
+bool jobFitsSettings(const SubtitleGenJob& job, const SubtitleGenSettings& settings) {
+    const std::optional<SubtitleGenSettings> stored = parseSubtitleGenSettings(job.settingsJson);
+    return stored && stored->modelProfileId == settings.modelProfileId &&
+           sameSpeech(stored->transcribe, settings.transcribe);
 }
 
 TranscribeOptions transcribeOptionsFor(const SubtitleGenRequest& request) {

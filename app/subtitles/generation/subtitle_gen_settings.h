@@ -58,6 +58,14 @@ struct SubtitleGenRequest {
 // translate choice, everything else left to the engine.
 TranscribeOptions transcribeOptionsFor(const SubtitleGenRequest& request);
 
+// Whether a stored job was made for the spoken language and translate choice
+// of a request; false when its settings cannot be read.
+bool settingsMatchRequest(const SubtitleGenJob& job, const SubtitleGenRequest& request);
+
+// Whether a stored job was made for the same model, spoken language and
+// translate choice as these settings, so its stored chunks may be used.
+bool jobFitsSettings(const SubtitleGenJob& job, const SubtitleGenSettings& settings);
+
 // The "vlx-subtitle-gen-settings" document, version 2, keys in their fixed order.
 nlohmann::ordered_json subtitleGenSettingsToJson(const SubtitleGenSettings& settings);
 nlohmann::ordered_json transcribeOptionsToJson(const TranscribeOptions& options);

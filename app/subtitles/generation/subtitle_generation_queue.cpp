@@ -127,6 +127,9 @@ struct SubtitleGenerationQueueState : std::enable_shared_from_this<SubtitleGener
 
     // The file's unfinished job of the same settings that nothing runs, else
     // a new one; the row runs without one when the store cannot be written.
+    // A job of the same language and translate choice made with another
+    // model is closed: the new job replaces it, or it would come back at the
+    // next start and make a second subtitle of the same language.
     void persistJob(const QString& key, QSet<qint64>& taken) {
         const std::optional<SubtitleGenQueueRow> row = rowOf(key);
         if (!row || isFinishedRowStatus(row->status) || cancelAsked(key)) return;
@@ -137,14 +140,17 @@ struct SubtitleGenerationQueueState : std::enable_shared_from_this<SubtitleGener
         const SubtitleGenSettings settings = settingsForRequest(profile, request, context.defaults());
         std::optional<qint64> jobId;
         QString error;
-        if (auto found = store().findResumableJob(request.mediaItemId, request.videoPath); !found) {
+        const auto found = store().findResumableJob(request.mediaItemId, request.videoPath);
+        const SubtitleGenJob* free = found && *found && !taken.contains((*found)->id) ? &**found : nullptr;
+        if (!found) {
             error = found.error().message;
-        } else if (*found && !taken.contains((*found)->id) && jobFitsSettings(**found, settings)) {
-            jobId = (*found)->id;
+        } else if (free && jobFitsSettings(*free, settings)) {
+            jobId = free->id;
         } else if (auto made = store().createJob(request.videoPath, request.mediaItemId, settings.modelProfileId,
                                                  subtitleGenSettingsText(settings));
                    made) {
             jobId = made->id;
+            if (free && settingsMatchRequest(*free, request)) markJobCancelled(store(), free->id);
         } else {
             error = made.error().message;
         }
@@ -350,7 +356,7 @@ std::vector<SubtitleGenQueueRow> SubtitleGenerationQueue::rows() const {
     return state_->rows;
 }
 
-int SubtitleGenerationQueue::enqueue(const std::vector<SubtitleGenRequest>& requests, bool parallel) {
+int SubtitleGenerationQueue::enqueueSubtitleGeneration(const std::vector<SubtitleGenRequest>& requests, bool parallel) {
     if (requests.empty()) return 0;
     std::vector<SubtitleGenQueueRow> made;
     for (const SubtitleGenRequest& request : requests) {
@@ -363,17 +369,17 @@ int SubtitleGenerationQueue::enqueue(const std::vector<SubtitleGenRequest>& requ
     return static_cast<int>(requests.size());
 }
 
-void SubtitleGenerationQueue::resumeJobs(std::optional<std::vector<SubtitleGenJob>> jobs) {
+void SubtitleGenerationQueue::resumeSubtitleJobs(std::optional<std::vector<SubtitleGenJob>> jobs) {
     state_->startThread([state = state_, jobs = std::move(jobs)](std::stop_token) mutable {
         state->resume(std::move(jobs));
     });
 }
 
-void SubtitleGenerationQueue::cancelRow(const QString& key) {
+void SubtitleGenerationQueue::cancelQueuedRow(const QString& key) {
     state_->cancelRow(key);
 }
 
-void SubtitleGenerationQueue::cancelAll() {
+void SubtitleGenerationQueue::cancelAllRows() {
     std::vector<QString> queued;
     std::vector<QString> started;
     for (const SubtitleGenQueueRow& row : rows()) {
@@ -384,7 +390,7 @@ void SubtitleGenerationQueue::cancelAll() {
     for (const QString& key : started) state_->cancelRow(key);
 }
 
-void SubtitleGenerationQueue::clearFinished() {
+void SubtitleGenerationQueue::clearFinishedRows() {
     {
         const std::lock_guard lock(state_->mutex);
         std::vector<SubtitleGenQueueRow> kept;

@@ -45,10 +45,11 @@ struct SubtitleGenQueueRow {
 // run through the generation road by pools of workers (one per sequential
 // call, up to the defaults' files at once for a parallel one; pools of
 // different calls run side by side), cancellable one by one or all at once.
-// Rows live in memory; the jobs they run are stored, and `resumeJobs` turns
-// the unfinished ones back into rows. Every call returns at once: the store,
-// the road and the saving run on the queue's own threads. Lives on the UI
-// thread; `rowsChanged` arrives there after every change.
+// Rows live in memory; the jobs they run are stored, and
+// `resumeSubtitleJobs` turns the unfinished ones back into rows. Every call
+// returns at once: the store, the road and the saving run on the queue's own
+// threads. Lives on the UI thread; `rowsChanged` arrives there after every
+// change.
 class SubtitleGenerationQueue : public QObject {
     Q_OBJECT
 public:
@@ -61,18 +62,18 @@ public:
     std::vector<SubtitleGenQueueRow> rows() const;
 
     // One row per request; each continues the file's unfinished job of the
-    // same language and translate choice that nothing else runs, else gets a
-    // new one. The number of rows queued.
-    int enqueue(const std::vector<SubtitleGenRequest>& requests, bool parallel);
+    // same model, language and translate choice that nothing else runs, else
+    // gets a new one. The number of rows queued.
+    int enqueueSubtitleGeneration(const std::vector<SubtitleGenRequest>& requests, bool parallel);
     // The given stored jobs, or every unfinished one, oldest first, as rows
     // that run one at a time; jobs already held by a row or a road are left
     // alone, and a job whose file is gone fails with "The file is no longer at
     // <path>". Returns at once.
-    void resumeJobs(std::optional<std::vector<SubtitleGenJob>> jobs = std::nullopt);
+    void resumeSubtitleJobs(std::optional<std::vector<SubtitleGenJob>> jobs = std::nullopt);
 
-    void cancelRow(const QString& key);
-    void cancelAll();
-    void clearFinished();
+    void cancelQueuedRow(const QString& key);
+    void cancelAllRows();
+    void clearFinishedRows();
 
     // The jobs held by unfinished rows and by every road of the service.
     QSet<qint64> activeJobIds() const;

@@ -325,7 +325,7 @@ void TranscodeProfileEditor::refresh() {
 }
 
 void TranscodeProfileEditor::finish() {
-    if (const Result<void> checked = checkProfileForm(form_); !checked) {
+    if (const Result<void> checked = validateProfileForm(form_); !checked) {
         QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Fix profile"), checked.error(), QMessageBox::NoButton,
                         this);
         box.setObjectName(QStringLiteral("profile-fix-dialog"));

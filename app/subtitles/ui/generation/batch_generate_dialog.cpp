@@ -167,7 +167,7 @@ void BatchGenerateDialog::startGenerating() {
     const std::vector<SubtitleGenRequest> requests =
         batchGenerationRequests(selectedPickerItems(pickerState_), choices_);
     if (requests.empty()) return;
-    const int queued = services_.queue->enqueue(requests, severalAtOnce_);
+    const int queued = services_.queue->enqueueSubtitleGeneration(requests, severalAtOnce_);
     qInfo().noquote() << QStringLiteral("BatchGenerateDialog: queued %1 of %2 (%3)")
                              .arg(queued)
                              .arg(requests.size())

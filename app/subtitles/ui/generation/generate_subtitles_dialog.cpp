@@ -23,12 +23,6 @@ namespace {
 
 constexpr auto kAutoDetect = "auto";
 
-QString languageNameOf(const QString& code) {
-    for (const auto& [known, name] : generationLanguages())
-        if (known == code) return name;
-    return code.toUpper();
-}
-
 }  // namespace
 
 GenerationChoices choicesFromDefaults(const GenerationDefaults& defaults, const std::vector<ModelProfile>& profiles) {
@@ -48,9 +42,7 @@ SubtitleGenRequest generationRequestFor(const GenerationTarget& target, const Ge
     request.videoPath = target.videoPath;
     request.displayTitle = target.title;
     request.languageCode = choices.language.value_or(QString::fromLatin1(kAutoDetect));
-    request.languageLabel = choices.translate  ? QStringLiteral("English")
-                            : choices.language ? languageNameOf(*choices.language)
-                                               : QStringLiteral("Auto-detect");
+    request.languageLabel = generationLanguageLabel(choices.language, choices.translate);
     request.translate = choices.translate;
     request.modelProfileId = choices.modelProfileId;
     return request;
@@ -221,7 +213,7 @@ void GenerateSubtitlesDialog::startGenerating() {
         return;
     }
     const SubtitleGenRequest request = generationRequestFor(target_, choices_);
-    const int queued = services_.queue->enqueue({request}, true);
+    const int queued = services_.queue->enqueueSubtitleGeneration({request}, true);
     qInfo().noquote() << QStringLiteral("GenerateSubtitlesDialog: queued %1 for %2 (%3)")
                              .arg(queued)
                              .arg(QFileInfo(request.videoPath).fileName(), request.languageLabel);

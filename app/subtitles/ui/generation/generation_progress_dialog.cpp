@@ -38,7 +38,7 @@ QWidget* jobRow(const SubtitleGenQueueRow& row, SubtitleGenerationQueue& queue, 
         cancel->setText(QStringLiteral("×"));
         cancel->setToolTip(QStringLiteral("Cancel this job"));
         cancel->setAccessibleName(QStringLiteral("Cancel this job"));
-        QObject::connect(cancel, &QToolButton::clicked, card, [&queue, key = row.key] { queue.cancelRow(key); });
+        QObject::connect(cancel, &QToolButton::clicked, card, [&queue, key = row.key] { queue.cancelQueuedRow(key); });
         top->addWidget(cancel);
     }
     layout->addLayout(top);
@@ -77,9 +77,9 @@ GenerationProgressDialog::GenerationProgressDialog(SubtitleGenerationQueue& queu
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     clear_ = secondaryButton(QStringLiteral("Clear finished"), this);
-    connect(clear_, &QPushButton::clicked, this, [this] { queue_.clearFinished(); });
+    connect(clear_, &QPushButton::clicked, this, [this] { queue_.clearFinishedRows(); });
     cancelAll_ = secondaryButton(QStringLiteral("Cancel all"), this);
-    connect(cancelAll_, &QPushButton::clicked, this, [this] { queue_.cancelAll(); });
+    connect(cancelAll_, &QPushButton::clicked, this, [this] { queue_.cancelAllRows(); });
     QPushButton* close = new PrimaryButton(QStringLiteral("Close"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(clear_);
@@ -142,7 +142,7 @@ GenerationStatusBar::GenerationStatusBar(SubtitleGenerationQueue& queue, QWidget
         dialog->open();
     });
     dismiss_ = secondaryButton(QStringLiteral("Dismiss"), this);
-    connect(dismiss_, &QPushButton::clicked, this, [this] { queue_.clearFinished(); });
+    connect(dismiss_, &QPushButton::clicked, this, [this] { queue_.clearFinishedRows(); });
     layout->addWidget(view);
     layout->addWidget(dismiss_);
     connect(&queue_, &SubtitleGenerationQueue::rowsChanged, this, &GenerationStatusBar::showNotice);

@@ -44,6 +44,12 @@ PausedJobsBanner::PausedJobsBanner(SubtitleGenerationQueue& queue, Runner runInB
     layout->addLayout(rows_);
     QFrame::setVisible(false);
     connect(&queue_, &SubtitleGenerationQueue::rowsChanged, this, &PausedJobsBanner::reload);
+    // Jobs also begin, end and change outside the queue: a pipeline step's
+    // road, a dismissal, a job a road closes.
+    connect(queue_.service()->database().changes(), &DatabaseChangeFeed::tablesChanged, this,
+            [this](const QStringList& tables) {
+                if (tables.contains(QStringLiteral("subtitle_gen_jobs"))) reload();
+            });
     reload();
 }
 
@@ -85,7 +91,7 @@ void PausedJobsBanner::showJobs(std::vector<SubtitleGenJob> jobs) {
         QPushButton* resume = secondaryButton(QStringLiteral("Resume"), row);
         resume->setToolTip(QStringLiteral("Resume — re-runs the job, skipping completed chunks"));
         connect(resume, &QPushButton::clicked, this, [this, job] {
-            queue_.resumeJobs(std::vector{job});
+            queue_.resumeSubtitleJobs(std::vector{job});
             auto* dialog = new GenerationProgressDialog(queue_, window());
             dialog->setAttribute(Qt::WA_DeleteOnClose);
             dialog->open();

@@ -18,7 +18,8 @@ class SubtitleGenerationQueue;
 // left unfinished that nothing runs now: a row per job with "Resume" (the
 // queue takes it up, skipping its finished chunks) and "Dismiss" (the job
 // is marked cancelled), and "Dismiss all" after a question. The jobs are
-// read off the UI thread when it is made and whenever the queue changes.
+// read off the UI thread when it is made, whenever the queue changes and
+// whenever the jobs table does.
 class PausedJobsBanner final : public QFrame {
     Q_OBJECT
 public:
