@@ -139,7 +139,10 @@ protected:
     vlx::ModelDownloadResult run(const vlx::ModelProfile& p) {
         vlx::ModelDownloader downloader(environment);
         QObject::connect(&downloader, &vlx::ModelDownloader::event,
-                         [this](const vlx::ModelDownloadEvent& e) { events.push_back(e.status); });
+                         [this](const vlx::ModelDownloadEvent& e) {
+                             events.push_back(e.status);
+                             lastEvent = e;
+                         });
         std::optional<vlx::ModelDownloadResult> outcome;
         downloader.download(p, [&outcome](const vlx::ModelDownloadResult& r) { outcome = r; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 30000));
@@ -160,6 +163,7 @@ protected:
     QStringList audits;
     QStringList auditTargets;
     std::vector<ModelDownloadStatus> events;
+    vlx::ModelDownloadEvent lastEvent;
 };
 
 TEST_F(ModelDownloads, DownloadsProvesAndOnlyThenNamesTheFile) {
@@ -170,6 +174,9 @@ TEST_F(ModelDownloads, DownloadsProvesAndOnlyThenNamesTheFile) {
     EXPECT_FALSE(QFile::exists(partialPath()));
     EXPECT_EQ(events.front(), ModelDownloadStatus::starting);
     EXPECT_EQ(events.back(), ModelDownloadStatus::done);
+    // The catalogue gave no size: the finished download counts what arrived.
+    EXPECT_EQ(lastEvent.received, body.size());
+    EXPECT_EQ(lastEvent.total, body.size());
     EXPECT_NE(std::find(events.begin(), events.end(), ModelDownloadStatus::verifying), events.end());
     EXPECT_EQ(audits, QStringList{QStringLiteral("model_download_complete")});
 
