@@ -10,6 +10,7 @@
 #include "app/subtitles/ui/speech/ai_models_page.h"
 #include "app/subtitles/ui/speech/lumaquill_page.h"
 #include "app/subtitles/ui/speech/model_terms_dialog.h"
+#include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
 #include "tests/catalog/test_database.h"
 #include "tests/media_ui/modal_steps.h"
@@ -300,6 +301,40 @@ TEST_F(SpeechPages, AStoppedDownloadSaysHowFarItGot) {
         },
         20000));
     EXPECT_EQ(line->text(), QStringLiteral("Stopped at 300 MB of 1.50 GB. Download carries on from there."));
+}
+
+// A download that failed says so on its row in the error colour, with the
+// failure's own text under it to copy.
+TEST_F(SpeechPages, AFailedDownloadSaysSoInTheErrorColourWithTheDetail) {
+    vlx::ModelProfile small = shippedWhisper(QStringLiteral("whisper-small"), QStringLiteral("Whisper small"));
+    useCatalogue({vlx::CuratedModels::shipped().profiles().front(), small});
+    vlx::ModelDownloadEnvironment environment;
+    environment.store = services.store;
+    vlx::ModelDownloader downloader(environment);
+    services.downloader = &downloader;
+    vlx::AiModelsPage page(services);
+    page.show();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return page.findChild<QWidget*>(QStringLiteral("model-row-whisper-small")); }, 20000));
+    vlx::ModelDownloadEvent failed;
+    failed.profileId = small.profileId;
+    failed.status = vlx::ModelDownloadStatus::errored;
+    failed.error = QStringLiteral("HTTP 503 from https://models.example.org/whisper-small");
+    Q_EMIT downloader.event(failed);
+    QLabel* line = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            line = page.findChild<QLabel*>(QStringLiteral("model-download-failed-whisper-small"));
+            return line != nullptr;
+        },
+        20000));
+    EXPECT_TRUE(line->text().startsWith(QStringLiteral("The download did not finish.")));
+    EXPECT_EQ(line->property("vlxTextTone").toInt(), static_cast<int>(vlx::TextTone::Error));
+    QStringList texts;
+    for (const QLabel* label : page.findChild<QWidget*>(QStringLiteral("model-row-whisper-small"))->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(failed.error)) << texts.join(u'|').toStdString();
 }
 
 // A removal the disk refuses keeps the model and says so in a notice over

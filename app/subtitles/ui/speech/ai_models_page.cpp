@@ -295,7 +295,7 @@ QWidget* AiModelsPage::modelRow(const ModelProfile& profile) {
     left->addLayout(title);
     left->addWidget(
         toneLabel(modelSizeText(profile) + QStringLiteral(" · ") + modelNeedsText(profile), 11, TextTone::Secondary));
-    left->addWidget(modelLicenceLink(profile), 0, Qt::AlignLeft);
+    left->addWidget(modelLicenceLink(profile, LicenceWording::modelRow), 0, Qt::AlignLeft);
     if (installed && overview_->installDates.count(profile.profileId) > 0) {
         // A package's model lives with the package, not in the app data folder.
         const QString where = overview_->packaged.count(profile.profileId) > 0
@@ -311,9 +311,11 @@ QWidget* AiModelsPage::modelRow(const ModelProfile& profile) {
         left->addWidget(hardwareNoteLine(asrHardwareFit(gpu, profile.profileId, recommended), profile.profileId));
     }
     if (event && event->status == ModelDownloadStatus::errored && !event->error.isEmpty()) {
-        left->addWidget(toneLabel(QStringLiteral("The download did not finish. Check the connection and free space, "
-                                                 "then Download again: it picks up where it stopped."),
-                                  11, TextTone::Accent));
+        QLabel* failed = toneLabel(QStringLiteral("The download did not finish. Check the connection and free space, "
+                                                  "then Download again: it picks up where it stopped."),
+                                   11, TextTone::Error);
+        failed->setObjectName(QStringLiteral("model-download-failed-") + profile.profileId);
+        left->addWidget(failed);
         QLabel* detail = toneLabel(event->error, 11, TextTone::Secondary);
         detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
         left->addWidget(detail);
@@ -401,7 +403,7 @@ QWidget* AiModelsPage::comingLater(const std::vector<const ModelProfile*>& profi
         entry->addWidget(toneLabel(profile->displayName + QStringLiteral(" · ") + modelSizeText(*profile) +
                                        QStringLiteral(" · ") + tierWord(displayTier(*profile)),
                                    11, TextTone::Muted));
-        entry->addWidget(modelLicenceLink(*profile));
+        entry->addWidget(modelLicenceLink(*profile, LicenceWording::modelRow));
         lines->addLayout(entry);
     }
     list->hide();
