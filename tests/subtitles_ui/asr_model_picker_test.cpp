@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
@@ -168,6 +169,23 @@ TEST_F(AsrModelPickerTest, AFailedDownloadShowsItsAdviceAndTryAgain) {
     EXPECT_EQ(shown<QPushButton>(dialog, QStringLiteral("add-model-action-whisper-small"))->text(),
               QStringLiteral("Try again"));
     EXPECT_TRUE(dialog.isVisible()) << "a failure does not close the dialog";
+}
+
+// A models folder that cannot be read leaves the picker checking: it neither
+// offers a model nor sends the user to download one that may be there.
+TEST_F(AsrModelPickerTest, AnInstalledSetThatCannotBeReadKeepsThePickerChecking) {
+    QDir().mkpath(folder.filePath(QStringLiteral("ai")));
+    QFile(services.store.modelsRoot).open(QIODevice::WriteOnly);
+    vlx::AsrModelPicker picker(services, profiles);
+    picker.show();
+    ASSERT_TRUE(pool.waitForDone(20000));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(picker.findChild<QComboBox*>(QStringLiteral("asr-model-choice")), nullptr);
+    EXPECT_EQ(picker.findChild<QPushButton*>(QStringLiteral("asr-model-add")), nullptr);
+    QStringList texts;
+    for (const QLabel* label : picker.findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Checking which models are installed…"))) << texts.join(u'|').toStdString();
 }
 
 }  // namespace

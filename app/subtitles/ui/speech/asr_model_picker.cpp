@@ -67,14 +67,15 @@ void AsrModelPicker::rebuild() {
         if (QWidget* widget = item->widget()) widget->deleteLater();
         delete item;
     }
-    const AppPalette palette = paletteOf(this);
     if (offered_.empty()) {
         column_->addWidget(colouredLabel(QStringLiteral("No ASR profiles available in the catalog. Lumaquill needs "
                                                         "at least one ASR model to be configured."),
                                          12, &AppPalette::amberAccentColor));
         return;
     }
-    if (!overview_) {
+    // A set that could not be read tells nothing either way: offering
+    // "Add a model…" then would send the user to download what may be there.
+    if (!overview_ || overview_->installedError) {
         auto* checking = new QWidget;
         auto* row = new QHBoxLayout(checking);
         row->setContentsMargins(0, 0, 0, 0);
@@ -136,13 +137,6 @@ void AsrModelPicker::rebuild() {
             column_->addWidget(
                 notice(QStringLiteral("asr-model-fit"), QStringLiteral("May be slow without a GPU"), note.text));
         }
-    }
-    if (!overview_->nativesAvailable()) {
-        column_->addWidget(
-            notice(QStringLiteral("asr-engine-unavailable"), QStringLiteral("Subtitle engine unavailable"),
-                   QStringLiteral("The on-device transcription libraries are missing from this install, so generation "
-                                  "cannot run — jobs will fail with an error instead of producing subtitles. Reinstall "
-                                  "Velmora (or restore the engine libraries next to the app) to enable it.")));
     }
 }
 
