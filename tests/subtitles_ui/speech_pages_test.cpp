@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
+#include "app/subtitles/speech/backend_guard.h"
 #include "app/subtitles/speech/gpu_facts.h"
 #include "app/subtitles/speech/model_catalog.h"
 #include "app/subtitles/speech/model_downloader.h"
@@ -301,6 +302,46 @@ TEST_F(SpeechPages, AStoppedDownloadSaysHowFarItGot) {
         },
         20000));
     EXPECT_EQ(line->text(), QStringLiteral("Stopped at 300 MB of 1.50 GB. Download carries on from there."));
+}
+
+// Both pages show the crash guard's notice as the Subtitle Manager does, in
+// its severity and with "Try the GPU again", which resets the guard.
+TEST_F(SpeechPages, BothPagesOfferToTryTheGpuAgainAfterCrashes) {
+    services.guardPath = folder.filePath(QStringLiteral("guard.json"));
+    const vlx::WhisperBackendGuard guard(services.guardPath);
+    for (const bool models : {true, false}) {
+        SCOPED_TRACE(models ? "AI Models" : "Lumaquill");
+        guard.writeState({{vlx::WhisperBackend::vulkan}, std::nullopt, vlx::WhisperBackend::vulkan, 2, std::nullopt});
+        std::unique_ptr<QWidget> page;
+        if (models) {
+            page = std::make_unique<vlx::AiModelsPage>(services);
+        } else {
+            page = std::make_unique<vlx::LumaquillPage>(services);
+        }
+        page->show();
+        vlx::NoticeBar* bar = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                bar = page->findChild<vlx::NoticeBar*>();
+                return bar != nullptr && bar->isVisible();
+            },
+            20000));
+        EXPECT_EQ(bar->title(), QStringLiteral("Subtitle generation is paused"));
+        EXPECT_EQ(bar->severity(), vlx::NoticeSeverity::Error);
+        auto* retry = page->findChild<QPushButton*>(QStringLiteral("speech-guard-retry"));
+        ASSERT_NE(retry, nullptr);
+        retry->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return guard.readState().crashCount == 0; }, 20000));
+        EXPECT_TRUE(guard.readState().blocked.empty());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                const auto* shown = page->findChild<vlx::NoticeBar*>();
+                return shown == nullptr || !shown->isVisible();
+            },
+            20000));
+        pool.waitForDone(20000);
+    }
 }
 
 // A download that failed says so on its row in the error colour, with the

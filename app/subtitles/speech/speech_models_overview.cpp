@@ -134,10 +134,4 @@ QString engineStatusText(const SpeechModelsOverview& overview) {
         .arg(names.join(QStringLiteral(", ")), memory);
 }
 
-std::vector<EngineNotice> speechEngineNotices(const SpeechModelsOverview& overview) {
-    std::vector<EngineNotice> notices;
-    if (auto notice = guardNotice(overview.guard)) notices.push_back(*notice);
-    return notices;
-}
-
 }  // namespace vlx

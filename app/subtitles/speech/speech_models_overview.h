@@ -75,7 +75,5 @@ QString licenceName(const QString& license, LicenceWording wording = LicenceWord
 WhisperBackendSet usableGpuBackends(const WhisperBackendSet& working, const WhisperBackendSet& blocked);
 // Where transcription will run, in words.
 QString engineStatusText(const SpeechModelsOverview& overview);
-// The speech engine notices shown at the top of the speech pages.
-std::vector<EngineNotice> speechEngineNotices(const SpeechModelsOverview& overview);
 
 }  // namespace vlx

@@ -7,6 +7,7 @@
 #include "app/subtitles/speech/model_downloader.h"
 #include "app/subtitles/speech/model_recommendation.h"
 #include "app/subtitles/speech/model_terms.h"
+#include "app/subtitles/ui/manager/speech_guard_banner.h"
 #include "app/subtitles/ui/speech/model_terms_dialog.h"
 #include "app/subtitles/ui/speech/model_view_parts.h"
 #include "app/ui_kit/app_palette.h"
@@ -150,6 +151,10 @@ AiModelsPage::AiModelsPage(SpeechPageServices services, QWidget* parent)
     });
     strip->addWidget(enable);
     column->addWidget(offline_);
+    auto* guard = new SpeechGuardBanner(services_.guardPath, services_.runInBackground);
+    // A reset changes what the rows recommend.
+    connect(guard, &SpeechGuardBanner::guardReset, this, &AiModelsPage::refresh);
+    column->addWidget(guard);
     body_ = new QVBoxLayout;
     body_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(body_);
@@ -218,11 +223,6 @@ void AiModelsPage::rebuild() {
         row->addStretch(1);
         body_->addWidget(checking);
         return;
-    }
-    for (const EngineNotice& notice : speechEngineNotices(*overview_)) {
-        std::vector<QWidget*> parts{toneLabel(notice.title, 13, TextTone::Primary, 600),
-                                    toneLabel(notice.body, 12, TextTone::Secondary)};
-        body_->addWidget(new SettingsSectionCard(SettingsSectionCard::Variant::A, QString(), {parts[0], parts[1]}));
     }
     if (overview_->asrProfiles.empty()) {
         body_->addWidget(new SettingsSectionCard(
