@@ -5,6 +5,7 @@
 #include "app/identify/metadata/poster_art_series.h"
 #include "app/subtitles/speech/add_model_downloads.h"
 #include "app/subtitles/speech/download_url_guard.h"
+#include "app/subtitles/speech/model_download_job.h"
 #include "app/subtitles/speech/model_downloader.h"
 #include "app/subtitles/speech/model_on_demand.h"
 #include "tests/support/loopback_http_server.h"
@@ -207,6 +208,26 @@ TEST_F(ModelDownloads, AServerThatIgnoresTheRangeStartsTheFileOver) {
     ASSERT_EQ(whole.requests().size(), 1u);
     EXPECT_EQ(whole.requests().front().header("Range"), QByteArrayLiteral("bytes=500-"));
     EXPECT_EQ(fileBytes(finalPath()), body);
+}
+
+// A cancel that comes while the answer's head is on its way writes nothing:
+// the partial file stays as it was, even under a server that would have it
+// start over.
+TEST_F(ModelDownloads, ACancelBeforeTheBodyLeavesThePartialFileAsItWas) {
+    std::atomic_bool cancel{false};
+    vlx::test::RawHttpPeer whole([this, &cancel](const vlx::test::RawHttpPeer::Request&) {
+        cancel = true;
+        return vlx::test::RawHttpPeer::Answer{200, QByteArrayLiteral("OK"), {}, body};
+    });
+    ASSERT_TRUE(whole.start());
+    writePartial(body.left(500));
+    vlx::ModelDownloadJob job(profile(whole.baseUrl() + QStringLiteral("/m.bin"), vlx::sha256HexDigest(body)),
+                              environment, [](const vlx::ModelDownloadEvent&) {}, cancel);
+    const auto result = job.run();
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind, ModelDownloadErrorKind::cancelled);
+    EXPECT_EQ(fileBytes(partialPath()), body.left(500));
+    EXPECT_FALSE(QFile::exists(finalPath()));
 }
 
 TEST_F(ModelDownloads, AFullPartialFileAnsweredWith416IsVerifiedAsItIs) {
