@@ -6,7 +6,9 @@
 #include "app/subtitles/speech/add_model_downloads.h"
 #include "app/subtitles/speech/gpu_facts.h"
 #include "app/subtitles/speech/model_downloader.h"
+#include "app/subtitles/speech/model_recommendation.h"
 #include "app/subtitles/ui/speech/add_model_dialog.h"
+#include "app/ui_kit/choice_controls.h"
 #include "tests/support/loopback_http_server.h"
 
 #include <QComboBox>
@@ -108,6 +110,8 @@ TEST_F(AsrModelPickerTest, OffersTheInstalledModelsAndSelectsOneDownloadedThroug
     ASSERT_EQ(box->count(), 2);
     EXPECT_EQ(box->itemText(0), QStringLiteral("English (PocketSphinx)"));
     EXPECT_EQ(box->itemText(1), QStringLiteral("Add a model…"));
+    // What a model needs is the second line of its entry.
+    EXPECT_EQ(box->itemData(0, vlx::kComboDescriptionRole).toString(), vlx::modelNeedsShortText(profiles[0]));
 
     if (vlx::readGpuFingerprint().fingerprint == QStringLiteral("unknown")) {
         // A model not installed stays the dialog's choice while the installed one shows.
