@@ -12,6 +12,7 @@
 #include "app/subtitles/ui/speech/lumaquill_page.h"
 #include "app/subtitles/ui/speech/model_terms_dialog.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/notices.h"
 #include "tests/catalog/test_database.h"
 #include "tests/media_ui/modal_steps.h"
@@ -342,6 +343,29 @@ TEST_F(SpeechPages, BothPagesOfferToTryTheGpuAgainAfterCrashes) {
             20000));
         pool.waitForDone(20000);
     }
+}
+
+// A model's name takes one line on its row: a long one is cut, not wrapped.
+TEST_F(SpeechPages, ALongModelNameIsCutToOneLine) {
+    const QString longName = QStringLiteral("Whisper small, multilingual, distilled and quantised for processors "
+                                            "without a graphics card of their own");
+    useCatalogue({vlx::CuratedModels::shipped().profiles().front(),
+                  shippedWhisper(QStringLiteral("whisper-small"), longName)});
+    vlx::AiModelsPage page(services);
+    page.resize(520, 700);
+    page.show();
+    vlx::ElidedLabel* name = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            name = page.findChild<vlx::ElidedLabel*>(QStringLiteral("model-name-whisper-small"));
+            return name != nullptr && name->isVisible() && name->width() > 0;
+        },
+        20000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(name->isElided());
+    EXPECT_EQ(name->fullText(), longName);
+    EXPECT_LT(name->height(), 2 * name->fontMetrics().lineSpacing());
 }
 
 // A download that failed says so on its row in the error colour, with the

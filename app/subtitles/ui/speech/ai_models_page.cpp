@@ -13,8 +13,10 @@
 #include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/confirm_question.h"
+#include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/settings_blocks.h"
@@ -278,7 +280,12 @@ QWidget* AiModelsPage::modelRow(const ModelProfile& profile) {
     auto* line = new QHBoxLayout(row);
     auto* left = new QVBoxLayout;
     auto* title = new QHBoxLayout;
-    title->addWidget(toneLabel(profile.displayName, 13, TextTone::Primary, 600));
+    // One line: a long name is cut with an ellipsis rather than wrapped.
+    auto* name = new ElidedLabel(profile.displayName, 1);
+    name->setObjectName(QStringLiteral("model-name-") + profile.profileId);
+    new RestyleHook(name, [name] { name->setFont(fontOfSize(13, QFont::DemiBold)); });
+    setTextTone(name, TextTone::Primary);
+    title->addWidget(name);
     if (isDefault) title->addWidget(toneLabel(QStringLiteral("default"), 11, TextTone::Accent, 600));
     if (recommended) {
         auto* badge = new QLabel;
