@@ -54,6 +54,21 @@ TEST(BackendProber, ProbesOncePerGraphicsStackAndNeverCachesAnUntestedBackend) {
     }
 }
 
+// The model a probe exercises a GPU with: any "ggml-*.bin" below the models
+// folder, in any letter case, never one reached through a link.
+TEST(BackendProber, TheProbeModelIsAGgmlFileBelowTheModelsFolderNotBehindALink) {
+    QTemporaryDir folder;
+    const QString models = folder.filePath(QStringLiteral("models"));
+    EXPECT_FALSE(vlx::findProbeModel(models)) << "no models folder";
+    writeProbeFixture(models + QStringLiteral("/a/ggml-tiny.bin.partial"), "p");
+    writeProbeFixture(models + QStringLiteral("/a/tiny-ggml-.bin"), "p");
+    writeProbeFixture(folder.filePath(QStringLiteral("outside/ggml-outside.bin")), "o");
+    ASSERT_TRUE(QFile::link(folder.filePath(QStringLiteral("outside")), models + QStringLiteral("/linked")));
+    EXPECT_FALSE(vlx::findProbeModel(models));
+    writeProbeFixture(models + QStringLiteral("/b/deeper/GGML-Base.BIN"), "m");
+    EXPECT_EQ(vlx::findProbeModel(models), models + QStringLiteral("/b/deeper/GGML-Base.BIN"));
+}
+
 TEST(GpuFacts, TheFingerprintFollowsCardsAndDriversNotTheirOrder) {
     QTemporaryDir one;
     QTemporaryDir two;

@@ -1,11 +1,15 @@
 // Speech recognition on the "vlx-inference" worker with the real library.
 #include "app/subtitles/speech/inference_worker.h"
+#include "app/subtitles/generation/generation_engine.h"
 #include "tests/subtitles/speech_clip.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -106,6 +110,39 @@ TEST(InferenceWorker, GoingEndsATranscriptionTheLibraryIsRunning) {
     ASSERT_TRUE(running.isFinished()) << "the transcription was left running";
     ASSERT_EQ(running.resultCount(), 1);
     EXPECT_FALSE(running.result()) << "an ended transcription gives no segments";
+}
+
+// The load outlook of a model the engine cannot run (another family, or no
+// speech library) is none at once: the worker is never asked, so it prepares
+// no guard and runs no probe for it.
+TEST(InferenceWorker, AModelTheEngineCannotRunGetsNoOutlookFromTheWorker) {
+    int binds = 0;
+    auto asked = std::make_shared<std::atomic<int>>(0);
+    for (const bool libraries : {true, false}) {
+        vlx::InferenceEnvironment environment = workerEnvironment(&binds);
+        environment.prepareGuardFile = [asked] {
+            ++*asked;
+            return std::optional<QString>();
+        };
+        if (!libraries) environment.available = [] { return vlx::WhisperBackendSet{}; };
+        vlx::InferenceGenerationEngine engine(environment);
+        vlx::ModelProfile other = workerEnglishProfile();
+        other.modelFamily = QStringLiteral("parakeet");
+        EXPECT_FALSE(engine.loadOutlook(other, {}).has_value());
+        if (!libraries) {
+            EXPECT_FALSE(engine.loadOutlook(workerEnglishProfile(), {}).has_value());
+        }
+    }
+    EXPECT_EQ(asked->load(), 0);
+    // A model it can run is asked of the worker.
+    vlx::InferenceEnvironment environment = workerEnvironment(&binds);
+    environment.prepareGuardFile = [asked] {
+        ++*asked;
+        return std::optional<QString>();
+    };
+    vlx::InferenceGenerationEngine engine(environment);
+    EXPECT_TRUE(engine.loadOutlook(workerEnglishProfile(), {}).has_value());
+    EXPECT_EQ(asked->load(), 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/identify/metadata/poster_art_series.h"
 #include "app/subtitles/speech/add_model_downloads.h"
 #include "app/subtitles/speech/download_url_guard.h"
+#include "app/subtitles/speech/model_download_job.h"
 #include "app/subtitles/speech/model_downloader.h"
 #include "app/subtitles/speech/model_on_demand.h"
 #include "tests/support/loopback_http_server.h"
@@ -139,7 +140,10 @@ protected:
     vlx::ModelDownloadResult run(const vlx::ModelProfile& p) {
         vlx::ModelDownloader downloader(environment);
         QObject::connect(&downloader, &vlx::ModelDownloader::event,
-                         [this](const vlx::ModelDownloadEvent& e) { events.push_back(e.status); });
+                         [this](const vlx::ModelDownloadEvent& e) {
+                             events.push_back(e.status);
+                             lastEvent = e;
+                         });
         std::optional<vlx::ModelDownloadResult> outcome;
         downloader.download(p, [&outcome](const vlx::ModelDownloadResult& r) { outcome = r; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 30000));
@@ -160,6 +164,7 @@ protected:
     QStringList audits;
     QStringList auditTargets;
     std::vector<ModelDownloadStatus> events;
+    vlx::ModelDownloadEvent lastEvent;
 };
 
 TEST_F(ModelDownloads, DownloadsProvesAndOnlyThenNamesTheFile) {
@@ -170,6 +175,9 @@ TEST_F(ModelDownloads, DownloadsProvesAndOnlyThenNamesTheFile) {
     EXPECT_FALSE(QFile::exists(partialPath()));
     EXPECT_EQ(events.front(), ModelDownloadStatus::starting);
     EXPECT_EQ(events.back(), ModelDownloadStatus::done);
+    // The catalogue gave no size: the finished download counts what arrived.
+    EXPECT_EQ(lastEvent.received, body.size());
+    EXPECT_EQ(lastEvent.total, body.size());
     EXPECT_NE(std::find(events.begin(), events.end(), ModelDownloadStatus::verifying), events.end());
     EXPECT_EQ(audits, QStringList{QStringLiteral("model_download_complete")});
 
@@ -200,6 +208,26 @@ TEST_F(ModelDownloads, AServerThatIgnoresTheRangeStartsTheFileOver) {
     ASSERT_EQ(whole.requests().size(), 1u);
     EXPECT_EQ(whole.requests().front().header("Range"), QByteArrayLiteral("bytes=500-"));
     EXPECT_EQ(fileBytes(finalPath()), body);
+}
+
+// A cancel that comes while the answer's head is on its way writes nothing:
+// the partial file stays as it was, even under a server that would have it
+// start over.
+TEST_F(ModelDownloads, ACancelBeforeTheBodyLeavesThePartialFileAsItWas) {
+    std::atomic_bool cancel{false};
+    vlx::test::RawHttpPeer whole([this, &cancel](const vlx::test::RawHttpPeer::Request&) {
+        cancel = true;
+        return vlx::test::RawHttpPeer::Answer{200, QByteArrayLiteral("OK"), {}, body};
+    });
+    ASSERT_TRUE(whole.start());
+    writePartial(body.left(500));
+    vlx::ModelDownloadJob job(profile(whole.baseUrl() + QStringLiteral("/m.bin"), vlx::sha256HexDigest(body)),
+                              environment, [](const vlx::ModelDownloadEvent&) {}, cancel);
+    const auto result = job.run();
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind, ModelDownloadErrorKind::cancelled);
+    EXPECT_EQ(fileBytes(partialPath()), body.left(500));
+    EXPECT_FALSE(QFile::exists(finalPath()));
 }
 
 TEST_F(ModelDownloads, AFullPartialFileAnsweredWith416IsVerifiedAsItIs) {

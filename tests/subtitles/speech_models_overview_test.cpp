@@ -27,6 +27,17 @@ TEST(SpeechModelsOverview, SizesLicencesAndTiers) {
     EXPECT_EQ(vlx::licenceName(QStringLiteral("apache-2.0")), QStringLiteral("Apache-2.0"));
     EXPECT_EQ(vlx::licenceName(QStringLiteral("cc-by-4.0")), QStringLiteral("CC-BY-4.0"));
     EXPECT_EQ(vlx::licenceName(QStringLiteral("  ")), QStringLiteral("see model page"));
+    EXPECT_EQ(vlx::licenceName(QStringLiteral("Mit")), QStringLiteral("Mit"));
+    EXPECT_EQ(vlx::licenceName(QStringLiteral("mpl-apache-mix")), QStringLiteral("Mpl-Apache mix"));
+    // The Add a model cards: short names in capitals, longer ones capitalised only.
+    const auto card = [](const char* license) {
+        return vlx::licenceName(QString::fromLatin1(license), vlx::LicenceWording::addModelCard);
+    };
+    EXPECT_EQ(card("mit"), QStringLiteral("MIT"));
+    EXPECT_EQ(card("Mit"), QStringLiteral("MIT"));
+    EXPECT_EQ(card("apache-2.0"), QStringLiteral("Apache-2.0"));
+    EXPECT_EQ(card("mpl-apache-mix"), QStringLiteral("Mpl-apache-mix"));
+    EXPECT_EQ(card(" "), QStringLiteral("see model page"));
 
     vlx::ModelProfile profile;
     profile.tier = vlx::ModelTier::essentials;

@@ -6,11 +6,14 @@
 #include "app/subtitles/speech/add_model_downloads.h"
 #include "app/subtitles/speech/gpu_facts.h"
 #include "app/subtitles/speech/model_downloader.h"
+#include "app/subtitles/speech/model_recommendation.h"
 #include "app/subtitles/ui/speech/add_model_dialog.h"
+#include "app/ui_kit/choice_controls.h"
 #include "tests/support/loopback_http_server.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
@@ -107,6 +110,8 @@ TEST_F(AsrModelPickerTest, OffersTheInstalledModelsAndSelectsOneDownloadedThroug
     ASSERT_EQ(box->count(), 2);
     EXPECT_EQ(box->itemText(0), QStringLiteral("English (PocketSphinx)"));
     EXPECT_EQ(box->itemText(1), QStringLiteral("Add a model…"));
+    // What a model needs is the second line of its entry.
+    EXPECT_EQ(box->itemData(0, vlx::kComboDescriptionRole).toString(), vlx::modelNeedsShortText(profiles[0]));
 
     if (vlx::readGpuFingerprint().fingerprint == QStringLiteral("unknown")) {
         // A model not installed stays the dialog's choice while the installed one shows.
@@ -168,6 +173,23 @@ TEST_F(AsrModelPickerTest, AFailedDownloadShowsItsAdviceAndTryAgain) {
     EXPECT_EQ(shown<QPushButton>(dialog, QStringLiteral("add-model-action-whisper-small"))->text(),
               QStringLiteral("Try again"));
     EXPECT_TRUE(dialog.isVisible()) << "a failure does not close the dialog";
+}
+
+// A models folder that cannot be read leaves the picker checking: it neither
+// offers a model nor sends the user to download one that may be there.
+TEST_F(AsrModelPickerTest, AnInstalledSetThatCannotBeReadKeepsThePickerChecking) {
+    QDir().mkpath(folder.filePath(QStringLiteral("ai")));
+    QFile(services.store.modelsRoot).open(QIODevice::WriteOnly);
+    vlx::AsrModelPicker picker(services, profiles);
+    picker.show();
+    ASSERT_TRUE(pool.waitForDone(20000));
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(picker.findChild<QComboBox*>(QStringLiteral("asr-model-choice")), nullptr);
+    EXPECT_EQ(picker.findChild<QPushButton*>(QStringLiteral("asr-model-add")), nullptr);
+    QStringList texts;
+    for (const QLabel* label : picker.findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Checking which models are installed…"))) << texts.join(u'|').toStdString();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "tests/support/fixtures.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -221,6 +222,23 @@ TEST_F(GenerateSubtitlesDialogTest, WithoutASpeechLibraryTheDialogSaysJobsWouldF
     EXPECT_EQ(texts.value(0), u"Subtitle engine unavailable"_s);
     EXPECT_TRUE(texts.value(1).startsWith(u"The on-device transcription libraries are missing from this install"_s))
         << texts.join(u" | "_s).toStdString();
+    // Once the model picker has looked too, the dialog still says it once.
+    const auto shownTexts = [&] {
+        QStringList all;
+        for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (label->isVisible()) all << label->text();
+        }
+        return all;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return shownTexts().contains(
+                u"No speech-recognition model is installed yet, so there is nothing to generate with."_s);
+        },
+        10000))
+        << shownTexts().join(u" | "_s).toStdString();
+    EXPECT_EQ(shownTexts().count(u"Subtitle engine unavailable"_s), 1) << shownTexts().join(u" | "_s).toStdString();
 }
 
 TEST_F(GenerateSubtitlesDialogTest, ASavedModelIsKeptAndNoRecommendationIsAsked) {

@@ -3,6 +3,7 @@
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
+#include "app/subtitles/speech/backend_guard.h"
 #include "app/subtitles/speech/gpu_facts.h"
 #include "app/subtitles/speech/model_catalog.h"
 #include "app/subtitles/speech/model_downloader.h"
@@ -10,6 +11,8 @@
 #include "app/subtitles/ui/speech/ai_models_page.h"
 #include "app/subtitles/ui/speech/lumaquill_page.h"
 #include "app/subtitles/ui/speech/model_terms_dialog.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/notices.h"
 #include "tests/catalog/test_database.h"
 #include "tests/media_ui/modal_steps.h"
@@ -300,6 +303,103 @@ TEST_F(SpeechPages, AStoppedDownloadSaysHowFarItGot) {
         },
         20000));
     EXPECT_EQ(line->text(), QStringLiteral("Stopped at 300 MB of 1.50 GB. Download carries on from there."));
+}
+
+// Both pages show the crash guard's notice as the Subtitle Manager does, in
+// its severity and with "Try the GPU again", which resets the guard.
+TEST_F(SpeechPages, BothPagesOfferToTryTheGpuAgainAfterCrashes) {
+    services.guardPath = folder.filePath(QStringLiteral("guard.json"));
+    const vlx::WhisperBackendGuard guard(services.guardPath);
+    for (const bool models : {true, false}) {
+        SCOPED_TRACE(models ? "AI Models" : "Lumaquill");
+        guard.writeState({{vlx::WhisperBackend::vulkan}, std::nullopt, vlx::WhisperBackend::vulkan, 2, std::nullopt});
+        std::unique_ptr<QWidget> page;
+        if (models) {
+            page = std::make_unique<vlx::AiModelsPage>(services);
+        } else {
+            page = std::make_unique<vlx::LumaquillPage>(services);
+        }
+        page->show();
+        vlx::NoticeBar* bar = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                bar = page->findChild<vlx::NoticeBar*>();
+                return bar != nullptr && bar->isVisible();
+            },
+            20000));
+        EXPECT_EQ(bar->title(), QStringLiteral("Subtitle generation is paused"));
+        EXPECT_EQ(bar->severity(), vlx::NoticeSeverity::Error);
+        auto* retry = page->findChild<QPushButton*>(QStringLiteral("speech-guard-retry"));
+        ASSERT_NE(retry, nullptr);
+        retry->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return guard.readState().crashCount == 0; }, 20000));
+        EXPECT_TRUE(guard.readState().blocked.empty());
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                const auto* shown = page->findChild<vlx::NoticeBar*>();
+                return shown == nullptr || !shown->isVisible();
+            },
+            20000));
+        pool.waitForDone(20000);
+    }
+}
+
+// A model's name takes one line on its row: a long one is cut, not wrapped.
+TEST_F(SpeechPages, ALongModelNameIsCutToOneLine) {
+    const QString longName = QStringLiteral("Whisper small, multilingual, distilled and quantised for processors "
+                                            "without a graphics card of their own");
+    useCatalogue({vlx::CuratedModels::shipped().profiles().front(),
+                  shippedWhisper(QStringLiteral("whisper-small"), longName)});
+    vlx::AiModelsPage page(services);
+    page.resize(520, 700);
+    page.show();
+    vlx::ElidedLabel* name = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            name = page.findChild<vlx::ElidedLabel*>(QStringLiteral("model-name-whisper-small"));
+            return name != nullptr && name->isVisible() && name->width() > 0;
+        },
+        20000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(name->isElided());
+    EXPECT_EQ(name->fullText(), longName);
+    EXPECT_LT(name->height(), 2 * name->fontMetrics().lineSpacing());
+}
+
+// A download that failed says so on its row in the error colour, with the
+// failure's own text under it to copy.
+TEST_F(SpeechPages, AFailedDownloadSaysSoInTheErrorColourWithTheDetail) {
+    vlx::ModelProfile small = shippedWhisper(QStringLiteral("whisper-small"), QStringLiteral("Whisper small"));
+    useCatalogue({vlx::CuratedModels::shipped().profiles().front(), small});
+    vlx::ModelDownloadEnvironment environment;
+    environment.store = services.store;
+    vlx::ModelDownloader downloader(environment);
+    services.downloader = &downloader;
+    vlx::AiModelsPage page(services);
+    page.show();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return page.findChild<QWidget*>(QStringLiteral("model-row-whisper-small")); }, 20000));
+    vlx::ModelDownloadEvent failed;
+    failed.profileId = small.profileId;
+    failed.status = vlx::ModelDownloadStatus::errored;
+    failed.error = QStringLiteral("HTTP 503 from https://models.example.org/whisper-small");
+    Q_EMIT downloader.event(failed);
+    QLabel* line = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            line = page.findChild<QLabel*>(QStringLiteral("model-download-failed-whisper-small"));
+            return line != nullptr;
+        },
+        20000));
+    EXPECT_TRUE(line->text().startsWith(QStringLiteral("The download did not finish.")));
+    EXPECT_EQ(line->property("vlxTextTone").toInt(), static_cast<int>(vlx::TextTone::Error));
+    QStringList texts;
+    for (const QLabel* label : page.findChild<QWidget*>(QStringLiteral("model-row-whisper-small"))->findChildren<QLabel*>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(failed.error)) << texts.join(u'|').toStdString();
 }
 
 // A removal the disk refuses keeps the model and says so in a notice over

@@ -18,6 +18,9 @@ InferenceGenerationEngine::InferenceGenerationEngine(InferenceEnvironment enviro
     : available_(environment.available), worker_(std::move(environment)) {}
 
 std::optional<LoadOutlook> InferenceGenerationEngine::loadOutlook(const ModelProfile& profile, std::stop_token stop) {
+    // A model the engine cannot run has nothing to prepare: the worker (and
+    // the guard and probes it would run first) is left alone.
+    if (engineUnavailableReason(profile, available_ && !available_().empty())) return std::nullopt;
     const std::optional<std::optional<LoadOutlook>> answer =
         awaitFuture(worker_.loadOutlook(profile), stop, std::chrono::seconds(60));
     if (!answer && !stop.stop_requested())

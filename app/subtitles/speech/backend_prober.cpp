@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 namespace vlx {
@@ -99,6 +100,19 @@ WhisperBackendSet BackendProber::run() const {
         writeProbeVerdicts(cachePath, ProbeVerdicts{working, fingerprint, QDateTime::currentDateTime()});
     }
     return working;
+}
+
+std::optional<QString> findProbeModel(const QString& modelsRoot) {
+    QDirIterator walk(modelsRoot, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QFileInfo entry = walk.nextFileInfo();
+        if (!entry.isFile()) continue;
+        const QString name = entry.fileName().toLower();
+        if (name.startsWith(QStringLiteral("ggml-")) && name.endsWith(QStringLiteral(".bin")))
+            return entry.absoluteFilePath();
+    }
+    return std::nullopt;
 }
 
 std::optional<bool> probeBackendInChild(const ProcessRunner& runner, WhisperBackend backend,

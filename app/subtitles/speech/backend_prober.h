@@ -42,6 +42,11 @@ struct BackendProber {
     WhisperBackendSet run() const;
 };
 
+// The model a probe loads to exercise a GPU: the first file under the models
+// folder, walked without following links, whose name in lower case starts
+// with "ggml-" and ends with ".bin"; none when there is none.
+std::optional<QString> findProbeModel(const QString& modelsRoot);
+
 // Runs the program itself in probe mode for a backend (25 s, killed at the
 // limit); exit 0 works, 4 is untested, anything else does not work.
 std::optional<bool> probeBackendInChild(const ProcessRunner& runner, WhisperBackend backend,

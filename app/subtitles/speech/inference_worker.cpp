@@ -3,6 +3,7 @@
 #include "app/core/process_runner.h"
 #include "app/subtitles/speech/backend_prober.h"
 #include "app/subtitles/speech/gpu_facts.h"
+#include "app/subtitles/speech/installed_models.h"
 
 #include <QPromise>
 
@@ -120,7 +121,9 @@ InferenceEnvironment applicationInferenceEnvironment() {
         const BackendProber prober{
             backendProbeFilePath(), probeFingerprint(gpuFingerprintText(), speechNativesVersion()),
             availableWhisperBackends(),
-            [](WhisperBackend backend) { return probeBackendInChild(ProcessRunner(), backend, std::nullopt); }};
+            [](WhisperBackend backend) {
+                return probeBackendInChild(ProcessRunner(), backend, findProbeModel(defaultModelStore().modelsRoot));
+            }};
         return prober.run();
     };
     return environment;

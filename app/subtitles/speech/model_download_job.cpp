@@ -117,6 +117,9 @@ Result<QString, ModelDownloadError> ModelDownloadJob::transferFile(const Transfe
                 return false;
             }
             if (code != 200 && code != 206) return false;
+            // Cancelled while the head was on its way: nothing is written, so
+            // the partial file stays the resume point even of a 200 answer.
+            if (cancel_) return false;
             // The server ignored the range: start over.
             if (code == 200) offset = 0;
             // Unbuffered, so a full disk fails the write that met it instead

@@ -20,6 +20,10 @@ public:
                      std::function<void(const ModelDownloadEvent&)> report, const std::atomic_bool& cancel);
 
     ModelDownloadResult run();
+    // Bytes received and expected so far for the whole profile; once `run`
+    // has succeeded, both are what arrived.
+    qint64 received() const { return received_; }
+    qint64 total() const { return total_; }
 
 private:
     struct Transfer {

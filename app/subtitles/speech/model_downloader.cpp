@@ -59,17 +59,17 @@ void ModelDownloader::download(const ModelProfile& profile, std::function<void(c
         pthread_setname_np(pthread_self(), "model-download");
         ModelDownloadJob job(profile, environment, report, active->cancelled);
         const ModelDownloadResult result = job.run();
-        post([this, profile, result] { finish(profile.profileId, profile, result); });
+        post([this, profile, result, total = job.total()] { finish(profile, result, total); });
     }).detach();
 }
 
-void ModelDownloader::finish(const QString& profileId, const ModelProfile& profile, const ModelDownloadResult& result) {
+void ModelDownloader::finish(const ModelProfile& profile, const ModelDownloadResult& result, qint64 total) {
+    const QString& profileId = profile.profileId;
     const auto found = active_.find(profileId);
     if (found == active_.end()) return;
     const std::shared_ptr<Active> active = found->second;
     active_.erase(found);
     if (result) {
-        const qint64 total = profile.totalBytes();
         Q_EMIT event(ModelDownloadEvent{profileId, ModelDownloadStatus::done, total, total, {}});
         if (environment_.completed) environment_.completed(profile);
     } else if (result.error().kind == ModelDownloadErrorKind::checksum) {

@@ -38,7 +38,8 @@ Q_SIGNALS:
 
 private:
     struct Active;
-    void finish(const QString& profileId, const ModelProfile& profile, const ModelDownloadResult& result);
+    // `total`: the bytes the job counted for the whole profile.
+    void finish(const ModelProfile& profile, const ModelDownloadResult& result, qint64 total);
 
     ModelDownloadEnvironment environment_;
     std::map<QString, std::shared_ptr<Active>> active_;

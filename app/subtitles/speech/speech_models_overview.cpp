@@ -83,9 +83,14 @@ QString modelNeedsText(const ModelProfile& profile) {
     return QStringLiteral("CPU OK · best with %1 GB+ VRAM").arg(profile.recommendedVramGb);
 }
 
-QString licenceName(const QString& license) {
+QString licenceName(const QString& license, LicenceWording wording) {
     QString text = license.trimmed();
     if (text.isEmpty()) return QStringLiteral("see model page");
+    if (wording == LicenceWording::addModelCard) {
+        if (text.size() <= 9) return text.toUpper();
+        text[0] = text.at(0).toUpper();
+        return text;
+    }
     if (text.size() < 10 && text == text.toLower()) return text.toUpper();
     if (text.at(0) >= u'a' && text.at(0) <= u'z') text[0] = text.at(0).toUpper();
     return text.replace(QStringLiteral("apache-"), QStringLiteral("Apache "));
@@ -127,12 +132,6 @@ QString engineStatusText(const SpeechModelsOverview& overview) {
     }
     return QStringLiteral("Runs on the graphics card (%1)%2, so the larger models are practical.")
         .arg(names.join(QStringLiteral(", ")), memory);
-}
-
-std::vector<EngineNotice> speechEngineNotices(const SpeechModelsOverview& overview) {
-    std::vector<EngineNotice> notices;
-    if (auto notice = guardNotice(overview.guard)) notices.push_back(*notice);
-    return notices;
 }
 
 }  // namespace vlx

@@ -66,13 +66,14 @@ QString formatModelSize(qint64 bytes);
 QString modelSizeText(const ModelProfile& profile);
 // "runs on CPU (1 GB+ RAM)", "needs a GPU with 4 GB+ VRAM", ...
 QString modelNeedsText(const ModelProfile& profile);
+// How a licence is named: the AI Models rows tidy "apache-" away, the Add a
+// model cards only capitalise.
+enum class LicenceWording { modelRow, addModelCard };
 // "MIT", "Apache-2.0", "see model page".
-QString licenceName(const QString& license);
+QString licenceName(const QString& license, LicenceWording wording = LicenceWording::modelRow);
 // The working GPU backends the guard does not block, in probe order.
 WhisperBackendSet usableGpuBackends(const WhisperBackendSet& working, const WhisperBackendSet& blocked);
 // Where transcription will run, in words.
 QString engineStatusText(const SpeechModelsOverview& overview);
-// The speech engine notices shown at the top of the speech pages.
-std::vector<EngineNotice> speechEngineNotices(const SpeechModelsOverview& overview);
 
 }  // namespace vlx

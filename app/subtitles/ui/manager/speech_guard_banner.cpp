@@ -51,7 +51,10 @@ void SpeechGuardBanner::present(std::optional<EngineNotice> notice) {
                         WhisperBackendGuard(path).reset();
                         return true;
                     },
-                    [this](bool) { reload(); });
+                    [this](bool) {
+                        reload();
+                        Q_EMIT guardReset();
+                    });
             });
             lines->addWidget(retry, 0, Qt::AlignLeft);
         }

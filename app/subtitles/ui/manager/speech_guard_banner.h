@@ -16,7 +16,7 @@ namespace vlx {
 // model, or "Hardware acceleration is switched off" while a GPU backend is
 // blocked, each with "Try the GPU again". Hidden while there is nothing to
 // say. The guard file is read off the UI thread when the banner is made and
-// again after a reset.
+// again after a reset. The speech settings pages show the same banner.
 class SpeechGuardBanner final : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +25,10 @@ public:
     const std::optional<EngineNotice>& notice() const { return notice_; }
     // The guard file was read at least once.
     bool loaded() const { return loaded_; }
+
+Q_SIGNALS:
+    // "Try the GPU again" has reset the guard and the banner shows its new state.
+    void guardReset();
 
 private:
     void reload();

@@ -181,7 +181,7 @@ QWidget* AddModelDialog::card(const ModelProfile& profile, const GpuSummary& gpu
     left->addWidget(toneLabel(modelSpeedText(profile), 12, TextTone::Secondary));
     left->addWidget(toneLabel(modelSizeText(profile) + QStringLiteral(" · ") + modelNeedsShortText(profile), 11,
                               TextTone::Secondary));
-    left->addWidget(modelLicenceLink(profile), 0, Qt::AlignLeft);
+    left->addWidget(modelLicenceLink(profile, LicenceWording::addModelCard), 0, Qt::AlignLeft);
     if (profile.isWhisperFamily()) {
         const ModelHardwareNote note = asrHardwareFit(gpu, id, recommended);
         if (note.fit == ModelHardwareFit::slow || note.fit == ModelHardwareFit::verySlow)

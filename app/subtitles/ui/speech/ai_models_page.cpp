@@ -7,13 +7,16 @@
 #include "app/subtitles/speech/model_downloader.h"
 #include "app/subtitles/speech/model_recommendation.h"
 #include "app/subtitles/speech/model_terms.h"
+#include "app/subtitles/ui/manager/speech_guard_banner.h"
 #include "app/subtitles/ui/speech/model_terms_dialog.h"
 #include "app/subtitles/ui/speech/model_view_parts.h"
 #include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/confirm_question.h"
+#include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/settings_blocks.h"
@@ -150,6 +153,10 @@ AiModelsPage::AiModelsPage(SpeechPageServices services, QWidget* parent)
     });
     strip->addWidget(enable);
     column->addWidget(offline_);
+    auto* guard = new SpeechGuardBanner(services_.guardPath, services_.runInBackground);
+    // A reset changes what the rows recommend.
+    connect(guard, &SpeechGuardBanner::guardReset, this, &AiModelsPage::refresh);
+    column->addWidget(guard);
     body_ = new QVBoxLayout;
     body_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(body_);
@@ -219,11 +226,6 @@ void AiModelsPage::rebuild() {
         body_->addWidget(checking);
         return;
     }
-    for (const EngineNotice& notice : speechEngineNotices(*overview_)) {
-        std::vector<QWidget*> parts{toneLabel(notice.title, 13, TextTone::Primary, 600),
-                                    toneLabel(notice.body, 12, TextTone::Secondary)};
-        body_->addWidget(new SettingsSectionCard(SettingsSectionCard::Variant::A, QString(), {parts[0], parts[1]}));
-    }
     if (overview_->asrProfiles.empty()) {
         body_->addWidget(new SettingsSectionCard(
             SettingsSectionCard::Variant::A, QStringLiteral("Speech recognition (ASR)"),
@@ -278,7 +280,12 @@ QWidget* AiModelsPage::modelRow(const ModelProfile& profile) {
     auto* line = new QHBoxLayout(row);
     auto* left = new QVBoxLayout;
     auto* title = new QHBoxLayout;
-    title->addWidget(toneLabel(profile.displayName, 13, TextTone::Primary, 600));
+    // One line: a long name is cut with an ellipsis rather than wrapped.
+    auto* name = new ElidedLabel(profile.displayName, 1);
+    name->setObjectName(QStringLiteral("model-name-") + profile.profileId);
+    new RestyleHook(name, [name] { name->setFont(fontOfSize(13, QFont::DemiBold)); });
+    setTextTone(name, TextTone::Primary);
+    title->addWidget(name);
     if (isDefault) title->addWidget(toneLabel(QStringLiteral("default"), 11, TextTone::Accent, 600));
     if (recommended) {
         auto* badge = new QLabel;
@@ -295,7 +302,7 @@ QWidget* AiModelsPage::modelRow(const ModelProfile& profile) {
     left->addLayout(title);
     left->addWidget(
         toneLabel(modelSizeText(profile) + QStringLiteral(" · ") + modelNeedsText(profile), 11, TextTone::Secondary));
-    left->addWidget(modelLicenceLink(profile), 0, Qt::AlignLeft);
+    left->addWidget(modelLicenceLink(profile, LicenceWording::modelRow), 0, Qt::AlignLeft);
     if (installed && overview_->installDates.count(profile.profileId) > 0) {
         // A package's model lives with the package, not in the app data folder.
         const QString where = overview_->packaged.count(profile.profileId) > 0
@@ -311,9 +318,11 @@ QWidget* AiModelsPage::modelRow(const ModelProfile& profile) {
         left->addWidget(hardwareNoteLine(asrHardwareFit(gpu, profile.profileId, recommended), profile.profileId));
     }
     if (event && event->status == ModelDownloadStatus::errored && !event->error.isEmpty()) {
-        left->addWidget(toneLabel(QStringLiteral("The download did not finish. Check the connection and free space, "
-                                                 "then Download again: it picks up where it stopped."),
-                                  11, TextTone::Accent));
+        QLabel* failed = toneLabel(QStringLiteral("The download did not finish. Check the connection and free space, "
+                                                  "then Download again: it picks up where it stopped."),
+                                   11, TextTone::Error);
+        failed->setObjectName(QStringLiteral("model-download-failed-") + profile.profileId);
+        left->addWidget(failed);
         QLabel* detail = toneLabel(event->error, 11, TextTone::Secondary);
         detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
         left->addWidget(detail);
@@ -401,7 +410,7 @@ QWidget* AiModelsPage::comingLater(const std::vector<const ModelProfile*>& profi
         entry->addWidget(toneLabel(profile->displayName + QStringLiteral(" · ") + modelSizeText(*profile) +
                                        QStringLiteral(" · ") + tierWord(displayTier(*profile)),
                                    11, TextTone::Muted));
-        entry->addWidget(modelLicenceLink(*profile));
+        entry->addWidget(modelLicenceLink(*profile, LicenceWording::modelRow));
         lines->addLayout(entry);
     }
     list->hide();

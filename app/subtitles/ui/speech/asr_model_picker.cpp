@@ -6,6 +6,7 @@
 #include "app/subtitles/ui/speech/model_view_parts.h"
 #include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/ui_scope.h"
 
@@ -67,14 +68,15 @@ void AsrModelPicker::rebuild() {
         if (QWidget* widget = item->widget()) widget->deleteLater();
         delete item;
     }
-    const AppPalette palette = paletteOf(this);
     if (offered_.empty()) {
         column_->addWidget(colouredLabel(QStringLiteral("No ASR profiles available in the catalog. Lumaquill needs "
                                                         "at least one ASR model to be configured."),
                                          12, &AppPalette::amberAccentColor));
         return;
     }
-    if (!overview_) {
+    // A set that could not be read tells nothing either way: offering
+    // "Add a model…" then would send the user to download what may be there.
+    if (!overview_ || overview_->installedError) {
         auto* checking = new QWidget;
         auto* row = new QHBoxLayout(checking);
         row->setContentsMargins(0, 0, 0, 0);
@@ -99,26 +101,34 @@ void AsrModelPicker::rebuild() {
         connect(add, &QPushButton::clicked, this, &AsrModelPicker::addModel);
         column_->addWidget(add, 0, Qt::AlignLeft);
     } else {
-        auto* box = new QComboBox;
-        box->setObjectName(QStringLiteral("asr-model-choice"));
-        int current = 0;
+        // Each model's needs show as the second line of its entry in the open list.
+        AppComboBox::Config config;
+        config.width = VlxComboWidth::Fill;
         for (const ModelProfile* profile : installed) {
             const bool isRecommended = recommended.contains(profile->profileId);
-            box->addItem(profile->displayName + (isRecommended ? QStringLiteral("  (recommended)") : QString()),
-                         profile->profileId);
-            box->setItemData(box->count() - 1, modelNeedsShortText(*profile), Qt::ToolTipRole);
-            if (selected_ == profile->profileId) current = box->count() - 1;
+            ComboOption option;
+            option.value = profile->profileId;
+            option.label = profile->displayName + (isRecommended ? QStringLiteral("  (recommended)") : QString());
+            option.description = modelNeedsShortText(*profile);
+            config.options.push_back(std::move(option));
+            if (selected_ == profile->profileId) config.value = profile->profileId;
         }
-        box->addItem(QStringLiteral("Add a model…"), kAddModelItem);
-        box->setCurrentIndex(current);
-        connect(box, &QComboBox::activated, this, [this, box](int index) {
-            const QString value = box->itemData(index).toString();
+        if (!config.value) config.value = installed.front()->profileId;
+        ComboOption add;
+        add.value = kAddModelItem;
+        add.label = QStringLiteral("Add a model…");
+        config.options.push_back(std::move(add));
+        config.onChanged = [this](const QString& value) {
             if (value == kAddModelItem) {
+                // The entry is an action, not a choice: the model shown stays.
+                rebuild();
                 addModel();
             } else {
                 Q_EMIT chosen(value);
             }
-        });
+        };
+        auto* box = new AppComboBox(std::move(config));
+        box->setObjectName(QStringLiteral("asr-model-choice"));
         column_->addWidget(box);
     }
 
@@ -136,13 +146,6 @@ void AsrModelPicker::rebuild() {
             column_->addWidget(
                 notice(QStringLiteral("asr-model-fit"), QStringLiteral("May be slow without a GPU"), note.text));
         }
-    }
-    if (!overview_->nativesAvailable()) {
-        column_->addWidget(
-            notice(QStringLiteral("asr-engine-unavailable"), QStringLiteral("Subtitle engine unavailable"),
-                   QStringLiteral("The on-device transcription libraries are missing from this install, so generation "
-                                  "cannot run — jobs will fail with an error instead of producing subtitles. Reinstall "
-                                  "Velmora (or restore the engine libraries next to the app) to enable it.")));
     }
 }
 

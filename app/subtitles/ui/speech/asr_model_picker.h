@@ -14,10 +14,10 @@ class QVBoxLayout;
 namespace vlx {
 
 // The "Profile" block of the subtitle-generation dialogs: the drop-down of
-// the offered speech models that are installed (with "Add a model…"), the
-// hardware-fit warning of the model looked at, and the notice shown when the
-// speech libraries are missing. The dialog owns the chosen id: it hands it in
-// with `setSelected` and hears the user's choice through `chosen`.
+// the offered speech models that are installed (with "Add a model…") and the
+// hardware-fit warning of the model looked at; the notice of missing speech
+// libraries is the dialog's own. The dialog owns the chosen id: it hands it
+// in with `setSelected` and hears the user's choice through `chosen`.
 class AsrModelPicker : public QWidget {
     Q_OBJECT
 public:

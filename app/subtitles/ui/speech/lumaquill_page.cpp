@@ -4,6 +4,7 @@
 #include "app/core/settings_store.h"
 #include "app/subtitles/generation/generation_defaults.h"
 #include "app/subtitles/generation/generation_offer.h"
+#include "app/subtitles/ui/manager/speech_guard_banner.h"
 #include "app/subtitles/ui/speech/content_analysis_settings_section.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
@@ -27,13 +28,12 @@ void clearLayout(QVBoxLayout* layout) {
     }
 }
 
-QWidget* noticeCard(const QString& title, const QString& body, QPushButton* action = nullptr) {
+QWidget* noticeCard(const QString& title, const QString& body) {
     auto* box = new QWidget;
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(toneLabel(title, 13, TextTone::Primary, 600));
     column->addWidget(toneLabel(body, 12, TextTone::Secondary));
-    if (action != nullptr) column->addWidget(action, 0, Qt::AlignLeft);
     return surfacePanel(box);
 }
 
@@ -63,7 +63,11 @@ LumaquillPage::LumaquillPage(SpeechPageServices services, QWidget* parent)
     auto* engineBody = new QWidget;
     engine_ = new QVBoxLayout(engineBody);
     engine_->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new SettingsSectionCard(SettingsSectionCard::Variant::A, QStringLiteral("Engine"), {engineBody}));
+    auto* guard = new SpeechGuardBanner(services_.guardPath, services_.runInBackground);
+    // A reset changes where transcription runs.
+    connect(guard, &SpeechGuardBanner::guardReset, this, &LumaquillPage::refresh);
+    column->addWidget(
+        new SettingsSectionCard(SettingsSectionCard::Variant::A, QStringLiteral("Engine"), {engineBody, guard}));
     column->addWidget(defaultsCard());
     column->addWidget(new ContentAnalysisSettingsSection(*services_.settings, services_.runInBackground));
     column->addWidget(new SettingsSectionCard(
@@ -116,21 +120,6 @@ void LumaquillPage::showEngine() {
         QLabel* libraries = toneLabel(librariesText(overview_->available), 12, TextTone::Secondary);
         libraries->setObjectName(QStringLiteral("lumaquill-engine-libraries"));
         engine_->addWidget(libraries);
-    }
-    for (const EngineNotice& notice : speechEngineNotices(*overview_)) {
-        QPushButton* retry = nullptr;
-        if (notice.offersGpuRetry) {
-            retry = secondaryButton(QStringLiteral("Try the GPU again"));
-            connect(retry, &QPushButton::clicked, this, [this] {
-                calls_.run<bool>(
-                    [](std::stop_token) {
-                        WhisperBackendGuard(backendGuardFilePath()).reset();
-                        return true;
-                    },
-                    [this](bool) { refresh(); });
-            });
-        }
-        engine_->addWidget(noticeCard(notice.title, notice.body, retry));
     }
 
     // Installed models and the current default, in catalogue order.

@@ -2,6 +2,7 @@
 
 #include "app/subtitles/speech/speech_models_overview.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/link_button.h"
 
 #include <QColor>
 #include <QDesktopServices>
@@ -11,10 +12,10 @@
 
 namespace vlx {
 
-QWidget* modelLicenceLink(const ModelProfile& profile) {
-    auto* link = new QPushButton(QStringLiteral("Licence: ") + licenceName(profile.license));
+QWidget* modelLicenceLink(const ModelProfile& profile, LicenceWording wording) {
+    // In the accent colour when it leads somewhere, muted (and inert) when not.
+    auto* link = new LinkButton(QStringLiteral("Licence: ") + licenceName(profile.license, wording), nullptr, 11);
     link->setObjectName(QStringLiteral("model-licence-") + profile.profileId);
-    link->setFlat(true);
     const QString address = profile.licenseUrl.trimmed();
     link->setEnabled(!address.isEmpty());
     QObject::connect(link, &QPushButton::clicked, link, [address] { QDesktopServices::openUrl(QUrl(address)); });

@@ -11,9 +11,10 @@ class QWidget;
 namespace vlx {
 
 struct ModelProfile;
+enum class LicenceWording;
 
 // "Licence: MIT", a link to the licence when the profile names one.
-QWidget* modelLicenceLink(const ModelProfile& profile);
+QWidget* modelLicenceLink(const ModelProfile& profile, LicenceWording wording);
 // A text in one colour of the palette (amber notes, error titles).
 QLabel* colouredLabel(const QString& text, double size, PaletteColour colour, int weight = 400);
 

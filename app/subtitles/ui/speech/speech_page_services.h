@@ -28,6 +28,8 @@ struct SpeechPageServices {
     // Whether the GPU capability report names a GPU vendor (may be empty: no GPU
     // without known video memory).
     GpuVendorCheck gpuVendorNamed;
+    // The speech engine's crash guard, whose notice the pages show.
+    QString guardPath = backendGuardFilePath();
     // Shows the AI Models page (from the Lumaquill page).
     std::function<void()> openAiModels;
 };
