@@ -638,8 +638,9 @@ QWidget* MatchCheckerView::issueCard(const ServerMatchIssue& issue, const MatchC
     if (renames) body->addWidget(toneLabel(u"✎ Rename the file to: " + *issue.suggestedName, 12, TextTone::Accent));
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
-    const auto add = [&](const QString& text, const QString& tip, auto&& run) {
-        QPushButton* button = secondaryButton(text);
+    // "Watch here" and "Rename the file" are the emphasised ways out of a card.
+    const auto add = [&](const QString& text, const QString& tip, auto&& run, bool emphasised = false) {
+        QPushButton* button = emphasised ? new PrimaryButton(text) : secondaryButton(text);
         if (!tip.isEmpty()) button->setToolTip(tip);
         connect(button, &QPushButton::clicked, this, std::forward<decltype(run)>(run));
         actions->addWidget(button);
@@ -649,7 +650,7 @@ QWidget* MatchCheckerView::issueCard(const ServerMatchIssue& issue, const MatchC
         add(QStringLiteral("Watch here"),
             QStringLiteral("Play the file your server has for this item, here in VLX, to confirm the match. The "
                            "server's own file, no transcode. If VLX cannot play it, the server button opens it there."),
-            [this, issue] { watchHere(issue, [] {}); });
+            [this, issue] { watchHere(issue, [] {}); }, true);
     }
     if (const auto link = match_audit::issueWebLink(issue, state.machineIds, state.serverBaseUrls)) {
         add(link->label,
@@ -664,7 +665,7 @@ QWidget* MatchCheckerView::issueCard(const ServerMatchIssue& issue, const MatchC
         add(QStringLiteral("Rename the file"),
             u"Renames the file on disk to " + *issue.suggestedName +
                 u". Your server keeps its own match. Undo it from Track Record.",
-            [this, issue] { renameAndDismissIssue(issue); });
+            [this, issue] { renameAndDismissIssue(issue); }, true);
     }
     if (issue.localTmdbId || issue.localTvdbId) {
         add(u"Fix on " + server,
