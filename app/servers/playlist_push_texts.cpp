@@ -1,5 +1,6 @@
 #include "app/servers/playlist_push_texts.h"
 
+#include "app/servers/server_records.h"
 #include "app/servers/server_type_texts.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ std::vector<ServerConnectionRow> playlistPushTargetRows(const std::vector<Server
 }
 
 QString pushTargetLabel(const ServerConnectionRow& target, const std::vector<ServerConnectionRow>& targets) {
-    const QString label = serverTypeLabel(target.serverType);
+    const QString label = serverLabel(target.serverType);
     const auto sameType = std::count_if(targets.begin(), targets.end(), [&](const ServerConnectionRow& other) {
         return other.serverType == target.serverType;
     });
@@ -49,29 +50,29 @@ QStringList playlistSyncedServerTypes(const Playlist& playlist) {
 
 QString playlistSyncedToText(const Playlist& playlist, const QString& prefix) {
     QStringList labels;
-    for (const QString& type : playlistSyncedServerTypes(playlist)) labels << serverTypeLabel(type);
+    for (const QString& type : playlistSyncedServerTypes(playlist)) labels << serverLabel(type);
     return labels.isEmpty() ? QString() : prefix + labels.join(QStringLiteral(", "));
 }
 
 QString pushOfflineMessage(const QString& serverType) {
     return QStringLiteral("VLX is in offline mode. Turn on online mode in Settings to push to ") +
-           serverTypeLabel(serverType) + u'.';
+           serverLabel(serverType) + u'.';
 }
 
 QString pushNoServerMessage(const QString& serverType) {
-    return QStringLiteral("No ") + serverTypeLabel(serverType) +
+    return QStringLiteral("No ") + serverLabel(serverType) +
            QStringLiteral(" server is configured. Add one in Settings → Server Integrations.");
 }
 
 QString pushNoOwnerMessage(const QString& serverType) {
-    return serverTypeLabel(serverType) +
+    return serverLabel(serverType) +
            QStringLiteral(
                " did not return a user to own the playlist. Check the server is reachable and the API key "
                "is valid.");
 }
 
 QString pushRejectedMessage(const QString& serverType) {
-    return serverTypeLabel(serverType) +
+    return serverLabel(serverType) +
            QStringLiteral(
                " did not accept the playlist. Check the server is reachable and that its items exist there.");
 }

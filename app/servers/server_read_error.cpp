@@ -67,8 +67,9 @@ QString serverReadTargetText(ServerReadTarget target) {
 }
 
 QString ServerReadError::message() const {
-    QString text = u"Couldn't read " + serverReadTargetText(target) + u" from " + serverLabel(serverType) + u": " +
-                   reasonText(reason);
+    // The one sentence that names Tautulli by its product name.
+    const QString server = serverType == u"tautulli" ? QStringLiteral("Tautulli") : serverLabel(serverType);
+    QString text = u"Couldn't read " + serverReadTargetText(target) + u" from " + server + u": " + reasonText(reason);
     if (status) text += QStringLiteral(" (HTTP %1)").arg(*status);
     return text + u'.';
 }

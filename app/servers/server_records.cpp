@@ -20,7 +20,6 @@ QString serverLabel(const QString& serverType) {
     if (serverType == u"plex") return QStringLiteral("Plex");
     if (serverType == u"jellyfin") return QStringLiteral("Jellyfin");
     if (serverType == u"emby") return QStringLiteral("Emby");
-    if (serverType == u"tautulli") return QStringLiteral("Tautulli");
     return serverType;
 }
 

@@ -66,8 +66,9 @@ struct ServerInfo {
     std::optional<QString> userName;
 };
 
-// The display name of a server type: "Plex", "Jellyfin", "Emby", "Tautulli";
-// any other word unchanged.
+// The label of a server type in a sentence: "plex", "jellyfin" and "emby"
+// give "Plex", "Jellyfin" and "Emby"; any other text (also "tautulli", and a
+// type in other letter case) is returned as it stands.
 QString serverLabel(const QString& serverType);
 
 }  // namespace vlx::servers

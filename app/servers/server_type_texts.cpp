@@ -1,13 +1,8 @@
 #include "app/servers/server_type_texts.h"
 
-namespace vlx::servers {
+#include "app/servers/server_records.h"
 
-QString serverTypeLabel(const QString& serverType) {
-    if (serverType == QLatin1String("plex")) return QStringLiteral("Plex");
-    if (serverType == QLatin1String("jellyfin")) return QStringLiteral("Jellyfin");
-    if (serverType == QLatin1String("emby")) return QStringLiteral("Emby");
-    return serverType;
-}
+namespace vlx::servers {
 
 QString defaultServerName(const QString& serverType) {
     return serverType.toUpper() + QStringLiteral(" Server");
@@ -42,7 +37,7 @@ const std::vector<std::pair<QString, QString>>& offeredServerTypes() {
 
 TokenHelp tokenHelpFor(const QString& serverType) {
     if (serverType == QLatin1String("jellyfin") || serverType == QLatin1String("emby")) {
-        return {TokenHelpKind::apiKeySteps, serverTypeLabel(serverType), {}};
+        return {TokenHelpKind::apiKeySteps, serverLabel(serverType), {}};
     }
     if (serverType == QLatin1String("plex")) {
         return {TokenHelpKind::webPage,

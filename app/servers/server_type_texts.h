@@ -8,11 +8,6 @@
 
 namespace vlx::servers {
 
-// The label of a server type in a sentence: "plex", "jellyfin" and "emby"
-// give "Plex", "Jellyfin" and "Emby"; any other text (also "tautulli", and a
-// type in other letter case) is returned as it stands.
-QString serverTypeLabel(const QString& serverType);
-
 // The name of a server saved without one: "<TYPE> Server".
 QString defaultServerName(const QString& serverType);
 

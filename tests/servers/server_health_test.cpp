@@ -136,7 +136,7 @@ TEST_F(ServerHealth, SelfTestTriesEachServerAndTheOnlineLookup) {
                   {QStringLiteral("Jellyfin: Gone"), StatusCheckState::failed, noConnection},
                   {QStringLiteral("Jellyfin: Den"), StatusCheckState::ok, QStringLiteral("Reachable")},
                   {QStringLiteral("Plex: No token"), StatusCheckState::failed, noConnection},
-                  {QStringLiteral("Tautulli: Stats"), StatusCheckState::ok, QStringLiteral("Reachable")},
+                  {QStringLiteral("tautulli: Stats"), StatusCheckState::ok, QStringLiteral("Reachable")},
                   {QStringLiteral("Online lookup"), StatusCheckState::failed,
                    QStringLiteral("Lookup failed — online features may not work right now")}}));
 

@@ -61,20 +61,23 @@ TEST_F(ServerPlayback, JellyfinStreamsAreFormedAndTheRestSayWhyNot) {
         bool online;
         ServerPlaybackKind kind;
         QString text;
+        QString title;
     };
     const QString missing = QStringLiteral("The server connection is missing or has no saved token. Check it under Servers.");
     for (const Refused& refused : std::vector<Refused>{
              {{QStringLiteral("tautulli"), QStringLiteral("Stats"), QStringLiteral("1"), {}, {}}, true,
-              ServerPlaybackKind::noConnection, missing},
+              ServerPlaybackKind::noConnection, missing, QStringLiteral("VLX could not get a stream from tautulli")},
              {{QStringLiteral("emby"), QStringLiteral("No token"), QStringLiteral("1"), {}, {}}, true,
-              ServerPlaybackKind::noConnection, missing},
+              ServerPlaybackKind::noConnection, missing, QStringLiteral("VLX could not get a stream from Emby")},
              {{QStringLiteral("emby"), QStringLiteral("Den"), QStringLiteral("1"), {}, {}}, true,
-              ServerPlaybackKind::noConnection, missing},
+              ServerPlaybackKind::noConnection, missing, QStringLiteral("VLX could not get a stream from Emby")},
              {{QStringLiteral("jellyfin"), QStringLiteral("Den"), QStringLiteral("1"), {}, {}}, false,
-              ServerPlaybackKind::offline, QStringLiteral("Turn on Online Mode to play the file from Jellyfin.")}}) {
+              ServerPlaybackKind::offline, QStringLiteral("Turn on Online Mode to play the file from Jellyfin."),
+              QStringLiteral("Online mode is off")}}) {
         const auto playback = playFromServer(*connections, refused.online, refused.item);
         EXPECT_EQ(playback.kind, refused.kind) << refused.item.serverName.toStdString();
         EXPECT_EQ(playback.noticeText, refused.text) << refused.item.serverName.toStdString();
+        EXPECT_EQ(playback.noticeTitle, refused.title) << refused.item.serverName.toStdString();
         EXPECT_TRUE(playback.address.isEmpty());
     }
     EXPECT_TRUE(den->requests().empty()) << "a stream address was asked of the server";

@@ -4,6 +4,7 @@
 
 #include "app/servers/edit_server_draft.h"
 #include "app/servers/server_settings_notices.h"
+#include "app/servers/server_records.h"
 #include "app/servers/server_type_texts.h"
 
 #include <gtest/gtest.h>
@@ -90,7 +91,7 @@ TEST(ServerForms, TypeLabelsAndTheRemovalQuestion) {
         {"plex", "Plex"}, {"jellyfin", "Jellyfin"}, {"emby", "Emby"},        {"tautulli", "tautulli"},
         {"", ""},         {"Plex", "Plex"},         {"JELLYFIN", "JELLYFIN"}};
     for (const auto& [type, label] : labels) {
-        EXPECT_EQ(serverTypeLabel(QString::fromUtf8(type)), QString::fromUtf8(label)) << type;
+        EXPECT_EQ(serverLabel(QString::fromUtf8(type)), QString::fromUtf8(label)) << type;
     }
     ServerConnectionRow row;
     row.name = QStringLiteral("Den");

@@ -1,4 +1,5 @@
 #include "app/shell/ui/first_screen_gate.h"
+#include "app/core/core_provider.h"
 #include "app/core/secure_storage.h"
 #include "app/core/settings_store.h"
 #include "app/db/tables/server_connections.h"
@@ -20,6 +21,8 @@
 #include "tests/support/fixtures.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -150,6 +153,9 @@ TEST_F(FirstScreenGateTest, ASetupServerThatPassedItsTestIsSavedAtFinish) {
     const auto token = secrets->readSecret(*rows->front().tokenKey);
     ASSERT_TRUE(token && *token);
     EXPECT_EQ(**token, QStringLiteral("plex-token"));
+    const QString statsCache = QDir(providers->core().appDataFolder()).filePath(QStringLiteral("stats_cache.json"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(statsCache); }, 10000))
+        << "the statistics were not refreshed after the server was added";
 }
 
 // The quick connect card saves a server at once; a server refused later,

@@ -1,6 +1,7 @@
 // The Match Checker page's local fixes of a stored issue: "Rename the file"
 // through the rename area on a real file, and "Identify" over the library row.
 
+#include "app/ui_kit/basic_controls.h"
 #include "tests/yard_ui/match_checker_view_fixture.h"
 
 namespace vlx::match_audit::test {
@@ -135,6 +136,46 @@ TEST_F(MatchCheckerAuditCardTest, ACardOpensTheItemsServerPageAndRenamesItsFileO
     EXPECT_EQ(vlx::test::testFileContent(newPath), "film");
     ASSERT_TRUE(QTest::qWaitFor([&] { return checker->state().issues.size() == 1U; }, 5000));
     EXPECT_EQ(checker->state().issues.front().filePath, mystery.filePath);
+}
+
+TEST_F(MatchCheckerAuditCardTest, WatchHereSaysWhyNothingPlaysAndStandsOutOnTheCard) {
+    // An item the Den server no longer lists: the recheck at opening keeps it,
+    // and the server has no file to stream for it.
+    ServerMatchIssue heat;
+    heat.filePath = u"/srv/films/heat.1995.mkv"_s;
+    heat.serverType = u"plex"_s;
+    heat.serverName = u"Den"_s;
+    heat.serverTitle = u"Heatwave"_s;
+    heat.serverGuid = u"9901"_s;
+    heat.localTitle = u"Heat"_s;
+    heat.localTmdbId = 949;
+    heat.issueType = u"wrong_match"_s;
+    heat.suggestedName = u"Heat (1995).mkv"_s;
+    ServerAuditCacheSnapshot snapshot;
+    snapshot.issues = {heat};
+    ASSERT_TRUE(saveAuditSnapshot(*database, snapshot, 1, 0, clock.now()));
+    ASSERT_TRUE(checker->restoreAuditSnapshot());
+    std::vector<std::chrono::milliseconds> times;
+    NoticeHost::of(view.get())->setScheduler(
+        [&times](std::chrono::milliseconds delay, QObject*, std::function<void()>) { times.push_back(delay); });
+    const QString card = u"matchIssue-heat.1995.mkv"_s;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return buttonIn(card, u"Watch here"_s) != nullptr; }, 5000));
+    EXPECT_NE(qobject_cast<PrimaryButton*>(buttonIn(card, u"Watch here"_s)), nullptr);
+    EXPECT_NE(qobject_cast<PrimaryButton*>(buttonIn(card, u"Rename the file"_s)), nullptr);
+    EXPECT_EQ(qobject_cast<PrimaryButton*>(buttonIn(card, u"Recheck"_s)), nullptr);
+
+    writeUseOnlineMode(*settings, false);
+    buttonIn(card, u"Watch here"_s)->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(u"Online mode is off"_s); }, 5000));
+    EXPECT_EQ(noticeSeverity(u"Online mode is off"_s), NoticeSeverity::Info);
+
+    writeUseOnlineMode(*settings, true);
+    buttonIn(card, u"Watch here"_s)->click();
+    const QString noStream = u"VLX could not get a stream from Plex"_s;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noticeShown(noStream); }, 5000));
+    EXPECT_EQ(noticeSeverity(noStream), NoticeSeverity::Warning);
+    ASSERT_FALSE(times.empty());
+    EXPECT_EQ(times.back(), std::chrono::milliseconds(8000));
 }
 
 // "Identify" opens the Fix match dialog on the film row of the issue's file;

@@ -639,8 +639,9 @@ QWidget* MatchCheckerView::issueCard(const ServerMatchIssue& issue, const MatchC
     if (renames) body->addWidget(toneLabel(u"✎ Rename the file to: " + *issue.suggestedName, 12, TextTone::Accent));
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
-    const auto add = [&](const QString& text, const QString& tip, auto&& run) {
-        QPushButton* button = secondaryButton(text);
+    // "Watch here" and "Rename the file" are the emphasised ways out of a card.
+    const auto add = [&](const QString& text, const QString& tip, auto&& run, bool emphasised = false) {
+        QPushButton* button = emphasised ? new PrimaryButton(text) : secondaryButton(text);
         if (!tip.isEmpty()) button->setToolTip(tip);
         connect(button, &QPushButton::clicked, this, std::forward<decltype(run)>(run));
         actions->addWidget(button);
@@ -651,7 +652,7 @@ QWidget* MatchCheckerView::issueCard(const ServerMatchIssue& issue, const MatchC
             "Play the file your server has for this item, here in VLX, to confirm the match. The "
             "server's own file, no transcode. If VLX cannot play it, the server button opens it there.");
         OfferedAction::backedByAll(services_.openPlayer, services_.connections)
-            .applyTo(*add(QStringLiteral("Watch here"), tip, [this, issue] { watchHere(issue, [] {}); }), tip);
+            .applyTo(*add(QStringLiteral("Watch here"), tip, [this, issue] { watchHere(issue, [] {}); }, true), tip);
     }
     if (const auto link = match_audit::issueWebLink(issue, state.machineIds, state.serverBaseUrls)) {
         add(link->label,
@@ -666,7 +667,7 @@ QWidget* MatchCheckerView::issueCard(const ServerMatchIssue& issue, const MatchC
         const QString tip = u"Renames the file on disk to " + *issue.suggestedName +
                             u". Your server keeps its own match. Undo it from Track Record.";
         OfferedAction::backedBy(services_.renameFile)
-            .applyTo(*add(QStringLiteral("Rename the file"), tip, [this, issue] { renameAndDismissIssue(issue); }),
+            .applyTo(*add(QStringLiteral("Rename the file"), tip, [this, issue] { renameAndDismissIssue(issue); }, true),
                      tip);
     }
     if (issue.localTmdbId || issue.localTvdbId) {

@@ -373,7 +373,12 @@ void MatchCheckerView::watchHere(const ServerMatchIssue& issue, std::function<vo
                 services_.openPlayer(this, playback);
                 return;
             }
-            showCheckerNotice(this, playback.noticeTitle, NoticeSeverity::Warning, playback.noticeText);
+            if (playback.kind == servers::ServerPlaybackKind::offline) {
+                showCheckerNotice(this, playback.noticeTitle, NoticeSeverity::Info, playback.noticeText);
+                return;
+            }
+            showCheckerNotice(this, playback.noticeTitle, NoticeSeverity::Warning, playback.noticeText,
+                              std::chrono::milliseconds(8000));
         });
 }
 

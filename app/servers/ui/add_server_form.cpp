@@ -1,6 +1,7 @@
 #include "app/servers/ui/add_server_form.h"
 
 #include "app/servers/server_integrations_state.h"
+#include "app/servers/server_records.h"
 #include "app/servers/server_type_texts.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
@@ -102,7 +103,7 @@ void AddServerForm::showTypeTexts() {
     url_->setPlaceholderText(texts.urlPlaceholder);
     example_->setText(QStringLiteral("Example: ") + texts.example);
     token_->setPlaceholderText(texts.tokenPlaceholder);
-    tokenHelp_->setText(QStringLiteral("How to find your ") + serverTypeLabel(type) + QStringLiteral(" token →"));
+    tokenHelp_->setText(QStringLiteral("How to find your ") + serverLabel(type) + QStringLiteral(" token →"));
 }
 
 void AddServerForm::showForm() {

@@ -1,5 +1,6 @@
 #include "app/servers/ui/edit_server_dialog.h"
 
+#include "app/servers/server_records.h"
 #include "app/servers/server_type_texts.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
@@ -25,7 +26,7 @@ QWidget* inlineNotice(const QString& title, const QString& text, NoticeSeverity 
 }
 
 QString tokenNoteFor(const QString& type) {
-    return QStringLiteral("Only enter a value to replace the saved ") + serverTypeLabel(type) +
+    return QStringLiteral("Only enter a value to replace the saved ") + serverLabel(type) +
            QStringLiteral(" token / API key.");
 }
 

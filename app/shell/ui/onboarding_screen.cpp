@@ -20,6 +20,7 @@
 #include "app/shell/ui/background_runner.h"
 #include "app/shell/ui/backup_settings_wiring.h"
 #include "app/shell/ui/onboarding_preferences.h"
+#include "app/shell/ui/server_screens.h"
 #include "app/shell/ui/setup_wizard.h"
 #include "app/shell/ui/shell_widgets.h"
 #include "app/ui_kit/app_palette.h"
@@ -61,7 +62,7 @@ servers::SavedServers setupSavedServers(AppProviders& providers) {
     return servers::SavedServers(servers::SavedServersServices{
         providers.db().databaseHandle(),
         std::shared_ptr<VlxSecureStorage>(providers.core().secrets(), [](VlxSecureStorage*) {}),
-        providers.db().auditLog(), providers.core().clock(), {}});
+        providers.db().auditLog(), providers.core().clock(), refreshStatsAfterServerChange(providers)});
 }
 
 OnboardingScreen::OnboardingScreen(ShellContext& shell, SetupFolderQuestions questions, QWidget* parent)

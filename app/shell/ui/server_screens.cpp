@@ -24,6 +24,10 @@ std::shared_ptr<VlxSecureStorage> serverTokenStore(AppProviders& providers) {
     return std::shared_ptr<VlxSecureStorage>(providers.core().secrets(), [](VlxSecureStorage*) {});
 }
 
+std::function<void()> refreshStatsAfterServerChange(AppProviders& providers) {
+    return [&providers] { postToThreadOf(qApp, [&providers] { providers.views().refreshStatsCache(); }); };
+}
+
 servers::ServerIntegrationsServices savedServerServices(AppProviders& providers) {
     const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
     servers::ServerIntegrationsServices services;
@@ -35,7 +39,7 @@ servers::ServerIntegrationsServices savedServerServices(AppProviders& providers)
     services.database = database;
     services.servers = std::make_shared<servers::SavedServers>(servers::SavedServersServices{
         database, secrets, providers.db().auditLog(), providers.core().clock(),
-        [&providers] { postToThreadOf(qApp, [&providers] { providers.views().refreshStatsCache(); }); }});
+        refreshStatsAfterServerChange(providers)});
     services.connections =
         std::make_shared<servers::SavedServerConnections>(database, secrets, providers.core().clock());
     services.health = &providers.views().serverHealth();

@@ -2,6 +2,7 @@
 
 #include "app/servers/server_integrations_state.h"
 
+#include <functional>
 #include <memory>
 
 class QWidget;
@@ -14,6 +15,9 @@ class VlxSecureStorage;
 
 // The secure store that holds the saved servers' tokens.
 std::shared_ptr<VlxSecureStorage> serverTokenStore(AppProviders& providers);
+// Refreshes the statistics once a saved server was added, changed or removed,
+// so that the dashboards count it; callable from any thread.
+std::function<void()> refreshStatsAfterServerChange(AppProviders& providers);
 // The saved servers over the library database and the secure store, as the
 // server screens and the notify-servers step editor use them.
 servers::ServerIntegrationsServices savedServerServices(AppProviders& providers);
