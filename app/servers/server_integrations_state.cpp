@@ -95,23 +95,25 @@ void ServerIntegrationsState::addFromCorvanta(const CorvantaServerFormValues& fo
          });
 }
 
-void ServerIntegrationsState::rescan(const ServerConnectionRow& row, std::function<void()> done) {
-    if (rescanning_.contains(row.id)) {
-        if (done) done();
-        return;
-    }
+void ServerIntegrationsState::rescan(const ServerConnectionRow& row) {
+    if (rescanning_.contains(row.id)) return;
     rescanning_.insert(row.id);
-    Q_EMIT notice(rescanAskedNotice(row.name));
     Q_EMIT changed();
+    askToRescan(row, [this, id = row.id] {
+        rescanning_.remove(id);
+        Q_EMIT changed();
+    });
+}
+
+void ServerIntegrationsState::askToRescan(const ServerConnectionRow& row, std::function<void()> answered) {
+    Q_EMIT notice(rescanAskedNotice(row.name));
     calls_.run<bool>(
         [rescans = ServerRescans(services_.database, services_.connections), row](std::stop_token) {
             return rescans.refreshSingleServer(row);
         },
-        [this, id = row.id, name = row.name, done = std::move(done)](bool accepted) {
-            rescanning_.remove(id);
+        [this, name = row.name, answered = std::move(answered)](bool accepted) {
             Q_EMIT notice(rescanAnsweredNotice(name, accepted));
-            Q_EMIT changed();
-            if (done) done();
+            answered();
         });
 }
 
@@ -129,7 +131,7 @@ void ServerIntegrationsState::rescanNext(std::shared_ptr<std::vector<ServerConne
         return;
     }
     const ServerConnectionRow row = (*queue)[index];
-    rescan(row, [this, queue, index] { rescanNext(queue, index + 1); });
+    askToRescan(row, [this, queue, index] { rescanNext(queue, index + 1); });
 }
 
 void ServerIntegrationsState::testDraft(qint64 id, const ServerConnectionDraft& draft,

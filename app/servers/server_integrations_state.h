@@ -69,8 +69,10 @@ public:
 
     bool isRescanning(qint64 id) const { return rescanning_.contains(id); }
     bool rescanningAll() const { return rescanningAll_; }
-    // Asks one server to rescan its libraries; nothing while it is asked already.
-    void rescan(const ServerConnectionRow& row, std::function<void()> done = {});
+    // A row's own rescan: asks that server to rescan its libraries, the row
+    // marked busy meanwhile; nothing while the row's last one is unanswered.
+    // It does not wait for "Rescan all", nor that for it.
+    void rescan(const ServerConnectionRow& row);
     // Asks every listed server, one after another in list order; nothing
     // while a run is going.
     void rescanAll();
@@ -98,6 +100,8 @@ private:
     void rowsArrived(const DbResult<std::vector<ServerConnectionRow>>& rows);
     // Saves a new server, marked as saving meanwhile; then `done` with the outcome.
     void save(const ServerConnectionDraft& draft, std::function<void(const Result<qint64, SavedServerError>&)> done);
+    // Asks one server to rescan, with the notices before and after; then `answered`.
+    void askToRescan(const ServerConnectionRow& row, std::function<void()> answered);
     void rescanNext(std::shared_ptr<std::vector<ServerConnectionRow>> queue, std::size_t index);
 
     ServerIntegrationsServices services_;

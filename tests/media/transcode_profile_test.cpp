@@ -1,6 +1,9 @@
 #include "app/media/transcode/transcode_profile.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/transcode_profiles.h"
+#include "app/media/audio/speech_boost.h"
+#include "app/media/transcode/queue/transcode_run_inputs.h"
+#include "app/media/transcode/transcode_args.h"
 #include "tests/catalog/test_database.h"
 
 #include <QTemporaryDir>
@@ -123,6 +126,55 @@ TEST(TranscodeProfileTest, AudioFixJobs) {
     EXPECT_TRUE(isAudioFixJob(-1, preset, QStringLiteral("Fix audio")));
     EXPECT_FALSE(isAudioFixJob(-1, QString(), QStringLiteral("Fix audio")));
     EXPECT_FALSE(isAudioFixJob(-2, preset, QStringLiteral("Fix audio")));
+}
+
+// A conversion with Speech Boost (a pipeline's transcode step offers it
+// with any profile): the run's profile re-encodes the sound through the
+// boost's chain; a profile that drops the sound keeps dropping it.
+TEST(TranscodeProfileTest, ASpeechBoostWithAConversionReencodesTheSoundThroughItsChain) {
+    using namespace Qt::Literals::StringLiterals;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto database = test::openTestDatabase(dir.filePath(QStringLiteral("app")));
+    const auto savedWith = [&](const QString& audio) {
+        TranscodeProfileRow row;
+        row.name = QStringLiteral("Mine ") + audio;
+        row.audioHandling = audio;
+        auto saved = saveTranscodeProfile(*database, row);
+        EXPECT_TRUE(saved.has_value());
+        return saved ? saved->id : qint64{0};
+    };
+    const QString tuned = QStringLiteral("speech_boost?d=4&o=-3");
+    const QString tunedChain = speechBoostFilterChain(parseSpeechBoostSettings(tuned));
+    struct Case {
+        qint64 profileId;
+        std::optional<QString> preset;
+        QStringList audio;  // the sound's arguments, from "-c:a" up to the subtitles
+    };
+    const std::vector<Case> cases{
+        {-2, tuned, {u"-c:a"_s, u"aac"_s, u"-b:a"_s, u"192k"_s, u"-af"_s, tunedChain}},  // Space Saver copies the sound
+        {-4, QStringLiteral("speech_boost"),                                // Mobile Friendly, AAC at 128
+         {u"-c:a"_s, u"aac"_s, u"-b:a"_s, u"128k"_s, u"-af"_s, speechBoostFilterChain(SpeechBoostSettings{})}},
+        {savedWith(QStringLiteral("opus")), tuned, {u"-c:a"_s, u"aac"_s, u"-b:a"_s, u"192k"_s, u"-af"_s, tunedChain}},
+        {savedWith(QStringLiteral("strip")), tuned, {u"-an"_s}},
+        {-2, std::nullopt, {u"-c:a"_s, u"copy"_s}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profileId);
+        TranscodeJob job;
+        job.inputPath = QStringLiteral("/m/Heat.mkv");
+        job.profileId = c.profileId;
+        job.profileName = QStringLiteral("Step");
+        job.audioPreset = c.preset;
+        const std::optional<TranscodeProfile> profile = profileForJob(*database, job);
+        ASSERT_TRUE(profile.has_value());
+        const QStringList args = buildTranscodeArgs(*profile, job.inputPath, QStringLiteral("/m/out.mkv"),
+                                                    GpuCapabilityReport::empty(), std::nullopt, std::nullopt);
+        const qsizetype from = args.indexOf(c.audio.front());
+        ASSERT_GE(from, 0) << args.join(u' ').toStdString();
+        EXPECT_EQ(args.mid(from, c.audio.size()), c.audio) << args.join(u' ').toStdString();
+        EXPECT_EQ(args.count(QStringLiteral("-af")), c.audio.contains(QStringLiteral("-af")) ? 1 : 0);
+    }
 }
 
 TEST(TranscodeProfileTest, EditorValuesOfANewAndAStoredProfile) {

@@ -123,6 +123,23 @@ TEST_F(ServerIntegrationsStateTest, RescanAllAsksEachServerInListOrderOneAtATime
     EXPECT_FALSE(state->isRescanning(state->rows().front().id));
 }
 
+TEST_F(ServerIntegrationsStateTest, ARowsOwnRescanStaysUsableWhileAllAreAsked) {
+    auto den = jellyfin("key");
+    auto loft = jellyfin("key");
+    const qint64 denId = saved(QStringLiteral("Den"), *den);
+    saved(QStringLiteral("Loft"), *loft);
+    ASSERT_TRUE(waitFor([this] { return state->rows().size() == 2; }));
+
+    state->rescanAll();
+    EXPECT_FALSE(state->isRescanning(denId));  // the run marks no row busy
+    state->rescan(state->rows().front());      // Den's own button while the run asks Den
+    EXPECT_TRUE(state->isRescanning(denId));
+    ASSERT_TRUE(waitFor([&] { return !state->rescanningAll() && !state->isRescanning(denId); }));
+
+    EXPECT_EQ(den->requestsTo("/Library/Refresh").size(), 2u);
+    EXPECT_EQ(loft->requestsTo("/Library/Refresh").size(), 1u);
+}
+
 TEST_F(ServerIntegrationsStateTest, CertificateDecisionsAndRemovalChangeTheLiveList) {
     auto den = jellyfin("key");
     auto loft = jellyfin("key");

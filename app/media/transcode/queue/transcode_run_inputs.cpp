@@ -44,6 +44,22 @@ TranscodeProfile fallbackTranscodeProfile(const QString& name) {
     return profile;
 }
 
+namespace {
+
+// A Speech Boost chosen with a conversion re-encodes the sound to AAC (at the
+// profile's audio bitrate, else 192 kbit/s) through the boost's chain,
+// whatever the profile does with the sound; a profile that drops the sound
+// still drops it.
+TranscodeProfile withAudioPreset(TranscodeProfile profile, const std::optional<QString>& audioPreset) {
+    if (parseAudioFixKind(audioPreset) != AudioFixKind::speechBoost || profile.audioHandling == AudioHandling::strip)
+        return profile;
+    profile.audioHandling = AudioHandling::aac;
+    profile.audioFilter = speechBoostFilterChain(parseSpeechBoostSettings(audioPreset));
+    return profile;
+}
+
+}  // namespace
+
 std::optional<TranscodeProfile> profileForJob(LibraryDatabase& database, const TranscodeJob& job) {
     if (job.kind == TranscodeJobKind::trackSurgery) return copyPlanFor(job.inputPath, job.profileName);
     if (isAudioFixJob(job.profileId, job.audioPreset, job.profileName)) {
@@ -53,10 +69,13 @@ std::optional<TranscodeProfile> profileForJob(LibraryDatabase& database, const T
         }
         return plan;
     }
-    if (job.profileId < 0) return builtInProfileById(job.profileId).value_or(fallbackTranscodeProfile(job.profileName));
+    if (job.profileId < 0) {
+        return withAudioPreset(builtInProfileById(job.profileId).value_or(fallbackTranscodeProfile(job.profileName)),
+                               job.audioPreset);
+    }
     const auto row = database.run([id = job.profileId](DbSession& session) { return transcodeProfileById(session, id); });
     if (!row || !*row) return std::nullopt;
-    return profileFromRow(**row);
+    return withAudioPreset(profileFromRow(**row), job.audioPreset);
 }
 
 namespace {

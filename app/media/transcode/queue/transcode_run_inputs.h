@@ -32,6 +32,8 @@ std::optional<QString> followReplacedInput(std::span<const TranscodeJob> earlier
 // unknown negative id gives the fallback HEVC recipe under the job's profile
 // name), a stored profile by its id, the copy plan for track surgery, the
 // audio fix plan for an audio-only job; none when a stored profile was deleted.
+// A conversion whose job carries a Speech Boost preset re-encodes its sound
+// to AAC through the boost's chain (unless the profile drops the sound).
 // Blocking (reads the profile row).
 std::optional<TranscodeProfile> profileForJob(LibraryDatabase& database, const TranscodeJob& job);
 
