@@ -1,5 +1,7 @@
 #include "app/core/clock.h"
 #include "app/core/settings_store.h"
+#include "app/db/db_session.h"
+#include "app/db/tables/stats_library_snapshots.h"
 #include "app/home_media/explorer/explorer_views.h"
 #include "app/ui_kit/shortcut_reference_dialog.h"
 #include "app/views/dashboard/dashboard_services.h"
@@ -380,6 +382,38 @@ TEST_F(DashboardViewTest, AnArrivalDrawsAgainOnlyTheCardsThatReadIt) {
     QTest::mouseClick(header->toggleButton(), Qt::LeftButton);
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return cardSlot(QStringLiteral("section_maintenance")) != maintenance.data(); }, 10000));
+}
+
+// A scan stores its snapshot after its statistics refresh; the library
+// changes card on screen compares again once the snapshot is in.
+TEST_F(DashboardViewTest, TheLibraryChangesCardComparesAgainWhenAScanSnapshotArrives) {
+    exec("INSERT INTO library_movies (file_path, file_name, extension) VALUES ('/m/a.mkv', 'a.mkv', 'mkv')");
+    const auto capture = [this](const QDateTime& at) {
+        const auto captured = database->run([&](DbSession& session) {
+            return captureLibrarySnapshot(session, at, [](const QString&) { return std::optional<QDateTime>(); });
+        });
+        ASSERT_TRUE(captured.has_value());
+    };
+    capture(QDateTime::currentDateTime().addDays(-1));
+    open(services());
+    ASSERT_TRUE(waitForDashboard());
+    view->showPages({page("changes", "Changes", {sectionCardWithId(QStringLiteral("diff"), "library_diff")})},
+                    QStringLiteral("changes"));
+    const auto message = [this]() -> QString {
+        auto* label = qobject_cast<QLabel*>(shown(QStringLiteral("libraryDiffMessage")));
+        return label != nullptr ? label->text() : QString();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return message().startsWith(QStringLiteral("Library diff isn't")); }, 10000));
+
+    exec("INSERT INTO library_movies (file_path, file_name, extension) VALUES ('/m/b.mkv', 'b.mkv', 'mkv')");
+    capture(QDateTime::currentDateTime());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            auto* chip = qobject_cast<QLabel*>(shown(QStringLiteral("libraryDiffChipAdded")));
+            return chip != nullptr && chip->text() == QStringLiteral("1 added");
+        },
+        10000))
+        << message().toStdString();
 }
 
 // Clicks the shown tile of that label and gives the title of the drill-down

@@ -1,6 +1,7 @@
 #include "app/views/ui/dashboard/embedded_sections.h"
 
 #include "app/core/clock.h"
+#include "app/db/library_database.h"
 #include "app/media/audio/audio_balance_lists.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/views/dashboard/dashboard_services.h"
@@ -17,8 +18,16 @@
 namespace vlx {
 
 QWidget* buildLibraryDiffSection(DashboardSectionContext& context) {
-    if (!context.services.database || context.services.clock == nullptr) return nullptr;
-    return new LibraryDiffCard(context.services.database, *context.services.clock);
+    const std::shared_ptr<LibraryDatabase>& database = context.services.database;
+    if (!database || context.services.clock == nullptr) return nullptr;
+    auto* card = new LibraryDiffCard(database, *context.services.clock);
+    // A scan stores its snapshot after it has refreshed the statistics, so
+    // the card on screen follows the snapshot rows themselves and compares
+    // anew once a scan's snapshot is in.
+    QObject::connect(database->changes(), &DatabaseChangeFeed::tablesChanged, card, [card](const QStringList& tables) {
+        if (card->isVisible() && tables.contains(QStringLiteral("library_snapshot_entries"))) card->reload();
+    });
+    return card;
 }
 
 namespace {
