@@ -82,9 +82,8 @@ protected:
             return severity ? std::optional(batchFakeReport(*severity)) : std::nullopt;
         };
     }
-    static bool runUntilEnded(AudioBalanceBatchController& batch, bool skipChangeCheck = false,
-                              std::optional<QStringList> roots = std::nullopt) {
-        batch.start(skipChangeCheck, roots);
+    static bool runUntilEnded(AudioBalanceBatchController& batch) {
+        batch.start();
         return QTest::qWaitFor([&] { return !batch.isRunning(); }, 60000);
     }
     std::vector<AudioBalanceReport> storedRows() {
@@ -137,7 +136,7 @@ TEST_F(AudioBalanceBatchTest, ARunMeasuresEveryFilmStoresItsReportAndListsWhatFa
     Q_UNUSED(clear);
 }
 
-TEST_F(AudioBalanceBatchTest, ScanNowSkipsUnchangedFilesWhileAfterAScanOnlyNewOnesAreTaken) {
+TEST_F(AudioBalanceBatchTest, ScanNowSkipsUnchangedFilesAndMeasuresChangedOrStaleOnes) {
     const QString first = addFilm(QStringLiteral("Films/a.mkv"));
     const QString second = addFilm(QStringLiteral("Films/b.mkv"));
     auto batch = controller(counting(AudioBalanceSeverity::mild));
@@ -166,37 +165,29 @@ TEST_F(AudioBalanceBatchTest, ScanNowSkipsUnchangedFilesWhileAfterAScanOnlyNewOn
     EXPECT_EQ(batch->state().total, 0);
 
     test::writeFile(dir.path(), QStringLiteral("Films/b.mkv"), "a longer film than before");
-    ASSERT_TRUE(runUntilEnded(*batch, true));
-    EXPECT_TRUE(askedPaths().isEmpty());  // after a scan only files without a current report
     ASSERT_TRUE(runUntilEnded(*batch));
     EXPECT_EQ(askedPaths(), QStringList{second});
     for (const AudioBalanceReport& row : storedRows()) EXPECT_EQ(row.suppressed, row.audioPath == second);
 
     // A report stored before the voice band was measured as now is not
-    // current: even the pass after a scan measures its file again.
-    {
+    // current, though its file is unchanged.
+    for (const QString& path : {first, second}) {
         AudioBalanceReportDocument document = batchFakeReport(AudioBalanceSeverity::mild);
-        const auto facts = readAudioSourceFacts(first);
+        const auto facts = readAudioSourceFacts(path);
         document.sourceSize = facts->sizeBytes;
         document.sourceMtimeMs = facts->mtimeMs;
-        QString older = encodeAudioBalanceReport(document);
-        older.replace(QStringLiteral("\"version\":5"), QStringLiteral("\"version\":4"));
+        QString json = encodeAudioBalanceReport(document);
+        if (path == first) json.replace(QStringLiteral("\"version\":5"), QStringLiteral("\"version\":4"));
         ASSERT_TRUE(database->run([&](DbSession& session) {
-            return storeAudioBalanceReport(session, first, older, QStringLiteral("mild"), document.measuredAt);
+            return storeAudioBalanceReport(session, path, json, QStringLiteral("mild"), document.measuredAt);
         }));
+    }
+    {
         std::lock_guard lock(askedMutex);
         asked.clear();
     }
-    ASSERT_TRUE(runUntilEnded(*batch, true));
+    ASSERT_TRUE(runUntilEnded(*batch));
     EXPECT_EQ(askedPaths(), QStringList{first});
-}
-
-TEST_F(AudioBalanceBatchTest, RootsAreComparedWithTheirTrailingSeparator) {
-    const QString inside = addFilm(QStringLiteral("TV/show.mkv"));
-    addFilm(QStringLiteral("TV Extra/other.mkv"));
-    auto batch = controller(counting(AudioBalanceSeverity::none));
-    ASSERT_TRUE(runUntilEnded(*batch, true, QStringList{dir.filePath(QStringLiteral("TV"))}));
-    EXPECT_EQ(askedPaths(), QStringList{inside});
 }
 
 TEST_F(AudioBalanceBatchTest, ManyFailuresCallTheHookAndTheFailureListStopsAtTwenty) {

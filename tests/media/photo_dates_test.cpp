@@ -16,6 +16,7 @@
 #include "app/media/photos/photos_provider.h"
 #include "app/naming/recipes/photo_taken_date.h"
 #include "tests/catalog/test_database.h"
+#include "tests/support/central_european_time.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/loopback_http_server.h"
 
@@ -69,6 +70,17 @@ TEST(PhotoTakenDates, ExifDatesAreReadAsLocalTimesOnlyWhenTheDayExists) {
         {"1825:12:31 23:59:59", std::nullopt},
         {"1826:01:01 00:00:00", at(1826, 1, 1)},
         {"2023-05-10 08:00:00", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(parseExifDateTime(QString::fromLatin1(text)), expected) << text;
+}
+
+TEST(PhotoTakenDates, ExifTimesKeepTheirClockTimeOnTheDaysTheClocksChange) {
+    const test::CentralEuropeanTime zone;
+    const std::vector<std::pair<const char*, std::optional<QDateTime>>> cases{
+        {"2023:03:26 10:00:00", at(2023, 3, 26, 10)},
+        {"2023:03:26 09:75:00", at(2023, 3, 26, 10, 15)},
+        {"2023:10:29 18:30:00", at(2023, 10, 29, 18, 30)},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(parseExifDateTime(QString::fromLatin1(text)), expected) << text;

@@ -27,6 +27,11 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+constexpr auto kThumb = PictureCaches::Rendition::thumb;
+constexpr auto kFull = PictureCaches::Rendition::full;
+constexpr auto kGate = PictureCaches::Pace::throughGate;
+constexpr auto kAtOnce = PictureCaches::Pace::atOnce;
+
 QString generatedPicture(const QString& path, const QString& size, const QStringList& extra = {}) {
     QStringList arguments{u"-hide_banner"_s, u"-loglevel"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s,
                           u"-i"_s, u"testsrc=size="_s + size, u"-frames:v"_s, u"1"_s};
@@ -112,11 +117,11 @@ TEST_F(PictureCachesTest, SeeThroughPicturesKeepTheirAlphaInAPngThumbnail) {
 
 TEST_F(PictureCachesTest, PicturesTheUiCannotDecodeGetRenditions) {
     const QString tiff = generatedPicture(photo(u"scan.tif"_s), u"1200x800"_s);
-    const std::optional<QString> thumb = caches.renderPicture(tiff, PictureCaches::Rendition::thumb);
+    const std::optional<QString> thumb = caches.renderPicture(tiff, kThumb, kGate);
     ASSERT_TRUE(thumb);
     EXPECT_EQ(sizeOf(*thumb), QSize(720, 480));
     EXPECT_EQ(caches.existingRendition(tiff, PictureCaches::Rendition::thumb), thumb);
-    const std::optional<QString> full = caches.renderPicture(tiff, PictureCaches::Rendition::full);
+    const std::optional<QString> full = caches.renderPicture(tiff, kFull, kAtOnce);
     ASSERT_TRUE(full);
     EXPECT_EQ(sizeOf(*full), QSize(1200, 800));
     EXPECT_NE(full, thumb);
@@ -130,16 +135,16 @@ TEST_F(PictureCachesTest, PicturesTheUiCannotDecodeGetRenditions) {
     const std::optional<QString> fromHeic = caches.tileSource(heic);
     ASSERT_TRUE(fromHeic);
     EXPECT_EQ(sizeOf(*fromHeic), QSize(600, 400));
-    EXPECT_EQ(caches.renderPicture(png, PictureCaches::Rendition::thumb), std::nullopt);
+    EXPECT_EQ(caches.renderPicture(png, kThumb, kGate), std::nullopt);
 
     const QString broken = test::writeFile(dir.path(), u"broken.tif"_s, "not a picture");
-    EXPECT_FALSE(caches.renderPicture(broken, PictureCaches::Rendition::thumb));
+    EXPECT_FALSE(caches.renderPicture(broken, kThumb, kGate));
     EXPECT_TRUE(caches.renditionFailed(broken, PictureCaches::Rendition::thumb));
     EXPECT_FALSE(caches.renditionFailed(broken, PictureCaches::Rendition::full));
 
     // Without ffmpeg nothing is made, and it is tried again once ffmpeg is there.
     PictureCaches withoutFfmpeg(dir.filePath(u"other-cache"_s), FfmpegLocator(std::nullopt, dir.filePath(u"none"_s)));
-    EXPECT_FALSE(withoutFfmpeg.renderPicture(tiff, PictureCaches::Rendition::thumb));
+    EXPECT_FALSE(withoutFfmpeg.renderPicture(tiff, kThumb, kGate));
     EXPECT_FALSE(withoutFfmpeg.renditionFailed(tiff, PictureCaches::Rendition::thumb));
 }
 
@@ -150,7 +155,7 @@ TEST_F(PictureCachesTest, APercentSignInTheNameRendersThePictureItself) {
     const QString odd = photo(u"100%done.tif"_s);
     ASSERT_TRUE(QFile::rename(generatedPicture(photo(u"made.tif"_s), u"1200x800"_s), odd));
     generatedPicture(photo(u"1002one.tif"_s), u"300x200"_s);
-    const std::optional<QString> full = caches.renderPicture(odd, PictureCaches::Rendition::full);
+    const std::optional<QString> full = caches.renderPicture(odd, kFull, kAtOnce);
     ASSERT_TRUE(full);
     EXPECT_EQ(sizeOf(*full), QSize(1200, 800));
 }
@@ -259,8 +264,8 @@ TEST_F(PictureCachesTest, ATileGoneWhileItsRenditionWaitsCallsItOffUnmarked) {
 TEST_F(PictureCachesTest, TwoTilesAskingAtOnceMakeOneRendition) {
     const QString tiff = generatedPicture(photo(u"shared.tif"_s), u"800x600"_s);
     std::optional<QString> first, second;
-    std::thread a([&] { first = caches.renderPicture(tiff, PictureCaches::Rendition::thumb); });
-    std::thread b([&] { second = caches.renderPicture(tiff, PictureCaches::Rendition::thumb); });
+    std::thread a([&] { first = caches.renderPicture(tiff, kThumb, kGate); });
+    std::thread b([&] { second = caches.renderPicture(tiff, kThumb, kGate); });
     a.join();
     b.join();
     ASSERT_TRUE(first);

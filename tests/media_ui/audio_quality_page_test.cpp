@@ -11,6 +11,7 @@
 #include "tests/media_ui/modal_steps.h"
 #include "tests/support/fixtures.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -119,7 +120,9 @@ TEST_F(AudioQualityPageTest, ListsTheFlaggedFilesByGradeWorstFirstAndFilters) {
         QStringLiteral("dialogue sits 8.0 dB under the rest of the mix; loudness swings 5.0 dB across the file."));
     QTest::mouseClick(chip(1), Qt::LeftButton);
     EXPECT_EQ(shownNames(), QStringList{QStringLiteral("S01E01.mkv")});
-    page->findChild<QLineEdit*>(QStringLiteral("audioFilter"))->setText(QStringLiteral("heat"));
+    auto* filter = page->findChild<QLineEdit*>(QStringLiteral("audioFilter"));
+    filter->setText(QStringLiteral("heat"));
+    EXPECT_EQ(filter->findChild<QAction*>()->toolTip(), QStringLiteral("Clear search"));
     EXPECT_TRUE(shownNames().isEmpty());
     EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("audioEmptyText"))->text(),
               QStringLiteral("No file here matches \"heat\"."));
@@ -162,6 +165,15 @@ TEST_F(AudioQualityPageTest, OneFixIsQueuedAtOnceAndTwoOnlyWhenTheUserAgrees) {
     page->findChild<QPushButton*>(QStringLiteral("audioFixSelected"))->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return queued().size() == 3u && page->selection().isEmpty(); }, 10000));
     EXPECT_EQ(takeUps, 2);
+}
+
+TEST_F(AudioQualityPageTest, AFixQueuedAsThePageClosesIsStillTakenUp) {
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownNames().size() == 2; }, 10000));
+    click(QStringLiteral("/films/Up/Up.mkv"), QStringLiteral("audioRowFix"));
+    page.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return takeUps == 1; }, 10000));
+    EXPECT_EQ(queued().size(), 1u);
 }
 
 TEST_F(AudioQualityPageTest, AnIgnoredFileMovesToIgnoredAndUndoBringsItBack) {

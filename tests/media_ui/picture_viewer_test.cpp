@@ -3,6 +3,7 @@
 // every page), shows a HEIC picture through its rendition and says why a
 // file cannot be shown; the tiles show a picture, a failure with its reason,
 // and a video's poster and hover frames.
+#include "app/core/background_work_gate.h"
 #include "app/core/process_runner.h"
 #include "app/home_media/picture_routes.h"
 #include "app/media/photos/picture_caches.h"
@@ -133,6 +134,22 @@ TEST(PictureViewerScreen, HeicPicturesShowThroughTheirFullRendition) {
     EXPECT_TRUE(caches.existingRendition(heic, PictureCaches::Rendition::full));
 }
 
+// The user waits on the viewer: its rendition is made while background work
+// is held, as during playback.
+TEST(PictureViewerScreen, ATiffShowsWhileBackgroundWorkIsHeld) {
+    QTemporaryDir dir;
+    PictureCaches caches(dir.filePath(u"cache"_s));
+    const QString tiff = viewerPhoto(dir.filePath(u"scan.tif"_s), u"testsrc=size=320x240"_s);
+    BackgroundWorkGate& gate = BackgroundWorkGate::instance();
+    gate.setPaused(true);
+    PictureViewer viewer(caches, {tiff}, {}, 0);
+    QSignalSpy settled(&viewer.picture(), &ViewerPicture::settled);
+    const bool shown = settled.wait(30000);
+    gate.setPaused(false);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(viewer.picture().picture().size(), QSize(320, 240));
+}
+
 TEST(MediaTiles, APictureThatCannotBeReadSaysWhyAndAVideoShowsItsPosterAndFrames) {
     QTemporaryDir dir;
     const QString broken = notAPicture(dir.filePath(u"broken.jpg"_s));
@@ -170,6 +187,33 @@ TEST(MediaTiles, APictureThatCannotBeReadSaysWhyAndAVideoShowsItsPosterAndFrames
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&videoTile, &leave);
     EXPECT_EQ(videoTile.frameIndex(), 0);
+}
+
+// A rendition never made (no ffmpeg) leaves the kind icon on the tile; one
+// that failed says why.
+TEST(MediaTiles, ATiffTileSaysWhyOnlyWhenItsRenditionFailed) {
+    QTemporaryDir dir;
+    const QString tiff = viewerPhoto(dir.filePath(u"scan.tif"_s), u"testsrc=size=320x240"_s);
+    const QString broken = notAPicture(dir.filePath(u"broken.tif"_s));
+    PictureCaches withoutFfmpeg(dir.filePath(u"bare"_s), FfmpegLocator(std::nullopt, dir.filePath(u"none"_s)));
+    PictureCaches caches(dir.filePath(u"cache"_s));
+    PictureCaches* serving = &withoutFfmpeg;
+    thumbnailPictureHook().fill([&serving](const QString& path, int pixels, std::stop_token shown) {
+        return serving->tilePicture(
+            path, [pixels](const QString& source) { return decodeSquareThumbnail(source, pixels); }, shown);
+    });
+    const auto settledUnshown = [](PictureTile& tile) {
+        QSignalSpy settled(&tile, &PictureTile::settled);
+        return settled.wait(30000) && !settled.at(0).at(0).toBool();
+    };
+    PictureTile neverMade(tiff, QIcon(), 48, &withoutFfmpeg);
+    EXPECT_TRUE(settledUnshown(neverMade));
+    EXPECT_FALSE(neverMade.failed());
+    serving = &caches;
+    PictureTile unreadable(broken, QIcon(), 48, &caches);
+    EXPECT_TRUE(settledUnshown(unreadable));
+    EXPECT_TRUE(unreadable.failed());
+    thumbnailPictureHook().clear();
 }
 
 TEST(ComparePhotosScreen, PanesZoomTogetherAndAPaneHandsItsRowBack) {

@@ -136,23 +136,22 @@ void AudioBalanceBatchController::resetToIdle() {
     publish(AudioBalanceBatchState{});
 }
 
-void AudioBalanceBatchController::start(bool skipChangeCheck, const std::optional<QStringList>& roots) {
+void AudioBalanceBatchController::start() {
     if (isRunning()) return;
     runActive_ = true;
     run_ = std::make_shared<Run>(this);
     const AudioBalanceThresholds thresholds =
         audioBalanceThresholdsFor(deps_.sensitivity ? deps_.sensitivity() : AudioBalanceSensitivity::standard);
-    pool_.start([run = run_, deps = deps_, thresholds, skipChangeCheck, roots] {
+    pool_.start([run = run_, deps = deps_, thresholds] {
         const std::stop_token cancelled = run->cancel.get_token();
         const std::stop_token killed = run->shutdown.get_token();
         QStringList selected;
         const auto candidates = deps.database->run([](DbSession& session) { return libraryVideoPaths(session); });
         if (candidates) {
-            const QStringList wanted = roots ? candidatesUnderRoots(*candidates, *roots) : *candidates;
             const auto reports = deps.database->run(
-                [&wanted](DbSession& session) { return audioBalanceReportsByPath(session, wanted); });
+                [&candidates](DbSession& session) { return audioBalanceReportsByPath(session, *candidates); });
             if (reports) {
-                selected = selectAudioBalanceFiles(wanted, *reports, skipChangeCheck, [](const QString& path) {
+                selected = selectAudioBalanceFiles(*candidates, *reports, [](const QString& path) {
                     const auto facts = readAudioSourceFacts(path);
                     return facts ? std::optional(std::pair(facts->sizeBytes, facts->mtimeMs)) : std::nullopt;
                 });

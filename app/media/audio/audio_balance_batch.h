@@ -51,9 +51,8 @@ public:
     // Stops a run under way: no new file starts and running passes are stopped.
     ~AudioBalanceBatchController() override;
 
-    // Starts a run unless one is under way. After a library scan the caller
-    // skips the change check and names the scanned roots.
-    void start(bool skipChangeCheck = false, const std::optional<QStringList>& roots = std::nullopt);
+    // Starts a run over the whole library unless one is under way.
+    void start();
     void cancel();
     void resetToIdle();
 

@@ -1,6 +1,5 @@
 #include "app/media/audio/audio_balance_batch_state.h"
 
-#include "app/catalog/scan/file_kinds.h"
 #include "app/db/tables/audio_balance_reports.h"
 #include "app/media/audio/audio_balance_measurement.h"
 
@@ -28,7 +27,7 @@ void AudioBalanceBatchState::countFailed(const QString& path, const QString& rea
 }
 
 QStringList selectAudioBalanceFiles(const QStringList& candidates, const QHash<QString, AudioBalanceReport>& reports,
-                                    bool skipChangeCheck, const AudioFactsReader& factsOf) {
+                                    const AudioFactsReader& factsOf) {
     QStringList selected;
     for (const QString& path : candidates) {
         const auto row = reports.constFind(path);
@@ -41,7 +40,6 @@ QStringList selectAudioBalanceFiles(const QStringList& candidates, const QHash<Q
             selected << path;
             continue;
         }
-        if (skipChangeCheck) continue;
         if (!document->sourceSize) {
             selected << path;
             continue;
@@ -51,21 +49,6 @@ QStringList selectAudioBalanceFiles(const QStringList& candidates, const QHash<Q
             selected << path;
     }
     return selected;
-}
-
-QStringList candidatesUnderRoots(const QStringList& candidates, const QStringList& roots) {
-    QStringList prefixes;
-    for (const QString& root : roots) prefixes << ensureTrailingSeparator(root);
-    QStringList kept;
-    for (const QString& path : candidates) {
-        for (const QString& prefix : prefixes) {
-            if (path.startsWith(prefix)) {
-                kept << path;
-                break;
-            }
-        }
-    }
-    return kept;
 }
 
 int fastestWorkerCount(const std::vector<std::pair<int, double>>& msPerFileByWorkers) {

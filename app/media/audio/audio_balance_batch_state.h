@@ -49,15 +49,11 @@ struct AudioBalanceBatchState {
 // The file facts a selection compares with a stored report.
 using AudioFactsReader = std::function<std::optional<std::pair<qint64, qint64>>(const QString& path)>;
 
-// Which candidates a run measures, in their order. With `skipChangeCheck`
-// (after a library scan) a file is measured when it has no readable report
-// over a current window; otherwise also when its size or modification time
-// differs from what its report recorded, or it cannot be looked at.
+// Which candidates a run measures, in their order: a file without a readable
+// report over a current window, or whose size or modification time differs
+// from what its report recorded, or that cannot be looked at.
 QStringList selectAudioBalanceFiles(const QStringList& candidates, const QHash<QString, AudioBalanceReport>& reports,
-                                    bool skipChangeCheck, const AudioFactsReader& factsOf);
-
-// Keeps the candidates inside one of `roots` (compared with a trailing separator).
-QStringList candidatesUnderRoots(const QStringList& candidates, const QStringList& roots);
+                                    const AudioFactsReader& factsOf);
 
 // The worker count that measured fastest; the earlier one on a tie.
 int fastestWorkerCount(const std::vector<std::pair<int, double>>& msPerFileByWorkers);

@@ -219,11 +219,14 @@ std::optional<QDateTime> parseExifDateTime(const QString& text) {
     if (year <= 1825 || month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
     const QDate date(year, month, day);
     if (!date.isValid()) return std::nullopt;
+    // A time past its range carries into the next unit on the wall clock:
+    // counting seconds from midnight would move every time of a day the
+    // clocks change by the hour they skip or repeat.
     const qint64 seconds =
         match.captured(4).toLongLong() * 3600 + match.captured(5).toLongLong() * 60 + match.captured(6).toLongLong();
-    const QDateTime result = QDateTime(date, QTime(0, 0)).addSecs(seconds);
-    if (result.date().month() != month || result.date().day() != day) return std::nullopt;
-    return result;
+    const QDate carried = date.addDays(seconds / 86400);
+    if (carried.month() != month || carried.day() != day) return std::nullopt;
+    return QDateTime(carried, QTime::fromMSecsSinceStartOfDay(int(seconds % 86400) * 1000));
 }
 
 std::optional<QDateTime> takenDateFromExif(const QByteArray& block) {

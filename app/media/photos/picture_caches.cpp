@@ -226,7 +226,8 @@ std::optional<QString> PictureCaches::renderWithFfmpeg(const QString& path, Rend
     return result.succeeded() ? usableFile(part) : std::nullopt;
 }
 
-std::optional<QString> PictureCaches::renderPicture(const QString& path, Rendition rendition, std::stop_token stop) {
+std::optional<QString> PictureCaches::renderPicture(const QString& path, Rendition rendition, Pace pace,
+                                                   std::stop_token stop) {
     if (!isRenderedPicture(path)) return std::nullopt;
     const QString id = pictureCacheKey(path) + u'_' + renditionWord(rendition);
     return making_.run(id, [&]() -> std::optional<QString> {
@@ -256,10 +257,11 @@ std::optional<QString> PictureCaches::renderPicture(const QString& path, Renditi
         } else {
             // Tried again once ffmpeg is there.
             if (!locator_.ffmpegPath()) return std::nullopt;
+            const auto render = [&] { return renderWithFfmpeg(path, rendition, part, stop); };
             try {
-                made = BackgroundWorkGate::instance().runBackgroundJob(
-                    [&] { return renderWithFfmpeg(path, rendition, part, stop); }, QStringLiteral("picture thumbnail"),
-                    stop);
+                made = pace == Pace::throughGate ? BackgroundWorkGate::instance().runBackgroundJob(
+                                                       render, QStringLiteral("picture thumbnail"), stop)
+                                                 : render();
             } catch (const BackgroundJobCancelled&) {
                 return std::nullopt;
             }
@@ -276,7 +278,7 @@ std::optional<QString> PictureCaches::renderPicture(const QString& path, Renditi
 }
 
 std::optional<QString> PictureCaches::tileSource(const QString& path, std::stop_token stop) {
-    if (isRenderedPicture(path)) return renderPicture(path, Rendition::thumb, stop);
+    if (isRenderedPicture(path)) return renderPicture(path, Rendition::thumb, Pace::throughGate, stop);
     if (!isDirectPicture(path)) return std::nullopt;
     const QFileInfo info(path);
     if (!info.exists()) return std::nullopt;
@@ -347,7 +349,7 @@ int PictureCaches::backfillRenditions(LibraryDatabase& database, const std::func
         if (stop.stop_requested()) break;
         if (!isRenderedPicture(path) || existingRendition(path, Rendition::thumb)) continue;
         if (!waitAtGate()) break;
-        if (renderPicture(path, Rendition::thumb, stop)) ++made;
+        if (renderPicture(path, Rendition::thumb, Pace::atOnce, stop)) ++made;
     }
     prune();
     return made;

@@ -52,6 +52,10 @@ QSize thumbnailDecodeSize(QSize picture);
 class PictureCaches {
 public:
     enum class Rendition { thumb, full };
+    // Whether a rendition waits for a run slot of the background-work gate
+    // (the tiles) or is made at once (the viewer, which the user waits on,
+    // and the backfill, whose run already holds a slot).
+    enum class Pace { throughGate, atOnce };
 
     // `freeSpace` reads the cache drive's free bytes: thumbnails are written
     // only while it keeps 128 KiB above the 2 GiB reserve (looked at again
@@ -76,7 +80,8 @@ public:
     std::optional<QString> cachedThumbnail(const QString& path) const;
     std::optional<QString> makeThumbnail(const QString& path);
     std::optional<QString> existingRendition(const QString& path, Rendition rendition) const;
-    std::optional<QString> renderPicture(const QString& path, Rendition rendition, std::stop_token stop = {});
+    std::optional<QString> renderPicture(const QString& path, Rendition rendition, Pace pace,
+                                         std::stop_token stop = {});
     bool renditionFailed(const QString& path, Rendition rendition) const;
 
     // The identification run's thumbnails phase: the "thumb" rendition of

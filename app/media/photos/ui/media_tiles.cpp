@@ -4,6 +4,7 @@
 #include "app/core/guarded_continuation.h"
 #include "app/home_media/picture_routes.h"
 #include "app/media/photos/photos_provider.h"
+#include "app/media/photos/picture_caches.h"
 #include "app/media/photos/ui/picture_decode.h"
 #include "app/media/photos/video_thumbnails.h"
 #include "app/ui_kit/basic_controls.h"
@@ -41,21 +42,26 @@ void PictureFailureIcon::paintEvent(QPaintEvent*) {
                            paletteOf(this).textSecondaryColor());
 }
 
-PictureTile::PictureTile(const QString& path, QIcon kindIcon, double side, QThreadPool* pool, QWidget* parent)
+PictureTile::PictureTile(const QString& path, QIcon kindIcon, double side, const PictureCaches* caches,
+                         QThreadPool* pool, QWidget* parent)
     : QWidget(parent) {
     setFixedSize(sideOf(side), sideOf(side));
     auto* stack = new QStackedLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
     thumbnail_ = new PictureThumbnail(path, std::move(kindIcon), side, pool, this);
     stack->addWidget(thumbnail_);
-    connect(thumbnail_, &PictureThumbnail::decoded, this, [this, path, side, stack](bool shown) {
-        if (!shown && failure_ == nullptr) {
+    const bool throughRendition = pictureRouteOfPath(path) == PictureRoute::ffmpeg;
+    const auto settle = [this, path, side, stack, caches, throughRendition](bool shown) {
+        const bool unreadable =
+            !throughRendition || !caches || caches->renditionFailed(path, PictureCaches::Rendition::thumb);
+        if (!shown && unreadable && failure_ == nullptr) {
             failure_ = new PictureFailureIcon(path, side, this);
             stack->addWidget(failure_);
             stack->setCurrentWidget(failure_);
         }
         Q_EMIT settled(shown);
-    });
+    };
+    connect(thumbnail_, &PictureThumbnail::decoded, this, settle);
 }
 
 VideoTile::VideoTile(const QString& path, QIcon kindIcon, double side, VideoThumbnails& videos, std::stop_token stop,
@@ -134,7 +140,7 @@ QWidget* makeMediaTile(const QString& mediaType, const QString& path, const QIco
     if (mediaType == QStringLiteral("HomeVideo") && isLibraryVideoFile(path))
         return new VideoTile(path, kindIcon, side, photos.videoThumbnails(), photos.stopToken(), parent);
     if (pictureRouteOf(mediaType, path) == PictureRoute::none) return new ThumbnailFallback(kindIcon, side, parent);
-    return new PictureTile(path, kindIcon, side, &photos.tileDecoding(), parent);
+    return new PictureTile(path, kindIcon, side, &photos.caches(), &photos.tileDecoding(), parent);
 }
 
 }  // namespace vlx

@@ -13,6 +13,7 @@ class QThreadPool;
 namespace vlx {
 
 class PhotosProvider;
+class PictureCaches;
 class PictureThumbnail;
 class VideoThumbnails;
 
@@ -32,11 +33,14 @@ protected:
 };
 
 // A picture's square tile: its thumbnail (from the photo caches through the
-// thumbnail source), and `PictureFailureIcon` once it could not be read.
+// thumbnail source), and `PictureFailureIcon` once it could not be read. A
+// picture shown through a rendition gets the icon only when its rendition
+// failed; one never made (no ffmpeg, the file gone) keeps the kind icon.
 class PictureTile : public QWidget {
     Q_OBJECT
 public:
-    PictureTile(const QString& path, QIcon kindIcon, double side, QThreadPool* pool = nullptr, QWidget* parent = nullptr);
+    PictureTile(const QString& path, QIcon kindIcon, double side, const PictureCaches* caches = nullptr,
+                QThreadPool* pool = nullptr, QWidget* parent = nullptr);
     bool failed() const { return failure_ != nullptr; }
 
 Q_SIGNALS:

@@ -44,7 +44,8 @@ DecodedPicture decodePictureWithin(PictureCaches& caches, const QString& mediaTy
     const PictureRoute route = pictureRouteOf(mediaType, path);
     if (route == PictureRoute::none) return {path, {}, pictureFormatNotShownText()};
     std::optional<QString> source = path;
-    if (route == PictureRoute::ffmpeg) source = caches.renderPicture(path, PictureCaches::Rendition::full, stop);
+    if (route == PictureRoute::ffmpeg)
+        source = caches.renderPicture(path, PictureCaches::Rendition::full, PictureCaches::Pace::atOnce, stop);
     if (source) {
         if (std::optional<QImage> image = decodeFileWithin(*source, limit)) return {path, std::move(*image), {}};
     }

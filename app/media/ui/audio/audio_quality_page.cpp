@@ -10,8 +10,10 @@
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,6 +76,7 @@ AudioQualityPage::AudioQualityPage(AudioQualityPageServices services, QWidget* p
     filterField_->setObjectName(QStringLiteral("audioFilter"));
     filterField_->setPlaceholderText(QStringLiteral("Filter by name or folder"));
     filterField_->setClearButtonEnabled(true);
+    if (auto* clear = filterField_->findChild<QAction*>()) clear->setToolTip(QStringLiteral("Clear search"));
     connect(filterField_, &QLineEdit::textChanged, this, [this](const QString& text) {
         filter_ = text;
         rebuild();
@@ -368,11 +371,15 @@ void AudioQualityPage::queueFixes(const QStringList& paths, const std::optional<
     }
     setBusy(paths, true);
     calls_.run<SpeechBoostQueueOutcome>(
-        [database = services_.database, paths, recipe](std::stop_token) {
-            return queueSpeechBoostFixes(*database, paths, recipe);
+        [database = services_.database, takeUp = services_.takeUpQueuedFixes, paths, recipe](std::stop_token) {
+            SpeechBoostQueueOutcome outcome = queueSpeechBoostFixes(*database, paths, recipe);
+            // The queue takes up what was written even when the page has
+            // gone meanwhile; only the page's own marks and notice need it.
+            if (outcome.queued > 0 && takeUp)
+                QMetaObject::invokeMethod(QCoreApplication::instance(), takeUp, Qt::QueuedConnection);
+            return outcome;
         },
         [this, paths](const SpeechBoostQueueOutcome& outcome) {
-            if (outcome.queued > 0 && services_.takeUpQueuedFixes) services_.takeUpQueuedFixes();
             for (const QString& path : paths) selected_.remove(path);
             setBusy(paths, false);
             const SpeechBoostQueueNotice notice = speechBoostQueueNotice(outcome);
