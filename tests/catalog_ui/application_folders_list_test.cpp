@@ -4,6 +4,8 @@
 #include "tests/catalog_ui/screen_pieces_fixture.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -22,6 +24,14 @@ protected:
         QDir().mkpath(appData());
         QDir().mkpath(program());
     }
+    void write(const QString& path, QFileDevice::Permissions permissions) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n");
+        file.close();
+        ASSERT_TRUE(file.setPermissions(permissions));
+    }
     QStringList paths(const std::vector<ApplicationFolder>& folders) {
         QStringList list;
         for (const ApplicationFolder& folder : folders) list << folder.label + QStringLiteral(": ") + folder.path;
@@ -29,7 +39,10 @@ protected:
     }
 };
 
-TEST_F(ApplicationFoldersListTest, BundledToolsAreTheLocalFfmpegFolderElseTheProgramFolder) {
+// "Bundled tools" is the folder of the FFmpeg program beside the executable
+// that probing would run; a file there that cannot run, or the system's copy,
+// is not one.
+TEST_F(ApplicationFoldersListTest, BundledToolsAreTheRunnableFfmpegBesideTheProgramElseTheProgramFolder) {
     const QStringList withoutTools = {
         QStringLiteral("App data: ") + appData(),
         QStringLiteral("Database: ") + appData() + QStringLiteral("/velmora.sqlite"),
@@ -37,11 +50,13 @@ TEST_F(ApplicationFoldersListTest, BundledToolsAreTheLocalFfmpegFolderElseThePro
         QStringLiteral("Bundled tools: ") + program(),
         QStringLiteral("Program: ") + program(),
     };
-    EXPECT_FALSE(findLocalFfmpeg(program()).has_value());
     EXPECT_EQ(paths(readApplicationFolders(appData(), program())), withoutTools);
 
-    const QString ffmpeg = test::writeFile(program(), QStringLiteral("ffmpeg/ffmpeg"), "#!/bin/sh\n");
-    EXPECT_EQ(findLocalFfmpeg(program()), ffmpeg);
+    const QString ffmpeg = program() + QStringLiteral("/ffmpeg/ffmpeg");
+    write(ffmpeg, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(paths(readApplicationFolders(appData(), program())), withoutTools);
+
+    write(ffmpeg, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(readApplicationFolders(appData(), program())[3].path, program() + QStringLiteral("/ffmpeg"));
 }
 

@@ -53,6 +53,10 @@ TEST_F(HomeMediaPreferencesTest, StoredTextsThatAreNotChoicesAreIgnored) {
     ASSERT_TRUE(settings.setString(QStringLiteral("home_media_view_modes"), QStringLiteral("{not json")));
     HomeMediaViewPreferences broken(settings);
     EXPECT_TRUE(log.contains(QStringLiteral("HomeMediaViewNotifier: hydrate failed: ")));
+    ASSERT_TRUE(settings.setString(QStringLiteral("home_media_folded"), QStringLiteral("{not json")));
+    HomeMediaFolds brokenFolds(settings);
+    EXPECT_TRUE(brokenFolds.foldedGroups(QStringLiteral("Image"), QStringLiteral("none")).isEmpty());
+    EXPECT_TRUE(log.contains(QStringLiteral("HomeMediaFoldNotifier: hydrate failed: ")));
 }
 
 TEST_F(HomeMediaPreferencesTest, FoldsAreKeptPerGroupingAndOpenKeysLeaveTheStoredText) {

@@ -8,9 +8,11 @@
 #include "app/catalog/ui/library_settings_page.h"
 #include "app/catalog/ui/remove_or_delete_dialog.h"
 #include "app/catalog/ui/root_question_dialog.h"
+#include "app/catalog/ui/scan_exclusions_section.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/library_roots_ignored_files.h"
 #include "app/media/ui/audio/audio_quality_settings_section.h"
+#include "app/servers/ui/corvanta_server_section.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/app_shell.h"
 #include "app/shell/ui/coach_tip_host.h"
@@ -30,12 +32,15 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -113,6 +118,14 @@ TEST_F(LibraryScreensTest, TheCorvantaCardOpensTheHubAndItsLibraryRootsComeBackT
     EXPECT_EQ(home->currentPage(), page);
     auto* backups = page->findChild<vlx::CorvantaBackupsSection*>();
     ASSERT_NE(backups, nullptr);
+    // Top to bottom: exclusions, media server, subtitles, backups.
+    auto* server = page->findChild<vlx::servers::CorvantaServerSection*>();
+    ASSERT_NE(server, nullptr);
+    QLayout* column = server->parentWidget()->layout();
+    const QList<int> order{column->indexOf(page->exclusionsSection()), column->indexOf(server),
+                           column->indexOf(page->saveSubtitlesButton()->parentWidget()), column->indexOf(backups)};
+    EXPECT_FALSE(order.contains(-1));
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
     EXPECT_NE(backups->saveButton(), nullptr);
     EXPECT_NE(backups->backUpButton(), nullptr);
     EXPECT_NE(backups->restoreButton(), nullptr);

@@ -1,5 +1,6 @@
 #include "app/catalog/roots/application_folders.h"
 
+#include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/core/app_paths.h"
 
 #include <QCoreApplication>
@@ -8,15 +9,9 @@
 
 namespace vlx {
 
-std::optional<QString> findLocalFfmpeg(const QString& programFolder) {
-    const QFileInfo program(QDir(programFolder).filePath(QStringLiteral("ffmpeg/ffmpeg")));
-    if (!program.isFile()) return std::nullopt;
-    return program.filePath();
-}
-
 std::vector<ApplicationFolder> readApplicationFolders(const QString& appDataFolder, const QString& programFolder) {
     const QDir appData(appDataFolder);
-    const std::optional<QString> ffmpeg = findLocalFfmpeg(programFolder);
+    const std::optional<QString> ffmpeg = FfmpegLocator(programFolder, QString()).ffmpegPath();
     const std::vector<std::pair<QString, QString>> rows = {
         {QStringLiteral("App data"), appDataFolder},
         {QStringLiteral("Database"), appData.filePath(QStringLiteral("velmora.sqlite"))},

@@ -16,13 +16,10 @@ struct ApplicationFolder {
     bool operator==(const ApplicationFolder&) const = default;
 };
 
-// The FFmpeg program in the "ffmpeg" folder beside the executable; nothing
-// when it is not there.
-std::optional<QString> findLocalFfmpeg(const QString& programFolder);
-
 // "App data", "Database" (the library file), "AI models", "Bundled tools"
-// (the folder of the local FFmpeg, else the program folder) and "Program", in
-// this order. Looks at the disk: call it off the UI thread.
+// (the folder of the FFmpeg program beside the executable, as `FfmpegLocator`
+// finds it, else the program folder; the system's copy is not bundled) and
+// "Program", in this order. Looks at the disk: call it off the UI thread.
 std::vector<ApplicationFolder> readApplicationFolders(const QString& appDataFolder, const QString& programFolder);
 // The same for this process.
 std::vector<ApplicationFolder> readApplicationFolders();

@@ -21,8 +21,12 @@ QString foldKey(const QString& mediaKind, const QString& grouping) {
 
 HomeMediaFolds::HomeMediaFolds(SettingsStore& settings, QObject* parent) : QObject(parent), settings_(settings) {
     const std::optional<QString> stored = settings_.getString(kFoldedKey);
-    if (!stored) return;
+    if (!stored || stored->isEmpty()) return;
     const auto decoded = parseUntrustedJson(stored->toUtf8());
+    if (decoded.is_discarded()) {
+        qWarning().noquote() << "HomeMediaFoldNotifier: hydrate failed: the stored text is not JSON";
+        return;
+    }
     if (!decoded.is_object()) return;
     for (const auto& [key, names] : decoded.items()) {
         if (!names.is_array()) continue;

@@ -72,7 +72,8 @@ QWidget* CorvantaSettingsPage::body() {
     column->setSpacing(16);
     // Top to bottom, a divider between two: the roots, then the scan
     // exclusions that keep files out of the roots' scans, then the subtitles.
-    const QList<QWidget*> sections{roots_, exclusions_, subtitlesSection()};
+    subtitles_ = subtitlesSection();
+    const QList<QWidget*> sections{roots_, exclusions_, subtitles_};
     for (qsizetype i = 0; i < sections.size(); ++i) {
         if (i > 0) column->addWidget(divider());
         column->addWidget(sections[i]);
@@ -116,6 +117,12 @@ void CorvantaSettingsPage::addSection(QWidget* section) {
     // Before the stretch that keeps the sections at the top.
     sections_->insertWidget(sections_->count() - 1, divider());
     sections_->insertWidget(sections_->count() - 1, section);
+}
+
+void CorvantaSettingsPage::addMediaServerSection(QWidget* section) {
+    const int at = sections_->indexOf(subtitles_);
+    sections_->insertWidget(at, divider());
+    sections_->insertWidget(at, section);
 }
 
 void CorvantaSettingsPage::addHeaderAction(QWidget* action) {

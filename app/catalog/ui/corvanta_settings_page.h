@@ -26,8 +26,8 @@ class SettingsStore;
 
 // "Corvanta settings": one scrolling page, opened over the home shell and
 // closed with "Back", that gathers the library roots, the scan exclusions,
-// the subtitle preferences and, where the shell adds it, the media quality of
-// the library's files. Until its settings are loaded it shows only a progress ring.
+// the media server the shell adds, the subtitle preferences and, where the
+// shell adds them, the backups and the media quality of the library's files. Until its settings are loaded it shows only a progress ring.
 class CorvantaSettingsPage : public QWidget {
     Q_OBJECT
 public:
@@ -48,6 +48,9 @@ public:
     void addMediaQualitySection(QWidget* panel);
     // Adds a section that brings its own heading last on the page.
     void addSection(QWidget* section);
+    // Adds the media-server section, which brings its own heading, between
+    // the scan exclusions and the subtitles.
+    void addMediaServerSection(QWidget* section);
     // A button at the right of the page's header.
     void addHeaderAction(QWidget* action);
     // A banner between the header and the page's content, below those added
@@ -78,6 +81,7 @@ private:
     AppComboBox* language_ = nullptr;
     AppComboBox* target_ = nullptr;
     QPushButton* saveSubtitles_ = nullptr;
+    QWidget* subtitles_ = nullptr;
     // Last: it goes first, so that nothing is delivered to a page half gone.
     BackgroundCalls calls_;
 };

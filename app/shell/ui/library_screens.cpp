@@ -641,11 +641,11 @@ CorvantaSettingsPage* makeCorvantaSettingsPage(ShellContext& shell, std::functio
     auto* page =
         new CorvantaSettingsPage(libraryRootsServices(shell), libraryRootQuestions(), providers.core().settings(),
                                  providers.library().scanExclusions(), std::move(back));
-    // The media servers and then the backups come right after the
-    // subtitles, before the file data the shell adds.
+    // The media servers go between the scan exclusions and the subtitles;
+    // the backups come right after the subtitles, before the file data.
     page->rootsSection()->wrapScanAll(
         [](QWidget* button) { return new CoachTipAnchor(QStringLiteral("library.scan-shortcut"), button); });
-    page->addSection(makeCorvantaServerSection(shell));
+    page->addMediaServerSection(makeCorvantaServerSection(shell));
     page->addSection(makeCorvantaBackupsSection(shell));
     page->addMediaQualitySection(new FileDataPanel(
         {providers.db().databaseHandle(), providers.library().fileEnrichment(), backgroundRunner(providers)}));
