@@ -258,21 +258,23 @@ namespace {
 // Switching Yard's proposals, and its notice's Undo runs the Track Record's.
 NameChooserServices nameChooserServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    NameChooserServices services;
-    services.database = providers.db().databaseHandle();
-    services.clock = &providers.core().clock();
-    services.onlineMode = [&providers] { return readUseOnlineMode(providers.core().settings()); };
-    services.loadCandidates = nameCandidatesLoader(providers.library().metadataClient());
-    services.chosenNamesChanged = [&providers] { (void)providers.rename().yardEnrichment().overlayChosenNames(); };
     auto removal = std::make_shared<LibraryRemoval>(providers.db().databaseHandle(),
                                                     providers.library().scanExclusions(), providers.core().clock());
-    services.undoEntry = [&providers, database = providers.db().databaseHandle(), removal](qint64 id) {
-        return undoTrackRecordEntries(database, removal, {id}).then([&providers](const TrackRecordUndoResult& result) {
-            if (result.chosenNamesChanged) (void)providers.rename().yardEnrichment().overlayChosenNames();
-            return NameUndoOutcome{result.undone, result.messages};
-        });
+    return {
+        .database = providers.db().databaseHandle(),
+        .clock = &providers.core().clock(),
+        .onlineMode = [&providers] { return readUseOnlineMode(providers.core().settings()); },
+        .loadCandidates = nameCandidatesLoader(providers.library().metadataClient()),
+        .chosenNamesChanged = [&providers] { (void)providers.rename().yardEnrichment().overlayChosenNames(); },
+        .undoEntry =
+            [&providers, database = providers.db().databaseHandle(), removal](qint64 id) {
+                return undoTrackRecordEntries(database, removal, {id})
+                    .then([&providers](const TrackRecordUndoResult& result) {
+                        if (result.chosenNamesChanged) (void)providers.rename().yardEnrichment().overlayChosenNames();
+                        return NameUndoOutcome{result.undone, result.messages};
+                    });
+            },
     };
-    return services;
 }
 
 // Opens the Organise dialog over a library page for the rows it hands over.
