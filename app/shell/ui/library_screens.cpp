@@ -407,38 +407,39 @@ QWidget* makeMoviesPage(ShellContext& shell) {
     // the page is shown in by the time an action asks.
     auto page = std::make_shared<QPointer<QWidget>>();
     MoviesPartsServices parts{
-        providers.db().databaseHandle(),
-        runInBackground,
-        providers.core().clock(),
-        [page](const QString& name) {
-            FirstScreenGate* gate = *page ? FirstScreenGate::of(*page) : nullptr;
-            const std::optional<int> index = navigationIndexOfPage(name);
-            return gate != nullptr && index && gate->screens().pages.page(*index) != nullptr;
-        },
-        [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
-        std::make_shared<LibraryRemoval>(providers.db().databaseHandle(), providers.library().scanExclusions(),
-                                         providers.core().clock()),
-        sendToSwitchingYard(shell),
-        {},
-        [names = nameChooserServices(shell)](QWidget* view, const LibraryMovie& movie) {
-            openNameChooserForFilm(view, names, movie);
-        }};
-    parts.organiseFilms = organiseRows<LibraryMovie>(providers);
-    parts.fileDeletes = libraryFileDeletes(providers);
-    parts.fixInTurn = fixMatchInTurn(shell);
-    parts.fixMatch = [services = fixMatchServices(shell)](QWidget* view, const LibraryMovie& movie) {
-        FixMatchRequest request;
-        request.kind = FixMatchKind::movie;
-        request.movie = movie;
-        fixGroupsInTurn(view, services, {request}, {}, {});
+        .database = providers.db().databaseHandle(),
+        .runInBackground = runInBackground,
+        .clock = providers.core().clock(),
+        .hasPage =
+            [page](const QString& name) {
+                FirstScreenGate* gate = *page ? FirstScreenGate::of(*page) : nullptr;
+                const std::optional<int> index = navigationIndexOfPage(name);
+                return gate != nullptr && index && gate->screens().pages.page(*index) != nullptr;
+            },
+        .openPage = [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
+        .removal = std::make_shared<LibraryRemoval>(providers.db().databaseHandle(),
+                                                    providers.library().scanExclusions(), providers.core().clock()),
+        .sendToSwitchingYard = sendToSwitchingYard(shell),
+        .fixMatch =
+            [services = fixMatchServices(shell)](QWidget* view, const LibraryMovie& movie) {
+                FixMatchRequest request;
+                request.kind = FixMatchKind::movie;
+                request.movie = movie;
+                fixGroupsInTurn(view, services, {request}, {}, {});
+            },
+        .chooseFilmName = [names = nameChooserServices(shell)](
+                              QWidget* view, const LibraryMovie& movie) { openNameChooserForFilm(view, names, movie); },
+        .organiseFilms = organiseRows<LibraryMovie>(providers),
+        .fileDeletes = libraryFileDeletes(providers),
+        .fixInTurn = fixMatchInTurn(shell),
+        .openSubtitleEditor = manualAlignmentOpener(shell),
+        .openQuickTranscode = quickTranscodeOpener(providers),
+        .openPlayer = playerOpener(providers),
+        .detectAdBreaks = adBreakScanner(providers),
+        .openTracks = tracksTabOpener(shell),
+        .openSubtitleGeneration = subtitleGenerationOpener(shell),
+        .sendOneFileToYard = sendOneFileToYard(shell),
     };
-    parts.openSubtitleEditor = manualAlignmentOpener(shell);
-    parts.openQuickTranscode = quickTranscodeOpener(providers);
-    parts.openPlayer = playerOpener(providers);
-    parts.detectAdBreaks = adBreakScanner(providers);
-    parts.openTracks = tracksTabOpener(shell);
-    parts.openSubtitleGeneration = subtitleGenerationOpener(shell);
-    parts.sendOneFileToYard = sendOneFileToYard(shell);
     MoviesPageParts movieParts = moviesPageParts(std::move(parts));
     movieParts.applyMetadata = applyMetadataMenu(providers.shell().metadataWriterJobs());
     movieParts.fetchMissing = [&providers, runInBackground](QWidget* parent) -> QWidget* {
