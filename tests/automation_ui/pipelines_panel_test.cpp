@@ -183,8 +183,8 @@ TEST_F(PipelinesPanelTest, ANewPipelineIsSelectedAndItsStepEditsAreSavedWhole) {
 // shows what they would offer, disabled with the reason.
 TEST_F(PipelinesPanelTest, ActionsWithoutTheirHooksAreShownDisabledWithTheReason) {
     QAbstractButton* add = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (add = find<QAbstractButton>(u"pipeline-add-trigger"_s)) != nullptr; },
-                                5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (add = find<QAbstractButton>(u"pipeline-add-trigger"_s)) != nullptr; }, 5000));
     EXPECT_FALSE(add->isEnabled());
     EXPECT_EQ(add->toolTip(), u"Have VLX start it on its own — Not part of this build yet"_s);
     auto* walkthrough = find<QAbstractButton>(u"pipelines-open-walkthrough"_s);

@@ -42,17 +42,22 @@ UnreadableViewServices unreadableViewServices(AppProviders& providers) {
             if (!swept) return tl::make_unexpected(swept.error());
             return ReadabilityBatch{swept->probed, swept->unreadable, describeUnreachableFolders(report)};
         },
-        .backlogFilter = [&settings] { return BacklogFilter{integrityExclusionMatcher(settings, {}).names(), {}}; },
+        .backlogFilter =
+            [&settings] {
+                return BacklogFilter{integrityExclusionMatcher(settings, {}).names(), {}};
+            },
         .trashEnabled = [&settings] { return isTrashEnabled(settings); },
-        .deleteFiles = [&providers, &processing](const std::vector<UnreadableRow>& rows, const QString& title, std::stop_token stop) {
-            std::vector<LibraryItemChoice> entries;
-            for (const UnreadableRow& row : rows)
-                entries.push_back({row.id, row.isEpisode ? LibraryItemKind::episode : LibraryItemKind::movie});
-            const LibraryDeleteServices services{providers.db().database(), providers.core().settings(),
-                                                 &providers.db().auditLog(),
-                                                 storageUnreachableBy(providers.library().scanStorage())};
-            return deleteLibraryEntryFiles(services, processing, entries, title, QStringLiteral("selection"), stop);
-        },
+        .deleteFiles =
+            [&providers, &processing](const std::vector<UnreadableRow>& rows, const QString& title,
+                                      std::stop_token stop) {
+                std::vector<LibraryItemChoice> entries;
+                for (const UnreadableRow& row : rows)
+                    entries.push_back({row.id, row.isEpisode ? LibraryItemKind::episode : LibraryItemKind::movie});
+                const LibraryDeleteServices services{providers.db().database(), providers.core().settings(),
+                                                     &providers.db().auditLog(),
+                                                     storageUnreachableBy(providers.library().scanStorage())};
+                return deleteLibraryEntryFiles(services, processing, entries, title, QStringLiteral("selection"), stop);
+            },
         .reveal = [](const QString& path) { return platform::revealInFileManager(path); },
     };
 }

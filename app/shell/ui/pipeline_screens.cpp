@@ -188,14 +188,16 @@ QWidget* makeAutomationRulesPage(ShellContext& shell) {
         .clock = providers.core().clock(),
         .runInBackground = backgroundRunner(providers),
         .listTemplates = [&templates = providers.pipelines().templates()] { return templates.listTemplates(); },
-        .openPipelines = [&shell, page] {
-            // The settings dialog closes first; the Yard then opens on its Pipelines side.
-            if (*page) (*page)->window()->close();
-            if (!shell.pages().selectPageNamed(QStringLiteral("Switching Yard"))) return;
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (auto* entry = top->findChild<YardEntryFrame*>()) entry->entryState().setMode(YardMode::Pipelines);
-            }
-        },
+        .openPipelines =
+            [&shell, page] {
+                // The settings dialog closes first; the Yard then opens on its Pipelines side.
+                if (*page) (*page)->window()->close();
+                if (!shell.pages().selectPageNamed(QStringLiteral("Switching Yard"))) return;
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (auto* entry = top->findChild<YardEntryFrame*>())
+                        entry->entryState().setMode(YardMode::Pipelines);
+                }
+            },
     };
     auto* made = new AutomationRulesPage(std::move(services));
     *page = made;

@@ -37,10 +37,9 @@ QWidget* makeSecurityPrivacyPage(ShellContext& shell) {
     const auto addAuditSection = [openAuditLog, gate](SecuritySettingsScreen& screen) {
         AuditLogSectionServices audit{
             .openAuditLog = openAuditLog,
-            .confirmWithPin = [gate](QWidget* context, const QString& action, const QString& outcome,
-                                     std::function<void(bool)> proceed) {
-                proceed(gate->confirmWithPin(context, action, outcome));
-            },
+            .confirmWithPin =
+                [gate](QWidget* context, const QString& action, const QString& outcome,
+                       std::function<void(bool)> proceed) { proceed(gate->confirmWithPin(context, action, outcome)); },
         };
         screen.tailLayout()->addWidget(new AuditLogSection(std::move(audit)));
     };

@@ -195,8 +195,8 @@ QWidget* PipelinesPanel::makeList() {
                        "with the steps to add here."),
         QStringLiteral("pipelines-copy-ai-guide"), pipelinesHeader);
     connect(guide, &QToolButton::clicked, this, &PipelinesPanel::copyAiGuide);
-    QToolButton* walkthrough = flatTextButton(QStringLiteral("?"), QString(),
-                                              QStringLiteral("pipelines-open-walkthrough"), pipelinesHeader);
+    QToolButton* walkthrough =
+        flatTextButton(QStringLiteral("?"), QString(), QStringLiteral("pipelines-open-walkthrough"), pipelinesHeader);
     connect(walkthrough, &QToolButton::clicked, this, [this] {
         if (services_.openWalkthrough) services_.openWalkthrough(this);
     });

@@ -6,10 +6,10 @@
 #include "app/automation/ui/pipelines/pipeline_widget_parts.h"
 #include "app/catalog/roots/folder_in_library.h"
 #include "app/ui_kit/basic_controls.h"
-#include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/offered_action.h"
+#include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QCheckBox>
@@ -71,8 +71,8 @@ QFrame* unavailableTriggerCard(const PipelineTemplate& pipeline, QWidget* parent
     column->setContentsMargins(0, 12, 0, 0);
     column->addWidget(
         toneLabel(QStringLiteral("What starts this ") + templateNoun(pipeline), 15, TextTone::Primary, 600, card));
-    column->addWidget(cardLine(QStringLiteral("You can always run it by hand from the run card above."),
-                               TextTone::Secondary, card));
+    column->addWidget(
+        cardLine(QStringLiteral("You can always run it by hand from the run card above."), TextTone::Secondary, card));
     auto* add = new QToolButton(card);
     add->setObjectName(QStringLiteral("pipeline-add-trigger"));
     add->setText(QStringLiteral("Add trigger"));
@@ -124,13 +124,14 @@ void TriggerCard::redraw() {
     auto* menu = new QMenu(add);
     menu->addAction(QStringLiteral("On a schedule"), this, [this] { model_->addSchedule(); });
     // A drive trigger needs its drive first: it is stored only once the dialog returns one.
-    QAction* drive = menu->addAction(QStringLiteral("When a drive is attached… (does not run in this release)"), this, [this] {
-        if (!chooseDrive_) return;
-        QPointer<TriggerCard> card(this);
-        chooseDrive_(this, [card](const DriveTriggerChoice& choice) {
-            if (card) card->model_->addDrive(choice);
+    QAction* drive =
+        menu->addAction(QStringLiteral("When a drive is attached… (does not run in this release)"), this, [this] {
+            if (!chooseDrive_) return;
+            QPointer<TriggerCard> card(this);
+            chooseDrive_(this, [card](const DriveTriggerChoice& choice) {
+                if (card) card->model_->addDrive(choice);
+            });
         });
-    });
     OfferedAction::backedBy(chooseDrive_).applyTo(*drive, QString());
     add->setMenu(menu);
     const bool full = static_cast<int>(model_->triggers().size()) >= kMaxTriggersPerPipeline;

@@ -131,8 +131,9 @@ void SubtitleSyncTab::buildToolbar(QWidget* parent, QVBoxLayout* column) {
         if (hooks_.openOffsetHistory) hooks_.openOffsetHistory();
     });
     OfferedAction::backedBy(hooks_.openOffsetHistory)
-        .applyTo(*history_,
-                 QStringLiteral("See every subtitle offset you've applied — restore from .bak if a fix needs reverting."));
+        .applyTo(
+            *history_,
+            QStringLiteral("See every subtitle offset you've applied — restore from .bak if a fix needs reverting."));
     analyzeAll_ = secondaryButton(QStringLiteral("Analyze all"), parent);
     analyzeAll_->setObjectName(QStringLiteral("subtitle-sync-analyze-all"));
     connect(analyzeAll_, &QPushButton::clicked, this, [this] { state_.sync().analyzeAll(state_.syncItems()); });
