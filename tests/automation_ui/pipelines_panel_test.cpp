@@ -179,6 +179,20 @@ TEST_F(PipelinesPanelTest, ANewPipelineIsSelectedAndItsStepEditsAreSavedWhole) {
         << on->styleSheet().toStdString();
 }
 
+// Without the triggers, the drive chooser or the walkthrough, the panel still
+// shows what they would offer, disabled with the reason.
+TEST_F(PipelinesPanelTest, ActionsWithoutTheirHooksAreShownDisabledWithTheReason) {
+    QAbstractButton* add = nullptr;
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return (add = find<QAbstractButton>(u"pipeline-add-trigger"_s)) != nullptr; }, 5000));
+    EXPECT_FALSE(add->isEnabled());
+    EXPECT_EQ(add->toolTip(), u"Have VLX start it on its own — Not part of this build yet"_s);
+    auto* walkthrough = find<QAbstractButton>(u"pipelines-open-walkthrough"_s);
+    ASSERT_NE(walkthrough, nullptr);
+    EXPECT_FALSE(walkthrough->isEnabled());
+    EXPECT_EQ(walkthrough->toolTip(), u"Open the Pipelines walkthrough — Not part of this build yet"_s);
+}
+
 // The shown pipeline's tile and its step cards, with the lines and buttons
 // inside them, take the colours of the theme in use, also after a switch.
 TEST_F(PipelinesPanelTest, TheSelectedTileAndTheStepCardsFollowTheTheme) {

@@ -317,6 +317,20 @@ TEST_F(ReportsNotificationsPageTest, TheTestButtonSaysWhetherTheMessageWentAndWh
             .contains(QStringLiteral("Test sent: A test message was dispatched to SMTP mail.example.com:587.")));
 }
 
+TEST_F(ReportsNotificationsPageTest, WithoutTheSenderTheTestButtonIsShownDisabledWithTheReason) {
+    storeRelay("1700000000001", "mail.example.com");
+    NotificationSettingsServices withoutSender = services();
+    withoutSender.sendTest = {};
+    page = std::make_unique<ReportsNotificationsPage>(std::move(withoutSender));
+    page->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isLoading(); }, 5000));
+    ASSERT_EQ(rows().size(), 1);
+    auto* test = rows().front()->findChild<QAbstractButton*>(QStringLiteral("endpointTest"));
+    ASSERT_NE(test, nullptr);
+    EXPECT_FALSE(test->isEnabled());
+    EXPECT_EQ(test->toolTip(), QStringLiteral("Send a test notification — Not part of this build yet"));
+}
+
 TEST_F(ReportsNotificationsPageTest, AnEndpointWhoseSecretsCannotBeReadIsNotOpenedForEditing) {
     storeRelay("1700000000001", "mail.example.com");
     // The page's store cannot open what is stored: an editor filled without

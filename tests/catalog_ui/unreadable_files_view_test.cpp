@@ -85,6 +85,7 @@ protected:
                 return false;
             },
         };
+        if (!sweepOffered) services.checkBatch = {};
         UnreadableViewQuestions questions{
             [this](QWidget*, const QString& title, const QString& body, const QString& confirmLabel) {
                 asked << title + u'|' + body + u'|' + confirmLabel;
@@ -127,6 +128,7 @@ protected:
     QString deleteTitle;
     std::atomic_bool batchStarted = false;
     std::optional<QString> batchRefusal;
+    bool sweepOffered = true;
     std::promise<void> releaseBatch;
     std::shared_future<void> batchGate = releaseBatch.get_future().share();
 };
@@ -282,6 +284,17 @@ TEST_F(UnreadableFilesViewTest, CheckNowHoldsTheBulkActionsUntilItsBatchEnds) {
     EXPECT_TRUE(barButton(u"unreadable-recheck-selected"_s)->isEnabled());
     EXPECT_EQ(checkNow->text(), u"Check now"_s);
     releaseBatch = std::promise<void>();
+}
+
+TEST_F(UnreadableFilesViewTest, WithoutTheSweepCheckNowIsShownDisabledWithTheReason) {
+    damagedFilms(1);
+    sweepOffered = false;
+    openView();
+    auto* checkNow = find<QPushButton>(u"unreadable-check-now"_s);
+    ASSERT_NE(checkNow, nullptr);
+    EXPECT_TRUE(checkNow->isVisible());
+    EXPECT_FALSE(checkNow->isEnabled());
+    EXPECT_EQ(checkNow->toolTip(), u"Not part of this build yet"_s);
 }
 
 TEST_F(UnreadableFilesViewTest, ACheckThatCouldNotRunSaysSoInsteadOfReportingNothingFound) {

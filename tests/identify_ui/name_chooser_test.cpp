@@ -121,6 +121,21 @@ TEST_F(NameChooserTest, PickingAnotherTitleNamesTheShowAndOffersUndo) {
     ASSERT_EQ(undone.size(), 1);
 }
 
+TEST_F(NameChooserTest, WithoutTheTrackRecordTheNoticeShowsUndoDisabled) {
+    services.undoEntry = {};
+    NameChooserDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(settled(dialog));
+    part(dialog, u"title-choice-0"_s)->click();
+    part(dialog, u"title-save"_s)->click();
+    NoticeBar* notice = waitForNotice(u"Now called “Les Éclats du Café”"_s);
+    ASSERT_NE(notice, nullptr);
+    auto* undo = notice->findChild<QAbstractButton*>(u"title-undo"_s);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_EQ(undo->toolTip(), u"Not part of this build yet"_s);
+}
+
 TEST_F(NameChooserTest, ARefusedNameKeepsTheDialogOpenWithTheSentence) {
     NameChooserDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);

@@ -108,6 +108,14 @@ protected:
     int takeUps = 0;
 };
 
+TEST_F(AudioQualityPageTest, WithoutTheMeasurementRunScanNowIsShownDisabledWithTheReason) {
+    open();
+    auto* scan = page->findChild<QPushButton*>(QStringLiteral("audioScanNow"));
+    ASSERT_NE(scan, nullptr);
+    EXPECT_FALSE(scan->isEnabled());
+    EXPECT_EQ(scan->toolTip(), QStringLiteral("Not part of this build yet"));
+}
+
 TEST_F(AudioQualityPageTest, ListsTheFlaggedFilesByGradeWorstFirstAndFilters) {
     open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownNames().size() == 2; }, 10000));

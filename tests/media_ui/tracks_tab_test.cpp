@@ -95,6 +95,13 @@ protected:
     TracksTab* tab = nullptr;
 };
 
+TEST_F(TracksTabTest, WithoutTheProbeItsButtonIsShownDisabledWithTheReason) {
+    auto* probe = named<QPushButton>("tracks-probe-library");
+    ASSERT_NE(probe, nullptr);
+    EXPECT_FALSE(probe->isEnabled());
+    EXPECT_EQ(probe->toolTip(), u"Not part of this build yet"_s);
+}
+
 TEST_F(TracksTabTest, FirstVisitRulesListTheFilesThatLoseAnotherLanguage) {
     EXPECT_EQ(summary()->text(), u"3 of 4 files have tracks to remove · about 983 MB freed"_s);
     EXPECT_EQ(tab->shownPaths(), (QStringList{u"/library/Films/a.mkv"_s, u"/library/Films/b.mkv"_s,

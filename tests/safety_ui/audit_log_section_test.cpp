@@ -360,6 +360,32 @@ TEST_F(AuditLogSectionTest, WithoutADatabaseTheListStaysEmptyExportOpensNothingA
     EXPECT_TRUE(noticeTitles().isEmpty());
 }
 
+// Without the gate a wipe cannot be asked for, without the log nothing can be
+// exported or wiped: the buttons are shown disabled with the reason.
+TEST_F(AuditLogSectionTest, ActionsWithoutTheirHooksAreShownDisabledWithTheReason) {
+    struct Case {
+        const char* name;
+        bool log;
+        bool gate;
+        bool exportEnabled;
+        bool wipeEnabled;
+    };
+    for (const Case& each : {Case{"no gate", true, false, true, false}, Case{"no log", false, true, false, false}}) {
+        AuditLogSectionServices services;
+        if (each.log) services.openAuditLog = [this]() -> AuditLog* { return audit.get(); };
+        if (each.gate)
+            services.confirmWithPin = [](QWidget*, const QString&, const QString&, std::function<void(bool)> proceed) {
+                proceed(true);
+            };
+        AuditLogSection section(std::move(services));
+        auto* exportButton = section.findChild<QAbstractButton*>(u"audit-export"_s);
+        auto* wipeButton = section.findChild<QAbstractButton*>(u"audit-wipe"_s);
+        EXPECT_EQ(exportButton->isEnabled(), each.exportEnabled) << each.name;
+        EXPECT_EQ(wipeButton->isEnabled(), each.wipeEnabled) << each.name;
+        EXPECT_EQ(wipeButton->toolTip(), u"Not part of this build yet"_s) << each.name;
+    }
+}
+
 // The same section behind the program's real gate over a real PIN.
 class AuditLogSectionBehindTheLock : public test::GateTest {
 protected:

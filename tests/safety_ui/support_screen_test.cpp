@@ -14,6 +14,7 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/loopback_http_server.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -169,6 +170,16 @@ TEST_F(SupportScreenTest, ANewTicketGoesFromTheFormToItsDetail) {
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->title(), u"Ticket submitted — track it under My tickets."_s);
     EXPECT_EQ(banner->severity(), NoticeSeverity::Success);
+}
+
+// Without the diagnostics section of the About page, its button is still
+// shown on the form, disabled with the reason.
+TEST_F(SupportScreenTest, WithoutItsSectionCollectDiagnosticsIsShownDisabled) {
+    openScreen();
+    auto* collect = window->findChild<QAbstractButton*>(u"support-collect-diagnostics"_s);
+    ASSERT_NE(collect, nullptr);
+    EXPECT_FALSE(collect->isEnabled());
+    EXPECT_EQ(collect->toolTip(), u"Not part of this build yet"_s);
 }
 
 TEST_F(SupportScreenTest, OfflineTheFormWaitsUntilOnlineModeIsEnabled) {

@@ -2,11 +2,16 @@
 // library: every action a page shows has the service behind it, so none is
 // offered disabled for want of one, and the hooks a page cannot do without
 // are filled.
+#include "app/automation/notifications/notification_endpoints.h"
 #include "app/browse/ui/tvshows/tv_shows_page.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/media_items.h"
+#include "app/shell/ui/notification_screens.h"
+#include "app/shell/ui/pipeline_screens.h"
 #include "app/shell/ui/rename_screens.h"
+#include "app/shell/ui/security_screens.h"
 #include "app/shell/ui/shell_registry.h"
+#include "app/shell/ui/support_screens.h"
 #include "app/trash/duplicates/duplicates_controller.h"
 #include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/ui_scale_state.h"
@@ -19,6 +24,11 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -86,6 +96,39 @@ TEST_F(OfferedActionsTest, EveryShippedPageHasTheServiceOfEachActionItShows) {
                 QTest::qWaitFor([&] { return widget->findChild<QWidget*>(u"details-preview"_s) != nullptr; }, 10000));
         }
         EXPECT_EQ(unavailableControls(*widget).join(u"; "_s).toStdString(), "") << page->name.toStdString();
+    }
+}
+
+// The screens the settings and the Switching Yard open, besides the pages:
+// each action they show has its service too.
+TEST_F(OfferedActionsTest, TheSettingsScreensAndThePipelinesPanelHaveTheServiceOfEachActionTheyShow) {
+    completeOnboarding();
+    vlx::NotificationEndpoint endpoint;
+    endpoint.id = u"1700000000001"_s;
+    endpoint.type = u"ntfy"_s;
+    endpoint.url = u"https://ntfy.example.net/library"_s;
+    vlx::appendNotificationEndpoint(*settings, endpoint);
+    const std::vector<std::pair<const char*, std::function<QWidget*()>>> made = {
+        {"Pipelines", [&] { return vlx::makePipelinesPanel(*shell, nullptr, [] {}); }},
+        {"Automation Rules", [&] { return vlx::makeAutomationRulesPage(*shell); }},
+        {"Reports & notifications", [&] { return vlx::makeReportsNotificationsPage(*shell); }},
+        {"Security & privacy", [&] { return vlx::makeSecurityPrivacyPage(*shell); }},
+        {"Support", [&] { return vlx::makeSupportScreen(*shell, [] {}); }},
+    };
+    for (const auto& [name, make] : made) {
+        QWidget* widget = make();
+        showInWindow(widget);
+        QApplication::processEvents();
+        if (std::string_view(name) == "Pipelines") {
+            // The card of the shown template, with its triggers, is drawn once the list is read.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return widget->findChild<QWidget*>(u"pipeline-add-trigger"_s) != nullptr; }, 10000));
+        }
+        if (std::string_view(name) == "Reports & notifications") {
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return widget->findChild<QWidget*>(u"endpointTest"_s) != nullptr; }, 10000));
+        }
+        EXPECT_EQ(unavailableControls(*widget).join(u"; "_s).toStdString(), "") << name;
     }
 }
 

@@ -110,6 +110,18 @@ TEST_F(SpeechPages, TheLumaquillDefaultModelListsTheInstalledModel) {
     EXPECT_EQ(settings.getString(QStringLiteral("lumaquill_default_model_profile_id")), QStringLiteral("whisper-gone"));
 }
 
+// With no model downloaded the page points to AI Models; without the way
+// there its button is shown disabled with the reason.
+TEST_F(SpeechPages, WithoutTheWayToAiModelsItsButtonIsShownDisabled) {
+    services.store.packagedModels = {};
+    vlx::LumaquillPage page(services);
+    ASSERT_NE(defaultModelPicker(page), nullptr);
+    auto* open = page.findChild<QPushButton*>(QStringLiteral("lumaquill-open-ai-models"));
+    ASSERT_NE(open, nullptr);
+    EXPECT_FALSE(open->isEnabled());
+    EXPECT_EQ(open->toolTip(), QStringLiteral("Not part of this build yet"));
+}
+
 // The shipped model hears English alone and has no translation engine: the
 // defaults offer neither detection, another language nor translation, and say
 // why, while a stored French default stays stored.

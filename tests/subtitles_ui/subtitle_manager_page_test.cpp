@@ -608,9 +608,9 @@ TEST_F(SubtitleManagerPageTest, ManualStartsAtTheKeptOffsetAndAWriteDropsTheVerd
     EXPECT_EQ(opened, (std::vector<std::pair<QString, double>>{{key, -1.24}, {key, -1.24}}));
 }
 
-// Without manual alignment a row's "Manual" is shown disabled with the
-// reason, not left out.
-TEST_F(SubtitleManagerPageTest, WithoutManualAlignmentManualIsOfferedDisabledWithTheReason) {
+// Without manual alignment a row's "Manual", and without the Track Record
+// "Open Track Record", is shown disabled with the reason, not left out.
+TEST_F(SubtitleManagerPageTest, WithoutTheirHooksManualAndOpenTrackRecordAreOfferedDisabled) {
     const QString video = test::writeFile(dir.path(), u"Films/Quay/Quay.mkv"_s, "video");
     LibraryMovie movie;
     movie.filePath = video;
@@ -626,6 +626,11 @@ TEST_F(SubtitleManagerPageTest, WithoutManualAlignmentManualIsOfferedDisabledWit
     ASSERT_NE(manual, nullptr);
     EXPECT_FALSE(manual->isEnabled());
     EXPECT_TRUE(manual->toolTip().endsWith(u" — Not part of this build yet"_s)) << manual->toolTip().toStdString();
+    QPushButton* history = button(u"Open Track Record"_s);
+    ASSERT_NE(history, nullptr);
+    EXPECT_TRUE(history->isVisibleTo(page.get()));
+    EXPECT_FALSE(history->isEnabled());
+    EXPECT_TRUE(history->toolTip().endsWith(u" — Not part of this build yet"_s)) << history->toolTip().toStdString();
 }
 
 TEST_F(SubtitleManagerPageTest, TheBatchSyncCheckCountsThePairsThatMayNeedAdjustment) {

@@ -170,6 +170,24 @@ TEST_F(SectionHarness, ComplianceSendsEveryDeviatingFileToTheYardAfterAsking) {
     EXPECT_TRUE(openedYard);
 }
 
+// Without the Yard's intake or the rename, the details still show both
+// buttons, disabled with the reason.
+TEST_F(SectionHarness, ComplianceActionsWithoutTheirHooksAreShownDisabled) {
+    services.processPaths = {};
+    compliance.set(resultWith({QStringLiteral("/tv/a.mkv")}, 4));
+    draw(QStringLiteral("compliance_detail"));
+    QPushButton* sendAll = button(QStringLiteral("Send all to Switching Yard"));
+    QPushButton* rename = button(QStringLiteral("Rename"));
+    ASSERT_NE(sendAll, nullptr);
+    ASSERT_NE(rename, nullptr);
+    EXPECT_FALSE(sendAll->isEnabled());
+    EXPECT_EQ(sendAll->toolTip(), QStringLiteral("Not part of this build yet"));
+    EXPECT_FALSE(rename->isEnabled());
+    EXPECT_EQ(rename->toolTip(),
+              QStringLiteral("Rename every listed file now, without visiting the Switching Yard — Not part of this "
+                             "build yet"));
+}
+
 // After a start the dashboard holds only the cached result's counts; the list
 // of files is read when a tap, a button or the details section needs it.
 TEST_F(SectionHarness, FromTheCachedOverviewTheListIsReadOnlyWhenItIsNeeded) {

@@ -155,6 +155,26 @@ TEST_F(DashboardViewTest, ShowsTheRingThenTheEmptyLibraryOnTheOverviewWithItsTab
     EXPECT_EQ(shown(QStringLiteral("dashboardPageTabs")), nullptr);
 }
 
+// A header command whose service is missing is shown disabled with the reason.
+TEST_F(DashboardViewTest, AHeaderCommandWithoutItsServiceIsShownDisabled) {
+    DashboardServices withoutClock = services();
+    withoutClock.clock = nullptr;
+    open(std::move(withoutClock));
+    ASSERT_TRUE(waitForDashboard());
+    const auto buttonNamed = [this](const QString& text) -> QPushButton* {
+        for (QPushButton* button : view->findChildren<QPushButton*>()) {
+            if (button->isVisibleTo(view.get()) && button->text() == text) return button;
+        }
+        return nullptr;
+    };
+    QPushButton* exportLibrary = buttonNamed(QStringLiteral("Export library"));
+    ASSERT_NE(exportLibrary, nullptr);
+    EXPECT_FALSE(exportLibrary->isEnabled());
+    EXPECT_EQ(exportLibrary->toolTip(), QStringLiteral("Not part of this build yet"));
+    ASSERT_NE(buttonNamed(QStringLiteral("View last backup")), nullptr);
+    EXPECT_TRUE(buttonNamed(QStringLiteral("View last backup"))->isEnabled());
+}
+
 TEST_F(DashboardViewTest, AFailedComputationShowsRetryWhichComputesAnew) {
     databaseReachable = false;
     open(services());

@@ -53,7 +53,10 @@ TEST_F(MetadataServersSection, ServerCardShowsTheAddressWithoutItsSecrets) {
     EXPECT_TRUE(host.texts().contains(QStringLiteral("Metadata & servers"))) << "the heading is written as shown";
     EXPECT_TRUE(shown.contains(QStringLiteral("Not checked")));
     EXPECT_TRUE(shown.contains(QStringLiteral("No watch history")));
-    EXPECT_FALSE(host.shows(QStringLiteral("Check now"))) << "offered without a way to check";
+    auto* check = host.section()->findChild<QPushButton*>(QStringLiteral("dashboard-servers-check-now"));
+    ASSERT_NE(check, nullptr) << "shown without a way to check";
+    EXPECT_FALSE(check->isEnabled());
+    EXPECT_EQ(check->toolTip(), QStringLiteral("Not part of this build yet"));
 }
 
 TEST_F(MetadataServersSection, CardsFollowTheSharedHealthAndCheckNowAsksAgain) {

@@ -2,6 +2,7 @@
 
 #include "app/automation/notifications/endpoint_summary.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/offered_action.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,8 +45,10 @@ EndpointRow::EndpointRow(const NotificationEndpoint& endpoint, Actions actions, 
 
     auto* test = secondaryButton(QStringLiteral("Test"));
     test->setObjectName(QStringLiteral("endpointTest"));
-    test->setToolTip(QStringLiteral("Send a test notification"));
-    connect(test, &QPushButton::clicked, this, [test = actions.test] { test(); });
+    connect(test, &QPushButton::clicked, this, [test = actions.test] {
+        if (test) test();
+    });
+    OfferedAction::backedBy(actions.test).applyTo(*test, QStringLiteral("Send a test notification"));
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

@@ -20,6 +20,7 @@ class EndpointRow : public QFrame {
 
 public:
     struct Actions {
+        // None: "Test" is shown disabled with the reason.
         std::function<void()> test;
         std::function<void()> edit;
         std::function<void()> remove;

@@ -155,8 +155,10 @@ void ReportsNotificationsPage::showEndpoints() {
     }
     for (const NotificationEndpoint& endpoint : endpoints_) {
         list_->addWidget(new EndpointRow(
-            endpoint, {[this, endpoint] { testEndpoint(endpoint); }, [this, endpoint] { editEndpoint(endpoint); },
-                       [this, endpoint] { removeEndpoint(endpoint); }}));
+            endpoint, {.test = services_.sendTest ? std::function<void()>([this, endpoint] { testEndpoint(endpoint); })
+                                                  : std::function<void()>(),
+                       .edit = [this, endpoint] { editEndpoint(endpoint); },
+                       .remove = [this, endpoint] { removeEndpoint(endpoint); }}));
     }
     showAreaState(endpoints_.empty() ? 1 : 2);
 }
@@ -253,10 +255,6 @@ void ReportsNotificationsPage::testEndpoint(const NotificationEndpoint& endpoint
                                     NoticeSeverity::Error, true, true},
                                    kResultNoticeTime);
     };
-    if (!services_.sendTest) {
-        showOutcome(tl::unexpected(QStringLiteral("Sending notifications is not available.")));
-        return;
-    }
     continueOnThreadOf(this, services_.sendTest(endpoint), showOutcome);
 }
 

@@ -26,7 +26,8 @@ struct NotificationSettingsServices {
     VlxSecureStorage* secrets = nullptr;
     // Runs the secure store's blocking calls off the UI thread.
     BackgroundRunner runInBackground;
-    // Sends a test message to the endpoint: nothing, or why it failed.
+    // Sends a test message to the endpoint: nothing, or why it failed. None:
+    // each endpoint's "Test" is shown disabled with the reason.
     std::function<QFuture<Result<void>>(const NotificationEndpoint&)> sendTest;
     // "Remove endpoint?": true only for "Remove".
     std::function<bool(QWidget* context, const QString& title, const QString& text)> confirmRemove;

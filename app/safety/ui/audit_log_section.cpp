@@ -10,6 +10,7 @@
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QDebug>
@@ -121,6 +122,8 @@ AuditLogSection::AuditLogSection(AuditLogSectionServices services, QWidget* pare
     QPushButton* wipeButton = secondaryButton(QStringLiteral("Wipe all"));
     wipeButton->setObjectName(QStringLiteral("audit-wipe"));
     connect(wipeButton, &QPushButton::clicked, this, &AuditLogSection::wipeLog);
+    OfferedAction::backedBy(services_.openAuditLog).applyTo(*exportButton, QString());
+    OfferedAction::backedByAll(services_.openAuditLog, services_.confirmWithPin).applyTo(*wipeButton, QString());
     actions->addWidget(exportButton);
     actions->addWidget(wipeButton);
     actions->addStretch(1);

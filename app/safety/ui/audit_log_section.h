@@ -29,9 +29,11 @@ using ProtectedActionCheck = std::function<void(QWidget* context, const QString&
 struct AuditLogSectionServices {
     // The audit log of the open database, or none while no database is open:
     // then the list stays empty, export does nothing and a wipe stops after
-    // its questions.
+    // its questions. No hook: "Export JSON" and "Wipe all" are shown
+    // disabled with the reason.
     std::function<AuditLog*()> openAuditLog;
-    // Asked before a wipe, as an administrative action.
+    // Asked before a wipe, as an administrative action; no hook: "Wipe all"
+    // is shown disabled with the reason.
     ProtectedActionCheck confirmWithPin;
     // What a typed export path is read against.
     AuditExportFolders exportFolders = AuditExportFolders::standard();

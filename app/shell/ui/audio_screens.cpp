@@ -15,12 +15,12 @@ namespace vlx {
 
 QWidget* makeAudioQualityPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    AudioQualityPageServices services;
-    services.database = providers.db().databaseHandle();
-    services.batch = &providers.transcode().audioBalance();
-    services.runInBackground = backgroundRunner(providers);
-    services.takeUpQueuedFixes = [&providers] { (void)providers.transcode().transcodeQueue().adoptPersisted(); };
-    return new AudioQualityPage(std::move(services));
+    return new AudioQualityPage({
+        .database = providers.db().databaseHandle(),
+        .batch = &providers.transcode().audioBalance(),
+        .runInBackground = backgroundRunner(providers),
+        .takeUpQueuedFixes = [&providers] { (void)providers.transcode().transcodeQueue().adoptPersisted(); },
+    });
 }
 
 void followFlaggedAudioCount(ShellContext& shell, QWidget* entry, std::function<void(int count)> show) {

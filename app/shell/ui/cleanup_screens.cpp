@@ -32,30 +32,33 @@ UnreadableViewServices unreadableViewServices(AppProviders& providers) {
     SettingsStore& settings = providers.core().settings();
     ProcessingCenter& processing = providers.core().processingCenter();
     return {
-        database,
-        providers.library().unreadableRecheck(),
-        backgroundRunner(providers),
-        [&providers](std::stop_token stop) -> Result<ReadabilityBatch> {
+        .database = database,
+        .recheck = providers.library().unreadableRecheck(),
+        .runInBackground = backgroundRunner(providers),
+        .checkBatch = [&providers](std::stop_token stop) -> Result<ReadabilityBatch> {
             UnreachableFilesReport report;
             const auto swept =
                 providers.library().integrityPasses().sweep().sweepIntegrityBacklog(kCheckNowBatch, &report, stop);
             if (!swept) return tl::make_unexpected(swept.error());
             return ReadabilityBatch{swept->probed, swept->unreadable, describeUnreachableFolders(report)};
         },
-        [&settings] {
-            return BacklogFilter{integrityExclusionMatcher(settings, {}).names(), {}};
-        },
-        [&settings] { return isTrashEnabled(settings); },
-        [&providers, &processing](const std::vector<UnreadableRow>& rows, const QString& title, std::stop_token stop) {
-            std::vector<LibraryItemChoice> entries;
-            for (const UnreadableRow& row : rows)
-                entries.push_back({row.id, row.isEpisode ? LibraryItemKind::episode : LibraryItemKind::movie});
-            const LibraryDeleteServices services{providers.db().database(), providers.core().settings(),
-                                                 &providers.db().auditLog(),
-                                                 storageUnreachableBy(providers.library().scanStorage())};
-            return deleteLibraryEntryFiles(services, processing, entries, title, QStringLiteral("selection"), stop);
-        },
-        [](const QString& path) { return platform::revealInFileManager(path); },
+        .backlogFilter =
+            [&settings] {
+                return BacklogFilter{integrityExclusionMatcher(settings, {}).names(), {}};
+            },
+        .trashEnabled = [&settings] { return isTrashEnabled(settings); },
+        .deleteFiles =
+            [&providers, &processing](const std::vector<UnreadableRow>& rows, const QString& title,
+                                      std::stop_token stop) {
+                std::vector<LibraryItemChoice> entries;
+                for (const UnreadableRow& row : rows)
+                    entries.push_back({row.id, row.isEpisode ? LibraryItemKind::episode : LibraryItemKind::movie});
+                const LibraryDeleteServices services{providers.db().database(), providers.core().settings(),
+                                                     &providers.db().auditLog(),
+                                                     storageUnreachableBy(providers.library().scanStorage())};
+                return deleteLibraryEntryFiles(services, processing, entries, title, QStringLiteral("selection"), stop);
+            },
+        .reveal = [](const QString& path) { return platform::revealInFileManager(path); },
     };
 }
 

@@ -258,21 +258,23 @@ namespace {
 // Switching Yard's proposals, and its notice's Undo runs the Track Record's.
 NameChooserServices nameChooserServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    NameChooserServices services;
-    services.database = providers.db().databaseHandle();
-    services.clock = &providers.core().clock();
-    services.onlineMode = [&providers] { return readUseOnlineMode(providers.core().settings()); };
-    services.loadCandidates = nameCandidatesLoader(providers.library().metadataClient());
-    services.chosenNamesChanged = [&providers] { (void)providers.rename().yardEnrichment().overlayChosenNames(); };
     auto removal = std::make_shared<LibraryRemoval>(providers.db().databaseHandle(),
                                                     providers.library().scanExclusions(), providers.core().clock());
-    services.undoEntry = [&providers, database = providers.db().databaseHandle(), removal](qint64 id) {
-        return undoTrackRecordEntries(database, removal, {id}).then([&providers](const TrackRecordUndoResult& result) {
-            if (result.chosenNamesChanged) (void)providers.rename().yardEnrichment().overlayChosenNames();
-            return NameUndoOutcome{result.undone, result.messages};
-        });
+    return {
+        .database = providers.db().databaseHandle(),
+        .clock = &providers.core().clock(),
+        .onlineMode = [&providers] { return readUseOnlineMode(providers.core().settings()); },
+        .loadCandidates = nameCandidatesLoader(providers.library().metadataClient()),
+        .chosenNamesChanged = [&providers] { (void)providers.rename().yardEnrichment().overlayChosenNames(); },
+        .undoEntry =
+            [&providers, database = providers.db().databaseHandle(), removal](qint64 id) {
+                return undoTrackRecordEntries(database, removal, {id})
+                    .then([&providers](const TrackRecordUndoResult& result) {
+                        if (result.chosenNamesChanged) (void)providers.rename().yardEnrichment().overlayChosenNames();
+                        return NameUndoOutcome{result.undone, result.messages};
+                    });
+            },
     };
-    return services;
 }
 
 // Opens the Organise dialog over a library page for the rows it hands over.
@@ -405,38 +407,39 @@ QWidget* makeMoviesPage(ShellContext& shell) {
     // the page is shown in by the time an action asks.
     auto page = std::make_shared<QPointer<QWidget>>();
     MoviesPartsServices parts{
-        providers.db().databaseHandle(),
-        runInBackground,
-        providers.core().clock(),
-        [page](const QString& name) {
-            FirstScreenGate* gate = *page ? FirstScreenGate::of(*page) : nullptr;
-            const std::optional<int> index = navigationIndexOfPage(name);
-            return gate != nullptr && index && gate->screens().pages.page(*index) != nullptr;
-        },
-        [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
-        std::make_shared<LibraryRemoval>(providers.db().databaseHandle(), providers.library().scanExclusions(),
-                                         providers.core().clock()),
-        sendToSwitchingYard(shell),
-        {},
-        [names = nameChooserServices(shell)](QWidget* view, const LibraryMovie& movie) {
-            openNameChooserForFilm(view, names, movie);
-        }};
-    parts.organiseFilms = organiseRows<LibraryMovie>(providers);
-    parts.fileDeletes = libraryFileDeletes(providers);
-    parts.fixInTurn = fixMatchInTurn(shell);
-    parts.fixMatch = [services = fixMatchServices(shell)](QWidget* view, const LibraryMovie& movie) {
-        FixMatchRequest request;
-        request.kind = FixMatchKind::movie;
-        request.movie = movie;
-        fixGroupsInTurn(view, services, {request}, {}, {});
+        .database = providers.db().databaseHandle(),
+        .runInBackground = runInBackground,
+        .clock = providers.core().clock(),
+        .hasPage =
+            [page](const QString& name) {
+                FirstScreenGate* gate = *page ? FirstScreenGate::of(*page) : nullptr;
+                const std::optional<int> index = navigationIndexOfPage(name);
+                return gate != nullptr && index && gate->screens().pages.page(*index) != nullptr;
+            },
+        .openPage = [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
+        .removal = std::make_shared<LibraryRemoval>(providers.db().databaseHandle(),
+                                                    providers.library().scanExclusions(), providers.core().clock()),
+        .sendToSwitchingYard = sendToSwitchingYard(shell),
+        .fixMatch =
+            [services = fixMatchServices(shell)](QWidget* view, const LibraryMovie& movie) {
+                FixMatchRequest request;
+                request.kind = FixMatchKind::movie;
+                request.movie = movie;
+                fixGroupsInTurn(view, services, {request}, {}, {});
+            },
+        .chooseFilmName = [names = nameChooserServices(shell)](
+                              QWidget* view, const LibraryMovie& movie) { openNameChooserForFilm(view, names, movie); },
+        .organiseFilms = organiseRows<LibraryMovie>(providers),
+        .fileDeletes = libraryFileDeletes(providers),
+        .fixInTurn = fixMatchInTurn(shell),
+        .openSubtitleEditor = manualAlignmentOpener(shell),
+        .openQuickTranscode = quickTranscodeOpener(providers),
+        .openPlayer = playerOpener(providers),
+        .detectAdBreaks = adBreakScanner(providers),
+        .openTracks = tracksTabOpener(shell),
+        .openSubtitleGeneration = subtitleGenerationOpener(shell),
+        .sendOneFileToYard = sendOneFileToYard(shell),
     };
-    parts.openSubtitleEditor = manualAlignmentOpener(shell);
-    parts.openQuickTranscode = quickTranscodeOpener(providers);
-    parts.openPlayer = playerOpener(providers);
-    parts.detectAdBreaks = adBreakScanner(providers);
-    parts.openTracks = tracksTabOpener(shell);
-    parts.openSubtitleGeneration = subtitleGenerationOpener(shell);
-    parts.sendOneFileToYard = sendOneFileToYard(shell);
     MoviesPageParts movieParts = moviesPageParts(std::move(parts));
     movieParts.applyMetadata = applyMetadataMenu(providers.shell().metadataWriterJobs());
     movieParts.fetchMissing = [&providers, runInBackground](QWidget* parent) -> QWidget* {

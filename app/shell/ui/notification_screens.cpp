@@ -29,13 +29,11 @@ QFuture<TestOutcome> sendEndpointTest(const NotificationEndpoint& endpoint) {
 
 QWidget* makeReportsNotificationsPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    NotificationSettingsServices services;
-    services.settings = &providers.core().settings();
-    services.secrets = providers.core().secrets();
-    services.runInBackground = backgroundRunner(providers);
-    services.sendTest = &sendEndpointTest;
-    services.confirmRemove = &askToRemoveEndpoint;
-    return new ReportsNotificationsPage(std::move(services));
+    return new ReportsNotificationsPage({.settings = &providers.core().settings(),
+                                         .secrets = providers.core().secrets(),
+                                         .runInBackground = backgroundRunner(providers),
+                                         .sendTest = &sendEndpointTest,
+                                         .confirmRemove = &askToRemoveEndpoint});
 }
 
 }  // namespace vlx

@@ -182,20 +182,22 @@ QWidget* makeAutomationRulesPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     auto page = std::make_shared<QPointer<QWidget>>();
     AutomationRulesServices services{
-        providers.db().databaseHandle(),
-        providers.pipelines().lanes(),
-        providers.core().settings(),
-        providers.core().clock(),
-        backgroundRunner(providers),
-        [&templates = providers.pipelines().templates()] { return templates.listTemplates(); },
-        [&shell, page] {
-            // The settings dialog closes first; the Yard then opens on its Pipelines side.
-            if (*page) (*page)->window()->close();
-            if (!shell.pages().selectPageNamed(QStringLiteral("Switching Yard"))) return;
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                if (auto* entry = top->findChild<YardEntryFrame*>()) entry->entryState().setMode(YardMode::Pipelines);
-            }
-        },
+        .database = providers.db().databaseHandle(),
+        .lanes = providers.pipelines().lanes(),
+        .settings = providers.core().settings(),
+        .clock = providers.core().clock(),
+        .runInBackground = backgroundRunner(providers),
+        .listTemplates = [&templates = providers.pipelines().templates()] { return templates.listTemplates(); },
+        .openPipelines =
+            [&shell, page] {
+                // The settings dialog closes first; the Yard then opens on its Pipelines side.
+                if (*page) (*page)->window()->close();
+                if (!shell.pages().selectPageNamed(QStringLiteral("Switching Yard"))) return;
+                for (QWidget* top : QApplication::topLevelWidgets()) {
+                    if (auto* entry = top->findChild<YardEntryFrame*>())
+                        entry->entryState().setMode(YardMode::Pipelines);
+                }
+            },
     };
     auto* made = new AutomationRulesPage(std::move(services));
     *page = made;
@@ -207,67 +209,76 @@ QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<
     PipelineProvider& pipelines = providers.pipelines();
     LibraryDatabase& database = providers.db().database();
     SettingsStore& settings = providers.core().settings();
-    PipelinesPanelServices services{
-        {pipelines.templates(), pipelines.runQueue(), settings, backgroundRunner(providers),
-         [&database, &settings] { return readStepSummarySources(database, settings); }},
-        {{QStringLiteral("notify_servers"), notifyServersEditor(providers)},
-         {QStringLiteral("regex_rename"), regexProfileEditor(shell)},
-         {QStringLiteral("transcode"), transcodeStepEditor(providers)},
-         {QStringLiteral("subtitle_generate"),
-          [&providers](QWidget* parent, const Json& settings, std::function<void(std::optional<Json>)> done) {
-              editSubtitleGenerateStep(parent, settings, providers.shell().generationContext().asrProfiles(),
-                                       std::move(done));
-          }},
-         {QStringLiteral("subtitle_translate"), &editSubtitleTranslateStep}},
-        &pickFilesToQueue,
-        [&settings] { return trashFactsOf(settings); },
-        {},
-        std::move(showSmart),
-    };
-    services.model.changes = database.changes();
     const auto gate = std::make_shared<ProtectedActionGate>(
         providers.safety().pinService(), providers.safety().unlockSession(), providers.core().secrets());
-    services.makeTriggersModel = [&providers, &database, &settings](qint64 templateId) {
-        const QString appData = providers.core().appDataFolder();
-        PipelineTriggersModel::Services triggers{
-            providers.shell().pipelineTriggerStore(),
-            database,
-            providers.core().clock(),
-            backgroundRunner(providers),
-            [&database, &settings, appData] {
-                const auto refreshed = collectAllowedRoots(pathAccessGuardInstance(), database, settings, appData);
-                if (!refreshed) {
-                    qWarning().noquote() << QStringLiteral("PipelinesPanel: could not refresh the allowed folders: ") +
-                                                refreshed.error().message;
-                }
+    PipelinesPanelServices services{
+        .model = {.templates = pipelines.templates(),
+                  .queue = pipelines.runQueue(),
+                  .settings = settings,
+                  .runInBackground = backgroundRunner(providers),
+                  .loadSummarySources = [&database, &settings] { return readStepSummarySources(database, settings); },
+                  .changes = database.changes()},
+        .editors = {{QStringLiteral("notify_servers"), notifyServersEditor(providers)},
+                    {QStringLiteral("regex_rename"), regexProfileEditor(shell)},
+                    {QStringLiteral("transcode"), transcodeStepEditor(providers)},
+                    {QStringLiteral("subtitle_generate"),
+                     [&providers](QWidget* parent, const Json& settings,
+                                  std::function<void(std::optional<Json>)> done) {
+                         editSubtitleGenerateStep(parent, settings, providers.shell().generationContext().asrProfiles(),
+                                                  std::move(done));
+                     }},
+                    {QStringLiteral("subtitle_translate"), &editSubtitleTranslateStep}},
+        .pickFiles = &pickFilesToQueue,
+        .trashFacts = [&settings] { return trashFactsOf(settings); },
+        .confirmDeleteWithPin =
+            [gate](QWidget* context) {
+                return gate->confirmWithPin(context, QStringLiteral("Save a pipeline that deletes original files"),
+                                            QStringLiteral("The pipeline was not saved"), true);
             },
-            &listAttachedDrives};
-        return std::make_unique<PipelineTriggersModel>(std::move(triggers), templateId);
-    };
-    services.pickFolder = &pickFolderFor;
-    services.chooseDrive = [&providers](QWidget* parent, std::function<void(const DriveTriggerChoice&)> chosen) {
-        chooseTriggerDrive(parent, {backgroundRunner(providers), &listAttachedDrives, &pickFolderFrom},
-                           std::move(chosen));
-    };
-    services.openWalkthrough = [&providers](QWidget* parent) {
-        auto* dialog = new QDialog(parent);
-        dialog->setObjectName(QStringLiteral("pipelines-walkthrough"));
-        dialog->setWindowTitle(QStringLiteral("Pipelines — how it works"));
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setWindowModality(Qt::WindowModal);
-        dialog->setMaximumSize(960, 700);
-        auto* column = new QVBoxLayout(dialog);
-        auto* viewer = new HelpViewer(HelpTopic::Pipelines, backgroundRunner(providers));
-        viewer->setMinimumSize(920, 540);
-        column->addWidget(viewer, 1);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
-        QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-        column->addWidget(buttons);
-        dialog->open();
-    };
-    services.confirmDeleteWithPin = [gate](QWidget* context) {
-        return gate->confirmWithPin(context, QStringLiteral("Save a pipeline that deletes original files"),
-                                    QStringLiteral("The pipeline was not saved"), true);
+        .showSmartTab = std::move(showSmart),
+        .makeTriggersModel =
+            [&providers, &database, &settings](qint64 templateId) {
+                const QString appData = providers.core().appDataFolder();
+                PipelineTriggersModel::Services triggers{
+                    providers.shell().pipelineTriggerStore(),
+                    database,
+                    providers.core().clock(),
+                    backgroundRunner(providers),
+                    [&database, &settings, appData] {
+                        const auto refreshed =
+                            collectAllowedRoots(pathAccessGuardInstance(), database, settings, appData);
+                        if (!refreshed) {
+                            qWarning().noquote()
+                                << QStringLiteral("PipelinesPanel: could not refresh the allowed folders: ") +
+                                       refreshed.error().message;
+                        }
+                    },
+                    &listAttachedDrives};
+                return std::make_unique<PipelineTriggersModel>(std::move(triggers), templateId);
+            },
+        .pickFolder = &pickFolderFor,
+        .chooseDrive =
+            [&providers](QWidget* parent, std::function<void(const DriveTriggerChoice&)> chosen) {
+                chooseTriggerDrive(parent, {backgroundRunner(providers), &listAttachedDrives, &pickFolderFrom},
+                                   std::move(chosen));
+            },
+        .openWalkthrough =
+            [&providers](QWidget* parent) {
+                auto* dialog = new QDialog(parent);
+                dialog->setObjectName(QStringLiteral("pipelines-walkthrough"));
+                dialog->setWindowTitle(QStringLiteral("Pipelines — how it works"));
+                dialog->setAttribute(Qt::WA_DeleteOnClose);
+                dialog->setWindowModality(Qt::WindowModal);
+                dialog->setMaximumSize(960, 700);
+                auto* column = new QVBoxLayout(dialog);
+                auto* viewer = new HelpViewer(HelpTopic::Pipelines, backgroundRunner(providers));
+                viewer->setMinimumSize(920, 540);
+                column->addWidget(viewer, 1);
+                auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+                QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+                column->addWidget(buttons);
+                dialog->open();
+            },
     };
     auto* panel = new PipelinesPanel(std::move(services), parent);
     new RelatedFilesFollowUp(pipelines.runQueue(), providers.rename().cascadeRename(), pipelineCascadeCalls(panel),

@@ -35,11 +35,11 @@ QWidget* makeSecurityPrivacyPage(ShellContext& shell) {
     services.pinSetUp = [&shell] { shell.coachTipController().recordCoachMilestone(CoachMilestone::PinSetup); };
     // The audit log's section is the last block of every Security page opened.
     const auto addAuditSection = [openAuditLog, gate](SecuritySettingsScreen& screen) {
-        AuditLogSectionServices audit;
-        audit.openAuditLog = openAuditLog;
-        audit.confirmWithPin = [gate](QWidget* context, const QString& action, const QString& outcome,
-                                      std::function<void(bool)> proceed) {
-            proceed(gate->confirmWithPin(context, action, outcome));
+        AuditLogSectionServices audit{
+            .openAuditLog = openAuditLog,
+            .confirmWithPin =
+                [gate](QWidget* context, const QString& action, const QString& outcome,
+                       std::function<void(bool)> proceed) { proceed(gate->confirmWithPin(context, action, outcome)); },
         };
         screen.tailLayout()->addWidget(new AuditLogSection(std::move(audit)));
     };

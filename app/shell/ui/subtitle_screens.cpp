@@ -105,16 +105,16 @@ GpuVendorCheck gpuVendorNamedByCapabilityReport(AppProviders& providers) {
 
 SpeechPageServices speechPageServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    SpeechPageServices services;
-    services.settings = &providers.core().settings();
-    services.runInBackground = backgroundRunner(providers);
-    services.downloader = &providers.shell().modelDownloader();
-    services.addModels = applicationAddModelDownloads(providers);
-    services.store = defaultModelStore();
-    services.catalogue = &CuratedModels::shipped();
-    services.audit = &providers.db().auditLog();
-    services.gpuVendorNamed = gpuVendorNamedByCapabilityReport(providers);
-    return services;
+    return {
+        .settings = &providers.core().settings(),
+        .runInBackground = backgroundRunner(providers),
+        .downloader = &providers.shell().modelDownloader(),
+        .addModels = applicationAddModelDownloads(providers),
+        .store = defaultModelStore(),
+        .catalogue = &CuratedModels::shipped(),
+        .audit = &providers.db().auditLog(),
+        .gpuVendorNamed = gpuVendorNamedByCapabilityReport(providers),
+    };
 }
 
 RecommendedModel recommendedModelForThisComputer(ShellContext& shell) {
@@ -247,16 +247,17 @@ QWidget* makeSubtitleManagerPage(ShellContext& shell) {
     episodeFix.runner = services.runInBackground;
     episodeFix.naming = [&settings = providers.core().settings()] { return episodeFixNamingFrom(settings); };
     ReviewCardServices cards{subtitleEditorEnvironment(providers), &providers.core().settings()};
-    SubtitleSyncTabHooks syncHooks;
-    syncHooks.openOffsetHistory = [&shell] {
-        shell.openTrackRecord(QStringLiteral("Subtitle Manager"), QStringLiteral("subtitle_offset"));
-    };
-    syncHooks.saveDebugReport = debugReportSaverOf(providers);
-    syncHooks.openManualAlignment = [align = libraryManualAlignServices(shell)](
-                                        QWidget* view, const SubtitleSyncItem& item, double start,
-                                        std::function<void(int)> done) {
-        const QString kind = item.kind == SyncItemKind::episode ? QStringLiteral("episode") : QStringLiteral("movie");
-        openLibraryManualAlignment(view, align, item.id, kind, start, std::move(done));
+    SubtitleSyncTabHooks syncHooks{
+        .openOffsetHistory =
+            [&shell] { shell.openTrackRecord(QStringLiteral("Subtitle Manager"), QStringLiteral("subtitle_offset")); },
+        .saveDebugReport = debugReportSaverOf(providers),
+        .openManualAlignment =
+            [align = libraryManualAlignServices(shell)](QWidget* view, const SubtitleSyncItem& item, double start,
+                                                        std::function<void(int)> done) {
+                const QString kind =
+                    item.kind == SyncItemKind::episode ? QStringLiteral("episode") : QStringLiteral("movie");
+                openLibraryManualAlignment(view, align, item.id, kind, start, std::move(done));
+            },
     };
     const LibraryStreamContext streams = services.streams;
     auto* page = new SubtitleManagerPage(std::move(services), std::move(cards), std::move(syncHooks),

@@ -19,17 +19,17 @@ namespace vlx {
 QWidget* makeSupportScreen(ShellContext& shell, std::function<void()> back) {
     AppProviders& providers = shell.providers();
     const auto api = metadataServiceEndpoint(providers.core().settings());
-    support::SupportScreenServices services;
-    services.tickets = &providers.safety().supportService();
-    services.settings = &providers.core().settings();
-    services.runner = backgroundRunner(providers);
-    services.links = support::supportLinksOf(support::aboutAddressesOf(providers.safety().releaseTrust()),
-                                             api ? api->host() : QString());
-    services.openLink = [](const QUrl& address) { QDesktopServices::openUrl(address); };
-    services.makeDiagnostics = [&providers] {
-        return makeDiagnosticsSection(providers, support::DiagnosticsHost::supportScreen);
+    support::SupportScreenServices services{
+        .tickets = &providers.safety().supportService(),
+        .settings = &providers.core().settings(),
+        .runner = backgroundRunner(providers),
+        .links = support::supportLinksOf(support::aboutAddressesOf(providers.safety().releaseTrust()),
+                                         api ? api->host() : QString()),
+        .openLink = [](const QUrl& address) { QDesktopServices::openUrl(address); },
+        .makeDiagnostics =
+            [&providers] { return makeDiagnosticsSection(providers, support::DiagnosticsHost::supportScreen); },
+        .firstShown = [&shell] { shell.showCoachTipFor(QStringLiteral("supportOpened")); },
     };
-    services.firstShown = [&shell] { shell.showCoachTipFor(QStringLiteral("supportOpened")); };
     auto* screen = new support::SupportScreen(std::move(services));
     QObject::connect(screen, &support::SupportScreen::closed, screen, std::move(back));
     return screen;

@@ -184,34 +184,39 @@ void openQuickTranscodeDialog(QWidget* view, AppProviders& providers, const QStr
 
 TracksTabServices tracksTabServices(AppProviders& providers) {
     LibraryDatabase& database = providers.db().database();
-    TracksTabServices tracks;
-    tracks.loadCandidates = [&database] {
-        return database.submit([](DbSession& session) { return loadTrackSurgeryCandidates(session); })
-            .then([](DbResult<std::vector<TrackSurgeryCandidate>> read) -> Result<std::vector<TrackSurgeryCandidate>> {
-                if (!read) return tl::make_unexpected(read.error().message);
-                return std::move(*read);
-            });
-    };
-    tracks.probeLibrary = [&providers] {
-        auto promise = std::make_shared<QPromise<Result<int>>>();
-        promise->start();
-        CodecBackfill& backfill = providers.library().codecBackfill();
-        providers.core().runInBackground([promise, &backfill](std::stop_token stop) {
-            promise->addResult(backfill.backfillCodecData(stop));
-            promise->finish();
-        });
-        return promise->future();
-    };
-    tracks.canonicalPath = [](const QString& path) {
-        const QString resolved = QFileInfo(path).canonicalFilePath();
-        return resolved.isEmpty() ? path : resolved;
-    };
     TranscodeQueueService& queue = providers.transcode().transcodeQueue();
-    tracks.enqueueTrackSurgery = [&queue](const QString& path, const QString& label, const TrackSurgeryPlan& plan,
-                                          const OriginalHandlingChoice& originals) {
-        return queue.enqueueTrackSurgery(path, label, plan, originals);
+    return {
+        .loadCandidates =
+            [&database] {
+                return database.submit([](DbSession& session) { return loadTrackSurgeryCandidates(session); })
+                    .then([](DbResult<std::vector<TrackSurgeryCandidate>> read)
+                              -> Result<std::vector<TrackSurgeryCandidate>> {
+                        if (!read) return tl::make_unexpected(read.error().message);
+                        return std::move(*read);
+                    });
+            },
+        .probeLibrary =
+            [&providers] {
+                auto promise = std::make_shared<QPromise<Result<int>>>();
+                promise->start();
+                CodecBackfill& backfill = providers.library().codecBackfill();
+                providers.core().runInBackground([promise, &backfill](std::stop_token stop) {
+                    promise->addResult(backfill.backfillCodecData(stop));
+                    promise->finish();
+                });
+                return promise->future();
+            },
+        .canonicalPath =
+            [](const QString& path) {
+                const QString resolved = QFileInfo(path).canonicalFilePath();
+                return resolved.isEmpty() ? path : resolved;
+            },
+        .enqueueTrackSurgery =
+            [&queue](const QString& path, const QString& label, const TrackSurgeryPlan& plan,
+                     const OriginalHandlingChoice& originals) {
+                return queue.enqueueTrackSurgery(path, label, plan, originals);
+            },
     };
-    return tracks;
 }
 
 }  // namespace

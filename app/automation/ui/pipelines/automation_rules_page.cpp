@@ -9,6 +9,7 @@
 #include "app/db/tables/workflow_rules.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/scroll_pane.h"
 
 #include <QCheckBox>
@@ -75,6 +76,8 @@ AutomationRulesPage::AutomationRulesPage(AutomationRulesServices services, QWidg
     connect(manage, &QPushButton::clicked, this, [this] {
         if (services_.openPipelines) services_.openPipelines();
     });
+    OfferedAction::backedBy(services_.openPipelines)
+        .applyTo(*manage, QStringLiteral("Open the Switching Yard on its Pipelines side"));
     templatesRow->addWidget(manage);
     column->addWidget(templates);
     column->addWidget(new RunLimitsCard(services_.lanes, services_.settings, content));

@@ -14,6 +14,7 @@
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QApplication>
@@ -194,12 +195,14 @@ QWidget* PipelinesPanel::makeList() {
                        "with the steps to add here."),
         QStringLiteral("pipelines-copy-ai-guide"), pipelinesHeader);
     connect(guide, &QToolButton::clicked, this, &PipelinesPanel::copyAiGuide);
-    if (services_.openWalkthrough) {
-        QToolButton* walkthrough = flatTextButton(QStringLiteral("?"), QStringLiteral("Open the Pipelines walkthrough"),
-                                                QStringLiteral("pipelines-open-walkthrough"), pipelinesHeader);
-        connect(walkthrough, &QToolButton::clicked, this, [this] { services_.openWalkthrough(this); });
-        pipelinesHeader->layout()->addWidget(walkthrough);
-    }
+    QToolButton* walkthrough =
+        flatTextButton(QStringLiteral("?"), QString(), QStringLiteral("pipelines-open-walkthrough"), pipelinesHeader);
+    connect(walkthrough, &QToolButton::clicked, this, [this] {
+        if (services_.openWalkthrough) services_.openWalkthrough(this);
+    });
+    OfferedAction::backedBy(services_.openWalkthrough)
+        .applyTo(*walkthrough, QStringLiteral("Open the Pipelines walkthrough"));
+    pipelinesHeader->layout()->addWidget(walkthrough);
     pipelinesHeader->layout()->addWidget(guide);
     pipelinesHeader->layout()->addWidget(addPipeline);
     column->addWidget(pipelinesHeader);
@@ -414,9 +417,13 @@ QWidget* PipelinesPanel::makeSelected(const PipelineTemplate& pipeline) {
                              services_.showSmartTab};
     runCard_ = new RunCard(*model_, pipeline, std::move(actions), area);
     column->addWidget(runCard_);
-    if (!isRegexProfileAction(pipeline.id) && services_.makeTriggersModel)
-        column->addWidget(new TriggerCard(services_.makeTriggersModel(pipeline.id), pipeline, services_.pickFolder,
-                                          services_.chooseDrive, area));
+    if (!isRegexProfileAction(pipeline.id)) {
+        if (services_.makeTriggersModel)
+            column->addWidget(new TriggerCard(services_.makeTriggersModel(pipeline.id), pipeline, services_.pickFolder,
+                                              services_.chooseDrive, area));
+        else
+            column->addWidget(unavailableTriggerCard(pipeline, area));
+    }
     column->addStretch(1);
     return area;
 }

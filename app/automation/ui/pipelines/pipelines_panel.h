@@ -34,14 +34,16 @@ struct PipelinesPanelServices {
     // The app lock's check before a pipeline that disposes of originals is
     // saved; true when it may be (also when no credential is set).
     std::function<bool(QWidget* parent)> confirmDeleteWithPin;
-    // Switches the rename screen to its "Smart" tab; none: no way to.
+    // Switches the rename screen to its "Smart" tab; none: a row's "Review
+    // in Smart tab" is shown disabled with the reason.
     std::function<void()> showSmartTab;
     // The triggers of one template for the card "What starts this …"; none:
-    // the card is not shown.
+    // the card shows "Add trigger" disabled with the reason.
     std::function<std::unique_ptr<PipelineTriggersModel>(qint64 templateId)> makeTriggersModel = {};
     TriggerCard::FolderPicker pickFolder = {};
     TriggerCard::DriveChooser chooseDrive = {};
-    // "Pipelines — how it works" over `parent`; none: no walkthrough.
+    // "Pipelines — how it works" over `parent`; none: its button is shown
+    // disabled with the reason.
     std::function<void(QWidget* parent)> openWalkthrough = {};
 };
 

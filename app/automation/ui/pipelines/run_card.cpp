@@ -10,6 +10,7 @@
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/status_rows.h"
 #include "app/ui_kit/ui_scope.h"
@@ -379,7 +380,7 @@ QWidget* RunCard::makeRow(const RunQueueItem& item, int position, bool) {
             toneLine(reviewSentence(item.message), &AppPalette::contrastWarningColor, rowKey("queue-row-review-", position), row));
         QPushButton* smart = secondaryButton(QStringLiteral("Review in Smart tab"), row);
         smart->setObjectName(rowKey("queue-row-review-smart-", position));
-        smart->setEnabled(static_cast<bool>(actions_.showSmartTab));
+        OfferedAction::backedBy(actions_.showSmartTab).applyTo(*smart, QString());
         connect(smart, &QPushButton::clicked, this, [this] {
             if (actions_.showSmartTab) actions_.showSmartTab();
         });

@@ -6,9 +6,10 @@
 #include "app/automation/ui/pipelines/pipeline_widget_parts.h"
 #include "app/catalog/roots/folder_in_library.h"
 #include "app/ui_kit/basic_controls.h"
-#include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/offered_action.h"
+#include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QCheckBox>
@@ -63,6 +64,26 @@ TriggerCard::TriggerCard(std::unique_ptr<PipelineTriggersModel> model, const Pip
 
 TriggerCard::~TriggerCard() = default;
 
+QFrame* unavailableTriggerCard(const PipelineTemplate& pipeline, QWidget* parent) {
+    auto* card = new QFrame(parent);
+    card->setObjectName(QStringLiteral("trigger-card"));
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 12, 0, 0);
+    column->addWidget(
+        toneLabel(QStringLiteral("What starts this ") + templateNoun(pipeline), 15, TextTone::Primary, 600, card));
+    column->addWidget(
+        cardLine(QStringLiteral("You can always run it by hand from the run card above."), TextTone::Secondary, card));
+    auto* add = new QToolButton(card);
+    add->setObjectName(QStringLiteral("pipeline-add-trigger"));
+    add->setText(QStringLiteral("Add trigger"));
+    OfferedAction::backedBy(false).applyTo(*add, QStringLiteral("Have VLX start it on its own"));
+    auto* addRow = new QHBoxLayout;
+    addRow->addWidget(add);
+    addRow->addStretch(1);
+    column->addLayout(addRow);
+    return card;
+}
+
 void TriggerCard::redraw() {
     while (QLayoutItem* item = body_->takeAt(0)) {
         if (QWidget* widget = item->widget()) widget->deleteLater();
@@ -102,15 +123,16 @@ void TriggerCard::redraw() {
     add->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(add);
     menu->addAction(QStringLiteral("On a schedule"), this, [this] { model_->addSchedule(); });
-    if (chooseDrive_) {
-        // A drive trigger needs its drive first: it is stored only once the dialog returns one.
+    // A drive trigger needs its drive first: it is stored only once the dialog returns one.
+    QAction* drive =
         menu->addAction(QStringLiteral("When a drive is attached… (does not run in this release)"), this, [this] {
+            if (!chooseDrive_) return;
             QPointer<TriggerCard> card(this);
             chooseDrive_(this, [card](const DriveTriggerChoice& choice) {
                 if (card) card->model_->addDrive(choice);
             });
         });
-    }
+    OfferedAction::backedBy(chooseDrive_).applyTo(*drive, QString());
     add->setMenu(menu);
     const bool full = static_cast<int>(model_->triggers().size()) >= kMaxTriggersPerPipeline;
     add->setEnabled(!full);
@@ -209,8 +231,9 @@ QWidget* TriggerCard::makeDriveEditor(const PipelineTrigger& trigger, QWidget* p
     auto* line = new QHBoxLayout;
     QPushButton* change = secondaryButton(QStringLiteral("Change drive or folder"), editor);
     change->setObjectName(triggerKey("trigger-change-drive-", trigger.id));
-    change->setEnabled(static_cast<bool>(chooseDrive_));
+    OfferedAction::backedBy(chooseDrive_).applyTo(*change, QString());
     connect(change, &QPushButton::clicked, this, [this, trigger] {
+        if (!chooseDrive_) return;
         QPointer<TriggerCard> card(this);
         chooseDrive_(this, [card, trigger](const DriveTriggerChoice& choice) {
             if (card) card->model_->save(copyPipelineTrigger(trigger, driveTriggerChanges(choice)));
@@ -274,6 +297,7 @@ QWidget* TriggerCard::makeScheduleEditor(const PipelineTrigger& trigger, QWidget
     choose->setObjectName(triggerKey("trigger-choose-folder-", trigger.id));
     connect(choose, &QPushButton::clicked, this,
             [this, trigger] { pickInto(trigger, QStringLiteral("Pick the folder this schedule sweeps")); });
+    OfferedAction::backedBy(pickFolder_).applyTo(*choose, QString());
     folderLine->addWidget(choose);
     folderLine->addWidget(trigger.folder.isEmpty()
                               ? cardWarningLine(QStringLiteral("No folder chosen yet: the schedule skips until one is set."), editor)
@@ -309,6 +333,7 @@ QWidget* TriggerCard::makeNewFilesEditor(const PipelineTrigger& trigger, QWidget
     other->setObjectName(triggerKey("trigger-other-folder-", trigger.id));
     connect(other, &QPushButton::clicked, this,
             [this, trigger] { pickInto(trigger, QStringLiteral("Pick the folder to watch for new files")); });
+    OfferedAction::backedBy(pickFolder_).applyTo(*other, QString());
     line->addWidget(other);
     column->addLayout(line);
     // A set folder in no library root is polled; "Any library folder" is none.

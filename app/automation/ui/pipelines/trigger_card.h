@@ -44,4 +44,8 @@ private:
     QVBoxLayout* body_;
 };
 
+// The card "What starts this <noun>" where the shell gave no triggers: its
+// "Add trigger" shown disabled with the reason.
+QFrame* unavailableTriggerCard(const PipelineTemplate& pipeline, QWidget* parent);
+
 }  // namespace vlx

@@ -8,6 +8,7 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include "app/base/result.h"
@@ -95,7 +96,6 @@ QWidget* UnreadableFilesView::buildHeader() {
     headerIcon_->setObjectName(QStringLiteral("unreadable-header-icon"));
     checkNow_ = secondaryButton(QStringLiteral("Check now"));
     checkNow_->setObjectName(QStringLiteral("unreadable-check-now"));
-    checkNow_->setVisible(bool(services_.checkBatch));
     connect(checkNow_, &QPushButton::clicked, this, [this] { runCheckNow(); });
     const ListHeaderRow header = listHeaderRow(headerIcon_, QStringLiteral("unreadable-title"), checkNow_);
     title_ = header.headline;
@@ -188,13 +188,13 @@ void UnreadableFilesView::redraw() {
     paintHeaderIcon();
     title_->setText(unreadableHeaderTitle(int(rows_.size())));
     checkNow_->setText(busy_ ? QStringLiteral("Checking\u2026") : QStringLiteral("Check now"));
-    checkNow_->setEnabled(!busy_);
+    OfferedAction::backedBy(services_.checkBatch).applyTo(*checkNow_, QString(), !busy_);
     pendingLine_->setText(unreadablePendingLine(pending_, excluded_));
     for (QWidget* part :
          {static_cast<QWidget*>(headerIcon_), static_cast<QWidget*>(title_), static_cast<QWidget*>(pendingLine_)}) {
         part->setVisible(!loading_);
     }
-    checkNow_->setVisible(!loading_ && bool(services_.checkBatch));
+    checkNow_->setVisible(!loading_);
     list_->redraw(loading_);
 }
 

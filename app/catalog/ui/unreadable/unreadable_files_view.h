@@ -41,6 +41,7 @@ struct UnreadableViewServices {
     BackgroundRunner runInBackground;
     // Runs one readability sweep batch of 400 files, or says why it could
     // not (another integrity pass runs, the library cannot be read). Blocking.
+    // None: "Check now" is shown disabled with the reason.
     std::function<Result<ReadabilityBatch>(std::stop_token stop)> checkBatch;
     // The folders the readability sweep leaves alone, so files in them do not
     // count as waiting for it.

@@ -6,6 +6,7 @@
 #include "app/identify/metadata/vlx_proxy.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/offered_action.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -51,9 +52,10 @@ void showResultNotice(QWidget* page, const NameChooserServices& services, const 
     text->setWordWrap(true);
     row->addWidget(text, 1);
     QPushButton* undo = nullptr;
-    if (result.trackRecordEntryId && services.undoEntry) {
+    if (result.trackRecordEntryId) {
         undo = secondaryButton(QStringLiteral("Undo"), content);
         undo->setObjectName(QStringLiteral("title-undo"));
+        OfferedAction::backedBy(services.undoEntry).applyTo(*undo, QString());
         row->addWidget(undo);
     }
     NoticeSpec spec;
@@ -63,7 +65,7 @@ void showResultNotice(QWidget* page, const NameChooserServices& services, const 
     spec.longContent = true;
     spec.closable = true;
     NoticeBar* bar = NoticeHost::of(page)->show(spec, kResultNoticeTime);
-    if (!undo) return;
+    if (!undo || !services.undoEntry) return;
     const QPointer<NoticeBar> notice(bar);
     QObject::connect(undo, &QPushButton::clicked, page,
                      [page, notice, undoEntry = services.undoEntry, id = *result.trackRecordEntryId,

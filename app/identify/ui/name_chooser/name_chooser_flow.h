@@ -41,7 +41,8 @@ struct NameChooserServices {
     std::function<QFuture<NameCandidatesLoad>(const QString& kind, qint64 tvdbId)> loadCandidates;
     // After a change: the Switching Yard lays the chosen names over its proposals.
     std::function<void()> chosenNamesChanged;
-    // The notice's Undo: undoes the one Track Record entry.
+    // The notice's Undo: undoes the one Track Record entry; none: Undo is
+    // shown disabled with the reason.
     std::function<QFuture<NameUndoOutcome>(qint64 trackRecordEntryId)> undoEntry;
 };
 

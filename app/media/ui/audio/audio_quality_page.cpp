@@ -8,6 +8,7 @@
 #include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QAction>
@@ -149,7 +150,7 @@ void AudioQualityPage::refreshProgress() {
     const AudioBalanceBatchState state = services_.batch ? services_.batch->state() : AudioBalanceBatchState{};
     const bool scanning = state.status == AudioBalanceBatchStatus::running;
     scan_->setText(scanning ? QStringLiteral("Scanning…") : QStringLiteral("Scan now"));
-    scan_->setEnabled(!scanning && services_.batch);
+    OfferedAction::backedBy(services_.batch).applyTo(*scan_, QString(), !scanning);
     stop_->setVisible(scanning);
     progress_->setText(issueProgressText(state));
     progressBar_->setVisible(scanning);

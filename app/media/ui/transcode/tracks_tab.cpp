@@ -7,6 +7,7 @@
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/ui_scope.h"
 
@@ -69,6 +70,7 @@ TracksTab::TracksTab(TracksTabServices services, QWidget* parent) : QWidget(pare
                                                     "background check, up to 300 a day."),
                                      12, TextTone::Secondary, 400, emptyView));
     probeButton_ = secondaryButton(QStringLiteral("Probe the library now"), emptyView);
+    probeButton_->setObjectName(QStringLiteral("tracks-probe-library"));
     connect(probeButton_, &QPushButton::clicked, this, [this] { probe(); });
     emptyColumn->addWidget(probeButton_, 0, Qt::AlignLeft);
     emptyColumn->addStretch(1);
@@ -269,7 +271,7 @@ void TracksTab::dropUnselectable() {
 void TracksTab::repaint() {
     audioPicker_->setOffered(offeredTrackLanguages(rows_, QStringLiteral("audio"), rules_.audioLanguages));
     subtitlePicker_->setOffered(offeredTrackLanguages(rows_, QStringLiteral("subtitle"), rules_.subtitleLanguages));
-    probeButton_->setEnabled(!probing_);
+    OfferedAction::backedBy(services_.probeLibrary).applyTo(*probeButton_, QString(), !probing_);
     probeButton_->setText(probing_ ? QStringLiteral("Probing files…") : QStringLiteral("Probe the library now"));
     if (loading_ || !loaded_) {
         body_->setCurrentIndex(loadingPage);

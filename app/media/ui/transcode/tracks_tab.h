@@ -42,7 +42,7 @@ struct TracksTabServices {
                                                               const OriginalHandlingChoice& originals)>
         enqueueTrackSurgery;
     // Called with the number of files queued; the host shows its Queue tab.
-    std::function<void(int queued)> queued;
+    std::function<void(int queued)> queued = {};
 };
 
 // The "Tracks" tab of Shrink & Convert: keep rules for audio and subtitle

@@ -9,6 +9,7 @@
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/ui_kit/view_helpers.h"
@@ -274,7 +275,17 @@ QWidget* SupportScreen::privateForm() {
     resultHolder_ = new QVBoxLayout;
     resultHolder_->setContentsMargins(0, 0, 0, 0);
     column->addLayout(resultHolder_);
-    if (services_.makeDiagnostics) column->addWidget(services_.makeDiagnostics());
+    if (services_.makeDiagnostics) {
+        column->addWidget(services_.makeDiagnostics());
+    } else {
+        QPushButton* collect = secondaryButton(QStringLiteral("Collect diagnostics file"), panel);
+        collect->setObjectName(QStringLiteral("support-collect-diagnostics"));
+        OfferedAction::backedBy(services_.makeDiagnostics).applyTo(*collect, QString());
+        auto* line = new QHBoxLayout;
+        line->addWidget(collect);
+        line->addStretch(1);
+        column->addLayout(line);
+    }
     return panel;
 }
 

@@ -33,7 +33,8 @@ struct SupportScreenServices {
     SupportLinks links;
     // The URL launcher; only addresses that pass the link check reach it.
     std::function<void(const QUrl&)> openLink;
-    // "Collect diagnostics file" with its note, as the About page has it.
+    // "Collect diagnostics file" with its note, as the About page has it; no
+    // hook: the button is shown disabled with the reason.
     std::function<QWidget*()> makeDiagnostics;
     // After the first frame, while the page is shown (the coach tip).
     std::function<void()> firstShown;

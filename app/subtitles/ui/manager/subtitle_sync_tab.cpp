@@ -127,11 +127,13 @@ void SubtitleSyncTab::buildToolbar(QWidget* parent, QVBoxLayout* column) {
     bar->addStretch();
 
     history_ = secondaryButton(QStringLiteral("Open Track Record"), parent);
-    history_->setToolTip(
-        QStringLiteral("See every subtitle offset you've applied — restore from .bak if a fix needs reverting."));
     connect(history_, &QPushButton::clicked, this, [this] {
         if (hooks_.openOffsetHistory) hooks_.openOffsetHistory();
     });
+    OfferedAction::backedBy(hooks_.openOffsetHistory)
+        .applyTo(
+            *history_,
+            QStringLiteral("See every subtitle offset you've applied — restore from .bak if a fix needs reverting."));
     analyzeAll_ = secondaryButton(QStringLiteral("Analyze all"), parent);
     analyzeAll_->setObjectName(QStringLiteral("subtitle-sync-analyze-all"));
     connect(analyzeAll_, &QPushButton::clicked, this, [this] { state_.sync().analyzeAll(state_.syncItems()); });
@@ -174,7 +176,6 @@ void SubtitleSyncTab::showState() {
     needSyncChip_->setVisible(needSync > 0);
     progress_->setVisible(batchRuns);
     progressText_->setText(QStringLiteral("%1 / %2").arg(sync.batchDone()).arg(sync.batchTotal()));
-    history_->setVisible(static_cast<bool>(hooks_.openOffsetHistory));
     analyzeAll_->setEnabled(!batchRuns && ffmpeg);
     analyzeAll_->setToolTip(ffmpeg ? QStringLiteral("Analyze timing for every subtitle in the list.")
                                    : kFfmpegMissingTip);

@@ -21,7 +21,8 @@ class StatusChip;
 
 // What the "Audio sync" tab hands outside the subtitle area.
 struct SubtitleSyncTabHooks {
-    // Opens the Track Record on the subtitle offsets of the Subtitle Manager.
+    // Opens the Track Record on the subtitle offsets of the Subtitle Manager;
+    // none: "Open Track Record" is shown disabled with the reason.
     std::function<void()> openOffsetHistory;
     // Saves a verdict's debug report (and copies it).
     SyncDebugReportSave saveDebugReport;

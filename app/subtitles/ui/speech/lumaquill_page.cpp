@@ -10,6 +10,7 @@
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/settings_blocks.h"
 
@@ -148,9 +149,11 @@ void LumaquillPage::showEngine() {
                                                           "needs one: download it in Settings → AI Models."),
                                            11, TextTone::Secondary));
         QPushButton* open = secondaryButton(QStringLiteral("Open AI Models"));
+        open->setObjectName(QStringLiteral("lumaquill-open-ai-models"));
         connect(open, &QPushButton::clicked, this, [this] {
             if (services_.openAiModels) services_.openAiModels();
         });
+        OfferedAction::backedBy(services_.openAiModels).applyTo(*open, QString());
         defaultModel_->addWidget(open, 0, Qt::AlignLeft);
     }
 }

@@ -30,8 +30,9 @@ struct SpeechPageServices {
     GpuVendorCheck gpuVendorNamed;
     // The speech engine's crash guard, whose notice the pages show.
     QString guardPath = backendGuardFilePath();
-    // Shows the AI Models page (from the Lumaquill page).
-    std::function<void()> openAiModels;
+    // Shows the AI Models page (from the Lumaquill page); none: "Open AI
+    // Models" is shown disabled with the reason.
+    std::function<void()> openAiModels = {};
 };
 
 }  // namespace vlx

@@ -4,6 +4,7 @@
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/views/ui/dashboard/blocks/block_style.h"
 
@@ -82,10 +83,12 @@ QWidget* dashboardHeader(const std::vector<DashboardCommand>& commands) {
     auto* row = new QHBoxLayout(header);
     row->addWidget(pageTitle(QStringLiteral("Dashboard")), 1);
     for (const DashboardCommand& command : commands) {
-        if (!command.run) continue;
         QPushButton* button = secondaryButton(command.label);
         if (!command.icon.isEmpty()) button->setIcon(appIcon(command.icon));
-        QObject::connect(button, &QPushButton::clicked, button, [run = command.run] { run(); });
+        QObject::connect(button, &QPushButton::clicked, button, [run = command.run] {
+            if (run) run();
+        });
+        OfferedAction::backedBy(command.run).applyTo(*button, QString());
         row->addWidget(button);
     }
     return header;

@@ -26,7 +26,7 @@ struct DashboardCommand {
     std::function<void()> run;
 };
 // What the header's commands do, in the bar's order; a command without an
-// action (its service is missing) shows no button.
+// action (its service is missing) is shown disabled with the reason.
 struct DashboardCommandActions {
     std::function<void()> customize;
     std::function<void()> showLastBackup;

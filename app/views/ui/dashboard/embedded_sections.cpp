@@ -4,6 +4,7 @@
 #include "app/db/library_database.h"
 #include "app/media/audio/audio_balance_lists.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/views/dashboard/dashboard_services.h"
 #include "app/views/ui/dashboard/blocks/section_heading.h"
 #include "app/views/ui/dashboard/dashboard_section_context.h"
@@ -58,14 +59,13 @@ QWidget* buildLibraryExplorerSection(DashboardSectionContext& context) {
 QWidget* buildAudioIssuesSection(DashboardSectionContext& context) {
     if (!context.services.database) return nullptr;
     std::vector<QWidget*> trailing;
-    QPushButton* open = nullptr;
-    if (context.services.goToPage) {
-        open = new QPushButton(QStringLiteral("Open Audio quality"));
-        open->setObjectName(QStringLiteral("audioIssuesOpen"));
-        QObject::connect(open, &QPushButton::clicked, open,
-                         [go = context.services.goToPage] { go(QStringLiteral("Audio quality")); });
-        trailing.push_back(open);
-    }
+    auto* open = new QPushButton(QStringLiteral("Open Audio quality"));
+    open->setObjectName(QStringLiteral("audioIssuesOpen"));
+    QObject::connect(open, &QPushButton::clicked, open, [go = context.services.goToPage] {
+        if (go) go(QStringLiteral("Audio quality"));
+    });
+    OfferedAction::backedBy(context.services.goToPage).applyTo(*open, QString());
+    trailing.push_back(open);
     auto* heading = new SectionHeading(QStringLiteral("Audio issues"), appIcon(QStringLiteral("media")),
                                        QStringLiteral("Reading the measurements…"), trailing);
     heading->setObjectName(QStringLiteral("audioIssuesCard"));

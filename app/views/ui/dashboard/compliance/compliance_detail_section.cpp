@@ -4,6 +4,7 @@
 #include "app/platform/file_manager.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/clipboard_copy.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/views/dashboard/compliance/compliance_figures.h"
 #include "app/views/dashboard/dashboard_services.h"
@@ -129,20 +130,20 @@ QWidget* buildComplianceDetailSection(DashboardSectionContext& context) {
     QObject::connect(sendAll, &QPushButton::clicked, sendAll, [view, services, listed] {
         if (view) sendAllDeviationsToSwitchingYard(view, *services, listed);
     });
+    OfferedAction::backedBy(services->processPaths).applyTo(*sendAll, QString());
     auto* actionsRow = new QHBoxLayout;
     actionsRow->addWidget(sendAll);
-    if (services->renameComplianceFindings) {
-        auto* rename = secondaryButton(QStringLiteral("Rename"));
-        rename->setToolTip(QStringLiteral("Rename every listed file now, without visiting the Switching Yard"));
-        QPointer<QPushButton> button(rename);
-        QObject::connect(rename, &QPushButton::clicked, rename, [view, services, listed, button] {
-            if (!view) return;
-            runComplianceRename(view, *services, complianceFindingsOf(*listed), [button](bool running) {
-                if (button) button->setEnabled(!running);
-            });
+    auto* rename = secondaryButton(QStringLiteral("Rename"));
+    QPointer<QPushButton> button(rename);
+    QObject::connect(rename, &QPushButton::clicked, rename, [view, services, listed, button] {
+        if (!view) return;
+        runComplianceRename(view, *services, complianceFindingsOf(*listed), [button](bool running) {
+            if (button) button->setEnabled(!running);
         });
-        actionsRow->addWidget(rename);
-    }
+    });
+    OfferedAction::backedByAll(services->renameComplianceFindings, services->runInBackground)
+        .applyTo(*rename, QStringLiteral("Rename every listed file now, without visiting the Switching Yard"));
+    actionsRow->addWidget(rename);
     actionsRow->addStretch(1);
     column->addLayout(actionsRow);
 

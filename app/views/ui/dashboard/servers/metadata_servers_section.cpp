@@ -4,6 +4,7 @@
 #include "app/servers/media_server_health.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/ui_kit/wrapping_row_layout.h"
 #include "app/views/dashboard/dashboard_services.h"
@@ -100,11 +101,13 @@ QWidget* serversPart(const std::vector<ServerActivity>& activities, const Server
     layout->setContentsMargins(0, 0, 0, 0);
     auto* header = new QHBoxLayout;
     header->addWidget(toneLabel(QStringLiteral("Servers"), 14, TextTone::Primary, 600), 1);
-    if (checkServers && hasRemoteServer(activities)) {
+    if (hasRemoteServer(activities)) {
         QPushButton* check = secondaryButton(checkServersLabel(reachability));
         check->setObjectName(QStringLiteral("dashboard-servers-check-now"));
-        check->setEnabled(!reachability.checking);
-        QObject::connect(check, &QPushButton::clicked, check, [checkServers] { checkServers(); });
+        QObject::connect(check, &QPushButton::clicked, check, [checkServers] {
+            if (checkServers) checkServers();
+        });
+        OfferedAction::backedBy(checkServers).applyTo(*check, QString(), !reachability.checking);
         header->addWidget(check);
     }
     layout->addLayout(header);
