@@ -64,7 +64,7 @@ protected:
     std::unique_ptr<QWidget> window;
 };
 
-TEST_F(ReleaseScreensTest, AVerifiedUpdateIsAnnouncedOncePerVersion) {
+TEST_F(ReleaseScreensTest, AVerifiedUpdateIsAnnouncedOncePerVersionAndOffersARestart) {
     test::FakeReleaseHost host;
     test::ReleaseSigningKey key;
     ASSERT_TRUE(host.start());
@@ -91,7 +91,19 @@ TEST_F(ReleaseScreensTest, AVerifiedUpdateIsAnnouncedOncePerVersion) {
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return service.state().status == updates::UpdateStatus::readyToInstall; }, 20'000));
     }
-    EXPECT_EQ(noticeTitles(), QStringList{u"Update 2.0.0 ready to install"_s});
+    ASSERT_EQ(noticeTitles(), QStringList{u"Update 2.0.0 ready to install"_s});
+    NoticeBar* bar = NoticeHost::of(window.get())->bars().constFirst();
+    QStringList texts;
+    for (const QLabel* label : bar->content()->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_EQ(texts, QStringList{u"Restart to apply it now, or do it later from Settings → About."_s});
+    QPushButton* restart = nullptr;
+    for (QPushButton* button : bar->content()->findChildren<QPushButton*>())
+        if (button->text() == u"Restart now"_s) restart = button;
+    ASSERT_NE(restart, nullptr);
+    test::LogCapture log;
+    restart->click();
+    EXPECT_TRUE(log.contains(u"UpdateService: installUpdate requested (manual restart required)"_s));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return noticeTitles().isEmpty(); }, 5000));
 }
 
 TEST_F(ReleaseScreensTest, WithoutAReleaseKeyTheUpdatesCardSaysWhyItChecksNothing) {

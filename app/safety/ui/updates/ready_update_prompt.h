@@ -19,7 +19,8 @@ struct UpdateState;
 
 // The notice over the window when an update is downloaded and verified:
 // once per version in a run, and again for another version. It points to
-// Settings → About, where the update card tells how to install it. Made at
+// Settings → About, where the update card tells how to install it, and
+// offers "Restart now", which asks the service to install. Made at
 // start, it also tells once per skipped version that a newer version was
 // skipped (acknowledged in the settings before it shows).
 class ReadyUpdatePrompt : public QObject {
@@ -30,6 +31,7 @@ public:
 private:
     void follow(const UpdateState& state);
 
+    UpdateService& service_;
     QPointer<QWidget> window_;
     std::optional<QString> lastPrompted_;
 };
