@@ -85,7 +85,7 @@ TEST_F(ReleaseScreensTest, AVerifiedUpdateIsAnnouncedOncePerVersionAndOffersARes
     config.settings = &settings;
     config.runner = threads.runner();
     updates::UpdateService service(config);
-    new updates::ReadyUpdatePrompt(service, settings, window.get());
+    new updates::ReadyUpdatePrompt(service, window.get());
     for (int round = 0; round < 2; ++round) {
         service.requestUpdateCheck(true);
         ASSERT_TRUE(
@@ -138,8 +138,8 @@ TEST_F(ReleaseScreensTest, ASkippedNewerVersionIsToldOfOnce) {
     config.settings = &settings;
     config.runner = threads.runner();
     updates::UpdateService service(config);
-    new updates::ReadyUpdatePrompt(service, settings, window.get());
-    new updates::ReadyUpdatePrompt(service, settings, window.get());
+    updates::showSkipNotice(service, settings, window.get());
+    updates::showSkipNotice(service, settings, window.get());
     EXPECT_EQ(noticeTitles(), QStringList{u"Version 2.0.0 was skipped"_s});
     EXPECT_EQ(settings.getString(u"update_skip_notice_acknowledged_version"_s), u"2.0.0"_s);
 }

@@ -12,23 +12,9 @@
 
 namespace vlx::updates {
 
-ReadyUpdatePrompt::ReadyUpdatePrompt(UpdateService& service, SettingsStore& settings, QWidget* window)
+ReadyUpdatePrompt::ReadyUpdatePrompt(UpdateService& service, QWidget* window)
     : QObject(window), service_(service), window_(window) {
     connect(&service, &UpdateService::stateChanged, this, &ReadyUpdatePrompt::follow);
-    const QString acknowledgedKey = QStringLiteral("update_skip_notice_acknowledged_version");
-    const auto skipped = decideSkipNotice(settings.getString(acknowledgedKey), service.runningVersion(),
-                                          service.readSkippedVersion());
-    if (!skipped) return;
-    // Acknowledged first, so it shows at most once even if the program closes at once.
-    settings.setString(acknowledgedKey, *skipped);
-    if (!window_) return;
-    NoticeSpec spec;
-    spec.title = u"Version " + *skipped + u" was skipped";
-    spec.content = toneLabel(QStringLiteral("You can still install it any time from Settings → About."), 12,
-                             TextTone::Secondary);
-    spec.longContent = true;
-    spec.closable = true;
-    NoticeHost::of(window_)->show(spec, std::chrono::seconds(10));
 }
 
 void ReadyUpdatePrompt::follow(const UpdateState& state) {
@@ -56,6 +42,21 @@ void ReadyUpdatePrompt::follow(const UpdateState& state) {
         service_.installUpdate();
         closeNoticeBar(bar);
     });
+}
+
+void showSkipNotice(const UpdateService& service, SettingsStore& settings, QWidget* context) {
+    const QString acknowledgedKey = QStringLiteral("update_skip_notice_acknowledged_version");
+    const auto skipped =
+        decideSkipNotice(settings.getString(acknowledgedKey), service.runningVersion(), service.readSkippedVersion());
+    if (!skipped || context == nullptr || !context->isVisible()) return;
+    settings.setString(acknowledgedKey, *skipped);
+    NoticeSpec spec;
+    spec.title = u"Version " + *skipped + u" was skipped";
+    spec.content = toneLabel(QStringLiteral("You can still install it any time from Settings → About."), 12,
+                             TextTone::Secondary);
+    spec.longContent = true;
+    spec.closable = true;
+    NoticeHost::of(context)->show(spec, std::chrono::seconds(10));
 }
 
 }  // namespace vlx::updates
