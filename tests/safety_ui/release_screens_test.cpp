@@ -64,7 +64,7 @@ protected:
     std::unique_ptr<QWidget> window;
 };
 
-TEST_F(ReleaseScreensTest, AVerifiedUpdateIsAnnouncedOncePerVersion) {
+TEST_F(ReleaseScreensTest, AVerifiedUpdateIsAnnouncedOncePerVersionAndOffersARestart) {
     test::FakeReleaseHost host;
     test::ReleaseSigningKey key;
     ASSERT_TRUE(host.start());
@@ -85,13 +85,25 @@ TEST_F(ReleaseScreensTest, AVerifiedUpdateIsAnnouncedOncePerVersion) {
     config.settings = &settings;
     config.runner = threads.runner();
     updates::UpdateService service(config);
-    new updates::ReadyUpdatePrompt(service, settings, window.get());
+    new updates::ReadyUpdatePrompt(service, window.get());
     for (int round = 0; round < 2; ++round) {
         service.requestUpdateCheck(true);
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return service.state().status == updates::UpdateStatus::readyToInstall; }, 20'000));
     }
-    EXPECT_EQ(noticeTitles(), QStringList{u"Update 2.0.0 ready to install"_s});
+    ASSERT_EQ(noticeTitles(), QStringList{u"Update 2.0.0 ready to install"_s});
+    NoticeBar* bar = NoticeHost::of(window.get())->bars().constFirst();
+    QStringList texts;
+    for (const QLabel* label : bar->content()->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_EQ(texts, QStringList{u"Restart to apply it now, or do it later from Settings → About."_s});
+    QPushButton* restart = nullptr;
+    for (QPushButton* button : bar->content()->findChildren<QPushButton*>())
+        if (button->text() == u"Restart now"_s) restart = button;
+    ASSERT_NE(restart, nullptr);
+    test::LogCapture log;
+    restart->click();
+    EXPECT_TRUE(log.contains(u"UpdateService: installUpdate requested (manual restart required)"_s));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return noticeTitles().isEmpty(); }, 5000));
 }
 
 TEST_F(ReleaseScreensTest, WithoutAReleaseKeyTheUpdatesCardSaysWhyItChecksNothing) {
@@ -126,8 +138,8 @@ TEST_F(ReleaseScreensTest, ASkippedNewerVersionIsToldOfOnce) {
     config.settings = &settings;
     config.runner = threads.runner();
     updates::UpdateService service(config);
-    new updates::ReadyUpdatePrompt(service, settings, window.get());
-    new updates::ReadyUpdatePrompt(service, settings, window.get());
+    updates::showSkipNotice(service, settings, window.get());
+    updates::showSkipNotice(service, settings, window.get());
     EXPECT_EQ(noticeTitles(), QStringList{u"Version 2.0.0 was skipped"_s});
     EXPECT_EQ(settings.getString(u"update_skip_notice_acknowledged_version"_s), u"2.0.0"_s);
 }

@@ -30,6 +30,7 @@
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/markdown_views.h"
+#include "app/ui_kit/notices.h"
 #include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/settings_blocks.h"
 #include "app/ui_kit/shortcut_reference_dialog.h"
@@ -136,7 +137,10 @@ TEST_F(ShellScreensTest, HomeShellListsOnlyRegisteredPagesAndFollowsTheSelection
     ASSERT_TRUE(registered.pages.add({QStringLiteral("Duplicates"), {}, [](vlx::ShellContext&) -> QWidget* {
                                           return new QLabel(QStringLiteral("dup"));
                                       }}));
+    delete window->takeCentralWidget();
     completeOnboarding();
+    shell->gate().refreshAgreement();
+    shell->gate().refreshOnboarding();
     auto* home = new vlx::AppShell(*shell, registered.pages);
     showInWindow(home);
 
@@ -194,7 +198,10 @@ TEST_F(ShellScreensTest, NavigationPaneGroupsEntriesUnderTheirHeadings) {
         ASSERT_TRUE(registered.pages.add(
             {QString::fromLatin1(name), {}, [](vlx::ShellContext&) -> QWidget* { return new QLabel; }}));
     }
+    delete window->takeCentralWidget();
     completeOnboarding();
+    shell->gate().refreshAgreement();
+    shell->gate().refreshOnboarding();
     auto* home = new vlx::AppShell(*shell, registered.pages);
     showInWindow(home);
 
@@ -367,6 +374,31 @@ TEST_F(ShellScreensTest, LaunchAndDashboardMilestonesShowTheirTipOnce) {
     // One tip per run: the dashboard tip waits for the next run.
     EXPECT_EQ(gate->coachTipHost()->card(), nullptr);
     EXPECT_FALSE(tips.currentTip().has_value());
+}
+
+TEST_F(ShellScreensTest, ASkippedVersionIsToldOfOnTheHomeShellOnly) {
+    const QString acknowledged = QStringLiteral("update_skip_notice_acknowledged_version");
+    ASSERT_TRUE(settings->setString(QStringLiteral("update_skipped_version"), QStringLiteral("1000.0.0")));
+    const auto titles = [this] {
+        QStringList shown;
+        for (vlx::NoticeBar* bar : vlx::NoticeHost::of(window.get())->bars()) shown << bar->title();
+        return shown;
+    };
+    // The agreement and the first-run setup are no place for it.
+    auto* setup = new vlx::FirstScreenGate(*shell, screens());
+    showInWindow(setup);
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    EXPECT_TRUE(titles().isEmpty()) << titles().join(u", ").toStdString();
+    EXPECT_FALSE(settings->getString(acknowledged).has_value());
+
+    delete window->takeCentralWidget();
+    completeOnboarding();
+    shell->gate().refreshAgreement();
+    shell->gate().refreshOnboarding();
+    window->hide();
+    showInWindow(new vlx::FirstScreenGate(*shell, screens()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return titles().contains(u"Version 1000.0.0 was skipped"_s); }, 5000));
+    EXPECT_EQ(settings->getString(acknowledged), std::optional<QString>(u"1000.0.0"_s));
 }
 
 TEST_F(ShellScreensTest, AnAnchoredTipSitsUnderItsAnchor) {

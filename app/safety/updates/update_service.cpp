@@ -142,6 +142,10 @@ void UpdateService::skipOfferedVersion() {
     setState({UpdateStatus::upToDate, std::nullopt, std::nullopt, {}});
 }
 
+void UpdateService::installUpdate() {
+    qInfo().noquote() << sentence(QStringLiteral("installUpdate requested (manual restart required)"));
+}
+
 void UpdateService::clearSkippedVersion() {
     if (config_.settings) config_.settings->remove(QLatin1String(kSkippedVersionKey));
 }

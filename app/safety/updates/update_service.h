@@ -90,6 +90,9 @@ public:
     // Skips the version on offer: it is not offered again until the user
     // checks by hand, and its downloaded package is removed.
     void skipOfferedVersion();
+    // Asked for by the ready notice's "Restart now": logged only, since the
+    // verified package is installed by the user (see the area's README).
+    void installUpdate();
 
     std::optional<QString> readSkippedVersion() const;
     void writeSkippedVersion(const QString& version);

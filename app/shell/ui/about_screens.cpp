@@ -168,8 +168,8 @@ QWidget* bundledComponents(QWidget* page, const support::AboutAddresses& address
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(toneLabel(QStringLiteral("Velmora is built with the libraries below and runs the FFmpeg programs "
-                                               "beside it. Each one's licence is in the Open-source licenses dialog."),
+    column->addWidget(toneLabel(QStringLiteral("Velmora also bundles the native libraries below. Full license text for "
+                                               "each is in the Open-source licenses dialog."),
                                 12, TextTone::Secondary));
     for (const auto& [name, texts] : support::OssLicencesDialog::shippedEntries()) {
         const QString firstLine = texts.first().section(u'\n', 0, 0);

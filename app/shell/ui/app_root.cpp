@@ -121,7 +121,7 @@ void AppRoot::startServices() {
     if constexpr (kAutomaticRootWatching) providers_.library().libraryRootWatcher();
     providers_.safety().startReleaseChecks();
     providers_.safety().startBugReports([this] { return providers_.db().databaseHandle(); });
-    new updates::ReadyUpdatePrompt(providers_.safety().updates(), providers_.core().settings(), &window_);
+    new updates::ReadyUpdatePrompt(providers_.safety().updates(), &window_);
     // Folders chosen at first-run setup by a build that could not add them yet.
     providers_.core().runInBackground(
         [this](std::stop_token) { LibraryServiceRootIntake(providers_).adoptPendingRoots(); });

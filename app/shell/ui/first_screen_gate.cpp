@@ -1,6 +1,8 @@
 #include "app/shell/ui/first_screen_gate.h"
 
 #include "app/core/settings_store.h"
+#include "app/safety/safety_provider.h"
+#include "app/safety/ui/updates/ready_update_prompt.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/coach_tip_controller.h"
 #include "app/shell/shell_context.h"
@@ -184,13 +186,17 @@ void FirstScreenGate::showStartScreen() {
 
 void FirstScreenGate::scheduleStartupTasks() {
     if (!shell_.gate().takeStartupTasks()) return;
-    // Each runs after the home shell's first frame, and neither waits for the
-    // other: the launch tip may come while the release notes are open.
+    // Each runs after the home shell's first frame, and none waits for another:
+    // the launch tip or the skipped-version notice may come while the release
+    // notes are open.
     QTimer::singleShot(0, this, [this] {
         if (isVisible()) showWhatsNewIfNew(this, shell_.providers().core().settings());
     });
     QTimer::singleShot(0, this, [this] {
         if (isVisible()) shell_.coachTipController().recordCoachMilestone(CoachMilestone::AppLaunch);
+    });
+    QTimer::singleShot(0, this, [this] {
+        updates::showSkipNotice(shell_.providers().safety().updates(), shell_.providers().core().settings(), this);
     });
 }
 
