@@ -110,6 +110,26 @@ TEST_F(SpeechPages, TheLumaquillDefaultModelListsTheInstalledModel) {
     EXPECT_EQ(settings.getString(QStringLiteral("lumaquill_default_model_profile_id")), QStringLiteral("whisper-gone"));
 }
 
+// While the installed models are still being read no model is known to be
+// there: the page says so until the read finds one.
+TEST_F(SpeechPages, TheLumaquillSaysNoModelIsDownloadedUntilTheReadFindsOne) {
+    std::vector<std::function<void(std::stop_token)>> held;
+    vlx::SpeechPageServices holding = services;
+    holding.runInBackground = [&held](std::function<void(std::stop_token)> work) { held.push_back(std::move(work)); };
+    vlx::LumaquillPage page(holding);
+    const auto saysNoModel = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto* notice = page.findChild<QLabel*>(QStringLiteral("lumaquill-no-model"));
+        return notice != nullptr && notice->text().startsWith(QStringLiteral("No speech model is downloaded yet."));
+    };
+    EXPECT_TRUE(saysNoModel());
+    EXPECT_EQ(page.findChild<QComboBox*>(QStringLiteral("lumaquill-default-model")), nullptr);
+    ASSERT_FALSE(held.empty());
+    for (auto& work : held) pool.start([work = std::move(work)] { work({}); });
+    ASSERT_NE(defaultModelPicker(page), nullptr);
+    EXPECT_FALSE(saysNoModel());
+}
+
 // The shipped model hears English alone and has no translation engine: the
 // defaults offer neither detection, another language nor translation, and say
 // why, while a stored French default stays stored.

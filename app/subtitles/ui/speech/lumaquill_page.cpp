@@ -103,6 +103,8 @@ void LumaquillPage::showEngine() {
         QLabel* detecting = toneLabel(QStringLiteral("Detecting…"), 12, TextTone::Secondary);
         detecting->setObjectName(QStringLiteral("lumaquill-engine-status"));
         engine_->addWidget(detecting);
+        // Until the installed models are read none is known to be there.
+        addNoModelNotice();
         return;
     }
     QLabel* status = toneLabel(engineStatusText(*overview_), 12, TextTone::Primary);
@@ -143,16 +145,20 @@ void LumaquillPage::showEngine() {
     });
     picker->setObjectName(QStringLiteral("lumaquill-default-model"));
     defaultModel_->addWidget(settingRow(QStringLiteral("Default model"), picker));
-    if (overview_->installed.empty()) {
-        defaultModel_->addWidget(toneLabel(QStringLiteral("No speech model is downloaded yet. Subtitle generation "
-                                                          "needs one: download it in Settings → AI Models."),
-                                           11, TextTone::Secondary));
-        QPushButton* open = secondaryButton(QStringLiteral("Open AI Models"));
-        connect(open, &QPushButton::clicked, this, [this] {
-            if (services_.openAiModels) services_.openAiModels();
-        });
-        defaultModel_->addWidget(open, 0, Qt::AlignLeft);
-    }
+    if (overview_->installed.empty()) addNoModelNotice();
+}
+
+void LumaquillPage::addNoModelNotice() {
+    QLabel* notice = toneLabel(QStringLiteral("No speech model is downloaded yet. Subtitle generation needs one: "
+                                              "download it in Settings → AI Models."),
+                               11, TextTone::Secondary);
+    notice->setObjectName(QStringLiteral("lumaquill-no-model"));
+    defaultModel_->addWidget(notice);
+    QPushButton* open = secondaryButton(QStringLiteral("Open AI Models"));
+    connect(open, &QPushButton::clicked, this, [this] {
+        if (services_.openAiModels) services_.openAiModels();
+    });
+    defaultModel_->addWidget(open, 0, Qt::AlignLeft);
 }
 
 QWidget* LumaquillPage::defaultsCard() {

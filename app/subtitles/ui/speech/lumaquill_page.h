@@ -24,6 +24,8 @@ public:
 private:
     void refresh();
     void showEngine();
+    // "No speech model is downloaded yet…" and the way to the AI Models page.
+    void addNoModelNotice();
     QWidget* defaultsCard();
 
     SpeechPageServices services_;
