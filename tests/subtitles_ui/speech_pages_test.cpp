@@ -12,6 +12,7 @@
 #include "app/subtitles/ui/speech/lumaquill_page.h"
 #include "app/subtitles/ui/speech/model_terms_dialog.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/notices.h"
 #include "tests/catalog/test_database.h"
@@ -128,6 +129,38 @@ TEST_F(SpeechPages, TheLumaquillSaysNoModelIsDownloadedUntilTheReadFindsOne) {
     for (auto& work : held) pool.start([work = std::move(work)] { work({}); });
     ASSERT_NE(defaultModelPicker(page), nullptr);
     EXPECT_FALSE(saysNoModel());
+}
+
+// A default the store refuses is not kept: the control shows the value it
+// had, and the store holds that one again so the refused value is not
+// written later either.
+TEST_F(SpeechPages, ADefaultTheStoreRefusesShowsTheValueItHadAgain) {
+    QFile blocker(folder.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    vlx::SettingsStore refusing(folder.filePath(QStringLiteral("blocker/settings.json")));
+    refusing.setString(QStringLiteral("unrelated"), QStringLiteral("x"));
+    ASSERT_FALSE(refusing.flush(std::chrono::seconds(5)));
+    vlx::SpeechPageServices failing = services;
+    failing.settings = &refusing;
+    {
+        vlx::LumaquillPage page(failing);
+        auto* hold = page.findChild<QCheckBox*>(QStringLiteral("lumaquill-hold"));
+        ASSERT_NE(hold, nullptr);
+        ASSERT_TRUE(hold->isChecked());
+        hold->click();
+        EXPECT_TRUE(hold->isChecked());
+        EXPECT_TRUE(vlx::loadGenerationDefaults(refusing).holdThroughSilence);
+
+        auto* runMode = page.findChild<vlx::AppComboBox*>(QStringLiteral("lumaquill-run-mode"));
+        ASSERT_NE(runMode, nullptr);
+        ASSERT_EQ(runMode->currentIndex(), 0);
+        runMode->setCurrentIndex(1);
+        Q_EMIT runMode->activated(1);
+        EXPECT_EQ(runMode->currentIndex(), 0);
+        EXPECT_EQ(vlx::loadGenerationDefaults(refusing).runMode, vlx::LumaquillRunMode::parallel);
+        pool.waitForDone(30000);
+    }
 }
 
 // The shipped model hears English alone and has no translation engine: the
