@@ -17,16 +17,29 @@ DbResult<std::optional<typename Table::Row>> rowAtPath(DbSession& session, const
 
 }  // namespace
 
-Result<LocalFixTarget> findLocalFixTarget(LibraryDatabase& database, const ServerMatchIssue& issue) {
+Result<LocalFixTarget> findLocalFixTarget(LibraryDatabase& database, const ServerMatchIssue& issue,
+                                          LocalRowOrder order) {
     const QString path = issue.localFilePath.value_or(QString());
     if (path.isEmpty()) return LocalFixTarget{};
-    auto found = database.run([&path](DbSession& session) -> DbResult<LocalFixTarget> {
-        auto movie = rowAtPath<LibraryMovies>(session, path);
-        if (!movie) return tl::make_unexpected(movie.error());
-        if (*movie) return LocalFixTarget{LocalFixTarget::Kind::movie, *movie, std::nullopt};
-        auto episode = rowAtPath<LibraryEpisodes>(session, path);
-        if (!episode) return tl::make_unexpected(episode.error());
-        if (*episode) return LocalFixTarget{LocalFixTarget::Kind::episode, std::nullopt, *episode};
+    auto found = database.run([&path, order](DbSession& session) -> DbResult<LocalFixTarget> {
+        const auto film = [&]() -> DbResult<std::optional<LocalFixTarget>> {
+            auto movie = rowAtPath<LibraryMovies>(session, path);
+            if (!movie) return tl::make_unexpected(movie.error());
+            if (!*movie) return std::optional<LocalFixTarget>();
+            return LocalFixTarget{LocalFixTarget::Kind::movie, *movie, std::nullopt};
+        };
+        const auto episode = [&]() -> DbResult<std::optional<LocalFixTarget>> {
+            auto row = rowAtPath<LibraryEpisodes>(session, path);
+            if (!row) return tl::make_unexpected(row.error());
+            if (!*row) return std::optional<LocalFixTarget>();
+            return LocalFixTarget{LocalFixTarget::Kind::episode, std::nullopt, *row};
+        };
+        auto first = order == LocalRowOrder::filmFirst ? film() : episode();
+        if (!first) return tl::make_unexpected(first.error());
+        if (*first) return **first;
+        auto second = order == LocalRowOrder::filmFirst ? episode() : film();
+        if (!second) return tl::make_unexpected(second.error());
+        if (*second) return **second;
         return LocalFixTarget{LocalFixTarget::Kind::noRow, std::nullopt, std::nullopt};
     });
     if (!found) return tl::make_unexpected(found.error().message);

@@ -16,16 +16,21 @@ class LibraryDatabase;
 
 namespace vlx::match_audit {
 
-// The library row an issue's local match is fixed on: the film row of its
-// local file, else the episode row; none when the issue names no local file
-// or the library has no row for it.
+// The library row an issue's local match is fixed on: the row of its local
+// file, looked for in the caller's order; none when the issue names no local
+// file or the library has no row for it.
 struct LocalFixTarget {
     enum class Kind { noLocalFile, noRow, movie, episode } kind = Kind::noLocalFile;
     std::optional<LibraryMovie> movie;
     std::optional<LibraryEpisode> episode;
 };
+// Which table is asked first when a file has both a film and an episode row:
+// the Match Checker's "Identify" treats it as a film, the Server sync's
+// "Fix match" as an episode.
+enum class LocalRowOrder { filmFirst, episodeFirst };
 // Blocking on the database: call it on a worker.
-Result<LocalFixTarget> findLocalFixTarget(LibraryDatabase& database, const ServerMatchIssue& issue);
+Result<LocalFixTarget> findLocalFixTarget(LibraryDatabase& database, const ServerMatchIssue& issue,
+                                          LocalRowOrder order);
 
 // What "Identify" opens the Fix match dialog with: the target's row, the
 // search starting from the title the server gave the file. None without a row.

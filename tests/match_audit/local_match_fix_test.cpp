@@ -57,25 +57,33 @@ protected:
     std::shared_ptr<LibraryDatabase> database = vlx::test::openTestDatabase(appData.path());
 };
 
-TEST_F(LocalMatchFixTest, TheFilmRowComesBeforeAnEpisodeRowAtTheSamePath) {
+TEST_F(LocalMatchFixTest, EachCallerChoosesWhichRowWinsAtTheSamePath) {
     const LibraryMovie film = saveFilm(QStringLiteral("/media/both.mkv"), std::nullopt);
     const LibraryEpisode episode = saveEpisode(QStringLiteral("/media/ep.mkv"), std::nullopt);
-    saveEpisode(QStringLiteral("/media/both.mkv"), std::nullopt);
+    const LibraryEpisode shared = saveEpisode(QStringLiteral("/media/both.mkv"), std::nullopt);
+    const LibraryMovie lone = saveFilm(QStringLiteral("/media/film.mkv"), std::nullopt);
+    using Kind = LocalFixTarget::Kind;
     struct Case {
         const char* name;
         std::optional<QString> local;
-        LocalFixTarget::Kind kind;
+        LocalRowOrder order;
+        Kind kind;
         qint64 id;
     };
     for (const Case& c : std::vector<Case>{
-             {"film and episode", QStringLiteral("/media/both.mkv"), LocalFixTarget::Kind::movie, film.id},
-             {"episode only", QStringLiteral("/media/ep.mkv"), LocalFixTarget::Kind::episode, episode.id},
-             {"no row", QStringLiteral("/media/gone.mkv"), LocalFixTarget::Kind::noRow, 0},
-             {"no local file", QString(), LocalFixTarget::Kind::noLocalFile, 0},
-             {"absent local file", std::nullopt, LocalFixTarget::Kind::noLocalFile, 0}}) {
+             {"both, film first", QStringLiteral("/media/both.mkv"), LocalRowOrder::filmFirst, Kind::movie, film.id},
+             {"both, episode first", QStringLiteral("/media/both.mkv"), LocalRowOrder::episodeFirst, Kind::episode,
+              shared.id},
+             {"episode only, film first", QStringLiteral("/media/ep.mkv"), LocalRowOrder::filmFirst, Kind::episode,
+              episode.id},
+             {"film only, episode first", QStringLiteral("/media/film.mkv"), LocalRowOrder::episodeFirst, Kind::movie,
+              lone.id},
+             {"no row", QStringLiteral("/media/gone.mkv"), LocalRowOrder::episodeFirst, Kind::noRow, 0},
+             {"no local file", QString(), LocalRowOrder::filmFirst, Kind::noLocalFile, 0},
+             {"absent local file", std::nullopt, LocalRowOrder::episodeFirst, Kind::noLocalFile, 0}}) {
         ServerMatchIssue issue;
         issue.localFilePath = c.local;
-        const Result<LocalFixTarget> target = findLocalFixTarget(*database, issue);
+        const Result<LocalFixTarget> target = findLocalFixTarget(*database, issue, c.order);
         ASSERT_TRUE(target) << c.name;
         EXPECT_EQ(target->kind, c.kind) << c.name;
         const std::optional<qint64> id = target->movie     ? std::optional(target->movie->id)
@@ -106,7 +114,7 @@ TEST_F(LocalMatchFixTest, IdentifySearchesForTheServersTitleOnTheRowItFound) {
         ServerMatchIssue issue;
         issue.localFilePath = c.local;
         issue.serverTitle = c.serverTitle;
-        const Result<LocalFixTarget> target = findLocalFixTarget(*database, issue);
+        const Result<LocalFixTarget> target = findLocalFixTarget(*database, issue, LocalRowOrder::filmFirst);
         ASSERT_TRUE(target) << c.name;
         const std::optional<FixMatchRequest> request = localFixRequest(*target, issue);
         ASSERT_EQ(request.has_value(), c.kind.has_value()) << c.name;

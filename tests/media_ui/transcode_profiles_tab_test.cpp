@@ -71,9 +71,11 @@ TEST(TranscodeProfilesTab, CreateEditAndDeleteGoThroughTheStoreOffTheUiThread) {
         const auto saved = saveTranscodeProfile(*database, row);
         return saved ? std::nullopt : std::optional<QString>(saved.error().message);
     };
-    services.deleteProfile = [&](qint64 id) {
+    services.deleteProfile = [&](qint64 id) -> std::optional<QString> {
         if (onUiThread()) ++callsOnUiThread;
-        return database->run([id](DbSession& session) { return deleteTranscodeProfile(session, id); }).has_value();
+        if (!database->run([id](DbSession& session) { return deleteTranscodeProfile(session, id); }))
+            return u"delete failed"_s;
+        return std::nullopt;
     };
     services.gpuReport = [] { return QtFuture::makeReadyFuture(GpuCapabilityReport{}); };
     services.runner = [&pool](std::function<void(std::stop_token)> work) {
@@ -143,6 +145,47 @@ TEST(TranscodeProfilesTab, CreateEditAndDeleteGoThroughTheStoreOffTheUiThread) {
         QTest::qWaitFor([&] { return tab.findChild<QWidget*>(u"custom-profile-%1"_s.arg(id)) == nullptr; }, 10000));
     pool.waitForDone();
     EXPECT_EQ(callsOnUiThread.load(), 0);
+}
+
+// A delete the store refuses leaves the list as it was: no new read.
+TEST(TranscodeProfilesTab, AFailedDeleteDoesNotReloadTheList) {
+    QThreadPool pool;
+    std::atomic_int reads = 0;
+    std::atomic_int deletes = 0;
+    TranscodeProfileRow phone;
+    phone.id = 7;
+    phone.name = u"Phone"_s;
+    TranscodeProfilesServices services;
+    services.customRows = [&]() -> std::optional<std::vector<TranscodeProfileRow>> {
+        ++reads;
+        return std::vector<TranscodeProfileRow>{phone};
+    };
+    services.deleteProfile = [&](qint64) -> std::optional<QString> {
+        ++deletes;
+        return u"database is locked"_s;
+    };
+    services.gpuReport = [] { return QtFuture::makeReadyFuture(GpuCapabilityReport{}); };
+    services.runner = [&pool](std::function<void(std::stop_token)> work) {
+        pool.start([work = std::move(work)] { work({}); });
+    };
+    TranscodeProfilesTab tab(services);
+    tab.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.findChild<QWidget*>(u"custom-profile-7"_s) != nullptr; }, 10000));
+    ASSERT_EQ(reads.load(), 1);
+
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        clickText(box, u"Delete"_s);
+    });
+    click(&tab, u"custom-profile-delete"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return deletes.load() == 1; }, 10000));
+    // The delete's answer is posted back; a reload would start a read from there.
+    pool.waitForDone();
+    QCoreApplication::sendPostedEvents();
+    pool.waitForDone();
+    EXPECT_EQ(reads.load(), 1);
+    EXPECT_NE(tab.findChild<QWidget*>(u"custom-profile-7"_s), nullptr);
 }
 
 // Until the custom profiles are read the tab shows a ring, not the text that

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace vlx {
 namespace {
 
@@ -193,6 +195,29 @@ TEST(CueCleanupTest, ReadingSpeedTiming) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cueDurationForText(c.next, c.end, c.start, QString::fromUtf8(c.text)), c.expected) << c.text;
+    }
+}
+
+// A reading rate that is no rate gives the minimum, and one too small to
+// reckon with is held at the maximum.
+TEST(CueCleanupTest, ReadingSpeedTimingWithoutAUsableRate) {
+    struct Case {
+        double charactersPerSecond;
+        const char* text;
+        qint64 expected;
+    };
+    const Case cases[] = {
+        {0.0, "Hi", 2500},
+        {0.0, "", 2500},
+        {-3.0, "A longer line of text", 2500},
+        {std::numeric_limits<double>::quiet_NaN(), "Hi", 2500},
+        {1e-300, "Hi", 7000},
+    };
+    for (const Case& c : cases) {
+        CueTimingOptions options;
+        options.charactersPerSecond = c.charactersPerSecond;
+        EXPECT_EQ(cueDurationForText(std::nullopt, 1200, 1000, QString::fromUtf8(c.text), options), c.expected)
+            << c.charactersPerSecond << " " << c.text;
     }
 }
 

@@ -188,6 +188,7 @@ public:
                     poll->stop();
                     poll->deleteLater();
                     asked << title;
+                    askedWidth = modal->maximumWidth();
                     candidate->click();
                     return;
                 }
@@ -209,6 +210,7 @@ public:
     double playbackStart = 0;
     int analyses = 0;
     QStringList asked;
+    int askedWidth = 0;  // the widest the last question answered could grow
     QObject pollOwner;
     std::shared_ptr<RecordingFileManager> files = std::make_shared<RecordingFileManager>();
 };
@@ -310,6 +312,8 @@ TEST_F(ManualAlignDialogTest, ATapOnADriftBandShiftsThatStretchAndCountsAsAWrite
     QTest::mouseClick(timeline, Qt::LeftButton, {}, QPoint(static_cast<int>(axis.xOf(30)), 30));
     ASSERT_TRUE(QTest::qWaitFor([&] { return analyses == 2 && !dialog->analysis().analyzing; }, 10000));
     EXPECT_EQ(windows, (std::vector<std::tuple<double, double, double>>{{-0.8, 20.0, 40.0}}));
+    // The confirmation is a small dialog.
+    EXPECT_LE(askedWidth, 368);
     EXPECT_EQ(playback->reloads, 1);
     // A segment correction rewrote the file: whoever opened the dialog must
     // drop what it measured before.

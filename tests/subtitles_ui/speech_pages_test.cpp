@@ -12,6 +12,7 @@
 #include "app/subtitles/ui/speech/lumaquill_page.h"
 #include "app/subtitles/ui/speech/model_terms_dialog.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/notices.h"
 #include "tests/catalog/test_database.h"
@@ -120,6 +121,58 @@ TEST_F(SpeechPages, WithoutTheWayToAiModelsItsButtonIsShownDisabled) {
     ASSERT_NE(open, nullptr);
     EXPECT_FALSE(open->isEnabled());
     EXPECT_EQ(open->toolTip(), QStringLiteral("Not part of this build yet"));
+}
+
+// While the installed models are still being read no model is known to be
+// there: the page says so until the read finds one.
+TEST_F(SpeechPages, TheLumaquillSaysNoModelIsDownloadedUntilTheReadFindsOne) {
+    std::vector<std::function<void(std::stop_token)>> held;
+    vlx::SpeechPageServices holding = services;
+    holding.runInBackground = [&held](std::function<void(std::stop_token)> work) { held.push_back(std::move(work)); };
+    vlx::LumaquillPage page(holding);
+    const auto saysNoModel = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const auto* notice = page.findChild<QLabel*>(QStringLiteral("lumaquill-no-model"));
+        return notice != nullptr && notice->text().startsWith(QStringLiteral("No speech model is downloaded yet."));
+    };
+    EXPECT_TRUE(saysNoModel());
+    EXPECT_EQ(page.findChild<QComboBox*>(QStringLiteral("lumaquill-default-model")), nullptr);
+    ASSERT_FALSE(held.empty());
+    for (auto& work : held) pool.start([work = std::move(work)] { work({}); });
+    ASSERT_NE(defaultModelPicker(page), nullptr);
+    EXPECT_FALSE(saysNoModel());
+}
+
+// A default the store refuses is not kept: the control shows the value it
+// had, and the store holds that one again so the refused value is not
+// written later either.
+TEST_F(SpeechPages, ADefaultTheStoreRefusesShowsTheValueItHadAgain) {
+    QFile blocker(folder.filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    vlx::SettingsStore refusing(folder.filePath(QStringLiteral("blocker/settings.json")));
+    refusing.setString(QStringLiteral("unrelated"), QStringLiteral("x"));
+    ASSERT_FALSE(refusing.flush(std::chrono::seconds(5)));
+    vlx::SpeechPageServices failing = services;
+    failing.settings = &refusing;
+    {
+        vlx::LumaquillPage page(failing);
+        auto* hold = page.findChild<QCheckBox*>(QStringLiteral("lumaquill-hold"));
+        ASSERT_NE(hold, nullptr);
+        ASSERT_TRUE(hold->isChecked());
+        hold->click();
+        EXPECT_TRUE(hold->isChecked());
+        EXPECT_TRUE(vlx::loadGenerationDefaults(refusing).holdThroughSilence);
+
+        auto* runMode = page.findChild<vlx::AppComboBox*>(QStringLiteral("lumaquill-run-mode"));
+        ASSERT_NE(runMode, nullptr);
+        ASSERT_EQ(runMode->currentIndex(), 0);
+        runMode->setCurrentIndex(1);
+        Q_EMIT runMode->activated(1);
+        EXPECT_EQ(runMode->currentIndex(), 0);
+        EXPECT_EQ(vlx::loadGenerationDefaults(refusing).runMode, vlx::LumaquillRunMode::parallel);
+        pool.waitForDone(30000);
+    }
 }
 
 // The shipped model hears English alone and has no translation engine: the

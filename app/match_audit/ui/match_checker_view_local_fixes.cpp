@@ -107,7 +107,7 @@ void MatchCheckerView::fixLocalMatch(const ServerMatchIssue& issue, std::functio
     const QString path = issue.localFilePath.value_or(QString());
     calls_.run<Result<match_audit::LocalFixTarget>>(
         [database = services_.database, issue](std::stop_token) {
-            return match_audit::findLocalFixTarget(*database, issue);
+            return match_audit::findLocalFixTarget(*database, issue, match_audit::LocalRowOrder::filmFirst);
         },
         [this, issue, path, done](const Result<match_audit::LocalFixTarget>& target) {
             if (!target) {

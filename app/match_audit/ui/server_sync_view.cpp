@@ -452,7 +452,7 @@ void ServerSyncView::fixLocally(const ReconciliationRow& row) {
     const ServerMatchIssue issue = match_audit::reconciliationRowAsIssue(row);
     calls_.run<Result<match_audit::LocalFixTarget>>(
         [database = services_.database, issue](std::stop_token) {
-            return match_audit::findLocalFixTarget(*database, issue);
+            return match_audit::findLocalFixTarget(*database, issue, match_audit::LocalRowOrder::episodeFirst);
         },
         [this, issue](const Result<match_audit::LocalFixTarget>& target) {
             std::optional<FixMatchRequest> request;

@@ -267,8 +267,10 @@ QWidget* makeShrinkConvertPage(ShellContext& shell) {
     services.analysis = &transcode.analysis();
     services.gpuReport = [&transcode] { return transcode.gpuCapabilities().getGpuCapabilities(); };
     services.customProfileRows = [&database] { return customProfileRowsOf(database); };
-    services.deleteProfile = [&database](qint64 id) {
-        return database.run([id](DbSession& session) { return deleteTranscodeProfile(session, id); }).has_value();
+    services.deleteProfile = [&database](qint64 id) -> std::optional<QString> {
+        const auto deleted = database.run([id](DbSession& session) { return deleteTranscodeProfile(session, id); });
+        if (!deleted) return deleted.error().message;
+        return std::nullopt;
     };
     services.saveProfile = [&database](TranscodeProfileRow& row) -> std::optional<QString> {
         const auto saved = saveTranscodeProfile(database, row);

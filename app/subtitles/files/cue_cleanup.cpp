@@ -274,7 +274,13 @@ QStringList cleanupSummaryLines(const CueCleanupReport& report) {
 
 qint64 cueDurationForText(std::optional<qint64> nextStartMs, qint64 endMs, qint64 startMs, const QString& text,
                           const CueTimingOptions& options) {
-    const qint64 reading = std::llround(static_cast<double>(text.trimmed().size()) / options.charactersPerSecond * 1000.0);
+    // A rate of zero or less asks for no reading time: the cue gets the
+    // minimum. The reading time is capped before it is rounded, so a tiny
+    // rate cannot overflow.
+    const double readingMs = options.charactersPerSecond > 0
+                                 ? static_cast<double>(text.trimmed().size()) / options.charactersPerSecond * 1000.0
+                                 : 0.0;
+    const qint64 reading = std::llround(std::min(readingMs, static_cast<double>(options.maximumMs)));
     qint64 duration = std::max({std::max<qint64>(endMs - startMs, 0), options.minimumMs, reading});
     if (options.extendToNextCue && nextStartMs) duration = std::max(duration, *nextStartMs - options.gapMs - startMs);
     duration = std::min(duration, options.maximumMs);

@@ -39,9 +39,9 @@ struct ShrinkConvertServices {
     TranscodeAnalysisController* analysis = nullptr;
     std::function<QFuture<GpuCapabilityReport>()> gpuReport;
     // The custom transcode profiles (a short blocking read; none when it
-    // failed) and the deletion of one.
+    // failed) and the deletion of one (the error's text when it failed).
     std::function<std::optional<std::vector<TranscodeProfileRow>>()> customProfileRows;
-    std::function<bool(qint64 id)> deleteProfile;
+    std::function<std::optional<QString>(qint64 id)> deleteProfile;
     // Stores a new or changed custom profile; the error's text when it could not.
     std::function<std::optional<QString>(TranscodeProfileRow& row)> saveProfile;
     // Where the three profile calls above run, never on the UI thread.

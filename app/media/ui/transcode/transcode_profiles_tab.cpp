@@ -1,5 +1,7 @@
 #include "app/media/ui/transcode/transcode_profiles_tab.h"
 
+#include "app/core/error_handlers.h"
+
 #include "app/media/transcode/profile_summary.h"
 #include "app/media/transcode/transcode_profile.h"
 #include "app/media/ui/transcode/transcode_profile_editor.h"
@@ -162,9 +164,17 @@ void TranscodeProfilesTab::confirmDelete(const TranscodeProfileRow& row) {
     question.accept = QStringLiteral("Delete");
     question.destructive = true;
     if (!askToConfirm(this, question) || !isVisible() || !services_.deleteProfile) return;
-    calls_.run<bool>(
+    calls_.run<std::optional<QString>>(
         [deleteProfile = services_.deleteProfile, id = row.id](std::stop_token) { return deleteProfile(id); },
-        [this](bool) { refreshCustomProfiles(); });
+        [this](const std::optional<QString>& error) {
+            // A failed delete leaves the list as it is; the error goes to the
+            // program's error report.
+            if (error) {
+                reportUncaughtError(u"Could not delete the profile: " + *error);
+                return;
+            }
+            if (isVisible()) refreshCustomProfiles();
+        });
 }
 
 void TranscodeProfilesTab::saveFlow(const std::optional<TranscodeProfileRow>& row) {

@@ -20,7 +20,8 @@ namespace vlx {
 struct TranscodeProfilesServices {
     // The custom profiles (rows not marked built-in); none when the read failed.
     std::function<std::optional<std::vector<TranscodeProfileRow>>()> customRows;
-    std::function<bool(qint64 id)> deleteProfile;
+    // Deletes a custom profile; the error's text when it could not.
+    std::function<std::optional<QString>(qint64 id)> deleteProfile;
     // Stores a new or changed custom profile (a new one gets its id); the
     // error's text when it could not.
     std::function<std::optional<QString>(TranscodeProfileRow& row)> saveProfile;

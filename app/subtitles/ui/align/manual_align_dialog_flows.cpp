@@ -147,7 +147,7 @@ void SubtitleManualAlignDialog::correctSegment(const DriftSegment& segment) {
     const double offset = segment.localOffsetSec;
     QPointer<SubtitleManualAlignDialog> self(this);
     const bool yes = askSyncConfirmation(this, u"Correct this segment?"_s, segmentCorrectionQuestion(from, to, offset),
-                                         u"Shift segment"_s);
+                                         u"Shift segment"_s, u"Cancel"_s, SyncDialogSize::small);
     if (!yes || !self || closed_) return;
     setBusy(true);
     continueOnThreadOf(this, setup_.applySegment(offset, from, to),

@@ -30,9 +30,10 @@ PrimaryButton* addAnswerButtons(QDialog& dialog, QVBoxLayout* column, const QStr
 }  // namespace
 
 bool askSyncConfirmation(QWidget* parent, const QString& title, const QString& text, const QString& yesLabel,
-                         const QString& noLabel) {
+                         const QString& noLabel, SyncDialogSize size) {
     QDialog dialog(parent);
     dialog.setWindowTitle(title);
+    if (size == SyncDialogSize::small) dialog.setMaximumSize(368, 756);
     auto* column = new QVBoxLayout(&dialog);
     column->addWidget(toneLabel(title, 16, TextTone::Primary, 600, &dialog));
     column->addWidget(toneLabel(text, 13, TextTone::Secondary, 400, &dialog));

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace vlx {
@@ -104,6 +105,8 @@ void LumaquillPage::showEngine() {
         QLabel* detecting = toneLabel(QStringLiteral("Detecting…"), 12, TextTone::Secondary);
         detecting->setObjectName(QStringLiteral("lumaquill-engine-status"));
         engine_->addWidget(detecting);
+        // Until the installed models are read none is known to be there.
+        addNoModelNotice();
         return;
     }
     QLabel* status = toneLabel(engineStatusText(*overview_), 12, TextTone::Primary);
@@ -124,7 +127,7 @@ void LumaquillPage::showEngine() {
     }
 
     // Installed models and the current default, in catalogue order.
-    const QString current = loadGenerationDefaults(*services_.settings).defaultModelProfileId.value_or(QString());
+    const QString current = shown_.defaultModelProfileId.value_or(QString());
     std::vector<std::pair<QString, QString>> choices{{QString(), QStringLiteral("First available")}};
     QString shown;
     for (const ModelProfile& profile : overview_->asrProfiles) {
@@ -140,89 +143,148 @@ void LumaquillPage::showEngine() {
     qInfo().noquote()
         << QStringLiteral("LumaquillPage: default model choices: %1").arg(labels.join(QStringLiteral(", ")));
     QWidget* picker = comboBox(shown, comboOptions(choices), [this](const QString& value) {
-        (void)saveDefaultModelProfile(*services_.settings, value);
+        writeDefault(
+            [&value](GenerationDefaults& next) {
+                next.defaultModelProfileId = value.isEmpty() ? std::nullopt : std::optional(value);
+            },
+            [](SettingsStore& settings, const GenerationDefaults& next) {
+                return saveDefaultModelProfile(settings, next.defaultModelProfileId);
+            });
     });
     picker->setObjectName(QStringLiteral("lumaquill-default-model"));
     defaultModel_->addWidget(settingRow(QStringLiteral("Default model"), picker));
-    if (overview_->installed.empty()) {
-        defaultModel_->addWidget(toneLabel(QStringLiteral("No speech model is downloaded yet. Subtitle generation "
-                                                          "needs one: download it in Settings → AI Models."),
-                                           11, TextTone::Secondary));
-        QPushButton* open = secondaryButton(QStringLiteral("Open AI Models"));
-        open->setObjectName(QStringLiteral("lumaquill-open-ai-models"));
-        connect(open, &QPushButton::clicked, this, [this] {
-            if (services_.openAiModels) services_.openAiModels();
-        });
-        OfferedAction::backedBy(services_.openAiModels).applyTo(*open, QString());
-        defaultModel_->addWidget(open, 0, Qt::AlignLeft);
+    if (overview_->installed.empty()) addNoModelNotice();
+}
+
+void LumaquillPage::addNoModelNotice() {
+    QLabel* notice = toneLabel(QStringLiteral("No speech model is downloaded yet. Subtitle generation needs one: "
+                                              "download it in Settings → AI Models."),
+                               11, TextTone::Secondary);
+    notice->setObjectName(QStringLiteral("lumaquill-no-model"));
+    defaultModel_->addWidget(notice);
+    QPushButton* open = secondaryButton(QStringLiteral("Open AI Models"));
+    open->setObjectName(QStringLiteral("lumaquill-open-ai-models"));
+    connect(open, &QPushButton::clicked, this, [this] {
+        if (services_.openAiModels) services_.openAiModels();
+    });
+    OfferedAction::backedBy(services_.openAiModels).applyTo(*open, QString());
+    defaultModel_->addWidget(open, 0, Qt::AlignLeft);
+}
+
+void LumaquillPage::writeDefault(const std::function<void(GenerationDefaults&)>& change,
+                                 const std::function<bool(SettingsStore&, const GenerationDefaults&)>& write) {
+    GenerationDefaults next = shown_;
+    change(next);
+    if (write(*services_.settings, next)) {
+        shown_ = next;
+        return;
     }
+    qWarning().noquote() << QStringLiteral("LumaquillPage: a generation default could not be saved");
+    (void)write(*services_.settings, shown_);
+    showDefaults();
+}
+
+void LumaquillPage::showDefaults() {
+    language_->setValue(offeredLanguage(shown_.defaultAudioLanguage, offer_).value_or(QStringLiteral("auto")));
+    pace_->setValue(subtitlePaceName(shown_.pace));
+    runMode_->setValue(runModeName(shown_.runMode));
+    const QSignalBlocker holdQuiet(hold_);
+    hold_->setChecked(shown_.holdThroughSilence);
+    if (translate_) {
+        const QSignalBlocker translateQuiet(translate_);
+        translate_->setChecked(shown_.translateToEnglish);
+    }
+    showEngine();
 }
 
 QWidget* LumaquillPage::defaultsCard() {
-    const GenerationDefaults defaults = loadGenerationDefaults(*services_.settings);
+    shown_ = loadGenerationDefaults(*services_.settings);
     auto* models = new QWidget;
     defaultModel_ = new QVBoxLayout(models);
     defaultModel_->setContentsMargins(0, 0, 0, 0);
 
     // Only what the shipped models can do is offered, as in the generate dialogs;
     // a stored choice outside it is shown as what a job would use and stays stored.
-    const GenerationOffer offer = generationOfferFor(services_.catalogue != nullptr ? services_.catalogue->asrProfiles()
-                                                                                    : std::vector<ModelProfile>{});
+    offer_ = generationOfferFor(services_.catalogue != nullptr ? services_.catalogue->asrProfiles()
+                                                               : std::vector<ModelProfile>{});
     std::vector<std::pair<QString, QString>> languageChoices;
-    if (offer.autoDetect) languageChoices.emplace_back(QStringLiteral("auto"), QStringLiteral("Auto-detect"));
-    languageChoices.insert(languageChoices.end(), offer.languages.begin(), offer.languages.end());
-    AppComboBox* languagePicker =
-        comboBox(offeredLanguage(defaults.defaultAudioLanguage, offer).value_or(QStringLiteral("auto")),
-                 comboOptions(languageChoices), [settings = services_.settings](const QString& value) {
-                     (void)saveDefaultAudioLanguage(*settings, value == u"auto" ? std::nullopt : std::optional(value));
-                 });
-    languagePicker->setObjectName(QStringLiteral("lumaquill-default-language"));
+    if (offer_.autoDetect) languageChoices.emplace_back(QStringLiteral("auto"), QStringLiteral("Auto-detect"));
+    languageChoices.insert(languageChoices.end(), offer_.languages.begin(), offer_.languages.end());
+    language_ = comboBox(offeredLanguage(shown_.defaultAudioLanguage, offer_).value_or(QStringLiteral("auto")),
+                         comboOptions(languageChoices), [this](const QString& value) {
+                             writeDefault(
+                                 [&value](GenerationDefaults& next) {
+                                     next.defaultAudioLanguage = value == u"auto" ? std::nullopt : std::optional(value);
+                                 },
+                                 [](SettingsStore& settings, const GenerationDefaults& next) {
+                                     return saveDefaultAudioLanguage(settings, next.defaultAudioLanguage);
+                                 });
+                         });
+    language_->setObjectName(QStringLiteral("lumaquill-default-language"));
     auto* languages = new QWidget;
     auto* languageColumn = new QVBoxLayout(languages);
     languageColumn->setContentsMargins(0, 0, 0, 0);
-    languageColumn->addWidget(settingRow(QStringLiteral("Audio language"), languagePicker));
-    if (!offer.autoDetect) {
-        QLabel* note = toneLabel(languageOfferNote(offer), 11, TextTone::Muted);
+    languageColumn->addWidget(settingRow(QStringLiteral("Audio language"), language_));
+    if (!offer_.autoDetect) {
+        QLabel* note = toneLabel(languageOfferNote(offer_), 11, TextTone::Muted);
         note->setObjectName(QStringLiteral("lumaquill-language-note"));
         note->setWordWrap(true);
         languageColumn->addWidget(note);
     }
-    QWidget* pace = settingRow(
-        QStringLiteral("On-screen time"),
-        comboBox(subtitlePaceName(defaults.pace),
+    pace_ =
+        comboBox(subtitlePaceName(shown_.pace),
                  comboOptions({{subtitlePaceName(SubtitlePace::relaxed), QStringLiteral("Relaxed — lines stay longer")},
                                {subtitlePaceName(SubtitlePace::standard), QStringLiteral("Standard")},
                                {subtitlePaceName(SubtitlePace::quick), QStringLiteral("Quick — lines clear sooner")}}),
-                 [settings = services_.settings](const QString& value) {
+                 [this](const QString& value) {
                      for (SubtitlePace known : {SubtitlePace::relaxed, SubtitlePace::standard, SubtitlePace::quick}) {
-                         if (value == subtitlePaceName(known)) (void)saveSubtitlePace(*settings, known);
+                         if (value != subtitlePaceName(known)) continue;
+                         writeDefault([known](GenerationDefaults& next) { next.pace = known; },
+                                      [](SettingsStore& settings, const GenerationDefaults& next) {
+                                          return saveSubtitlePace(settings, next.pace);
+                                      });
                      }
-                 }));
-    auto* hold = new QCheckBox(QStringLiteral("Keep a line up through a silence"));
-    hold->setChecked(defaults.holdThroughSilence);
-    connect(hold, &QCheckBox::toggled, this,
-            [settings = services_.settings](bool on) { (void)saveHoldThroughSilence(*settings, on); });
-    QWidget* runMode = settingRow(
-        QStringLiteral("Run mode"),
-        comboBox(
-            runModeName(defaults.runMode),
-            comboOptions(
-                {{runModeName(LumaquillRunMode::parallel), QStringLiteral("Parallel — all languages at once")},
-                 {runModeName(LumaquillRunMode::sequential), QStringLiteral("Sequential — one language at a time")}}),
-            [settings = services_.settings](const QString& value) {
-                (void)saveDefaultRunMode(*settings, value == runModeName(LumaquillRunMode::sequential)
-                                                        ? LumaquillRunMode::sequential
-                                                        : LumaquillRunMode::parallel);
-            },
-            VlxComboWidth::Wide));
+                 });
+    pace_->setObjectName(QStringLiteral("lumaquill-pace"));
+    QWidget* pace = settingRow(QStringLiteral("On-screen time"), pace_);
+    hold_ = new QCheckBox(QStringLiteral("Keep a line up through a silence"));
+    hold_->setObjectName(QStringLiteral("lumaquill-hold"));
+    hold_->setChecked(shown_.holdThroughSilence);
+    connect(hold_, &QCheckBox::toggled, this, [this](bool on) {
+        writeDefault([on](GenerationDefaults& next) { next.holdThroughSilence = on; },
+                     [](SettingsStore& settings, const GenerationDefaults& next) {
+                         return saveHoldThroughSilence(settings, next.holdThroughSilence);
+                     });
+    });
+    runMode_ = comboBox(
+        runModeName(shown_.runMode),
+        comboOptions(
+            {{runModeName(LumaquillRunMode::parallel), QStringLiteral("Parallel — all languages at once")},
+             {runModeName(LumaquillRunMode::sequential), QStringLiteral("Sequential — one language at a time")}}),
+        [this](const QString& value) {
+            const LumaquillRunMode mode = value == runModeName(LumaquillRunMode::sequential)
+                                              ? LumaquillRunMode::sequential
+                                              : LumaquillRunMode::parallel;
+            writeDefault([mode](GenerationDefaults& next) { next.runMode = mode; },
+                         [](SettingsStore& settings, const GenerationDefaults& next) {
+                             return saveDefaultRunMode(settings, next.runMode);
+                         });
+        },
+        VlxComboWidth::Wide);
+    runMode_->setObjectName(QStringLiteral("lumaquill-run-mode"));
+    QWidget* runMode = settingRow(QStringLiteral("Run mode"), runMode_);
     QWidget* translate = nullptr;
-    if (offer.translate) {
-        auto* box = new QCheckBox(QStringLiteral("Translate to English by default"));
-        box->setObjectName(QStringLiteral("lumaquill-translate"));
-        box->setChecked(defaults.translateToEnglish);
-        connect(box, &QCheckBox::toggled, this,
-                [settings = services_.settings](bool on) { (void)saveTranslateToEnglish(*settings, on); });
-        translate = box;
+    if (offer_.translate) {
+        translate_ = new QCheckBox(QStringLiteral("Translate to English by default"));
+        translate_->setObjectName(QStringLiteral("lumaquill-translate"));
+        translate_->setChecked(shown_.translateToEnglish);
+        connect(translate_, &QCheckBox::toggled, this, [this](bool on) {
+            writeDefault([on](GenerationDefaults& next) { next.translateToEnglish = on; },
+                         [](SettingsStore& settings, const GenerationDefaults& next) {
+                             return saveTranslateToEnglish(settings, next.translateToEnglish);
+                         });
+        });
+        translate = translate_;
     } else {
         QLabel* note = toneLabel(translationUnavailableNote(), 11, TextTone::Muted);
         note->setObjectName(QStringLiteral("lumaquill-translate-unavailable"));
@@ -237,7 +299,7 @@ QWidget* LumaquillPage::defaultsCard() {
                                   "longer line proportionally more. A line never runs into the next one whichever "
                                   "you pick."),
                    11, TextTone::Muted),
-         hold,
+         hold_,
          toneLabel(QStringLiteral("On, a line stays until somebody speaks again, up to six seconds. Off, it clears at "
                                   "its natural length and the screen goes blank between sentences."),
                    11, TextTone::Muted),
