@@ -1,14 +1,14 @@
 #include "app/core/picture_formats.h"
 
+#include "app/core/file_name_split.h"
+
 #include <QStringList>
 
 namespace vlx {
 
 PictureRoute pictureRouteOfPath(const QString& path) {
-    const qsizetype dot = path.lastIndexOf(u'.');
-    const qsizetype slash = path.lastIndexOf(u'/');
-    if (dot < 0 || dot < slash) return PictureRoute::none;
-    const QString extension = path.mid(dot + 1).toLower();
+    const QString extension = fileExtensionOf(path.mid(path.lastIndexOf(u'/') + 1)).toLower();
+    if (extension.isEmpty()) return PictureRoute::none;
     static const QStringList direct = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
                                        QStringLiteral("gif"), QStringLiteral("bmp"),  QStringLiteral("webp"),
                                        QStringLiteral("ico")};

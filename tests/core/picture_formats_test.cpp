@@ -27,6 +27,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PictureFormatRoute,
                                            PictureFormatCase{"/p/a.avif", PictureRoute::ffmpeg},
                                            PictureFormatCase{"/p/a.mkv", PictureRoute::none},
                                            PictureFormatCase{"/p/jpg", PictureRoute::none},
-                                           PictureFormatCase{"/p.jpg/photo", PictureRoute::none}));
+                                           PictureFormatCase{"/p.jpg/photo", PictureRoute::none},
+                                           PictureFormatCase{"/p/.jpg", PictureRoute::none}));
 
 }  // namespace

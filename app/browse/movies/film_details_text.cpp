@@ -3,6 +3,7 @@
 #include "app/browse/movies/film_formatters.h"
 #include "app/browse/movies/movie_facts.h"
 #include "app/catalog/roots/library_display_helpers.h"
+#include "app/core/file_name_split.h"
 #include "app/core/optional_text.h"
 
 #include <QStringList>
@@ -13,9 +14,7 @@ namespace {
 
 QString fileStem(const QString& path) {
     const qsizetype slash = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    const QString name = path.mid(slash + 1);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? name.left(dot) : name;
+    return fileStemOf(path.mid(slash + 1));
 }
 
 const QString kSeparator = QStringLiteral("  |  ");

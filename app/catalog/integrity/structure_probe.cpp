@@ -3,6 +3,7 @@
 #include "app/catalog/scan/file_kinds.h"
 #include "app/catalog/scan/media_probe.h"
 #include "app/catalog/scan/probe_runner.h"
+#include "app/core/file_name_split.h"
 
 #include <QDebug>
 #include <QFileInfo>
@@ -42,9 +43,7 @@ QString stripLogPrefix(const QString& line) {
 }
 
 QString lastDotExtension(const QString& path) {
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || dot == path.size() - 1) return {};
-    return path.mid(dot + 1).toLower();
+    return fileExtensionOf(lastSegmentOfPath(path)).toLower();
 }
 
 bool isVideoPath(const QString& path) {

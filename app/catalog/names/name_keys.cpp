@@ -4,6 +4,7 @@
 #include "app/catalog/names/media_name_parser.h"
 #include "app/catalog/names/naming_text.h"
 #include "app/catalog/names/title_similarity.h"
+#include "app/core/file_name_split.h"
 
 #include <nlohmann/json.hpp>
 
@@ -21,11 +22,9 @@ const QStringList& videoExtensions() {
 }
 
 bool isVideoFile(const QString& path) {
-    const qsizetype dot = path.lastIndexOf(u'.');
     const qsizetype separator = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
-    // A name that starts with its only dot (".mkv") has no extension.
-    if (dot <= separator + 1) return false;
-    if (!videoExtensions().contains(path.mid(dot).toLower())) return false;
+    const QString extension = dottedExtensionOf(path.mid(separator + 1)).toLower();
+    if (extension.isEmpty() || !videoExtensions().contains(extension)) return false;
     // Asked for every file beside a video a batch renames: the expression
     // runs only for a name that can be a download in progress.
     if (!path.contains(QLatin1String(".tmp."), Qt::CaseInsensitive)) return true;

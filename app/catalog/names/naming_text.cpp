@@ -2,6 +2,7 @@
 
 #include "app/catalog/names/identify_regex.h"
 #include "app/catalog/names/title_normalization.h"
+#include "app/core/file_name_split.h"
 #include "app/core/text_sanitizer.h"
 
 #include <QDir>
@@ -79,8 +80,8 @@ QList<char32_t> codePointsOf(const QString& text) {
 
 qsizetype extensionLength(const QString& name) {
     constexpr qsizetype maxExtension = 16;
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot <= 0) return 0;
+    const qsizetype dot = extensionDotOf(name);
+    if (dot < 0) return 0;
     const qsizetype length = name.size() - dot;
     if (length < 2 || length > maxExtension + 1) return 0;
     for (qsizetype i = dot + 1; i < name.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "app/catalog/names/path_text.h"
 
+#include "app/core/file_name_split.h"
+
 namespace vlx {
 
 QStringList pathSegments(const QString& path) {
@@ -38,9 +40,8 @@ QStringView parentPathView(const QString& path) {
 }
 
 QString withoutExtension(const QString& fileName) {
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    if (dot <= 0 || fileName == QStringLiteral("..")) return fileName;
-    return fileName.left(dot);
+    if (fileName == QStringLiteral("..")) return fileName;
+    return fileStemOf(fileName);
 }
 
 }  // namespace vlx

@@ -1,5 +1,6 @@
 #include "app/catalog/scan/episode_film_writer.h"
 #include "app/catalog/scan/subtitle_sidecar_finder.h"
+#include "app/core/file_name_split.h"
 
 #include "app/catalog/integrity/integrity_status.h"
 #include "app/catalog/integrity/readability_verdict.h"
@@ -233,8 +234,8 @@ bool isSubtitleFile(const FsEntry& entry) {
                                                                QLatin1StringView(".smi"), QLatin1StringView(".sub")};
     const QStringView name(entry.name);
     const QStringView lastSegment = name.sliced(std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1);
-    const qsizetype dot = lastSegment.lastIndexOf(u'.');
-    if (dot <= 0) return false;
+    const qsizetype dot = extensionDotOf(lastSegment);
+    if (dot < 0) return false;
     const QStringView extension = lastSegment.sliced(dot);
     if (std::any_of(extension.begin(), extension.end(), [](QChar c) { return c.unicode() > 0x7f; })) return false;
     return std::any_of(std::begin(subtitleExtensions), std::end(subtitleExtensions),

@@ -1,5 +1,6 @@
 #include "app/catalog/scan/file_kinds.h"
 
+#include "app/core/file_name_split.h"
 #include "app/core/storage_problem.h"
 
 #include <QDir>
@@ -137,10 +138,7 @@ QString libraryFileKindName(LibraryFileKind kind) {
 }
 
 QString fileExtension(const QString& path) {
-    const QString name = lastSegmentOfPath(path);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0) return {};
-    return name.mid(dot);
+    return dottedExtensionOf(lastSegmentOfPath(path));
 }
 
 QString classifyFileByExtension(const QString& extension) {

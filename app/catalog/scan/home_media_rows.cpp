@@ -2,6 +2,7 @@
 
 #include "app/catalog/names/filename_date.h"
 #include "app/catalog/scan/file_kinds.h"
+#include "app/core/file_name_split.h"
 #include "app/core/json.h"
 #include "app/core/json_text.h"
 #include "app/db/db_session.h"
@@ -48,8 +49,7 @@ QString folderNameOf(const QString& path) {
 
 QString prettyFileStem(const QString& fileName) {
     static const QRegularExpression runs(QStringLiteral("[._]+"));
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const QString stem = dot > 0 ? fileName.left(dot) : fileName;
+    const QString stem = fileStemOf(fileName);
     const QString pretty = QString(stem).replace(runs, QStringLiteral(" ")).trimmed();
     return pretty.isEmpty() ? stem : pretty;
 }

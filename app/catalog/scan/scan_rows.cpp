@@ -1,6 +1,7 @@
 #include "app/catalog/scan/scan_rows.h"
 
 #include "app/catalog/scan/file_kinds.h"
+#include "app/catalog/scan/home_media_rows.h"
 #include "app/db/db_session.h"
 #include "app/db/queries/folder_scope.h"
 #include "app/db/row_writes.h"
@@ -26,16 +27,6 @@ std::vector<TableChange> changeOf(LibraryRowKind kind, TableChangeKind change) {
 // Rows stored under a root: library paths are canonical POSIX paths.
 SqlCondition underRoot(const QString& rootPath) {
     return underFolder("file_path", canonicalLibraryPath(rootPath), PathStyle::Posix);
-}
-
-// The name title the scanner gives a Home video: the name without extension,
-// runs of dots and underscores read as one blank.
-QString derivedTitle(const QString& fileName) {
-    static const QRegularExpression runs(QStringLiteral("[._]+"));
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const QString stem = dot > 0 ? fileName.left(dot) : fileName;
-    const QString title = QString(stem).replace(runs, QStringLiteral(" ")).trimmed();
-    return title.isEmpty() ? stem : title;
 }
 
 }  // namespace
@@ -116,7 +107,7 @@ DbResult<QSet<QString>> homeFiledDerivedPaths(DbSession& session, const QString&
             const QString tags = row.isNull(4) ? QString() : row.text(4).trimmed();
             const QString folder =
                 lastSegmentOfPath(path.left(std::max<qsizetype>(0, path.lastIndexOf(QLatin1Char('/')))));
-            if (title == derivedTitle(fileName) && album.toLower() == folder.toLower() &&
+            if (title == prettyFileStem(fileName) && album.toLower() == folder.toLower() &&
                 (tags.isEmpty() || tags == QLatin1String("[]")) && row.isNull(5) && row.isNull(6)) {
                 kept.insert(path);
             }

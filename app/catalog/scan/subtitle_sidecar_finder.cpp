@@ -3,23 +3,15 @@
 #include "app/catalog/scan/episode_film_writer.h"
 #include "app/catalog/scan/file_kinds.h"
 #include "app/catalog/scan/path_access_guard.h"
-
+#include "app/core/file_name_split.h"
 
 namespace vlx {
-namespace {
-
-QString stemOf(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? name.left(dot) : name;
-}
-
-}  // namespace
 
 SidecarCandidates::SidecarCandidates(const std::vector<FsEntry>& entries) {
     for (const FsEntry& entry : entries) {
-        if (entry.type == FsEntryType::file && isSafeVideoPath(entry.name)) videoStems_.insert(stemOf(entry.name));
+        if (entry.type == FsEntryType::file && isSafeVideoPath(entry.name)) videoStems_.insert(fileStemOf(entry.name));
         if (!isSubtitleFile(entry)) continue;
-        QString stem = stemOf(entry.name);
+        QString stem = fileStemOf(entry.name);
         QString lower = stem.toLower();
         subtitles_.push_back({entry.name, std::move(stem), std::move(lower)});
     }
@@ -28,7 +20,7 @@ SidecarCandidates::SidecarCandidates(const std::vector<FsEntry>& entries) {
 std::vector<SidecarMatch> SidecarCandidates::matchesFor(const QString& videoName) const {
     std::vector<SidecarMatch> matches;
     if (subtitles_.empty()) return matches;
-    const QString stem = stemOf(videoName);
+    const QString stem = fileStemOf(videoName);
     const QString lowerStem = stem.toLower();
     for (const Subtitle& subtitle : subtitles_) {
         const QString& lower = subtitle.lowerStem;

@@ -1,5 +1,7 @@
 #include "app/file_changes/mover/companion_file_name.h"
 
+#include "app/core/file_name_split.h"
+
 #include <QStringList>
 
 namespace vlx {
@@ -16,10 +18,9 @@ std::optional<QString> companionFileName(const QString& lowerCasedName, const QS
         QStringLiteral("banner"),  QStringLiteral("clearart"),  QStringLiteral("clearlogo"), QStringLiteral("disc"),
         QStringLiteral("discart"), QStringLiteral("landscape"), QStringLiteral("logo"),      QStringLiteral("thumb")};
 
-    const qsizetype dot = lowerCasedName.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0) return std::nullopt;
-    const QString base = lowerCasedName.left(dot);
-    const QString extension = lowerCasedName.mid(dot);
+    if (extensionDotOf(lowerCasedName) < 0) return std::nullopt;
+    const QString base = fileStemOf(lowerCasedName);
+    const QString extension = dottedExtensionOf(lowerCasedName);
     if (!pictureExtensions.contains(extension)) return std::nullopt;
     if (mainPictures.contains(base)) return stem + extension;
     if (fanartPictures.contains(base)) return stem + QStringLiteral("-fanart") + extension;

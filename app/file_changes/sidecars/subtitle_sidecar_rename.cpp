@@ -2,6 +2,7 @@
 
 #include "app/catalog/scan/path_access_guard.h"
 #include "app/catalog/scan/scan_file_system.h"
+#include "app/core/file_name_split.h"
 #include "app/file_changes/name_taken.h"
 #include "app/file_changes/path_parts.h"
 #include "app/file_changes/sidecars/sidecar_names.h"
@@ -120,11 +121,11 @@ bool isPictureHalf(const QString& path) {
 std::optional<std::size_t> partnerOf(const std::vector<SidecarRenameOutcome>& outcomes, std::size_t index) {
     const QString from = outcomes[index].from;
     if (!isPictureHalf(from)) return std::nullopt;
-    const QString base = from.left(from.lastIndexOf(QLatin1Char('.')));
+    const QString base = pathWithoutExtension(from);
     for (std::size_t other = 0; other < outcomes.size(); ++other) {
         const QString candidate = outcomes[other].from;
         if (other != index && isPictureHalf(candidate) &&
-            candidate.left(candidate.lastIndexOf(QLatin1Char('.'))) == base &&
+            pathWithoutExtension(candidate) == base &&
             lowerExtension(candidate) != lowerExtension(from)) {
             return other;
         }

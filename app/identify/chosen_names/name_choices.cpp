@@ -5,6 +5,7 @@
 #include "app/catalog/names/name_keys.h"
 #include "app/catalog/names/naming_text.h"
 #include "app/catalog/records/detail_records.h"
+#include "app/core/file_name_split.h"
 #include "app/identify/chosen_names/title_override_service.h"
 #include "app/identify/metadata/vlx_proxy.h"
 
@@ -210,8 +211,7 @@ std::optional<ChosenNameRequest> filmNameRequest(const LibraryMovie& film) {
     request.kind = QStringLiteral("movie");
     request.serviceName = film.title.value_or(QString()).trimmed();
     if (request.serviceName.isEmpty()) {
-        const qsizetype dot = film.fileName.lastIndexOf(u'.');
-        request.serviceName = dot > 0 ? film.fileName.left(dot) : film.fileName;
+        request.serviceName = fileStemOf(film.fileName);
     }
     request.tvdbId = film.tvdbId;
     request.tmdbId = film.tmdbId;

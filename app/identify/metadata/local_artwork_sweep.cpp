@@ -1,5 +1,6 @@
 #include "app/identify/metadata/local_artwork_sweep.h"
 
+#include "app/core/file_name_split.h"
 #include "app/core/settings_store.h"
 #include "app/db/library_database.h"
 
@@ -74,8 +75,7 @@ qint64 recordPosters(LibraryDatabase& database, const std::vector<FoundPoster>& 
 }  // namespace
 
 std::optional<QString> pickLocalPoster(const QString& fileName, const QStringList& names) {
-    const qsizetype dot = fileName.lastIndexOf(u'.');
-    const QString stem = (dot > 0 ? fileName.left(dot) : fileName).toLower();
+    const QString stem = fileStemOf(fileName).toLower();
     QHash<QString, QString> byLowerName;
     for (const QString& name : names) byLowerName.insert(name.toLower(), name);
 

@@ -1,5 +1,6 @@
 #include "app/identify/metadata/metadata_text_helpers.h"
 
+#include "app/core/file_name_split.h"
 #include "app/core/text_sanitizer.h"
 
 #include <QRegularExpression>
@@ -12,8 +13,7 @@ bool isArtworkFileName(const QString& path) {
                        "clearart|disc|discart|landscape|thumb|keyart|characterart)\\d*$|^season[ ._-]?(?:\\d+|all|"
                        "specials)"),
         QRegularExpression::CaseInsensitiveOption);
-    QString name = path.section(u'/', -1).section(u'\\', -1);
-    if (const qsizetype dot = name.lastIndexOf(u'.'); dot > 0) name.truncate(dot);
+    const QString name = fileStemOf(path.section(u'/', -1).section(u'\\', -1));
     return artwork.match(name).hasMatch();
 }
 

@@ -1,5 +1,6 @@
 #include "app/media/metadata_writer/nfo_documents.h"
 
+#include "app/core/file_name_split.h"
 #include "app/core/small_helpers.h"
 #include "app/identify/metadata/metadata_text_helpers.h"
 
@@ -30,9 +31,7 @@ bool given(const std::optional<QString>& value) {
 QString nfoPathFor(const QString& mediaPath) {
     const QFileInfo media(mediaPath);
     const QString name = media.fileName();
-    const qsizetype dot = name.lastIndexOf(u'.');
-    const QString base = dot > 0 ? name.left(dot) : name;
-    return media.path() + u'/' + base + QStringLiteral(".nfo");
+    return media.path() + u'/' + fileStemOf(name) + QStringLiteral(".nfo");
 }
 
 QString movieNfoDocument(const MovieNfo& movie) {

@@ -1,5 +1,6 @@
 #include "app/media/transcode/transcode_profile.h"
 
+#include "app/core/file_name_split.h"
 #include "app/db/tables/transcode_profiles.h"
 
 #include <QRegularExpression>
@@ -226,10 +227,8 @@ TranscodeProfile audioFixPlanFor(const QString& inputPath, const QString& name) 
     plan.audioBitrateKbps = 192;
     plan.outputMode = TranscodeOutputMode::spawnVersion;
     const qsizetype slash = std::max(inputPath.lastIndexOf(QLatin1Char('/')), inputPath.lastIndexOf(QLatin1Char('\\')));
-    const QString fileName = inputPath.mid(slash + 1);
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    plan.outputContainer =
-        dot > 0 && dot + 1 < fileName.size() ? fileName.mid(dot + 1).toLower() : QStringLiteral("mkv");
+    const QString extension = fileExtensionOf(inputPath.mid(slash + 1)).toLower();
+    plan.outputContainer = extension.isEmpty() ? QStringLiteral("mkv") : extension;
     return plan;
 }
 

@@ -1,5 +1,6 @@
 #include "app/media/transcode/version_naming.h"
 
+#include "app/core/file_name_split.h"
 #include "app/core/path_style.h"
 
 namespace vlx {
@@ -23,9 +24,7 @@ QString baseNameOf(const QString& path) {
     const PathStyle style = pathStyleOf(path);
     qsizetype start = path.size();
     while (start > 0 && !isSeparatorIn(style, path[start - 1])) --start;
-    const QString name = path.mid(start);
-    const qsizetype dot = name.lastIndexOf(u'.');
-    return dot > 0 ? name.left(dot) : name;
+    return fileStemOf(path.mid(start));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/naming/compliance/compliance_result.h"
 
 #include "app/catalog/scan/file_kinds.h"
+#include "app/core/file_name_split.h"
 
 #include <QRegularExpression>
 
@@ -10,9 +11,7 @@ namespace vlx {
 
 QString complianceNameKey(const QString& fileName) {
     static const QRegularExpression separators(QStringLiteral("[\\s._-]+"));
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    const QString stem = dot >= 1 ? fileName.left(dot) : fileName;
-    return stem.toLower().replace(separators, QStringLiteral(" ")).trimmed();
+    return fileStemOf(fileName).toLower().replace(separators, QStringLiteral(" ")).trimmed();
 }
 
 ComplianceOverview complianceOverviewOf(const ComplianceResult& result) {

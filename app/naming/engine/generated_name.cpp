@@ -1,14 +1,13 @@
 #include "app/naming/engine/generated_name.h"
 
 #include "app/catalog/names/naming_text.h"
+#include "app/core/file_name_split.h"
 
 namespace vlx {
 
 QString fileNameExtension(const QString& name) {
     const qsizetype segmentStart = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\')) + 1;
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot <= segmentStart) return {};
-    return name.mid(dot);
+    return dottedExtensionOf(name.mid(segmentStart));
 }
 
 QString fileNameStem(const QString& name) {

@@ -1,5 +1,7 @@
 #include "app/safety/support/crash_scrub.h"
 
+#include "app/core/file_name_split.h"
+
 #include <QRegularExpression>
 
 namespace vlx::support {
@@ -8,10 +10,10 @@ namespace {
 
 // A match's placeholder keeps a short extension of its last segment.
 QString placeholderFor(const QString& match) {
-    const qsizetype dot = match.lastIndexOf(u'.');
     const qsizetype separator = std::max(match.lastIndexOf(u'/'), match.lastIndexOf(u'\\'));
-    if (dot < 0 || separator > dot || match.size() - dot > 6) return QStringLiteral("<path>");
-    return u"<path" + match.mid(dot) + u'>';
+    const QString extension = dottedExtensionOf(match.mid(separator + 1));
+    if (extension.isEmpty() || extension.size() > 6) return QStringLiteral("<path>");
+    return u"<path" + extension + u'>';
 }
 
 QString replaceEach(const QString& text, const QRegularExpression& pattern) {

@@ -4,6 +4,7 @@
 #include "app/catalog/scan/path_access_guard.h"
 #include "app/catalog/scan/scan_file_system.h"
 #include "app/catalog/scan/subtitle_sidecar_finder.h"
+#include "app/core/file_name_split.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -14,16 +15,6 @@
 
 namespace vlx {
 namespace {
-
-QString stemOf(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? name.left(dot) : name;
-}
-
-QString extensionOf(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? name.mid(dot + 1).toLower() : QString();
-}
 
 bool isTagPart(const QString& lower) {
     static const QSet<QString> tags{QStringLiteral("forced"), QStringLiteral("sdh"), QStringLiteral("hi"),
@@ -110,14 +101,14 @@ Result<std::vector<FoundSidecar>> listSidecarsOrWhyNot(const QString& videoPath)
 std::optional<SweepSubtitleChoice> chooseSweepSubtitle(const QString& videoFileName, const QStringList& folderNames) {
     static const QSet<QString> sweepExtensions{QStringLiteral("srt"), QStringLiteral("ass"), QStringLiteral("ssa"),
                                                QStringLiteral("vtt"), QStringLiteral("sub")};
-    const QString stem = stemOf(videoFileName);
+    const QString stem = fileStemOf(videoFileName);
     const QString lowerStem = stem.toLower();
     const QString lowerPrefix = lowerStem + QLatin1Char('.');
     QStringList longerVideos;
     QSet<QString> exactVideoStems;
     for (const QString& name : folderNames) {
         if (!isSafeVideoPath(name)) continue;
-        const QString other = stemOf(name);
+        const QString other = fileStemOf(name);
         exactVideoStems.insert(other);
         const QString lower = other.toLower();
         if (lower.size() > lowerStem.size() && lower.startsWith(lowerPrefix)) longerVideos << lower;
@@ -131,8 +122,8 @@ std::optional<SweepSubtitleChoice> chooseSweepSubtitle(const QString& videoFileN
     };
     std::optional<Ranked> best;
     for (const QString& name : folderNames) {
-        if (!sweepExtensions.contains(extensionOf(name))) continue;
-        const QString subtitleStem = stemOf(name);
+        if (!sweepExtensions.contains(fileExtensionOf(name).toLower())) continue;
+        const QString subtitleStem = fileStemOf(name);
         if (subtitleStem == stem) return SweepSubtitleChoice{name, std::nullopt};
         const QString lower = subtitleStem.toLower();
         if (!lower.startsWith(lowerPrefix)) continue;

@@ -1,6 +1,7 @@
 #include "app/subtitles/files/sidecar_name_grammar.h"
 
 #include "app/core/ascii_digits.h"
+#include "app/core/file_name_split.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/subtitles/files/text_scan.h"
 
@@ -110,19 +111,16 @@ std::pair<QString, QString> splitFolder(const QString& path) {
 // A name without and with its extension; a point that begins the name does
 // not begin an extension.
 std::pair<QString, QString> splitExtension(const QString& name) {
-    const qsizetype point = name.lastIndexOf(u'.');
-    if (point <= 0) return {name, QString()};
-    return {name.left(point), name.mid(point)};
+    return {fileStemOf(name), dottedExtensionOf(name)};
 }
 
 // The part after N's last point, when that point is not N's first character.
 std::optional<QString> lastPart(const QString& n) {
-    const qsizetype point = n.lastIndexOf(u'.');
-    if (point <= 0) return std::nullopt;
-    return n.mid(point + 1);
+    if (extensionDotOf(n) < 0) return std::nullopt;
+    return fileExtensionOf(n);
 }
 QString withoutLastPart(const QString& n) {
-    return n.left(n.lastIndexOf(u'.'));
+    return fileStemOf(n);
 }
 
 bool isNameSeparator(QChar c) {

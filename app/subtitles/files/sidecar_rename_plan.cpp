@@ -1,6 +1,7 @@
 #include "app/subtitles/files/sidecar_rename_plan.h"
 
 #include "app/catalog/scan/path_access_guard.h"
+#include "app/core/file_name_split.h"
 #include "app/file_changes/path_parts.h"
 #include "app/file_changes/sidecars/sidecar_names.h"
 #include "app/platform/file_ops/clean_paths.h"
@@ -16,14 +17,9 @@
 namespace vlx {
 namespace {
 
-QString stemWithoutExtension(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? name.left(dot) : name;
-}
-
-QString lowerExtensionOf(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? name.mid(dot + 1).toLower() : QString();
+// The lowered extension of a name or of a path's file name.
+QString lowerExtensionOf(const QString& nameOrPath) {
+    return fileExtensionOf(fileNameOf(nameOrPath)).toLower();
 }
 
 bool isRenamedSidecarKind(const QString& extension) {
@@ -65,10 +61,10 @@ std::vector<SidecarRenameOutcome> planSidecarRenames(const QStringList& candidat
     // Asked for each video of a batch: a clean absolute path is taken apart
     // by its text alone.
     const QString oldFolder = videoFolderOf(oldVideoPath);
-    const QString oldStem = stemWithoutExtension(fileNameOf(oldVideoPath));
+    const QString oldStem = fileStemOf(fileNameOf(oldVideoPath));
     const QString lowerStem = oldStem.toLower();
     const QString newFolder = videoFolderOf(newVideoPath);
-    const QString newStem = stemWithoutExtension(fileNameOf(newVideoPath));
+    const QString newStem = fileStemOf(fileNameOf(newVideoPath));
 
     // Each candidate's folder and name, taken apart once.
     std::vector<CandidateParts> parts;
@@ -79,8 +75,8 @@ std::vector<SidecarRenameOutcome> planSidecarRenames(const QStringList& candidat
     QSet<QString> exactVideoStems;
     for (const CandidateParts& file : parts) {
         if (file.folder != oldFolder || !isSafeVideoPath(file.name)) continue;
-        videoStems << stemWithoutExtension(file.name).toLower();
-        exactVideoStems.insert(stemWithoutExtension(file.name));
+        videoStems << fileStemOf(file.name).toLower();
+        exactVideoStems.insert(fileStemOf(file.name));
     }
     const bool alone = videoStems.size() == 1;
     QStringList longerVideos;
@@ -95,7 +91,7 @@ std::vector<SidecarRenameOutcome> planSidecarRenames(const QStringList& candidat
         if (!isRenamedSidecarKind(lowerExtensionOf(name))) continue;
         const SidecarPlace place = file.folder == oldFolder ? SidecarPlace::beside : sidecarPlace(path, oldFolder);
         if (place == SidecarPlace::elsewhere) continue;
-        const QString lowerName = stemWithoutExtension(name).toLower();
+        const QString lowerName = fileStemOf(name).toLower();
         if (place == SidecarPlace::beside &&
             std::any_of(longerVideos.cbegin(), longerVideos.cend(),
                         [&](const QString& longer) { return continuesLower(lowerName, longer); })) {

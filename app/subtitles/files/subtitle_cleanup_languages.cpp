@@ -1,4 +1,5 @@
 #include "app/subtitles/files/sidecar_name_grammar.h"
+#include "app/core/file_name_split.h"
 #include "app/subtitles/files/subtitle_cleanup.h"
 #include "app/subtitles/files/subtitle_cleanup_walk.h"
 
@@ -37,9 +38,8 @@ std::optional<QString> subtitleLanguageFor(const QString& subtitlePath, const st
     const QString name = cleanupNameOf(subtitlePath);
     std::optional<QString> language;
     if (videoStem) {
-        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        const QString stem = dot > 0 ? name.left(dot) : name;
-        const QString extension = dot > 0 ? name.mid(dot) : QString();
+        const QString stem = fileStemOf(name);
+        const QString extension = dottedExtensionOf(name);
         // Only what follows the video's own name can say a language: "The
         // End.srt" beside "The End.mkv" says none.
         const QString rest = stem.mid(videoStem->size());

@@ -2,6 +2,7 @@
 
 #include "app/catalog/scan/file_kinds.h"
 #include "app/catalog/scan/scan_file_system.h"
+#include "app/core/file_name_split.h"
 #include "app/subtitles/files/sidecar_name_grammar.h"
 #include "app/trash/trash_service.h"
 
@@ -114,8 +115,7 @@ const std::optional<QStringList>& VideoStemCache::stemsIn(const QString& folder)
         stems.emplace();
         for (const FsEntry& entry : *listed) {
             if (entry.type != FsEntryType::file || !isVideoName(entry.name)) continue;
-            const qsizetype dot = entry.name.lastIndexOf(QLatin1Char('.'));
-            *stems << (dot > 0 ? entry.name.left(dot) : entry.name);
+            *stems << fileStemOf(entry.name);
         }
     }
     return folders_.insert(folder, stems).value();

@@ -1,5 +1,6 @@
 #include "app/subtitles/verify/episode_verifier.h"
 
+#include "app/core/file_name_split.h"
 #include "app/core/process_runner.h"
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
@@ -80,10 +81,9 @@ EpisodeListSource episodeListsFrom(const MetadataSource& servers) {
 QStringList verifierSidecarCandidates(const QString& videoPath) {
     const QFileInfo video(videoPath);
     const QString name = video.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     // A name without an extension keeps all of it: the candidates must never
     // be the video itself.
-    const QString stem = video.dir().filePath(dot > 0 ? name.left(dot) : name);
+    const QString stem = video.dir().filePath(fileStemOf(name));
     QStringList candidates;
     for (const char* extension : {".srt", ".ass", ".ssa"}) {
         candidates << stem + QLatin1String(extension) << stem + QStringLiteral(".en") + QLatin1String(extension);

@@ -1,6 +1,7 @@
 #include "app/trash/duplicates/duplicate_group_rows.h"
 
 #include "app/browse/tvshows/episode_text.h"
+#include "app/core/file_name_split.h"
 #include "app/core/formatters.h"
 
 #include <QStringList>
@@ -11,11 +12,6 @@ namespace vlx {
 namespace {
 
 constexpr int kDescriptorsShown = 3;
-
-QString withoutLastExtension(const QString& fileName) {
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? fileName : fileName.left(dot);
-}
 
 std::optional<QString> titleOfCopy(const DuplicateGroupMember& copy) {
     if (copy.kind == QLatin1String("episode") && copy.show && !copy.show->isEmpty()) {
@@ -39,7 +35,7 @@ qint64 sizeOf(const DuplicateGroupMember& copy) {
 QString rowTitle(const DuplicateGroup& group) {
     for (const DuplicateGroupMember& copy : group.members)
         if (const std::optional<QString> title = titleOfCopy(copy)) return *title;
-    return group.members.empty() ? QString() : withoutLastExtension(group.members.front().fileName);
+    return group.members.empty() ? QString() : fileStemOf(group.members.front().fileName);
 }
 
 QString copyDescriptor(const DuplicateGroupMember& copy) {

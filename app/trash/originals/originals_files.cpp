@@ -1,4 +1,5 @@
 #include "app/catalog/names/naming_text.h"
+#include "app/core/file_name_split.h"
 #include "app/db/file_op_journal.h"
 #include "app/file_changes/journalled/journalled_file_op.h"
 #include "app/platform/file_ops/file_system_calls.h"
@@ -47,10 +48,8 @@ QString findFreeFileName(const QString& path) {
     const QFileInfo file(path);
     const QString folder = file.path();
     const QString name = file.fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const bool hasExtension = dot > 0;
-    const QString stem = hasExtension ? name.left(dot) : name;
-    const QString extension = hasExtension ? name.mid(dot) : QString();
+    const QString stem = fileStemOf(name);
+    const QString extension = dottedExtensionOf(name);
     for (int number = 2;; ++number) {
         const QString candidate = QDir(folder).filePath(numberedName(stem, extension, number));
         looked = lookAt(candidate, info);

@@ -1,6 +1,7 @@
 #include "app/trash/originals/originals_folder_walk.h"
 
 #include "app/catalog/scan/scan_file_system.h"
+#include "app/core/file_name_split.h"
 #include "app/file_changes/path_parts.h"
 #include "app/platform/file_ops/file_identity.h"
 #include "app/platform/file_ops/file_system_calls.h"
@@ -23,8 +24,7 @@ bool hasVideoExtension(const QString& name) {
                                           QStringLiteral("webm"), QStringLiteral("m4v"),  QStringLiteral("ts"),
                                           QStringLiteral("mpg"),  QStringLiteral("mpeg"), QStringLiteral("3gp"),
                                           QStringLiteral("ogv"),  QStringLiteral("vob"),  QStringLiteral("divx")};
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot >= 0 && extensions.contains(name.mid(dot + 1).toLower());
+    return extensions.contains(fileExtensionOf(name).toLower());
 }
 
 qint64 millisecondsOf(const timespec& time) {
