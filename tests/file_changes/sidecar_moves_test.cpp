@@ -142,7 +142,7 @@ TEST(VideoNameTest, FolderAndStemOfEachKindOfPath) {
         {"/srv/tv/Show.S01E01.mkv", "/srv/tv", "Show.S01E01"},
         {"/Show.mkv", "/", "Show"},
         {"/srv/tv/Show", "/srv/tv", "Show"},
-        {"/srv/tv/.hidden", "/srv/tv", ""},
+        {"/srv/tv/.hidden", "/srv/tv", ".hidden"},  // a hidden name has no extension
         {"/srv//tv/./Show.mkv", "/srv/tv", "Show"},
         {"/srv/tv/old/../Show.en.srt", "/srv/tv", "Show.en"},
         {"/srv/tv/Show.mkv/.", "/srv/tv", "Show"},

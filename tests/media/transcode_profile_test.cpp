@@ -101,7 +101,7 @@ TEST(TranscodeProfileTest, AdHocPlansTakeTheirContainerFromTheInput) {
     };
     for (const Case& c :
          {Case{"/m/Show.S01E01.MKV", "mkv", "mkv"}, Case{"/m/clip.MP4", "mp4", "mp4"},
-          Case{"/m/no_extension", "", "mkv"}, Case{"/m/.hidden", "hidden", "mkv"}, Case{"/m/ends.", "", "mkv"},
+          Case{"/m/no_extension", "", "mkv"}, Case{"/m/.hidden", "", "mkv"}, Case{"/m/ends.", "", "mkv"},
           Case{"/m/Season 1.0/episode", "", "mkv"}, Case{"C:\\Films.old\\film", "", "mkv"}}) {
         SCOPED_TRACE(c.path);
         const QString path = QString::fromUtf8(c.path);

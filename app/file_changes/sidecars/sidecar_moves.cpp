@@ -1,6 +1,7 @@
 #include "app/file_changes/sidecars/sidecar_moves.h"
 
 #include "app/catalog/scan/other_video_entry.h"
+#include "app/core/file_name_split.h"
 #include "app/file_changes/path_parts.h"
 #include "app/file_changes/sidecars/sidecar_names.h"
 #include "app/platform/crash_points.h"
@@ -173,9 +174,7 @@ Followers followersAmong(const VideoMove& video, const QString& newVideoPath, bo
         if (listed.identity == oldVideo || listed.identity == newVideo) continue;
         names << name;
         facts.push_back(listed);
-        // The name's text up to its last dot, as QFileInfo's complete base name.
-        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        const QString stem = dot < 0 ? name : name.left(dot);
+        const QString stem = fileStemOf(name);
         if (startsWithStem(stem, oldName.stem) && isImportableVideoPath(oldName.folder + QLatin1Char('/') + name)) {
             siblingStems << stem;
         }

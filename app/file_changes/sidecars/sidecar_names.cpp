@@ -1,5 +1,6 @@
 #include "app/file_changes/sidecars/sidecar_names.h"
 
+#include "app/core/file_name_split.h"
 #include "app/platform/file_ops/clean_paths.h"
 #include "app/platform/file_ops/file_system_calls.h"
 
@@ -121,14 +122,12 @@ std::span<const QString> FolderNames::startingWith(const QString& prefix) const 
 VideoName videoNameOf(const QString& path) {
     if (isCleanAbsolutePath(path)) {
         const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        const QStringView name = QStringView(path).sliced(slash + 1);
-        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-        return {slash == 0 ? QStringLiteral("/") : path.left(slash), (dot < 0 ? name : name.first(dot)).toString()};
+        return {slash == 0 ? QStringLiteral("/") : path.left(slash), fileStemOf(path.mid(slash + 1))};
     }
     // The working folder is asked for (a system call) only for a relative path.
     const QString absolute = QDir::isAbsolutePath(path) ? path : QDir(QDir::currentPath()).absoluteFilePath(path);
     const QFileInfo info(QDir::cleanPath(absolute));
-    return {info.absolutePath(), info.completeBaseName()};
+    return {info.absolutePath(), fileStemOf(info.fileName())};
 }
 
 QString videoFolderOf(const QString& path) {
@@ -137,8 +136,7 @@ QString videoFolderOf(const QString& path) {
 }
 
 QString lowerExtension(const QString& fileName) {
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : fileName.mid(dot + 1).toLower();
+    return fileExtensionOf(fileName).toLower();
 }
 
 bool startsWithStem(const QString& name, const QString& stem) {

@@ -212,11 +212,8 @@ DbResult<std::vector<TranscodeProfile>> transcodeProfilesWithBuiltIns(DbSession&
 TranscodeProfile copyPlanFor(const QString& inputPath, const QString& name) {
     TranscodeProfile plan = adHocPlan(copyPlanId, name);
     plan.targetVideoCodec = QStringLiteral("copy");
-    // The extension of the whole path: a dot in a folder name only counts
-    // when the file name itself has none after it.
-    const qsizetype dot = inputPath.lastIndexOf(QLatin1Char('.'));
     const qsizetype slash = std::max(inputPath.lastIndexOf(QLatin1Char('/')), inputPath.lastIndexOf(QLatin1Char('\\')));
-    plan.outputContainer = dot > slash ? inputPath.mid(dot + 1).toLower() : QString();
+    plan.outputContainer = fileExtensionOf(inputPath.mid(slash + 1)).toLower();
     return plan;
 }
 
