@@ -114,6 +114,10 @@ SubtitleGenerationAnswer generateForPipeline(const GenerationContext& context, c
         case GenerationRunStatus::failed:
             break;
     }
+    if (outcome.sidecarRefused) {
+        return {SubtitleGenerationAnswer::Outcome::failed,
+                QStringLiteral("Generation finished but writing the sidecar failed: ") + outcome.detail};
+    }
     return {SubtitleGenerationAnswer::Outcome::failed, outcome.detail};
 }
 

@@ -7,10 +7,14 @@
 #include "app/db/tables/server_connections.h"
 #include "app/db/tables/workflow_rules.h"
 #include "app/shell/app_providers.h"
+#include "app/subtitles/generation/generation_engine.h"
 #include "app/subtitles/generation/generation_request_run.h"
+#include "app/subtitles/generation/subtitle_gen_service.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fake_media_server.h"
 #include "tests/support/fixtures.h"
+
+#include <QProcess>
 
 namespace vlx {
 namespace {
@@ -142,6 +146,52 @@ TEST_F(SubtitleGenerationWiringTest, APipelineGenerationWithoutAModelStartsNoJob
         EXPECT_EQ(answer.outcome, SubtitleGenerationAnswer::Outcome::notStarted);
         EXPECT_EQ(answer.detail, QString::fromUtf8(c.detail));
     }
+}
+
+// Says the mock engine's placeholder for every stretch of audio, which the
+// sidecar writer refuses to keep.
+class PlaceholderEngine final : public GenerationEngine {
+public:
+    std::optional<LoadOutlook> loadOutlook(const ModelProfile&, std::stop_token) override { return std::nullopt; }
+    Result<void> load(const ModelProfile&, const QString&, std::stop_token) override { return {}; }
+    Result<std::vector<GeneratedSegment>> transcribe(const ModelProfile&, const QString&,
+                                                     const std::vector<float>& samples, const TranscribeOptions&,
+                                                     std::stop_token) override {
+        const qint64 length = static_cast<qint64>(samples.size()) / 16;
+        return std::vector<GeneratedSegment>{
+            {0, std::min<qint64>(length, 1500), QStringLiteral("[mock:x] cue 0 (en)"), 0.75, {}}};
+    }
+};
+
+// A pipeline's generation whose transcript the sidecar writer refuses fails
+// with the writer's reason, told apart from a failed transcription.
+TEST_F(SubtitleGenerationWiringTest, APipelineGenerationWhoseSidecarIsRefusedSaysSo) {
+    const QString video = dir.filePath(QStringLiteral("Film (2001).mkv"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                                            QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                            QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=4"),
+                                            QStringLiteral("-c:a"), QStringLiteral("flac"), video});
+    ASSERT_TRUE(ffmpeg.waitForFinished(30000));
+    ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+    ModelProfile profile;
+    profile.profileId = QStringLiteral("pocketsphinx-en-us");
+    profile.modelFamily = QStringLiteral("whisper");
+    GenerationContext context;
+    context.service = std::make_shared<SubtitleGenService>(*database, clock, FfmpegLocator(std::nullopt),
+                                                           std::make_shared<PlaceholderEngine>());
+    context.asrProfiles = [profile] { return std::vector<ModelProfile>{profile}; };
+    context.modelPath = [](const ModelProfile&, ModelDownloadProgress) {
+        return QtFuture::makeReadyFuture(Result<QString>(QStringLiteral("/models/mdef")));
+    };
+    context.defaults = [] { return GenerationDefaults{}; };
+    const SubtitleGenerationAnswer answer =
+        generateForPipeline(context, {video, QStringLiteral("en"), std::nullopt}, [] { return false; });
+    EXPECT_EQ(answer.outcome, SubtitleGenerationAnswer::Outcome::failed);
+    EXPECT_TRUE(answer.detail.startsWith(QStringLiteral("Generation finished but writing the sidecar failed: The "
+                                                        "subtitle was made but could not be kept (Refusing to save "
+                                                        "placeholder")))
+        << answer.detail.toStdString();
 }
 
 }  // namespace

@@ -86,6 +86,7 @@ GenerationRunOutcome runGenerationRequest(const GenerationContext& context, cons
                         const QString text = saveFailureText(saved.error());
                         (void)store.failJob(event.jobId, text);
                         ended = failedWith(text, jobId);
+                        ended->sidecarRefused = true;
                         return false;
                     }
                     if (auto completed = service.markCompleted(event.jobId); !completed) {

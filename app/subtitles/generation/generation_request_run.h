@@ -34,6 +34,8 @@ struct GenerationRunOutcome {
     QString detail;  // the failure's words
     std::optional<QString> savedPath;
     std::optional<qint64> jobId;
+    // The engine finished, but what it made was refused or could not be kept.
+    bool sidecarRefused = false;
 };
 
 // The settings a request runs with: the profile, the request's language
