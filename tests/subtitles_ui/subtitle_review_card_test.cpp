@@ -122,9 +122,9 @@ TEST_F(SubtitleReviewCardTest, SavedEditsAreWhatTheCardAndTheNextEditorShowAndTh
     ASSERT_NE(editor, nullptr);
     editor->findChild<QPlainTextEdit*>(u"cue-text-0"_s)->setPlainText(u"General Kenobi"_s);
     editor->findChild<QPushButton*>(u"editor-save-changes"_s)->click();
-    ASSERT_TRUE(waitForNotice(u"Edits saved in the review queue"_s)) << noticeTitles().join(u", "_s).toStdString();
     const QString saved = u"1\n00:00:01,000 --> 00:00:02,000\nGeneral Kenobi"_s;
-    EXPECT_EQ(card->item().subtitleContent, saved);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->item().subtitleContent == saved; }, 10000));
+    EXPECT_TRUE(noticeTitles().isEmpty()) << noticeTitles().join(u", "_s).toStdString();  // only approval tells
     QStringList texts;
     for (QLabel* label : card->findChildren<QLabel*>()) texts << label->text();
     EXPECT_TRUE(texts.contains(saved)) << texts.join(u'\n').toStdString();

@@ -119,7 +119,7 @@ void SubtitleReviewCard::viewAndAlign() {
         // The editor stored its cues in the queue: the next dialog opens on
         // them, not on the item this card began with.
         if (*dialog->editResult() == false) showItem(dialog->item());
-        if (isVisible()) showReviewNotice(this, *dialog->editResult() ? editorApprovalNotice() : editorSaveNotice());
+        if (*dialog->editResult() && isVisible()) showReviewNotice(this, editorApprovalNotice());
     });
     dialog->open();
 }

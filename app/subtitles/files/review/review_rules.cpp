@@ -59,14 +59,6 @@ ReviewNotice editorApprovalNotice() {
             true};
 }
 
-ReviewNotice editorSaveNotice() {
-    return {QStringLiteral("Edits saved in the review queue"),
-            QStringLiteral("The subtitle beside the video stays as it was until you approve it. Approve writes your "
-                           "edits there, and whatever they replace is kept as a backup that Undo in Track Record puts "
-                           "back."),
-            true};
-}
-
 QString reviewCardFactsLine(const SubtitleReviewItem& item) {
     const QString language =
         item.language == u"unknown" ? QStringLiteral("detected from the audio") : item.language;

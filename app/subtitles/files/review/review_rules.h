@@ -42,9 +42,6 @@ struct ReviewNotice {
 ReviewNotice approvalNotice(const std::optional<ApprovalOutcome>& outcome);
 ReviewNotice rejectionNotice(const RejectionOutcome& outcome);
 ReviewNotice editorApprovalNotice();
-// After the editor's "Save changes": where the edits went, and that the file
-// beside the video waits for an approval.
-ReviewNotice editorSaveNotice();
 
 // The card's second line: language, format, where the subtitle came from
 // and when (local time, to the second).
