@@ -297,16 +297,30 @@ TEST_F(TranscodeAnalysisTest, TheWalkReadsEveryPageLeavesOutOriginalsAndProbesHo
     ASSERT_TRUE(home.open(QIODevice::WriteOnly));
     home.write("clip");
     home.close();
-    for (const auto& [path, type] : {std::pair{homeFile, QStringLiteral("HomeVideo")},
-                                     std::pair{dir.filePath(QStringLiteral("Beach.jpg")), QStringLiteral("Image")}}) {
+    // The picture comes first by id, so it is met before the home video.
+    for (const auto& [path, type] : {std::pair{dir.filePath(QStringLiteral("Beach.jpg")), QStringLiteral("Image")},
+                                     std::pair{homeFile, QStringLiteral("HomeVideo")}}) {
         LibraryMediaItem item;
         item.filePath = path;
         item.fileName = QFileInfo(path).fileName();
         item.extension = QFileInfo(path).suffix();
         item.mediaType = type;
+        item.title = QStringLiteral("Summer at the sea");
         item.fileSize = 50 * kMiB;  // a home video is probed all the same
         ASSERT_TRUE(saveLibraryMediaItem(*database, item));
     }
+    std::optional<QString> pictureName;
+    pictureEstimateHook().fill([&](const QString& path, const QString&, const std::optional<QString>& name,
+                                   std::optional<qint64>) -> std::optional<TranscodeEstimate> {
+        pictureName = name;
+        TranscodeEstimate estimate;
+        estimate.filePath = path;
+        estimate.fileName = QStringLiteral("picture");
+        return estimate;
+    });
+    struct HookCleared {
+        ~HookCleared() { pictureEstimateHook().clear(); }
+    } hookCleared;
 
     TranscodeAnalysisService service(*database, probe);
     std::vector<TranscodeEstimate> found;
@@ -316,13 +330,16 @@ TEST_F(TranscodeAnalysisTest, TheWalkReadsEveryPageLeavesOutOriginalsAndProbesHo
     });
 
     ASSERT_TRUE(walked) << walked.error().toStdString();
-    ASSERT_EQ(found.size(), 502u);
+    ASSERT_EQ(found.size(), 503u);
     EXPECT_EQ(found.front().kind, u"tv"_s);
     EXPECT_EQ(found.front().fileName, u"Episode 0.mkv"_s);
     EXPECT_EQ(found[499].fileName, u"Episode 499.mkv"_s);
     EXPECT_EQ(found[500].kind, u"movie"_s);
-    EXPECT_EQ(found[501].kind, u"home"_s);
-    EXPECT_EQ(found[501].fileName, u"Holiday.mp4"_s);
+    EXPECT_EQ(found[501].kind, u"photo"_s);
+    EXPECT_EQ(found[501].fileName, u"Beach.jpg"_s);
+    EXPECT_EQ(pictureName, std::optional(u"Beach.jpg"_s));
+    EXPECT_EQ(found[502].kind, u"home"_s);
+    EXPECT_EQ(found[502].fileName, u"Holiday.mp4"_s);
     EXPECT_EQ(probe.calls, 1);
     for (const TranscodeEstimate& e : found) {
         EXPECT_FALSE(e.filePath.contains(QStringLiteral("ORIGINALS")));

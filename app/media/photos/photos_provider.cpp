@@ -25,8 +25,8 @@ PhotosProvider::PhotosProvider(Services services, QObject* parent)
     tileDecoding_.setMaxThreadCount(6);
     photoExifDateHook().fill([](const QString& path) { return exifTakenDate(path); });
     pictureEstimateHook().fill(
-        [](const QString& path, const QString& extension, const std::optional<QString>& title,
-           std::optional<qint64> size) { return estimatePictureFile(extension, title, path, size); });
+        [](const QString& path, const QString& extension, const std::optional<QString>& fileName,
+           std::optional<qint64> size) { return estimatePictureFile(extension, fileName, path, size); });
     videoThumbnailPhaseHook().fill([this](IdentifyRun& run) {
         videos_->backfillPosters(
             services_.database, [&run] { return run.waitAtGate(); },

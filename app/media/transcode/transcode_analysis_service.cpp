@@ -127,30 +127,26 @@ Result<void> TranscodeAnalysisService::analyzeLibrary(const AnalysisInputs& inpu
     };
     if (auto walked = walkVideos.template operator()<LibraryEpisodes>(QStringLiteral("tv")); !walked) return walked;
     if (auto walked = walkVideos.template operator()<LibraryMovies>(QStringLiteral("movie")); !walked) return walked;
+    // Home videos and pictures share one walk in row order.
     for (qint64 cursor = 0; listening;) {
-        const auto page = analysisPage<LibraryMediaItems>(database_, cursor, "media_type = 'HomeVideo'");
+        const auto page =
+            analysisPage<LibraryMediaItems>(database_, cursor, "media_type IN ('HomeVideo', 'Image')");
         if (!page) return tl::make_unexpected(page.error().message);
         for (const LibraryMediaItem& row : *page) {
             if (!listening) break;
             if ((*skip)(row.filePath)) continue;
+            if (row.mediaType == QLatin1String("Image")) {
+                const std::optional<QString> name =
+                    row.fileName.isEmpty() ? std::nullopt : std::optional<QString>(row.fileName);
+                handOut(pictureEstimateHook()(row.filePath, row.extension, name, row.fileSize), row.fileName,
+                        QStringLiteral("photo"));
+                continue;
+            }
             AnalysisFileFacts facts;
             facts.path = row.filePath;
             facts.sizeBytes = row.fileSize.value_or(0);
             facts.resolution = row.resolution;
             handOut(analyzeLibraryFile(probe_, facts, inputs, stop), row.fileName, QStringLiteral("home"));
-        }
-        if (page->size() < static_cast<std::size_t>(kAnalysisPageSize)) break;
-        cursor = page->back().id;
-    }
-    for (qint64 cursor = 0; listening;) {
-        const auto page = analysisPage<LibraryMediaItems>(database_, cursor, "media_type = 'Image'");
-        if (!page) return tl::make_unexpected(page.error().message);
-        for (const LibraryMediaItem& row : *page) {
-            if (!listening) break;
-            if ((*skip)(row.filePath)) continue;
-            // A picture's row is named by its library title when it has one.
-            handOut(pictureEstimateHook()(row.filePath, row.extension, row.title, row.fileSize), QString(),
-                    QStringLiteral("photo"));
         }
         if (page->size() < static_cast<std::size_t>(kAnalysisPageSize)) break;
         cursor = page->back().id;

@@ -50,11 +50,11 @@ MediaQualityReport reportFromStoredColumns(const AnalysisFileFacts& facts);
 std::optional<TranscodeEstimate> analyzeLibraryFile(MediaProbe& probe, const AnalysisFileFacts& facts,
                                                     const AnalysisInputs& inputs, std::stop_token stop = {});
 
-// The estimate of one picture (its path, extension, library title and stored
+// The estimate of one picture (its path, extension, file name and stored
 // size), from the photos area, which sits above this one and fills the hook
 // at start-up; while it is empty pictures are not estimated. Any thread.
 using PictureEstimate = std::optional<TranscodeEstimate>(const QString& path, const QString& extension,
-                                                         const std::optional<QString>& title,
+                                                         const std::optional<QString>& fileName,
                                                          std::optional<qint64> sizeBytes);
 AreaHook<PictureEstimate>& pictureEstimateHook();
 
