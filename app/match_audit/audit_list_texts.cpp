@@ -152,10 +152,7 @@ QString auditProgressText(const MatchCheckerState& state) {
            (state.progressLabel.isEmpty() ? QStringLiteral("your server") : state.progressLabel) + u"…";
 }
 
-QString autoRunLabel(const std::optional<QDateTime>& lastRun, const QDateTime& now,
-                     const std::optional<int>& savedServers) {
-    // A run with no server to read checked nothing; its time would read as an audit.
-    if (savedServers == 0) return QStringLiteral("Runs automatically once a server is connected");
+QString autoRunLabel(const std::optional<QDateTime>& lastRun, const QDateTime& now) {
     if (!lastRun) return QStringLiteral("Has not run automatically yet");
     const qint64 minutes = lastRun->secsTo(now) / 60;
     const qint64 hours = minutes / 60;

@@ -65,10 +65,8 @@ QString auditSummaryText(int audited, int skippedNoPath);
 QString auditProgressText(const MatchCheckerState& state);
 
 // "Has not run automatically yet", else "Last automatic run: <m>m ago",
-// "<h>h ago" or "<d>d ago"; "Runs automatically once a server is connected"
-// while the last audit found no server saved (`savedServers` 0).
-QString autoRunLabel(const std::optional<QDateTime>& lastRun, const QDateTime& now,
-                     const std::optional<int>& savedServers);
+// "<h>h ago" or "<d>d ago".
+QString autoRunLabel(const std::optional<QDateTime>& lastRun, const QDateTime& now);
 
 // The page of an issue's item in its server's own web app and the label of
 // the button that opens it: Plex's hosted app for a Plex server with a known

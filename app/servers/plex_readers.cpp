@@ -6,20 +6,36 @@
 namespace vlx::servers {
 namespace {
 
+// The number of a "tmdb://123" or "tvdb://456" id with its prefix removed;
+// nothing when what is left is not a number.
+std::optional<qint64> idAfterPrefix(QString id, const QString& prefix) {
+    bool ok = false;
+    const qint64 number = id.remove(prefix).toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return number;
+}
+
 // The ids of a Guid list: "tmdb://123" and "tvdb://456"; later entries win.
 void readGuidIds(const Json* guids, std::optional<qint64>& tmdb, std::optional<qint64>& tvdb) {
     if (!guids || !guids->is_array()) return;
     for (const Json& guid : *guids) {
         const QString id = serverJsonText(guid, "id").value_or(QString());
-        bool ok = false;
         if (id.startsWith(u"tmdb://")) {
-            const qint64 number = id.mid(7).toLongLong(&ok);
-            if (ok) tmdb = number;
+            if (const auto number = idAfterPrefix(id, QStringLiteral("tmdb://"))) tmdb = number;
         } else if (id.startsWith(u"tvdb://")) {
-            const qint64 number = id.mid(7).toLongLong(&ok);
-            if (ok) tvdb = number;
+            if (const auto number = idAfterPrefix(id, QStringLiteral("tvdb://"))) tvdb = number;
         }
     }
+}
+
+// An episode's show ids come from the show's one guid text; Plex's own
+// "plex://" guids name neither.
+void readShowGuid(const Json& entry, ServerMediaItem& item) {
+    const QString guid = serverJsonText(entry, "grandparentGuid").value_or(QString());
+    if (guid.startsWith(u"tmdb://"))
+        item.showTmdbId = idAfterPrefix(guid, QStringLiteral("tmdb://"));
+    else if (guid.startsWith(u"tvdb://"))
+        item.showTvdbId = idAfterPrefix(guid, QStringLiteral("tvdb://"));
 }
 
 }  // namespace
@@ -31,7 +47,7 @@ ServerMediaItem plexItemReader(const Json& entry, const QString& baseAddress) {
     item.type = kind == u"show" || kind == u"season" || kind == u"episode" ? QStringLiteral("TV")
                                                                             : QStringLiteral("Movie");
     readGuidIds(serverJsonMember(entry, "Guid"), item.tmdbId, item.tvdbId);
-    readGuidIds(serverJsonMember(entry, "grandparentGuid"), item.showTmdbId, item.showTvdbId);
+    readShowGuid(entry, item);
     if (const Json* media = serverJsonFirstObject(serverJsonMember(entry, "Media"))) {
         if (auto resolution = serverJsonText(*media, "videoResolution"); resolution && !resolution->isEmpty()) {
             if (!resolution->endsWith(u'p') && !resolution->endsWith(u'k')) *resolution += u'p';

@@ -1,6 +1,7 @@
 #include "app/servers/server_playlist_push.h"
 
 #include "app/servers/media_browser_connection.h"
+#include "app/servers/playlist_push_texts.h"
 #include "app/servers/plex_connection.h"
 #include "app/servers/saved_server_connections.h"
 #include "app/servers/server_json.h"
@@ -13,11 +14,6 @@
 
 namespace vlx::servers {
 namespace {
-
-QString notAcceptedText(const QString& serverType) {
-    return serverLabel(serverType) +
-           u" did not accept the playlist. Check the server is reachable and that its items exist there.";
-}
 
 // The server's keys of the playlist's files in playing order, each found by
 // its mapped path, else by its stored one; the files it does not know go to
@@ -91,7 +87,7 @@ Result<ServerPlaylistPushed> pushToPlex(const ServerPlaylist& playlist, const Pl
         const auto key = plexKeyOfFile(request, file);
         if (!key) {
             qWarning().noquote() << u"PlaylistService: Plex sync error: " + key.error();
-            return tl::make_unexpected(notAcceptedText(target.serverType));
+            return tl::make_unexpected(pushRejectedMessage(target.serverType));
         }
         if (*key) {
             keys.append(**key);
@@ -106,7 +102,7 @@ Result<ServerPlaylistPushed> pushToPlex(const ServerPlaylist& playlist, const Pl
     if (copy && plexHoldsCopy(request, playlist, *copy)) {
         const QString entries = u"/playlists/" + QString::fromLatin1(QUrl::toPercentEncoding(copy->id)) + u"/items";
         if (!request.remove(entries) || !request.put(entries, {{QStringLiteral("uri"), items}}))
-            return tl::make_unexpected(notAcceptedText(target.serverType));
+            return tl::make_unexpected(pushRejectedMessage(target.serverType));
         pushed.serverPlaylistId = copy->id;
         return pushed;
     }
@@ -114,7 +110,7 @@ Result<ServerPlaylistPushed> pushToPlex(const ServerPlaylist& playlist, const Pl
                                                                     {QStringLiteral("title"), playlist.name},
                                                                     {QStringLiteral("smart"), QStringLiteral("0")},
                                                                     {QStringLiteral("uri"), items}});
-    if (!answer) return tl::make_unexpected(notAcceptedText(target.serverType));
+    if (!answer) return tl::make_unexpected(pushRejectedMessage(target.serverType));
     const Json* container = plexMediaContainer(*answer);
     pushed.serverPlaylistId =
         serverJsonText(serverJsonFirstObject(serverJsonMember(container, "Metadata")), "ratingKey").value_or(QString());
@@ -141,18 +137,16 @@ Result<ServerPlaylistPushed> pushToMediaBrowser(const ServerPlaylist& playlist, 
                                                 const ServerCertificateOptions& certificate,
                                                 const std::optional<ServerPlaylistCopy>& copy) {
     if (target.userId.isEmpty())
-        return tl::make_unexpected(serverLabel(target.serverType) +
-                                   u" did not return a user to own the playlist. Check the server is reachable and "
-                                   u"the API key is valid.");
+        return tl::make_unexpected(pushNoOwnerMessage(target.serverType));
     const ServerRequest request = mediaBrowserRequest(target.url, target.token, certificate);
     const auto byPath = mediaBrowserPathIndex(request, target.userId);
-    if (!byPath) return tl::make_unexpected(notAcceptedText(target.serverType));
+    if (!byPath) return tl::make_unexpected(pushRejectedMessage(target.serverType));
     ServerPlaylistPushed pushed;
     const QStringList keys = keysOfFiles(playlist, *byPath, pushed.missingFiles);
     if (keys.isEmpty()) return tl::make_unexpected(noFilesOnServerText(static_cast<qsizetype>(playlist.files.size())));
     if (copy && mediaBrowserHoldsCopy(request, playlist, target, *copy)) {
         if (!refillMediaBrowserCopy(request, target, copy->id, keys))
-            return tl::make_unexpected(notAcceptedText(target.serverType));
+            return tl::make_unexpected(pushRejectedMessage(target.serverType));
         pushed.serverPlaylistId = copy->id;
         return pushed;
     }
@@ -170,7 +164,7 @@ Result<ServerPlaylistPushed> pushToMediaBrowser(const ServerPlaylist& playlist, 
                                                 {QStringLiteral("MediaType"), QStringLiteral("Video")}}
                                   : ServerQuery{};
     const auto answer = request.post(QStringLiteral("/Playlists"), query, body);
-    if (!answer) return tl::make_unexpected(notAcceptedText(target.serverType));
+    if (!answer) return tl::make_unexpected(pushRejectedMessage(target.serverType));
     if (answer->json) pushed.serverPlaylistId = serverJsonText(*answer->json, "Id").value_or(QString());
     return pushed;
 }

@@ -169,6 +169,20 @@ TEST_F(ServerMatchTables, SettlingAFindingDropsItFromTheStoredResult) {
     EXPECT_EQ(read->issues[0].serverGuid, kept.serverGuid);
 }
 
+TEST_F(ServerMatchTables, AStoredFindingsGuidComparesAsTextWithNoneAsEmpty) {
+    ASSERT_TRUE(saveAuditSnapshot(*session,
+                                  QStringLiteral(R"({"issues":[{"filePath":"/a.mkv"},{"filePath":"/b.mkv","serverGuid":42},)"
+                                                 R"({"filePath":"/c.mkv","serverGuid":""},"not an issue"]})"),
+                                  1, 0, now)
+                    .has_value());
+    EXPECT_FALSE(valueOf(dropIssueFromAuditSnapshot(*session, QStringLiteral("/a.mkv"), QStringLiteral("g"))));
+    EXPECT_TRUE(valueOf(dropIssueFromAuditSnapshot(*session, QStringLiteral("/a.mkv"), QString())));
+    EXPECT_TRUE(valueOf(dropIssueFromAuditSnapshot(*session, QStringLiteral("/b.mkv"), QStringLiteral("42"))));
+    EXPECT_TRUE(valueOf(dropIssueFromAuditSnapshot(*session, QStringLiteral("/c.mkv"), std::nullopt)));
+    const auto stored = nlohmann::json::parse(valueOf(loadAuditSnapshot(*session))->resultsJson.toStdString());
+    EXPECT_EQ(stored["issues"], nlohmann::json::array({"not an issue"}));
+}
+
 TEST(ServerAuditSnapshotJson, MissingPartsReadAsEmptyAndWrongKindsFail) {
     const auto empty = readServerAuditSnapshot(QStringLiteral(R"({"machineIds":null})"));
     ASSERT_TRUE(empty.has_value());

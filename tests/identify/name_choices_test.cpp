@@ -99,6 +99,19 @@ TEST(NameChoicesTest, RowSubtitlesNameTheOriginAndLanguage) {
     for (const auto& c : cases) EXPECT_EQ(nameChoiceSubtitle(c.candidate), c.subtitle);
 }
 
+TEST(NameChoicesTest, LanguageCodesReadAsTheirEnglishNamesOrAsTheCodeInCapitals) {
+    const struct {
+        QString code;
+        QString name;
+    } cases[] = {
+        {u"eng"_s, u"English"_s},       {u" ENG "_s, u"English"_s},  {u"fre"_s, u"French"_s},
+        {u"fra"_s, u"French"_s},        {u"nob"_s, u"Norwegian Bokmål"_s},
+        {u"zxx"_s, u"No linguistic content"_s},                      {u"und"_s, u"UND"_s},
+        {u" pt-br"_s, u"PT-BR"_s},      {QString(), QString()},
+    };
+    for (const auto& c : cases) EXPECT_EQ(languageName(c.code), c.name) << c.code.toStdString();
+}
+
 TEST(NameChoicesTest, DoubtsComeFromYearsAndConfidenceUnlessTheUserConfirmed) {
     EXPECT_EQ(matchDoubts(1999, false, 45, 2001),
               (QStringList{u"the file says 1999, the match is 2001"_s, u"VLX is 45% sure of this match"_s}));

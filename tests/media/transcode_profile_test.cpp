@@ -166,8 +166,9 @@ TEST(TranscodeProfileTest, ASpeechBoostWithAConversionReencodesTheSoundThroughIt
         job.profileId = c.profileId;
         job.profileName = QStringLiteral("Step");
         job.audioPreset = c.preset;
-        const std::optional<TranscodeProfile> profile = profileForJob(*database, job);
-        ASSERT_TRUE(profile.has_value());
+        const auto found = profileForJob(*database, job);
+        ASSERT_TRUE(found.has_value() && found->has_value());
+        const std::optional<TranscodeProfile>& profile = *found;
         const QStringList args = buildTranscodeArgs(*profile, job.inputPath, QStringLiteral("/m/out.mkv"),
                                                     GpuCapabilityReport::empty(), std::nullopt, std::nullopt);
         const qsizetype from = args.indexOf(c.audio.front());
@@ -175,6 +176,24 @@ TEST(TranscodeProfileTest, ASpeechBoostWithAConversionReencodesTheSoundThroughIt
         EXPECT_EQ(args.mid(from, c.audio.size()), c.audio) << args.join(u' ').toStdString();
         EXPECT_EQ(args.count(QStringLiteral("-af")), c.audio.contains(QStringLiteral("-af")) ? 1 : 0);
     }
+}
+
+// A stored profile that is gone is none, so the run can say it was deleted;
+// a profile that could not be read is the library's error, not a deletion.
+TEST(TranscodeProfileTest, AJobsStoredProfileIsGoneOrUnreadableApart) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto database = test::openTestDatabase(dir.filePath(QStringLiteral("app")));
+    TranscodeJob job;
+    job.inputPath = QStringLiteral("/m/Heat.mkv");
+    job.profileId = 41;
+    job.profileName = QStringLiteral("Mine");
+    const auto gone = profileForJob(*database, job);
+    ASSERT_TRUE(gone.has_value());
+    EXPECT_FALSE(gone->has_value());
+    ASSERT_TRUE(database->run(
+        [](DbSession& session) -> DbResult<void> { return session.execute("DROP TABLE transcode_profiles"); }));
+    EXPECT_FALSE(profileForJob(*database, job).has_value());
 }
 
 TEST(TranscodeProfileTest, EditorValuesOfANewAndAStoredProfile) {

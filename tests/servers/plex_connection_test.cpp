@@ -246,14 +246,21 @@ TEST(PlexReaders, KeepEpisodeAndShowIdsApart) {
                           {"year", 2019},
                           {"thumb", "/library/metadata/1001/thumb/1"},
                           {"Guid", Json::array({{{"id", "imdb://tt1"}}, {{"id", "tmdb://555"}}, {{"id", "tvdb://777"}}})},
-                          {"grandparentGuid", Json::array({{{"id", "tvdb://81189"}}, {{"id", "tmdb://1396"}}})},
+                          {"grandparentGuid", "tvdb://81189"},
                           {"Media", Json::array({{{"videoResolution", "1080"}, {"Part", Json::array({{{"file", "/tv/a.mkv"}}})}}})}};
     const auto item = vlx::servers::plexItemReader(episode, QStringLiteral("http://h:32400"));
     EXPECT_EQ(item.type, QStringLiteral("TV"));
     EXPECT_EQ(item.tmdbId, 555);
     EXPECT_EQ(item.tvdbId, 777);
     EXPECT_EQ(item.showTvdbId, 81189);
-    EXPECT_EQ(item.showTmdbId, 1396);
+    EXPECT_FALSE(item.showTmdbId.has_value());
+    Json tmdbShow = episode;
+    tmdbShow["grandparentGuid"] = "tmdb://1396";
+    EXPECT_EQ(vlx::servers::plexItemReader(tmdbShow, {}).showTmdbId, 1396);
+    Json plexShow = episode;
+    plexShow["grandparentGuid"] = "plex://show/5d9c0874ffd9ef001e99607a";
+    EXPECT_FALSE(vlx::servers::plexItemReader(plexShow, {}).showTmdbId.has_value());
+    EXPECT_FALSE(vlx::servers::plexItemReader(plexShow, {}).showTvdbId.has_value());
     EXPECT_EQ(item.resolution, QStringLiteral("1080p"));
     EXPECT_EQ(item.filePath, QStringLiteral("/tv/a.mkv"));
     EXPECT_EQ(item.year, QStringLiteral("2019"));

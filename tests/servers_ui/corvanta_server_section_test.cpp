@@ -4,11 +4,13 @@
 #include "app/servers/ui/corvanta_server_section.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/ui_scope.h"
 #include "tests/servers/saved_servers_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,6 +94,13 @@ TEST_F(CorvantaServerSectionTest, SavesAServerListsItAndRemovesItAfterBothQuesti
     EXPECT_EQ(row->nameLabel()->text(), QStringLiteral("JELLYFIN Server"));
     EXPECT_EQ(row->detailLabel()->fullText(), QStringLiteral("JELLYFIN — ") + peer->baseUrl());
     EXPECT_EQ(row->typeIcon()->objectName(), QStringLiteral("serverIcon"));
+    const QImage trash = row->removeButton()->icon().pixmap(18).toImage();
+    const QColor error = paletteOf(row).errorTextColor();
+    bool inErrorColour = false;
+    for (int y = 0; y < trash.height() && !inErrorColour; ++y)
+        for (int x = 0; x < trash.width() && !inErrorColour; ++x)
+            inErrorColour = qAlpha(trash.pixel(x, y)) == 255 && QColor(trash.pixel(x, y)).rgb() == error.rgb();
+    EXPECT_TRUE(inErrorColour) << "the remove button's trash icon is drawn in the error colour";
     EXPECT_TRUE(rows().front().isLocal);
     EXPECT_TRUE(section->urlField()->text().isEmpty() && section->tokenField()->text().isEmpty());
 

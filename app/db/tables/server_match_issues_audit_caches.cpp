@@ -257,13 +257,20 @@ DbResult<bool> dropIssueFromAuditSnapshot(DbSession& session, const QString& fil
         }
         auto issues = json.find("issues");
         if (issues == json.end() || !issues->is_array()) return false;
-        const Json guid = serverGuid ? Json(serverGuid->toStdString()) : Json(nullptr);
+        // Guids compare as text: an issue without one, stored absent, null or
+        // empty, is the issue with the empty guid.
+        const std::string guid = serverGuid.value_or(QString()).toStdString();
+        const auto guidText = [](const Json& issue) -> std::string {
+            const auto found = issue.find("serverGuid");
+            if (found == issue.end() || found->is_null()) return {};
+            return found->is_string() ? found->get<std::string>() : found->dump();
+        };
         const std::size_t before = issues->size();
         issues->erase(std::remove_if(issues->begin(), issues->end(),
                                      [&](const Json& issue) {
                                          return issue.is_object() &&
                                                 issue.value("filePath", Json()) == filePath.toStdString() &&
-                                                issue.value("serverGuid", Json()) == guid;
+                                                guidText(issue) == guid;
                                      }),
                       issues->end());
         if (issues->size() == before) return false;

@@ -224,7 +224,7 @@ void MatchCheckerView::showEvent(QShowEvent* event) {
     // than 15 minutes, as its empty state tells.
     const MatchCheckerState state = services_.checker.state();
     autoRunLabel_->setText(match_audit::autoRunLabel(match_audit::lastServerAuditRun(services_.settings),
-                                                     services_.clock.now(), state.savedServers));
+                                                     services_.clock.now()));
     if (state.mode == match_audit::CheckerMode::vsLocal && !state.scanning && !state.fixing &&
         match_audit::comparisonIsStale(state.lastScanAt, services_.clock.now()))
         runMatchScanWithNotices();
@@ -455,7 +455,7 @@ void MatchCheckerView::rebuild() {
     fullAudit_->setEnabled(!busy);
     if (state.mode == match_audit::CheckerMode::vsLocal) return;
     autoRunLabel_->setText(match_audit::autoRunLabel(match_audit::lastServerAuditRun(services_.settings),
-                                                     services_.clock.now(), state.savedServers));
+                                                     services_.clock.now()));
     const bool online = readUseOnlineMode(services_.settings);
     const QSignalBlocker quiet(deepVerify_);
     deepVerify_->setChecked(state.deepVerify);

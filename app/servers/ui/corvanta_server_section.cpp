@@ -6,6 +6,8 @@
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/ui_scope.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -28,7 +30,10 @@ SavedConnectionRow::SavedConnectionRow(const ServerConnectionRow& row, std::func
       remove_(new QToolButton(this)) {
     icon_->setObjectName(row.serverType == QLatin1String("plex") ? QStringLiteral("plexIcon")
                                                                  : QStringLiteral("serverIcon"));
-    remove_->setIcon(appIcon(QStringLiteral("trash")));
+    new RestyleHook(remove_, [button = remove_] {
+        button->setIcon(QIcon(tintedPixmap(appIcon(QStringLiteral("trash")), paletteOf(button).errorTextColor(), 18,
+                                           button->devicePixelRatioF())));
+    });
     remove_->setToolTip(QStringLiteral("Remove connection"));
     remove_->setAutoRaise(true);
     auto* texts = new QVBoxLayout;

@@ -419,7 +419,12 @@ TranscodeJob JobRun::run() {
     job_.inputOnNetworkShare = isNetworkPath(job_.inputPath);
     tell();
     if (!locateInput()) return job_;
-    const std::optional<TranscodeProfile> profile = profileForJob(*env_.database, job_);
+    const Result<std::optional<TranscodeProfile>> found = profileForJob(*env_.database, job_);
+    if (!found) {
+        fail(QStringLiteral("Could not read the profile \"%1\" from the library: %2").arg(job_.profileName, found.error()));
+        return job_;
+    }
+    const std::optional<TranscodeProfile>& profile = *found;
     if (!profile) {
         fail(QStringLiteral("The profile \"%1\" was deleted after this file was queued. Queue it again with another "
                             "profile.")

@@ -60,7 +60,7 @@ TranscodeProfile withAudioPreset(TranscodeProfile profile, const std::optional<Q
 
 }  // namespace
 
-std::optional<TranscodeProfile> profileForJob(LibraryDatabase& database, const TranscodeJob& job) {
+Result<std::optional<TranscodeProfile>> profileForJob(LibraryDatabase& database, const TranscodeJob& job) {
     if (job.kind == TranscodeJobKind::trackSurgery) return copyPlanFor(job.inputPath, job.profileName);
     if (isAudioFixJob(job.profileId, job.audioPreset, job.profileName)) {
         TranscodeProfile plan = audioFixPlanFor(job.inputPath, job.profileName);
@@ -74,7 +74,8 @@ std::optional<TranscodeProfile> profileForJob(LibraryDatabase& database, const T
                                job.audioPreset);
     }
     const auto row = database.run([id = job.profileId](DbSession& session) { return transcodeProfileById(session, id); });
-    if (!row || !*row) return std::nullopt;
+    if (!row) return tl::make_unexpected(row.error().message);
+    if (!*row) return std::optional<TranscodeProfile>();
     return withAudioPreset(profileFromRow(**row), job.audioPreset);
 }
 

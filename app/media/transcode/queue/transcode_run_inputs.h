@@ -31,11 +31,12 @@ std::optional<QString> followReplacedInput(std::span<const TranscodeJob> earlier
 // The profile a transcode job runs with: a built-in by its negative id (an
 // unknown negative id gives the fallback HEVC recipe under the job's profile
 // name), a stored profile by its id, the copy plan for track surgery, the
-// audio fix plan for an audio-only job; none when a stored profile was deleted.
+// audio fix plan for an audio-only job; none when a stored profile was deleted,
+// and the library's error when its row could not be read.
 // A conversion whose job carries a Speech Boost preset re-encodes its sound
 // to AAC through the boost's chain (unless the profile drops the sound).
 // Blocking (reads the profile row).
-std::optional<TranscodeProfile> profileForJob(LibraryDatabase& database, const TranscodeJob& job);
+Result<std::optional<TranscodeProfile>> profileForJob(LibraryDatabase& database, const TranscodeJob& job);
 
 // The fallback recipe of a built-in id that no built-in has.
 TranscodeProfile fallbackTranscodeProfile(const QString& name);
