@@ -84,9 +84,11 @@ TEST_F(PlaylistsPageTest, CreatesAPlaylistInTheDialogAndListsItUnderLocal) {
     ASSERT_TRUE(waitForPlaylists(1));
     EXPECT_EQ(page->playlists()[0].name, QStringLiteral("Beach days"));
     EXPECT_EQ(page->playlists()[0].mediaType, QStringLiteral("Music"));
-    // The new playlist is the one the user goes on with.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->selectedPlaylist() == page->playlists()[0].id; }, 5000));
-    EXPECT_EQ(page->playlistList()->currentIndex().data().toString(), QStringLiteral("Beach days\n0 items"));
+    // The new playlist is listed, not selected: the right side still asks for a choice.
+    ASSERT_TRUE(threads.waitForDone());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page->selectedPlaylist().has_value());
+    EXPECT_FALSE(page->playlistList()->currentIndex().isValid());
     QStringList rows;
     const auto* model = page->playlistList()->model();
     for (int i = 0; i < model->rowCount(); ++i) rows << model->index(i, 0).data().toString();
@@ -94,7 +96,7 @@ TEST_F(PlaylistsPageTest, CreatesAPlaylistInTheDialogAndListsItUnderLocal) {
                                  QStringLiteral("SERVER PLAYLISTS  (0)"),
                                  QStringLiteral("None yet — push a playlist to a server"),
                                  QStringLiteral("Or turn on automatic sync in Settings → Server Integrations.")}));
-    EXPECT_FALSE(shownTexts().contains(QStringLiteral("Select a playlist")));
+    EXPECT_TRUE(shownTexts().contains(QStringLiteral("Select a playlist")));
 }
 
 TEST_F(PlaylistsPageTest, TheEmptyTextsWrapWholeInsteadOfBeingCut) {

@@ -141,10 +141,6 @@ void PlaylistsPage::playlistsArrived(const DbResult<std::vector<Playlist>>& rows
     } else {
         loadError_ = rows.error().message;
     }
-    if (created_ && listed(*created_)) {
-        selected_ = created_;
-        created_.reset();
-    }
     if (selected_ && !listed(*selected_)) selected_.reset();
     redrawList();
     redrawSide();
@@ -220,29 +216,18 @@ bool PlaylistsPage::listed(qint64 playlistId) const {
                        [playlistId](const Playlist& playlist) { return playlist.id == playlistId; });
 }
 
-void PlaylistsPage::showCreated(qint64 playlistId) {
-    // The live list may bring the new playlist before or after this answer.
-    if (listed(playlistId)) {
-        select(playlistId);
-        return;
-    }
-    created_ = playlistId;
-}
-
 void PlaylistsPage::createPlaylist() {
     NewPlaylistDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted) return;
     const QString name = dialog.name();
     const QString type = dialog.mediaType();
+    // The new playlist comes in through the live list; the selection stays.
     calls_.run<DbResult<Playlist>>(
         [database = services_.database, clock = services_.clock, name, type](std::stop_token) {
             return PlaylistService(database, *clock).createPlaylist(type, name);
         },
         [this](const DbResult<Playlist>& made) {
-            if (made) {
-                showCreated(made->id);
-                return;
-            }
+            if (made) return;
             TextNoticeOptions options;
             options.next = made.error().message;
             showTextNotice(this, QStringLiteral("Could not create the playlist"), options);

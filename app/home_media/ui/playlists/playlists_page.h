@@ -41,8 +41,6 @@ private:
     void redrawList();
     void redrawSide();
     bool listed(qint64 playlistId) const;
-    // Selects a playlist just made, once the live list holds it.
-    void showCreated(qint64 playlistId);
 
     PlaylistsPageServices services_;
     std::optional<std::vector<Playlist>> loaded_;
@@ -50,7 +48,6 @@ private:
     std::vector<Playlist> playlists_;
     std::vector<ServerConnectionRow> servers_;
     std::optional<qint64> selected_;
-    std::optional<qint64> created_;  // made here, not listed yet
     QListView* list_ = nullptr;
     QStandardItemModel* model_ = nullptr;
     QLabel* listNote_ = nullptr;
