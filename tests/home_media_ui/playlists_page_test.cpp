@@ -99,6 +99,17 @@ TEST_F(PlaylistsPageTest, CreatesAPlaylistInTheDialogAndListsItUnderLocal) {
     EXPECT_TRUE(shownTexts().contains(QStringLiteral("Select a playlist")));
 }
 
+TEST_F(PlaylistsPageTest, TheListColumnFollowsTheWindowWidth) {
+    open();
+    const auto* column = page->findChild<QWidget*>(QStringLiteral("playlistColumn"));
+    ASSERT_NE(column, nullptr);
+    for (const auto& [windowWidth, columnWidth] : {std::pair{1000, 203}, std::pair{1280, 260}, std::pair{800, 163}}) {
+        page->resize(windowWidth, 700);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return column->width() == columnWidth; }, 2000))
+            << windowWidth << " wide: " << column->width();
+    }
+}
+
 TEST_F(PlaylistsPageTest, TheEmptyTextsWrapWholeInsteadOfBeingCut) {
     open();
     const auto* explained = page->findChild<QLabel*>(QStringLiteral("playlistsEmptyText"));

@@ -6,6 +6,7 @@
 #include "app/servers/playlist_push_texts.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/ui_scope.h"
 
 #include <QHBoxLayout>
 #include <QListView>
@@ -19,6 +20,7 @@ namespace vlx {
 namespace {
 
 constexpr int kPlaylistsPageIdRole = Qt::UserRole + 1;
+constexpr double kPlaylistColumnWidth = 260.0;
 
 QString playlistIconName(const QString& mediaType) {
     if (mediaType == u"TV") return QStringLiteral("tv");
@@ -51,7 +53,11 @@ PlaylistsPage::PlaylistsPage(PlaylistsPageServices services, QWidget* parent)
     setObjectName(QStringLiteral("playlistsPage"));
     auto* layout = new QHBoxLayout(this);
     auto* column = new QWidget(this);
-    column->setFixedWidth(260);
+    column->setObjectName(QStringLiteral("playlistColumn"));
+    // 260 at the design width, narrower in a smaller window.
+    new RestyleHook(column, [column] {
+        column->setFixedWidth(qRound(responsiveScaleOf(column).scaleByWidth(kPlaylistColumnWidth)));
+    });
     auto* left = new QVBoxLayout(column);
     left->setContentsMargins(0, 0, 0, 0);
     auto* header = new QHBoxLayout;
