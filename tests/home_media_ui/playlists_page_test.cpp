@@ -99,6 +99,17 @@ TEST_F(PlaylistsPageTest, CreatesAPlaylistInTheDialogAndListsItUnderLocal) {
     EXPECT_TRUE(shownTexts().contains(QStringLiteral("Select a playlist")));
 }
 
+TEST_F(PlaylistsPageTest, ARingTurnsUntilTheFirstListArrives) {
+    page = std::make_unique<PlaylistsPage>(services);
+    page->show();
+    const auto* ring = page->findChild<QWidget*>(QStringLiteral("playlistsLoading"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_FALSE(page->playlistList()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTexts().contains(QStringLiteral("No playlists yet")); }, 5000));
+    EXPECT_FALSE(ring->isVisible());
+}
+
 TEST_F(PlaylistsPageTest, TheListColumnFollowsTheWindowWidth) {
     open();
     const auto* column = page->findChild<QWidget*>(QStringLiteral("playlistColumn"));

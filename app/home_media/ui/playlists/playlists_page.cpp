@@ -5,6 +5,7 @@
 #include "app/home_media/ui/playlists/playlist_dialogs.h"
 #include "app/servers/playlist_push_texts.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
 
@@ -74,6 +75,9 @@ PlaylistsPage::PlaylistsPage(PlaylistsPageServices services, QWidget* parent)
     listNote_ = toneLabel({}, 12, TextTone::Secondary, 400, column);
     listNote_->setAlignment(Qt::AlignCenter);
     left->addWidget(listNote_);
+    loading_ = new ProgressRing(28, 3, column);
+    loading_->setObjectName(QStringLiteral("playlistsLoading"));
+    left->addWidget(loading_, 1, Qt::AlignCenter);
     model_ = new QStandardItemModel(this);
     list_ = new QListView(column);
     list_->setObjectName(QStringLiteral("playlistList"));
@@ -156,8 +160,14 @@ void PlaylistsPage::playlistsArrived(const DbResult<std::vector<Playlist>>& rows
 
 void PlaylistsPage::redrawList() {
     model_->clear();
-    if (loadError_ || !loaded_) {
-        listNote_->setText(loadError_ ? u"Could not load your playlists: " + *loadError_ : QStringLiteral("Loading…"));
+    loading_->setVisible(!loadError_ && !loaded_);
+    if (!loadError_ && !loaded_) {
+        listNote_->hide();
+        list_->hide();
+        return;
+    }
+    if (loadError_) {
+        listNote_->setText(u"Could not load your playlists: " + *loadError_);
         listNote_->show();
         list_->hide();
         return;

@@ -15,6 +15,8 @@ class QStandardItemModel;
 
 namespace vlx {
 
+class ProgressRing;
+
 // "Playlists": every playlist on the left, local ones and then server ones,
 // and the selected playlist's pane on the right. The lists follow the
 // playlists and server connections tables as they change.
@@ -51,6 +53,7 @@ private:
     QListView* list_ = nullptr;
     QStandardItemModel* model_ = nullptr;
     QLabel* listNote_ = nullptr;
+    ProgressRing* loading_ = nullptr;  // until the first list arrives
     QStackedWidget* side_ = nullptr;
     PlaylistPane* pane_ = nullptr;
     QWidget* emptyState_ = nullptr;
