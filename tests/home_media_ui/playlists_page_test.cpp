@@ -19,6 +19,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <future>
+
 namespace {
 
 using namespace vlx;
@@ -143,6 +145,38 @@ TEST_F(PlaylistsPageTest, TheEmptyTextsWrapWholeInsteadOfBeingCut) {
     EXPECT_LE(note.right(), list->viewport()->width());
     // Wrapped, the note takes more than one line.
     EXPECT_GT(note.height(), 2 * list->fontMetrics().height() - 2);
+}
+
+TEST_F(PlaylistsPageTest, APushUnderWayKeepsOnlyItsOwnPlaylistBusy) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    services.push = [released](qint64, const QString&, qint64) -> Result<PlaylistPushResult> {
+        released.wait();
+        return PlaylistPushResult{true, std::nullopt};
+    };
+    server(QStringLiteral("jellyfin"), QStringLiteral("Den"), QStringLiteral("http://127.0.0.1:9"), QStringLiteral("jf"));
+    const Playlist first = playlistOf(QStringLiteral("First"), {mediaItem(homeVideo(QStringLiteral("/v/a.mp4")))});
+    const Playlist second = playlistOf(QStringLiteral("Second"), {mediaItem(homeVideo(QStringLiteral("/v/b.mp4")))});
+    open();
+    const auto control = [&] {
+        return page->findChild<servers::PlaylistPushControl*>(QStringLiteral("playlistPushControl"));
+    };
+    const auto ready = [&] { return control() != nullptr && control()->isEnabled(); };
+    page->select(first.id);
+    ASSERT_TRUE(QTest::qWaitFor(ready, 5000));
+    QSignalSpy finished(page->pane(), &PlaylistPane::pushFinished);
+    control()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ready(); }, 5000));
+
+    page->select(second.id);
+    EXPECT_TRUE(QTest::qWaitFor(ready, 5000)) << "the second playlist waits for the first one's push";
+    release.set_value();
+    ASSERT_TRUE(threads.waitForDone());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_TRUE(ready());
+    page->select(first.id);
+    EXPECT_TRUE(ready());
 }
 
 TEST_F(PlaylistsPageTest, ReordersRemovesPushesAndDeletes) {
