@@ -5,6 +5,7 @@
 #include "app/home_media/ui/playlists/playlist_dialogs.h"
 #include "app/home_media/ui/playlists/playlists_page.h"
 #include "app/servers/ui/playlist_push_control.h"
+#include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
 #include "tests/home_media/playlist_fixture.h"
 #include "tests/media_ui/modal_steps.h"
@@ -99,6 +100,11 @@ TEST_F(PlaylistsPageTest, CreatesAPlaylistInTheDialogAndListsItUnderLocal) {
                                  QStringLiteral("None yet — push a playlist to a server"),
                                  QStringLiteral("Or turn on automatic sync in Settings → Server Integrations.")}));
     EXPECT_TRUE(shownTexts().contains(QStringLiteral("Select a playlist")));
+    // A Music playlist has the music icon, not the generic one.
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    const QIcon shown = model->index(1, 0).data(Qt::DecorationRole).value<QIcon>();
+    EXPECT_EQ(picture(shown), picture(appIcon(QStringLiteral("music"))));
+    EXPECT_NE(picture(shown), picture(appIcon(QStringLiteral("media"))));
 }
 
 TEST_F(PlaylistsPageTest, ARingTurnsUntilTheFirstListArrives) {

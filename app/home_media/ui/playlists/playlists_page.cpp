@@ -26,6 +26,7 @@ constexpr double kPlaylistColumnWidth = 260.0;
 QString playlistIconName(const QString& mediaType) {
     if (mediaType == u"TV") return QStringLiteral("tv");
     if (mediaType == u"Movie") return QStringLiteral("movie");
+    if (mediaType == u"Music") return QStringLiteral("music");
     return QStringLiteral("media");
 }
 
