@@ -70,6 +70,8 @@ TEST_F(PlaylistPickerTest, PickerListsEveryPlaylistAndCancelWritesNothing) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !pickers.isEmpty(); }, 10000));
     auto* picker = pickers[0][0].value<PlaylistPickerDialog*>();
     EXPECT_EQ(picker->windowTitle(), u"Add to playlist"_s);
+    EXPECT_EQ(picker->maximumWidth(), 368);
+    EXPECT_EQ(picker->list()->width(), 300);
     QStringList shown;
     for (int i = 0; i < picker->list()->count(); ++i) shown << picker->list()->item(i)->text();
     EXPECT_EQ(shown, (QStringList{u"Sunday\n1 items"_s, u"Late\n0 items"_s}));

@@ -180,6 +180,7 @@ TEST_F(PlaylistPushTest, AnAutoSyncRunRefillsCopiesAndWritesPlaylistsNeverPushed
 }
 
 TEST_F(PlaylistPushTest, SaysWhyNothingWasPushed) {
+    vlx::test::LogCapture log;
     auto peer = jellyfin();
     const ServerConnectionRow target =
         server(QStringLiteral("jellyfin"), QStringLiteral("Den"), peer->baseUrl(), QStringLiteral("jf-token"));
@@ -190,6 +191,12 @@ TEST_F(PlaylistPushTest, SaysWhyNothingWasPushed) {
               QStringLiteral("None of the 2 files were found on the server. If it sees your library under a different "
                              "path, set the media path prefix on the server connection in Settings → Server "
                              "Integrations."));
+    EXPECT_TRUE(log.contains(QStringLiteral("PlaylistService: jellyfin sync error: None of the 2 files")));
+    auto plexPeer = plex("machine-a");
+    const ServerConnectionRow plexTarget =
+        server(QStringLiteral("plex"), QStringLiteral("Home"), plexPeer->baseUrl(), QStringLiteral("plex-token"));
+    EXPECT_FALSE(push(unknown, plexTarget).ok);
+    EXPECT_TRUE(log.contains(QStringLiteral("PlaylistService: Plex sync error: None of the 2 files")));
     const Playlist orphaned = playlistOf(QStringLiteral("Orphans"), {mediaItem(9999)});
     EXPECT_EQ(push(orphaned, target).message,
               QStringLiteral("Jellyfin did not accept the playlist. Check the server is reachable and that its items "

@@ -5,6 +5,7 @@
 #include "app/home_media/ui/playlists/playlist_dialogs.h"
 #include "app/home_media/ui/playlists/playlists_page.h"
 #include "app/servers/ui/playlist_push_control.h"
+#include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
 #include "tests/home_media/playlist_fixture.h"
 #include "tests/media_ui/modal_steps.h"
@@ -18,6 +19,8 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <future>
 
 namespace {
 
@@ -84,9 +87,11 @@ TEST_F(PlaylistsPageTest, CreatesAPlaylistInTheDialogAndListsItUnderLocal) {
     ASSERT_TRUE(waitForPlaylists(1));
     EXPECT_EQ(page->playlists()[0].name, QStringLiteral("Beach days"));
     EXPECT_EQ(page->playlists()[0].mediaType, QStringLiteral("Music"));
-    // The new playlist is the one the user goes on with.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->selectedPlaylist() == page->playlists()[0].id; }, 5000));
-    EXPECT_EQ(page->playlistList()->currentIndex().data().toString(), QStringLiteral("Beach days\n0 items"));
+    // The new playlist is listed, not selected: the right side still asks for a choice.
+    ASSERT_TRUE(threads.waitForDone());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(page->selectedPlaylist().has_value());
+    EXPECT_FALSE(page->playlistList()->currentIndex().isValid());
     QStringList rows;
     const auto* model = page->playlistList()->model();
     for (int i = 0; i < model->rowCount(); ++i) rows << model->index(i, 0).data().toString();
@@ -94,7 +99,34 @@ TEST_F(PlaylistsPageTest, CreatesAPlaylistInTheDialogAndListsItUnderLocal) {
                                  QStringLiteral("SERVER PLAYLISTS  (0)"),
                                  QStringLiteral("None yet — push a playlist to a server"),
                                  QStringLiteral("Or turn on automatic sync in Settings → Server Integrations.")}));
-    EXPECT_FALSE(shownTexts().contains(QStringLiteral("Select a playlist")));
+    EXPECT_TRUE(shownTexts().contains(QStringLiteral("Select a playlist")));
+    // A Music playlist has the music icon, not the generic one.
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(16, 16).toImage(); };
+    const QIcon shown = model->index(1, 0).data(Qt::DecorationRole).value<QIcon>();
+    EXPECT_EQ(picture(shown), picture(appIcon(QStringLiteral("music"))));
+    EXPECT_NE(picture(shown), picture(appIcon(QStringLiteral("media"))));
+}
+
+TEST_F(PlaylistsPageTest, ARingTurnsUntilTheFirstListArrives) {
+    page = std::make_unique<PlaylistsPage>(services);
+    page->show();
+    const auto* ring = page->findChild<QWidget*>(QStringLiteral("playlistsLoading"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_FALSE(page->playlistList()->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownTexts().contains(QStringLiteral("No playlists yet")); }, 5000));
+    EXPECT_FALSE(ring->isVisible());
+}
+
+TEST_F(PlaylistsPageTest, TheListColumnFollowsTheWindowWidth) {
+    open();
+    const auto* column = page->findChild<QWidget*>(QStringLiteral("playlistColumn"));
+    ASSERT_NE(column, nullptr);
+    for (const auto& [windowWidth, columnWidth] : {std::pair{1000, 203}, std::pair{1280, 260}, std::pair{800, 163}}) {
+        page->resize(windowWidth, 700);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return column->width() == columnWidth; }, 2000))
+            << windowWidth << " wide: " << column->width();
+    }
 }
 
 TEST_F(PlaylistsPageTest, TheEmptyTextsWrapWholeInsteadOfBeingCut) {
@@ -119,6 +151,38 @@ TEST_F(PlaylistsPageTest, TheEmptyTextsWrapWholeInsteadOfBeingCut) {
     EXPECT_LE(note.right(), list->viewport()->width());
     // Wrapped, the note takes more than one line.
     EXPECT_GT(note.height(), 2 * list->fontMetrics().height() - 2);
+}
+
+TEST_F(PlaylistsPageTest, APushUnderWayKeepsOnlyItsOwnPlaylistBusy) {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    services.push = [released](qint64, const QString&, qint64) -> Result<PlaylistPushResult> {
+        released.wait();
+        return PlaylistPushResult{true, std::nullopt};
+    };
+    server(QStringLiteral("jellyfin"), QStringLiteral("Den"), QStringLiteral("http://127.0.0.1:9"), QStringLiteral("jf"));
+    const Playlist first = playlistOf(QStringLiteral("First"), {mediaItem(homeVideo(QStringLiteral("/v/a.mp4")))});
+    const Playlist second = playlistOf(QStringLiteral("Second"), {mediaItem(homeVideo(QStringLiteral("/v/b.mp4")))});
+    open();
+    const auto control = [&] {
+        return page->findChild<servers::PlaylistPushControl*>(QStringLiteral("playlistPushControl"));
+    };
+    const auto ready = [&] { return control() != nullptr && control()->isEnabled(); };
+    page->select(first.id);
+    ASSERT_TRUE(QTest::qWaitFor(ready, 5000));
+    QSignalSpy finished(page->pane(), &PlaylistPane::pushFinished);
+    control()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ready(); }, 5000));
+
+    page->select(second.id);
+    EXPECT_TRUE(QTest::qWaitFor(ready, 5000)) << "the second playlist waits for the first one's push";
+    release.set_value();
+    ASSERT_TRUE(threads.waitForDone());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_TRUE(ready());
+    page->select(first.id);
+    EXPECT_TRUE(ready());
 }
 
 TEST_F(PlaylistsPageTest, ReordersRemovesPushesAndDeletes) {

@@ -83,7 +83,9 @@ Result<PlaylistPushResult> PlaylistPusher::pushPlaylistToServer(qint64 playlistI
         existing = servers::ServerPlaylistCopy{link->id, link->connId == target.connectionId};
     const auto pushed = servers::pushPlaylistToTarget(copy, target, saved.certificateOptionsFor(target), existing);
     if (!pushed) {
-        qWarning().noquote() << u"PlaylistService: " + target.serverType + u" sync error: " + pushed.error();
+        // Plex by its name; Jellyfin and Emby by their stored type.
+        const QString kind = target.serverType == u"plex" ? QStringLiteral("Plex") : target.serverType;
+        qWarning().noquote() << u"PlaylistService: " + kind + u" sync error: " + pushed.error();
         return failed(pushed.error());
     }
     // A server that made the playlist without saying its id leaves nothing

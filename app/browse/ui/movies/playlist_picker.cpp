@@ -38,6 +38,8 @@ void showAddFailure(QWidget* view, const QString& error) {
 PlaylistPickerDialog::PlaylistPickerDialog(const std::vector<Playlist>& playlists, QWidget* parent)
     : QDialog(parent), list_(new QListWidget(this)) {
     setWindowTitle(QStringLiteral("Add to playlist"));
+    setMaximumWidth(368);
+    list_->setFixedWidth(300);
     auto* column = new QVBoxLayout(this);
     column->addWidget(toneLabel(QStringLiteral("Add to playlist"), 16, TextTone::Primary, 600));
     for (const Playlist& playlist : playlists) {

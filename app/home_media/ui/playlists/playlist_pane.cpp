@@ -170,7 +170,7 @@ void PlaylistPane::redrawHeader() {
         delete item;
     }
     auto* control = new servers::PlaylistPushControl(
-        targets_, pushing_, [this](const ServerConnectionRow& target, const QString& label) { push(target, label); },
+        targets_, pushing_.contains(playlist_.id), [this](const ServerConnectionRow& target, const QString& label) { push(target, label); },
         pushSlot_);
     control->setObjectName(QStringLiteral("playlistPushControl"));
     slot->addWidget(control);
@@ -220,16 +220,20 @@ void PlaylistPane::deletePlaylist() {
 }
 
 void PlaylistPane::push(const ServerConnectionRow& target, const QString& label) {
-    if (pushing_ || !services_.push) return;
-    pushing_ = true;
+    const qint64 id = playlist_.id;
+    if (pushing_.contains(id) || !services_.push) return;
+    pushing_.insert(id);
     redrawHeader();
     const QString name = playlist_.name;
     calls_.run<Result<PlaylistPushResult>>(
-        [push = services_.push, id = playlist_.id, type = target.serverType, connection = target.id](std::stop_token) {
+        [push = services_.push, id, type = target.serverType, connection = target.id](std::stop_token) {
             return push(id, type, connection);
         },
-        [this, name, label](const Result<PlaylistPushResult>& result) {
-            pushing_ = false;
+        [this, id, name, label](const Result<PlaylistPushResult>& result) {
+            pushing_.remove(id);
+            // Another playlist is shown by now: its header is not this push's to
+            // redraw, and this push's notice has no pane left to stand on.
+            if (playlist_.id != id) return;
             redrawHeader();
             const bool ok = result && result->ok;
             if (ok) {

@@ -6,6 +6,7 @@
 #include "app/db/tables/server_connections.h"
 #include "app/home_media/playlists/playlist_push.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -49,14 +50,13 @@ public:
     void showServers(const std::vector<ServerConnectionRow>& rows);
 
     QListWidget* itemList() const { return items_; }
-    bool pushing() const { return pushing_; }
     void push(const ServerConnectionRow& target, const QString& label);
     void removeItem(int position);
     void deletePlaylist();
 
 Q_SIGNALS:
     void deleted(qint64 playlistId);
-    // A push ended (its notice is shown).
+    // A push of the playlist shown ended (its notice is shown).
     void pushFinished(bool ok);
 
 private:
@@ -68,7 +68,7 @@ private:
     std::shared_ptr<PlaylistService> service_;
     Playlist playlist_;
     std::vector<ServerConnectionRow> targets_;
-    bool pushing_ = false;
+    QSet<qint64> pushing_;  // playlists whose push is under way
     QLabel* name_ = nullptr;
     QLabel* description_ = nullptr;
     QLabel* facts_ = nullptr;

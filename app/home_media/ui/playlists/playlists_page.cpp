@@ -5,7 +5,9 @@
 #include "app/home_media/ui/playlists/playlist_dialogs.h"
 #include "app/servers/playlist_push_texts.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/ui_scope.h"
 
 #include <QHBoxLayout>
 #include <QListView>
@@ -19,10 +21,12 @@ namespace vlx {
 namespace {
 
 constexpr int kPlaylistsPageIdRole = Qt::UserRole + 1;
+constexpr double kPlaylistColumnWidth = 260.0;
 
 QString playlistIconName(const QString& mediaType) {
     if (mediaType == u"TV") return QStringLiteral("tv");
     if (mediaType == u"Movie") return QStringLiteral("movie");
+    if (mediaType == u"Music") return QStringLiteral("music");
     return QStringLiteral("media");
 }
 
@@ -51,7 +55,11 @@ PlaylistsPage::PlaylistsPage(PlaylistsPageServices services, QWidget* parent)
     setObjectName(QStringLiteral("playlistsPage"));
     auto* layout = new QHBoxLayout(this);
     auto* column = new QWidget(this);
-    column->setFixedWidth(260);
+    column->setObjectName(QStringLiteral("playlistColumn"));
+    // 260 at the design width, narrower in a smaller window.
+    new RestyleHook(column, [column] {
+        column->setFixedWidth(qRound(responsiveScaleOf(column).scaleByWidth(kPlaylistColumnWidth)));
+    });
     auto* left = new QVBoxLayout(column);
     left->setContentsMargins(0, 0, 0, 0);
     auto* header = new QHBoxLayout;
@@ -68,6 +76,9 @@ PlaylistsPage::PlaylistsPage(PlaylistsPageServices services, QWidget* parent)
     listNote_ = toneLabel({}, 12, TextTone::Secondary, 400, column);
     listNote_->setAlignment(Qt::AlignCenter);
     left->addWidget(listNote_);
+    loading_ = new ProgressRing(28, 3, column);
+    loading_->setObjectName(QStringLiteral("playlistsLoading"));
+    left->addWidget(loading_, 1, Qt::AlignCenter);
     model_ = new QStandardItemModel(this);
     list_ = new QListView(column);
     list_->setObjectName(QStringLiteral("playlistList"));
@@ -141,10 +152,6 @@ void PlaylistsPage::playlistsArrived(const DbResult<std::vector<Playlist>>& rows
     } else {
         loadError_ = rows.error().message;
     }
-    if (created_ && listed(*created_)) {
-        selected_ = created_;
-        created_.reset();
-    }
     if (selected_ && !listed(*selected_)) selected_.reset();
     redrawList();
     redrawSide();
@@ -154,8 +161,14 @@ void PlaylistsPage::playlistsArrived(const DbResult<std::vector<Playlist>>& rows
 
 void PlaylistsPage::redrawList() {
     model_->clear();
-    if (loadError_ || !loaded_) {
-        listNote_->setText(loadError_ ? u"Could not load your playlists: " + *loadError_ : QStringLiteral("Loading…"));
+    loading_->setVisible(!loadError_ && !loaded_);
+    if (!loadError_ && !loaded_) {
+        listNote_->hide();
+        list_->hide();
+        return;
+    }
+    if (loadError_) {
+        listNote_->setText(u"Could not load your playlists: " + *loadError_);
         listNote_->show();
         list_->hide();
         return;
@@ -220,29 +233,18 @@ bool PlaylistsPage::listed(qint64 playlistId) const {
                        [playlistId](const Playlist& playlist) { return playlist.id == playlistId; });
 }
 
-void PlaylistsPage::showCreated(qint64 playlistId) {
-    // The live list may bring the new playlist before or after this answer.
-    if (listed(playlistId)) {
-        select(playlistId);
-        return;
-    }
-    created_ = playlistId;
-}
-
 void PlaylistsPage::createPlaylist() {
     NewPlaylistDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted) return;
     const QString name = dialog.name();
     const QString type = dialog.mediaType();
+    // The new playlist comes in through the live list; the selection stays.
     calls_.run<DbResult<Playlist>>(
         [database = services_.database, clock = services_.clock, name, type](std::stop_token) {
             return PlaylistService(database, *clock).createPlaylist(type, name);
         },
         [this](const DbResult<Playlist>& made) {
-            if (made) {
-                showCreated(made->id);
-                return;
-            }
+            if (made) return;
             TextNoticeOptions options;
             options.next = made.error().message;
             showTextNotice(this, QStringLiteral("Could not create the playlist"), options);

@@ -15,6 +15,8 @@ class QStandardItemModel;
 
 namespace vlx {
 
+class ProgressRing;
+
 // "Playlists": every playlist on the left, local ones and then server ones,
 // and the selected playlist's pane on the right. The lists follow the
 // playlists and server connections tables as they change.
@@ -41,8 +43,6 @@ private:
     void redrawList();
     void redrawSide();
     bool listed(qint64 playlistId) const;
-    // Selects a playlist just made, once the live list holds it.
-    void showCreated(qint64 playlistId);
 
     PlaylistsPageServices services_;
     std::optional<std::vector<Playlist>> loaded_;
@@ -50,10 +50,10 @@ private:
     std::vector<Playlist> playlists_;
     std::vector<ServerConnectionRow> servers_;
     std::optional<qint64> selected_;
-    std::optional<qint64> created_;  // made here, not listed yet
     QListView* list_ = nullptr;
     QStandardItemModel* model_ = nullptr;
     QLabel* listNote_ = nullptr;
+    ProgressRing* loading_ = nullptr;  // until the first list arrives
     QStackedWidget* side_ = nullptr;
     PlaylistPane* pane_ = nullptr;
     QWidget* emptyState_ = nullptr;
