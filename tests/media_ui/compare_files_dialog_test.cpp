@@ -167,5 +167,21 @@ TEST_F(CompareFilesDialogTest, EveryOffsetControlIsInSightAtTheSmallestWidth) {
     dialog.reject();
 }
 
+// The title row carries its own close control; it closes the dialog without a
+// delete choice.
+TEST_F(CompareFilesDialogTest, TheTitleRowCloseClosesWithoutAChoice) {
+    CompareFilesDialog dialog(PlayerFile::fromPath(dir.filePath(QStringLiteral("A.mkv"))),
+                              PlayerFile::fromPath(dir.filePath(QStringLiteral("B.mkv"))), true);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* close = dialog.findChild<QToolButton*>(QStringLiteral("compareCloseTop"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->toolTip(), QStringLiteral("Close"));
+    close->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.choice(), CompareDeleteChoice::none);
+}
+
 }  // namespace
 }  // namespace vlx

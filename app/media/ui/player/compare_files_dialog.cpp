@@ -9,6 +9,7 @@
 #include "app/media/ui/player/player_icons.h"
 #include "app/media/ui/player/vlx_player_surface.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/notices.h"
 #include "app/ui_kit/wrapping_row_layout.h"
 
 #include <QCheckBox>
@@ -89,7 +90,15 @@ CompareFilesDialog::CompareFilesDialog(PlayerFile a, PlayerFile b, bool offerDel
         resize(wanted.boundedTo(window - QSize(32, 32)).expandedTo(minimumSize()));
     }
     auto* column = new QVBoxLayout(this);
-    column->addWidget(toneLabel(QStringLiteral("Compare files"), 15, TextTone::Primary, 600, this));
+    auto* title = new QHBoxLayout;
+    auto* icon = new QLabel(this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(20, 20));
+    title->addWidget(icon);
+    title->addWidget(toneLabel(QStringLiteral("Compare files"), 15, TextTone::Primary, 600, this), 1);
+    QToolButton* closeTop = panelCloseButton([this] { reject(); }, this);
+    closeTop->setObjectName(QStringLiteral("compareCloseTop"));
+    title->addWidget(closeTop);
+    column->addLayout(title);
     column->addWidget(toneLabel(QStringLiteral("Videos start paused. Use B←A or A←B to align, then Play."), 11,
                                 TextTone::Secondary, 400, this));
     VlxPlayerSurfaceSettings settings;
