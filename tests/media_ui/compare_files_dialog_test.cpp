@@ -164,6 +164,12 @@ TEST_F(CompareFilesDialogTest, EveryOffsetControlIsInSightAtTheSmallestWidth) {
                                                       << onDialog.width() << "x" << onDialog.height();
         EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect());
     }
+    // The transport and the offset controls share one framed box.
+    auto* box = dialog.findChild<QFrame*>(QStringLiteral("compareControls"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(box->frameShape(), QFrame::NoFrame);
+    for (const QString& name : {QStringLiteral("compareSlider"), QStringLiteral("compareOffset")})
+        EXPECT_TRUE(box->isAncestorOf(dialog.findChild<QWidget*>(name))) << name.toStdString();
     dialog.reject();
 }
 

@@ -116,14 +116,19 @@ CompareFilesDialog::CompareFilesDialog(PlayerFile a, PlayerFile b, bool offerDel
     // The transport keeps its controls whole and scrolls sideways when narrow;
     // the offset controls wrap onto further lines instead.
     QWidget* transport = transportRow();
-    auto* sideways = new QScrollArea(this);
+    auto* sideways = new QScrollArea;
     sideways->setWidget(transport);
     sideways->setWidgetResizable(true);
     sideways->setFrameShape(QFrame::NoFrame);
     sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sideways->setFixedHeight(transport->sizeHint().height() + sideways->horizontalScrollBar()->sizeHint().height());
-    column->addWidget(sideways);
-    column->addWidget(offsetRow());
+    auto* controls = new QFrame(this);
+    controls->setObjectName(QStringLiteral("compareControls"));
+    controls->setFrameShape(QFrame::StyledPanel);
+    auto* controlRows = new QVBoxLayout(controls);
+    controlRows->addWidget(sideways);
+    controlRows->addWidget(offsetRow());
+    column->addWidget(controls);
     panel_ = new CompareAnalysisPanel(*analysis_, a_, b_, this);
     panel_->setVisible(false);
     column->addWidget(panel_);
@@ -153,7 +158,7 @@ QWidget* CompareFilesDialog::transportRow() {
     position_->setObjectName(QStringLiteral("comparePosition"));
     slider_ = new QSlider(Qt::Horizontal, row);
     slider_->setObjectName(QStringLiteral("compareSlider"));
-    slider_->setMinimumWidth(240);
+    slider_->setFixedWidth(240);
     length_ = new QLabel(row);
     length_->setObjectName(QStringLiteral("compareLength"));
     scrub_ = new PositionScrub(
@@ -173,7 +178,7 @@ QWidget* CompareFilesDialog::transportRow() {
     });
     line->addWidget(playPause_);
     line->addWidget(position_);
-    line->addWidget(slider_, 1);
+    line->addWidget(slider_);
     line->addWidget(length_);
     line->addWidget(analysisSwitch_);
     if (offerDelete_) {
@@ -189,6 +194,7 @@ QWidget* CompareFilesDialog::transportRow() {
             line->addWidget(remove);
         }
     }
+    line->addStretch(1);
     return row;
 }
 
