@@ -164,7 +164,29 @@ TEST_F(CompareFilesDialogTest, EveryOffsetControlIsInSightAtTheSmallestWidth) {
                                                       << onDialog.width() << "x" << onDialog.height();
         EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect());
     }
+    // The transport and the offset controls share one framed box.
+    auto* box = dialog.findChild<QFrame*>(QStringLiteral("compareControls"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_NE(box->frameShape(), QFrame::NoFrame);
+    for (const QString& name : {QStringLiteral("compareSlider"), QStringLiteral("compareOffset")})
+        EXPECT_TRUE(box->isAncestorOf(dialog.findChild<QWidget*>(name))) << name.toStdString();
     dialog.reject();
+}
+
+// The title row carries its own close control; it closes the dialog without a
+// delete choice.
+TEST_F(CompareFilesDialogTest, TheTitleRowCloseClosesWithoutAChoice) {
+    CompareFilesDialog dialog(PlayerFile::fromPath(dir.filePath(QStringLiteral("A.mkv"))),
+                              PlayerFile::fromPath(dir.filePath(QStringLiteral("B.mkv"))), true);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* close = dialog.findChild<QToolButton*>(QStringLiteral("compareCloseTop"));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->toolTip(), QStringLiteral("Close"));
+    close->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.choice(), CompareDeleteChoice::none);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/media/ui/player/player_icons.h"
 #include "app/media/ui/player/vlx_player_surface.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/notices.h"
 #include "app/ui_kit/wrapping_row_layout.h"
 
 #include <QCheckBox>
@@ -89,7 +90,15 @@ CompareFilesDialog::CompareFilesDialog(PlayerFile a, PlayerFile b, bool offerDel
         resize(wanted.boundedTo(window - QSize(32, 32)).expandedTo(minimumSize()));
     }
     auto* column = new QVBoxLayout(this);
-    column->addWidget(toneLabel(QStringLiteral("Compare files"), 15, TextTone::Primary, 600, this));
+    auto* title = new QHBoxLayout;
+    auto* icon = new QLabel(this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(20, 20));
+    title->addWidget(icon);
+    title->addWidget(toneLabel(QStringLiteral("Compare files"), 15, TextTone::Primary, 600, this), 1);
+    QToolButton* closeTop = panelCloseButton([this] { reject(); }, this);
+    closeTop->setObjectName(QStringLiteral("compareCloseTop"));
+    title->addWidget(closeTop);
+    column->addLayout(title);
     column->addWidget(toneLabel(QStringLiteral("Videos start paused. Use B←A or A←B to align, then Play."), 11,
                                 TextTone::Secondary, 400, this));
     VlxPlayerSurfaceSettings settings;
@@ -107,14 +116,19 @@ CompareFilesDialog::CompareFilesDialog(PlayerFile a, PlayerFile b, bool offerDel
     // The transport keeps its controls whole and scrolls sideways when narrow;
     // the offset controls wrap onto further lines instead.
     QWidget* transport = transportRow();
-    auto* sideways = new QScrollArea(this);
+    auto* sideways = new QScrollArea;
     sideways->setWidget(transport);
     sideways->setWidgetResizable(true);
     sideways->setFrameShape(QFrame::NoFrame);
     sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     sideways->setFixedHeight(transport->sizeHint().height() + sideways->horizontalScrollBar()->sizeHint().height());
-    column->addWidget(sideways);
-    column->addWidget(offsetRow());
+    auto* controls = new QFrame(this);
+    controls->setObjectName(QStringLiteral("compareControls"));
+    controls->setFrameShape(QFrame::StyledPanel);
+    auto* controlRows = new QVBoxLayout(controls);
+    controlRows->addWidget(sideways);
+    controlRows->addWidget(offsetRow());
+    column->addWidget(controls);
     panel_ = new CompareAnalysisPanel(*analysis_, a_, b_, this);
     panel_->setVisible(false);
     column->addWidget(panel_);
@@ -144,7 +158,7 @@ QWidget* CompareFilesDialog::transportRow() {
     position_->setObjectName(QStringLiteral("comparePosition"));
     slider_ = new QSlider(Qt::Horizontal, row);
     slider_->setObjectName(QStringLiteral("compareSlider"));
-    slider_->setMinimumWidth(240);
+    slider_->setFixedWidth(240);
     length_ = new QLabel(row);
     length_->setObjectName(QStringLiteral("compareLength"));
     scrub_ = new PositionScrub(
@@ -164,7 +178,7 @@ QWidget* CompareFilesDialog::transportRow() {
     });
     line->addWidget(playPause_);
     line->addWidget(position_);
-    line->addWidget(slider_, 1);
+    line->addWidget(slider_);
     line->addWidget(length_);
     line->addWidget(analysisSwitch_);
     if (offerDelete_) {
@@ -180,6 +194,7 @@ QWidget* CompareFilesDialog::transportRow() {
             line->addWidget(remove);
         }
     }
+    line->addStretch(1);
     return row;
 }
 
