@@ -206,8 +206,8 @@ TEST_F(StorageHealthScreensTest, ManageFoldersOpensTheLibraryPageWhileATroubledF
 
     checkAndSettle();
     manage->click();
-    // The same folder is also where backups go: it carries both uses, and the
-    // backups page opens only when every troubled folder is the backup folder.
+    // The same folder is also where backups go: it carries both uses, so it
+    // is still managed as a library folder.
     ASSERT_TRUE(settings->setString(QStringLiteral("cvn_backup_folder"), kUsb));
     checkAndSettle();
     manage->click();
