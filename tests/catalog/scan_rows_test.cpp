@@ -186,7 +186,7 @@ TEST(ScanMaintenanceHelpers, SmallRules) {
     EXPECT_EQ(manageFoldersCategory({QStringLiteral("Library folder, Backup folder")}), QStringLiteral("library"));
     EXPECT_EQ(manageFoldersCategory({QStringLiteral("Backup folder")}), QStringLiteral("storageBackups"));
     EXPECT_EQ(manageFoldersCategory({QStringLiteral("Library folder"), QStringLiteral("Backup folder")}),
-              QStringLiteral("library"));
+              QStringLiteral("storageBackups"));
     EXPECT_EQ(payloadFileName(QStringLiteral("/m/TV/Show")), QStringLiteral("Show"));
     EXPECT_EQ(payloadFileName(QString()), std::nullopt);
 }

@@ -1,5 +1,5 @@
 // The library diff card over a real encrypted library, offscreen: before a
-// second capture, with no change, and with only removed files.
+// second capture, with no change, with only removed files, and narrow.
 #include "app/yard/ui/library_diff/library_diff_card.h"
 #include "app/db/db_session.h"
 #include "app/db/tables/stats_library_snapshots.h"
@@ -81,6 +81,25 @@ TEST_F(LibraryDiffCardTest, OnlyRemovedFilesShowOneChipAndOnlyTheRemovedList) {
         lists << header->textLabel()->text();
     EXPECT_EQ(lists, QStringList{u"Removed  ·  1"_s});
     EXPECT_EQ(window->findChild<QLabel*>(u"libraryDiffTimes"_s)->text(), u"1 d ago \u2192 just now"_s);
+}
+
+TEST_F(LibraryDiffCardTest, TheCountChipsWrapOntoMoreLinesWhenTheCardIsNarrow) {
+    exec(
+        "INSERT INTO library_movies (id, file_path, file_name, extension) VALUES "
+        "(1, '/m/A.mkv', 'A.mkv', 'mkv'), (2, '/m/B.mkv', 'B.mkv', 'mkv')");
+    capture(clock.now().addDays(-1));
+    exec("DELETE FROM library_movies WHERE id = 2");
+    exec("INSERT INTO library_movies (id, file_path, file_name, extension) VALUES (3, '/m/C.mkv', 'C.mkv', 'mkv')");
+    capture(clock.now());
+    showCard();
+    auto* added = window->findChild<QLabel*>(u"libraryDiffChipAdded"_s);
+    auto* removed = window->findChild<QLabel*>(u"libraryDiffChipRemoved"_s);
+    ASSERT_NE(added, nullptr);
+    ASSERT_NE(removed, nullptr);
+    QLayout* chips = added->parentWidget()->layout();
+    const int narrow = added->sizeHint().width() + removed->sizeHint().width() / 2;
+    const int wide = 4 * (added->sizeHint().width() + removed->sizeHint().width());
+    EXPECT_GT(chips->heightForWidth(narrow), chips->heightForWidth(wide));
 }
 
 }  // namespace

@@ -85,11 +85,8 @@ DbResult<int> deleteStaleRows(DbSession& session, const std::vector<qint64>& epi
 }
 
 QString manageFoldersCategory(const QStringList& folderLabels) {
-    const bool onlyBackups =
-        !folderLabels.isEmpty() && std::all_of(folderLabels.begin(), folderLabels.end(), [](const QString& label) {
-            return label == QLatin1String("Backup folder");
-        });
-    return onlyBackups ? QStringLiteral("storageBackups") : QStringLiteral("library");
+    return folderLabels.contains(QStringLiteral("Backup folder")) ? QStringLiteral("storageBackups")
+                                                                   : QStringLiteral("library");
 }
 
 MoveCandidateIndex searchMoveCandidates(const ScanFileSystem& fileSystem, const QStringList& folders,

@@ -49,8 +49,9 @@ DbResult<int> deleteStaleRows(DbSession& session, const std::vector<qint64>& epi
                               const std::vector<qint64>& filmIds);
 
 // Where the unreachable-folders banner's "Manage folders" leads, given the
-// label of each unreachable folder: "storageBackups" when every one is the
-// "Backup folder", else "library".
+// labels text of each unreachable folder ("Library folder, Backup folder" for
+// a folder with both uses): "storageBackups" when one of them is the backup
+// folder alone, else "library".
 QString manageFoldersCategory(const QStringList& folderLabels);
 
 // Where missing files may have gone: lower-case file name to path (the last

@@ -103,11 +103,9 @@ StorageHealthBanner::StorageHealthBanner(StorageHealthController& controller, St
     column->addLayout(buttons);
     connect(checkAgain_, &QPushButton::clicked, &controller_, &StorageHealthController::runStorageCheckNow);
     connect(manage_, &QPushButton::clicked, this, [this] {
-        // A folder can carry several uses ("Library folder, Backup folder"):
-        // any troubled backup folder sends the user to the backups page.
         QStringList labels;
         for (const FolderCheckResult& result : controller_.state().results) {
-            if (result.problem) labels += result.labels.split(QStringLiteral(", "));
+            if (result.problem) labels << result.labels;
         }
         if (actions_.manageFolders) actions_.manageFolders(this, manageFoldersCategory(labels));
     });

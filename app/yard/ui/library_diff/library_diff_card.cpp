@@ -8,6 +8,7 @@
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
+#include "app/ui_kit/wrapping_row_layout.h"
 #include "app/yard/ui/library_diff/library_diff_section.h"
 
 #include <QHBoxLayout>
@@ -147,7 +148,7 @@ void LibraryDiffCard::showDiff(const LibraryDiff& diff) {
     column_->addWidget(header);
 
     auto* chips = new QWidget;
-    auto* chipLine = new QHBoxLayout(chips);
+    auto* chipLine = new WrappingRowLayout(chips);
     chipLine->setContentsMargins(0, 0, 0, 0);
     struct Count {
         const char* key;
@@ -167,7 +168,6 @@ void LibraryDiffCard::showDiff(const LibraryDiff& diff) {
                                       QStringLiteral("%1 %2").arg(count.count).arg(QString::fromLatin1(count.word)),
                                       count.colour));
     }
-    chipLine->addStretch();
     column_->addWidget(chips);
 
     const std::pair<const char*, const std::vector<LibraryDiffEntry>*> lists[] = {
