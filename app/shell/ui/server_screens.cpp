@@ -30,20 +30,26 @@ std::function<void()> refreshStatsAfterServerChange(AppProviders& providers) {
 
 servers::ServerIntegrationsServices savedServerServices(AppProviders& providers) {
     const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
-    servers::ServerIntegrationsServices services;
-    services.runInBackground = backgroundRunner(providers);
     // Before the library is open the screens show that instead of the saved
     // servers, and saving one is refused.
-    if (!database) return services;
+    if (!database) {
+        return servers::ServerIntegrationsServices{
+            .database = nullptr,
+            .servers = nullptr,
+            .connections = nullptr,
+            .runInBackground = backgroundRunner(providers),
+        };
+    }
     const std::shared_ptr<VlxSecureStorage> secrets = serverTokenStore(providers);
-    services.database = database;
-    services.servers = std::make_shared<servers::SavedServers>(servers::SavedServersServices{
-        database, secrets, providers.db().auditLog(), providers.core().clock(),
-        refreshStatsAfterServerChange(providers)});
-    services.connections =
-        std::make_shared<servers::SavedServerConnections>(database, secrets, providers.core().clock());
-    services.health = &providers.views().serverHealth();
-    return services;
+    return servers::ServerIntegrationsServices{
+        .database = database,
+        .servers = std::make_shared<servers::SavedServers>(
+            servers::SavedServersServices{database, secrets, providers.db().auditLog(), providers.core().clock(),
+                                          refreshStatsAfterServerChange(providers)}),
+        .connections = std::make_shared<servers::SavedServerConnections>(database, secrets, providers.core().clock()),
+        .runInBackground = backgroundRunner(providers),
+        .health = &providers.views().serverHealth(),
+    };
 }
 
 namespace {
