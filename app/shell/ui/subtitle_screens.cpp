@@ -178,31 +178,32 @@ FfmpegInstaller ffmpegInstallerOf(AppProviders& providers) {
 
 GenerateDialogServices singleFileGenerationServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    GenerateDialogServices services;
-    services.queue = &providers.shell().subtitleGeneration();
-    services.settings = &providers.core().settings();
-    services.asrProfiles = providers.shell().generationContext().asrProfiles();
-    services.speech = speechPageServices(shell);
-    services.readiness = generationReadinessCheck(services.speech);
-    services.recommendedModel = recommendedModelForThisComputer(shell);
-    services.engineBackends = &availableWhisperBackends;
-    return services;
+    SpeechPageServices speech = speechPageServices(shell);
+    std::function<GenerationReadiness()> readiness = generationReadinessCheck(speech);
+    return GenerateDialogServices{
+        .queue = &providers.shell().subtitleGeneration(),
+        .settings = &providers.core().settings(),
+        .asrProfiles = providers.shell().generationContext().asrProfiles(),
+        .speech = std::move(speech),
+        .readiness = std::move(readiness),
+        .recommendedModel = recommendedModelForThisComputer(shell),
+        .engineBackends = &availableWhisperBackends,
+    };
 }
 
 LibraryManualAlignServices libraryManualAlignServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    LibraryManualAlignServices services;
-    services.database = providers.db().databaseHandle();
-    services.lane = &shell.subtitleOffsetLane();
-    services.runner = backgroundRunner(providers);
-    services.playback = playerAlignPlayback();
-    services.findFfmpeg = [] { return FfmpegLocator().ffmpegPath(); };
-    services.analyse = [](const QString& subtitle, const QString& video, const SyncProgress& progress) {
-        return syncSubtitleToAudio(subtitle, video, progress);
+    return LibraryManualAlignServices{
+        .database = providers.db().databaseHandle(),
+        .lane = &shell.subtitleOffsetLane(),
+        .runner = backgroundRunner(providers),
+        .playback = playerAlignPlayback(),
+        .findFfmpeg = [] { return FfmpegLocator().ffmpegPath(); },
+        .analyse = [](const QString& subtitle, const QString& video,
+                      const SyncProgress& progress) { return syncSubtitleToAudio(subtitle, video, progress); },
+        .saveDebugReport = debugReportSaverOf(providers),
+        .settings = &providers.core().settings(),
     };
-    services.saveDebugReport = debugReportSaverOf(providers);
-    services.settings = &providers.core().settings();
-    return services;
 }
 
 namespace {
