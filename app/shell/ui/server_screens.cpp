@@ -67,8 +67,7 @@ std::function<bool(QWidget*, const QString&, const QString&)> serverPinCheck(App
 
 QWidget* makeServerIntegrationsPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    servers::ServerIntegrationsQuestions questions;
-    questions.confirmWithPin = serverPinCheck(providers);
+    servers::ServerIntegrationsQuestions questions{.confirmWithPin = serverPinCheck(providers)};
     auto* page = new servers::ServerIntegrationsPage(savedServerServices(providers), std::move(questions));
     page->addSection(new PlaylistAutoSyncCard(providers.core().settings()));
     return page;
@@ -76,8 +75,7 @@ QWidget* makeServerIntegrationsPage(ShellContext& shell) {
 
 QWidget* makeServerHealthBanner(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    servers::ServerIntegrationsQuestions questions;
-    questions.confirmWithPin = serverPinCheck(providers);
+    servers::ServerIntegrationsQuestions questions{.confirmWithPin = serverPinCheck(providers)};
     servers::ServerIntegrationsServices services = savedServerServices(providers);
     // Without an open library there is no health to check and no banner.
     servers::MediaServerHealth* health = services.health;
@@ -89,8 +87,7 @@ QWidget* makeServerHealthBanner(ShellContext& shell) {
 
 QWidget* makeCorvantaServerSection(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    servers::CorvantaServerQuestions questions;
-    questions.confirmWithPin = serverPinCheck(providers);
+    servers::CorvantaServerQuestions questions{.confirmWithPin = serverPinCheck(providers)};
     return new servers::CorvantaServerSection(savedServerServices(providers), std::move(questions));
 }
 
