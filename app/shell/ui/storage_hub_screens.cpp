@@ -146,24 +146,23 @@ CorvantaHub* makeCorvantaHub(ShellContext& shell, const ShellPageRegistry& regis
 
 CorvantaBackupHooks corvantaBackupHooks(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    CorvantaBackupHooks hooks;
-    hooks.readBackupInterval = [&providers]() -> BackupInterval {
-        const SettingsStore& settings = providers.core().settings();
-        if (!readBackupScheduleEnabled(settings)) return std::nullopt;
-        return static_cast<int>(readBackupIntervalHours(settings));
+    return CorvantaBackupHooks{
+        .readBackupInterval = [&providers]() -> BackupInterval {
+            const SettingsStore& settings = providers.core().settings();
+            if (!readBackupScheduleEnabled(settings)) return std::nullopt;
+            return static_cast<int>(readBackupIntervalHours(settings));
+        },
+        .saveBackupSettings =
+            [&providers](QWidget* page, const QString& folder, BackupInterval interval) {
+                saveChosenBackupSettings(providers, page, folder, interval);
+            },
+        .exportDatabaseNow =
+            [&providers](QWidget* page) { exportLibraryNow(page, programExportLibraryNowSteps(providers)); },
+        .backUpNow = [&providers](QWidget* page,
+                                  const QString& folder) { backUpNow(page, folder, programBackUpNowSteps(providers)); },
+        .restoreFromBackup = [&providers](QWidget* page) { runRestoreFlow(page, programRestoreSteps(providers)); },
+        .openStorageBackups = [](QWidget* page) { openSettingsDialog(page, SettingsCategory::StorageBackups); },
     };
-    hooks.saveBackupSettings = [&providers](QWidget* page, const QString& folder, BackupInterval interval) {
-        saveChosenBackupSettings(providers, page, folder, interval);
-    };
-    hooks.exportDatabaseNow = [&providers](QWidget* page) {
-        exportLibraryNow(page, programExportLibraryNowSteps(providers));
-    };
-    hooks.backUpNow = [&providers](QWidget* page, const QString& folder) {
-        backUpNow(page, folder, programBackUpNowSteps(providers));
-    };
-    hooks.restoreFromBackup = [&providers](QWidget* page) { runRestoreFlow(page, programRestoreSteps(providers)); };
-    hooks.openStorageBackups = [](QWidget* page) { openSettingsDialog(page, SettingsCategory::StorageBackups); };
-    return hooks;
 }
 
 CorvantaBackupsSection* makeCorvantaBackupsSection(ShellContext& shell) {
