@@ -583,37 +583,40 @@ namespace {
 // actions run there too.
 SmartPurgeFlowServices smartPurgeFlowServices(AppProviders& providers) {
     const BackgroundRunner runner = backgroundRunner(providers);
-    SmartPurgeFlowServices flow;
-    flow.startSmartPurge = [&providers, runner] {
-        return resultOnRunner<DbResult<SmartPurgeResult>>(
-            runner, [&providers](std::stop_token stop) -> DbResult<SmartPurgeResult> {
-                try {
-                    return providers.core().gate().runBackgroundJob(
-                        [&] { return smartPurge(providers.library().libraryMaintenance(), stop); },
-                        QStringLiteral("Smart Purge"), stop);
-                } catch (const BackgroundJobCancelled& cancelled) {
-                    return dbFailure(DbError::Kind::Failed, QString::fromUtf8(cancelled.what()));
-                }
-            });
+    return SmartPurgeFlowServices{
+        .startSmartPurge =
+            [&providers, runner] {
+                return resultOnRunner<DbResult<SmartPurgeResult>>(
+                    runner, [&providers](std::stop_token stop) -> DbResult<SmartPurgeResult> {
+                        try {
+                            return providers.core().gate().runBackgroundJob(
+                                [&] { return smartPurge(providers.library().libraryMaintenance(), stop); },
+                                QStringLiteral("Smart Purge"), stop);
+                        } catch (const BackgroundJobCancelled& cancelled) {
+                            return dbFailure(DbError::Kind::Failed, QString::fromUtf8(cancelled.what()));
+                        }
+                    });
+            },
+        .resolveFinding =
+            [&providers, runner](SmartPurgeFinding finding, bool accept) {
+                return resultOnRunner<DbResult<bool>>(runner, [&providers, finding, accept](std::stop_token) {
+                    const LibraryMaintenanceServices services = providers.library().libraryMaintenance();
+                    return applySmartPurgeFinding(services.database, services.storage, finding, accept,
+                                                  [&providers] { providers.views().refreshStatsCache(); });
+                });
+            },
+        .scheduleMissingRemoval =
+            [&providers, runner](QWidget* page, std::vector<SmartPurgeFinding> findings) {
+                auto scheduled = resultOnRunner<DbResult<int>>(
+                    runner, [&providers, findings = std::move(findings)](std::stop_token) {
+                        return scheduleMissingRemovalJob(providers.db().database(), providers.core().clock(),
+                                                         providers.core().processingCenter(), findings);
+                    });
+                continueOnThreadOf(page, scheduled,
+                                   [page](const DbResult<int>& count) { showMissingRemovalScheduled(page, count); });
+            },
+        .reportError = [](const QString& error) { recordError(error, QStringLiteral("smartPurge")); },
     };
-    flow.resolveFinding = [&providers, runner](SmartPurgeFinding finding, bool accept) {
-        return resultOnRunner<DbResult<bool>>(runner, [&providers, finding, accept](std::stop_token) {
-            const LibraryMaintenanceServices services = providers.library().libraryMaintenance();
-            return applySmartPurgeFinding(services.database, services.storage, finding, accept,
-                                          [&providers] { providers.views().refreshStatsCache(); });
-        });
-    };
-    flow.scheduleMissingRemoval = [&providers, runner](QWidget* page, std::vector<SmartPurgeFinding> findings) {
-        auto scheduled =
-            resultOnRunner<DbResult<int>>(runner, [&providers, findings = std::move(findings)](std::stop_token) {
-                return scheduleMissingRemovalJob(providers.db().database(), providers.core().clock(),
-                                                 providers.core().processingCenter(), findings);
-            });
-        continueOnThreadOf(page, scheduled,
-                           [page](const DbResult<int>& count) { showMissingRemovalScheduled(page, count); });
-    };
-    flow.reportError = [](const QString& error) { recordError(error, QStringLiteral("smartPurge")); };
-    return flow;
 }
 
 }  // namespace
