@@ -197,18 +197,19 @@ FixMatchInTurn fixMatchInTurn(ShellContext& shell) {
 
 IntakeScreenCalls libraryIntakeScreenCalls(ShellContext& shell, QWidget* page) {
     QPointer<QWidget> view(page);
-    IntakeScreenCalls calls;
-    calls.shown = [view] { return view && view->window()->isVisible(); };
-    calls.showNotice = [view](const IntakeNotice& notice) {
-        LibraryNoticeText text;
-        text.level = libraryNoticeLevel(notice.kind);
-        text.title = notice.text.title;
-        if (!notice.text.text.isEmpty()) text.body = notice.text.text;
-        if (notice.seconds > 0) text.duration = std::chrono::seconds(notice.seconds);
-        if (view) showLibraryNotice(view->window(), text);
+    return IntakeScreenCalls{
+        .shown = [view] { return view && view->window()->isVisible(); },
+        .showNotice =
+            [view](const IntakeNotice& notice) {
+                LibraryNoticeText text;
+                text.level = libraryNoticeLevel(notice.kind);
+                text.title = notice.text.title;
+                if (!notice.text.text.isEmpty()) text.body = notice.text.text;
+                if (notice.seconds > 0) text.duration = std::chrono::seconds(notice.seconds);
+                if (view) showLibraryNotice(view->window(), text);
+            },
+        .openYard = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Switching Yard")); },
     };
-    calls.openYard = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Switching Yard")); };
-    return calls;
 }
 
 LibraryRootsServices libraryRootsServices(ShellContext& shell) {
