@@ -52,11 +52,14 @@ LibraryIdentifyPhases ApplicationIdentification::phases() {
             [this](const QStringList& names) { routing_.routeMissesToHomeMedia(names, {}); }, run);
     };
     phases.confidence = [this](IdentifyRun& run) {
-        MatchConfidenceBackfillHooks hooks;
+        MatchConfidenceBackfillHooks hooks{
+            .fetchEpisodeLists = {},
+            .progress = [&run](const QString& showName) { run.setProgress(showName); },
+            .shouldStop = [&run] { return run.stopRequested(); },
+        };
+        // Episode lists are fetched only in online mode.
         if (readUseOnlineMode(core_.settings()))
             hooks.fetchEpisodeLists = [this](qint64 seriesId) { return library_.seedSeries(seriesId); };
-        hooks.progress = [&run](const QString& showName) { run.setProgress(showName); };
-        hooks.shouldStop = [&run] { return run.stopRequested(); };
         backfillMatchConfidence(db_.database(), core_.settings(), hooks);
     };
     phases.videoThumbnails = [](IdentifyRun& run) { videoThumbnailPhaseHook()(run); };

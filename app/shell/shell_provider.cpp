@@ -122,11 +122,14 @@ ModelDownloader& ShellProvider::modelDownloader() {
 
 SubtitleSyncBatch& ShellProvider::subtitleSyncBatch() {
     return subtitleSync_.get([this] {
-        SubtitleSyncBatchServices services;
-        services.database = [this]() -> LibraryDatabase& { return db_.database(); };
-        services.gate = &core_.gate();
-        services.verdictFolder = syncResultFolderIn(core_.appDataFolder());
-        return std::make_unique<SubtitleSyncBatch>(std::move(services));
+        return std::make_unique<SubtitleSyncBatch>(SubtitleSyncBatchServices{
+            .database = [this]() -> LibraryDatabase& { return db_.database(); },
+            .gate = &core_.gate(),
+            .verdictFolder = syncResultFolderIn(core_.appDataFolder()),
+            .tools = FfmpegLocator(),
+            // Left empty, finished runs are told through the program's notifications.
+            .notify = {},
+        });
     });
 }
 

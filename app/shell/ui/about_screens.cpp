@@ -72,19 +72,21 @@ QString versionText() {
 
 QWidget* connectivityCard(AppProviders& providers) {
     const auto buildReport = [&providers] {
-        servers::ServerStatusReportServices services;
-        services.database = providers.db().databaseHandle();
-        if (!services.database) return servers::ServerStatusReport{{}, QStringLiteral("the library is not open")};
+        const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
+        if (!database) return servers::ServerStatusReport{{}, QStringLiteral("the library is not open")};
         // The core owns the secure store; the connections only borrow it.
         const std::shared_ptr<VlxSecureStorage> secrets(providers.core().secrets(), [](VlxSecureStorage*) {});
-        services.connections =
-            std::make_shared<const servers::SavedServerConnections>(services.database, secrets, providers.core().clock());
-        services.onlineModeOn = [&providers] { return readUseOnlineMode(providers.core().settings()); };
-        services.onlineLookupAnswers = [&providers] {
-            const auto found = providers.library().metadataClient().seriesSearchHits(QStringLiteral("world"));
-            return found.has_value() && !found->empty();
-        };
-        return servers::buildServerStatusReport(services);
+        return servers::buildServerStatusReport(servers::ServerStatusReportServices{
+            .database = database,
+            .connections =
+                std::make_shared<const servers::SavedServerConnections>(database, secrets, providers.core().clock()),
+            .onlineModeOn = [&providers] { return readUseOnlineMode(providers.core().settings()); },
+            .onlineLookupAnswers =
+                [&providers] {
+                    const auto found = providers.library().metadataClient().seriesSearchHits(QStringLiteral("world"));
+                    return found.has_value() && !found->empty();
+                },
+        });
     };
     return new ConnectivitySelfTestCard(buildReport, backgroundRunner(providers));
 }
@@ -126,28 +128,29 @@ QString hostedServiceHost(const SettingsStore& settings) {
 
 QWidget* downgradeCard(AppProviders& providers) {
     updates::UpdateService& service = providers.safety().updates();
-    updates::DowngradeCardServices services;
-    services.findOffer = [&providers, feed = service.channelFeedUrl(), trust = service.hostTrust(),
-                          running = service.runningVersion()](std::stop_token stop) {
-        const HttpClient client;
-        std::atomic_bool cancel = false;
-        const std::stop_callback onClose(stop, [&cancel] { cancel = true; });
-        return updates::findDowngradeOffer(client, feed, trust, running, providers.core().settings(), kSchemaVersion,
-                                           &cancel);
+    updates::DowngradeCardServices services{
+        .findOffer =
+            [&providers, feed = service.channelFeedUrl(), trust = service.hostTrust(),
+             running = service.runningVersion()](std::stop_token stop) {
+                const HttpClient client;
+                std::atomic_bool cancel = false;
+                const std::stop_callback onClose(stop, [&cancel] { cancel = true; });
+                return updates::findDowngradeOffer(client, feed, trust, running, providers.core().settings(),
+                                                   kSchemaVersion, &cancel);
+            },
+        .download =
+            [source = service.releaseSource()](const updates::DowngradeOffer& offer, std::stop_token stop) {
+                const HttpClient client;
+                std::atomic_bool cancel = false;
+                const std::stop_callback onClose(stop, [&cancel] { cancel = true; });
+                return updates::downloadPreviousVersion(client, source, offer, &cancel);
+            },
+        .skipRunningVersion = [&service] { service.writeSkippedVersion(service.runningVersion()); },
+        .onlineModeOn =
+            [&providers] { return providers.db().databaseHandle() && readUseOnlineMode(providers.core().settings()); },
+        .updatesOn = [&service] { return service.enabled(); },
+        .runner = backgroundRunner(providers),
     };
-    services.download = [source = service.releaseSource()](const updates::DowngradeOffer& offer,
-                                                           std::stop_token stop) {
-        const HttpClient client;
-        std::atomic_bool cancel = false;
-        const std::stop_callback onClose(stop, [&cancel] { cancel = true; });
-        return updates::downloadPreviousVersion(client, source, offer, &cancel);
-    };
-    services.skipRunningVersion = [&service] { service.writeSkippedVersion(service.runningVersion()); };
-    services.onlineModeOn = [&providers] {
-        return providers.db().databaseHandle() && readUseOnlineMode(providers.core().settings());
-    };
-    services.updatesOn = [&service] { return service.enabled(); };
-    services.runner = backgroundRunner(providers);
     return new updates::DowngradeCard(std::move(services));
 }
 
@@ -224,29 +227,38 @@ QWidget* metadataAttribution() {
 }  // namespace
 
 QWidget* makeDiagnosticsSection(AppProviders& providers, support::DiagnosticsHost host) {
-    support::DiagnosticsSectionServices services;
-    services.host = host;
-    services.facts = [&providers] {
-        return support::DiagnosticsFacts{
-            QCoreApplication::applicationVersion(), QStringLiteral("0"), QSysInfo::prettyProductName(),
-            readUseOnlineMode(providers.core().settings()), std::nullopt,
-            QDir(providers.core().appDataFolder()).filePath(QStringLiteral("ui_stalls.log")),
-            support::apiLatencyJson(providers.safety().diagnostics().loadApiLatency())};
+    support::DiagnosticsSectionServices services{
+        .facts =
+            [&providers] {
+                return support::DiagnosticsFacts{
+                    QCoreApplication::applicationVersion(),
+                    QStringLiteral("0"),
+                    QSysInfo::prettyProductName(),
+                    readUseOnlineMode(providers.core().settings()),
+                    std::nullopt,
+                    QDir(providers.core().appDataFolder()).filePath(QStringLiteral("ui_stalls.log")),
+                    support::apiLatencyJson(providers.safety().diagnostics().loadApiLatency())};
+            },
+        .auditLog =
+            [&providers] {
+                return recentAuditLogJson(providers.db().databaseHandle())
+                    .then([](const DbResult<nlohmann::ordered_json>& answer) {
+                        return answer ? Result<Json, QString>(*answer)
+                                      : Result<Json, QString>(tl::make_unexpected(answer.error().message));
+                    });
+            },
+        .knownSecrets =
+            [&providers] {
+                return support::knownSecretValues(providers.core().settings(), providers.core().secrets());
+            },
+        .supportId = [&providers]() -> std::optional<QString> {
+            const auto id = providers.safety().supportService().supportAnonymousId();
+            return id ? std::optional<QString>(*id) : std::nullopt;
+        },
+        .runner = backgroundRunner(providers),
+        .host = host,
+        .pickSavePath = &support::pickDiagnosticsSavePath,
     };
-    services.auditLog = [&providers] {
-        return recentAuditLogJson(providers.db().databaseHandle()).then([](const DbResult<nlohmann::ordered_json>& answer) {
-            return answer ? Result<Json, QString>(*answer) : Result<Json, QString>(tl::make_unexpected(answer.error().message));
-        });
-    };
-    services.knownSecrets = [&providers] {
-        return support::knownSecretValues(providers.core().settings(), providers.core().secrets());
-    };
-    services.supportId = [&providers]() -> std::optional<QString> {
-        const auto id = providers.safety().supportService().supportAnonymousId();
-        return id ? std::optional<QString>(*id) : std::nullopt;
-    };
-    services.runner = backgroundRunner(providers);
-    services.pickSavePath = &support::pickDiagnosticsSavePath;
     return new support::DiagnosticsSection(std::move(services));
 }
 

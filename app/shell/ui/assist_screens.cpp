@@ -12,15 +12,17 @@ namespace vlx {
 
 QWidget* makePatternAssistSettingsPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    PatternAssistSettingsServices services;
-    services.settings = &providers.core().settings();
-    services.secrets = providers.core().secrets();
-    services.enableOnlineMode = [&providers] {
-        writeUseOnlineMode(providers.core().settings(), true);
-        // Pages that show the general settings follow the change.
-        Q_EMIT providers.shell().appController().changed();
+    PatternAssistSettingsServices services{
+        .settings = &providers.core().settings(),
+        .secrets = providers.core().secrets(),
+        .enableOnlineMode =
+            [&providers] {
+                writeUseOnlineMode(providers.core().settings(), true);
+                // Pages that show the general settings follow the change.
+                Q_EMIT providers.shell().appController().changed();
+            },
+        .runInBackground = backgroundRunner(providers),
     };
-    services.runInBackground = backgroundRunner(providers);
     return new PatternAssistSettingsPage(std::move(services));
 }
 

@@ -113,10 +113,13 @@ QWidget* makeCleanupPage(ShellContext& shell) {
     auto* cleanup = new CleanupPage(
         services, cleanupTabChoice(shell), [&providers] { return makeUnreadableFilesView(providers); },
         [&providers] {
-            FolderNamesViewServices services{providers.rename().folderSuggestions(), providers.db().databaseHandle(),
-                                             [](const QString& path) { return platform::revealInFileManager(path); },
-                                             askToRenameFolder};
-            services.afterRename = providers.rename().serverRescanAfterMoves();
+            FolderNamesViewServices services{
+                .notifier = providers.rename().folderSuggestions(),
+                .database = providers.db().databaseHandle(),
+                .revealFolder = [](const QString& path) { return platform::revealInFileManager(path); },
+                .confirmRename = askToRenameFolder,
+                .afterRename = providers.rename().serverRescanAfterMoves(),
+            };
             return new FolderNamesView(std::move(services));
         },
         [&providers] { return new MissingEntriesView(missingViewServices(providers)); });

@@ -23,13 +23,15 @@ CorvantaSetupWizard::CorvantaSetupWizard(ShellContext& shell, QWidget* parent) :
     setObjectName(QStringLiteral("corvantaSetupWizard"));
     AppProviders& providers = shell_.providers();
     SettingsStore& settings = providers.core().settings();
-    SetupServerStepServices servers;
-    servers.runInBackground = backgroundRunner(providers);
-    servers.database = providers.db().databaseHandle();
-    servers.discover = [&settings](const std::function<void(int, int)>& onProgress) {
-        servers::DiscoveryServices discovery;
-        discovery.settings = &settings;
-        return servers::discoverServers(discovery, onProgress);
+    SetupServerStepServices servers{
+        .runInBackground = backgroundRunner(providers),
+        .database = providers.db().databaseHandle(),
+        .discover =
+            [&settings](const std::function<void(int, int)>& onProgress) {
+                return servers::discoverServers(servers::DiscoveryServices{.settings = &settings}, onProgress);
+            },
+        // This wizard offers no quick-connect card.
+        .quickConnect = {},
     };
     wizard_ = new SetupWizard(libraryRootQuestions().folders,
                               setupWizardDefaults(settings, providers.core().appDataFolder()), std::move(servers));

@@ -34,96 +34,121 @@
 
 namespace vlx {
 
-DashboardServices dashboardServices(ShellContext& shell) {
-    AppProviders& providers = shell.providers();
-    DashboardServices services;
-    services.database = providers.db().databaseHandle();
-    services.settings = &providers.core().settings();
-    services.clock = &providers.core().clock();
-    services.gate = &providers.core().gate();
-    services.appDataFolder = providers.core().appDataFolder();
-    if (providers.db().databaseHandle()) services.serverHealth = &providers.views().serverHealth();
-    services.checkServers = [&providers] { providers.views().refreshServerHealthInBackground(); };
-    services.summary = &providers.views().statsSummary();
-    services.explorerViews = providers.views().explorerViews();
-    services.snapshots = &providers.views().statsSnapshots();
-    LibraryStreamContext scans;
-    followLibraryScans(scans, providers.library().libraryScanner());
-    services.scanRunning = std::move(scans.scanRunning);
-    services.scanStateChanges = std::move(scans.scanStateChanges);
-    services.goToPage = [&shell](const QString& name) { shell.pages().selectPageNamed(name); };
-    services.openMatchChecker = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Match Checker")); };
-    services.openSubtitleGeneration = [&shell] { openSubtitleGenerationFromDashboard(shell); };
-    services.maintenance = &providers.shell().maintenanceScheduler();
-    services.openUnreadableFiles = [&shell] {
-        cleanupTabChoice(shell).choose(kUnreadableFilesTab);
-        shell.pages().selectPageNamed(QStringLiteral("Cleanup"));
+namespace {
+
+// The dashboard's FFprobe step follows the one FFmpeg install the whole
+// program shares; the install brings FFprobe with it.
+FfprobeInstaller ffprobeInstallerOf(const FfmpegInstaller& installer) {
+    FfprobeInstaller probe{
+        .busy = installer.busy,
+        .install = {},
+        .state =
+            [state = installer.state] {
+                const FfmpegInstallProgress progress = state();
+                return FfprobeInstallerState{progress.busy, progress.status, progress.error};
+            },
+        .follow = installer.follow,
     };
-    services.compliance = &providers.rename().complianceState();
-    services.checkNamingCompliance = [&providers] { (void)providers.rename().namingCompliance().checkAndPublish(); };
-    services.loadCachedCompliance = [&providers] {
-        return providers.rename().namingCompliance().loadCachedComplianceIfEmpty();
-    };
-    services.loadCachedComplianceOverview = [&providers] {
-        (void)providers.rename().namingCompliance().loadCachedOverviewIfEmpty();
-    };
-    services.runIntegrityScan = [&providers](const IntegrityScanOptions& options, std::stop_token stop) {
-        return providers.core().gate().runBackgroundJob(
-            [&] { return providers.library().integrityPasses().scan().runIntegrityScan(options, stop); },
-            QStringLiteral("Integrity scan"), stop);
-    };
-    services.smartPurge = [&providers](std::stop_token stop) {
-        return providers.core().gate().runBackgroundJob(
-            [&] { return smartPurge(providers.library().libraryMaintenance(), stop); }, QStringLiteral("Smart Purge"),
-            stop);
-    };
-    services.reloadStatistics = [&providers] { providers.views().refreshStatsCache(); };
-    services.processPaths = [&providers](const QStringList& paths, std::function<void(const Result<int>&)> done) {
-        providers.rename().yardIntake().processPaths(paths, [done = std::move(done)](const Result<IntakeAdded>& added) {
-            if (added) {
-                done(added->added);
-            } else {
-                done(tl::make_unexpected(added.error()));
-            }
-        });
-    };
-    services.renameComplianceFindings = [&providers](const QList<ComplianceFinding>& findings) {
-        const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
-        if (!database) throw std::runtime_error("The library database is not open.");
-        RenameProvider& rename = providers.rename();
-        return renameComplianceFindings(*database, rename.switchingYard(), rename.batchRename(), findings);
-    };
-    services.openTrackRecord = [&shell] { shell.openTrackRecord(); };
-    services.openSwitchingYard = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Switching Yard")); };
-    services.fileEnrichment = &providers.library().fileEnrichment();
-    services.runInBackground = backgroundRunner(providers);
-    services.backfillFileDates = [&providers](std::stop_token stop) {
-        return providers.library().libraryBackfills().backfillFileDates(true, stop);
-    };
-    services.trackRecord = &providers.rename().trackRecord();
-    const FfmpegInstaller installer = ffmpegInstallerOf(providers);
-    services.ffmpegInstaller.busy = installer.busy;
+    // Only a build that can fetch the signed tools installs them; elsewhere
+    // the hook stays empty and the step points to the system package.
     if (const auto install = installer.install) {
-        services.ffmpegInstaller.install = [install](const std::function<void(const QString&)>& status) {
+        probe.install = [install](const std::function<void(const QString&)>& status) {
             const FfmpegInstallOutcome outcome = install(status);
             return FfprobeInstallOutcome{outcome.installed, outcome.error};
         };
     }
-    services.ffmpegInstaller.state = [state = installer.state] {
-        const FfmpegInstallProgress progress = state();
-        return FfprobeInstallerState{progress.busy, progress.status, progress.error};
+    return probe;
+}
+
+}  // namespace
+
+DashboardServices dashboardServices(ShellContext& shell) {
+    AppProviders& providers = shell.providers();
+    LibraryStreamContext scans;
+    followLibraryScans(scans, providers.library().libraryScanner());
+    return DashboardServices{
+        .database = providers.db().databaseHandle(),
+        .settings = &providers.core().settings(),
+        .clock = &providers.core().clock(),
+        .gate = &providers.core().gate(),
+        .appDataFolder = providers.core().appDataFolder(),
+        // The server checks read the library; without one every server reads "Not checked".
+        .serverHealth = providers.db().databaseHandle() ? &providers.views().serverHealth() : nullptr,
+        .checkServers = [&providers] { providers.views().refreshServerHealthInBackground(); },
+        .summary = &providers.views().statsSummary(),
+        .snapshots = &providers.views().statsSnapshots(),
+        .scanRunning = std::move(scans.scanRunning),
+        .scanStateChanges = std::move(scans.scanStateChanges),
+        .goToPage = [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
+        .maintenance = &providers.shell().maintenanceScheduler(),
+        .openMaintenance = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Maintenance")); },
+        .maintenanceDetails =
+            [&providers](std::function<void()> openMaintenance) {
+                BackgroundMaintenanceScheduler& scheduler = providers.shell().maintenanceScheduler();
+                return maintenanceStatusBody(scheduler,
+                                             readMaintenanceJobStatuses(scheduler, providers.core().settings()),
+                                             providers.core().clock().now(), std::move(openMaintenance));
+            },
+        .openUnreadableFiles =
+            [&shell] {
+                cleanupTabChoice(shell).choose(kUnreadableFilesTab);
+                shell.pages().selectPageNamed(QStringLiteral("Cleanup"));
+            },
+        .openSubtitleGeneration = [&shell] { openSubtitleGenerationFromDashboard(shell); },
+        .openMatchChecker = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Match Checker")); },
+        .compliance = &providers.rename().complianceState(),
+        .checkNamingCompliance = [&providers] { (void)providers.rename().namingCompliance().checkAndPublish(); },
+        .loadCachedCompliance =
+            [&providers] { return providers.rename().namingCompliance().loadCachedComplianceIfEmpty(); },
+        .loadCachedComplianceOverview =
+            [&providers] { (void)providers.rename().namingCompliance().loadCachedOverviewIfEmpty(); },
+        .runIntegrityScan =
+            [&providers](const IntegrityScanOptions& options, std::stop_token stop) {
+                return providers.core().gate().runBackgroundJob(
+                    [&] { return providers.library().integrityPasses().scan().runIntegrityScan(options, stop); },
+                    QStringLiteral("Integrity scan"), stop);
+            },
+        .smartPurge =
+            [&providers](std::stop_token stop) {
+                return providers.core().gate().runBackgroundJob(
+                    [&] { return smartPurge(providers.library().libraryMaintenance(), stop); },
+                    QStringLiteral("Smart Purge"), stop);
+            },
+        .reloadStatistics = [&providers] { providers.views().refreshStatsCache(); },
+        .processPaths =
+            [&providers](const QStringList& paths, std::function<void(const Result<int>&)> done) {
+                providers.rename().yardIntake().processPaths(
+                    paths, [done = std::move(done)](const Result<IntakeAdded>& added) {
+                        if (added) {
+                            done(added->added);
+                        } else {
+                            done(tl::make_unexpected(added.error()));
+                        }
+                    });
+            },
+        .renameComplianceFindings =
+            [&providers](const QList<ComplianceFinding>& findings) {
+                const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
+                if (!database) throw std::runtime_error("The library database is not open.");
+                RenameProvider& rename = providers.rename();
+                return renameComplianceFindings(*database, rename.switchingYard(), rename.batchRename(), findings);
+            },
+        .openTrackRecord = [&shell] { shell.openTrackRecord(); },
+        .openSwitchingYard = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Switching Yard")); },
+        .fileEnrichment = &providers.library().fileEnrichment(),
+        .runInBackground = backgroundRunner(providers),
+        .ffmpegInstaller = ffprobeInstallerOf(ffmpegInstallerOf(providers)),
+        // The program's own tools folder first, then the system's.
+        .ffmpegTools = FfmpegLocator(),
+        .backfillCodecData =
+            [&providers](std::stop_token stop) { return providers.library().codecBackfill().backfillCodecData(stop); },
+        .backfillFileDates =
+            [&providers](std::stop_token stop) {
+                return providers.library().libraryBackfills().backfillFileDates(true, stop);
+            },
+        .trackRecord = &providers.rename().trackRecord(),
+        .explorerViews = providers.views().explorerViews(),
     };
-    services.ffmpegInstaller.follow = installer.follow;
-    services.backfillCodecData = [&providers](std::stop_token stop) {
-        return providers.library().codecBackfill().backfillCodecData(stop);
-    };
-    services.openMaintenance = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Maintenance")); };
-    services.maintenanceDetails = [&providers](std::function<void()> openMaintenance) {
-        BackgroundMaintenanceScheduler& scheduler = providers.shell().maintenanceScheduler();
-        return maintenanceStatusBody(scheduler, readMaintenanceJobStatuses(scheduler, providers.core().settings()),
-                                     providers.core().clock().now(), std::move(openMaintenance));
-    };
-    return services;
 }
 
 QWidget* makeMaintenancePage(ShellContext& shell) {

@@ -167,22 +167,21 @@ MoveEpisodeToShow episodeMoveToShow(AppProviders& providers) {
 // chosen-name overlay behind its hooks.
 FixMatchServices fixMatchServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    FixMatchServices services;
-    services.database = providers.db().databaseHandle();
-    services.runInBackground = backgroundRunner(providers);
-    services.settings = &providers.core().settings();
-    services.clock = &providers.core().clock();
-    services.search = sharedManualSearch(providers);
-    services.posters = providers.library().posterArtLookups();
-    services.namesDropped = [&providers](const QStringList&) {
-        (void)providers.rename().yardEnrichment().overlayChosenNames();
+    FixMatchServices services{
+        .database = providers.db().databaseHandle(),
+        .runInBackground = backgroundRunner(providers),
+        .settings = &providers.core().settings(),
+        .clock = &providers.core().clock(),
+        .search = sharedManualSearch(providers),
+        .posters = providers.library().posterArtLookups(),
+        .namesDropped =
+            [&providers](const QStringList&) { (void)providers.rename().yardEnrichment().overlayChosenNames(); },
+        .moveEpisodeToShow = episodeMoveToShow(providers),
+        .sendToSwitchingYard = [send = sendToSwitchingYard(shell)](QWidget* page,
+                                                                   const QStringList& paths) { send(page, paths); },
+        .openSwitchingYard = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Switching Yard")); },
+        .reidentify = [&providers] { (void)providers.shell().libraryIdentify().identifyLibrary(); },
     };
-    services.moveEpisodeToShow = episodeMoveToShow(providers);
-    services.sendToSwitchingYard = [send = sendToSwitchingYard(shell)](QWidget* page, const QStringList& paths) {
-        send(page, paths);
-    };
-    services.openSwitchingYard = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Switching Yard")); };
-    services.reidentify = [&providers] { (void)providers.shell().libraryIdentify().identifyLibrary(); };
     return services;
 }
 
@@ -198,18 +197,19 @@ FixMatchInTurn fixMatchInTurn(ShellContext& shell) {
 
 IntakeScreenCalls libraryIntakeScreenCalls(ShellContext& shell, QWidget* page) {
     QPointer<QWidget> view(page);
-    IntakeScreenCalls calls;
-    calls.shown = [view] { return view && view->window()->isVisible(); };
-    calls.showNotice = [view](const IntakeNotice& notice) {
-        LibraryNoticeText text;
-        text.level = libraryNoticeLevel(notice.kind);
-        text.title = notice.text.title;
-        if (!notice.text.text.isEmpty()) text.body = notice.text.text;
-        if (notice.seconds > 0) text.duration = std::chrono::seconds(notice.seconds);
-        if (view) showLibraryNotice(view->window(), text);
+    return IntakeScreenCalls{
+        .shown = [view] { return view && view->window()->isVisible(); },
+        .showNotice =
+            [view](const IntakeNotice& notice) {
+                LibraryNoticeText text;
+                text.level = libraryNoticeLevel(notice.kind);
+                text.title = notice.text.title;
+                if (!notice.text.text.isEmpty()) text.body = notice.text.text;
+                if (notice.seconds > 0) text.duration = std::chrono::seconds(notice.seconds);
+                if (view) showLibraryNotice(view->window(), text);
+            },
+        .openYard = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Switching Yard")); },
     };
-    calls.openYard = [&shell] { shell.pages().selectPageNamed(QStringLiteral("Switching Yard")); };
-    return calls;
 }
 
 LibraryRootsServices libraryRootsServices(ShellContext& shell) {
@@ -373,26 +373,30 @@ QWidget* makeMissingEpisodesPage(ShellContext& shell) {
 
 QWidget* makeHomeMediaPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    HomeMediaPageServices services;
-    services.database = providers.db().databaseHandle();
-    services.runInBackground = backgroundRunner(providers);
-    services.clock = &providers.core().clock();
-    services.streams.gate = &providers.core().gate();
-    followLibraryScans(services.streams, providers.library().libraryScanner());
-    services.settings = &providers.core().settings();
-    services.removal = std::make_shared<LibraryRemoval>(providers.db().databaseHandle(),
-                                                        providers.library().scanExclusions(), providers.core().clock());
-    services.fileDeletes = libraryFileDeletes(providers);
-    services.sendToSwitchingYard = sendToSwitchingYard(shell);
-    services.organise = organiseRows<LibraryMediaItem>(providers);
-    services.openPlayer = playerOpener(providers);
-    services.refreshStatsCache = [&providers] { providers.views().refreshStatsCache(); };
-    services.manageLibraryFolders = [&shell] { shell.openLibraryFolders(); };
-    services.reclassify = [fix = fixMatchServices(shell)](QWidget* page, std::vector<qint64> ids) {
-        FixMatchRequest request;
-        request.kind = FixMatchKind::homeVideo;
-        request.homeVideoIds = std::move(ids);
-        fixGroupsInTurn(page, fix, {request}, {}, {});
+    LibraryStreamContext streams;
+    streams.gate = &providers.core().gate();
+    followLibraryScans(streams, providers.library().libraryScanner());
+    HomeMediaPageServices services{
+        .database = providers.db().databaseHandle(),
+        .runInBackground = backgroundRunner(providers),
+        .clock = &providers.core().clock(),
+        .streams = std::move(streams),
+        .settings = &providers.core().settings(),
+        .removal = std::make_shared<LibraryRemoval>(providers.db().databaseHandle(),
+                                                    providers.library().scanExclusions(), providers.core().clock()),
+        .fileDeletes = libraryFileDeletes(providers),
+        .sendToSwitchingYard = sendToSwitchingYard(shell),
+        .organise = organiseRows<LibraryMediaItem>(providers),
+        .openPlayer = playerOpener(providers),
+        .refreshStatsCache = [&providers] { providers.views().refreshStatsCache(); },
+        .manageLibraryFolders = [&shell] { shell.openLibraryFolders(); },
+        .reclassify =
+            [fix = fixMatchServices(shell)](QWidget* page, std::vector<qint64> ids) {
+                FixMatchRequest request;
+                request.kind = FixMatchKind::homeVideo;
+                request.homeVideoIds = std::move(ids);
+                fixGroupsInTurn(page, fix, {request}, {}, {});
+            },
     };
     auto* page = new HomeMediaPage(std::move(services));
     followWorthConverting(providers, page, [page](QSet<QString> paths) { page->setShrinkCandidates(std::move(paths)); });
@@ -580,37 +584,40 @@ namespace {
 // actions run there too.
 SmartPurgeFlowServices smartPurgeFlowServices(AppProviders& providers) {
     const BackgroundRunner runner = backgroundRunner(providers);
-    SmartPurgeFlowServices flow;
-    flow.startSmartPurge = [&providers, runner] {
-        return resultOnRunner<DbResult<SmartPurgeResult>>(
-            runner, [&providers](std::stop_token stop) -> DbResult<SmartPurgeResult> {
-                try {
-                    return providers.core().gate().runBackgroundJob(
-                        [&] { return smartPurge(providers.library().libraryMaintenance(), stop); },
-                        QStringLiteral("Smart Purge"), stop);
-                } catch (const BackgroundJobCancelled& cancelled) {
-                    return dbFailure(DbError::Kind::Failed, QString::fromUtf8(cancelled.what()));
-                }
-            });
+    return SmartPurgeFlowServices{
+        .startSmartPurge =
+            [&providers, runner] {
+                return resultOnRunner<DbResult<SmartPurgeResult>>(
+                    runner, [&providers](std::stop_token stop) -> DbResult<SmartPurgeResult> {
+                        try {
+                            return providers.core().gate().runBackgroundJob(
+                                [&] { return smartPurge(providers.library().libraryMaintenance(), stop); },
+                                QStringLiteral("Smart Purge"), stop);
+                        } catch (const BackgroundJobCancelled& cancelled) {
+                            return dbFailure(DbError::Kind::Failed, QString::fromUtf8(cancelled.what()));
+                        }
+                    });
+            },
+        .resolveFinding =
+            [&providers, runner](SmartPurgeFinding finding, bool accept) {
+                return resultOnRunner<DbResult<bool>>(runner, [&providers, finding, accept](std::stop_token) {
+                    const LibraryMaintenanceServices services = providers.library().libraryMaintenance();
+                    return applySmartPurgeFinding(services.database, services.storage, finding, accept,
+                                                  [&providers] { providers.views().refreshStatsCache(); });
+                });
+            },
+        .scheduleMissingRemoval =
+            [&providers, runner](QWidget* page, std::vector<SmartPurgeFinding> findings) {
+                auto scheduled = resultOnRunner<DbResult<int>>(
+                    runner, [&providers, findings = std::move(findings)](std::stop_token) {
+                        return scheduleMissingRemovalJob(providers.db().database(), providers.core().clock(),
+                                                         providers.core().processingCenter(), findings);
+                    });
+                continueOnThreadOf(page, scheduled,
+                                   [page](const DbResult<int>& count) { showMissingRemovalScheduled(page, count); });
+            },
+        .reportError = [](const QString& error) { recordError(error, QStringLiteral("smartPurge")); },
     };
-    flow.resolveFinding = [&providers, runner](SmartPurgeFinding finding, bool accept) {
-        return resultOnRunner<DbResult<bool>>(runner, [&providers, finding, accept](std::stop_token) {
-            const LibraryMaintenanceServices services = providers.library().libraryMaintenance();
-            return applySmartPurgeFinding(services.database, services.storage, finding, accept,
-                                          [&providers] { providers.views().refreshStatsCache(); });
-        });
-    };
-    flow.scheduleMissingRemoval = [&providers, runner](QWidget* page, std::vector<SmartPurgeFinding> findings) {
-        auto scheduled =
-            resultOnRunner<DbResult<int>>(runner, [&providers, findings = std::move(findings)](std::stop_token) {
-                return scheduleMissingRemovalJob(providers.db().database(), providers.core().clock(),
-                                                 providers.core().processingCenter(), findings);
-            });
-        continueOnThreadOf(page, scheduled,
-                           [page](const DbResult<int>& count) { showMissingRemovalScheduled(page, count); });
-    };
-    flow.reportError = [](const QString& error) { recordError(error, QStringLiteral("smartPurge")); };
-    return flow;
 }
 
 }  // namespace

@@ -92,16 +92,17 @@ OnboardingScreen::OnboardingScreen(ShellContext& shell, SetupFolderQuestions que
     pages_->addWidget(welcomePage());
     pages_->addWidget(preferencesPage());
     AppProviders& providers = shell_.providers();
-    SetupServerStepServices servers;
-    servers.runInBackground = backgroundRunner(providers);
-    servers.database = providers.db().databaseHandle();
-    servers.discover = [&settings](const std::function<void(int, int)>& onProgress) {
-        servers::DiscoveryServices discovery;
-        discovery.settings = &settings;
-        return servers::discoverServers(discovery, onProgress);
-    };
-    servers.quickConnect = [this](const servers::QuickConnectRequest& request, std::function<void(bool)> answer) {
-        connectFirstRunServer(request.serverType, request.label, request.url, request.token, std::move(answer));
+    SetupServerStepServices servers{
+        .runInBackground = backgroundRunner(providers),
+        .database = providers.db().databaseHandle(),
+        .discover =
+            [&settings](const std::function<void(int, int)>& onProgress) {
+                return servers::discoverServers(servers::DiscoveryServices{.settings = &settings}, onProgress);
+            },
+        .quickConnect =
+            [this](const servers::QuickConnectRequest& request, std::function<void(bool)> answer) {
+                connectFirstRunServer(request.serverType, request.label, request.url, request.token, std::move(answer));
+            },
     };
     wizard_ = new SetupWizard(std::move(questions), setupWizardDefaults(settings, providers.core().appDataFolder()),
                               std::move(servers));

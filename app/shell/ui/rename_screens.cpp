@@ -65,12 +65,11 @@ RenameProfilesController& renameProfilesController(ShellContext& shell) {
 namespace {
 
 std::optional<QList<RenameRule>> openPatternAssist(AppProviders& providers, QWidget* parent) {
-    PatternAssistServices services;
-    services.settings = &providers.core().settings();
-    services.secrets = providers.core().secrets();
-    services.runInBackground = backgroundRunner(providers);
-    services.openAssistSettings = [](QWidget* context) {
-        openSettingsDialog(context, SettingsCategory::PatternAssist);
+    PatternAssistServices services{
+        .settings = &providers.core().settings(),
+        .secrets = providers.core().secrets(),
+        .runInBackground = backgroundRunner(providers),
+        .openAssistSettings = [](QWidget* context) { openSettingsDialog(context, SettingsCategory::PatternAssist); },
     };
     return runPatternAssistDialog(parent, std::move(services));
 }

@@ -15,24 +15,25 @@ namespace vlx {
 
 QWidget* makeSecurityPrivacyPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    SecurityPageServices services;
-    services.settings = &providers.core().settings();
-    services.secrets = providers.core().secrets();
-    services.pins = &providers.safety().pinService();
-    services.session = &providers.safety().unlockSession();
-    services.biometric = std::make_shared<BiometricService>(providers.core().settings());
-    services.telemetry = &providers.safety().telemetry();
     const auto openAuditLog = [&providers]() -> AuditLog* {
         return providers.db().databaseHandle() ? &providers.db().auditLog() : nullptr;
     };
-    services.auditLog = openAuditLog;
-    services.runInBackground = backgroundRunner(providers);
     const auto gate = std::make_shared<ProtectedActionGate>(
         providers.safety().pinService(), providers.safety().unlockSession(), providers.core().secrets());
-    services.reauthenticate = [gate](QWidget* context, const std::optional<QString>& reason) {
-        return gate->reauthenticate(context, reason);
+    SecurityPageServices services{
+        .settings = &providers.core().settings(),
+        .secrets = providers.core().secrets(),
+        .pins = &providers.safety().pinService(),
+        .session = &providers.safety().unlockSession(),
+        .biometric = std::make_shared<BiometricService>(providers.core().settings()),
+        .telemetry = &providers.safety().telemetry(),
+        .reauthenticate = [gate](
+                              QWidget* context,
+                              const std::optional<QString>& reason) { return gate->reauthenticate(context, reason); },
+        .auditLog = openAuditLog,
+        .runInBackground = backgroundRunner(providers),
+        .pinSetUp = [&shell] { shell.coachTipController().recordCoachMilestone(CoachMilestone::PinSetup); },
     };
-    services.pinSetUp = [&shell] { shell.coachTipController().recordCoachMilestone(CoachMilestone::PinSetup); };
     // The audit log's section is the last block of every Security page opened.
     const auto addAuditSection = [openAuditLog, gate](SecuritySettingsScreen& screen) {
         AuditLogSectionServices audit{

@@ -30,20 +30,26 @@ std::function<void()> refreshStatsAfterServerChange(AppProviders& providers) {
 
 servers::ServerIntegrationsServices savedServerServices(AppProviders& providers) {
     const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
-    servers::ServerIntegrationsServices services;
-    services.runInBackground = backgroundRunner(providers);
     // Before the library is open the screens show that instead of the saved
     // servers, and saving one is refused.
-    if (!database) return services;
+    if (!database) {
+        return servers::ServerIntegrationsServices{
+            .database = nullptr,
+            .servers = nullptr,
+            .connections = nullptr,
+            .runInBackground = backgroundRunner(providers),
+        };
+    }
     const std::shared_ptr<VlxSecureStorage> secrets = serverTokenStore(providers);
-    services.database = database;
-    services.servers = std::make_shared<servers::SavedServers>(servers::SavedServersServices{
-        database, secrets, providers.db().auditLog(), providers.core().clock(),
-        refreshStatsAfterServerChange(providers)});
-    services.connections =
-        std::make_shared<servers::SavedServerConnections>(database, secrets, providers.core().clock());
-    services.health = &providers.views().serverHealth();
-    return services;
+    return servers::ServerIntegrationsServices{
+        .database = database,
+        .servers = std::make_shared<servers::SavedServers>(
+            servers::SavedServersServices{database, secrets, providers.db().auditLog(), providers.core().clock(),
+                                          refreshStatsAfterServerChange(providers)}),
+        .connections = std::make_shared<servers::SavedServerConnections>(database, secrets, providers.core().clock()),
+        .runInBackground = backgroundRunner(providers),
+        .health = &providers.views().serverHealth(),
+    };
 }
 
 namespace {
@@ -61,8 +67,7 @@ std::function<bool(QWidget*, const QString&, const QString&)> serverPinCheck(App
 
 QWidget* makeServerIntegrationsPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    servers::ServerIntegrationsQuestions questions;
-    questions.confirmWithPin = serverPinCheck(providers);
+    servers::ServerIntegrationsQuestions questions{.confirmWithPin = serverPinCheck(providers)};
     auto* page = new servers::ServerIntegrationsPage(savedServerServices(providers), std::move(questions));
     page->addSection(new PlaylistAutoSyncCard(providers.core().settings()));
     return page;
@@ -70,8 +75,7 @@ QWidget* makeServerIntegrationsPage(ShellContext& shell) {
 
 QWidget* makeServerHealthBanner(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    servers::ServerIntegrationsQuestions questions;
-    questions.confirmWithPin = serverPinCheck(providers);
+    servers::ServerIntegrationsQuestions questions{.confirmWithPin = serverPinCheck(providers)};
     servers::ServerIntegrationsServices services = savedServerServices(providers);
     // Without an open library there is no health to check and no banner.
     servers::MediaServerHealth* health = services.health;
@@ -83,8 +87,7 @@ QWidget* makeServerHealthBanner(ShellContext& shell) {
 
 QWidget* makeCorvantaServerSection(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    servers::CorvantaServerQuestions questions;
-    questions.confirmWithPin = serverPinCheck(providers);
+    servers::CorvantaServerQuestions questions{.confirmWithPin = serverPinCheck(providers)};
     return new servers::CorvantaServerSection(savedServerServices(providers), std::move(questions));
 }
 

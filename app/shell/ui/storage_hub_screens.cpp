@@ -102,42 +102,47 @@ CorvantaHub* makeCorvantaHub(ShellContext& shell, const ShellPageRegistry& regis
     auto* roots = new EmptyLibraryState(providers.db().databaseHandle(),
                                         [&providers] { return providers.core().onboardingCompleted(); });
     auto hub = std::make_shared<QPointer<CorvantaHub>>();
-    CorvantaHubParts parts;
-    parts.pages = hubPages(shell, registry);
-    parts.pageIndex = &shell.hubPage();
-    parts.roots = roots;
-    parts.banners = [&providers](QWidget* over) {
-        return std::vector<QWidget*>{
-            makeStorageHealthBanner(providers.library().storageHealthController()),
-            new IndexingStatusBanner(*new IndexingBannerState(libraryScanState(), providers.core().gate(),
-                                                              providers.db().databaseHandle(), over)),
-            makeMissingEntriesBanner(over, providers),
-        };
-    };
-    parts.emptyLibraryPrompt = [&shell](QWidget* over) { return makeEmptyLibraryView(shell, over); };
-    parts.setupWizard = [&shell](QWidget*) -> QWidget* { return new CorvantaSetupWizard(shell); };
-    parts.runSmartPurge = [&providers](QWidget* over) { runLibrarySmartPurge(over, providers); };
-    parts.processingChip = [&providers] { return makeProcessingChip(providers); };
-    parts.openLibraryRoots = std::move(routes.openLibraryRoots);
-    parts.openSettings = [hub] {
-        if (*hub) openSettingsDialog(*hub);
-    };
-    parts.anchorCoachTip = [](const QString& tipId, QWidget* control) -> QWidget* {
-        return new CoachTipAnchor(tipId, control);
-    };
-    parts.back = std::move(routes.back);
-    parts.signalOpened = [&shell] { shell.showCoachTipFor(QStringLiteral("libraryOpened")); };
-    parts.refreshServerHealth = [&providers] { providers.views().refreshServerHealthInBackground(); };
-    parts.routineJobs = [&providers, hub] {
-        // Heard on a worker: the hub is looked at only on the UI thread.
-        return hubRoutineJobs(providers, [hub](const QString& title, const QString& text) {
-            postToThreadOf(QCoreApplication::instance(), [hub, title, text] {
-                if (*hub && (*hub)->isVisible()) showClosableNotice(*hub, title, text, NoticeSeverity::Warning);
-            });
-        });
-    };
-    parts.handToGate = [&providers](std::vector<HubRoutineJob> jobs) {
-        handRoutineToGate(jobs, providers.core().gate(), backgroundRunner(providers));
+    CorvantaHubParts parts{
+        .pages = hubPages(shell, registry),
+        .pageIndex = &shell.hubPage(),
+        .roots = roots,
+        .banners =
+            [&providers](QWidget* over) {
+                return std::vector<QWidget*>{
+                    makeStorageHealthBanner(providers.library().storageHealthController()),
+                    new IndexingStatusBanner(*new IndexingBannerState(libraryScanState(), providers.core().gate(),
+                                                                      providers.db().databaseHandle(), over)),
+                    makeMissingEntriesBanner(over, providers),
+                };
+            },
+        .emptyLibraryPrompt = [&shell](QWidget* over) { return makeEmptyLibraryView(shell, over); },
+        .setupWizard = [&shell](QWidget*) -> QWidget* { return new CorvantaSetupWizard(shell); },
+        .runSmartPurge = [&providers](QWidget* over) { runLibrarySmartPurge(over, providers); },
+        .openLibraryRoots = std::move(routes.openLibraryRoots),
+        .openSettings =
+            [hub] {
+                if (*hub) openSettingsDialog(*hub);
+            },
+        .processingChip = [&providers] { return makeProcessingChip(providers); },
+        .anchorCoachTip = [](const QString& tipId, QWidget* control) -> QWidget* {
+            return new CoachTipAnchor(tipId, control);
+        },
+        .back = std::move(routes.back),
+        .signalOpened = [&shell] { shell.showCoachTipFor(QStringLiteral("libraryOpened")); },
+        .refreshServerHealth = [&providers] { providers.views().refreshServerHealthInBackground(); },
+        .routineJobs =
+            [&providers, hub] {
+                // Heard on a worker: the hub is looked at only on the UI thread.
+                return hubRoutineJobs(providers, [hub](const QString& title, const QString& text) {
+                    postToThreadOf(QCoreApplication::instance(), [hub, title, text] {
+                        if (*hub && (*hub)->isVisible()) showClosableNotice(*hub, title, text, NoticeSeverity::Warning);
+                    });
+                });
+            },
+        .handToGate =
+            [&providers](std::vector<HubRoutineJob> jobs) {
+                handRoutineToGate(jobs, providers.core().gate(), backgroundRunner(providers));
+            },
     };
     *hub = new CorvantaHub(std::move(parts));
     roots->setParent(*hub);
@@ -146,24 +151,23 @@ CorvantaHub* makeCorvantaHub(ShellContext& shell, const ShellPageRegistry& regis
 
 CorvantaBackupHooks corvantaBackupHooks(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    CorvantaBackupHooks hooks;
-    hooks.readBackupInterval = [&providers]() -> BackupInterval {
-        const SettingsStore& settings = providers.core().settings();
-        if (!readBackupScheduleEnabled(settings)) return std::nullopt;
-        return static_cast<int>(readBackupIntervalHours(settings));
+    return CorvantaBackupHooks{
+        .readBackupInterval = [&providers]() -> BackupInterval {
+            const SettingsStore& settings = providers.core().settings();
+            if (!readBackupScheduleEnabled(settings)) return std::nullopt;
+            return static_cast<int>(readBackupIntervalHours(settings));
+        },
+        .saveBackupSettings =
+            [&providers](QWidget* page, const QString& folder, BackupInterval interval) {
+                saveChosenBackupSettings(providers, page, folder, interval);
+            },
+        .exportDatabaseNow =
+            [&providers](QWidget* page) { exportLibraryNow(page, programExportLibraryNowSteps(providers)); },
+        .backUpNow = [&providers](QWidget* page,
+                                  const QString& folder) { backUpNow(page, folder, programBackUpNowSteps(providers)); },
+        .restoreFromBackup = [&providers](QWidget* page) { runRestoreFlow(page, programRestoreSteps(providers)); },
+        .openStorageBackups = [](QWidget* page) { openSettingsDialog(page, SettingsCategory::StorageBackups); },
     };
-    hooks.saveBackupSettings = [&providers](QWidget* page, const QString& folder, BackupInterval interval) {
-        saveChosenBackupSettings(providers, page, folder, interval);
-    };
-    hooks.exportDatabaseNow = [&providers](QWidget* page) {
-        exportLibraryNow(page, programExportLibraryNowSteps(providers));
-    };
-    hooks.backUpNow = [&providers](QWidget* page, const QString& folder) {
-        backUpNow(page, folder, programBackUpNowSteps(providers));
-    };
-    hooks.restoreFromBackup = [&providers](QWidget* page) { runRestoreFlow(page, programRestoreSteps(providers)); };
-    hooks.openStorageBackups = [](QWidget* page) { openSettingsDialog(page, SettingsCategory::StorageBackups); };
-    return hooks;
 }
 
 CorvantaBackupsSection* makeCorvantaBackupsSection(ShellContext& shell) {

@@ -133,15 +133,15 @@ std::function<GenerationReadiness()> generationReadinessCheck(const SpeechPageSe
 
 BatchGenerateDialogServices batchGenerationServices(ShellContext& shell, const LibraryStreamContext& streams) {
     AppProviders& providers = shell.providers();
-    BatchGenerateDialogServices dialog;
-    dialog.queue = &providers.shell().subtitleGeneration();
-    dialog.settings = &providers.core().settings();
-    dialog.asrProfiles = providers.shell().generationContext().asrProfiles();
-    dialog.picker = LibraryVideoPickerServices{streams, backgroundRunner(providers)};
-    dialog.speech = speechPageServices(shell);
-    dialog.recommendedModel = recommendedModelForThisComputer(shell);
-    dialog.engineBackends = &availableWhisperBackends;
-    return dialog;
+    return BatchGenerateDialogServices{
+        .queue = &providers.shell().subtitleGeneration(),
+        .settings = &providers.core().settings(),
+        .asrProfiles = providers.shell().generationContext().asrProfiles(),
+        .picker = LibraryVideoPickerServices{streams, backgroundRunner(providers)},
+        .speech = speechPageServices(shell),
+        .recommendedModel = recommendedModelForThisComputer(shell),
+        .engineBackends = &availableWhisperBackends,
+    };
 }
 
 // The Subtitle Manager's "Generate with AI" and the batch dialog it opens.
@@ -178,31 +178,32 @@ FfmpegInstaller ffmpegInstallerOf(AppProviders& providers) {
 
 GenerateDialogServices singleFileGenerationServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    GenerateDialogServices services;
-    services.queue = &providers.shell().subtitleGeneration();
-    services.settings = &providers.core().settings();
-    services.asrProfiles = providers.shell().generationContext().asrProfiles();
-    services.speech = speechPageServices(shell);
-    services.readiness = generationReadinessCheck(services.speech);
-    services.recommendedModel = recommendedModelForThisComputer(shell);
-    services.engineBackends = &availableWhisperBackends;
-    return services;
+    SpeechPageServices speech = speechPageServices(shell);
+    std::function<GenerationReadiness()> readiness = generationReadinessCheck(speech);
+    return GenerateDialogServices{
+        .queue = &providers.shell().subtitleGeneration(),
+        .settings = &providers.core().settings(),
+        .asrProfiles = providers.shell().generationContext().asrProfiles(),
+        .speech = std::move(speech),
+        .readiness = std::move(readiness),
+        .recommendedModel = recommendedModelForThisComputer(shell),
+        .engineBackends = &availableWhisperBackends,
+    };
 }
 
 LibraryManualAlignServices libraryManualAlignServices(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    LibraryManualAlignServices services;
-    services.database = providers.db().databaseHandle();
-    services.lane = &shell.subtitleOffsetLane();
-    services.runner = backgroundRunner(providers);
-    services.playback = playerAlignPlayback();
-    services.findFfmpeg = [] { return FfmpegLocator().ffmpegPath(); };
-    services.analyse = [](const QString& subtitle, const QString& video, const SyncProgress& progress) {
-        return syncSubtitleToAudio(subtitle, video, progress);
+    return LibraryManualAlignServices{
+        .database = providers.db().databaseHandle(),
+        .lane = &shell.subtitleOffsetLane(),
+        .runner = backgroundRunner(providers),
+        .playback = playerAlignPlayback(),
+        .findFfmpeg = [] { return FfmpegLocator().ffmpegPath(); },
+        .analyse = [](const QString& subtitle, const QString& video,
+                      const SyncProgress& progress) { return syncSubtitleToAudio(subtitle, video, progress); },
+        .saveDebugReport = debugReportSaverOf(providers),
+        .settings = &providers.core().settings(),
     };
-    services.saveDebugReport = debugReportSaverOf(providers);
-    services.settings = &providers.core().settings();
-    return services;
 }
 
 namespace {
@@ -226,26 +227,33 @@ void openSubtitleGenerationFromDashboard(ShellContext& shell) {
 
 QWidget* makeSubtitleManagerPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    SubtitleManagerServices services;
-    services.streams = subtitleLibraryStreams(providers);
-    services.runInBackground = backgroundRunner(providers);
-    services.settings = &providers.core().settings();
-    services.sync.runInBackground = services.runInBackground;
-    services.sync.resultFolder = syncResultFolderIn(providers.core().appDataFolder());
-    services.sync.lane = &shell.subtitleOffsetLane();
-    services.sync.processing = &providers.core().processingCenter();
-    services.sync.batch = &providers.shell().subtitleSyncBatch();
-    services.sync.ffmpegInstaller = ffmpegInstallerOf(providers);
-    services.verify.runInBackground = services.runInBackground;
-    services.verify.verify = libraryEpisodeVerifier(providers);
-    services.speechGuardPath = backendGuardFilePath();
-    services.generationReadiness = generationReadinessCheck(speechPageServices(shell));
-    services.enableOnlineMode = [&providers] { writeUseOnlineMode(providers.core().settings(), true); };
-    services.pendingAction = &shell.subtitleManagerAction();
-    EpisodeFixServices episodeFix;
-    episodeFix.database = providers.db().databaseHandle();
-    episodeFix.runner = services.runInBackground;
-    episodeFix.naming = [&settings = providers.core().settings()] { return episodeFixNamingFrom(settings); };
+    const BackgroundRunner runInBackground = backgroundRunner(providers);
+    SubtitleManagerServices services{
+        .streams = subtitleLibraryStreams(providers),
+        .runInBackground = runInBackground,
+        .settings = &providers.core().settings(),
+        .sync =
+            SubtitleSyncServices{
+                .runInBackground = runInBackground,
+                .resultFolder = syncResultFolderIn(providers.core().appDataFolder()),
+                .tools = FfmpegLocator(),
+                .lane = &shell.subtitleOffsetLane(),
+                .processing = &providers.core().processingCenter(),
+                .batch = &providers.shell().subtitleSyncBatch(),
+                .ffmpegInstaller = ffmpegInstallerOf(providers),
+            },
+        .verify =
+            EpisodeVerifyServices{.runInBackground = runInBackground, .verify = libraryEpisodeVerifier(providers)},
+        .speechGuardPath = backendGuardFilePath(),
+        .generationReadiness = generationReadinessCheck(speechPageServices(shell)),
+        .enableOnlineMode = [&providers] { writeUseOnlineMode(providers.core().settings(), true); },
+        .pendingAction = &shell.subtitleManagerAction(),
+    };
+    EpisodeFixServices episodeFix{
+        .database = providers.db().databaseHandle(),
+        .runner = runInBackground,
+        .naming = [&settings = providers.core().settings()] { return episodeFixNamingFrom(settings); },
+    };
     ReviewCardServices cards{subtitleEditorEnvironment(providers), &providers.core().settings()};
     SubtitleSyncTabHooks syncHooks{
         .openOffsetHistory =

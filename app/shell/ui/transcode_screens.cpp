@@ -59,24 +59,26 @@ OriginalsDestinations originalsDestinationsOf(LibraryDatabase& database) {
 }
 
 QueueOriginalsServices queueOriginalsServices(AppProviders& providers) {
-    QueueOriginalsServices services;
     LibraryDatabase& database = providers.db().database();
-    services.loadDestinations = [&database] { return originalsDestinationsOf(database); };
     const BackgroundRunner runner = backgroundRunner(providers);
     StorageDestinationQuickAdd& quickAdd = providers.library().storageDestinations();
-    services.addStorageTier = [&quickAdd, runner](QWidget* context, std::function<void()> onAdded) {
-        addStorageTierFromDialog(context, quickAdd, runner, std::move(onAdded));
+    return QueueOriginalsServices{
+        .loadDestinations = [&database] { return originalsDestinationsOf(database); },
+        .addStorageTier =
+            [&quickAdd, runner](QWidget* context, std::function<void()> onAdded) {
+                addStorageTierFromDialog(context, quickAdd, runner, std::move(onAdded));
+            },
+        .addRemoteSource =
+            [&quickAdd, runner](QWidget* context, std::function<void()> onAdded) {
+                addRemoteSourceFromDialog(context, quickAdd, runner, std::move(onAdded));
+            },
+        // The window's folder question, so a walkthrough can answer it.
+        .pickFolder = [](QWidget* parent) -> std::optional<QString> {
+            FirstScreenGate* gate = FirstScreenGate::of(parent);
+            if (gate == nullptr) return std::nullopt;
+            return gate->screens().folderQuestions.pickFolder(parent, QStringLiteral("Choose where originals go"));
+        },
     };
-    services.addRemoteSource = [&quickAdd, runner](QWidget* context, std::function<void()> onAdded) {
-        addRemoteSourceFromDialog(context, quickAdd, runner, std::move(onAdded));
-    };
-    // The window's folder question, so a walkthrough can answer it.
-    services.pickFolder = [](QWidget* parent) -> std::optional<QString> {
-        FirstScreenGate* gate = FirstScreenGate::of(parent);
-        if (gate == nullptr) return std::nullopt;
-        return gate->screens().folderQuestions.pickFolder(parent, QStringLiteral("Choose where originals go"));
-    };
-    return services;
 }
 
 std::optional<std::vector<TranscodeProfileRow>> customProfileRowsOf(LibraryDatabase& database) {
@@ -263,35 +265,37 @@ QWidget* makeShrinkConvertPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     TranscodeProvider& transcode = providers.transcode();
     LibraryDatabase& database = providers.db().database();
-    ShrinkConvertServices services;
-    services.analysis = &transcode.analysis();
-    services.gpuReport = [&transcode] { return transcode.gpuCapabilities().getGpuCapabilities(); };
-    services.customProfileRows = [&database] { return customProfileRowsOf(database); };
-    services.deleteProfile = [&database](qint64 id) -> std::optional<QString> {
-        const auto deleted = database.run([id](DbSession& session) { return deleteTranscodeProfile(session, id); });
-        if (!deleted) return deleted.error().message;
-        return std::nullopt;
-    };
-    services.saveProfile = [&database](TranscodeProfileRow& row) -> std::optional<QString> {
-        const auto saved = saveTranscodeProfile(database, row);
-        if (!saved) return saved.error().message;
-        return std::nullopt;
-    };
-    services.runInBackground = [&providers](std::function<void(std::stop_token)> work) {
-        providers.core().runInBackground(std::move(work));
-    };
     TranscodeQueueService& queue = transcode.transcodeQueue();
-    services.queueTranscode = [&queue](const TranscodeEnqueueRequest& request) { return queue.enqueue(request); };
-    services.queuedJobs = [&queue] { return queue.snapshot(); };
-    services.queueOriginals = queueOriginalsServices(providers);
-    services.queue = &queue;
-    services.settings = &providers.core().settings();
-    services.previews = &transcode.sdrPreviews();
-    services.hdr = &transcode.hdrSimulation();
-    services.reveal = [](const QString& path) { return platform::revealInFileManager(path); };
-    services.selectedTab = &transcode.shrinkConvertTabIndex();
-    services.firstShown = [&shell] { shell.showCoachTipFor(QStringLiteral("transcodeOpened")); };
-    services.tracks = tracksTabServices(providers);
+    ShrinkConvertServices services{
+        .analysis = &transcode.analysis(),
+        .gpuReport = [&transcode] { return transcode.gpuCapabilities().getGpuCapabilities(); },
+        .customProfileRows = [&database] { return customProfileRowsOf(database); },
+        .deleteProfile = [&database](qint64 id) -> std::optional<QString> {
+            const auto deleted = database.run([id](DbSession& session) { return deleteTranscodeProfile(session, id); });
+            if (!deleted) return deleted.error().message;
+            return std::nullopt;
+        },
+        .saveProfile = [&database](TranscodeProfileRow& row) -> std::optional<QString> {
+            const auto saved = saveTranscodeProfile(database, row);
+            if (!saved) return saved.error().message;
+            return std::nullopt;
+        },
+        .runInBackground =
+            [&providers](std::function<void(std::stop_token)> work) {
+                providers.core().runInBackground(std::move(work));
+            },
+        .queueTranscode = [&queue](const TranscodeEnqueueRequest& request) { return queue.enqueue(request); },
+        .queueOriginals = queueOriginalsServices(providers),
+        .queuedJobs = [&queue] { return queue.snapshot(); },
+        .queue = &queue,
+        .settings = &providers.core().settings(),
+        .previews = &transcode.sdrPreviews(),
+        .hdr = &transcode.hdrSimulation(),
+        .reveal = [](const QString& path) { return platform::revealInFileManager(path); },
+        .selectedTab = &transcode.shrinkConvertTabIndex(),
+        .firstShown = [&shell] { shell.showCoachTipFor(QStringLiteral("transcodeOpened")); },
+        .tracks = tracksTabServices(providers),
+    };
     return new ShrinkConvertScreen(std::move(services));
 }
 
