@@ -62,7 +62,7 @@ inline Json plexShieldEpisode(int number) {
             {"index", number},
             // the episode's own id, and its show's
             {"Guid", Json::array({{{"id", "tvdb://" + std::to_string(9000000 + number)}}})},
-            {"grandparentGuid", Json::array({{{"id", "tvdb://263365"}}})},
+            {"grandparentGuid", "tvdb://263365"},
             {"Media", Json::array({{{"Part", Json::array({{{"file", file}}})}}})}};
 }
 

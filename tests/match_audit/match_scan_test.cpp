@@ -258,7 +258,7 @@ protected:
             Json episode = plexShieldEpisode(n);
             episode["grandparentTitle"] = "Agents of SHIELD";
             episode["grandparentRatingKey"] = "200";
-            episode["grandparentGuid"] = Json::array({{{"id", "tvdb://263366"}}});
+            episode["grandparentGuid"] = "tvdb://263366";
             episodes.push_back(episode);
             plex.setContainer("/library/metadata/" + std::to_string(200 + n), {{"Metadata", Json::array({episode})}});
             numberLibraryEpisode(

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
                             {"parentIndex", 1},
                             {"index", number},
                             {"Guid", Json::array({{{"id", "tvdb://" + std::to_string(990000 + number)}}})},
-                            {"grandparentGuid", Json::array({{{"id", "tvdb://81190"}}})},
+                            {"grandparentGuid", "tvdb://81190"},
                             {"Media", Json::array({{{"Part", Json::array({{{"file", argv[i]}}})}}})}});
         server.setContainer("/library/metadata/" + key, {{"Metadata", Json::array({episodes.back()})}});
     }
