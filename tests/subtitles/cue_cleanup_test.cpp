@@ -1,11 +1,6 @@
-// The cleaning of generated cues, its report lines, the reading-speed timing
-// and silence detection on real generated audio.
-#include "app/catalog/scan/ffmpeg_tools.h"
+// The cleaning of generated cues, its report lines and the reading-speed
+// timing.
 #include "app/subtitles/files/cue_cleanup.h"
-#include "app/subtitles/files/silence_detection.h"
-
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -13,8 +8,6 @@
 
 namespace vlx {
 namespace {
-
-using namespace std::chrono_literals;
 
 CleanableCue cleanable(qint64 start, qint64 end, const char* text, std::optional<double> confidence = std::nullopt) {
     return {start, end, QString::fromUtf8(text), confidence};
@@ -219,50 +212,6 @@ TEST(CueCleanupTest, ReadingSpeedTimingWithoutAUsableRate) {
         EXPECT_EQ(cueDurationForText(std::nullopt, 1200, 1000, QString::fromUtf8(c.text), options), c.expected)
             << c.charactersPerSecond << " " << c.text;
     }
-}
-
-TEST(SilenceDetectionTest, FindsTheSilenceInGeneratedAudio) {
-    const std::optional<QString> ffmpeg = FfmpegLocator().ffmpegPath();
-    if (!ffmpeg) GTEST_SKIP() << "no ffmpeg on this machine";
-    QTemporaryDir dir;
-    const QString media = dir.filePath(QStringLiteral("tone gap.wav"));
-    // One second of tone, one of silence, one of tone.
-    QProcess make;
-    make.start(*ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                         QStringLiteral("-i"),
-                         QStringLiteral("sine=frequency=440:duration=3,volume='if(between(t,1,2),0,1)':eval=frame"),
-                         media});
-    ASSERT_TRUE(make.waitForFinished(30000));
-    ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
-    const std::vector<SilentStretch> silences = detectSilences(ffmpeg, media, 60s);
-    ASSERT_EQ(silences.size(), 1u);
-    EXPECT_NEAR(silences[0].startMs, 1000, 60);
-    EXPECT_NEAR(silences[0].endMs, 2000, 60);
-}
-
-TEST(SilenceDetectionTest, WithoutFfmpegOrWithAFailingOneThereAreNoSilences) {
-    EXPECT_TRUE(detectSilences(std::nullopt, QStringLiteral("/nowhere.mkv")).empty());
-    EXPECT_FALSE(measureSilences(std::nullopt, QStringLiteral("/nowhere.mkv")).has_value());
-    const std::optional<QString> ffmpeg = FfmpegLocator().ffmpegPath();
-    if (!ffmpeg) GTEST_SKIP() << "no ffmpeg on this machine";
-    const auto missing = measureSilences(ffmpeg, QStringLiteral("/nowhere/at/all.mkv"), 30s);
-    ASSERT_FALSE(missing.has_value());
-    EXPECT_TRUE(missing.error().contains(QStringLiteral("code"))) << missing.error().toStdString();
-}
-
-TEST(SilenceDetectionTest, ReadsStretchesFromTheLog) {
-    const QByteArray log =
-        "[silencedetect @ 0x1] silence_start: 1.5\n"
-        "[silencedetect @ 0x1] silence_end: 2.25 | silence_duration: 0.75\n"
-        "[silencedetect @ 0x1] silence_start: -0.01\n"
-        "[silencedetect @ 0x1] silence_end: 0.4 | silence_duration: 0.41\n"
-        "[silencedetect @ 0x1] silence_start: 9\n";
-    const std::vector<SilentStretch> stretches = silencesFromLog(log);
-    ASSERT_EQ(stretches.size(), 2u);
-    EXPECT_EQ(stretches[0].startMs, 1500);
-    EXPECT_EQ(stretches[0].endMs, 2250);
-    EXPECT_EQ(stretches[1].startMs, 0);
-    EXPECT_EQ(stretches[1].endMs, 400);
 }
 
 }  // namespace

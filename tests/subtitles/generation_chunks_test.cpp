@@ -1,5 +1,5 @@
-// Cutting a video's audio for recognition: the silence log, the plan's cuts
-// and sub chunks, and the FFmpeg and ffprobe runs on a generated clip.
+// Cutting a video's audio for recognition: the plan's cuts and sub chunks,
+// and the FFmpeg and ffprobe runs on a generated clip.
 #include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/core/process_runner.h"
 #include "app/subtitles/generation/chunk_planning.h"
@@ -21,15 +21,6 @@ std::vector<qint64> chunkEnds(const ChunkPlan& plan) {
     std::vector<qint64> ends;
     for (const SuperChunk& chunk : plan.superChunks) ends.push_back(chunk.endMs);
     return ends;
-}
-
-TEST(GenerationChunks, TheSilenceLogPairsEachStartWithTheFirstEndAfterIt) {
-    EXPECT_TRUE(parseSilenceLog(u"[silencedetect] silence_start: 5.5\n"_s).empty());
-    EXPECT_EQ(parseSilenceLog(u"silence_end: 3 | silence_duration: 3\nsilence_start: 5.5\nsilence_end: 7.25\n"_s),
-              (std::vector<SilenceSpan>{{5500, 7250}}));
-    EXPECT_EQ(parseSilenceLog(u"silence_start: 3.0625\nsilence_end: 4\n"_s), (std::vector<SilenceSpan>{{3063, 4000}}));
-    EXPECT_EQ(parseSilenceLog(u"silence_start: -0.01\nsilence_end: 1.5\nsilence_start: 2\nsilence_end: 2.5\n"_s),
-              (std::vector<SilenceSpan>{{2000, 2500}}));
 }
 
 TEST(GenerationChunks, CutsLandInTheNearestSilenceWithinTheSlackElseAtTheTarget) {
@@ -152,7 +143,7 @@ TEST(GenerationChunks, FfmpegFindsTheSilenceTheLengthAndTheSamplesOfASpan) {
     ASSERT_TRUE(made.succeeded()) << made.standardError.toStdString();
     const FfmpegLocator system(std::nullopt, u"/usr/bin"_s);
 
-    const std::vector<SilenceSpan> silences = detectSilences(system, clip);
+    const std::vector<SilenceSpan> silences = detectSilences(system.ffmpegPath(), clip);
     ASSERT_EQ(silences.size(), 1u);
     EXPECT_NEAR(static_cast<double>(silences[0].startMs), 2000.0, 60.0);
     EXPECT_NEAR(static_cast<double>(silences[0].endMs), 3000.0, 60.0);
@@ -179,7 +170,7 @@ TEST(GenerationChunks, FfmpegFindsTheSilenceTheLengthAndTheSamplesOfASpan) {
     EXPECT_FALSE(refused.error->isEmpty());
 
     const FfmpegLocator none(std::nullopt, QString());
-    EXPECT_TRUE(detectSilences(none, clip).empty());
+    EXPECT_TRUE(detectSilences(none.ffmpegPath(), clip).empty());
     EXPECT_TRUE(decodeSpanSamples(none, clip, {0, 1000}).empty());
     EXPECT_TRUE(probeDurationMs(none, clip).ffprobeMissing);
 }

@@ -68,7 +68,10 @@ public:
         std::unique_lock lock(mutex);
         wake.wait_for(lock, stop, std::chrono::milliseconds(delayMs.load()), [] { return false; });
         const qint64 length = static_cast<qint64>(samples.size()) / 16;
-        return std::vector<GeneratedSegment>{{0, std::min<qint64>(length, 1500), words, 0.75, {}}};
+        // Where the clip's first sentence is spoken: its opening two seconds
+        // are silent, and a cue there is cleaned away.
+        return std::vector<GeneratedSegment>{
+            {std::min<qint64>(length, 2000), std::min<qint64>(length, 3500), words, 0.75, {}}};
     }
 };
 

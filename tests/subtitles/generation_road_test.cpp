@@ -188,7 +188,7 @@ TEST_F(GenerationRoadTest, TheSilencePassRunsBesideTheRoadEndsWithItAndDecidesTh
     ASSERT_FALSE(cut.empty());
     const auto stored = service.store().storedPlan(cut.back().jobId, small.chunkPlan);
     ASSERT_TRUE(stored && *stored);
-    const ChunkPlan expected = planChunks(small.chunkPlan, detectSilences(locator, clip_->path),
+    const ChunkPlan expected = planChunks(small.chunkPlan, detectSilences(locator.ffmpegPath(), clip_->path),
                                           probeDurationMs(locator, clip_->path).durationMs);
     ASSERT_NE(expected, planChunks(small.chunkPlan, {}, expected.totalMs)) << "the clip's silences move a cut";
     EXPECT_EQ(**stored, expected);
@@ -273,7 +273,7 @@ TEST_F(GenerationRoadTest, AResumedJobKeepsItsStoredPlanReusesStoredChunksAndRed
                           makeSuperChunk(12000, 2, settings.chunkPlan, 7700)};
     ASSERT_TRUE(store.setPlanTotals(made->id, 12000, 3));
     ASSERT_TRUE(store.insertPlannedChunks(made->id, stored));
-    ASSERT_TRUE(store.markChunkCompleted(made->id, {stored.superChunks[0], {{100, 900, u"kept from before"_s, 0.9, {}}}}, 0));
+    ASSERT_TRUE(store.markChunkCompleted(made->id, {stored.superChunks[0], {{2100, 2900, u"kept from before"_s, 0.9, {}}}}, 0));
     ASSERT_TRUE(database->run([&](DbSession& session) {
         return markSubtitleChunkCompleted(session, made->id, 1, u"{bad"_s, std::nullopt, QDateTime::currentDateTimeUtc());
     }));

@@ -41,10 +41,10 @@ bool isOnlySoundDescription(const QString& text) {
     return std::all_of(rest.cbegin(), rest.cend(), [](QChar c) { return c.isSpace() || kAround.contains(c); });
 }
 
-qint64 silentOverlap(const CleanableCue& cue, const std::vector<SilentStretch>& silences) {
+qint64 silentOverlap(const CleanableCue& cue, const std::vector<SilenceSpan>& silences) {
     qint64 covered = 0;
     qint64 reached = cue.startMs;  // stretches that overlap each other are counted once
-    for (const SilentStretch& stretch : silences) {
+    for (const SilenceSpan& stretch : silences) {
         const qint64 from = std::max({stretch.startMs, cue.startMs, reached});
         const qint64 to = std::min(stretch.endMs, cue.endMs);
         if (to > from) {
@@ -209,7 +209,7 @@ QString normalisedCueText(const QString& text) {
     return result.simplified();
 }
 
-CleanedCues cleanGeneratedCues(std::vector<CleanableCue> cues, const std::vector<SilentStretch>& silences) {
+CleanedCues cleanGeneratedCues(std::vector<CleanableCue> cues, const std::vector<SilenceSpan>& silences) {
     CueCleanupReport report;
     const auto dropWhere = [&](int& count, const auto& drops) {
         std::vector<CleanableCue> kept;

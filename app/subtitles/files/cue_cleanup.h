@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/subtitles/silence_detection.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,12 +17,6 @@ struct CleanableCue {
     qint64 endMs = 0;
     QString text;
     std::optional<double> confidence;
-};
-
-// A stretch of the audio that silence detection found, in whole milliseconds.
-struct SilentStretch {
-    qint64 startMs = 0;
-    qint64 endMs = 0;
 };
 
 // What one cleaning did: the counts in the order the passes run, and up to
@@ -59,7 +55,7 @@ QString normalisedCueText(const QString& text);
 // The cleaning a fresh transcript gets: empty cues, sound descriptions, cues
 // over silence, stuck repeats and invented lines go; duplicates merge;
 // overlaps and flicker gaps close; long lines are rewrapped.
-CleanedCues cleanGeneratedCues(std::vector<CleanableCue> cues, const std::vector<SilentStretch>& silences);
+CleanedCues cleanGeneratedCues(std::vector<CleanableCue> cues, const std::vector<SilenceSpan>& silences);
 
 // One line per non-zero count, in the order of the counts.
 QStringList cleanupSummaryLines(const CueCleanupReport& report);

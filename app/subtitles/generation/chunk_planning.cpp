@@ -1,63 +1,9 @@
 #include "app/subtitles/generation/chunk_planning.h"
 
-#include "app/catalog/scan/ffmpeg_tools.h"
-#include "app/core/media_tool_input.h"
-#include "app/core/process_runner.h"
-
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <cmath>
 
 namespace vlx {
-
-namespace {
-
-std::vector<double> millisecondsAfter(const QString& log, const QRegularExpression& pattern) {
-    std::vector<double> times;
-    for (auto match = pattern.globalMatch(log); match.hasNext();) {
-        bool ok = false;
-        const double seconds = match.next().captured(1).toDouble(&ok);
-        times.push_back(ok ? seconds * 1000.0 : 0.0);
-    }
-    return times;
-}
-
-}  // namespace
-
-std::vector<SilenceSpan> parseSilenceLog(const QString& log) {
-    static const QRegularExpression kStart(QStringLiteral(R"(silence_start:\s*([\d.]+))"));
-    static const QRegularExpression kEnd(QStringLiteral(R"(silence_end:\s*([\d.]+))"));
-    const std::vector<double> starts = millisecondsAfter(log, kStart);
-    const std::vector<double> ends = millisecondsAfter(log, kEnd);
-    std::vector<SilenceSpan> spans;
-    std::size_t next = 0;
-    for (double start : starts) {
-        while (next < ends.size() && ends[next] < start) ++next;
-        if (next == ends.size()) break;
-        spans.push_back({std::llround(start), std::llround(ends[next])});
-        ++next;
-    }
-    return spans;
-}
-
-std::vector<SilenceSpan> detectSilences(const FfmpegLocator& locator, const QString& videoPath, std::stop_token stop,
-                                        std::chrono::seconds limit) {
-    const std::optional<QString> ffmpeg = locator.ffmpegPath();
-    if (!ffmpeg) return {};
-    ProcessRequest request(
-        *ffmpeg,
-        localInput(videoPath) + QStringList{QStringLiteral("-vn"), QStringLiteral("-af"),
-                                            QStringLiteral("silencedetect=n=-35.0dB:d=0.3"), QStringLiteral("-f"),
-                                            QStringLiteral("null"), QStringLiteral("-")},
-        limit);
-    request.tracked = true;
-    request.stopToken = std::move(stop);
-    const ProcessResult ran = ProcessRunner().run(request);
-    // The detector's lines are wanted whatever the exit code; a stopped run's are not.
-    if (ran.status != ProcessStatus::Finished && ran.status != ProcessStatus::Crashed) return {};
-    return parseSilenceLog(QString::fromLocal8Bit(ran.standardError));
-}
 
 SuperChunk makeSuperChunk(qint64 endMs, int index, const ChunkPlanOptions& options, qint64 startMs) {
     SuperChunk chunk{index, startMs, endMs, index == 0 ? startMs : std::max<qint64>(startMs - options.overlapMs, 0), {}};

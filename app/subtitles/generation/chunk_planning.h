@@ -1,23 +1,13 @@
 #pragma once
 
 #include "app/subtitles/generation/subtitle_gen_settings.h"
+#include "app/subtitles/silence_detection.h"
 
-#include <QString>
-
-#include <chrono>
-#include <stop_token>
 #include <vector>
 
 namespace vlx {
 
-class FfmpegLocator;
-
 // Times are whole milliseconds from the start of the file.
-struct SilenceSpan {
-    qint64 startMs = 0;
-    qint64 endMs = 0;
-    friend bool operator==(const SilenceSpan&, const SilenceSpan&) = default;
-};
 
 // One piece of audio handed to the speech engine at once.
 struct SubChunk {
@@ -46,17 +36,6 @@ struct ChunkPlan {
     std::vector<SuperChunk> superChunks;
     friend bool operator==(const ChunkPlan&, const ChunkPlan&) = default;
 };
-
-// FFmpeg's silence detector (−35 dB, at least 0.3 s) over the whole file, as a
-// tracked child stopped by `stop` or after `limit`. Never fails: no FFmpeg, a
-// stop, the limit or any error give no silences. Blocking.
-std::vector<SilenceSpan> detectSilences(const FfmpegLocator& locator, const QString& videoPath,
-                                        std::stop_token stop = {},
-                                        std::chrono::seconds limit = std::chrono::seconds(600));
-
-// The spans of the detector's "silence_start: …" and "silence_end: …" lines,
-// each start paired with the first end not before it.
-std::vector<SilenceSpan> parseSilenceLog(const QString& log);
 
 // Cuts the file into super chunks of about the target length, each cut moved
 // to the middle of the nearest usable silence within the slack.

@@ -12,10 +12,7 @@ CleanedTranscript cleanupTranscript(const std::vector<GeneratedSegment>& segment
     cues.reserve(segments.size());
     for (const GeneratedSegment& segment : segments)
         cues.push_back({segment.startMs, segment.endMs, segment.text, segment.confidence});
-    std::vector<SilentStretch> stretches;
-    stretches.reserve(silences.size());
-    for (const SilenceSpan& silence : silences) stretches.push_back({silence.startMs, silence.endMs});
-    CleanedCues cleaned = cleanGeneratedCues(std::move(cues), stretches);
+    CleanedCues cleaned = cleanGeneratedCues(std::move(cues), silences);
     CleanedTranscript transcript{{}, std::move(cleaned.report)};
     transcript.segments.reserve(cleaned.cues.size());
     for (CleanableCue& cue : cleaned.cues)

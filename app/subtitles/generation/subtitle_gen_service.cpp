@@ -66,7 +66,8 @@ public:
         // The detector reads the whole file: it runs beside the road, waited
         // for only by a plan its silences can change and by the clean-up.
         silences_ = std::async(std::launch::async, [this, stop = stop_.get_token()] {
-                        return detectSilences(service_.locator_, run_.videoPath, stop);
+                        return detectSilences(service_.locator_.ffmpegPath(), run_.videoPath,
+                                              std::chrono::seconds(600), stop);
                     }).share();
         auto plan = planFor(probe.durationMs);
         if (!plan) return tl::make_unexpected(storeError(plan));

@@ -2,7 +2,7 @@
 
 #include "app/subtitles/files/review/review_content.h"
 #include "app/subtitles/files/review/subtitle_review_service.h"
-#include "app/subtitles/files/silence_detection.h"
+#include "app/subtitles/silence_detection.h"
 #include "app/subtitles/ui/edit_align_cue_row.h"
 #include "app/subtitles/ui/fix_problems_dialog.h"
 #include "app/ui_kit/basic_controls.h"
@@ -479,23 +479,23 @@ void EditAlignDialog::save(bool approve) {
 void EditAlignDialog::fixCommonProblems() {
     if (busy_ || cues_.empty()) return;
     setBusy(true);
-    calls_.run<std::vector<SilentStretch>>(
+    calls_.run<std::vector<SilenceSpan>>(
         [ffmpeg = environment_.ffmpeg, video = item_.videoPath](std::stop_token stop) {
             auto measured = measureSilences(ffmpeg ? ffmpeg() : std::nullopt, video, std::chrono::seconds(180), stop);
             if (!measured) {
                 qInfo().noquote() << QStringLiteral("Fix common problems: silence pass skipped — ") + measured.error();
-                return std::vector<SilentStretch>{};
+                return std::vector<SilenceSpan>{};
             }
             return *measured;
         },
-        [this](const std::vector<SilentStretch>& silences) {
+        [this](const std::vector<SilenceSpan>& silences) {
             if (!isVisible()) return;
             setBusy(false);
             applyCleaning(silences);
         });
 }
 
-void EditAlignDialog::applyCleaning(const std::vector<SilentStretch>& silences) {
+void EditAlignDialog::applyCleaning(const std::vector<SilenceSpan>& silences) {
     CleanedCues cleaned = cleanGeneratedCues(cleaningInput(cues_), silences);
     if (!cleaned.report.changedSomething()) {
         showClosableNotice(this, QStringLiteral("Nothing to fix"),

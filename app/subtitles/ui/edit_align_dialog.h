@@ -90,7 +90,7 @@ private:
     void updateEnabled();
     void jumpTo(int rowKey);
     void save(bool approve);
-    void applyCleaning(const std::vector<SilentStretch>& silences);
+    void applyCleaning(const std::vector<SilenceSpan>& silences);
     void hidePlayerSubtitles(int step);
 
     SubtitleReviewItem item_;
