@@ -72,7 +72,7 @@ ShellProvider::ShellProvider(CoreProvider& core, DbProvider& db, LibraryProvider
     fillRenameMetadataHooks(
         rename_, [this] { return db_.databaseHandle(); }, core_.settings());
     pipelines_.setSubtitleGenerator([this](const SubtitleGenerationAsk& ask, const std::function<bool()>& cancelled) {
-        return generateForPipeline(generationContext(), ask, cancelled);
+        return generateForPipeline(generationContext(), defaultModelStore(), ask, cancelled);
     });
 }
 

@@ -9,7 +9,6 @@
 #include "app/db/db_provider.h"
 #include "app/identify/metadata/server_episode_lists.h"
 #include "app/servers/item_reads/media_server_connection.h"
-#include "app/subtitles/generation/future_wait.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
 #include "app/subtitles/speech/installed_models.h"
 #include "app/subtitles/speech/model_on_demand.h"
@@ -81,30 +80,36 @@ GenerationContext makeGenerationContext(CoreProvider& core, DbProvider& db,
     return context;
 }
 
-SubtitleGenerationAnswer generateForPipeline(const GenerationContext& context, const SubtitleGenerationAsk& ask,
-                                             const std::function<bool()>& cancelled) {
+SubtitleGenerationAnswer generateForPipeline(const GenerationContext& context, const ModelStore& store,
+                                             const SubtitleGenerationAsk& ask, const std::function<bool()>& cancelled) {
     SubtitleGenRequest request;
     request.videoPath = ask.videoPath;
     request.displayTitle = QFileInfo(ask.videoPath).fileName();
     request.languageCode = ask.language;
     request.languageLabel = ask.language.toUpper();
     request.modelProfileId = ask.modelProfileId ? ask.modelProfileId : context.defaults().defaultModelProfileId;
-    // Without a speech model no job starts: the step says so apart from a
-    // job that failed. A model missing on disk is downloaded while online.
+    // Without a speech model on disk no job starts: the step says so apart
+    // from a job that failed. A pipeline never downloads a model.
     const std::optional<ModelProfile> profile = pickAsrProfile(context.asrProfiles(), request.modelProfileId);
     if (!profile) {
         return {SubtitleGenerationAnswer::Outcome::notStarted,
                 QStringLiteral("No ASR model profile available. Configure one in Settings → AI Models before adding a "
                                "subtitle_generate step.")};
     }
-    const std::optional<Result<QString>> model = awaitFuture(context.modelPath(*profile, {}), {});
-    if (!model) {
+    const Result<QString> model = installedPath(store, *profile);
+    if (!model) return {SubtitleGenerationAnswer::Outcome::notStarted, model.error()};
+    if (!QFileInfo(*model).isFile()) {
         return {SubtitleGenerationAnswer::Outcome::notStarted,
-                QStringLiteral("The speech model download ended before the model arrived.")};
+                QStringLiteral("ASR model \"%1\" is not installed on disk. Download it from Settings → AI Models "
+                               "before running this pipeline.")
+                    .arg(profile->displayName)};
     }
-    if (!*model) return {SubtitleGenerationAnswer::Outcome::notStarted, model->error()};
+    GenerationContext onDisk = context;
+    onDisk.modelPath = [path = *model](const ModelProfile&, ModelDownloadProgress) {
+        return QtFuture::makeReadyFuture(Result<QString>(path));
+    };
     const GenerationRunOutcome outcome =
-        runGenerationRequest(context, request, std::nullopt, [](const SubtitleGenEvent&) {}, {}, cancelled, {});
+        runGenerationRequest(onDisk, request, std::nullopt, [](const SubtitleGenEvent&) {}, {}, cancelled, {});
     switch (outcome.status) {
         case GenerationRunStatus::completed:
             return {SubtitleGenerationAnswer::Outcome::saved, outcome.savedPath.value_or(QString())};

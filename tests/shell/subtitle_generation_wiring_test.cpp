@@ -10,10 +10,13 @@
 #include "app/subtitles/generation/generation_engine.h"
 #include "app/subtitles/generation/generation_request_run.h"
 #include "app/subtitles/generation/subtitle_gen_service.h"
+#include "app/subtitles/speech/installed_models.h"
 #include "tests/shell/shell_fixture.h"
 #include "tests/support/fake_media_server.h"
 #include "tests/support/fixtures.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 
 namespace vlx {
@@ -113,18 +116,23 @@ TEST_F(SubtitleGenerationWiringTest, TheContentCheckAsksTheServersUnlessOnlineMo
     EXPECT_FALSE(lists(QStringLiteral("Harbour Lights"), 1).has_value());
 }
 
-// A pipeline's generation that finds no speech model to run starts no job,
-// and says why in the step's words.
-TEST_F(SubtitleGenerationWiringTest, APipelineGenerationWithoutAModelStartsNoJob) {
+// A pipeline's generation that finds no speech model on disk starts no job,
+// and says why in the step's words: a missing model is never downloaded.
+TEST_F(SubtitleGenerationWiringTest, APipelineGenerationWithoutAModelOnDiskStartsNoJob) {
     ModelProfile profile;
     profile.profileId = QStringLiteral("whisper-small");
     profile.displayName = QStringLiteral("Whisper small");
+    profile.hfFile = QStringLiteral("ggml-small.bin");
+    ModelProfile nameless = profile;
+    nameless.hfFile.reset();
     GenerationContext context;
     context.defaults = [] { return GenerationDefaults{}; };
-    context.modelPath = [](const ModelProfile& missing, ModelDownloadProgress) {
-        return QtFuture::makeReadyFuture(
-            Result<QString>(tl::unexpected(missing.displayName + QStringLiteral(" cannot be downloaded now."))));
+    bool downloadAsked = false;
+    context.modelPath = [&downloadAsked](const ModelProfile&, ModelDownloadProgress) {
+        downloadAsked = true;
+        return QtFuture::makeReadyFuture(Result<QString>(QStringLiteral("/downloaded/ggml-small.bin")));
     };
+    const ModelStore store{dir.filePath(QStringLiteral("models")), {}};
     const SubtitleGenerationAsk ask{dir.filePath(QStringLiteral("Film (2001).mkv")), QStringLiteral("en"),
                                     std::nullopt};
     struct Case {
@@ -137,15 +145,20 @@ TEST_F(SubtitleGenerationWiringTest, APipelineGenerationWithoutAModelStartsNoJob
          {},
          "No ASR model profile available. Configure one in Settings → AI Models before adding a subtitle_generate "
          "step."},
-        {"a profile whose model cannot be had", {profile}, "Whisper small cannot be downloaded now."},
+        {"a model not on disk",
+         {profile},
+         "ASR model \"Whisper small\" is not installed on disk. Download it from Settings → AI Models before "
+         "running this pipeline."},
+        {"a profile naming no file", {nameless}, "The model whisper-small names no file to load."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         context.asrProfiles = [&c] { return c.profiles; };
-        const SubtitleGenerationAnswer answer = generateForPipeline(context, ask, [] { return false; });
+        const SubtitleGenerationAnswer answer = generateForPipeline(context, store, ask, [] { return false; });
         EXPECT_EQ(answer.outcome, SubtitleGenerationAnswer::Outcome::notStarted);
         EXPECT_EQ(answer.detail, QString::fromUtf8(c.detail));
     }
+    EXPECT_FALSE(downloadAsked);
 }
 
 // Says the mock engine's placeholder for every stretch of audio, which the
@@ -177,16 +190,19 @@ TEST_F(SubtitleGenerationWiringTest, APipelineGenerationWhoseSidecarIsRefusedSay
     ModelProfile profile;
     profile.profileId = QStringLiteral("pocketsphinx-en-us");
     profile.modelFamily = QStringLiteral("whisper");
+    profile.hfFile = QStringLiteral("mdef");
     GenerationContext context;
     context.service = std::make_shared<SubtitleGenService>(*database, clock, FfmpegLocator(std::nullopt),
                                                            std::make_shared<PlaceholderEngine>());
     context.asrProfiles = [profile] { return std::vector<ModelProfile>{profile}; };
-    context.modelPath = [](const ModelProfile&, ModelDownloadProgress) {
-        return QtFuture::makeReadyFuture(Result<QString>(QStringLiteral("/models/mdef")));
-    };
     context.defaults = [] { return GenerationDefaults{}; };
+    const ModelStore store{dir.filePath(QStringLiteral("models")), {}};
+    ASSERT_TRUE(QDir().mkpath(modelFolderPath(store, profile)));
+    QFile model(QDir(modelFolderPath(store, profile)).filePath(*profile.hfFile));
+    ASSERT_TRUE(model.open(QIODevice::WriteOnly));
+    model.close();
     const SubtitleGenerationAnswer answer =
-        generateForPipeline(context, {video, QStringLiteral("en"), std::nullopt}, [] { return false; });
+        generateForPipeline(context, store, {video, QStringLiteral("en"), std::nullopt}, [] { return false; });
     EXPECT_EQ(answer.outcome, SubtitleGenerationAnswer::Outcome::failed);
     EXPECT_TRUE(answer.detail.startsWith(QStringLiteral("Generation finished but writing the sidecar failed: The "
                                                         "subtitle was made but could not be kept (Refusing to save "
