@@ -225,5 +225,35 @@ TEST_F(QueueRetentionSweep, AFailingRecordEndsTheSweepAndTheHoldsCancelledBefore
     EXPECT_EQ(tally.expiredRecords, 1);
 }
 
+// A clock a second later at each reading.
+class TickingClock final : public Clock {
+public:
+    explicit TickingClock(QDateTime start) : wall_(std::move(start)) {}
+    QDateTime now() const override {
+        wall_ = wall_.addSecs(1);
+        return wall_;
+    }
+    std::chrono::steady_clock::time_point steadyNow() const override { return {}; }
+    std::chrono::milliseconds sinceBoot() const override { return {}; }
+
+private:
+    mutable QDateTime wall_;
+};
+
+// The hold's age runs to the sweep's start; its Track Record entry is dated
+// when it is written, after the hold was released.
+TEST_F(QueueRetentionSweep, TheTrackRecordEntryIsDatedWhenItIsWritten) {
+    const qint64 pendingId = hold(startRun());
+    queued(u"/media/in/a.mkv"_s, clock.now().addDays(-70), pendingId);
+    TickingClock ticking(clock.now());
+    SmartRenameQueueService(database, *settings, ticking).sweepSmartRenameQueue();
+
+    const QDateTime released = *(*service->pendingItemById(pendingId))->resolvedAt;
+    const auto entries = trackRecord();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_GT(entries.front().changedAt, released);
+    EXPECT_EQ(nlohmann::json::parse(entries.front().details->toStdString()).at("ageAtSweepDays"), 70);
+}
+
 }  // namespace
 }  // namespace vlx

@@ -46,11 +46,11 @@ QueueSweepTally SmartRenameQueueService::sweepSmartRenameQueue() const {
     auto swept = database_->run(
         [&](DbSession& session) { return sweepStaleQueueItems(session, sweepTime, retentionDays, tally); });
     if (!swept) qWarning().noquote() << QStringLiteral("SmartRenameQueue: sweep stopped: ") + swept.error().message;
-    for (const SweptPendingItem& hold : tally.swept) recordSweptHold(hold, sweepTime);
+    for (const SweptPendingItem& hold : tally.swept) recordSweptHold(hold);
     return tally;
 }
 
-void SmartRenameQueueService::recordSweptHold(const SweptPendingItem& hold, const QDateTime& sweepTime) const {
+void SmartRenameQueueService::recordSweptHold(const SweptPendingItem& hold) const {
     const nlohmann::ordered_json details{{"pendingItemId", hold.pendingItemId},
                                          {"pipelineRunId", hold.pipelineRunId},
                                          {"ageAtSweepDays", hold.ageAtSweepDays},
@@ -61,7 +61,7 @@ void SmartRenameQueueService::recordSweptHold(const SweptPendingItem& hold, cons
     entry.originalFileName = lastSegmentOfPath(hold.itemPath);
     entry.newFileName = entry.originalFileName;
     entry.sourceDirectory = QFileInfo(hold.itemPath).path();
-    entry.changedAt = sweepTime;
+    entry.changedAt = clock_.now();
     entry.source = QStringLiteral("Workflow");
     entry.changeType = QStringLiteral("workflow_hold_swept");
     entry.details = QString::fromStdString(details.dump());

@@ -40,7 +40,8 @@ public:
     QueueSweepTally sweepSmartRenameQueue() const;
 
 private:
-    void recordSweptHold(const SweptPendingItem& hold, const QDateTime& sweepTime) const;
+    // Dated when it is written; the hold's age is counted to the sweep's start.
+    void recordSweptHold(const SweptPendingItem& hold) const;
 
     std::shared_ptr<LibraryDatabase> database_;
     const SettingsStore& settings_;
