@@ -197,6 +197,24 @@ TEST_F(SmartPurgeTest, GraceWindowDeletesOnlyApprovedEntriesStillGoneAndReturnsC
     EXPECT_EQ(settings->getInt(QString::fromLatin1(kLastPurgeKey)), clock.now().toMSecsSinceEpoch());
 }
 
+// A file the disk cannot say of (here a name longer than any file system
+// takes) ends the run before any row changes: an entry marked missing would
+// otherwise read as back and lose its approved removal.
+TEST_F(SmartPurgeTest, AFileTheDiskCannotSayOfEndsTheRunAndChangesNoRow) {
+    put(QStringLiteral("Show/present.mkv"));
+    const QDateTime due = clock.now().addDays(3);
+    const qint64 approved = putEpisodeRow(QStringLiteral("Gone/approved.mkv"), {{}, {}, true, due});
+    putMovieRow(QStringLiteral("Show/") + QString(300, u'x') + QStringLiteral(".mkv"));
+
+    auto result = smartPurge(services());
+    ASSERT_FALSE(result.has_value());
+    const auto row = episodeRow(approved);
+    ASSERT_TRUE(row.has_value());
+    EXPECT_TRUE(row->isMissing);
+    EXPECT_EQ(row->removalDueAt, due);
+    EXPECT_FALSE(settings->getInt(QString::fromLatin1(kLastPurgeKey)).has_value());
+}
+
 TEST_F(SmartPurgeTest, SchedulingTheMissingFindingsShowsAsAProcessingJobThatSaysHowItWent) {
     const qint64 episode = putEpisodeRow(QStringLiteral("Gone/a.mkv"), {{}, {}, true, {}});
     const qint64 film = putMovieRow(QStringLiteral("Gone/b.mkv"), {{}, {}, true, {}});

@@ -85,7 +85,9 @@ DbResult<int> purgeStaleEntries(const LibraryMaintenanceServices& services) {
     QStringList paths;
     for (const auto& pair : *episodes) paths << pair.first;
     for (const auto& pair : *films) paths << pair.first;
-    const QSet<QString> existing = existingReachablePaths(paths, services.storage);
+    const auto found = existingReachablePaths(paths, services.storage);
+    if (!found) return tl::make_unexpected(found.error());
+    const QSet<QString>& existing = *found;
 
     UnjudgeableFolders folders(services.storage, services.fileSystem);
     std::vector<std::pair<LibraryEntryTable, std::pair<QString, qint64>>> stale;

@@ -82,19 +82,14 @@ std::optional<KnownStorageProblem> UnjudgeableFolders::folderProblem(const QStri
     return problem;
 }
 
-QSet<QString> existingReachablePaths(const QStringList& paths, const ScanStorageHealth& storage) {
+DbResult<QSet<QString>> existingReachablePaths(const QStringList& paths, const ScanStorageHealth& storage) {
     QStringList reachable;
     for (const QString& path : paths) {
         if (!storage.knownProblem(path)) reachable << path;
     }
     const auto exists = checkFilesExist(reachable);
+    if (!exists) return dbFailure(DbError::Kind::Failed, exists.error());
     QSet<QString> existing;
-    if (!exists) {
-        // The disk could not say for every file: none of them counts as gone.
-        qWarning().noquote() << QStringLiteral("smartPurge: ") + exists.error();
-        for (const QString& path : reachable) existing.insert(path);
-        return existing;
-    }
     for (qsizetype i = 0; i < reachable.size(); ++i) {
         if ((*exists)[static_cast<std::size_t>(i)]) existing.insert(reachable[i]);
     }
@@ -143,7 +138,9 @@ public:
         QStringList paths;
         for (const LibraryEpisode& row : *episodes) paths << row.filePath;
         for (const LibraryMovie& row : *films) paths << row.filePath;
-        existing_ = existingReachablePaths(paths, s_.storage);
+        auto existing = existingReachablePaths(paths, s_.storage);
+        if (!existing) return tl::make_unexpected(existing.error());
+        existing_ = std::move(*existing);
 
         for (const LibraryEpisode& row : *episodes) {
             if (auto judged = judgeRow(LibraryEntryTable::episodes, row); !judged)
@@ -222,7 +219,9 @@ private:
         if (!items) return tl::make_unexpected(items.error());
         QStringList paths;
         for (const LibraryMediaItem& item : *items) paths << item.filePath;
-        const QSet<QString> present = existingReachablePaths(paths, s_.storage);
+        const auto found = existingReachablePaths(paths, s_.storage);
+        if (!found) return tl::make_unexpected(found.error());
+        const QSet<QString>& present = *found;
         std::vector<qint64> missing;
         std::vector<qint64> back;
         for (const LibraryMediaItem& item : *items) {

@@ -81,8 +81,10 @@ private:
 };
 
 // The given paths whose file exists, leaving out before any file is touched
-// those whose folder has a known storage problem. Blocks.
-QSet<QString> existingReachablePaths(const QStringList& paths, const ScanStorageHealth& storage);
+// those whose folder has a known storage problem. Fails when the disk could
+// not say whether some file is there: none of the answers can be trusted
+// then. Blocks.
+DbResult<QSet<QString>> existingReachablePaths(const QStringList& paths, const ScanStorageHealth& storage);
 
 // Keeps the index true to the disk: entries whose files came back lose their
 // missing marks, entries due for removal whose files are still gone are
