@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 namespace vlx {
@@ -269,18 +271,18 @@ TEST_F(EditAlignDialogTest, SaveAndApproveStoresTheShiftedCuesAndApproves) {
     EXPECT_EQ(test::readFile(QFileInfo(video).path() + u"/Show S01E01.en.srt"_s), expected.toUtf8());
 }
 
-TEST_F(EditAlignDialogTest, TheListFollowsTheVideoUntilTheUserScrollsAndPicksItUpAgain) {
+// 120 cues of 0.9 s, one a second; every row built and laid out after a
+// few turns of the event loop.
+void openLongList(EditAlignDialogTest& test) {
     QString many;
     for (int i = 0; i < 120; ++i) {
         many += u"%1\n00:%2:%3,000 --> 00:%2:%3,900\nLine %1\n\n"_s.arg(i + 1)
                     .arg(i / 60, 2, 10, QLatin1Char('0'))
                     .arg(i % 60, 2, 10, QLatin1Char('0'));
     }
-    open(storedItem(many));
-    auto* list = child<QScrollArea>(u"cue-list"_s);
-    // Every row is built and laid out after a few turns of the event loop.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->findChildren<EditAlignCueRow*>().size() == 120; }, 10000));
-    auto* last = child<EditAlignCueRow>(u"cue-row-119"_s);
+    test.open(test.storedItem(many));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test.dialog->findChildren<EditAlignCueRow*>().size() == 120; }, 10000));
+    auto* last = test.child<EditAlignCueRow>(u"cue-row-119"_s);
     int lastSeenAt = -1;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -289,6 +291,11 @@ TEST_F(EditAlignDialogTest, TheListFollowsTheVideoUntilTheUserScrollsAndPicksItU
             return settled;
         },
         5000));
+}
+
+TEST_F(EditAlignDialogTest, TheListFollowsTheVideoUntilTheUserScrollsAndPicksItUpAgain) {
+    ASSERT_NO_FATAL_FAILURE(openLongList(*this));
+    auto* list = child<QScrollArea>(u"cue-list"_s);
     EXPECT_TRUE(dialog->isFollowing());
     playback->playTo(100'500'000);
     EXPECT_EQ(dialog->activeIndex(), 100);
@@ -306,6 +313,25 @@ TEST_F(EditAlignDialogTest, TheListFollowsTheVideoUntilTheUserScrollsAndPicksItU
     EXPECT_FALSE(dialog->isFollowing());
     EXPECT_NE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
     playback->playTo(1'500'000);  // a cue in view: following is back
+    EXPECT_TRUE(dialog->isFollowing());
+}
+
+// The list glides the playing cue to 30 % of its height; a cue that comes
+// while it still glides to the one before takes the glide over, and the list
+// keeps following.
+TEST_F(EditAlignDialogTest, TheListGlidesThePlayingCueThirtyPercentDownAndKeepsFollowing) {
+    ASSERT_NO_FATAL_FAILURE(openLongList(*this));
+    auto* list = child<QScrollArea>(u"cue-list"_s);
+    playback->playTo(50'500'000);
+    QTest::qWait(90);  // halfway through the 180 ms glide
+    playback->playTo(51'500'000);
+    auto* row = child<EditAlignCueRow>(u"cue-row-51"_s);
+    const auto rowThirtyPercentDown = [&] {
+        const int shown = row->y() - list->verticalScrollBar()->value();
+        return std::abs(shown - static_cast<int>(list->viewport()->height() * 0.3)) <= 1;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isScrollingToCue() && rowThirtyPercentDown(); }, 5000));
+    QCoreApplication::processEvents();
     EXPECT_TRUE(dialog->isFollowing());
 }
 
