@@ -30,8 +30,7 @@ protected:
         database = openTestDatabase(dir.path());
         health = std::make_unique<StorageHealth>(database, *settings, clock, scripted.probe());
         StorageNoticeSink sink;
-        sink.send = [this](const StorageNoticePayload& payload) { sent.push_back(storageNoticeText(payload)); };
-        sink.dismissUnreachable = [this] { dismissedAt.push_back(static_cast<int>(sent.size())); };
+        sink.dismissUnreachable = [this] { dismissedAt.push_back(static_cast<int>(notifications.events().size())); };
         // The first check comes only when a test lets the clock's timers run.
         controller = std::make_unique<StorageHealthController>(
             *health, clock, sink, StorageHealthController::Timings{std::chrono::hours(1), std::chrono::hours(1)});
@@ -73,34 +72,48 @@ protected:
     ScriptedProbe scripted;
     std::unique_ptr<StorageHealth> health;
     std::unique_ptr<StorageHealthController> controller;
-    std::vector<StorageNoticeText> sent;
-    std::vector<int> dismissedAt;  // notices sent before each dismissal
+    // The notices raised, as the notification service words them.
+    std::vector<StorageNoticeText> sent() const {
+        std::vector<StorageNoticeText> texts;
+        for (const auto& [name, details] : notifications.events()) {
+            StorageNoticePayload payload;
+            payload.back = details.value("state", "") == "back";
+            for (const auto& folder : details.value("folders", nlohmann::ordered_json::array()))
+                payload.folders << QString::fromStdString(folder.get<std::string>());
+            for (const auto& reason : details.value("reasons", nlohmann::ordered_json::array()))
+                payload.reasons << QString::fromStdString(reason.get<std::string>());
+            texts.push_back(storageNoticeText(payload));
+        }
+        return texts;
+    }
+
+    RecordedNotifications notifications;
+    std::vector<int> dismissedAt;  // notices raised before each dismissal
 };
 
 TEST_F(StorageHealthScreensTest, AFolderIsAnnouncedOnceWhenItGoesAndOnceWhenItIsBack) {
     addRoot(kUsb);
     scripted.answer(kUsb, probeReply(StorageProbeAnswer::anchorMissing, false, QStringLiteral("/mnt/usb")));
     checkAndSettle();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].title, QStringLiteral("Can't reach /mnt/usb/Films"));
-    EXPECT_EQ(sent[0].body, QStringLiteral("Drive not connected."));
-    EXPECT_TRUE(sent[0].warning);
+    ASSERT_EQ(sent().size(), 1u);
+    EXPECT_EQ(sent()[0].title, QStringLiteral("Can't reach /mnt/usb/Films"));
+    EXPECT_EQ(sent()[0].body, QStringLiteral("Drive not connected."));
+    EXPECT_TRUE(sent()[0].warning);
 
     checkAndSettle();  // still gone: nothing new
-    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent().size(), 1u);
 
     scripted.answer(kUsb, probeReply(StorageProbeAnswer::ok));
     checkAndSettle();
-    ASSERT_EQ(sent.size(), 2u);
-    EXPECT_EQ(sent[1].title, QStringLiteral("/mnt/usb/Films is back"));
-    EXPECT_EQ(sent[1].body, QStringLiteral("VLX can reach it again."));
-    EXPECT_FALSE(sent[1].warning);
+    ASSERT_EQ(sent().size(), 2u);
+    EXPECT_EQ(sent()[1].title, QStringLiteral("/mnt/usb/Films is back"));
+    EXPECT_EQ(sent()[1].body, QStringLiteral("VLX can reach it again."));
+    EXPECT_FALSE(sent()[1].warning);
     EXPECT_EQ(dismissedAt, std::vector<int>{1});  // the warning went before "back" came
 }
 
 TEST_F(StorageHealthScreensTest, AFolderThatGoesAndComesBackRaisesStorageUnreachableBothTimes) {
     addRoot(kUsb);
-    RecordedNotifications notifications;
     scripted.answer(kUsb, probeReply(StorageProbeAnswer::anchorMissing, false, QStringLiteral("/mnt/usb")));
     checkAndSettle();
     checkAndSettle();  // still gone: nothing new
@@ -175,7 +188,7 @@ TEST_F(StorageHealthScreensTest, BannerListsTheFoldersAndAnEmptyOneCanBeAccepted
     EXPECT_EQ(banner->findChild<QLabel*>(QStringLiteral("storage-banner-title"))->text(),
               QStringLiteral("A folder can't be reached"));
     checkAndSettle();
-    EXPECT_EQ(sent.size(), 1u);  // the accepted folder is not announced as back
+    EXPECT_EQ(sent().size(), 1u);  // the accepted folder is not announced as back
     EXPECT_TRUE(dismissedAt.empty());
 }
 

@@ -3,11 +3,12 @@
 # X server and unplugs a library folder as a new user would: first-run setup,
 # a folder of a generated film added through "Library roots", then the program
 # is closed, the folder taken away (a drive unplugged) and the program started
-# again. The check soon after the window is up says the folder can't be
-# reached and the home view shows its banner; the folder comes back and
-# "Check again" on the banner says it is back. Passes when the library still
-# lists the film afterwards. Takes a picture of the window at each step when
-# given a file name ($2): <name>-1-unplugged.xwd, -2-back.xwd.
+# again. The check soon after the window is up says, in a notice card, that
+# the folder can't be reached and the home view shows its banner; the folder
+# comes back and "Check again" on the banner says it is back, once each.
+# Passes when the library still lists the film afterwards. Takes a picture
+# of the window at each step when given a file name ($2):
+# <name>-1-unplugged.xwd, -2-back.xwd.
 set -euo pipefail
 
 program="$1"
@@ -27,15 +28,18 @@ await_log "Library: notice \"Films: 1 new item found.\"" 120
 stop_program
 mv "$media" "$work/Films.unplugged"
 restart_program "$program"
-await_log "Notice: \"Can't reach $media\"" 60
+await_log "InAppNoticeCenter: notice \"Can't reach $media\"" 60
 picture 1-unplugged "$window"
 
 # Plugged in again: "Check again" on the home view's banner.
 mv "$work/Films.unplugged" "$media"
 tab_until "storage-check-again"
 press space
-await_log "Notice: \"$media is back\"" 60
+await_log "InAppNoticeCenter: notice \"$media is back\"" 60
 picture 2-back "$window"
+# Each notice went out once, as the in-app card: no notice bar said it too.
+! grep -qF -e "Notice: \"Can't reach $media\"" -e "Notice: \"$media is back\"" "$work/app.log" ||
+  fail "a folder notice was shown twice"
 
 # Nothing was taken out of the library while the folder was away.
 go_to_navigation_entry "Movies"

@@ -39,6 +39,7 @@ void InAppNoticeCenter::addNotice(const InAppNotice& notice) {
 }
 
 void InAppNoticeCenter::addOnOwnThread(const InAppNotice& notice) {
+    qInfo().noquote() << QStringLiteral("InAppNoticeCenter: notice \"%1\"").arg(notice.title);
     if (visible_.size() < kMaxVisible) {
         show(notice);
     } else {

@@ -108,13 +108,9 @@ void StorageHealthController::raiseStorageNotices(const std::vector<FolderCheckR
     reported_ = current;
     for (const FolderCheckResult& result : problems) displayNames_.insert(pathCompareKey(result.path), result.path);
     try {
-        if (!unreachable.folders.isEmpty()) {
-            if (notices_.send) notices_.send(unreachable);
-            raiseStorageNotification(unreachable);
-        }
+        if (!unreachable.folders.isEmpty()) raiseStorageNotification(unreachable);
         if (!back.folders.isEmpty()) {
             if (notices_.dismissUnreachable) notices_.dismissUnreachable();
-            if (notices_.send) notices_.send(back);
             raiseStorageNotification(back);
         }
     } catch (const std::exception& error) {

@@ -27,10 +27,10 @@ struct StorageHealthState {
     std::vector<FolderCheckResult> results;
 };
 
-// Where the controller's notices go: shown to the user, and the shown
-// "can't be reached" warnings taken down.
+// What the window does for the controller's notices, which go out as the
+// "storageUnreachable" event: take the shown "can't be reached" warnings down
+// before a "back" notice is raised.
 struct StorageNoticeSink {
-    std::function<void(const StorageNoticePayload& payload)> send;
     std::function<void()> dismissUnreachable;
 };
 

@@ -390,7 +390,7 @@ void AppShell::showEvent(QShowEvent* event) {
     if (firstFrameReported_) return;
     firstFrameReported_ = true;
     StorageHealthController& storage = shell_.providers().library().storageHealthController();
-    storage.setNotices(storageNoticesIn(window()));
+    storage.setNotices(storageNotices());
     storage.startStorageHealth();
     // The media servers are tried shortly after the first frame, then every
     // five minutes while the home shell exists.

@@ -6,9 +6,8 @@ class QWidget;
 
 namespace vlx {
 
-// Storage notices as notice bars over `window`: "can't be reached" as a
-// warning that stays until closed or dismissed, "is back" as a success.
-StorageNoticeSink storageNoticesIn(QWidget* window);
+// The in-app "can't be reached" notices are taken down when folders are back.
+StorageNoticeSink storageNotices();
 
 // The banner of folders that can't be reached, as the home view, the
 // Switching Yard and the storage page show it: "Manage folders" opens the
