@@ -2,11 +2,15 @@
 
 #include "app/automation/rules/automation_rules_engine.h"
 #include "app/core/core_provider.h"
+#include "app/core/file_name_split.h"
 #include "app/core/net/http_client.h"
 #include "app/core/online_mode.h"
 #include "app/core/secure_storage.h"
 #include "app/core/settings_store.h"
 #include "app/db/db_provider.h"
+#include "app/db/library_database.h"
+#include "app/db/queries/switching_yard_queries.h"
+#include "app/db/tables/media_items.h"
 #include "app/identify/metadata/server_episode_lists.h"
 #include "app/servers/item_reads/media_server_connection.h"
 #include "app/subtitles/generation/subtitle_generation_queue.h"
@@ -47,6 +51,24 @@ struct ServerEpisodeLists {
     MetadataSource servers;
     EpisodeListSource lists;
 };
+
+// The video's newest Switching Yard item, or a new "Unknown" one: the
+// generation job is kept under it.
+DbResult<qint64> mediaItemIdForPath(LibraryDatabase& database, const QString& path) {
+    return database.run([&path](DbSession& session) -> DbResult<qint64> {
+        auto found = latestMediaItemByOriginalPath(session, path);
+        if (!found) return tl::make_unexpected(found.error());
+        if (*found) return (*found)->id;
+        MediaItem item;
+        item.originalPath = path;
+        item.fileName = QFileInfo(path).fileName();
+        item.extension = dottedExtensionOf(item.fileName);
+        item.type = YardItemType::Unknown;
+        item.status = YardStatus::Pending;
+        if (auto saved = saveMediaItem(session, item); !saved) return tl::make_unexpected(saved.error());
+        return item.id;
+    });
+}
 
 }  // namespace
 
@@ -104,6 +126,9 @@ SubtitleGenerationAnswer generateForPipeline(const GenerationContext& context, c
                                "before running this pipeline.")
                     .arg(profile->displayName)};
     }
+    const DbResult<qint64> mediaItemId = mediaItemIdForPath(context.service->database(), ask.videoPath);
+    if (!mediaItemId) return {SubtitleGenerationAnswer::Outcome::notStarted, mediaItemId.error().message};
+    request.mediaItemId = *mediaItemId;
     GenerationContext onDisk = context;
     onDisk.modelPath = [path = *model](const ModelProfile&, ModelDownloadProgress) {
         return QtFuture::makeReadyFuture(Result<QString>(path));

@@ -176,38 +176,74 @@ public:
     }
 };
 
+// A four-second tone for a video, and a generation road over the real
+// service whose engine says the mock placeholder, with its model on disk.
+class PipelineGenerationTest : public SubtitleGenerationWiringTest {
+protected:
+    void SetUp() override {
+        SubtitleGenerationWiringTest::SetUp();
+        video = dir.filePath(QStringLiteral("Film (2001).mkv"));
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
+                                                QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                                                QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=4"),
+                                                QStringLiteral("-c:a"), QStringLiteral("flac"), video});
+        ASSERT_TRUE(ffmpeg.waitForFinished(30000));
+        ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
+        ModelProfile profile;
+        profile.profileId = QStringLiteral("pocketsphinx-en-us");
+        profile.modelFamily = QStringLiteral("whisper");
+        profile.hfFile = QStringLiteral("mdef");
+        context.service = std::make_shared<SubtitleGenService>(*database, clock, FfmpegLocator(std::nullopt),
+                                                               std::make_shared<PlaceholderEngine>());
+        context.asrProfiles = [profile] { return std::vector<ModelProfile>{profile}; };
+        context.defaults = [] { return GenerationDefaults{}; };
+        ASSERT_TRUE(QDir().mkpath(modelFolderPath(store, profile)));
+        QFile model(QDir(modelFolderPath(store, profile)).filePath(*profile.hfFile));
+        ASSERT_TRUE(model.open(QIODevice::WriteOnly));
+    }
+    SubtitleGenerationAnswer generate() {
+        return generateForPipeline(context, store, {video, QStringLiteral("en"), std::nullopt}, [] { return false; });
+    }
+    std::vector<qint64> query(const char* sql, SqlParams params = {}) {
+        std::vector<qint64> values;
+        EXPECT_TRUE(database->run([&](DbSession& session) {
+            return session.query(sql, params, [&](const ResultRow& row) {
+                values.push_back(row.integer(0));
+                return true;
+            });
+        }));
+        return values;
+    }
+
+    QString video;
+    GenerationContext context;
+    ModelStore store{dir.filePath(QStringLiteral("models")), {}};
+};
+
 // A pipeline's generation whose transcript the sidecar writer refuses fails
 // with the writer's reason, told apart from a failed transcription.
-TEST_F(SubtitleGenerationWiringTest, APipelineGenerationWhoseSidecarIsRefusedSaysSo) {
-    const QString video = dir.filePath(QStringLiteral("Film (2001).mkv"));
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
-                                            QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
-                                            QStringLiteral("-i"), QStringLiteral("sine=frequency=440:duration=4"),
-                                            QStringLiteral("-c:a"), QStringLiteral("flac"), video});
-    ASSERT_TRUE(ffmpeg.waitForFinished(30000));
-    ASSERT_EQ(ffmpeg.exitCode(), 0) << ffmpeg.readAllStandardError().toStdString();
-    ModelProfile profile;
-    profile.profileId = QStringLiteral("pocketsphinx-en-us");
-    profile.modelFamily = QStringLiteral("whisper");
-    profile.hfFile = QStringLiteral("mdef");
-    GenerationContext context;
-    context.service = std::make_shared<SubtitleGenService>(*database, clock, FfmpegLocator(std::nullopt),
-                                                           std::make_shared<PlaceholderEngine>());
-    context.asrProfiles = [profile] { return std::vector<ModelProfile>{profile}; };
-    context.defaults = [] { return GenerationDefaults{}; };
-    const ModelStore store{dir.filePath(QStringLiteral("models")), {}};
-    ASSERT_TRUE(QDir().mkpath(modelFolderPath(store, profile)));
-    QFile model(QDir(modelFolderPath(store, profile)).filePath(*profile.hfFile));
-    ASSERT_TRUE(model.open(QIODevice::WriteOnly));
-    model.close();
-    const SubtitleGenerationAnswer answer =
-        generateForPipeline(context, store, {video, QStringLiteral("en"), std::nullopt}, [] { return false; });
+TEST_F(PipelineGenerationTest, ARefusedSidecarSaysSo) {
+    const SubtitleGenerationAnswer answer = generate();
     EXPECT_EQ(answer.outcome, SubtitleGenerationAnswer::Outcome::failed);
     EXPECT_TRUE(answer.detail.startsWith(QStringLiteral("Generation finished but writing the sidecar failed: The "
                                                         "subtitle was made but could not be kept (Refusing to save "
                                                         "placeholder")))
         << answer.detail.toStdString();
+}
+
+// Each job is kept under the video's Switching Yard item: a video without
+// one gets a new item, made once.
+TEST_F(PipelineGenerationTest, TheJobIsKeptUnderTheVideosItem) {
+    generate();
+    generate();
+    const std::vector<qint64> items = query(
+        "SELECT id FROM media_items WHERE original_path = ? AND file_name = 'Film (2001).mkv' AND extension = '.mkv' "
+        "AND type = 'Unknown' AND status = 'Pending'",
+        {video});
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(query("SELECT media_item_id FROM subtitle_gen_jobs ORDER BY id"),
+              (std::vector<qint64>{items[0], items[0]}));
 }
 
 }  // namespace
