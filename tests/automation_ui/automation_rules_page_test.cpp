@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace vlx {
@@ -71,6 +73,20 @@ TEST_F(AutomationRulesPageTest, ARuleSwitchIsStoredAndTheCountNamesTheTemplates)
         const auto now = database->run([](DbSession& session) { return allWorkflowRules(session); });
         return now && now->front().enabled != first.enabled;
     }, 5000));
+}
+
+// A ring turns in the list's place until the rules have been read.
+TEST_F(AutomationRulesPageTest, ARingTurnsUntilTheRulesAreRead) {
+    EXPECT_NE(find(u"workflow-rules-loading"_s), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto switches = page->findChildren<QCheckBox*>();
+            return std::any_of(switches.begin(), switches.end(), [](const QCheckBox* rule) {
+                return rule->objectName().startsWith(u"workflow-rule-switch-"_s);
+            });
+        },
+        5000));
+    EXPECT_EQ(find(u"workflow-rules-loading"_s), nullptr);
 }
 
 TEST_F(AutomationRulesPageTest, RulesThatCannotBeReadSayWhyInPlaceOfTheList) {

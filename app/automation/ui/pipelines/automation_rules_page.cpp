@@ -9,6 +9,7 @@
 #include "app/db/tables/workflow_rules.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/scroll_pane.h"
 
@@ -131,7 +132,9 @@ void AutomationRulesPage::showRules() {
         return;
     }
     if (!rules_->loaded()) {
-        ruleCards_->addWidget(toneLabel(QStringLiteral("Loading your rules…"), 12, TextTone::Muted, 400, this));
+        auto* loading = new ProgressRing(20, 2.5, this);
+        loading->setObjectName(QStringLiteral("workflow-rules-loading"));
+        ruleCards_->addWidget(loading, 0, Qt::AlignLeft);
         return;
     }
     if (rules_->rules().empty()) {
