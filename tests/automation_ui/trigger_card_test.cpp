@@ -101,6 +101,18 @@ TEST_F(TriggerCardTest, ANewScheduleRunsAtThreeTheNextDayUntilSwitchedOff) {
     EXPECT_TRUE(store.loadTriggers()->empty());
 }
 
+// A small ring stands in the trigger list's place until the triggers are read.
+TEST_F(TriggerCardTest, ARingStandsInTheListsPlaceUntilTheTriggersAreRead) {
+    TriggerCard fresh(std::make_unique<PipelineTriggersModel>(
+                          PipelineTriggersModel::Services{store, *database, clock, threads.runner(), {}, {}}, saved.id),
+                      saved, TriggerCard::FolderPicker{}, {});
+    EXPECT_NE(fresh.findChild<QWidget*>(u"pipeline-triggers-loading"_s), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fresh.model().loaded(); }, 5000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(fresh.findChild<QWidget*>(u"pipeline-triggers-loading"_s), nullptr);
+    EXPECT_NE(fresh.findChild<QWidget*>(u"pipeline-add-trigger"_s), nullptr);
+}
+
 TEST_F(TriggerCardTest, TheCardFollowsTriggersAndWatchFoldersStoredElsewhere) {
     ASSERT_EQ(listed(), 0u);
     const auto id = store.saveTrigger(newScheduleTrigger(saved.id, clock.now()));

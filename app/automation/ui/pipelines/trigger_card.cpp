@@ -7,6 +7,7 @@
 #include "app/catalog/roots/folder_in_library.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/painted_panel.h"
@@ -110,7 +111,9 @@ void TriggerCard::redraw() {
         column->addLayout(line);
     }
     if (!model_->loaded()) {
-        column->addWidget(cardLine(QStringLiteral("Loading triggers…"), TextTone::Muted, content));
+        auto* loading = new ProgressRing(16, 2, content);
+        loading->setObjectName(QStringLiteral("pipeline-triggers-loading"));
+        column->addWidget(loading, 0, Qt::AlignLeft);
         body_->addWidget(content);
         return;
     }
