@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/servers/media_server_connection.h"
+#include "app/servers/server_json.h"
 
 namespace vlx::servers {
 
@@ -8,8 +9,9 @@ namespace vlx::servers {
 ServerMediaItem tautulliSearchReader(const Json& entry);
 // One entry of "get_library_media_info".
 ServerMediaItem tautulliItemReader(const Json& entry);
-// One entry of a season's "get_children".
-ServerMediaItem tautulliEpisodeReader(const Json& entry);
+// One entry of a season's "get_children"; a "media_info" or "parts" that is
+// not a list of maps fails the read.
+ServerJsonRead<ServerMediaItem> tautulliEpisodeReader(const Json& entry);
 
 // A Tautulli server, the statistics companion of a Plex server: it can
 // only be read. Every read is one "/api/v2" command with the API key in the
