@@ -117,7 +117,7 @@ std::vector<ServerMediaItem> TautulliConnection::searchShows(const QString& text
 ServerRead<std::vector<ServerLibrary>> TautulliConnection::getLibraries() const {
     std::vector<ServerLibrary> libraries;
     const auto response = tautulliRequest(QStringLiteral("get_libraries"));
-    if (!response) return libraries;
+    if (!response) return tl::make_unexpected(serverReadError(serverType(), ServerReadTarget::libraryList, response.error()));
     for (const Json* entry : serverJsonObjects(tautulliData(*response))) {
         libraries.push_back(ServerLibrary{serverJsonText(*entry, "section_id").value_or(QString()),
                                           serverJsonText(*entry, "section_name").value_or(QString()),

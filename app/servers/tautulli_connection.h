@@ -15,7 +15,8 @@ ServerJsonRead<ServerMediaItem> tautulliEpisodeReader(const Json& entry);
 
 // A Tautulli server, the statistics companion of a Plex server: it can
 // only be read. Every read is one "/api/v2" command with the API key in the
-// query; a failed command is logged and read as no data.
+// query; a failed command is logged, fails a list read and reads as no
+// data elsewhere.
 class TautulliConnection : public MediaServerConnection {
 public:
     TautulliConnection(const QString& baseAddress, const QString& apiKey, ServerCertificateOptions certificate = {});
