@@ -85,7 +85,14 @@ std::vector<ServerMediaItem> MediaBrowserConnection::searchShows(const QString& 
         return shows;
     }
     const QString base = request_.baseAddress().toString();
-    for (const Json* entry : serverJsonObjects(&*answer->json, "Items")) shows.push_back(mediaBrowserItemReader(*entry, serverType(), base));
+    for (const Json* entry : serverJsonObjects(&*answer->json, "Items")) {
+        auto show = mediaBrowserItemReader(*entry, serverType(), base);
+        if (!show) {
+            logServerFailure(className(), "searchShows", show.error().detail);
+            return {};
+        }
+        shows.push_back(std::move(*show));
+    }
     return shows;
 }
 
@@ -120,7 +127,11 @@ ServerRead<std::vector<ServerMediaItem>> MediaBrowserConnection::getLibraryItems
                 serverReadError(serverType(), ServerReadTarget::library, serverFormatError(QStringLiteral("item page is not an object"))));
         const std::vector<const Json*> entries = serverJsonObjects(&*answer->json, "Items");
         if (entries.empty()) break;
-        for (const Json* entry : entries) items.push_back(mediaBrowserItemReader(*entry, serverType(), base));
+        for (const Json* entry : entries) {
+            auto item = mediaBrowserItemReader(*entry, serverType(), base);
+            if (!item) return tl::make_unexpected(serverReadError(serverType(), ServerReadTarget::library, item.error()));
+            items.push_back(std::move(*item));
+        }
         if (entries.size() < static_cast<size_t>(kItemPageSize)) break;
         start += static_cast<qint64>(entries.size());
         if (pastTotal(*answer->json, start)) break;
@@ -154,7 +165,12 @@ ServerRead<std::vector<ServerMediaItem>> MediaBrowserConnection::getShowEpisodes
             serverReadError(serverType(), ServerReadTarget::showEpisodes, serverFormatError(QStringLiteral("episode list is not an object"))));
     std::vector<ServerMediaItem> episodes;
     const QString base = request_.baseAddress().toString();
-    for (const Json* entry : serverJsonObjects(&*answer->json, "Items")) episodes.push_back(mediaBrowserItemReader(*entry, serverType(), base));
+    for (const Json* entry : serverJsonObjects(&*answer->json, "Items")) {
+        auto episode = mediaBrowserItemReader(*entry, serverType(), base);
+        if (!episode)
+            return tl::make_unexpected(serverReadError(serverType(), ServerReadTarget::showEpisodes, episode.error()));
+        episodes.push_back(std::move(*episode));
+    }
     return episodes;
 }
 

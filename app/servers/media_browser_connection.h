@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/servers/media_server_connection.h"
+#include "app/servers/server_json.h"
 
 #include <map>
 
@@ -18,7 +19,8 @@ ServerRequest mediaBrowserRequest(const QString& baseAddress, const QString& tok
 
 // One entry of "Items" as a ServerMediaItem of `serverType` ("jellyfin" or
 // "emby"); picture addresses below `baseAddress`.
-ServerMediaItem mediaBrowserItemReader(const Json& entry, const QString& serverType, const QString& baseAddress);
+ServerJsonRead<ServerMediaItem> mediaBrowserItemReader(const Json& entry, const QString& serverType,
+                                                       const QString& baseAddress);
 // One entry of "/Library/VirtualFolders".
 ServerLibrary mediaBrowserLibraryReader(const Json& entry);
 // The id of the first administrator in a "/Users" reply, else of the first

@@ -23,26 +23,27 @@ QList<HttpHeader> embyAuthHeaders(const QString& token) {
             {QByteArrayLiteral("X-Emby-Token"), token.toUtf8()}};
 }
 
-ServerMediaItem mediaBrowserItemReader(const Json& entry, const QString& serverType, const QString& baseAddress) {
+ServerJsonRead<ServerMediaItem> mediaBrowserItemReader(const Json& entry, const QString& serverType,
+                                                       const QString& baseAddress) {
+    ServerStrictReads strict;
     ServerMediaItem item;
     item.serverType = serverType;
     const QString kind = serverJsonText(entry, "Type").value_or(QString());
     item.type = kind == u"Series" || kind == u"Season" || kind == u"Episode" ? QStringLiteral("TV")
                                                                               : QStringLiteral("Movie");
-    if (const Json* ids = serverJsonMember(entry, "ProviderIds"); ids && ids->is_object()) {
+    if (const Json* ids = strict.map(entry, "ProviderIds")) {
         item.tmdbId = serverJsonWholeNumber(serverJsonMember(*ids, "Tmdb"));
         item.tvdbId = serverJsonWholeNumber(serverJsonMember(*ids, "Tvdb"));
     }
-    const Json* source = serverJsonFirstObject(serverJsonMember(entry, "MediaSources"));
-    if (source) {
-        if (const Json* streams = serverJsonMember(*source, "MediaStreams"); streams && streams->is_array()) {
+    if (const Json* source = strict.firstMap(strict.list(entry, "MediaSources"), "MediaSources")) {
+        if (const Json* streams = strict.list(*source, "MediaStreams")) {
             for (const Json& stream : *streams) {
                 if (serverJsonText(stream, "Type") != u"Video") continue;
                 if (const auto height = serverJsonWholeNumber(serverJsonMember(stream, "Height"))) item.resolution = resolutionOfHeight(*height);
                 break;
             }
         }
-        item.fileSize = serverJsonWholeNumber(serverJsonMember(*source, "Size"));
+        item.fileSize = strict.integer(*source, "Size");
     }
     item.filePath = serverJsonText(entry, "Path");
     item.title = serverJsonText(entry, "Name").value_or(QString());
@@ -53,13 +54,13 @@ ServerMediaItem mediaBrowserItemReader(const Json& entry, const QString& serverT
         item.posterUrl = images + u"Primary";
         item.backdropUrl = images + u"Backdrop";
     }
-    item.season = serverJsonIndex(entry, "ParentIndexNumber");
-    item.episode = serverJsonIndex(entry, "IndexNumber");
+    item.season = strict.index(entry, "ParentIndexNumber");
+    item.episode = strict.index(entry, "IndexNumber");
     if (kind == u"Episode") item.episodeTitle = serverJsonText(entry, "Name");
     item.showName = serverJsonText(entry, "SeriesName");
     item.serverGuid = id;
     item.overview = serverJsonText(entry, "Overview");
-    return item;
+    return strict.outcome(std::move(item));
 }
 
 ServerLibrary mediaBrowserLibraryReader(const Json& entry) {

@@ -78,7 +78,14 @@ std::vector<ServerMediaItem> PlexConnection::searchShows(const QString& text) co
         return shows;
     }
     const QString base = request_.baseAddress().toString();
-    for (const Json* entry : serverJsonObjects(plexMediaContainer(*answer), "Metadata")) shows.push_back(plexItemReader(*entry, base));
+    for (const Json* entry : serverJsonObjects(plexMediaContainer(*answer), "Metadata")) {
+        auto show = plexItemReader(*entry, base);
+        if (!show) {
+            logServerFailure("PlexConnection", "searchShows", show.error().detail);
+            return {};
+        }
+        shows.push_back(std::move(*show));
+    }
     return shows;
 }
 
@@ -108,7 +115,11 @@ ServerRead<std::vector<ServerMediaItem>> PlexConnection::getLibraryItems(const Q
     }
     std::vector<ServerMediaItem> items;
     const QString base = request_.baseAddress().toString();
-    for (const Json& entry : *entries) items.push_back(plexItemReader(entry, base));
+    for (const Json& entry : *entries) {
+        auto item = plexItemReader(entry, base);
+        if (!item) return tl::make_unexpected(serverReadError(serverType(), ServerReadTarget::library, item.error()));
+        items.push_back(std::move(*item));
+    }
     return items;
 }
 
@@ -144,8 +155,9 @@ ServerRead<std::vector<ServerMediaItem>> PlexConnection::getShowEpisodes(const Q
     std::vector<ServerMediaItem> episodes;
     const QString base = request_.baseAddress().toString();
     for (const Json* entry : serverJsonObjects(*container, "Metadata")) {
-        ServerMediaItem item = plexItemReader(*entry, base);
-        if (!season || item.season == season) episodes.push_back(std::move(item));
+        auto item = plexItemReader(*entry, base);
+        if (!item) return tl::make_unexpected(serverReadError(serverType(), ServerReadTarget::showEpisodes, item.error()));
+        if (!season || item->season == season) episodes.push_back(std::move(*item));
     }
     return episodes;
 }

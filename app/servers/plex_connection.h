@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/servers/media_server_connection.h"
+#include "app/servers/server_json.h"
 
 #include <functional>
 
@@ -8,7 +9,7 @@ namespace vlx::servers {
 
 // One Metadata entry of a Plex list as a ServerMediaItem ("plex"); picture
 // addresses are the base address followed by the entry's "thumb" / "art".
-ServerMediaItem plexItemReader(const Json& entry, const QString& baseAddress);
+ServerJsonRead<ServerMediaItem> plexItemReader(const Json& entry, const QString& baseAddress);
 // One Directory entry of "/library/sections".
 ServerLibrary plexLibraryReader(const Json& entry);
 // One Activity entry of "/activities".

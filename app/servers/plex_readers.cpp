@@ -17,7 +17,7 @@ std::optional<qint64> idAfterPrefix(QString id, const QString& prefix) {
 
 // The ids of a Guid list: "tmdb://123" and "tvdb://456"; later entries win.
 void readGuidIds(const Json* guids, std::optional<qint64>& tmdb, std::optional<qint64>& tvdb) {
-    if (!guids || !guids->is_array()) return;
+    if (!guids) return;
     for (const Json& guid : *guids) {
         const QString id = serverJsonText(guid, "id").value_or(QString());
         if (id.startsWith(u"tmdb://")) {
@@ -40,33 +40,34 @@ void readShowGuid(const Json& entry, ServerMediaItem& item) {
 
 }  // namespace
 
-ServerMediaItem plexItemReader(const Json& entry, const QString& baseAddress) {
+ServerJsonRead<ServerMediaItem> plexItemReader(const Json& entry, const QString& baseAddress) {
+    ServerStrictReads strict;
     ServerMediaItem item;
     item.serverType = QStringLiteral("plex");
     const QString kind = serverJsonText(entry, "type").value_or(QString());
     item.type = kind == u"show" || kind == u"season" || kind == u"episode" ? QStringLiteral("TV")
                                                                             : QStringLiteral("Movie");
-    readGuidIds(serverJsonMember(entry, "Guid"), item.tmdbId, item.tvdbId);
+    readGuidIds(strict.list(entry, "Guid"), item.tmdbId, item.tvdbId);
     readShowGuid(entry, item);
-    if (const Json* media = serverJsonFirstObject(serverJsonMember(entry, "Media"))) {
+    if (const Json* media = strict.firstMap(strict.list(entry, "Media"), "Media")) {
         if (auto resolution = serverJsonText(*media, "videoResolution"); resolution && !resolution->isEmpty()) {
             if (!resolution->endsWith(u'p') && !resolution->endsWith(u'k')) *resolution += u'p';
             item.resolution = *resolution;
         }
-        if (const Json* part = serverJsonFirstObject(serverJsonMember(*media, "Part"))) item.filePath = serverJsonText(*part, "file");
+        if (const Json* part = strict.firstMap(strict.list(*media, "Part"), "Part")) item.filePath = serverJsonText(*part, "file");
     }
     item.title = serverJsonText(entry, "title").value_or(QString());
     item.year = serverJsonText(entry, "year");
     if (const auto thumb = serverJsonText(entry, "thumb")) item.posterUrl = baseAddress + *thumb;
     if (const auto art = serverJsonText(entry, "art")) item.backdropUrl = baseAddress + *art;
-    item.season = serverJsonIndex(entry, "parentIndex");
-    item.episode = serverJsonIndex(entry, "index");
+    item.season = strict.index(entry, "parentIndex");
+    item.episode = strict.index(entry, "index");
     if (kind == u"episode") item.episodeTitle = serverJsonText(entry, "title");
     item.showName = serverJsonText(entry, "grandparentTitle");
     if (!item.showName) item.showName = serverJsonText(entry, "parentTitle");
     item.serverGuid = serverJsonText(entry, "ratingKey");
     item.overview = serverJsonText(entry, "summary");
-    return item;
+    return strict.outcome(std::move(item));
 }
 
 ServerLibrary plexLibraryReader(const Json& entry) {

@@ -43,9 +43,10 @@ ServerRead<std::vector<PlexTvLibrary>> PlexConnection::readPlexTvLibraries(const
         std::map<QString, std::vector<PlexEpisodeFile>> episodesByShow;
         for (const Json& episode : *episodes) {
             const QString showKey = serverJsonText(episode, "grandparentRatingKey").value_or(QString());
-            const ServerMediaItem read = plexItemReader(episode, {});
-            if (showKey.isEmpty() || !read.filePath || read.filePath->isEmpty()) continue;
-            episodesByShow[showKey].push_back({*read.filePath, read.season, read.episode});
+            const auto read = plexItemReader(episode, {});
+            if (!read) return fail(read.error());
+            if (showKey.isEmpty() || !read->filePath || read->filePath->isEmpty()) continue;
+            episodesByShow[showKey].push_back({*read->filePath, read->season, read->episode});
         }
         for (const Json& show : *shows) {
             const auto grouped = episodesByShow.find(serverJsonText(show, "ratingKey").value_or(QString()));

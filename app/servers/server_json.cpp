@@ -50,4 +50,43 @@ const Json* serverJsonFirstObject(const Json* list) {
     return &list->front();
 }
 
+void ServerStrictReads::fail(const char* key, const char* wanted) {
+    if (!failure_) failure_ = serverFormatError(u'"' + QString::fromUtf8(key) + u"\" is not " + QString::fromUtf8(wanted));
+}
+
+std::optional<qint64> ServerStrictReads::integer(const Json& object, const char* key) {
+    const Json* value = serverJsonMember(object, key);
+    if (!value) return std::nullopt;
+    const std::optional<qint64> number = value->is_number_integer() ? jsonWholeNumber64(*value) : std::nullopt;
+    if (!number) fail(key, "a whole number");
+    return number;
+}
+
+std::optional<int> ServerStrictReads::index(const Json& object, const char* key) {
+    const std::optional<qint64> number = integer(object, key);
+    if (!number || *number < 0 || *number > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(*number);
+}
+
+const Json* ServerStrictReads::list(const Json& object, const char* key) {
+    const Json* value = serverJsonMember(object, key);
+    if (!value || value->is_array()) return value;
+    fail(key, "a list");
+    return nullptr;
+}
+
+const Json* ServerStrictReads::map(const Json& object, const char* key) {
+    const Json* value = serverJsonMember(object, key);
+    if (!value || value->is_object()) return value;
+    fail(key, "a map");
+    return nullptr;
+}
+
+const Json* ServerStrictReads::firstMap(const Json* list, const char* key) {
+    if (!list || !list->is_array() || list->empty()) return nullptr;
+    if (list->front().is_object()) return &list->front();
+    fail(key, "a list of maps");
+    return nullptr;
+}
+
 }  // namespace vlx::servers

@@ -56,21 +56,21 @@ ServerMediaItem tautulliItemReader(const Json& entry) {
     return item;
 }
 
-ServerMediaItem tautulliEpisodeReader(const Json& entry) {
+ServerJsonRead<ServerMediaItem> tautulliEpisodeReader(const Json& entry) {
+    ServerStrictReads strict;
     ServerMediaItem item;
     item.serverType = QStringLiteral("tautulli");
     item.type = QStringLiteral("TV");
-    const std::vector<const Json*> media = serverJsonObjects(serverJsonMember(&entry, "media_info"));
-    const std::vector<const Json*> parts = media.empty() ? std::vector<const Json*>{}
-                                                         : serverJsonObjects(serverJsonMember(media.front(), "parts"));
-    if (!parts.empty()) item.filePath = serverJsonText(*parts.front(), "file");
+    if (const Json* media = strict.firstMap(strict.list(entry, "media_info"), "media_info")) {
+        if (const Json* part = strict.firstMap(strict.list(*media, "parts"), "parts")) item.filePath = serverJsonText(*part, "file");
+    }
     item.title = serverJsonText(entry, "title").value_or(QString());
     item.episodeTitle = serverJsonText(entry, "title");
     item.season = serverJsonIndex(entry, "parent_media_index");
     item.episode = serverJsonIndex(entry, "media_index");
     item.showName = serverJsonText(entry, "grandparent_title");
     item.serverGuid = serverJsonText(entry, "rating_key");
-    return item;
+    return strict.outcome(std::move(item));
 }
 
 TautulliConnection::TautulliConnection(const QString& baseAddress, const QString& apiKey,
@@ -117,7 +117,7 @@ std::vector<ServerMediaItem> TautulliConnection::searchShows(const QString& text
 ServerRead<std::vector<ServerLibrary>> TautulliConnection::getLibraries() const {
     std::vector<ServerLibrary> libraries;
     const auto response = tautulliRequest(QStringLiteral("get_libraries"));
-    if (!response) return libraries;
+    if (!response) return tl::make_unexpected(serverReadError(serverType(), ServerReadTarget::libraryList, response.error()));
     for (const Json* entry : serverJsonObjects(tautulliData(*response))) {
         libraries.push_back(ServerLibrary{serverJsonText(*entry, "section_id").value_or(QString()),
                                           serverJsonText(*entry, "section_name").value_or(QString()),
@@ -178,18 +178,24 @@ bool TautulliConnection::testConnection() {
 
 ServerRead<std::vector<ServerMediaItem>> TautulliConnection::getShowEpisodes(const QString& showKey,
                                                                              std::optional<int> season) const {
+    const auto fail = [this](const ServerRequestError& error) {
+        return tl::make_unexpected(serverReadError(serverType(), ServerReadTarget::showEpisodes, error));
+    };
     std::vector<ServerMediaItem> episodes;
     const auto seasons = tautulliRequest(QStringLiteral("get_children"), {{QStringLiteral("rating_key"), showKey}});
-    if (!seasons) return episodes;
+    if (!seasons) return fail(seasons.error());
     for (const Json* entry : serverJsonObjects(serverJsonMember(tautulliData(*seasons), "children_list"))) {
         const std::optional<int> number = serverJsonIndex(*entry, "media_index");
         if (season && number != season) continue;
         const QString key = serverJsonText(*entry, "rating_key").value_or(QString());
         if (key.isEmpty()) continue;
         const auto children = tautulliRequest(QStringLiteral("get_children"), {{QStringLiteral("rating_key"), key}});
-        if (!children) continue;
-        for (const Json* child : serverJsonObjects(serverJsonMember(tautulliData(*children), "children_list")))
-            episodes.push_back(tautulliEpisodeReader(*child));
+        if (!children) return fail(children.error());
+        for (const Json* child : serverJsonObjects(serverJsonMember(tautulliData(*children), "children_list"))) {
+            auto episode = tautulliEpisodeReader(*child);
+            if (!episode) return fail(episode.error());
+            episodes.push_back(std::move(*episode));
+        }
     }
     return episodes;
 }

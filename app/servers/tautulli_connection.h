@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/servers/media_server_connection.h"
+#include "app/servers/server_json.h"
 
 namespace vlx::servers {
 
@@ -8,12 +9,14 @@ namespace vlx::servers {
 ServerMediaItem tautulliSearchReader(const Json& entry);
 // One entry of "get_library_media_info".
 ServerMediaItem tautulliItemReader(const Json& entry);
-// One entry of a season's "get_children".
-ServerMediaItem tautulliEpisodeReader(const Json& entry);
+// One entry of a season's "get_children"; a "media_info" or "parts" that is
+// not a list of maps fails the read.
+ServerJsonRead<ServerMediaItem> tautulliEpisodeReader(const Json& entry);
 
 // A Tautulli server, the statistics companion of a Plex server: it can
 // only be read. Every read is one "/api/v2" command with the API key in the
-// query; a failed command is logged and read as no data.
+// query; a failed command is logged, fails a list read and reads as no
+// data elsewhere.
 class TautulliConnection : public MediaServerConnection {
 public:
     TautulliConnection(const QString& baseAddress, const QString& apiKey, ServerCertificateOptions certificate = {});

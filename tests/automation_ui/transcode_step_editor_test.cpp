@@ -73,5 +73,31 @@ TEST(TranscodeStepEditorTest, SaveClosesWithTheKeysOfTheChosenHandling) {
         Json::parse(R"({"profileId":-1,"originalAfter":"version","outputMode":"spawnVersion","versionTag":"SDR"})"));
 }
 
+TEST(TranscodeStepEditorTest, TheTrashNoteTurnsRedOnlyWhileItsChoiceDeletesForGood) {
+    const auto noteStartingWith = [](const TranscodeStepEditor& editor, const QString& start) -> QLabel* {
+        for (QLabel* label : editor.findChildren<QLabel*>())
+            if (label->text().startsWith(start)) return label;
+        return nullptr;
+    };
+    const auto colourOf = [](const QLabel* label) { return label->palette().color(QPalette::WindowText); };
+    for (const bool trashOn : {true, false}) {
+        SCOPED_TRACE(trashOn ? "trash on" : "trash off");
+        TranscodeStepEditorFacts facts;
+        facts.profiles = {editorProfile(-1, u"Streaming"_s, std::nullopt)};
+        facts.trash.enabled = trashOn;
+        TranscodeStepEditor editor(Json::parse(R"({"profileId":-1})"), facts);
+        editor.show();
+        const QLabel* keepNote = noteStartingWith(editor, u"Listed under Cleanup"_s);
+        const QLabel* trashNote = noteStartingWith(editor, trashOn ? u"Kept there for 30 days."_s : u"The trash is turned off"_s);
+        ASSERT_NE(keepNote, nullptr);
+        ASSERT_NE(trashNote, nullptr);
+        EXPECT_EQ(colourOf(trashNote), colourOf(keepNote)) << "an unchosen note is muted";
+        editor.findChild<QRadioButton*>(u"transcode-step-original-trash"_s)->click();
+        EXPECT_EQ(colourOf(trashNote) == colourOf(keepNote), trashOn);
+        editor.findChild<QRadioButton*>(u"transcode-step-original-keep"_s)->click();
+        EXPECT_EQ(colourOf(trashNote), colourOf(keepNote));
+    }
+}
+
 }  // namespace
 }  // namespace vlx

@@ -8,7 +8,11 @@
 #include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -108,6 +112,41 @@ TEST_F(ApplyMetadataMenuTest, GeneratingNfoFilesWritesThemAfterTheQuestion) {
     EXPECT_EQ(noticeTitles(), QStringList{QStringLiteral("NFO files")});
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("a.nfo"))));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("b.nfo"))));
+}
+
+TEST_F(ApplyMetadataMenuTest, EachEntryShowsItsLineAndChoosingItClosesTheMenuBeforeItsQuestion) {
+    answer = false;
+    ApplyMetadataButton* menuButton = button({{episode(QStringLiteral("a.mkv"))}, {}});
+    QMenu* menu = menuButton->menu();
+    menu->popup(menuButton->mapToGlobal(QPoint(0, menuButton->height())));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QStringList shown;
+    for (const QLabel* label : menu->findChildren<QLabel*>()) {
+        if (label->isVisible()) shown << label->text();
+    }
+    EXPECT_TRUE(shown.contains(QStringLiteral("Embed into video files")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Writes a small XML file next to each video. Some media servers (Kodi, "
+                                              "older Plex setups) read this instead of embedded metadata. Fast \u2014 "
+                                              "video files stay untouched.")))
+        << shown.join(u'|').toStdString();
+
+    QPushButton* nfo = nullptr;
+    for (QPushButton* entry : menu->findChildren<QPushButton*>()) {
+        if (entry->accessibleName() == u"Generate NFO sidecar files") nfo = entry;
+    }
+    ASSERT_NE(nfo, nullptr);
+    QTest::mouseClick(nfo, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty(); }, 5000));
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_TRUE(asked[0].startsWith(QStringLiteral("Generate NFO sidecars?|"))) << asked[0].toStdString();
+
+    menu->popup(menuButton->mapToGlobal(QPoint(0, menuButton->height())));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : menu, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked.size() == 2; }, 5000));
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_TRUE(asked[1].startsWith(QStringLiteral("Embed metadata?|"))) << asked[1].toStdString();
 }
 
 }  // namespace

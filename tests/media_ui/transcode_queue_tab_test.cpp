@@ -8,6 +8,8 @@
 #include "app/media/transcode/queue/transcode_queue_service.h"
 #include "app/media/ui/transcode/transcode_queue_row.h"
 #include "app/media/ui/transcode/transcode_queue_tab.h"
+#include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/notices.h"
 #include "tests/catalog/test_database.h"
 #include "tests/support/environment_override.h"
 #include "tests/support/fixtures.h"
@@ -15,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -315,6 +318,32 @@ TEST_F(TranscodeQueueTabTest, SelectionSkipsRunningJobsAndUnfinishedFilesAreAske
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab.emptyState()->isVisible(); }, 20000));
     EXPECT_FALSE(QFileInfo::exists(partial));
     EXPECT_TRUE(queue->snapshot().empty());
+}
+
+TEST(TranscodeQueueRowTest, AFailedJobsErrorIsCopiedWithTheQueuesCopyNotice) {
+    QWidget window;
+    window.resize(900, 300);
+    TranscodeJob job;
+    job.jobNumber = 4;
+    job.inputPath = QStringLiteral("/films/a.mkv");
+    job.status = TranscodeStatus::failed;
+    job.errorMessage = QStringLiteral("ffmpeg exited with code 1");
+    auto* row = new TranscodeQueueRow(job, {}, &window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(row->errorLabel()->isVisible());
+    EXPECT_EQ(row->errorLabel()->fullText(), *job.errorMessage);
+    EXPECT_EQ(row->copyErrorButton()->toolTip(), QStringLiteral("Copy error"));
+
+    row->copyErrorButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.findChildren<NoticeBar*>().isEmpty(); }, 5000));
+    EXPECT_EQ(window.findChildren<NoticeBar*>().front()->title(), QStringLiteral("Copied error"));
+    EXPECT_EQ(QApplication::clipboard()->text(), *job.errorMessage);
+
+    job.status = TranscodeStatus::queued;
+    job.errorMessage.reset();
+    row->showJob(job, false, std::nullopt);
+    EXPECT_FALSE(row->errorLabel()->isVisible());
 }
 
 }  // namespace

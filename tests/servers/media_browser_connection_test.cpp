@@ -142,6 +142,36 @@ TEST(MediaBrowserConnection, ListReadsNameWhatFailedAndWhy) {
     EXPECT_EQ(unreachable.error().message(), QStringLiteral("Couldn't read a library from Emby: the server could not be reached."));
 }
 
+TEST(MediaBrowserConnection, ANumberListOrMapOfAnotherTypeFailsTheWholeRead) {
+    FakeMediaBrowserServer server(Flavour::jellyfin, kBrowserToken);
+    ASSERT_TRUE(server.start());
+    const auto connection = connectionTo(server, Flavour::jellyfin);
+    const Json good = {{"Id", "e1"}, {"Type", "Episode"}, {"ParentIndexNumber", 1}, {"IndexNumber", 2},
+                       {"ProviderIds", {{"Tmdb", "123"}, {"Tvdb", "not a number"}}},
+                       {"MediaSources", Json::array({{{"Size", 4096}}})}};
+    server.setShowEpisodes("s", {good});
+    const auto read = connection->getShowEpisodes(QStringLiteral("s"), std::nullopt);
+    ASSERT_TRUE(read.has_value()) << read.error().message().toStdString();
+    EXPECT_EQ(read->front().tmdbId, 123);
+    EXPECT_FALSE(read->front().tvdbId.has_value());
+    EXPECT_EQ(read->front().fileSize, 4096);
+
+    const std::pair<const char*, Json> wrongTypes[] = {{"IndexNumber", 2.0},
+                                                       {"ParentIndexNumber", "1"},
+                                                       {"ProviderIds", Json::array({"123"})},
+                                                       {"MediaSources", Json::object()},
+                                                       {"MediaSources", Json::array({{{"Size", 4096.5}}})}};
+    for (const auto& [key, value] : wrongTypes) {
+        Json changed = good;
+        changed[key] = value;
+        server.setShowEpisodes("s", {good, changed});
+        const auto failed = connection->getShowEpisodes(QStringLiteral("s"), std::nullopt);
+        ASSERT_FALSE(failed.has_value()) << key << " " << value.dump();
+        EXPECT_EQ(failed.error().message(), QStringLiteral("Couldn't read a show's episodes from Jellyfin: the server "
+                                                           "answered in a form VLX does not recognise."));
+    }
+}
+
 TEST(MediaBrowserConnection, TestKeepsTheLastErrorUntilTheServerAnswersAgain) {
     FakeMediaBrowserServer server(Flavour::jellyfin, kBrowserToken);
     ASSERT_TRUE(server.start());
@@ -225,7 +255,7 @@ TEST(MediaBrowserReaders, ReadAnEpisodeAndALibrary) {
                            Json::array({{{"Size", 123456789},
                                          {"MediaStreams", Json::array({{{"Type", "Audio"}},
                                                                        {{"Type", "Video"}, {"Height", 1080}}})}}})}};
-    const auto item = vlx::servers::mediaBrowserItemReader(episode, QStringLiteral("emby"), QStringLiteral("http://h:8096"));
+    const auto item = vlx::servers::mediaBrowserItemReader(episode, QStringLiteral("emby"), QStringLiteral("http://h:8096")).value();
     EXPECT_EQ(item.type, QStringLiteral("TV"));
     EXPECT_EQ(item.serverType, QStringLiteral("emby"));
     EXPECT_EQ(item.title, QStringLiteral("The Tide"));
@@ -247,10 +277,10 @@ TEST(MediaBrowserReaders, ReadAnEpisodeAndALibrary) {
     const std::pair<int, const char*> heights[] = {{2160, "4K"}, {1440, "1080p"}, {720, "720p"}, {576, "480p"}, {360, "360p"}};
     for (const auto& [height, label] : heights) {
         const Json film = {{"Type", "Movie"}, {"MediaSources", Json::array({{{"MediaStreams", Json::array({{{"Type", "Video"}, {"Height", height}}})}}})}};
-        EXPECT_EQ(vlx::servers::mediaBrowserItemReader(film, QStringLiteral("jellyfin"), {}).resolution,
+        EXPECT_EQ(vlx::servers::mediaBrowserItemReader(film, QStringLiteral("jellyfin"), {})->resolution,
                   QString::fromLatin1(label));
     }
-    const auto bare = vlx::servers::mediaBrowserItemReader(Json::object(), QStringLiteral("jellyfin"), {});
+    const auto bare = vlx::servers::mediaBrowserItemReader(Json::object(), QStringLiteral("jellyfin"), {}).value();
     EXPECT_EQ(bare.type, QStringLiteral("Movie"));
     EXPECT_FALSE(bare.resolution.has_value());
     EXPECT_FALSE(bare.posterUrl.has_value());

@@ -87,6 +87,38 @@ TEST(PlexConnection, ReadsATvSectionAsItsEpisodesAndFiltersShowEpisodesBySeason)
     EXPECT_EQ(all->size(), 3u);
 }
 
+TEST(PlexConnection, ANumberOrListOfAnotherTypeFailsTheWholeRead) {
+    FakePlexServer server(kPlexToken);
+    ASSERT_TRUE(server.start());
+    const PlexConnection connection(server.baseUrl(), plexToken());
+    const Json good = {{"ratingKey", "12"}, {"type", "episode"}, {"parentIndex", 2}, {"index", 1},
+                       {"Guid", Json::array({{{"id", "tvdb://77"}}})},
+                       {"Media", Json::array({{{"Part", Json::array({{{"file", "/tv/a.mkv"}}})}}})}};
+    const std::pair<const char*, Json> wrongTypes[] = {{"index", 1.5},
+                                                       {"parentIndex", "2"},
+                                                       {"Guid", "tvdb://77"},
+                                                       {"Media", Json::object()},
+                                                       {"Media", Json::array({"/tv/a.mkv"})}};
+    for (const auto& [key, value] : wrongTypes) {
+        Json changed = good;
+        changed[key] = value;
+        server.setContainer("/library/metadata/10/allLeaves", {{"Metadata", {good, changed}}});
+        const auto failed = connection.getShowEpisodes(QStringLiteral("10"), std::nullopt);
+        ASSERT_FALSE(failed.has_value()) << key << " " << value.dump();
+        EXPECT_EQ(failed.error().message(), QStringLiteral("Couldn't read a show's episodes from Plex: the server "
+                                                           "answered in a form VLX does not recognise."));
+    }
+    server.setSection("7", {good, {{"ratingKey", "13"}, {"type", "movie"}, {"index", "1"}}});
+    const auto library = connection.getLibraryItems(QStringLiteral("7"));
+    ASSERT_FALSE(library.has_value());
+    EXPECT_EQ(library.error().reason, vlx::servers::ServerReadReason::unrecognisedForm);
+    server.setContainer("/library/metadata/10/allLeaves", {{"Metadata", {good}}});
+    const auto read = connection.getShowEpisodes(QStringLiteral("10"), std::nullopt);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->front().tvdbId, 77);
+    EXPECT_EQ(read->front().filePath, QStringLiteral("/tv/a.mkv"));
+}
+
 TEST(PlexConnection, TestTellsAPlexAnswerFromAnyOther) {
     FakePlexServer server(kPlexToken);
     ASSERT_TRUE(server.start());
@@ -248,7 +280,7 @@ TEST(PlexReaders, KeepEpisodeAndShowIdsApart) {
                           {"Guid", Json::array({{{"id", "imdb://tt1"}}, {{"id", "tmdb://555"}}, {{"id", "tvdb://777"}}})},
                           {"grandparentGuid", "tvdb://81189"},
                           {"Media", Json::array({{{"videoResolution", "1080"}, {"Part", Json::array({{{"file", "/tv/a.mkv"}}})}}})}};
-    const auto item = vlx::servers::plexItemReader(episode, QStringLiteral("http://h:32400"));
+    const auto item = vlx::servers::plexItemReader(episode, QStringLiteral("http://h:32400")).value();
     EXPECT_EQ(item.type, QStringLiteral("TV"));
     EXPECT_EQ(item.tmdbId, 555);
     EXPECT_EQ(item.tvdbId, 777);
@@ -256,11 +288,11 @@ TEST(PlexReaders, KeepEpisodeAndShowIdsApart) {
     EXPECT_FALSE(item.showTmdbId.has_value());
     Json tmdbShow = episode;
     tmdbShow["grandparentGuid"] = "tmdb://1396";
-    EXPECT_EQ(vlx::servers::plexItemReader(tmdbShow, {}).showTmdbId, 1396);
+    EXPECT_EQ(vlx::servers::plexItemReader(tmdbShow, {})->showTmdbId, 1396);
     Json plexShow = episode;
     plexShow["grandparentGuid"] = "plex://show/5d9c0874ffd9ef001e99607a";
-    EXPECT_FALSE(vlx::servers::plexItemReader(plexShow, {}).showTmdbId.has_value());
-    EXPECT_FALSE(vlx::servers::plexItemReader(plexShow, {}).showTvdbId.has_value());
+    EXPECT_FALSE(vlx::servers::plexItemReader(plexShow, {})->showTmdbId.has_value());
+    EXPECT_FALSE(vlx::servers::plexItemReader(plexShow, {})->showTvdbId.has_value());
     EXPECT_EQ(item.resolution, QStringLiteral("1080p"));
     EXPECT_EQ(item.filePath, QStringLiteral("/tv/a.mkv"));
     EXPECT_EQ(item.year, QStringLiteral("2019"));
@@ -270,8 +302,8 @@ TEST(PlexReaders, KeepEpisodeAndShowIdsApart) {
     EXPECT_EQ(item.episodeTitle, QStringLiteral("Pilot"));
     EXPECT_EQ(item.serverGuid, QStringLiteral("1001"));
     const Json film = {{"type", "movie"}, {"Media", Json::array({{{"videoResolution", "4k"}}})}};
-    EXPECT_EQ(vlx::servers::plexItemReader(film, {}).resolution, QStringLiteral("4k"));
-    EXPECT_EQ(vlx::servers::plexItemReader(film, {}).type, QStringLiteral("Movie"));
+    EXPECT_EQ(vlx::servers::plexItemReader(film, {})->resolution, QStringLiteral("4k"));
+    EXPECT_EQ(vlx::servers::plexItemReader(film, {})->type, QStringLiteral("Movie"));
 
     const std::pair<const char*, ServerActivityKind> kinds[] = {{"library.update.section", ServerActivityKind::libraryScan},
                                                                 {"media.scanner", ServerActivityKind::libraryScan},

@@ -121,6 +121,26 @@ TEST(TautulliConnection, ReadsOnlyTheAskedSeasonsChildren) {
     EXPECT_EQ(commandValues(server, "get_children", "rating_key"), (std::vector<std::string>{"show1", "s3"}));
 }
 
+TEST(TautulliConnection, AListThatCannotBeReadFailsTheRead) {
+    FakeTautulliServer server(kTautulliKey);
+    ASSERT_TRUE(server.start());
+    server.setChildren("show1", {{{"rating_key", "s1"}, {"media_index", "1"}}});
+    server.setChildren("s1", {{{"rating_key", "e11"}, {"media_info", Json::object()}}});
+    const auto wrongShape = TautulliConnection(server.baseUrl(), tautulliKey()).getShowEpisodes(QStringLiteral("show1"), 1);
+    ASSERT_FALSE(wrongShape.has_value());
+    EXPECT_EQ(wrongShape.error().reason, vlx::servers::ServerReadReason::unrecognisedForm);
+    EXPECT_EQ(wrongShape.error().target, vlx::servers::ServerReadTarget::showEpisodes);
+
+    const TautulliConnection nobody(QStringLiteral("http://127.0.0.1:1"), tautulliKey());
+    const auto unreachable = nobody.getShowEpisodes(QStringLiteral("show1"), 1);
+    ASSERT_FALSE(unreachable.has_value());
+    EXPECT_EQ(unreachable.error().reason, vlx::servers::ServerReadReason::unreachable);
+    const auto libraries = nobody.getLibraries();
+    ASSERT_FALSE(libraries.has_value());
+    EXPECT_EQ(libraries.error().target, vlx::servers::ServerReadTarget::libraryList);
+    EXPECT_EQ(libraries.error().reason, vlx::servers::ServerReadReason::unreachable);
+}
+
 TEST(TautulliConnection, SearchListsShowsBeforeFilmsAndRescanAndMatchAreRefused) {
     FakeTautulliServer server(kTautulliKey);
     ASSERT_TRUE(server.start());

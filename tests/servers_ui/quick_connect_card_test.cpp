@@ -26,6 +26,8 @@ TEST(QuickConnectCard, ConnectsThroughTheOwnerAndKeepsFieldsUntilItSucceeds) {
     card.typeCards()[1]->click();  // Jellyfin
     EXPECT_EQ(card.labelField()->text(), QStringLiteral("Jellyfin"));
     EXPECT_EQ(card.panelTitle()->text(), QStringLiteral("Connect to Jellyfin"));
+    EXPECT_TRUE(card.panelIcon()->isVisible());
+    EXPECT_FALSE(card.panelIcon()->pixmap().isNull());
     EXPECT_FALSE(card.typeCards()[1]->isVisible());
 
     // Without an address or a token the button does nothing.

@@ -68,14 +68,20 @@ TEST_F(SetupServerStep, DiscoveryListsWhatAnsweredAndAPickFillsTheForm) {
     vlx::servers::SetupServerForm form;
     vlx::SetupServerStepServices services;
     std::vector<DiscoveredServer> answer;
-    services.discover = [&answer](const std::function<void(int, int)>& onProgress) {
+    vlx::MediaServersStep* step = nullptr;
+    bool searchMarkWhileRunning = true;
+    services.discover = [&](const std::function<void(int, int)>& onProgress) {
+        searchMarkWhileRunning = !step->discoverButton()->icon().isNull() || step->discoverButton()->isEnabled();
         onProgress(762, 762);
         return answer;
     };
-    auto* step = new vlx::MediaServersStep(form, services);
+    step = new vlx::MediaServersStep(form, services);
     showInWindow(step);
 
+    EXPECT_FALSE(step->discoverButton()->icon().isNull()) << "the search mark of a button that can run";
     QTest::mouseClick(step->discoverButton(), Qt::LeftButton);
+    EXPECT_FALSE(searchMarkWhileRunning) << "a running discovery shows its ring instead";
+    EXPECT_FALSE(step->discoverButton()->icon().isNull());
     EXPECT_EQ(step->discoveryStatusLabel()->text(), QStringLiteral("No servers found on the local network."));
 
     answer = {{QStringLiteral("192.168.1.9"), 8920, QStringLiteral("emby"), QStringLiteral("https://192.168.1.9:8920")}};

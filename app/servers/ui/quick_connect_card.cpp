@@ -1,8 +1,11 @@
 #include "app/servers/ui/quick_connect_card.h"
 
+#include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/link_button.h"
+#include "app/ui_kit/ui_scope.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -62,6 +65,8 @@ QuickConnectCard::QuickConnectCard(Connect onConnect, QWidget* parent)
     auto* panelBody = new QWidget;
     auto* column = new QVBoxLayout(panelBody);
     auto* header = new QHBoxLayout;
+    icon_ = new QLabel(panelBody);
+    header->addWidget(icon_);
     title_ = toneLabel({}, 15, TextTone::Primary, 600, panelBody, false);
     header->addWidget(title_, 1);
     pickAnother_ = new LinkButton(QStringLiteral("← Pick a different server"));
@@ -103,7 +108,15 @@ QuickConnectCard::QuickConnectCard(Connect onConnect, QWidget* parent)
     connect(reveal, &QAction::toggled, this,
             [this](bool shown) { token_->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
     connect(save_, &QPushButton::clicked, this, &QuickConnectCard::testAndSave);
+    new RestyleHook(icon_, [this] { showTypeIcon(); });
     refresh();
+}
+
+void QuickConnectCard::showTypeIcon() {
+    const std::optional<QString> type = form_.chosenType();
+    icon_->setPixmap(type ? tintedPixmap(appIcon(quickConnectIconName(*type)), paletteOf(icon_).textPrimaryColor(), 20,
+                                         icon_->devicePixelRatioF())
+                          : QPixmap());
 }
 
 void QuickConnectCard::refresh() {
@@ -111,6 +124,7 @@ void QuickConnectCard::refresh() {
     stack_->setCurrentIndex(type == nullptr ? 0 : 1);
     if (type != nullptr) {
         title_->setText(QStringLiteral("Connect to ") + type->label);
+        showTypeIcon();
         label_->setPlaceholderText(type->label + QStringLiteral(" (home)"));
         url_->setPlaceholderText(type->urlHint);
         tokenCaption_->setText(type->tokenLabel + u':');

@@ -37,6 +37,8 @@ public:
     bool busy() const { return busy_; }
     QList<ServerTypeCard*> typeCards() const { return cards_; }
     QLabel* panelTitle() const { return title_; }
+    // The chosen type's icon before the title.
+    QLabel* panelIcon() const { return icon_; }
     QPushButton* pickAnotherLink() const { return pickAnother_; }
     QLineEdit* labelField() const { return label_; }
     QLineEdit* urlField() const { return url_; }
@@ -45,6 +47,7 @@ public:
 
 private:
     void refresh();
+    void showTypeIcon();
     void testAndSave();
 
     Connect connect_;
@@ -52,6 +55,7 @@ private:
     bool busy_ = false;
     QStackedLayout* stack_;
     QList<ServerTypeCard*> cards_;
+    QLabel* icon_;
     QLabel* title_;
     QLabel* tokenCaption_;
     QLabel* tokenHelp_;

@@ -7,6 +7,7 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/ui_scope.h"
@@ -15,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -37,6 +39,16 @@ const QString kWhyAdminText = QStringLiteral(
     "privileges:\n\n• Read library & metadata — any account\n• View scan activity & progress — any account\n• Fix "
     "incorrect matches (push TVDB/TMDB IDs) — admin only\n• Trigger library refresh — admin only\n\nVLX always tries "
     "to resolve matches from disk first (filename comparison) to minimize the need for server-side corrections.");
+
+// A magnifying glass, the mark of "Auto-discover servers" while it can run.
+QIcon searchIcon(const QColor& colour, qreal devicePixelRatio) {
+    return QIcon(gridGlyphPixmap(16, devicePixelRatio, [&colour](QPainter& painter) {
+        painter.setPen(QPen(colour, 2.2, Qt::SolidLine, Qt::RoundCap));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QPointF(10, 10), 6.5, 6.5);
+        painter.drawLine(QPointF(15, 15), QPointF(21, 21));
+    }));
+}
 
 QLineEdit* serverField(const QString& placeholder) {
     auto* field = new QLineEdit;
@@ -230,6 +242,7 @@ void MediaServersStep::showForm() {
     test_->setEnabled(!testing_);
     testRing_->setVisible(testing_);
     discover_->setEnabled(!discovering_);
+    discover_->setIcon(discovering_ ? QIcon() : searchIcon(paletteOf(this).textPrimaryColor(), devicePixelRatioF()));
     discoverRing_->setVisible(discovering_);
     showMessage();
 }

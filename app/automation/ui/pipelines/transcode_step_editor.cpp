@@ -297,7 +297,7 @@ void TranscodeStepEditor::refresh() {
     sourceRow_->setVisible(choices_.moveTo == QLatin1StringView("source"));
     folderRow_->setVisible(choices_.moveTo == QLatin1StringView("folder"));
     const bool deletesForGood = !facts_.trash.enabled && after == QLatin1StringView("trash");
-    setTextTone(trashNote_, deletesForGood ? TextTone::Error : TextTone::Primary);
+    setTextTone(trashNote_, deletesForGood ? TextTone::Error : TextTone::Muted);
     const TranscodeProfile* chosen = nullptr;
     for (const TranscodeProfile& profile : facts_.profiles) {
         if (choices_.profileId == profile.id) chosen = &profile;

@@ -4,7 +4,6 @@
 
 #include "app/browse/video_picker/library_picker.h"
 #include "app/identify/chosen_names/name_choices.h"
-#include "app/media/transcode/surgery/picture_subtitles.h"
 
 #include <QMap>
 
@@ -16,6 +15,16 @@ namespace vlx {
 namespace {
 
 constexpr qint64 kMebibyte = 1048576;
+
+// Text subtitles weigh almost nothing: dropping one without a known bitrate
+// still gives a known estimate. MP4's own text ("tx3g") counts among them.
+bool weighsNothing(const MediaTrack& track) {
+    static const QStringList textCodecs = {QStringLiteral("subrip"),   QStringLiteral("srt"),
+                                           QStringLiteral("ass"),      QStringLiteral("ssa"),
+                                           QStringLiteral("mov_text"), QStringLiteral("webvtt"),
+                                           QStringLiteral("text"),     QStringLiteral("tx3g")};
+    return track.kind == QLatin1String("subtitle") && textCodecs.contains(track.codec.toLower());
+}
 
 QString languageListText(const QStringList& codes) {
     if (codes.isEmpty()) return QStringLiteral("no");
@@ -85,9 +94,7 @@ std::optional<qint64> estimatedSavingBytes(const TrackSurgeryCandidate& row) {
     for (const MediaTrack& track : row.plan->dropped) {
         if (track.bitrate) {
             droppedBitrate += *track.bitrate;
-        } else if (track.kind != QLatin1String("subtitle") || isPictureSubtitle(track)) {
-            // Text subtitles weigh almost nothing: dropping one without a
-            // known bitrate still gives a known estimate.
+        } else if (!weighsNothing(track)) {
             return std::nullopt;
         }
     }

@@ -5,10 +5,18 @@
 #include "app/media/metadata_writer/metadata_writer_jobs.h"
 #include "app/media/metadata_writer/tag_embedding.h"
 #include "app/ui_kit/confirm_question.h"
+#include "app/ui_kit/app_palette.h"
+#include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/ui_scope.h"
 
+#include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace vlx {
 namespace {
@@ -24,10 +32,39 @@ int unsupportedCount(const ApplyMetadataRows& rows) {
     return count;
 }
 
+// An entry that shows what it does on a line under its text. Choosing it, by
+// pointer or keyboard, closes the menu and triggers the action.
 QAction* entry(QMenu* menu, const QString& text, const QString& line) {
-    QAction* action = menu->addAction(text);
-    action->setToolTip(line);
-    action->setStatusTip(line);
+    auto* action = new QWidgetAction(menu);
+    action->setText(text);
+    auto* button = new QPushButton;
+    button->setFlat(true);
+    button->setAutoDefault(true);
+    button->setAccessibleName(text);
+    button->setAccessibleDescription(line);
+    auto* column = new QVBoxLayout(button);
+    column->setContentsMargins(12, 8, 12, 8);
+    column->setSpacing(2);
+    QLabel* title = toneLabel(text, 13, TextTone::Primary, 600, button, false);
+    QLabel* description = toneLabel(line, 11, TextTone::Secondary, 400, button);
+    description->setFixedWidth(340);
+    for (QLabel* label : {title, description}) {
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        column->addWidget(label);
+    }
+    button->setMinimumSize(column->sizeHint());
+    new RestyleHook(button, [button] {
+        const AppPalette palette = paletteOf(button);
+        button->setStyleSheet(QStringLiteral("QPushButton { border: none; border-radius: 4px; }"
+                                             "QPushButton:hover, QPushButton:focus { background: %1; }")
+                                  .arg(cssColor(palette.hoverSurfaceColor())));
+    });
+    QObject::connect(button, &QPushButton::clicked, action, [menu, action] {
+        menu->close();
+        action->trigger();
+    });
+    action->setDefaultWidget(button);
+    menu->addAction(action);
     return action;
 }
 
@@ -40,7 +77,6 @@ ApplyMetadataButton::ApplyMetadataButton(MetadataWriterJobs& jobs, std::function
     setObjectName(QStringLiteral("apply-metadata-button"));
     setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(this);
-    menu->setToolTipsVisible(true);
     QAction* embed = entry(menu, QStringLiteral("Embed into video files"),
                            QStringLiteral("Writes the title, show, season and episode numbers, description and IDs "
                                           "inside each video file. Plex and Jellyfin read them without a sidecar. "

@@ -89,8 +89,18 @@ TranscodeQueueRow::TranscodeQueueRow(const TranscodeJob& job, TranscodeQueueRowA
     progress_->setRange(0, 100);
     progress_->setTextVisible(false);
     column->addWidget(progress_);
-    errorSlot_ = new QVBoxLayout;
-    column->addLayout(errorSlot_);
+    errorLine_ = new QWidget(this);
+    auto* errorRow = new QHBoxLayout(errorLine_);
+    errorRow->setContentsMargins(0, 0, 0, 0);
+    errorRow->setSpacing(6);
+    error_ = new ElidedLabel(QString(), 4, errorLine_);
+    error_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    copyError_ = queueRowIconButton(QStringLiteral("Copy error"), QStringLiteral("transcode-queue-copy-error"), errorLine_);
+    connect(copyError_, &QToolButton::clicked, this,
+            [this] { copyToClipboardWithNotice(this, shown_.errorMessage.value_or(QString()), QStringLiteral("error")); });
+    errorRow->addWidget(error_, 1, Qt::AlignTop);
+    errorRow->addWidget(copyError_, 0, Qt::AlignTop);
+    column->addWidget(errorLine_);
     hdrLost_ = new QWidget(this);
     hdrLost_->setObjectName(QStringLiteral("transcode-hdr-lost-%1").arg(jobNumber_));
     auto* hdrLine = new QHBoxLayout(hdrLost_);
@@ -152,11 +162,8 @@ void TranscodeQueueRow::showJob(const TranscodeJob& job, bool selected,
     remove_->setVisible(!running);
     progress_->setVisible(running);
     progress_->setValue(qBound(0, static_cast<int>(job.progress * 100.0), 100));
-    if (job.errorMessage != shown_.errorMessage || (job.errorMessage && !error_)) {
-        delete error_;
-        error_ = job.errorMessage ? new ErrorDetailsRow(*job.errorMessage, 12, 4, this) : nullptr;
-        if (error_) errorSlot_->addWidget(error_);
-    }
+    error_->setFullText(job.errorMessage.value_or(QString()));
+    errorLine_->setVisible(job.errorMessage.has_value());
     hdrLost_->setVisible(job.hdrLost);
     partial_->setVisible(job.partialOutputPath.has_value());
     if (job.partialOutputPath) {
@@ -185,6 +192,9 @@ void TranscodeQueueRow::restyle() {
                              .arg(chip.green())
                              .arg(chip.blue()));
     copy_->setIcon(glyphIcon(Glyph::Copy, palette.textSecondaryColor(), 16));
+    error_->setFont(fontOfSize(12));
+    setTextColour(error_, palette.dangerTextColor());
+    copyError_->setIcon(glyphIcon(Glyph::Copy, palette.textMutedColor(), 16));
     cancel_->setIcon(glyphIcon(Glyph::Close, palette.dangerTextColor(), 16));
     remove_->setIcon(glyphIcon(Glyph::Close, palette.textSecondaryColor(), 16));
     revealPartial_->setIcon(glyphIcon(Glyph::ArrowRight, palette.textSecondaryColor(), 16));

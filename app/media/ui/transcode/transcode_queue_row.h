@@ -16,7 +16,6 @@ class QVBoxLayout;
 namespace vlx {
 
 class ElidedLabel;
-class ErrorDetailsRow;
 
 // What a row's controls ask of the queue tab, by job number.
 struct TranscodeQueueRowActions {
@@ -50,6 +49,8 @@ public:
     QLabel* partialText() const { return partialText_; }
     QPushButton* deletePartialButton() const { return deletePartial_; }
     QPushButton* keepPartialButton() const { return keepPartial_; }
+    ElidedLabel* errorLabel() const { return error_; }
+    QToolButton* copyErrorButton() const { return copyError_; }
 
 private:
     QWidget* makePartialStrip();
@@ -68,8 +69,9 @@ private:
     QToolButton* cancel_;
     QToolButton* remove_;
     QProgressBar* progress_;
-    QVBoxLayout* errorSlot_;
-    ErrorDetailsRow* error_ = nullptr;
+    QWidget* errorLine_;
+    ElidedLabel* error_;
+    QToolButton* copyError_;
     QWidget* hdrLost_;
     QLabel* hdrIcon_;
     QLabel* hdrText_;
