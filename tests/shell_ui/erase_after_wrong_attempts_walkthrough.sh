@@ -29,25 +29,7 @@ await_log 'Library: notice "Media: ' 60
 library="$(find "$work/data" -name velmora.sqlite | head -n 1)"
 [ -n "$library" ] || fail "the library database was not made"
 
-# Settings → Security & Privacy → the Security page: the PIN first.
-take_keyboard "$window" "the main window"
-tab_until "Settings"
-press space
-focus_window "Settings"
-tab_to "Security & Privacy"
-press space
-tab_to "security-open"
-press space
-tab_to "security-pin-switch"
-press space
-tab_to "pin-editor-new"
-type_text "2580"
-tab_to "pin-editor-confirm"
-type_text "2580"
-tab_to "pin-editor-set"
-press space
-wait_for 20 grep -q '"pin_lock_enabled": true' "$settings" || fail "the PIN was not set"
-await_log 'Notice: "Success"'
+set_pin_on_security_page "2580"
 
 # The erase: its question, the limit turned down to 5, then the PIN again.
 tab_to "attempts-erase"
