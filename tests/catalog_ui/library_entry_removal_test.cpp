@@ -413,6 +413,19 @@ TEST_F(LibraryEntryRemovalTest, UndoOnTheNoticePutsTheRowsBackAsTheyWereAndOffSc
 }
 
 TEST_F(LibraryEntryRemovalTest, TheRemovalNoticeOffersUndoOnlyOnceAndOnlyWithinAMinute) {
+    // A minute to the millisecond still counts; half a second more does not.
+    const auto removeOne = [&] {
+        ASSERT_TRUE(removal->recordLibraryRemoval(
+            LibraryRemovalTable::episode, {stored[1].id},
+            [&](DbSession& session) { return deleteLibraryEpisode(session, stored[1].id); }, false));
+    };
+    removeOne();
+    clock.advance(std::chrono::seconds(60));
+    EXPECT_NE(removal->takeRecentRemoval(std::chrono::seconds(60)), std::nullopt);
+    removeOne();
+    clock.advance(std::chrono::milliseconds(60500));
+    EXPECT_EQ(removal->takeRecentRemoval(std::chrono::seconds(60)), std::nullopt);
+
     // The removal is older than a minute when its notice comes: no Undo.
     ASSERT_TRUE(removal->recordLibraryRemoval(
         LibraryRemovalTable::episode, {stored[1].id},

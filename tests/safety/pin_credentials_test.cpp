@@ -59,9 +59,9 @@ TEST(PinService, SettingAPinStoresOnlyASaltedRecordAndTheFlags) {
     EXPECT_TRUE(f.pins->isLockEnabled());
     EXPECT_EQ(f.settings->getBool(QStringLiteral("pin_lock_enabled")), true);
     EXPECT_EQ(f.settings->getInt(QStringLiteral("pin_length")), 6);
-    EXPECT_EQ(f.pins->verifyPin(QStringLiteral("482913")), true);
-    EXPECT_EQ(f.pins->verifyPin(QStringLiteral("482914")), false);
-    EXPECT_EQ(f.pins->verifyPassword(QStringLiteral("482913")), false);
+    EXPECT_TRUE(f.pins->verifyPinAttempt(QStringLiteral("482913")).accepted());
+    EXPECT_FALSE(f.pins->verifyPinAttempt(QStringLiteral("482914")).accepted());
+    EXPECT_FALSE(f.pins->verifyPasswordAttempt(QStringLiteral("482913")).accepted());
 }
 
 TEST(PinService, ARightEntryReplacesAnOlderRecordUnderTheSameSalt) {
@@ -70,13 +70,13 @@ TEST(PinService, ARightEntryReplacesAnOlderRecordUnderTheSameSalt) {
     f.putSecret(QStringLiteral("app_pin_salt"), kSaltText);
     f.putSecret(kPinKey, older);
 
-    EXPECT_EQ(f.pins->verifyPin(QStringLiteral("1357")), false);
+    EXPECT_FALSE(f.pins->verifyPinAttempt(QStringLiteral("1357")).accepted());
     EXPECT_EQ(f.secret(kPinKey), older);
 
-    EXPECT_EQ(f.pins->verifyPin(QStringLiteral("2468")), true);
+    EXPECT_TRUE(f.pins->verifyPinAttempt(QStringLiteral("2468")).accepted());
     EXPECT_EQ(f.secret(kPinKey), vlx::hashSecretV2(QStringLiteral("2468"), kSalt));
     EXPECT_EQ(f.secret(QStringLiteral("app_pin_salt")), kSaltText);
-    EXPECT_EQ(f.pins->verifyPin(QStringLiteral("2468")), true);
+    EXPECT_TRUE(f.pins->verifyPinAttempt(QStringLiteral("2468")).accepted());
 }
 
 TEST(PinService, ChangingKeepsTheSaltAndClearingAndSettingAgainMakesANewOne) {
@@ -85,8 +85,8 @@ TEST(PinService, ChangingKeepsTheSaltAndClearingAndSettingAgainMakesANewOne) {
     const auto firstSalt = f.secret(QStringLiteral("app_pin_salt"));
     ASSERT_TRUE(f.pins->setPin(QStringLiteral("2222")).has_value());
     EXPECT_EQ(f.secret(QStringLiteral("app_pin_salt")), firstSalt);
-    EXPECT_EQ(f.pins->verifyPin(QStringLiteral("1111")), false);
-    EXPECT_EQ(f.pins->verifyPin(QStringLiteral("2222")), true);
+    EXPECT_FALSE(f.pins->verifyPinAttempt(QStringLiteral("1111")).accepted());
+    EXPECT_TRUE(f.pins->verifyPinAttempt(QStringLiteral("2222")).accepted());
 
     ASSERT_TRUE(f.pins->clearPin().has_value());
     EXPECT_FALSE(f.secret(kPinKey).has_value());

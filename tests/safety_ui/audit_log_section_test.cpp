@@ -281,6 +281,10 @@ TEST_F(AuditLogSectionTest, ExportCancelledOrToABlankPathWritesAndSaysNothingAnd
     answer(question(section, u"audit-export-dialog"_s), u"audit-dialog-confirm"_s, u"no/such/folder/x.json"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(u"Export failed"_s); }, 5000));
     EXPECT_TRUE(log.contains(u"security_settings: audit log export failed: "_s));
+    // The sentence names the kind of trouble in plain words.
+    const QLabel* sentence = NoticeHost::of(window.get())->bars().front()->findChild<QLabel*>(u"vlxNoticeNext"_s);
+    ASSERT_NE(sentence, nullptr);
+    EXPECT_EQ(sentence->text(), u"Could not export the audit log — the file no longer exists at that path."_s);
     EXPECT_TRUE(filesUnderHome().isEmpty());
 }
 

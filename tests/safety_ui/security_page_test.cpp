@@ -95,7 +95,7 @@ TEST_F(SecuritySettingsScreenTest, APinIsSetFromTheKeyboardAlone) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return pinSwitch->text() == QStringLiteral("Numeric PIN — ON"); }, 5000));
-    EXPECT_TRUE(pins->verifyPin(QStringLiteral("2468")).value_or(false));
+    EXPECT_TRUE(pins->verifyPinAttempt(QStringLiteral("2468")).accepted());
     EXPECT_EQ(window->findChild<CredentialEditor*>(), nullptr);
     EXPECT_TRUE(pinSwitch->hasFocus());
     EXPECT_TRUE(noticeTitles().contains(QStringLiteral("Success")));

@@ -85,7 +85,7 @@ TEST_F(SetupPanelsTest, APinIsCheckedInOrderAndStoredTrimmedOnlyWhenAccepted) {
         EXPECT_EQ(saved, c.error.isEmpty() ? 1 : 0);
         delete editor;
     }
-    EXPECT_EQ(pins->verifyPin(QStringLiteral("1234")).value_or(false), true);
+    EXPECT_TRUE(pins->verifyPinAttempt(QStringLiteral("1234")).accepted());
     EXPECT_EQ(settings->getInt(QStringLiteral("pin_length")), 4);
 }
 
@@ -97,7 +97,7 @@ TEST_F(SetupPanelsTest, ThePinBoxesTakeNoNinthDigitAndAnEightDigitPinIsStored) {
     EXPECT_EQ(editor->confirmBox()->text(), QStringLiteral("12345678"));
     editor->setButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return saved == 1; }, 5000));
-    EXPECT_TRUE(pins->verifyPin(QStringLiteral("12345678")).value_or(false));
+    EXPECT_TRUE(pins->verifyPinAttempt(QStringLiteral("12345678")).accepted());
     EXPECT_EQ(settings->getInt(QStringLiteral("pin_length")), 8);
 }
 
@@ -133,8 +133,8 @@ TEST_F(SetupPanelsTest, APasswordIsTakenExactlyAsTyped) {
         EXPECT_EQ(saved, c.error.isEmpty() ? 1 : 0);
         delete editor;
     }
-    EXPECT_TRUE(pins->verifyPassword(QStringLiteral("ab de ")).value_or(false));
-    EXPECT_FALSE(pins->verifyPassword(QStringLiteral("ab de")).value_or(true));
+    EXPECT_TRUE(pins->verifyPasswordAttempt(QStringLiteral("ab de ")).accepted());
+    EXPECT_FALSE(pins->verifyPasswordAttempt(QStringLiteral("ab de")).accepted());
 }
 
 TEST_F(SetupPanelsTest, TheEyeShowsAndHidesBothPasswordBoxes) {
@@ -196,7 +196,7 @@ TEST_F(SetupPanelsTest, APanelClosedWhileStoringTellsNobodyButTheStoreCompletes)
     ASSERT_TRUE(threads.waitForDone());
     QCoreApplication::processEvents();
     EXPECT_EQ(saved, 0);
-    EXPECT_TRUE(pins->verifyPin(QStringLiteral("5555")).value_or(false));
+    EXPECT_TRUE(pins->verifyPinAttempt(QStringLiteral("5555")).accepted());
 }
 
 }  // namespace

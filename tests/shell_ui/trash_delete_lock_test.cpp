@@ -8,10 +8,12 @@
 #include "app/trash/ui/cleanup/delete_credential.h"
 #include "app/trash/ui/cleanup/trash_view.h"
 #include "tests/safety_ui/gate_dialog_answerer.h"
+#include "app/ui_kit/notices.h"
 #include "tests/trash_ui/cleanup_ui_fixture.h"
 
 #include <QAbstractButton>
 #include <QFile>
+#include <QLabel>
 
 namespace vlx::test {
 namespace {
@@ -82,6 +84,42 @@ TEST_F(TrashDeleteLockTest, AWrongPinDeletesNothingAndTheRightOneDeletesEveryTim
     EXPECT_TRUE(answerer.texts.contains(u"Delete a file from the trash"_s));
     EXPECT_TRUE(QFile::exists(second));
     EXPECT_FALSE(view->isBusy());
+}
+
+// The gate that callers of a delete share when they let it word the refusal
+// (the pipeline save, the retention question, the track surgery run).
+TEST_F(TrashDeleteLockTest, ConfirmDeleteWithPinAsksAsADeleteAndTellsAWrongEntryUnderTheCallersTitle) {
+    ASSERT_TRUE(pins->setPin(u"2468"_s).has_value());
+    ASSERT_TRUE(store->writeSecret(u"require_pin_for_delete"_s, u"true"_s).has_value());
+    TrashView* view = openView();
+    const auto notices = [&] {
+        QStringList shown;
+        for (NoticeBar* bar : NoticeHost::of(view)->bars()) {
+            shown << bar->title();
+            for (const QLabel* label : bar->findChildren<QLabel*>(u"vlxNoticeNext"_s)) shown << label->text();
+        }
+        return shown;
+    };
+    const auto ask = [&] {
+        return confirmDeleteWithPin(view, u"Save a pipeline that deletes original files"_s,
+                                    u"Keep the originals to save it without."_s, u"The pipeline was not saved"_s);
+    };
+
+    answerer.enter(u"1357"_s);
+    EXPECT_FALSE(ask());
+    EXPECT_EQ(notices(), QStringList({u"The pipeline was not saved"_s,
+                                      u"That PIN or password is not right. Keep the originals to save it without."_s}));
+    EXPECT_TRUE(answerer.texts.contains(u"Authentication required"_s));
+    EXPECT_TRUE(answerer.texts.contains(u"Save a pipeline that deletes original files"_s));
+    EXPECT_EQ(*store->readSecret(u"pin_total_failures"_s), u"1"_s);
+
+    answerer.cancelPrompt();
+    EXPECT_FALSE(ask());
+    EXPECT_EQ(notices().size(), 2);
+
+    answerer.enter(u"2468"_s);
+    EXPECT_TRUE(ask());
+    EXPECT_EQ(answerer.seen, QStringList(3, u"credential-prompt"_s));
 }
 
 TEST_F(TrashDeleteLockTest, WithoutAnInstalledGateADeleteIsRefused) {

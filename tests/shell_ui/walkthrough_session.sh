@@ -287,6 +287,31 @@ close_whats_new() {
   take_keyboard "$window" "the main window"
 }
 
+# From the home shell with the keyboard on the main window: Settings →
+# "Security & Privacy" → the Security page, where the PIN switch opens the PIN
+# panel and "Set PIN" stores the PIN $1. Returns on the Security page once the
+# settings say a PIN is set and the success notice showed.
+set_pin_on_security_page() {
+  take_keyboard "$window" "the main window"
+  tab_until "Settings"
+  press space
+  focus_window "Settings"
+  tab_to "Security & Privacy"
+  press space
+  tab_to "security-open"
+  press space
+  tab_to "security-pin-switch"
+  press space
+  tab_to "pin-editor-new"
+  type_text "$1"
+  tab_to "pin-editor-confirm"
+  type_text "$1"
+  tab_to "pin-editor-set"
+  press space
+  wait_for 20 grep -q '"pin_lock_enabled": true' "$settings" || fail "the PIN was not set"
+  await_log 'Notice: "Success"'
+}
+
 # From the home shell with the keyboard on the window: opens "Library roots"
 # (the first control of the title bar), "Add folder", types the folder $1 into
 # the folder picker and accepts the kind the folder's name suggests.

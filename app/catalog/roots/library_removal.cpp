@@ -346,7 +346,11 @@ std::optional<std::pair<QDateTime, std::vector<qint64>>> LibraryRemoval::lastRem
 std::optional<std::vector<qint64>> LibraryRemoval::takeRecentRemoval(std::chrono::seconds maxAge) {
     std::lock_guard lock(mutex_);
     std::optional<std::pair<QDateTime, std::vector<qint64>>> taken = std::exchange(last_, std::nullopt);
-    if (!taken || taken->first.secsTo(clock_.now()) > maxAge.count()) return std::nullopt;
+    // Counted in milliseconds: whole seconds would still offer a removal 60.9 s old.
+    if (!taken || taken->first.msecsTo(clock_.now()) >
+                      std::chrono::duration_cast<std::chrono::milliseconds>(maxAge).count()) {
+        return std::nullopt;
+    }
     return std::move(taken->second);
 }
 

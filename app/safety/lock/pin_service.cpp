@@ -105,16 +105,6 @@ SecretResult<bool> PinService::verifyLocked(Which which, const QString& secret) 
     return false;
 }
 
-SecretResult<bool> PinService::verifyPin(const QString& secret) {
-    std::lock_guard lock(recordsMutex_);
-    return verifyLocked(Which::Pin, secret);
-}
-
-SecretResult<bool> PinService::verifyPassword(const QString& secret) {
-    std::lock_guard lock(recordsMutex_);
-    return verifyLocked(Which::Password, secret);
-}
-
 CredentialCheck PinService::countedCheck(Against against, const QString& secret) {
     bool right = false;
     bool eraseDue = false;

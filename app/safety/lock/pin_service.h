@@ -63,11 +63,6 @@ public:
     bool isPasswordLockSet() const;
     bool isLockEnabled() const;
 
-    // Uncounted checks. A right entry against a record of the older form
-    // replaces it with the current form under the same salt.
-    SecretResult<bool> verifyPin(const QString& secret);
-    SecretResult<bool> verifyPassword(const QString& secret);
-
     // Counted checks: refused unseen while a lockout runs; a right entry
     // clears the counters, a wrong one counts once.
     // Against the PIN, then the password: every credential prompt.
@@ -92,6 +87,10 @@ private:
     enum class Against { Pin, Password, PinThenPassword };
 
     bool isSet(Which which) const;
+    // The uncounted comparison behind every counted check, with the records
+    // lock held. A right entry against a record of the older form replaces it
+    // with the current form under the same salt. Never public: a check
+    // nobody counts would let guesses past the lockout and the erase.
     SecretResult<bool> verifyLocked(Which which, const QString& secret);
     SecretResult<void> setLocked(Which which, const QString& secret);
     SecretResult<void> clearLocked(Which which);

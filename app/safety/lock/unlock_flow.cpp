@@ -242,6 +242,7 @@ void UnlockFlow::tick() {
         countdown_.stop();
         state_.enteredDigits.clear();
         state_.wrong = false;
+        qInfo().noquote() << "UnlockFlow: the lockout is over";
     }
     Q_EMIT changed();
 }

@@ -1,5 +1,6 @@
 #include "app/safety/ui/audit_log_section.h"
 
+#include "app/core/error_wording.h"
 #include "app/core/guarded_continuation.h"
 #include "app/db/audit_log.h"
 #include "app/safety/audit/audit_log_choices.h"
@@ -240,7 +241,9 @@ void AuditLogSection::wipe() {
 }
 
 void AuditLogSection::notifyFailure(const QString& title, const QString& sentence, const QString& reason) {
-    showTextNotice(this, title, {reason, std::chrono::seconds(8), sentence});
+    // The sentence says in plain words what went wrong where the error is a
+    // known kind; the error itself stays below it.
+    showTextNotice(this, title, {reason, std::chrono::seconds(8), withErrorDetail(sentence, reason)});
 }
 
 }  // namespace vlx

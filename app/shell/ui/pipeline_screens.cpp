@@ -24,7 +24,6 @@
 #include "app/media/transcode/transcode_provider.h"
 #include "app/naming/rules/rule_json.h"
 #include "app/naming/ui/profile_picker/rename_profile_picker.h"
-#include "app/safety/ui/protected_action_gate.h"
 #include "app/servers/ui/notify_servers_step_editor.h"
 #include "app/shell/app_providers.h"
 #include "app/shell/shell_context.h"
@@ -38,6 +37,7 @@
 #include "app/subtitles/ui/generation/subtitle_step_editors.h"
 #include "app/trash/originals/original_handling.h"
 #include "app/trash/trash_settings.h"
+#include "app/trash/ui/cleanup/delete_credential.h"
 #include "app/yard/ui/entry/yard_entry_frame.h"
 #include "app/yard/ui/relations/pipeline_cascade_calls.h"
 
@@ -209,8 +209,6 @@ QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<
     PipelineProvider& pipelines = providers.pipelines();
     LibraryDatabase& database = providers.db().database();
     SettingsStore& settings = providers.core().settings();
-    const auto gate = std::make_shared<ProtectedActionGate>(
-        providers.safety().pinService(), providers.safety().unlockSession(), providers.core().secrets());
     PipelinesPanelServices services{
         .model = {.templates = pipelines.templates(),
                   .queue = pipelines.runQueue(),
@@ -231,9 +229,10 @@ QWidget* makePipelinesPanel(ShellContext& shell, QWidget* parent, std::function<
         .pickFiles = &pickFilesToQueue,
         .trashFacts = [&settings] { return trashFactsOf(settings); },
         .confirmDeleteWithPin =
-            [gate](QWidget* context) {
-                return gate->confirmWithPin(context, QStringLiteral("Save a pipeline that deletes original files"),
-                                            QStringLiteral("The pipeline was not saved"), true);
+            [](QWidget* context) {
+                return confirmDeleteWithPin(context, QStringLiteral("Save a pipeline that deletes original files"),
+                                            std::nullopt,
+                                            QStringLiteral("The pipeline was not saved"));
             },
         .showSmartTab = std::move(showSmart),
         .makeTriggersModel =

@@ -277,9 +277,7 @@ QString trackSurgeryDeletionLeadText() {
 }
 
 QString trackSurgeryDeletionRefusedText() {
-    return QStringLiteral(
-        "That PIN or password is not right. To go ahead without it, keep the originals in the "
-        "Originals folder instead.");
+    return QStringLiteral("To go ahead without it, keep the originals in the Originals folder instead.");
 }
 
 QString tracksQueuedTitle(int queued) {

@@ -106,7 +106,7 @@ QStringList offeredTrackLanguages(const std::vector<TrackSurgeryCandidate>& rows
 QString trackLabel(const MediaTrack& track, int ordinal);
 
 // The question asked before queueing remuxes that delete their originals,
-// and what the notice "Nothing was queued" says when the answer was wrong.
+// and the sentence the notice "Nothing was queued" adds when the answer was wrong.
 QString trackSurgeryDeletionLeadText();
 QString trackSurgeryDeletionRefusedText();
 

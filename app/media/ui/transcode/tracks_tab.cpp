@@ -415,15 +415,10 @@ void TracksTab::runSelected() {
     }
     if (pending->empty() || queueing_ || !services_.enqueueTrackSurgery) return;
     if (deleteOriginals_) {
-        const DeleteAuthResult answer = authenticateDelete(this, trackSurgeryDeletionLeadText());
+        const bool allowed = confirmDeleteWithPin(this, trackSurgeryDeletionLeadText(), trackSurgeryDeletionRefusedText(),
+                                                  QStringLiteral("Nothing was queued"));
         // The tab may have been left while the PIN was asked for.
-        if (!isVisible()) return;
-        if (answer == DeleteAuthResult::wrongCredential) {
-            TextNoticeOptions refused;
-            refused.next = trackSurgeryDeletionRefusedText();
-            showTextNotice(this, QStringLiteral("Nothing was queued"), refused);
-        }
-        if (answer != DeleteAuthResult::allowed) return;
+        if (!allowed || !isVisible()) return;
     }
     queueing_ = true;
     repaintHeader();

@@ -1,6 +1,10 @@
 #include "app/trash/ui/cleanup/delete_credential.h"
 
+#include "app/ui_kit/notices.h"
+
 #include <QDebug>
+#include <QPointer>
+#include <QWidget>
 
 namespace vlx {
 namespace {
@@ -62,6 +66,18 @@ bool confirmProtectedRemoval(QWidget* context, const QString& action, const QStr
 std::optional<bool> deleteCredentialAllowed(QWidget* context, const QString& leadText) {
     const DeleteAuthResult answer = authenticateDelete(context, leadText);
     if (answer == DeleteAuthResult::cancelled) return std::nullopt;
+    return answer == DeleteAuthResult::allowed;
+}
+
+bool confirmDeleteWithPin(QWidget* context, const QString& leadText, const std::optional<QString>& extra,
+                          const QString& refusalTitle) {
+    const QPointer<QWidget> shown(context);
+    const DeleteAuthResult answer = authenticateDelete(context, leadText);
+    if (answer == DeleteAuthResult::wrongCredential && shown && shown->isVisible()) {
+        QString text = QStringLiteral("That PIN or password is not right.");
+        if (extra && !extra->isEmpty()) text += u' ' + *extra;
+        showTextNotice(context, refusalTitle, {std::nullopt, std::chrono::seconds(8), text});
+    }
     return answer == DeleteAuthResult::allowed;
 }
 

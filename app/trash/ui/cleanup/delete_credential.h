@@ -40,5 +40,11 @@ bool confirmProtectedAction(QWidget* context, const QString& action, const QStri
 bool confirmProtectedRemoval(QWidget* context, const QString& action, const QString& outcome);
 // authenticateDelete as allowed (true), refused (false) or cancelled (nothing).
 std::optional<bool> deleteCredentialAllowed(QWidget* context, const QString& leadText);
+// The gate before a delete for callers that let it word the refusal: true
+// only when the delete may go ahead. A wrong entry is told, while `context`
+// is shown, in a notice titled `refusalTitle` that reads "That PIN or
+// password is not right." followed by `extra`; a cancelled prompt says nothing.
+bool confirmDeleteWithPin(QWidget* context, const QString& leadText, const std::optional<QString>& extra = std::nullopt,
+                          const QString& refusalTitle = QStringLiteral("Nothing was deleted"));
 
 }  // namespace vlx

@@ -23,19 +23,7 @@ OriginalsDialogs standardOriginalsDialogs() {
         box.exec();
     };
     dialogs.credential = [](QWidget* context, const CredentialPrompt& prompt, const QString& detail) {
-        switch (authenticateDelete(context, prompt.message)) {
-            case DeleteAuthResult::allowed:
-                return true;
-            case DeleteAuthResult::wrongCredential: {
-                QString next = QStringLiteral("That PIN or password is not right.");
-                if (!detail.isEmpty()) next += u' ' + detail;
-                showTextNotice(context, prompt.refusalTitle, {std::nullopt, std::chrono::seconds(8), next});
-                return false;
-            }
-            case DeleteAuthResult::cancelled:
-                break;
-        }
-        return false;
+        return confirmDeleteWithPin(context, prompt.message, detail, prompt.refusalTitle);
     };
     dialogs.retentionDays = [](QWidget* context) -> std::optional<int> {
         QInputDialog dialog(context);

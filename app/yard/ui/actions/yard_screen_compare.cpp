@@ -108,19 +108,7 @@ void YardScreenActions::confirmYardFileDelete(const MediaItem& picked) {
 }
 
 void YardScreenActions::deleteYardFile(const MediaItem& picked) {
-    switch (authenticateDelete(dialogParent_, yardFileDeleteLeadText(picked))) {
-        case DeleteAuthResult::allowed:
-            break;
-        case DeleteAuthResult::wrongCredential: {
-            TextNoticeOptions refused;
-            refused.next = QStringLiteral("That PIN or password is not right.");
-            if (screenShown()) showTextNotice(dialogParent_, QStringLiteral("Nothing was deleted"), refused);
-            return;
-        }
-        case DeleteAuthResult::cancelled:
-            return;
-    }
-    if (!screenShown()) return;
+    if (!confirmDeleteWithPin(dialogParent_, yardFileDeleteLeadText(picked)) || !screenShown()) return;
     LibraryDatabase& database = services_.database;
     const SettingsStore& settings = services_.settings;
     using Deleted = Result<FileDeleteMode, YardFileDeleteFailure>;
