@@ -1,5 +1,6 @@
 #include "app/ui_kit/notices.h"
 
+#include "app/platform/file_manager.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/color_math.h"
 #include "app/ui_kit/elided_label.h"
@@ -13,9 +14,11 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <vector>
@@ -301,6 +304,32 @@ void showClosableNotice(QWidget* context, const QString& title, const std::optio
         body->setWordWrap(true);
     }
     NoticeHost::of(context)->show(NoticeSpec{title, body, severity, text.has_value(), true});
+}
+
+QPointer<NoticeBar> showInfoNotice(QWidget* context, const QString& path, const QString& title) {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    QLabel* shown = plainLabel(path);
+    shown->setObjectName(QStringLiteral("vlxNoticePath"));
+    shown->setWordWrap(true);
+    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    column->addWidget(shown);
+    QPushButton* open = secondaryButton(QStringLiteral("Open folder"), content);
+    open->setObjectName(QStringLiteral("vlxNoticeOpenFolder"));
+    // The file manager is asked over the session bus, which may be slow to
+    // answer; the window does not wait for it.
+    QObject::connect(open, &QPushButton::clicked, content,
+                     [path] { (void)QtConcurrent::run([path] { (void)platform::revealInFileManager(path); }); });
+    column->addWidget(open, 0, Qt::AlignLeft);
+    NoticeSpec spec;
+    spec.title = title;
+    spec.content = content;
+    spec.severity = NoticeSeverity::Success;
+    spec.longContent = true;
+    spec.closable = true;
+    return NoticeHost::of(context)->show(spec);
 }
 
 QPointer<NoticeBar> showTextNotice(QWidget* context, const QString& title, const TextNoticeOptions& options,

@@ -145,6 +145,12 @@ QPointer<NoticeBar> showTextNotice(QWidget* context, const QString& title, const
 void showClosableNotice(QWidget* context, const QString& title, const std::optional<QString>& text,
                         NoticeSeverity severity);
 
+// The notice after a file was saved: a success notice for the host's display
+// time with `title` as its heading, the saved file's path under it and an
+// "Open folder" button that shows the file in the file manager; it closes by
+// itself or with its close button. Returns at once.
+QPointer<NoticeBar> showInfoNotice(QWidget* context, const QString& path, const QString& title);
+
 // Closes a shown notice as its close button does, so the host lets it go the
 // same way; a bar already gone or one without a close button is left alone.
 void closeNoticeBar(const QPointer<NoticeBar>& bar);

@@ -9,7 +9,10 @@
 #include "app/browse/ui/review/review_rows_model.h"
 #include "app/catalog/ui/selection_bar.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/path_display.h"
+#include "app/ui_kit/ui_scope.h"
 #include "tests/catalog_ui/roots_screens_fixture.h"
 #include "tests/support/selected_text_on_screen.h"
 
@@ -245,6 +248,22 @@ TEST_F(ReviewListPageTest, AnEmptyQueueShowsTheAllClearCard) {
     open();
     EXPECT_EQ(text(u"reviewSubtitle"_s), u"Nothing waiting"_s);
     EXPECT_TRUE(page->findChild<QWidget*>(u"reviewAllClear"_s)->isVisible());
+}
+
+// While the list is read: the ring, 12 apart from "Reading your library…".
+TEST_F(ReviewListPageTest, WhileTheListIsReadItsRingStandsTwelveFromTheText) {
+    page = new ReviewListPage(services());
+    auto* loading = page->findChild<QWidget*>(u"reviewLoading"_s);
+    ASSERT_NE(loading, nullptr);
+    show(page);
+    loading->resize(1280, 200);
+    loading->layout()->activate();
+    auto* ring = loading->findChild<ProgressRing*>();
+    auto* text = loading->findChild<QLabel*>();
+    ASSERT_NE(ring, nullptr);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), u"Reading your library…"_s);
+    EXPECT_EQ(text->x() - (ring->geometry().right() + 1), px(responsiveScaleOf(loading).scaledSpacing(12)));
 }
 
 TEST_F(ReviewListPageTest, LooksRightRecordsTheDecisionAndUndoPutsTheItemsBack) {

@@ -6,6 +6,7 @@
 #include "app/db/tables/table_helpers.h"
 #include "app/db/tables/transcode_queue_items.h"
 #include "app/media/audio/audio_balance_report.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/notices.h"
 #include "tests/catalog/test_database.h"
 #include "tests/media_ui/modal_steps.h"
@@ -114,6 +115,22 @@ TEST_F(AudioQualityPageTest, WithoutTheMeasurementRunScanNowIsShownDisabledWithT
     ASSERT_NE(scan, nullptr);
     EXPECT_FALSE(scan->isEnabled());
     EXPECT_EQ(scan->toolTip(), QStringLiteral("Not part of this build yet"));
+}
+
+TEST_F(AudioQualityPageTest, WhileTheResultsAreReadARingShows) {
+    // The read answers on the event loop, which has not run yet.
+    std::vector<std::function<void(std::stop_token)>> held;
+    AudioQualityPageServices services;
+    services.database = database;
+    services.runInBackground = [&held](std::function<void(std::stop_token)> work) { held.push_back(std::move(work)); };
+    page = std::make_unique<AudioQualityPage>(std::move(services));
+    page->show();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* ring = page->findChild<ProgressRing*>(QStringLiteral("audioLoading"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_TRUE(shownNames().isEmpty());
+    page.reset();
 }
 
 TEST_F(AudioQualityPageTest, ListsTheFlaggedFilesByGradeWorstFirstAndFilters) {

@@ -160,6 +160,23 @@ protected:
     std::vector<FileActionTarget> played;
 };
 
+TEST_F(HomeMediaGalleryTest, WhileTheLibraryIsReadARingShows) {
+    // The read answers on the event loop, which has not run yet.
+    std::vector<std::function<void(std::stop_token)>> held;
+    HomeMediaPageServices services;
+    services.database = database;
+    services.runInBackground = [&held](std::function<void(std::stop_token)> work) { held.push_back(std::move(work)); };
+    services.clock = &clock;
+    services.settings = &settings;
+    auto reading = std::make_unique<HomeMediaPage>(std::move(services));
+    reading->resize(900, 600);
+    reading->show();
+    auto* ring = reading->findChild<QWidget*>(u"homeMediaLoading"_s);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_TRUE(ring->isVisible());
+    EXPECT_FALSE(reading->findChild<QLabel*>(u"homeMediaEmpty"_s)->isVisible());
+}
+
 TEST_F(HomeMediaGalleryTest, EachPhotoShowsItsOwnPixelsUnderItsFolder) {
     const QString red = photo(u"Trip/red.png"_s, Qt::red);
     const QString blue = photo(u"Trip/blue.png"_s, Qt::blue);

@@ -128,6 +128,17 @@ TEST_F(PatternAssistSettingsPageTest, AFailedTestShowsItsMessage) {
     EXPECT_EQ(peer.requests().size(), 1u);
 }
 
+TEST_F(PatternAssistSettingsPageTest, ATestThatEndsAfterThePageWasLeftSaysNothing) {
+    PatternAssistSettingsPage* page = open();
+    type("endpoint", peer.url());
+    press("test");
+    page->hide();
+    auto* test = find<QPushButton>(QStringLiteral("pattern-assist-test"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return test->isEnabled(); }, 5000));
+    EXPECT_EQ(peer.requests().size(), 1u);
+    EXPECT_TRUE(noticeTitles().isEmpty()) << noticeTitles().join(u'|').toStdString();
+}
+
 TEST_F(PatternAssistSettingsPageTest, PresetsFillTheBoxesWithoutSaving) {
     open();
     type("api-key", QStringLiteral("typed"));

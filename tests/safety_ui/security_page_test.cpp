@@ -284,6 +284,8 @@ TEST_F(SecuritySettingsScreenTest, TheWrongAttemptCardsAskAndRecordTheirChanges)
     settle();
     find<QCheckBox>(QStringLiteral("attempts-erase"))->click();
     settle();
+    // Each stored change is the heading of its own notice.
+    EXPECT_EQ(noticeTitles(), (QStringList{lockoutChangedText(900), eraseChangedText(12)}));
     EXPECT_EQ(promptsShown, 2);
     EXPECT_EQ(pins->attempts().lockoutBaseSeconds().value_or(0), 900);
     EXPECT_EQ(pins->attempts().eraseAfterAttempts().value_or(std::nullopt), 12);

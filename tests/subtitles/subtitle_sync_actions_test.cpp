@@ -7,6 +7,7 @@
 // for the tools.
 #include "app/subtitles/manager/subtitle_sync_actions.h"
 
+#include "app/core/background_work_gate.h"
 #include "app/core/processing_center.h"
 #include "app/db/audit_log.h"
 #include "app/db/tables/library_episodes.h"
@@ -272,6 +273,33 @@ TEST_F(SubtitleSyncActionsTest, AnalyzeAllWithoutFfmpegEndsWithEveryItemNeedingA
         EXPECT_TRUE(actions->needsAttention(each));
         EXPECT_FALSE(actions->isAnalyzing(each));
     }
+}
+
+TEST_F(SubtitleSyncActionsTest, AnAnalyzeAllStoppedBeforeItMeasuredAnythingTellsNothing) {
+    const SubtitleSyncItem e1 = libraryItem(u"E01.en.srt"_s, 1);
+    const SubtitleSyncItem e2 = libraryItem(u"E02.en.srt"_s, 2);
+    // Background work is paused: the batch waits at its start and is stopped there.
+    BackgroundWorkGate gate;
+    gate.setPaused(true);
+    SubtitleSyncBatchServices held = batchServices(FfmpegLocator(dir.filePath(u"no-tools"_s), QString()));
+    held.gate = &gate;
+    actions.reset();
+    batch = std::make_unique<SubtitleSyncBatch>(held);
+    services.batch = batch.get();
+    actions = std::make_unique<SubtitleSyncActions>(services);
+    QObject::connect(actions.get(), &SubtitleSyncActions::notice,
+                     [this](const SyncActionNotice& notice, const QString&) { notices.push_back(notice); });
+
+    actions->analyzeAll({e1, e2});
+    ASSERT_EQ(actions->batchTotal(), 2);
+    actions->stopAnalyzeAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !batch->state()->running && actions->batchTotal() == 0; }, 10000));
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(notices.empty()) << notices.front().title.toStdString();
+    EXPECT_EQ(batch->state()->done, 0);
+    actions.reset();
+    batch.reset();  // before the gate it waited on
 }
 
 // Tools that log each run and hold a video's runs until its gate file exists.

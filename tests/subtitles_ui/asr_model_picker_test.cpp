@@ -17,6 +17,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -156,6 +157,28 @@ TEST_F(AsrModelPickerTest, OffersTheInstalledModelsAndSelectsOneDownloadedThroug
         },
         20000));
     EXPECT_TRUE(box->currentText().startsWith(QStringLiteral("Whisper small")));
+}
+
+TEST_F(AsrModelPickerTest, AModelAddedAfterThePickerWasLeftIsNotChosen) {
+    vlx::AsrModelPicker picker(services, profiles);
+    std::optional<QString> chosen;
+    QObject::connect(&picker, &vlx::AsrModelPicker::chosen, [&](const QString& id) { chosen = id; });
+    picker.show();
+    auto* box = shown<QComboBox>(picker, QStringLiteral("asr-model-choice"));
+    ASSERT_NE(box, nullptr);
+    box->setCurrentIndex(1);
+    Q_EMIT box->activated(1);
+    QPointer<vlx::AddModelDialog> dialog = shown<vlx::AddModelDialog>(picker, QStringLiteral("add-model-dialog"));
+    ASSERT_NE(dialog, nullptr);
+    auto* download = shown<QPushButton>(*dialog, QStringLiteral("add-model-action-whisper-small"));
+    ASSERT_NE(download, nullptr);
+    download->click();
+    picker.hide();
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 30000));
+    ASSERT_TRUE(QFile::exists(services.store.modelsRoot + QStringLiteral("/whisper-small/model.bin")));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(chosen.has_value());
 }
 
 TEST_F(AsrModelPickerTest, AFailedDownloadShowsItsAdviceAndTryAgain) {

@@ -6,6 +6,7 @@
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/series_episode_caches.h"
 #include "app/trash/cleanup/tmdb_mapping_export.h"
+#include "app/ui_kit/notices.h"
 #include "tests/trash_ui/cleanup_ui_fixture.h"
 
 #include <QLabel>
@@ -62,8 +63,19 @@ TEST_F(TmdbMappingViewTest, ListsTheShowsWithoutATmdbIdAndSavesThemAsCsv) {
     EXPECT_EQ(view.showLines().front()->text(), QStringLiteral("Quiet Marsh (2011)"));
     ASSERT_TRUE(view.saveButton()->isEnabled());
 
+    std::vector<std::chrono::milliseconds> noticeTimes;
+    NoticeHost::of(&view)->setScheduler(
+        [&](std::chrono::milliseconds delay, QObject*, std::function<void()>) { noticeTimes.push_back(delay); });
     view.saveButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(path); }, 20000));
+    // Told as every saved export is: the path and "Open folder", for 5 s.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !NoticeHost::of(&view)->bars().isEmpty(); }, 20000));
+    NoticeBar* saidSaved = NoticeHost::of(&view)->bars().front();
+    EXPECT_EQ(saidSaved->title(), tmdbMappingSavedTitle(1));
+    auto* savedPath = saidSaved->findChild<QLabel*>(QStringLiteral("vlxNoticePath"));
+    ASSERT_NE(savedPath, nullptr);
+    EXPECT_EQ(savedPath->text(), path);
+    EXPECT_EQ(noticeTimes, (std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(5000)}));
     EXPECT_TRUE(asked.startsWith(QStringLiteral("Save the shows with no TMDB mapping|vlx-tmdb-mapping-")));
     QFile saved(path);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));

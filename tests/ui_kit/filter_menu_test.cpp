@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -199,6 +201,27 @@ TEST(SearchFilterBar, ShowsTheFilterButtonOnlyWhileTheScreenOffersFilters) {
     offered.clear();
     bar.refreshFilters();
     EXPECT_EQ(bar.filterButton(), nullptr);
+}
+
+// Its controls stand 6 apart and the screen's own line sits 4 under them.
+TEST(SearchFilterBar, KeepsItsGapsAndTheScreensLineUnderIt) {
+    const QList<FilterField> offered{field(QStringLiteral("codec"), QStringLiteral("hevc"))};
+    auto* action = new QLabel(QStringLiteral("Scan"));
+    auto* under = new QLabel(QStringLiteral("Matching 3 files…"));
+    vlx::SearchFilterBar::Config config{QStringLiteral("Search movies…"), {}, [&] { return offered; },
+                                        QStringLiteral("movie-filters"), {action}};
+    config.lineUnder = under;
+    vlx::SearchFilterBar bar(std::move(config));
+    bar.resize(900, bar.layout()->totalHeightForWidth(900));
+    bar.show();
+    bar.layout()->activate();
+    ASSERT_NE(bar.filterButton(), nullptr);
+    EXPECT_EQ(bar.filterButton()->x() - (bar.searchBox()->geometry().right() + 1), 6);
+    EXPECT_EQ(action->x() - (bar.filterButton()->geometry().right() + 1), 6);
+    EXPECT_EQ(under->parentWidget(), &bar);
+    const int rowBottom = std::max({bar.searchBox()->geometry().bottom(), bar.filterButton()->geometry().bottom(),
+                                    action->geometry().bottom()}) + 1;
+    EXPECT_EQ(under->y() - rowBottom, 4);
 }
 
 }  // namespace

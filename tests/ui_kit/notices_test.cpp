@@ -157,6 +157,27 @@ TEST_F(NoticesTest, TheActionButtonRunsItsWorkAndClosesTheNotice) {
     EXPECT_EQ(closed.count(), 1);
 }
 
+// A saved file's notice: the heading, the path, "Open folder" and "Dismiss",
+// gone after the standard five seconds.
+TEST_F(NoticesTest, ASavedFilesNoticeShowsItsPathWithOpenFolderForFiveSeconds) {
+    const QString path = QStringLiteral("/home/sam/Exports/track-record.csv");
+    QPointer<NoticeBar> bar = vlx::showInfoNotice(&window, path, QStringLiteral("12 entries exported"));
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->title(), QStringLiteral("12 entries exported"));
+    EXPECT_EQ(bar->severity(), vlx::NoticeSeverity::Success);
+    EXPECT_TRUE(bar->isLongContent());
+    auto* shown = bar->content()->findChild<QLabel*>(QStringLiteral("vlxNoticePath"));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->text(), path);
+    auto* open = bar->content()->findChild<QPushButton*>(QStringLiteral("vlxNoticeOpenFolder"));
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->text(), QStringLiteral("Open folder"));
+    ASSERT_NE(bar->closeButton(), nullptr);
+    EXPECT_EQ(bar->closeButton()->toolTip(), QStringLiteral("Dismiss"));
+    ASSERT_EQ(timers.pending.size(), 1u);
+    EXPECT_EQ(timers.pending[0].delay, 5000ms);
+}
+
 // The text inside a notice takes the notice's own colour, as its title does,
 // whatever the window's text colour; error details keep the danger colour.
 TEST_F(NoticesTest, TheContentsTextTakesTheNoticesColourAndErrorDetailsKeepTheirs) {

@@ -1,9 +1,15 @@
 #include "app/views/ui/dashboard/charts/category_bar_chart.h"
+#include "app/ui_kit/colour_dot.h"
+#include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/ui_scope.h"
+#include "app/views/ui/dashboard/timeline/dashboard_chart.h"
 
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
 #include <QStackedBarSeries>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -124,4 +130,26 @@ TEST(CategoryBarChart, NewDataReplacesTheBarsInTheSameChart) {
 }
 
 }  // namespace
+// A legend key: a dot 10 across, 4 from its label, both scaled with the window.
+TEST(ChartLegend, ItsDotAndGapFollowTheWindowsScale) {
+    QWidget window;
+    window.resize(1280, 720);
+    auto* column = new QVBoxLayout(&window);
+    QWidget* entry = legendEntry(QColor(40, 120, 200), QStringLiteral("TV episodes"));
+    column->addWidget(entry);
+    window.show();
+    auto* dot = entry->findChild<ColourDot*>();
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->size(), QSize(10, 10));
+    EXPECT_EQ(entry->layout()->spacing(), 4);
+
+    // A smaller window shrinks both with the text.
+    window.resize(800, 500);
+    const ResponsiveScale small = responsiveScaleOf(entry);
+    const int side = px(small.scaleByBlend(10));
+    ASSERT_LT(side, 10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dot->size() == QSize(side, side); }, 2000)) << dot->width();
+    EXPECT_EQ(entry->layout()->spacing(), px(small.scaledSpacing(4)));
+}
+
 }  // namespace vlx

@@ -19,6 +19,7 @@
 #include "app/platform/file_manager.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/clipboard_copy.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/wrapping_row_layout.h"
@@ -120,6 +121,12 @@ HomeMediaPage::HomeMediaPage(HomeMediaPageServices services, QWidget* parent)
     OfferedAction::backedBy(services_.manageLibraryFolders).applyTo(*manage, QString());
     noVideos->setAction(manage);
     noHomeVideos_ = noVideos;
+    // The ring while the library is first read, centred in the body.
+    loading_ = new QWidget(body_);
+    loading_->setObjectName(QStringLiteral("homeMediaLoading"));
+    auto* ringColumn = new QVBoxLayout(loading_);
+    ringColumn->addWidget(new ProgressRing(28, 3, loading_), 0, Qt::AlignCenter);
+    body_->addWidget(loading_);
     body_->addWidget(emptyText_);
     body_->addWidget(noHomeVideos_);
     body_->addWidget(gallery);
@@ -376,8 +383,7 @@ void HomeMediaPage::redraw() {
         emptyText_->setText(u"Could not load the library: " + *loadError_);
         body_->setCurrentWidget(emptyText_);
     } else if (!rows_) {
-        emptyText_->setText(QStringLiteral("Loading…"));
-        body_->setCurrentWidget(emptyText_);
+        body_->setCurrentWidget(loading_);
     } else if (choices_.kind == u"HomeVideo" && counts.value(choices_.kind) == 0) {
         body_->setCurrentWidget(noHomeVideos_);
     } else if (visible.empty()) {

@@ -191,6 +191,7 @@ private:
     QLabel* compareHint_ = nullptr;
     QLabel* summary_ = nullptr;
     QStackedWidget* body_ = nullptr;
+    QWidget* loading_ = nullptr;
     QLabel* emptyText_ = nullptr;
     QWidget* noHomeVideos_ = nullptr;
     QListView* view_ = nullptr;

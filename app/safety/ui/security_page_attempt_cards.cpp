@@ -210,7 +210,7 @@ void WrongAttemptSettingsCard::chooseLockoutBase(int seconds) {
                 }
                 baseSeconds_ = seconds;
                 render();
-                showSuccessNotice(this, lockoutChangedText(seconds));
+                showRuleChangedNotice(this, lockoutChangedText(seconds));
             });
     });
 }
@@ -236,7 +236,7 @@ void WrongAttemptSettingsCard::changeEraseLimit(std::optional<int> limit) {
                 }
                 eraseLimit_ = limit;
                 render();
-                showSuccessNotice(this, eraseChangedText(limit));
+                showRuleChangedNotice(this, eraseChangedText(limit));
             });
     });
 }

@@ -84,6 +84,11 @@ void showSuccessNotice(QWidget* context, const QString& message) {
     showNotice(context, NoticeSeverity::Success, QStringLiteral("Success"), message);
 }
 
+void showRuleChangedNotice(QWidget* context, const QString& title) {
+    if (context == nullptr || !context->isVisible()) return;
+    showNotice(context, NoticeSeverity::Success, title, {});
+}
+
 void showWarningNotice(QWidget* context, const QString& title) {
     showNotice(context, NoticeSeverity::Warning, title, {});
 }

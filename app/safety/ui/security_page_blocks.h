@@ -27,6 +27,8 @@ QLabel* sectionLine(const QString& text);
 // "Dismiss" button: a success bar titled "Success" with a message, and a
 // bar of a given severity with a title and an optional text.
 void showSuccessNotice(QWidget* context, const QString& message);
+// A success bar with the changed rule as its heading, while `context` is shown.
+void showRuleChangedNotice(QWidget* context, const QString& title);
 void showWarningNotice(QWidget* context, const QString& title);
 void showErrorNotice(QWidget* context, const QString& title, const QString& text = {});
 

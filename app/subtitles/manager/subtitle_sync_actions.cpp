@@ -209,7 +209,8 @@ void SubtitleSyncActions::followBatch() {
         batchSeen_.insert(result.key(), result.value());
         keep(result.key(), result.value());
     }
-    const bool ended = batchWasRunning_ && !next->running && next->total > 0;
+    // A run stopped before it measured anything has nothing to tell.
+    const bool ended = batchWasRunning_ && !next->running && next->done > 0;
     batchWasRunning_ = next->running;
     Q_EMIT changed();
     if (!ended) return;

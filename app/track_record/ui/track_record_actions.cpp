@@ -9,7 +9,6 @@
 #include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
 #include "app/file_changes/track_record_export.h"
-#include "app/platform/file_manager.h"
 #include "app/track_record/sidecar_entries.h"
 #include "app/track_record/track_record_selection.h"
 #include "app/track_record/track_record_service.h"
@@ -19,12 +18,10 @@
 #include "app/trash/trash_settings.h"
 #include "app/trash/ui/cleanup/delete_credential.h"
 #include "app/ui_kit/basic_controls.h"
-#include "app/ui_kit/link_button.h"
 #include "app/ui_kit/notices.h"
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -202,21 +199,6 @@ void clearNow(TrackRecordAutoClearDialog* dialog, const TrackRecordScreenService
     });
 }
 
-QWidget* exportedContent(const QString& path) {
-    auto* content = new QWidget;
-    auto* row = new QHBoxLayout(content);
-    row->setContentsMargins(0, 0, 0, 0);
-    QLabel* shown = noticeText(path);
-    shown->setObjectName(u"track-record-export-path"_s);
-    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    row->addWidget(shown, 1);
-    auto* open = new LinkButton(u"Open folder"_s, content);
-    open->setObjectName(u"track-record-export-open-folder"_s);
-    QObject::connect(open, &QPushButton::clicked, open, [path] { platform::revealInFileManager(path); });
-    row->addWidget(open);
-    return content;
-}
-
 }  // namespace
 
 void undoOneEntry(QWidget* screen, const TrackRecordScreenServices& services, const TrackRecordEntry& entry) {
@@ -321,8 +303,7 @@ void exportVisibleEntries(QWidget* screen, const TrackRecordScreenServices& serv
                                                u"Pick a folder you can write to, then try again."_s});
                                return;
                            }
-                           NoticeHost::of(screen)->show({trackRecordExportedTitle(count), exportedContent(path),
-                                                         NoticeSeverity::Success, true, true});
+                           showInfoNotice(screen, path, trackRecordExportedTitle(count));
                        });
 }
 

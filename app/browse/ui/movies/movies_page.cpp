@@ -182,11 +182,12 @@ void MoviesPage::buildFilterBar(QVBoxLayout* layout) {
                                                     QStringLiteral("Write titles and details into the files of the films"),
                                                     QStringLiteral("apply-metadata-button")));
     }
+    // Under the controls that start matching, on their side.
+    config.lineUnder = new IdentifyStatusLine(services_.identify, this);
+    config.lineUnderAlignment = Qt::AlignRight;
     filterBar_ = new SearchFilterBar(std::move(config), this);
     search_ = filterBar_->searchBox();
     layout->addWidget(filterBar_);
-    // Under the controls that start matching, on their side.
-    layout->addWidget(new IdentifyStatusLine(services_.identify, this), 0, Qt::AlignRight);
 }
 
 ApplyMetadataRows MoviesPage::metadataRows() const {

@@ -6,6 +6,8 @@
 #include "app/core/counted_noun.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/ui_scope.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -90,11 +92,19 @@ ReviewListPage::ReviewListPage(ReviewListServices services, QWidget* parent)
 
     body_ = new QStackedWidget;
     auto* loading = new QWidget;
+    loading->setObjectName(QStringLiteral("reviewLoading"));
     auto* loadingRow = new QHBoxLayout(loading);
     loadingRow->addStretch(1);
     loadingRow->addWidget(new ProgressRing(28, 3));
+    auto* ringGap = new QSpacerItem(12, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+    loadingRow->addSpacerItem(ringGap);
     loadingRow->addWidget(toneLabel(QStringLiteral("Reading your library…"), 13, TextTone::Secondary));
     loadingRow->addStretch(1);
+    loadingRow->setSpacing(0);
+    new RestyleHook(loading, [loading, loadingRow, ringGap] {
+        ringGap->changeSize(px(responsiveScaleOf(loading).scaledSpacing(12)), 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        loadingRow->invalidate();
+    });
     loadingView_ = centred(loading);
     allClearView_ = centred(allClearCard());
 

@@ -234,11 +234,12 @@ void TvShowsPage::buildFilterBar(QVBoxLayout* layout) {
     config.filterButtonKey = QStringLiteral("tv-filter-menu-button");
     config.actions = {new FindPostersButton(services_.identify, services_.settings, QStringLiteral("shows"), this),
                       fetchMissing};
+    // Under the controls that start matching, on their side.
+    config.lineUnder = new IdentifyStatusLine(services_.identify, this);
+    config.lineUnderAlignment = Qt::AlignRight;
     filterBar_ = new SearchFilterBar(std::move(config), this);
     filterBar_->searchBox()->setObjectName(QStringLiteral("tv-search"));
     layout->addWidget(filterBar_);
-    // Under the controls that start matching, on their side.
-    layout->addWidget(new IdentifyStatusLine(services_.identify, this), 0, Qt::AlignRight);
 }
 
 void TvShowsPage::buildCountsRow(QVBoxLayout* layout) {

@@ -6,6 +6,7 @@
 #include "app/media/audio/speech_boost_fixes.h"
 #include "app/media/ui/audio/tune_audio_dialog.h"
 #include "app/ui_kit/confirm_question.h"
+#include "app/ui_kit/feature_views.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/offered_action.h"
@@ -186,7 +187,9 @@ void AudioQualityPage::rebuild() {
     auto* column = new QVBoxLayout(content_);
     column->setContentsMargins(0, 8, 0, 8);
     if (!list.loaded()) {
-        column->addWidget(toneLabel(QStringLiteral("Loading…"), 12, TextTone::Muted, 400, content_));
+        auto* loading = new ProgressRing(24, 3, content_);
+        loading->setObjectName(QStringLiteral("audioLoading"));
+        column->addWidget(loading, 0, Qt::AlignHCenter);
     } else if (list.error()) {
         column->addWidget(toneLabel(QStringLiteral("Could not read the results: ") + *list.error(), 12,
                                     TextTone::Primary, 400, content_));

@@ -48,7 +48,10 @@ QLineEdit* lineBox(const QString& objectName, const QString& placeholder) {
     return box;
 }
 
+// Told only while the page is shown: a test or save that ends after the user
+// moved on says nothing over the next page.
 void showSettingsNotice(QWidget* context, const QString& title, NoticeSeverity severity) {
+    if (!context->isVisible()) return;
     NoticeHost::of(context)->show(NoticeSpec{title, nullptr, severity});
 }
 

@@ -154,7 +154,8 @@ void AsrModelPicker::addModel() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, this, [this, dialog = QPointer<AddModelDialog>(dialog)] {
         const std::optional<QString> downloaded = dialog ? dialog->chosenProfile() : std::nullopt;
-        if (downloaded) {
+        // The model made available is the choice only while the picker is shown.
+        if (downloaded && isVisible()) {
             selected_ = downloaded;
             Q_EMIT chosen(*downloaded);
         }

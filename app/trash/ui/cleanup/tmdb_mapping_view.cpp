@@ -2,7 +2,6 @@
 
 #include "app/db/library_database.h"
 #include "app/identify/metadata/cached_series_lookups.h"
-#include "app/platform/file_manager.h"
 #include "app/trash/cleanup/tmdb_mapping_export.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/elided_label.h"
@@ -26,18 +25,6 @@ namespace {
 QString chooseTmdbMappingPath(QWidget* parent, const QString& title, const QString& name) {
     return QFileDialog::getSaveFileName(parent, title, QDir::home().filePath(name),
                                         QStringLiteral("CSV files (*.csv)"));
-}
-
-void showTmdbMappingSaved(QWidget* view, const QString& path, std::size_t count) {
-    auto* content = new QWidget;
-    auto* line = new QHBoxLayout(content);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(new ElidedLabel(QDir::toNativeSeparators(path), 1), 1);
-    auto* open = secondaryButton(QStringLiteral("Open folder"));
-    QObject::connect(open, &QPushButton::clicked, open, [path] { platform::revealInFileManager(path); });
-    line->addWidget(open);
-    NoticeHost::of(view)->show({tmdbMappingSavedTitle(count), content, NoticeSeverity::Success, true, true},
-                               std::chrono::milliseconds(8000));
 }
 
 }  // namespace
@@ -115,7 +102,7 @@ void TmdbMappingView::saveAsCsv() {
         [database, shows = shows_, path](std::stop_token) { return writeTmdbMappingExport(*database, shows, path); },
         [this, path, count = shows_.size()](const Result<void>& written) {
             if (written) {
-                showTmdbMappingSaved(this, path, count);
+                showInfoNotice(this, path, tmdbMappingSavedTitle(count));
                 return;
             }
             showTextNotice(this, QStringLiteral("Could not save the list"),

@@ -5,7 +5,6 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
-#include "app/views/ui/dashboard/export/show_info_notice.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

@@ -2,6 +2,7 @@
 
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/colour_dot.h"
+#include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/painted_panel.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/views/dashboard/dashboard_format.h"
@@ -13,6 +14,8 @@
 #include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QPen>
+
+#include <algorithm>
 
 namespace vlx {
 namespace {
@@ -86,9 +89,15 @@ QWidget* legendEntry(const QColor& colour, const QString& label) {
     auto* entry = new QWidget;
     auto* row = new QHBoxLayout(entry);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
-    row->addWidget(new ColourDot(colour, 10));
+    auto* dot = new ColourDot(colour, 10);
+    row->addWidget(dot);
     row->addWidget(toneLabel(label, 11, TextTone::Secondary, 400, nullptr, false));
+    new RestyleHook(entry, [entry, row, dot] {
+        const ResponsiveScale scale = responsiveScaleOf(entry);
+        const int side = std::max(1, px(scale.scaleByBlend(10)));
+        dot->setFixedSize(side, side);
+        row->setSpacing(px(scale.scaledSpacing(4)));
+    });
     return entry;
 }
 

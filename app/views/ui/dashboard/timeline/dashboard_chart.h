@@ -42,8 +42,8 @@ namespace vlx {
 // The byte text of the dashboard's chart labels and tooltips.
 QString chartBytesText(qint64 bytes);
 
-// A small filled circle in `colour` beside a label in the secondary text
-// colour: one key of a chart's legend.
+// A filled circle 10 across in `colour`, 4 from a label in the secondary text
+// colour at 11, each scaled with the window: one key of a chart's legend.
 QWidget* legendEntry(const QColor& colour, const QString& label);
 
 }  // namespace vlx
