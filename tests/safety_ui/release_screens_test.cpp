@@ -162,10 +162,8 @@ TEST_F(ReleaseScreensTest, InstallOnTheSkippedCardChecksAgainOrSaysWhyItCouldNot
     config.runner = threads.runner();
     config.onlineModeOn = [&online] { return online; };
     updates::UpdateService service(config);
-    auto* card = new updates::UpdatesCard(service);
-    window->layout()->addWidget(card);
-    auto* skipped = card->findChild<QWidget*>(u"skipped-update-card"_s);
-    ASSERT_NE(skipped, nullptr);
+    auto* skipped = new updates::SkippedUpdateCard(service);
+    window->layout()->addWidget(skipped);
     QPushButton* install = nullptr;
     for (QPushButton* button : skipped->findChildren<QPushButton*>()) {
         if (button->text() == u"Install"_s) install = button;

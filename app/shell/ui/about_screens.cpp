@@ -325,6 +325,7 @@ QWidget* makeAboutSettingsPage(ShellContext& shell) {
                                                                     ? &providers.db().auditLog()
                                                                     : nullptr;
                                                      })}));
+    column->addWidget(new updates::SkippedUpdateCard(safety.updates()));
     column->addWidget(connectivityCard(providers));
     auto* facts = new support::InstallationFactsLoader(
         [&providers] { return readInstallationFacts(providers); }, backgroundRunner(providers),
