@@ -215,14 +215,17 @@ TEST_F(ReleaseScreensTest, TheUpdatesCardIsBusyWhileACheckRunsAndShowsAFailureIn
     ASSERT_TRUE(status && channel && ring && check);
     ASSERT_TRUE(QTest::qWaitFor([&] { return card->isVisible(); }, 5000));
     EXPECT_FALSE(ring->isVisible());
+    EXPECT_FALSE(check->icon().isNull());
 
     check->click();
     EXPECT_EQ(status->text(), u"Checking…"_s);
     EXPECT_TRUE(ring->isVisible());
+    EXPECT_TRUE(check->icon().isNull());  // the ring stands in its place
     EXPECT_FALSE(check->isEnabled());
     EXPECT_FALSE(channel->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return service.state().status == updates::UpdateStatus::upToDate; }, 20'000));
     EXPECT_FALSE(ring->isVisible());
+    EXPECT_FALSE(check->icon().isNull());
     EXPECT_TRUE(channel->isEnabled());
     EXPECT_NE(status->palette().color(QPalette::WindowText), errorSample->palette().color(QPalette::WindowText));
 

@@ -6,7 +6,9 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/ui_scope.h"
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -82,6 +84,8 @@ UpdatesCard::UpdatesCard(UpdateService& service, QWidget* parent)
         check_->setEnabled(false);
         check_->setToolTip(QStringLiteral("This build carries no release key, so it takes no updates."));
     }
+    // While a check runs the ring stands in place of the button's icon.
+    new RestyleHook(check_, [this] { showCheckIcon(); });
     connect(check_, &QPushButton::clicked, this, [this] { service_.requestUpdateCheck(true); });
     connect(showFolder_, &QPushButton::clicked, this,
             [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(service_.state().packagePath).path())); });
@@ -101,8 +105,18 @@ void UpdatesCard::showState(const UpdateState& state) {
     setLabelTone(status_, state.status == UpdateStatus::error ? TextTone::Error : TextTone::Secondary);
     const bool busy = state.status == UpdateStatus::checking || state.status == UpdateStatus::downloading;
     ring_->setVisible(busy);
+    showCheckIcon();
     check_->setEnabled(service_.enabled() && !busy);
     channel_->setEnabled(!busy);
+}
+
+void UpdatesCard::showCheckIcon() {
+    if (ring_->isVisibleTo(this)) {
+        check_->setIcon(QIcon());
+        return;
+    }
+    check_->setIcon(QIcon(tintedPixmap(appIcon(QStringLiteral("sync")), paletteOf(check_).textSecondaryColor(), 16,
+                                       check_->devicePixelRatioF())));
 }
 
 void UpdatesCard::chooseChannel(UpdateChannel chosen) {

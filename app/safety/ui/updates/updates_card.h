@@ -24,6 +24,7 @@ public:
 
 private:
     void showState(const UpdateState& state);
+    void showCheckIcon();
     void chooseChannel(UpdateChannel chosen);
 
     UpdateService& service_;
