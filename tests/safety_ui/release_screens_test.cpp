@@ -284,11 +284,14 @@ TEST_F(ReleaseScreensTest, TheDiagnosticsFileGoesWhereTheUserChoseWithoutSecrets
         }
         return texts;
     };
+    EXPECT_FALSE(collect->icon().isNull());
     collect->click();
     EXPECT_TRUE(ring->isVisible());
+    EXPECT_TRUE(collect->icon().isNull());  // the ring stands in its place
     EXPECT_FALSE(collect->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(u"Diagnostics saved"_s); }, 20'000));
     EXPECT_FALSE(ring->isVisible());
+    EXPECT_FALSE(collect->icon().isNull());
     QString text;
     for (const auto& item : test::readZip(test::readFile(*chosen))) text += QString::fromUtf8(item.content);
     EXPECT_TRUE(text.contains(u"delete"_s));
