@@ -164,6 +164,9 @@ TEST_F(ReleaseScreensTest, InstallOnTheSkippedCardChecksAgainOrSaysWhyItCouldNot
     updates::UpdateService service(config);
     auto* skipped = new updates::SkippedUpdateCard(service);
     window->layout()->addWidget(skipped);
+    auto* icon = skipped->findChild<QLabel*>(u"skipped-update-icon"_s);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->pixmap().isNull());
     QPushButton* install = nullptr;
     for (QPushButton* button : skipped->findChildren<QPushButton*>()) {
         if (button->text() == u"Install"_s) install = button;

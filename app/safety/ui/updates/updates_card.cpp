@@ -138,8 +138,13 @@ SkippedUpdateCard::SkippedUpdateCard(UpdateService& service, QWidget* parent) : 
         setVisible(false);
         return;
     }
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 8);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 8);
+    QLabel* icon = toneIconLabel(appIcon(QStringLiteral("download")), 20, TextTone::Accent, this);
+    icon->setObjectName(QStringLiteral("skipped-update-icon"));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    row->addLayout(column, 1);
     column->addWidget(toneLabel(u"Version " + *skipped + u" is available", 13, TextTone::Primary, 600, this));
     column->addWidget(toneLabel(QStringLiteral("You chose to skip this version, so it stopped being offered. Install "
                                                "it whenever you're ready."),
