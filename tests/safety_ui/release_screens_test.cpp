@@ -6,6 +6,7 @@
 #include "app/db/audit_log.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/safety/ui/support/diagnostics_section.h"
+#include "app/safety/ui/support/installation_facts_view.h"
 #include "app/safety/ui/tools/tool_binaries_section.h"
 #include "app/safety/ui/updates/ready_update_prompt.h"
 #include "app/safety/ui/updates/updates_card.h"
@@ -20,6 +21,7 @@
 #include "tests/support/release_fixture/release_fixture.h"
 
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPromise>
@@ -242,6 +244,62 @@ TEST_F(ReleaseScreensTest, TheUpdatesCardIsBusyWhileACheckRunsAndShowsAFailureIn
     auto* note = card->findChild<QLabel*>(u"update-beta-note"_s);
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->isVisible());
+}
+
+// Whether the picture is drawn in that colour: its most opaque pixel has it
+// (to within the rounding of smoothed edges).
+bool drawnIn(const QPixmap& picture, const QColor& colour) {
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    QColor strongest(0, 0, 0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > strongest.alpha()) strongest = pixel;
+        }
+    }
+    return strongest.alpha() > 128 && std::abs(strongest.red() - colour.red()) <= 6 &&
+           std::abs(strongest.green() - colour.green()) <= 6 && std::abs(strongest.blue() - colour.blue()) <= 6;
+}
+
+TEST_F(ReleaseScreensTest, TheOnlineServicesLineColoursItsIconByTheApiHostsHealth) {
+    const QDateTime now = QDateTime::currentDateTime();
+    const AppPalette palette = paletteOf(window.get());
+    const auto failures = [&now](int count, int status) {
+        std::optional<support::ApiLatencyRecord> record;
+        for (int i = 0; i < count; ++i) record = support::withExchange(record, 40, status, now.addSecs(-30));
+        return *record;
+    };
+    struct Case {
+        const char* name;
+        support::ApiLatencyTable table;
+        QColor colour;
+    };
+    const std::vector<Case> cases{
+        {"no record", {}, palette.textSecondaryColor()},
+        {"going through", {{u"api.example"_s, failures(1, 200)}}, palette.successColor()},
+        {"three without an answer", {{u"api.example"_s, failures(3, -1)}}, palette.amberAccentColor()},
+        {"three server errors", {{u"api.example"_s, failures(3, 503)}}, palette.errorTextColor()},
+    };
+    for (const Case& item : cases) {
+        support::InstallationFactsLoader loader(
+            [&item] {
+                support::InstallationFacts facts;
+                facts.apiLatency = item.table;
+                return facts;
+            },
+            threads.runner(), [] { return QtFuture::makeReadyFuture(QString()); }, window.get());
+        auto* line = new support::OnlineServicesHealthLine(loader, u"api.example"_s);
+        window->layout()->addWidget(line);
+        loader.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loader.facts().has_value(); }, 5000)) << item.name;
+        QLabel* icon = nullptr;
+        for (QLabel* label : line->findChildren<QLabel*>()) {
+            if (label->objectName() != u"online-services-health"_s) icon = label;
+        }
+        ASSERT_NE(icon, nullptr);
+        EXPECT_TRUE(drawnIn(icon->pixmap(), item.colour)) << item.name;
+        delete line;
+    }
 }
 
 TEST_F(ReleaseScreensTest, TheDiagnosticsFileGoesWhereTheUserChoseWithoutSecretsOrPaths) {

@@ -1,7 +1,9 @@
 #include "app/safety/ui/support/installation_facts_view.h"
 
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/ui_scope.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 namespace vlx::support {
 
@@ -70,6 +71,7 @@ OnlineServicesHealthLine::OnlineServicesHealthLine(InstallationFactsLoader& load
     text_->setObjectName(QStringLiteral("online-services-health"));
     line->addWidget(text_, 1);
     connect(&loader_, &InstallationFactsLoader::loaded, this, &OnlineServicesHealthLine::refresh);
+    new RestyleHook(this, [this] { refresh(); });
     refresh();
 }
 
@@ -80,11 +82,28 @@ void OnlineServicesHealthLine::refresh() {
     const ServiceHealth health = onlineServicesHealth(facts ? facts->apiLatency : std::nullopt, apiHost_,
                                                       QDateTime::currentDateTime());
     text_->setText(onlineServicesSentence(health));
-    QStyle::StandardPixmap glyph = QStyle::SP_MessageBoxInformation;
-    if (health == ServiceHealth::ok) glyph = QStyle::SP_DialogApplyButton;
-    if (health == ServiceHealth::unreachable) glyph = QStyle::SP_MessageBoxWarning;
-    if (health == ServiceHealth::degraded) glyph = QStyle::SP_MessageBoxCritical;
-    icon_->setPixmap(style()->standardIcon(glyph).pixmap(16, 16));
+    // Information in the secondary text colour, a green check, an amber
+    // warning, a red error.
+    const AppPalette palette = paletteOf(this);
+    Glyph glyph = Glyph::Info;
+    QColor colour = palette.textSecondaryColor();
+    switch (health) {
+        case ServiceHealth::noRecentData:
+            break;
+        case ServiceHealth::ok:
+            glyph = Glyph::Check;
+            colour = palette.successColor();
+            break;
+        case ServiceHealth::unreachable:
+            glyph = Glyph::Warning;
+            colour = palette.amberAccentColor();
+            break;
+        case ServiceHealth::degraded:
+            glyph = Glyph::Error;
+            colour = palette.errorTextColor();
+            break;
+    }
+    icon_->setPixmap(glyphPixmap(glyph, colour, 16, devicePixelRatioF()));
 }
 
 DiagnosticsFactRows::DiagnosticsFactRows(InstallationFactsLoader& loader, QString apiHost, QWidget* parent)
