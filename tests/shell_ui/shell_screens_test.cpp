@@ -101,11 +101,14 @@ TEST_F(ShellScreensTest, SettingsOpenAtTheAskedCategory) {
         << "About does not hold the connectivity self-test";
 }
 
-TEST_F(ShellScreensTest, AboutOffersASkippedNewerVersionBetweenTheBundledToolsAndTheSelfTest) {
+TEST_F(ShellScreensTest, AboutLeadsWithItsIconAndOffersASkippedVersionBelowTheBundledTools) {
     providers->core().settings().setString(QStringLiteral("update_skipped_version"), QStringLiteral("1000.0.0"));
     vlx::ShellScreens registered = screens();
     vlx::SettingsShell about(*shell, registered.settingsPages, SettingsCategory::About);
     QWidget* page = about.currentPage();
+    auto* icon = page->findChild<QLabel*>(QStringLiteral("about-header-icon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->pixmap().isNull());
     auto* skipped = page->findChild<vlx::updates::SkippedUpdateCard*>();
     ASSERT_NE(skipped, nullptr);
     EXPECT_FALSE(skipped->isHidden());

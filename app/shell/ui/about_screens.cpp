@@ -292,7 +292,12 @@ QWidget* makeAboutSettingsPage(ShellContext& shell) {
     content->setObjectName(QStringLiteral("about-page"));
     auto* column = new QVBoxLayout(content);
     column->setSpacing(12);
-    column->addWidget(toneLabel(QStringLiteral("About"), 20, TextTone::Primary, 600));
+    auto* header = new QHBoxLayout;
+    QLabel* icon = toneIconLabel(appIcon(QStringLiteral("info")), 22, TextTone::Secondary);
+    icon->setObjectName(QStringLiteral("about-header-icon"));
+    header->addWidget(icon);
+    header->addWidget(toneLabel(QStringLiteral("About"), 20, TextTone::Primary, 600), 1);
+    column->addLayout(header);
     column->addWidget(toneLabel(QStringLiteral("Build identity, updates, diagnostics, and project links."), 13,
                                 TextTone::Secondary));
     column->addWidget(
