@@ -45,6 +45,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -123,6 +124,18 @@ TEST_F(ShellScreensTest, AboutLeadsWithItsIconAndOffersASkippedVersionBelowTheBu
     ASSERT_GE(tools, 0);
     EXPECT_EQ(placeOf(skipped), tools + 1);
     EXPECT_EQ(selfTest, tools + 2);
+
+    // The build's facts stay in a monospaced face once shown and resized.
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about, 5000));
+    about.resize(about.width() + 40, about.height());
+    QCoreApplication::processEvents();
+    QLabel* platform = nullptr;
+    for (QLabel* label : page->findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("Linux")) platform = label;
+    }
+    ASSERT_NE(platform, nullptr);
+    EXPECT_TRUE(QFontInfo(platform->font()).fixedPitch()) << platform->font().family().toStdString();
 }
 
 TEST_F(ShellScreensTest, ReservedCategoriesAreListedWithTheirPillAndShowTheirNote) {

@@ -18,8 +18,12 @@ namespace {
 
 const QString kLoading = QStringLiteral("Loading…");
 
+// The fixed-pitch face as a style rule: the label's own restyles set its
+// font again at every theme, scale or window change, and a rule's family
+// outlasts them while the size and weight follow the restyle.
 QLabel* monospaced(QLabel* label) {
-    label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    label->setStyleSheet(QStringLiteral("QLabel { font-family: \"%1\"; }")
+                             .arg(QFontDatabase::systemFont(QFontDatabase::FixedFont).family()));
     return label;
 }
 
