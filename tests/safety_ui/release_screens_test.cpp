@@ -21,6 +21,7 @@
 #include "tests/support/release_fixture/release_fixture.h"
 
 #include <QDir>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -300,6 +301,37 @@ TEST_F(ReleaseScreensTest, TheOnlineServicesLineColoursItsIconByTheApiHostsHealt
         EXPECT_TRUE(drawnIn(icon->pixmap(), item.colour)) << item.name;
         delete line;
     }
+}
+
+TEST_F(ReleaseScreensTest, TheLatencyListNamesTheLatestHostFirstInTheFixedPitchFace) {
+    const QDateTime now = QDateTime::currentDateTime();
+    support::ApiLatencyTable table;
+    table[u"older.example"_s] = support::withExchange(std::nullopt, 12, 200, now.addSecs(-600));
+    auto latest = support::withExchange(std::nullopt, 95, 200, now.addSecs(-20));
+    latest = support::withExchange(latest, 612, 503, now.addSecs(-10));
+    table[u"latest.example"_s] = latest;
+    support::InstallationFactsLoader loader(
+        [&table] {
+            support::InstallationFacts facts;
+            facts.apiLatency = table;
+            return facts;
+        },
+        threads.runner(), [] { return QtFuture::makeReadyFuture(QString()); }, window.get());
+    auto* list = new support::ApiLatencyList(loader);
+    window->layout()->addWidget(list);
+    loader.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->findChild<QLabel*>(u"api-latency-line"_s) != nullptr; }, 5000));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 5000));
+    window->resize(window->width() + 30, window->height());
+    QCoreApplication::processEvents();
+    QStringList shown;
+    for (QLabel* label : list->findChildren<QLabel*>()) {
+        shown << label->text();
+        EXPECT_TRUE(QFontInfo(label->font()).fixedPitch()) << label->text().toStdString();
+    }
+    EXPECT_EQ(shown, (QStringList{u"latest.example"_s, u"2 calls · avg 354ms · min 95ms · max 612ms · last 503"_s,
+                                  u"older.example"_s, u"1 call · avg 12ms · min 12ms · max 12ms · last 200"_s}));
 }
 
 TEST_F(ReleaseScreensTest, TheDiagnosticsFileGoesWhereTheUserChoseWithoutSecretsOrPaths) {

@@ -58,7 +58,8 @@ namespace {
 
 // A fixed-width caption and a selectable value.
 QWidget* factRow(const QString& caption, const QString& value, bool monospaced) {
-    return support::aboutFactRow(caption, toneLabel(value, 12, TextTone::Primary), monospaced);
+    return support::aboutFactRow(caption, toneLabel(value, 12, TextTone::Primary),
+                                 monospaced ? support::FactFace::monospacedValue : support::FactFace::proportional);
 }
 
 QWidget* aboutSection(const QString& title, const QList<QWidget*>& children) {

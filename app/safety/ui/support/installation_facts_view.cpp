@@ -31,16 +31,17 @@ QString shownOrLoading(const std::optional<QString>& value) { return value.value
 
 }  // namespace
 
-QWidget* aboutFactRow(const QString& caption, QLabel* value, bool monospacedValue) {
+QWidget* aboutFactRow(const QString& caption, QLabel* value, FactFace face) {
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     QLabel* label = toneLabel(caption, 12, TextTone::Secondary, 500, row, false);
     label->setFixedWidth(170);
+    if (face == FactFace::monospaced) monospaced(label);
     line->addWidget(label);
     value->setParent(row);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (monospacedValue) monospaced(value);
+    if (face != FactFace::proportional) monospaced(value);
     line->addWidget(value, 1);
     return row;
 }
@@ -117,9 +118,9 @@ DiagnosticsFactRows::DiagnosticsFactRows(InstallationFactsLoader& loader, QStrin
     schema_ = toneLabel(kLoading, 12, TextTone::Primary);
     file_ = toneLabel(kLoading, 12, TextTone::Primary);
     encoders_ = toneLabel(kLoading, 12, TextTone::Primary);
-    column->addWidget(aboutFactRow(QStringLiteral("DB schema"), schema_, true));
-    column->addWidget(aboutFactRow(QStringLiteral("DB file"), file_, true));
-    column->addWidget(aboutFactRow(QStringLiteral("GPU encoders"), encoders_, false));
+    column->addWidget(aboutFactRow(QStringLiteral("DB schema"), schema_, FactFace::monospacedValue));
+    column->addWidget(aboutFactRow(QStringLiteral("DB file"), file_, FactFace::monospacedValue));
+    column->addWidget(aboutFactRow(QStringLiteral("GPU encoders"), encoders_, FactFace::proportional));
     auto* copy = secondaryButton(QStringLiteral("Copy to clipboard"), this);
     copy->setObjectName(QStringLiteral("copy-diagnostics-summary"));
     connect(copy, &QPushButton::clicked, this, &DiagnosticsFactRows::copySummary);
@@ -172,7 +173,7 @@ void ApiLatencyList::refresh() {
     for (const auto& [host, record] : hostsByLatestExchange(*facts->apiLatency)) {
         QLabel* statistics = toneLabel(latencyStatisticsText(record), 12, TextTone::Primary);
         statistics->setObjectName(QStringLiteral("api-latency-line"));
-        lines_->addWidget(aboutFactRow(host, statistics, true));
+        lines_->addWidget(aboutFactRow(host, statistics, FactFace::monospaced));
     }
 }
 
