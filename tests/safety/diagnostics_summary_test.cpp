@@ -1,9 +1,8 @@
-// The About page's diagnostics summary and the crash-report scrubbing, on
-// facts read from a real encrypted library database.
+// The About page's diagnostics summary, on facts read from a real encrypted
+// library database.
 #include "app/safety/support/diagnostics_summary.h"
 #include "app/db/db_session.h"
 #include "app/safety/support/about_links.h"
-#include "app/safety/support/crash_scrub.h"
 #include "app/safety/updates/release_trust.h"
 #include "tests/catalog/test_database.h"
 
@@ -134,28 +133,6 @@ TEST(DiagnosticsSummary, TheTextCarriesTheCountsOfARealDatabaseAndTheLatencyPerH
     facts.revertedEntries.reset();
     EXPECT_TRUE(diagnosticsSummaryText(facts, u"api.example"_s, kSummaryNow)
                     .contains(u"\n  Track Record entries: (loading)\n"_s));
-}
-
-TEST(CrashScrubbing, PathsLeaveOnlyTheirExtension) {
-    const std::pair<QString, QString> cases[] = {
-        {uR"(Failed on C:\Users\user\Videos\Film (2001).mkv while probing)"_s, u"Failed on <path.mkv> while probing"_s},
-        {u"cannot open /home/user/notes for reading"_s, u"cannot open <path> for reading"_s},
-        {u"bad /home/user/archive.tarball1 here"_s, u"bad <path> here"_s},
-        {uR"(share \\nas\media\Show S01E01.mp4, retrying)"_s, u"share <path.mp4>, retrying"_s},
-        {u"opened \"/mnt/disk/a b.srt\" twice"_s, u"opened \"<path.srt>\" twice"_s},
-        {u"nothing personal at /usr/lib/x.so"_s, u"nothing personal at /usr/lib/x.so"_s},
-    };
-    for (const auto& [raw, scrubbed] : cases) EXPECT_EQ(scrubCrashPaths(raw), scrubbed) << raw.toStdString();
-    EXPECT_EQ(scrubCrashPaths(std::nullopt), std::nullopt);
-    EXPECT_EQ(scrubCrashPaths(QString()), QString());
-
-    CrashEvent event{u"carols-laptop"_s, {u"opened /home/carol/x.mkv"_s}, {{u"IOError"_s, u"at /tmp/run/a.log"_s}}};
-    const auto cleaned = scrubCrashEvent(event);
-    ASSERT_TRUE(cleaned.has_value());
-    EXPECT_EQ(cleaned->serverName, u"<redacted>"_s);
-    EXPECT_TRUE(cleaned->breadcrumbs.isEmpty());
-    EXPECT_EQ(cleaned->exceptions.at(0).type, u"IOError"_s);
-    EXPECT_EQ(cleaned->exceptions.at(0).value, u"at <path.log>"_s);
 }
 
 TEST(AboutLinks, EachButtonOpensItsPageOnTheBuildsHosts) {

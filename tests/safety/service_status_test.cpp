@@ -77,13 +77,15 @@ TEST(ServiceStatusReading, EntriesThatBreakARuleAreSkippedOneByOne) {
 class ServiceStatusFetching : public ::testing::Test {
 protected:
     void SetUp() override {
-        peer.create(&certificate).Get("/status.json", [this](const httplib::Request&, httplib::Response& response) {
-            ++requests;
-            std::unique_lock lock(mutex);
-            released.wait_for(lock, std::chrono::seconds(20), [this] { return !holding; });
-            response.status = status;
-            response.set_content(body, "application/json");
-        });
+        peer.create(&certificate)
+            .Get("/status.json", [this](const httplib::Request& request, httplib::Response& response) {
+                ++requests;
+                std::unique_lock lock(mutex);
+                agent = request.get_header_value("User-Agent");
+                released.wait_for(lock, std::chrono::seconds(20), [this] { return !holding; });
+                response.status = status;
+                response.set_content(body, "application/json");
+            });
         ASSERT_TRUE(peer.listen());
         config.statusUrl = QUrl(peer.baseUrl() + u"/status.json"_s);
         config.appVersion = u"2.1.0"_s;
@@ -136,6 +138,7 @@ protected:
     int status = 200;
     std::string body = statusDocument().dump();
     std::atomic_int requests = 0;
+    std::string agent;  // of the last request
     std::atomic_bool online = true;
     QDateTime now = QDateTime(QDate(2026, 12, 15), QTime(12, 0));
 };
@@ -174,6 +177,17 @@ TEST_F(ServiceStatusFetching, AFailedOrUnreadableFetchKeepsTheLastGoodDocument) 
     service.fetch();
     ASSERT_TRUE(test::flushDeferredWork());
     EXPECT_EQ(requests, before);
+}
+
+TEST_F(ServiceStatusFetching, TheRequestNamesTheProgramAndItsVersionOrUnknown) {
+    for (const auto& [version, expected] :
+         {std::pair{u"2.1.0"_s, "Velmora/2.1.0 (status)"}, std::pair{QString(), "Velmora/unknown (status)"}}) {
+        config.appVersion = version;
+        ServiceStatus service(config);
+        fetchOnce(service);
+        const std::lock_guard lock(mutex);
+        EXPECT_EQ(agent, expected);
+    }
 }
 
 TEST_F(ServiceStatusFetching, CallsWhileAFetchRunsShareItAndACallAfterAFailureAsksAgain) {

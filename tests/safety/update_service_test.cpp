@@ -150,6 +150,16 @@ TEST_F(UpdateServiceTest, AFeedThatDoesNotAnswerEndsTheCheckAtTheWatchdog) {
     EXPECT_TRUE(state.packagePath.isEmpty());
 }
 
+TEST_F(UpdateServiceTest, AFeedThatAnswersAfterTheWatchdogStillCarriesTheCheckOn) {
+    serveFeed(item(u"1.5.0"_s, "late but good", u"good"_s));
+    host.delay(u"/appcast.xml"_s, std::chrono::milliseconds(2500));
+    auto service = makeService({}, std::chrono::milliseconds(500));
+    ASSERT_EQ(check(*service, false).status, UpdateStatus::error);
+    ASSERT_TRUE(waitFor([&] { return service->state().status == UpdateStatus::readyToInstall; }));
+    EXPECT_EQ(service->state().version, u"1.5.0"_s);
+    EXPECT_EQ(service->state().error, std::nullopt);
+}
+
 TEST_F(UpdateServiceTest, UnsignedWronglySignedShortOrOlderItemsAreNeverReady) {
     test::ReleaseSigningKey stranger;
     struct Case {

@@ -6,6 +6,7 @@
 #include "app/db/audit_log.h"
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/safety/ui/support/diagnostics_section.h"
+#include "app/safety/ui/support/installation_facts_view.h"
 #include "app/safety/ui/tools/tool_binaries_section.h"
 #include "app/safety/ui/updates/ready_update_prompt.h"
 #include "app/safety/ui/updates/updates_card.h"
@@ -20,6 +21,8 @@
 #include "tests/support/release_fixture/release_fixture.h"
 
 #include <QDir>
+#include <QFontInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPromise>
@@ -162,10 +165,11 @@ TEST_F(ReleaseScreensTest, InstallOnTheSkippedCardChecksAgainOrSaysWhyItCouldNot
     config.runner = threads.runner();
     config.onlineModeOn = [&online] { return online; };
     updates::UpdateService service(config);
-    auto* card = new updates::UpdatesCard(service);
-    window->layout()->addWidget(card);
-    auto* skipped = card->findChild<QWidget*>(u"skipped-update-card"_s);
-    ASSERT_NE(skipped, nullptr);
+    auto* skipped = new updates::SkippedUpdateCard(service);
+    window->layout()->addWidget(skipped);
+    auto* icon = skipped->findChild<QLabel*>(u"skipped-update-icon"_s);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->pixmap().isNull());
     QPushButton* install = nullptr;
     for (QPushButton* button : skipped->findChildren<QPushButton*>()) {
         if (button->text() == u"Install"_s) install = button;
@@ -217,14 +221,17 @@ TEST_F(ReleaseScreensTest, TheUpdatesCardIsBusyWhileACheckRunsAndShowsAFailureIn
     ASSERT_TRUE(status && channel && ring && check);
     ASSERT_TRUE(QTest::qWaitFor([&] { return card->isVisible(); }, 5000));
     EXPECT_FALSE(ring->isVisible());
+    EXPECT_FALSE(check->icon().isNull());
 
     check->click();
     EXPECT_EQ(status->text(), u"Checking…"_s);
     EXPECT_TRUE(ring->isVisible());
+    EXPECT_TRUE(check->icon().isNull());  // the ring stands in its place
     EXPECT_FALSE(check->isEnabled());
     EXPECT_FALSE(channel->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return service.state().status == updates::UpdateStatus::upToDate; }, 20'000));
     EXPECT_FALSE(ring->isVisible());
+    EXPECT_FALSE(check->icon().isNull());
     EXPECT_TRUE(channel->isEnabled());
     EXPECT_NE(status->palette().color(QPalette::WindowText), errorSample->palette().color(QPalette::WindowText));
 
@@ -238,6 +245,93 @@ TEST_F(ReleaseScreensTest, TheUpdatesCardIsBusyWhileACheckRunsAndShowsAFailureIn
     auto* note = card->findChild<QLabel*>(u"update-beta-note"_s);
     ASSERT_NE(note, nullptr);
     EXPECT_TRUE(note->isVisible());
+}
+
+// Whether the picture is drawn in that colour: its most opaque pixel has it
+// (to within the rounding of smoothed edges).
+bool drawnIn(const QPixmap& picture, const QColor& colour) {
+    const QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+    QColor strongest(0, 0, 0, 0);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() > strongest.alpha()) strongest = pixel;
+        }
+    }
+    return strongest.alpha() > 128 && std::abs(strongest.red() - colour.red()) <= 6 &&
+           std::abs(strongest.green() - colour.green()) <= 6 && std::abs(strongest.blue() - colour.blue()) <= 6;
+}
+
+TEST_F(ReleaseScreensTest, TheOnlineServicesLineColoursItsIconByTheApiHostsHealth) {
+    const QDateTime now = QDateTime::currentDateTime();
+    const AppPalette palette = paletteOf(window.get());
+    const auto failures = [&now](int count, int status) {
+        std::optional<support::ApiLatencyRecord> record;
+        for (int i = 0; i < count; ++i) record = support::withExchange(record, 40, status, now.addSecs(-30));
+        return *record;
+    };
+    struct Case {
+        const char* name;
+        support::ApiLatencyTable table;
+        QColor colour;
+    };
+    const std::vector<Case> cases{
+        {"no record", {}, palette.textSecondaryColor()},
+        {"going through", {{u"api.example"_s, failures(1, 200)}}, palette.successColor()},
+        {"three without an answer", {{u"api.example"_s, failures(3, -1)}}, palette.amberAccentColor()},
+        {"three server errors", {{u"api.example"_s, failures(3, 503)}}, palette.errorTextColor()},
+    };
+    for (const Case& item : cases) {
+        support::InstallationFactsLoader loader(
+            [&item] {
+                support::InstallationFacts facts;
+                facts.apiLatency = item.table;
+                return facts;
+            },
+            threads.runner(), [] { return QtFuture::makeReadyFuture(QString()); }, window.get());
+        auto* line = new support::OnlineServicesHealthLine(loader, u"api.example"_s);
+        window->layout()->addWidget(line);
+        loader.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return loader.facts().has_value(); }, 5000)) << item.name;
+        QLabel* icon = nullptr;
+        for (QLabel* label : line->findChildren<QLabel*>()) {
+            if (label->objectName() != u"online-services-health"_s) icon = label;
+        }
+        ASSERT_NE(icon, nullptr);
+        EXPECT_TRUE(drawnIn(icon->pixmap(), item.colour)) << item.name;
+        delete line;
+    }
+}
+
+TEST_F(ReleaseScreensTest, TheLatencyListNamesTheLatestHostFirstInTheFixedPitchFace) {
+    const QDateTime now = QDateTime::currentDateTime();
+    support::ApiLatencyTable table;
+    table[u"older.example"_s] = support::withExchange(std::nullopt, 12, 200, now.addSecs(-600));
+    auto latest = support::withExchange(std::nullopt, 95, 200, now.addSecs(-20));
+    latest = support::withExchange(latest, 612, 503, now.addSecs(-10));
+    table[u"latest.example"_s] = latest;
+    support::InstallationFactsLoader loader(
+        [&table] {
+            support::InstallationFacts facts;
+            facts.apiLatency = table;
+            return facts;
+        },
+        threads.runner(), [] { return QtFuture::makeReadyFuture(QString()); }, window.get());
+    auto* list = new support::ApiLatencyList(loader);
+    window->layout()->addWidget(list);
+    loader.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->findChild<QLabel*>(u"api-latency-line"_s) != nullptr; }, 5000));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 5000));
+    window->resize(window->width() + 30, window->height());
+    QCoreApplication::processEvents();
+    QStringList shown;
+    for (QLabel* label : list->findChildren<QLabel*>()) {
+        shown << label->text();
+        EXPECT_TRUE(QFontInfo(label->font()).fixedPitch()) << label->text().toStdString();
+    }
+    EXPECT_EQ(shown, (QStringList{u"latest.example"_s, u"2 calls · avg 354ms · min 95ms · max 612ms · last 503"_s,
+                                  u"older.example"_s, u"1 call · avg 12ms · min 12ms · max 12ms · last 200"_s}));
 }
 
 TEST_F(ReleaseScreensTest, TheDiagnosticsFileGoesWhereTheUserChoseWithoutSecretsOrPaths) {
@@ -283,11 +377,14 @@ TEST_F(ReleaseScreensTest, TheDiagnosticsFileGoesWhereTheUserChoseWithoutSecrets
         }
         return texts;
     };
+    EXPECT_FALSE(collect->icon().isNull());
     collect->click();
     EXPECT_TRUE(ring->isVisible());
+    EXPECT_TRUE(collect->icon().isNull());  // the ring stands in its place
     EXPECT_FALSE(collect->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return noticeTitles().contains(u"Diagnostics saved"_s); }, 20'000));
     EXPECT_FALSE(ring->isVisible());
+    EXPECT_FALSE(collect->icon().isNull());
     QString text;
     for (const auto& item : test::readZip(test::readFile(*chosen))) text += QString::fromUtf8(item.content);
     EXPECT_TRUE(text.contains(u"delete"_s));

@@ -5,6 +5,7 @@
 #include "app/safety/ui/support/service_notice_banner.h"
 #include "app/core/settings_store.h"
 #include "app/safety/support/service_status.h"
+#include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/ui_scope.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/loopback_http_server.h"
@@ -27,6 +28,8 @@ using namespace Qt::StringLiterals;
 TEST(ServiceNoticeBannerTest, MaintenanceWinsOverTheAnnouncementAndEachDismissalLasts) {
     // A day before the announcement expires.
     const QDateTime now(QDate(2026, 12, 15), QTime(12, 0));
+    QString detail = u"We are moving to new servers."_s;
+    for (int i = 0; i < 4; ++i) detail += u" Lookups come back one region at a time, starting with Europe."_s;
     const Json document{
         {"schema", "vlx-service-status"},
         {"version", 1},
@@ -36,7 +39,7 @@ TEST(ServiceNoticeBannerTest, MaintenanceWinsOverTheAnnouncementAndEachDismissal
          Json{{"active", Json::array({Json{{"id", "db-upgrade"},
                                            {"starts_at", now.addSecs(-600).toUTC().toString(Qt::ISODate).toStdString()},
                                            {"ends_at", now.addSecs(3600).toUTC().toString(Qt::ISODate).toStdString()},
-                                           {"message", "We are moving to new servers."}}})}}}};
+                                           {"message", detail.toStdString()}}})}}}};
     test::SelfSignedCertificate certificate;
     test::LoopbackHttpServer peer;
     peer.create(&certificate).Get("/status.json", [&document](const httplib::Request&, httplib::Response& response) {
@@ -65,6 +68,7 @@ TEST(ServiceNoticeBannerTest, MaintenanceWinsOverTheAnnouncementAndEachDismissal
          QUrl(u"https://status.example.org"_s), [&opened](const QUrl& address) { opened << address; },
          [now] { return now; }});
     column->addWidget(banner);
+    window->resize(640, 240);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 5000));
     const auto message = [banner] { return banner->findChild<QLabel*>(u"service-notice-message"_s)->text(); };
@@ -81,7 +85,14 @@ TEST(ServiceNoticeBannerTest, MaintenanceWinsOverTheAnnouncementAndEachDismissal
     status.startPolling();
     ASSERT_TRUE(QTest::qWaitFor([&] { return message().startsWith(u"Online services are down"_s); }, 20'000));
     EXPECT_TRUE(banner->isVisible());
-    EXPECT_EQ(banner->notice()->detail, u"We are moving to new servers."_s);
+    EXPECT_EQ(banner->notice()->detail, detail);
+    // A long detail stands on two lines at most, cut with an ellipsis.
+    auto* detailLine = banner->findChild<ElidedLabel*>(u"service-notice-detail"_s);
+    ASSERT_NE(detailLine, nullptr);
+    EXPECT_EQ(detailLine->fullText(), detail);
+    EXPECT_TRUE(detailLine->isElided());
+    EXPECT_LE(detailLine->heightForWidth(detailLine->width()), detailLine->fontMetrics().lineSpacing() * 2 + 4);
+    EXPECT_TRUE(detailLine->text().endsWith(u"…"_s));
     auto* icon = banner->findChild<QLabel*>(u"service-notice-icon"_s);
     ASSERT_NE(icon, nullptr);
     const QImage maintenanceIcon = icon->pixmap().toImage();

@@ -6,6 +6,8 @@
 #include "app/naming/ui/assist/pattern_assist_settings_page.h"
 #include "app/naming/ui/naming_page/naming_settings_page.h"
 #include "app/safety/ui/security_page_section.h"
+#include "app/safety/ui/tools/tool_binaries_section.h"
+#include "app/safety/ui/updates/updates_card.h"
 #include "app/shell/app_controller.h"
 #include "app/shell/coach_tip_controller.h"
 #include "app/shell/page_navigation.h"
@@ -43,6 +45,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -97,6 +100,42 @@ TEST_F(ShellScreensTest, SettingsOpenAtTheAskedCategory) {
     vlx::SettingsShell atAbout(*shell, registered.settingsPages, SettingsCategory::About);
     EXPECT_NE(atAbout.currentPage()->findChild<vlx::ConnectivitySelfTestCard*>(), nullptr)
         << "About does not hold the connectivity self-test";
+}
+
+TEST_F(ShellScreensTest, AboutLeadsWithItsIconAndOffersASkippedVersionBelowTheBundledTools) {
+    providers->core().settings().setString(QStringLiteral("update_skipped_version"), QStringLiteral("1000.0.0"));
+    vlx::ShellScreens registered = screens();
+    vlx::SettingsShell about(*shell, registered.settingsPages, SettingsCategory::About);
+    QWidget* page = about.currentPage();
+    auto* icon = page->findChild<QLabel*>(QStringLiteral("about-header-icon"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->pixmap().isNull());
+    auto* skipped = page->findChild<vlx::updates::SkippedUpdateCard*>();
+    ASSERT_NE(skipped, nullptr);
+    EXPECT_FALSE(skipped->isHidden());
+    // The place of each among the page's own sections, top to bottom.
+    QWidget* column = skipped->parentWidget();
+    const auto placeOf = [column](QWidget* widget) {
+        while (widget && widget->parentWidget() != column) widget = widget->parentWidget();
+        return widget ? column->layout()->indexOf(widget) : -1;
+    };
+    const int tools = placeOf(page->findChild<vlx::tools::ToolBinariesSection*>());
+    const int selfTest = placeOf(page->findChild<vlx::ConnectivitySelfTestCard*>());
+    ASSERT_GE(tools, 0);
+    EXPECT_EQ(placeOf(skipped), tools + 1);
+    EXPECT_EQ(selfTest, tools + 2);
+
+    // The build's facts stay in a monospaced face once shown and resized.
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about, 5000));
+    about.resize(about.width() + 40, about.height());
+    QCoreApplication::processEvents();
+    QLabel* platform = nullptr;
+    for (QLabel* label : page->findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("Linux")) platform = label;
+    }
+    ASSERT_NE(platform, nullptr);
+    EXPECT_TRUE(QFontInfo(platform->font()).fixedPitch()) << platform->font().family().toStdString();
 }
 
 TEST_F(ShellScreensTest, ReservedCategoriesAreListedWithTheirPillAndShowTheirNote) {

@@ -16,7 +16,8 @@ std::optional<QByteArray> fetchServiceStatusBody(const HttpClient& client, const
     HttpRequest request;
     request.url = config.statusUrl;
     request.trust = config.trust;
-    request.headers = {{"User-Agent", "Velmora/" + config.appVersion.toUtf8() + " (status)"}};
+    const QByteArray version = config.appVersion.isEmpty() ? QByteArrayLiteral("unknown") : config.appVersion.toUtf8();
+    request.headers = {{"User-Agent", "Velmora/" + version + " (status)"}};
     request.limits = {config.limit, config.limit, config.limit};
     request.stallLimit = config.limit;
     QByteArray body;

@@ -65,10 +65,10 @@ UpdateService::UpdateService(UpdateServiceConfig config, QObject* parent)
     }
     connect(&watchdog_, &QTimer::timeout, this, [this] {
         // Only the feed is bounded by it: a download has its own limits and may take longer.
+        // A feed that answers after it still counts: the check goes on from there.
         if (state_.status != UpdateStatus::checking) return;
         qWarning().noquote() << sentence(
             QStringLiteral("check watchdog fired — no answer within %1s").arg(config_.watchdog.count() / 1000));
-        ++checkSerial_;
         setState({UpdateStatus::error,
                   state_.version,
                   QStringLiteral("The update check didn't finish in time. The update server may be slow or "

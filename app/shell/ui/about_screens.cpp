@@ -58,7 +58,8 @@ namespace {
 
 // A fixed-width caption and a selectable value.
 QWidget* factRow(const QString& caption, const QString& value, bool monospaced) {
-    return support::aboutFactRow(caption, toneLabel(value, 12, TextTone::Primary), monospaced);
+    return support::aboutFactRow(caption, toneLabel(value, 12, TextTone::Primary),
+                                 monospaced ? support::FactFace::monospacedValue : support::FactFace::proportional);
 }
 
 QWidget* aboutSection(const QString& title, const QList<QWidget*>& children) {
@@ -292,7 +293,12 @@ QWidget* makeAboutSettingsPage(ShellContext& shell) {
     content->setObjectName(QStringLiteral("about-page"));
     auto* column = new QVBoxLayout(content);
     column->setSpacing(12);
-    column->addWidget(toneLabel(QStringLiteral("About"), 20, TextTone::Primary, 600));
+    auto* header = new QHBoxLayout;
+    QLabel* icon = toneIconLabel(appIcon(QStringLiteral("info")), 22, TextTone::Secondary);
+    icon->setObjectName(QStringLiteral("about-header-icon"));
+    header->addWidget(icon);
+    header->addWidget(toneLabel(QStringLiteral("About"), 20, TextTone::Primary, 600), 1);
+    column->addLayout(header);
     column->addWidget(toneLabel(QStringLiteral("Build identity, updates, diagnostics, and project links."), 13,
                                 TextTone::Secondary));
     column->addWidget(
@@ -325,6 +331,7 @@ QWidget* makeAboutSettingsPage(ShellContext& shell) {
                                                                     ? &providers.db().auditLog()
                                                                     : nullptr;
                                                      })}));
+    column->addWidget(new updates::SkippedUpdateCard(safety.updates()));
     column->addWidget(connectivityCard(providers));
     auto* facts = new support::InstallationFactsLoader(
         [&providers] { return readInstallationFacts(providers); }, backgroundRunner(providers),

@@ -2,7 +2,9 @@
 
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/ui_scope.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -67,11 +69,17 @@ DiagnosticsSection::DiagnosticsSection(DiagnosticsSectionServices services, QWid
                                                "in it."),
                                 11, TextTone::Muted, 400, this));
     connect(collect_, &QPushButton::clicked, this, &DiagnosticsSection::collect);
+    new RestyleHook(collect_, [this] { setCollecting(ring_->isVisibleTo(this)); });
 }
 
 void DiagnosticsSection::setCollecting(bool collecting) {
     collect_->setEnabled(!collecting);
     ring_->setVisible(collecting);
+    // While the file is made the ring stands in place of the button's icon.
+    collect_->setIcon(
+        collecting ? QIcon()
+                   : QIcon(tintedPixmap(appIcon(QStringLiteral("download")), paletteOf(collect_).textSecondaryColor(),
+                                        16, collect_->devicePixelRatioF())));
 }
 
 void DiagnosticsSection::collect() {

@@ -1,7 +1,9 @@
 #include "app/safety/ui/support/installation_facts_view.h"
 
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/ui_scope.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 namespace vlx::support {
 
@@ -17,8 +18,12 @@ namespace {
 
 const QString kLoading = QStringLiteral("Loading…");
 
+// The fixed-pitch face as a style rule: the label's own restyles set its
+// font again at every theme, scale or window change, and a rule's family
+// outlasts them while the size and weight follow the restyle.
 QLabel* monospaced(QLabel* label) {
-    label->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    label->setStyleSheet(QStringLiteral("QLabel { font-family: \"%1\"; }")
+                             .arg(QFontDatabase::systemFont(QFontDatabase::FixedFont).family()));
     return label;
 }
 
@@ -26,16 +31,17 @@ QString shownOrLoading(const std::optional<QString>& value) { return value.value
 
 }  // namespace
 
-QWidget* aboutFactRow(const QString& caption, QLabel* value, bool monospacedValue) {
+QWidget* aboutFactRow(const QString& caption, QLabel* value, FactFace face) {
     auto* row = new QWidget;
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
     QLabel* label = toneLabel(caption, 12, TextTone::Secondary, 500, row, false);
     label->setFixedWidth(170);
+    if (face == FactFace::monospaced) monospaced(label);
     line->addWidget(label);
     value->setParent(row);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (monospacedValue) monospaced(value);
+    if (face != FactFace::proportional) monospaced(value);
     line->addWidget(value, 1);
     return row;
 }
@@ -70,6 +76,7 @@ OnlineServicesHealthLine::OnlineServicesHealthLine(InstallationFactsLoader& load
     text_->setObjectName(QStringLiteral("online-services-health"));
     line->addWidget(text_, 1);
     connect(&loader_, &InstallationFactsLoader::loaded, this, &OnlineServicesHealthLine::refresh);
+    new RestyleHook(this, [this] { refresh(); });
     refresh();
 }
 
@@ -80,11 +87,28 @@ void OnlineServicesHealthLine::refresh() {
     const ServiceHealth health = onlineServicesHealth(facts ? facts->apiLatency : std::nullopt, apiHost_,
                                                       QDateTime::currentDateTime());
     text_->setText(onlineServicesSentence(health));
-    QStyle::StandardPixmap glyph = QStyle::SP_MessageBoxInformation;
-    if (health == ServiceHealth::ok) glyph = QStyle::SP_DialogApplyButton;
-    if (health == ServiceHealth::unreachable) glyph = QStyle::SP_MessageBoxWarning;
-    if (health == ServiceHealth::degraded) glyph = QStyle::SP_MessageBoxCritical;
-    icon_->setPixmap(style()->standardIcon(glyph).pixmap(16, 16));
+    // Information in the secondary text colour, a green check, an amber
+    // warning, a red error.
+    const AppPalette palette = paletteOf(this);
+    Glyph glyph = Glyph::Info;
+    QColor colour = palette.textSecondaryColor();
+    switch (health) {
+        case ServiceHealth::noRecentData:
+            break;
+        case ServiceHealth::ok:
+            glyph = Glyph::Check;
+            colour = palette.successColor();
+            break;
+        case ServiceHealth::unreachable:
+            glyph = Glyph::Warning;
+            colour = palette.amberAccentColor();
+            break;
+        case ServiceHealth::degraded:
+            glyph = Glyph::Error;
+            colour = palette.errorTextColor();
+            break;
+    }
+    icon_->setPixmap(glyphPixmap(glyph, colour, 16, devicePixelRatioF()));
 }
 
 DiagnosticsFactRows::DiagnosticsFactRows(InstallationFactsLoader& loader, QString apiHost, QWidget* parent)
@@ -94,9 +118,9 @@ DiagnosticsFactRows::DiagnosticsFactRows(InstallationFactsLoader& loader, QStrin
     schema_ = toneLabel(kLoading, 12, TextTone::Primary);
     file_ = toneLabel(kLoading, 12, TextTone::Primary);
     encoders_ = toneLabel(kLoading, 12, TextTone::Primary);
-    column->addWidget(aboutFactRow(QStringLiteral("DB schema"), schema_, true));
-    column->addWidget(aboutFactRow(QStringLiteral("DB file"), file_, true));
-    column->addWidget(aboutFactRow(QStringLiteral("GPU encoders"), encoders_, false));
+    column->addWidget(aboutFactRow(QStringLiteral("DB schema"), schema_, FactFace::monospacedValue));
+    column->addWidget(aboutFactRow(QStringLiteral("DB file"), file_, FactFace::monospacedValue));
+    column->addWidget(aboutFactRow(QStringLiteral("GPU encoders"), encoders_, FactFace::proportional));
     auto* copy = secondaryButton(QStringLiteral("Copy to clipboard"), this);
     copy->setObjectName(QStringLiteral("copy-diagnostics-summary"));
     connect(copy, &QPushButton::clicked, this, &DiagnosticsFactRows::copySummary);
@@ -149,7 +173,7 @@ void ApiLatencyList::refresh() {
     for (const auto& [host, record] : hostsByLatestExchange(*facts->apiLatency)) {
         QLabel* statistics = toneLabel(latencyStatisticsText(record), 12, TextTone::Primary);
         statistics->setObjectName(QStringLiteral("api-latency-line"));
-        lines_->addWidget(aboutFactRow(host, statistics, true));
+        lines_->addWidget(aboutFactRow(host, statistics, FactFace::monospaced));
     }
 }
 

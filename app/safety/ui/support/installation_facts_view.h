@@ -84,7 +84,10 @@ private:
     QVBoxLayout* lines_;
 };
 
+// Which parts of a fact row are set in the fixed-pitch face.
+enum class FactFace { proportional, monospacedValue, monospaced };
+
 // A caption of fixed width beside a selectable value.
-QWidget* aboutFactRow(const QString& caption, QLabel* value, bool monospaced);
+QWidget* aboutFactRow(const QString& caption, QLabel* value, FactFace face);
 
 }  // namespace vlx::support

@@ -1,6 +1,9 @@
 #include "app/safety/ui/support/oss_licences_dialog.h"
 
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/scroll_pane.h"
 
 #include <QDialogButtonBox>
@@ -8,6 +11,7 @@
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -15,6 +19,23 @@
 namespace vlx::support {
 
 namespace {
+
+// A certificate: a sheet with two lines of text and a seal with its ribbon.
+QPixmap certificatePixmap(const QColor& colour, qreal ratio) {
+    return gridGlyphPixmap(20, ratio, [&colour](QPainter& painter) {
+        QPen pen(colour, 1.8);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(2.5, 4, 19, 13), 1.5, 1.5);
+        painter.drawLine(QPointF(6, 8), QPointF(14, 8));
+        painter.drawLine(QPointF(6, 11.5), QPointF(11, 11.5));
+        painter.drawEllipse(QPointF(17, 14), 2.6, 2.6);
+        painter.drawLine(QPointF(15.6, 16.4), QPointF(14.8, 21));
+        painter.drawLine(QPointF(18.4, 16.4), QPointF(19.2, 21));
+    });
+}
 
 QByteArray asset(const char* path) {
     QFile file(QString::fromLatin1(path));
@@ -36,8 +57,14 @@ OssLicencesDialog::OssLicencesDialog(QWidget* parent)
     resize(640, 560);
     auto* column = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
-    header->addWidget(toneLabel(QStringLiteral("Licenses & bundled components"), 16, TextTone::Primary, 600, this, false),
-                      1);
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("oss-licences-icon"));
+    icon->setPixmap(certificatePixmap(palette().color(QPalette::WindowText), devicePixelRatioF()));
+    header->addWidget(icon);
+    auto* title = new ElidedLabel(QStringLiteral("Licenses & bundled components"), 1, this);
+    title->setObjectName(QStringLiteral("oss-licences-title"));
+    title->setFont(fontOfSize(16, QFont::DemiBold));
+    header->addWidget(title, 1);
     count_->setObjectName(QStringLiteral("oss-licences-count"));
     header->addWidget(count_);
     column->addLayout(header);

@@ -2,6 +2,7 @@
 
 #include "app/safety/support/service_status.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
@@ -67,7 +68,7 @@ ServiceNoticeBanner::ServiceNoticeBanner(ServiceNoticeBannerServices services, Q
       services_(std::move(services)),
       icon_(new QLabel(this)),
       message_(plainLabel(QString())),
-      detail_(plainLabel(QString())),
+      detail_(new ElidedLabel(QString(), 2)),
       link_(secondaryButton(QString())),
       dismiss_(secondaryButton(QStringLiteral("Dismiss"))) {
     setObjectName(QStringLiteral("service-notice-banner"));
@@ -77,8 +78,7 @@ ServiceNoticeBanner::ServiceNoticeBanner(ServiceNoticeBannerServices services, Q
     dismiss_->setObjectName(QStringLiteral("service-notice-dismiss"));
     setRadius(6);
     message_->setWordWrap(true);
-    detail_->setWordWrap(true);
-    detail_->setMaximumHeight(detail_->fontMetrics().lineSpacing() * 2 + 2);
+    detail_->setObjectName(QStringLiteral("service-notice-detail"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 8, 8);
     row->addWidget(icon_, 0, Qt::AlignTop);
@@ -122,7 +122,7 @@ void ServiceNoticeBanner::refresh() {
                                services_.announcements, services_.now());
     if (notice_) {
         message_->setText(notice_->message);
-        detail_->setText(notice_->detail.value_or(QString()));
+        detail_->setFullText(notice_->detail.value_or(QString()));
         detail_->setVisible(notice_->detail.has_value());
         const bool announcement = notice_->kind == ServiceNoticeKind::announcement;
         link_->setText(announcement ? notice_->actionLabel.value_or(QStringLiteral("Learn more"))

@@ -11,6 +11,7 @@ class QLabel;
 class QPushButton;
 
 namespace vlx {
+class ElidedLabel;
 class SettingsStore;
 }
 
@@ -56,7 +57,7 @@ private:
     std::optional<ServiceNotice> notice_;
     QLabel* icon_;  // the kind's: spanner, warning, calendar or information
     QLabel* message_;
-    QLabel* detail_;
+    ElidedLabel* detail_;  // at most two lines
     QPushButton* link_;
     QPushButton* dismiss_;
 };

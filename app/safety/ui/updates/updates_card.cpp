@@ -6,7 +6,9 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/ui_scope.h"
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -58,7 +60,6 @@ UpdatesCard::UpdatesCard(UpdateService& service, QWidget* parent)
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    if (QWidget* skipped = skippedCard()) column->addWidget(skipped);
     column->addWidget(status_);
     column->addWidget(advice_);
     auto* buttons = new QHBoxLayout;
@@ -68,7 +69,7 @@ UpdatesCard::UpdatesCard(UpdateService& service, QWidget* parent)
     buttons->addWidget(skip_);
     buttons->addStretch(1);
     column->addLayout(buttons);
-    column->addWidget(settingRow(QStringLiteral("Channel"), channel_));
+    column->addWidget(settingRow(QStringLiteral("Channel:"), channel_));
     betaNote_->setVisible(selected_ == UpdateChannel::beta);
     column->addWidget(betaNote_);
     if (!service.enabled()) {
@@ -83,6 +84,8 @@ UpdatesCard::UpdatesCard(UpdateService& service, QWidget* parent)
         check_->setEnabled(false);
         check_->setToolTip(QStringLiteral("This build carries no release key, so it takes no updates."));
     }
+    // While a check runs the ring stands in place of the button's icon.
+    new RestyleHook(check_, [this] { showCheckIcon(); });
     connect(check_, &QPushButton::clicked, this, [this] { service_.requestUpdateCheck(true); });
     connect(showFolder_, &QPushButton::clicked, this,
             [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(service_.state().packagePath).path())); });
@@ -102,8 +105,18 @@ void UpdatesCard::showState(const UpdateState& state) {
     setLabelTone(status_, state.status == UpdateStatus::error ? TextTone::Error : TextTone::Secondary);
     const bool busy = state.status == UpdateStatus::checking || state.status == UpdateStatus::downloading;
     ring_->setVisible(busy);
+    showCheckIcon();
     check_->setEnabled(service_.enabled() && !busy);
     channel_->setEnabled(!busy);
+}
+
+void UpdatesCard::showCheckIcon() {
+    if (ring_->isVisibleTo(this)) {
+        check_->setIcon(QIcon());
+        return;
+    }
+    check_->setIcon(QIcon(tintedPixmap(appIcon(QStringLiteral("sync")), paletteOf(check_).textSecondaryColor(), 16,
+                                       check_->devicePixelRatioF())));
 }
 
 void UpdatesCard::chooseChannel(UpdateChannel chosen) {
@@ -118,44 +131,50 @@ void UpdatesCard::chooseChannel(UpdateChannel chosen) {
     service_.switchUpdateChannel(chosen);
 }
 
-QWidget* UpdatesCard::skippedCard() {
+SkippedUpdateCard::SkippedUpdateCard(UpdateService& service, QWidget* parent) : QWidget(parent), service_(service) {
+    setObjectName(QStringLiteral("skipped-update-card"));
     const auto skipped = service_.readSkippedVersion();
-    if (!skipped || !isNewerNumericVersion(*skipped, appVersionOrMax(service_.runningVersion()))) return nullptr;
-    auto* card = new QWidget(this);
-    card->setObjectName(QStringLiteral("skipped-update-card"));
-    auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(0, 0, 0, 8);
-    column->addWidget(toneLabel(u"Version " + *skipped + u" is available", 13, TextTone::Primary, 600, card));
+    if (!skipped || !isNewerNumericVersion(*skipped, appVersionOrMax(service_.runningVersion()))) {
+        setVisible(false);
+        return;
+    }
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 8);
+    QLabel* icon = toneIconLabel(appIcon(QStringLiteral("download")), 20, TextTone::Accent, this);
+    icon->setObjectName(QStringLiteral("skipped-update-icon"));
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto* column = new QVBoxLayout;
+    row->addLayout(column, 1);
+    column->addWidget(toneLabel(u"Version " + *skipped + u" is available", 13, TextTone::Primary, 600, this));
     column->addWidget(toneLabel(QStringLiteral("You chose to skip this version, so it stopped being offered. Install "
                                                "it whenever you're ready."),
-                                12, TextTone::Secondary, 400, card));
+                                12, TextTone::Secondary, 400, this));
     auto* buttons = new QHBoxLayout;
-    auto* install = new PrimaryButton(QStringLiteral("Install"), card);
-    auto* later = secondaryButton(QStringLiteral("Not now"), card);
+    auto* install = new PrimaryButton(QStringLiteral("Install"), this);
+    auto* later = secondaryButton(QStringLiteral("Not now"), this);
     buttons->addWidget(install);
     buttons->addWidget(later);
     buttons->addStretch(1);
     column->addLayout(buttons);
+    connect(install, &QPushButton::clicked, this, [this, version = *skipped] { this->install(version); });
+    connect(later, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void SkippedUpdateCard::install(const QString& version) {
     // A check by hand clears the skip, so the version is offered again; a
     // check that cannot start keeps the card for another try.
-    connect(install, &QPushButton::clicked, card, [this, card, version = *skipped] {
-        if (service_.requestUpdateCheck(true)) {
-            card->hide();
-            showRetryNotice(
-                this, u"Checking for version " + version,
-                QStringLiteral("The updater will offer it again in a moment. Follow its prompts to install."),
-                NoticeSeverity::Success);
-        } else {
-            qWarning().noquote() << u"AboutPanel: skipped-update recovery failed: " +
-                                        (service_.enabled() ? updateStatusText(service_.state())
-                                                            : QStringLiteral("this build takes no updates"));
-            showRetryNotice(this, QStringLiteral("Could not check for the update"),
-                            QStringLiteral("Try again in a moment, or download it from the website."),
-                            NoticeSeverity::Warning);
-        }
-    });
-    connect(later, &QPushButton::clicked, card, &QWidget::hide);
-    return card;
+    if (service_.requestUpdateCheck(true)) {
+        hide();
+        showRetryNotice(this, u"Checking for version " + version,
+                        QStringLiteral("The updater will offer it again in a moment. Follow its prompts to install."),
+                        NoticeSeverity::Success);
+        return;
+    }
+    qWarning().noquote() << u"AboutPanel: skipped-update recovery failed: " +
+                                (service_.enabled() ? updateStatusText(service_.state())
+                                                    : QStringLiteral("this build takes no updates"));
+    showRetryNotice(this, QStringLiteral("Could not check for the update"),
+                    QStringLiteral("Try again in a moment, or download it from the website."), NoticeSeverity::Warning);
 }
 
 }  // namespace vlx::updates

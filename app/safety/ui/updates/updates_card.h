@@ -15,9 +15,8 @@ class ProgressRing;
 namespace vlx::updates {
 
 // The About page's updates card: the state of the update service, "Check
-// for updates", the channel, for a verified download where it lies and
-// "Skip this version", and while a newer version is skipped the card that
-// offers it again ("Install", "Not now").
+// for updates", the channel, and for a verified download where it lies and
+// "Skip this version".
 class UpdatesCard : public QWidget {
     Q_OBJECT
 public:
@@ -25,8 +24,8 @@ public:
 
 private:
     void showState(const UpdateState& state);
+    void showCheckIcon();
     void chooseChannel(UpdateChannel chosen);
-    QWidget* skippedCard();
 
     UpdateService& service_;
     UpdateChannel selected_;  // the channel the list shows
@@ -38,6 +37,20 @@ private:
     QPushButton* skip_;
     AppComboBox* channel_;
     QLabel* betaNote_;
+};
+
+// While the user has skipped a version newer than the running one: offers
+// it again ("Install" checks by hand, which clears the skip) or hides for
+// this opening of the page ("Not now"). Takes no room otherwise.
+class SkippedUpdateCard : public QWidget {
+    Q_OBJECT
+public:
+    explicit SkippedUpdateCard(UpdateService& service, QWidget* parent = nullptr);
+
+private:
+    void install(const QString& version);
+
+    UpdateService& service_;
 };
 
 }  // namespace vlx::updates
