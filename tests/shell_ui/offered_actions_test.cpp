@@ -6,11 +6,14 @@
 #include "app/browse/ui/tvshows/tv_shows_page.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/media_items.h"
+#include "app/home_media/playlists/playlist_service.h"
+#include "app/home_media/ui/playlists/playlists_page.h"
 #include "app/shell/ui/notification_screens.h"
 #include "app/shell/ui/pipeline_screens.h"
 #include "app/shell/ui/rename_screens.h"
 #include "app/shell/ui/security_screens.h"
 #include "app/shell/ui/shell_registry.h"
+#include "app/shell/ui/subtitle_screens.h"
 #include "app/shell/ui/support_screens.h"
 #include "app/trash/duplicates/duplicates_controller.h"
 #include "app/ui_kit/offered_action.h"
@@ -64,6 +67,7 @@ TEST_F(OfferedActionsTest, EveryShippedPageHasTheServiceOfEachActionItShows) {
     item.extension = u".mkv"_s;
     item.status = vlx::YardStatus::Pending;
     ASSERT_TRUE(vlx::saveMediaItem(*database, item));
+    ASSERT_TRUE(vlx::PlaylistService(database, clock).createPlaylist(u"Mixed"_s, u"Summer"_s));
 
     vlx::ShellScreens shipped = screens();
     // The application screen adds the Switching Yard with the window's scale.
@@ -86,6 +90,13 @@ TEST_F(OfferedActionsTest, EveryShippedPageHasTheServiceOfEachActionItShows) {
             shows->state().pressSelectAllVisible();
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] { return widget->findChild<QWidget*>(u"tv-send-to-switching-yard"_s) != nullptr; }, 10000));
+        }
+        if (auto* playlists = qobject_cast<vlx::PlaylistsPage*>(widget)) {
+            // The pane, with its header's actions, shows for a selected playlist.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !playlists->playlists().empty(); }, 10000));
+            playlists->select(playlists->playlists().front().id);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return widget->findChild<QWidget*>(u"playlistPushControl"_s) != nullptr; }, 10000));
         }
         if (page->name == u"Switching Yard"_s) {
             // The details pane, with its commands, shows for a selected item.
@@ -114,6 +125,7 @@ TEST_F(OfferedActionsTest, TheSettingsScreensAndThePipelinesPanelHaveTheServiceO
         {"Reports & notifications", [&] { return vlx::makeReportsNotificationsPage(*shell); }},
         {"Security & privacy", [&] { return vlx::makeSecurityPrivacyPage(*shell); }},
         {"Support", [&] { return vlx::makeSupportScreen(*shell, [] {}); }},
+        {"Lumaquill", [&] { return vlx::makeLumaquillPage(*shell); }},
     };
     for (const auto& [name, make] : made) {
         QWidget* widget = make();
