@@ -1,6 +1,7 @@
 #include "app/backups/app_data_sweep.h"
 
 #include "app/backups/database_file_destruction.h"
+#include "app/core/file_name_split.h"
 #include "app/core/secure_storage.h"
 #include "app/core/secure_store_file.h"
 #include "app/core/settings_store.h"
@@ -219,7 +220,7 @@ std::optional<QString> legacySupportFolder(const FactoryResetContext& context) {
 
 bool isKeptByFullErase(const QString& name, const QString& settingsFileName) {
     const QString secureStore = QLatin1String(kSecureStoreFileName);
-    const QString settingsStem = QFileInfo(settingsFileName).completeBaseName();
+    const QString settingsStem = fileStemOf(settingsFileName);
     return name == QLatin1String("ai") || name == secureStore || name == secureStore + QStringLiteral(".lock") ||
            name == secureStore + QStringLiteral(".keysource") || name == settingsFileName ||
            name == settingsFileName + QStringLiteral(".lock") ||

@@ -37,6 +37,12 @@ inline QString dottedExtensionOf(const QString& fileName) {
     return dot < 0 ? QString() : fileName.mid(dot);
 }
 
+// The extension of a "/" path's file name: "/a.b/film.MKV" gives "MKV",
+// "/a.b/.srt" and "/a.b/film" give none.
+inline QString pathExtensionOf(const QString& path) {
+    return fileExtensionOf(path.mid(path.lastIndexOf(u'/') + 1));
+}
+
 // A "/" path without its file name's extension: "/a.b/film.mkv" gives
 // "/a.b/film", "/a.b/film" stays as it is.
 inline QString pathWithoutExtension(const QString& path) {

@@ -1,5 +1,7 @@
 #include "app/core/media_tool_input.h"
 
+#include "app/core/file_name_split.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -24,7 +26,8 @@ bool readsAsPicturePattern(const QString& path) {
         QStringLiteral("xbm"), QStringLiteral("xwd")};
     const QFileInfo info(path);
     static const QRegularExpression patternCharacter(QStringLiteral("[%*?\\[{]"));
-    return extensions.contains(info.suffix().toLower()) && info.absoluteFilePath().contains(patternCharacter);
+    return extensions.contains(fileExtensionOf(info.fileName()).toLower()) &&
+           info.absoluteFilePath().contains(patternCharacter);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "app/core/clock.h"
 #include "app/core/file_io.h"
+#include "app/core/file_name_split.h"
 #include "app/core/untrusted_json.h"
 
 #include <QDebug>
@@ -70,14 +71,14 @@ bool isDocumentName(const QString& name) {
 
 QString apartDocumentFile(const QString& mainFile, const QString& name) {
     const QFileInfo info(mainFile);
-    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-    return info.dir().filePath(info.completeBaseName() + QLatin1Char('-') + name + suffix);
+    return info.dir().filePath(fileStemOf(info.fileName()) + QLatin1Char('-') + name +
+                               dottedExtensionOf(info.fileName()));
 }
 
 std::map<QString, QString> apartDocumentsOnDisk(const QString& mainFile) {
     const QFileInfo info(mainFile);
-    const QString prefix = info.completeBaseName() + QLatin1Char('-');
-    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QString prefix = fileStemOf(info.fileName()) + QLatin1Char('-');
+    const QString suffix = dottedExtensionOf(info.fileName());
     std::map<QString, QString> found;
     const QStringList names = info.dir().entryList({prefix + QLatin1Char('*') + suffix}, QDir::Files);
     for (const QString& fileName : names) {

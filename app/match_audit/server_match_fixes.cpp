@@ -1,6 +1,7 @@
 #include "app/match_audit/server_match_fixes.h"
 
 #include "app/core/clock.h"
+#include "app/core/file_name_split.h"
 #include "app/match_audit/match_checker.h"
 #include "app/match_audit/match_issue_store.h"
 #include "app/match_audit/server_match_change.h"
@@ -47,7 +48,7 @@ QString unansweredFixText(servers::ServerMatchWrite write, std::chrono::millisec
 
 QString fixTitleOf(const ServerMatchIssue& issue) {
     if (issue.localTitle && !issue.localTitle->isEmpty()) return *issue.localTitle;
-    return QFileInfo(issue.filePath).completeBaseName();
+    return fileStemOf(QFileInfo(issue.filePath).fileName());
 }
 
 servers::ServerMatchKind fixKindOf(const ServerMatchIssue& issue) {

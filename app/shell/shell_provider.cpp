@@ -66,8 +66,7 @@ ShellProvider::ShellProvider(CoreProvider& core, DbProvider& db, LibraryProvider
       rename_(rename),
       safety_(safety),
       views_(views),
-      pipelines_(pipelines),
-      controllerHooks_(std::make_unique<AppControllerHooks>()) {
+      pipelines_(pipelines) {
     fillDuplicateSubtitleRescue(rename_, [this]() -> LibraryDatabase& { return db_.database(); });
     fillRenameMetadataHooks(
         rename_, [this] { return db_.databaseHandle(); }, core_.settings());
@@ -148,16 +147,15 @@ PipelineTriggerStore& ShellProvider::pipelineTriggerStore() {
 
 PipelineTriggerRunner& ShellProvider::pipelineTriggers() {
     return triggers_.get([this] {
-        PipelineTriggerStore& store = pipelineTriggerStore();
-        PipelineTriggerRunner::Parts parts;
-        parts.store = &store;
-        parts.pipelines = &pipelines_.runSink();
-        parts.database = db_.databaseHandle();
-        parts.center = &core_.processingCenter();
-        parts.settings = &core_.settings();
-        parts.guard = &pathAccessGuardInstance();
-        parts.clock = &core_.clock();
-        auto runner = std::make_unique<PipelineTriggerRunner>(std::move(parts));
+        auto runner = std::make_unique<PipelineTriggerRunner>(PipelineTriggerRunner::Parts{
+            .store = &pipelineTriggerStore(),
+            .pipelines = &pipelines_.runSink(),
+            .database = db_.databaseHandle(),
+            .center = &core_.processingCenter(),
+            .settings = &core_.settings(),
+            .guard = &pathAccessGuardInstance(),
+            .clock = &core_.clock(),
+        });
         // A scan that added files checks the new-files triggers.
         library_.laterAreas().afterLibraryScan.fill(
             [&made = *runner](const QString&, int found) { made.afterLibraryScan(found); });
@@ -174,39 +172,42 @@ MetadataWriterJobs& ShellProvider::metadataWriterJobs() {
     });
 }
 
-void ShellProvider::setAppControllerHooks(const AppControllerHooks& hooks) {
-    *controllerHooks_ = hooks;
+void ShellProvider::setThemeApplier(std::function<void(const ThemeSelection&)> applyTheme) {
+    applyTheme_ = std::move(applyTheme);
 }
 
 AppController& ShellProvider::appController() {
     return controller_.get([this] {
-        AppControllerHooks hooks = *controllerHooks_;
-        hooks.configureMetadataClient = [this](bool originalLanguageTitles, const QString& languageCode) {
-            VlxProxy& client = library_.metadataClient();
-            client.setTitleOriginalLanguage(originalLanguageTitles);
-            client.setClientLanguage(languageCode);
-        };
-        hooks.startShowNameRepair = [this] {
-            core_.runInBackground([this](std::stop_token) {
-                const auto repaired = runShowNameRepairOnce(db_.database(), core_.settings());
-                if (!repaired)
-                    qWarning().noquote() << QStringLiteral("Startup: show-name repair failed: ") +
-                                                repaired.error().message;
+        return std::make_unique<AppController>(
+            core_.settings(), core_.secrets(), db_.databaseHandle(), safety_.telemetry(),
+            AppControllerHooks{
+                .applyTheme = applyTheme_,
+                // Items put back to "Pending" by a settings change are looked up again.
+                .enrichQueueItems =
+                    [this] { callOnThreadOf(this, [this] { rename_.yardEnrichment().enrichQueueItems(); }); },
+                // The controller's saves run off the UI thread, and so does the regeneration they set going.
+                .regenerateNames = [this]() -> Result<void> {
+                    auto regenerated = regenerateNames(db_.database(), currentNamingSettings(core_.settings()));
+                    if (!regenerated) return tl::make_unexpected(regenerated.error());
+                    return {};
+                },
+                .invalidateCompliance = [this] { rename_.namingCompliance().invalidate(); },
+                .configureMetadataClient =
+                    [this](bool originalLanguageTitles, const QString& languageCode) {
+                        VlxProxy& client = library_.metadataClient();
+                        client.setTitleOriginalLanguage(originalLanguageTitles);
+                        client.setClientLanguage(languageCode);
+                    },
+                .startShowNameRepair =
+                    [this] {
+                        core_.runInBackground([this](std::stop_token) {
+                            const auto repaired = runShowNameRepairOnce(db_.database(), core_.settings());
+                            if (!repaired)
+                                qWarning().noquote()
+                                    << QStringLiteral("Startup: show-name repair failed: ") + repaired.error().message;
+                        });
+                    },
             });
-        };
-        // The controller's saves run off the UI thread, and so does the regeneration they set going.
-        hooks.regenerateNames = [this]() -> Result<void> {
-            auto regenerated = regenerateNames(db_.database(), currentNamingSettings(core_.settings()));
-            if (!regenerated) return tl::make_unexpected(regenerated.error());
-            return {};
-        };
-        // Items put back to "Pending" by a settings change are looked up again.
-        hooks.enrichQueueItems = [this] {
-            callOnThreadOf(this, [this] { rename_.yardEnrichment().enrichQueueItems(); });
-        };
-        hooks.invalidateCompliance = [this] { rename_.namingCompliance().invalidate(); };
-        return std::make_unique<AppController>(core_.settings(), core_.secrets(), db_.databaseHandle(),
-                                               safety_.telemetry(), hooks);
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 namespace vlx {
@@ -28,7 +29,7 @@ class SubtitleGenerationQueue;
 class SubtitleSyncBatch;
 struct GenerationContext;
 class ViewsProvider;
-struct AppControllerHooks;
+struct ThemeSelection;
 
 // The shell's services, which draw on the areas below: the settings facade,
 // the maintenance scheduler and the library identification run. The
@@ -43,9 +44,10 @@ public:
                   SafetyProvider& safety, ViewsProvider& views, PipelineProvider& pipelines, QObject* parent = nullptr);
     ~ShellProvider() override;
 
-    // Hooks that later layers (theme, Switching Yard) give the settings facade;
-    // set before the controller's first read.
-    void setAppControllerHooks(const AppControllerHooks& hooks);
+    // How the window's theme follows the settings facade, given by start-up
+    // (the one hook of the facade this layer cannot fill); set before the
+    // controller's first read.
+    void setThemeApplier(std::function<void(const ThemeSelection&)> applyTheme);
     AppController& appController();
     // Created with the built-in jobs whose work this build has, and started.
     BackgroundMaintenanceScheduler& maintenanceScheduler();
@@ -98,7 +100,7 @@ private:
     SafetyProvider& safety_;
     ViewsProvider& views_;
     PipelineProvider& pipelines_;
-    std::unique_ptr<AppControllerHooks> controllerHooks_;
+    std::function<void(const ThemeSelection&)> applyTheme_;
     Lazy<AppController> controller_{*this, "The settings facade"};
     Lazy<BackgroundMaintenanceScheduler> scheduler_{*this, "The maintenance scheduler"};
     // Marked before the scheduler goes, so the stamp repair's late run of the

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QVariant>
+#include <QWidget>
 
 namespace vlx {
 
@@ -23,6 +24,11 @@ void OfferedAction::applyTo(QAction& entry, const QString& tooltip, bool ready) 
     if (!tooltip.isEmpty() || !available_) entry.setToolTip(described(tooltip));
     if (!available_ && !shownUnavailable(entry)) entry.setText(described(entry.text()));
     mark(entry);
+}
+
+void OfferedAction::applyToPartOf(QWidget& control, const QString& tooltip) const {
+    control.setToolTip(described(tooltip));
+    mark(control);
 }
 
 bool OfferedAction::shownUnavailable(const QObject& control) {

@@ -7,6 +7,7 @@
 class QAbstractButton;
 class QAction;
 class QObject;
+class QWidget;
 
 namespace vlx {
 
@@ -48,6 +49,10 @@ public:
     // no tooltip by default.
     void applyTo(QAbstractButton& button, const QString& tooltip, bool ready = true) const;
     void applyTo(QAction& entry, const QString& tooltip, bool ready = true) const;
+    // Shows the action on a control that does other work besides (a drop zone
+    // that is also clicked to pick): the control stays enabled for that work,
+    // its tooltip `tooltip` with the reason while the action is unavailable.
+    void applyToPartOf(QWidget& control, const QString& tooltip) const;
 
     // Whether `control` was shown as an unavailable action.
     static bool shownUnavailable(const QObject& control);

@@ -21,6 +21,7 @@
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/status_rows.h"
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scope.h"
@@ -191,6 +192,12 @@ TEST_F(PipelinesPanelTest, ActionsWithoutTheirHooksAreShownDisabledWithTheReason
     ASSERT_NE(walkthrough, nullptr);
     EXPECT_FALSE(walkthrough->isEnabled());
     EXPECT_EQ(walkthrough->toolTip(), u"Open the Pipelines walkthrough — Not part of this build yet"_s);
+    // The drop zone still takes drops; a click has no picker to open.
+    auto* zone = find(u"run-drop-zone"_s);
+    ASSERT_NE(zone, nullptr);
+    EXPECT_TRUE(zone->isEnabled());
+    EXPECT_TRUE(OfferedAction::shownUnavailable(*zone));
+    EXPECT_EQ(zone->toolTip(), u"Pick files to queue — Not part of this build yet"_s);
 }
 
 // The shown pipeline's tile and its step cards, with the lines and buttons

@@ -36,6 +36,10 @@ TEST(FileNameSplit, PathKeepsTheDotsOfItsFolders) {
     EXPECT_EQ(vlx::pathWithoutExtension(QStringLiteral("/a.b/film")), QStringLiteral("/a.b/film"));
     EXPECT_EQ(vlx::pathWithoutExtension(QStringLiteral("/a.b/.hidden")), QStringLiteral("/a.b/.hidden"));
     EXPECT_EQ(vlx::pathWithoutExtension(QStringLiteral("film.en.srt")), QStringLiteral("film.en"));
+    EXPECT_EQ(vlx::pathExtensionOf(QStringLiteral("/a.b/film.MKV")), QStringLiteral("MKV"));
+    EXPECT_EQ(vlx::pathExtensionOf(QStringLiteral("/a.b/film")), QString());
+    EXPECT_EQ(vlx::pathExtensionOf(QStringLiteral("/a.b/.srt")), QString());
+    EXPECT_EQ(vlx::pathExtensionOf(QStringLiteral("film.en.srt")), QStringLiteral("srt"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "app/servers/ui/playlist_push_control.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/offered_action.h"
 #include "tests/home_media/playlist_fixture.h"
 #include "tests/media_ui/modal_steps.h"
 #include "tests/support/fake_media_browser_server.h"
@@ -233,6 +234,30 @@ TEST_F(PlaylistsPageTest, ReordersRemovesPushesAndDeletes) {
     EXPECT_TRUE(shownTexts().contains(QStringLiteral("No playlists yet")));
     // The copy on the server stays.
     EXPECT_EQ(peer->playlists().size(), 1U);
+}
+
+// Without the push or the organise service their controls stay on the pane,
+// disabled with the reason, rather than offering a push that does nothing.
+TEST_F(PlaylistsPageTest, AMissingServiceShowsItsControlUnavailable) {
+    services.push = {};
+    server(QStringLiteral("jellyfin"), QStringLiteral("Den"), QStringLiteral("http://127.0.0.1:9"),
+           QStringLiteral("jf"));
+    const Playlist made = playlistOf(QStringLiteral("Summer"), {mediaItem(homeVideo(QStringLiteral("/v/a.mp4")))});
+    open();
+    page->select(made.id);
+    const auto control = [&] {
+        return page->findChild<servers::PlaylistPushControl*>(QStringLiteral("playlistPushControl"));
+    };
+    // Once the saved server is read, the one target is named.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return control() && control()->toolTip().startsWith(QStringLiteral("Push to Jellyfin")); }, 5000));
+    EXPECT_FALSE(control()->isEnabled());
+    EXPECT_TRUE(OfferedAction::shownUnavailable(*control()));
+    EXPECT_EQ(control()->toolTip(), labelWithReason(QStringLiteral("Push to Jellyfin"), notInThisBuildReason()));
+    auto* organise = page->findChild<QPushButton*>(QStringLiteral("playlistOrganise"));
+    ASSERT_NE(organise, nullptr);
+    EXPECT_FALSE(organise->isEnabled());
+    EXPECT_TRUE(OfferedAction::shownUnavailable(*organise));
 }
 
 TEST_F(PlaylistsPageTest, AnUnreadablePlaylistShowsNoItemsButItsStoredCount) {

@@ -1,6 +1,7 @@
 // The queue's pure rules: state labels, run phases, which job runs next,
 // where an earlier replace moved an input, the probed source facts and the
 // output names of new jobs.
+#include "app/db/tables/transcode_queue_items.h"
 #include "app/media/transcode/queue/transcode_job_intake.h"
 #include "app/media/transcode/queue/transcode_queue_state.h"
 #include "app/media/transcode/queue/transcode_run_inputs.h"
@@ -170,6 +171,19 @@ TEST(TranscodeQueueState, OutputNamesSkipTakenFilesAndOtherJobsOutputs) {
     QSet<QString> all{transcodePathKey(at("Film_transcoding.mkv"))};
     for (int n = 2; n <= 999; ++n) all.insert(transcodePathKey(dir.filePath(QStringLiteral("Film_transcoding (%1).mkv").arg(n))));
     EXPECT_EQ(outputPathFor(source, profile, TranscodeOutputMode::replaceOriginal, std::nullopt, all), std::nullopt);
+
+    // A name's own "%2" is kept as it stands when a number is added.
+    const QString percent = test::writeFile(dir.path(), QStringLiteral("Cut %2.mp4"), "source");
+    EXPECT_EQ(outputPathFor(percent, profile, TranscodeOutputMode::replaceOriginal, std::nullopt,
+                            {transcodePathKey(at("Cut %2_transcoding.mkv"))}),
+              at("Cut %2_transcoding (2).mkv"));
+}
+
+// A hidden name has no extension: its work copy keeps the whole name in front.
+TEST(TranscodeQueueState, AWorkCopyKeepsTheNameBeforeItsExtension) {
+    EXPECT_EQ(transcodeWorkPathFor(QStringLiteral("/m/Film.2024.mkv")), QStringLiteral("/m/Film.2024_transcoding.mkv"));
+    EXPECT_EQ(transcodeWorkPathFor(QStringLiteral("/m/.film")), QStringLiteral("/m/.film_transcoding"));
+    EXPECT_EQ(transcodeWorkPathFor(QStringLiteral("/m/.film.mkv")), QStringLiteral("/m/.film_transcoding.mkv"));
 }
 
 }  // namespace

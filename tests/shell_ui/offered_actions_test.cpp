@@ -6,10 +6,11 @@
 #include "app/browse/ui/tvshows/tv_shows_page.h"
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/media_items.h"
-#include "app/shell/ui/notification_screens.h"
+#include "app/home_media/playlists/playlist_service.h"
+#include "app/home_media/ui/playlists/playlists_page.h"
+#include "app/shell/settings_categories.h"
 #include "app/shell/ui/pipeline_screens.h"
 #include "app/shell/ui/rename_screens.h"
-#include "app/shell/ui/security_screens.h"
 #include "app/shell/ui/shell_registry.h"
 #include "app/shell/ui/support_screens.h"
 #include "app/trash/duplicates/duplicates_controller.h"
@@ -26,7 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <string_view>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,7 @@ TEST_F(OfferedActionsTest, EveryShippedPageHasTheServiceOfEachActionItShows) {
     item.extension = u".mkv"_s;
     item.status = vlx::YardStatus::Pending;
     ASSERT_TRUE(vlx::saveMediaItem(*database, item));
+    ASSERT_TRUE(vlx::PlaylistService(database, clock).createPlaylist(u"Mixed"_s, u"Summer"_s));
 
     vlx::ShellScreens shipped = screens();
     // The application screen adds the Switching Yard with the window's scale.
@@ -87,6 +89,13 @@ TEST_F(OfferedActionsTest, EveryShippedPageHasTheServiceOfEachActionItShows) {
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] { return widget->findChild<QWidget*>(u"tv-send-to-switching-yard"_s) != nullptr; }, 10000));
         }
+        if (auto* playlists = qobject_cast<vlx::PlaylistsPage*>(widget)) {
+            // The pane, with its header's actions, shows for a selected playlist.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !playlists->playlists().empty(); }, 10000));
+            playlists->select(playlists->playlists().front().id);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return widget->findChild<QWidget*>(u"playlistPushControl"_s) != nullptr; }, 10000));
+        }
         if (page->name == u"Switching Yard"_s) {
             // The details pane, with its commands, shows for a selected item.
             vlx::SwitchingYardState& yard = providers->rename().switchingYard();
@@ -99,8 +108,9 @@ TEST_F(OfferedActionsTest, EveryShippedPageHasTheServiceOfEachActionItShows) {
     }
 }
 
-// The screens the settings and the Switching Yard open, besides the pages:
-// each action they show has its service too.
+// The screens besides the pages: the Pipelines panel the Switching Yard
+// opens, the Support screen and every page of the settings window; each
+// action they show has its service too.
 TEST_F(OfferedActionsTest, TheSettingsScreensAndThePipelinesPanelHaveTheServiceOfEachActionTheyShow) {
     completeOnboarding();
     vlx::NotificationEndpoint endpoint;
@@ -108,23 +118,27 @@ TEST_F(OfferedActionsTest, TheSettingsScreensAndThePipelinesPanelHaveTheServiceO
     endpoint.type = u"ntfy"_s;
     endpoint.url = u"https://ntfy.example.net/library"_s;
     vlx::appendNotificationEndpoint(*settings, endpoint);
-    const std::vector<std::pair<const char*, std::function<QWidget*()>>> made = {
+    std::vector<std::pair<std::string, std::function<QWidget*()>>> made = {
         {"Pipelines", [&] { return vlx::makePipelinesPanel(*shell, nullptr, [] {}); }},
-        {"Automation Rules", [&] { return vlx::makeAutomationRulesPage(*shell); }},
-        {"Reports & notifications", [&] { return vlx::makeReportsNotificationsPage(*shell); }},
-        {"Security & privacy", [&] { return vlx::makeSecurityPrivacyPage(*shell); }},
         {"Support", [&] { return vlx::makeSupportScreen(*shell, [] {}); }},
     };
+    // Every page the settings window lists, built as it builds them.
+    const vlx::ShellScreens shipped = screens();
+    ASSERT_FALSE(shipped.settingsPages.categories().empty());
+    for (const vlx::SettingsCategory category : shipped.settingsPages.categories()) {
+        made.emplace_back(vlx::settingsCategoryLabel(category).toStdString(),
+                          [&, category] { return shipped.settingsPages.create(category, *shell); });
+    }
     for (const auto& [name, make] : made) {
         QWidget* widget = make();
         showInWindow(widget);
         QApplication::processEvents();
-        if (std::string_view(name) == "Pipelines") {
+        if (name == "Pipelines") {
             // The card of the shown template, with its triggers, is drawn once the list is read.
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] { return widget->findChild<QWidget*>(u"pipeline-add-trigger"_s) != nullptr; }, 10000));
         }
-        if (std::string_view(name) == "Reports & notifications") {
+        if (name == "Reports & Notifications") {
             ASSERT_TRUE(
                 QTest::qWaitFor([&] { return widget->findChild<QWidget*>(u"endpointTest"_s) != nullptr; }, 10000));
         }

@@ -20,8 +20,8 @@ using namespace std::chrono_literals;
 namespace {
 
 // A stand-in ffmpeg that prints `bursts` speech bursts as level lines over a
-// silent ("-inf") floor, and the given silence ends when asked for a
-// silence pass of that threshold. It notes its filters in "filters.txt".
+// silent ("-inf") floor, and the given silences (start and end lines) when
+// asked for a silence pass of that threshold. It notes its filters in "filters.txt".
 QString fakeFfmpeg(const QString& folder, int bursts, int strictEnds, int permissiveEnds, bool hang = false) {
     QString body = QStringLiteral("f=; while [ $# -gt 0 ]; do [ \"$1\" = -af ] && f=$2; shift; done\n");
     body += QStringLiteral("printf '%s\\n' \"$f\" >> '%1/filters.txt'\n").arg(folder);
@@ -35,9 +35,15 @@ QString fakeFfmpeg(const QString& folder, int bursts, int strictEnds, int permis
                 .arg(bursts);
     if (hang) body += QStringLiteral("  exec sleep 30\n");
     body += QStringLiteral("  ;;\n*n=-35.0dB:d=0.4*)\n");
-    for (int i = 0; i < strictEnds; ++i) body += QStringLiteral("  echo 'silence_end: %1.5 | silence_duration: 1' >&2\n").arg(i * 5);
+    for (int i = 0; i < strictEnds; ++i) {
+        body += QStringLiteral("  echo 'silence_start: %1' >&2\n").arg(i * 5);
+        body += QStringLiteral("  echo 'silence_end: %1.5 | silence_duration: 0.5' >&2\n").arg(i * 5);
+    }
     body += QStringLiteral("  ;;\n*n=-25.0dB:d=0.2*)\n");
-    for (int i = 0; i < permissiveEnds; ++i) body += QStringLiteral("  echo 'silence_end: %1.25' >&2\n").arg(i * 7);
+    for (int i = 0; i < permissiveEnds; ++i) {
+        body += QStringLiteral("  echo 'silence_start: %1' >&2\n").arg(i * 7);
+        body += QStringLiteral("  echo 'silence_end: %1.25' >&2\n").arg(i * 7);
+    }
     body += QStringLiteral("  ;;\nesac\n");
     return test::writeScript(folder, QStringLiteral("ffmpeg"), body);
 }

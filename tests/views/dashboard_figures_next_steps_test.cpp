@@ -88,7 +88,9 @@ TEST(NextSteps, StepsComeInOrderWithTheirSingularAndPluralTitles) {
     EXPECT_EQ(many[5].title, QStringLiteral("Review 3 large files for transcoding"));
 }
 
-TEST(NextSteps, StepsOfFeaturesOutsideThisBuildAreLeftOut) {
+// A step whose feature this build leaves out is still listed, with its
+// button's label and no action, so its button is shown unavailable.
+TEST(NextSteps, StepsOfFeaturesOutsideThisBuildKeepTheirLabelWithoutAnAction) {
     NextStepFigures figures;
     figures.naming = NamingComplianceCounts{4, 2, 2};
     figures.integrityIssues = 1;
@@ -98,8 +100,13 @@ TEST(NextSteps, StepsOfFeaturesOutsideThisBuildAreLeftOut) {
     NextStepActions actions;  // only navigation
     actions.goToPage = [](const QString&) {};
     const std::vector<NextStepItem> items = nextStepItems(figures, actions);
-    ASSERT_EQ(items.size(), 1u);
-    EXPECT_EQ(items[0].title, QStringLiteral("Review 1 large file for transcoding"));
+    ASSERT_EQ(items.size(), 5u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_FALSE(items[i].action) << items[i].title.toStdString();
+        EXPECT_TRUE(items[i].buttonLabel.has_value()) << items[i].title.toStdString();
+    }
+    EXPECT_EQ(items[4].title, QStringLiteral("Review 1 large file for transcoding"));
+    EXPECT_TRUE(items[4].action);
 }
 
 TEST(NextSteps, UnsureMatchesCountShowsAndFilmsAndLeadToTheirPage) {

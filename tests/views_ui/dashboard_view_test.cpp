@@ -3,6 +3,7 @@
 #include "app/db/db_session.h"
 #include "app/db/tables/stats_library_snapshots.h"
 #include "app/home_media/explorer/explorer_views.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/shortcut_reference_dialog.h"
 #include "app/views/dashboard/dashboard_services.h"
 #include "app/views/dashboard/pages/dashboard_pages_store.h"
@@ -305,6 +306,33 @@ TEST_F(DashboardViewTest, NextStepsFollowTheSeededLibrary) {
         },
         10000))
         << titles.join(QStringLiteral(" | ")).toStdString();
+}
+
+// Without the subtitle screen's hook the step is still there, its button
+// disabled with the reason.
+TEST_F(DashboardViewTest, ANextStepWithoutItsServiceShowsItsButtonUnavailable) {
+    exec(
+        "INSERT INTO library_episodes (file_path, file_name, extension, show_name, has_subtitle, is_missing) VALUES "
+        "('/tv/a1.mkv', 'a1.mkv', 'mkv', 'Alpha', 0, 0)");
+    DashboardServices s = services();
+    s.openSubtitleGeneration = {};
+    open(std::move(s));
+    ASSERT_TRUE(waitForDashboard());
+    QPushButton* button = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QWidget* row : view->findChildren<QWidget*>(QStringLiteral("nextStep"))) {
+                const auto* title = row->findChild<QLabel*>(QStringLiteral("nextStepTitle"));
+                if (title && title->text() == QStringLiteral("Add subtitles to 1 files"))
+                    button = row->findChild<QPushButton*>();
+            }
+            return button != nullptr;
+        },
+        10000));
+    EXPECT_EQ(button->text(), QStringLiteral("Add subtitles"));
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_TRUE(OfferedAction::shownUnavailable(*button));
+    EXPECT_EQ(button->toolTip(), notInThisBuildReason());
 }
 
 // An FFmpeg install started on another screen: the first next step follows

@@ -5,6 +5,7 @@
 #include "app/browse/tvshows/show_merge.h"
 #include "app/catalog/records/record_readers.h"
 #include "app/core/counted_noun.h"
+#include "app/core/file_name_split.h"
 #include "app/core/two_digits.h"
 
 #include <QFileInfo>
@@ -17,7 +18,7 @@ namespace {
 
 QString titleOrBaseName(const std::optional<QString>& title, const QString& filePath) {
     const QString trimmed = title.value_or(QString()).trimmed();
-    return trimmed.isEmpty() ? QFileInfo(filePath).completeBaseName() : trimmed;
+    return trimmed.isEmpty() ? fileStemOf(QFileInfo(filePath).fileName()) : trimmed;
 }
 
 bool isSet(const std::optional<qint64>& id) {

@@ -8,6 +8,7 @@
 #include "app/catalog/scan/file_kinds.h"
 #include "app/catalog/scan/scan_rows.h"
 #include "app/catalog/scan/scan_storage.h"
+#include "app/core/file_name_split.h"
 #include "app/core/json.h"
 #include "app/core/path_helpers.h"
 #include "app/db/library_database.h"
@@ -17,8 +18,6 @@
 #include "app/db/tables/library_episodes.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/table_helpers.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -163,7 +162,7 @@ DbResult<int> moveHomeItemsToLibrary(DbSession& session, const std::vector<Libra
             const auto [kind, namesPath] = episodeOrFilmIn(*roots, item.fileName, item.filePath);
             const ParsedContext parsed = parseAs(kind, item.fileName, namesPath);
             QString showName = parsed.showName.trimmed();
-            if (showName.isEmpty()) showName = QFileInfo(item.fileName).completeBaseName();
+            if (showName.isEmpty()) showName = fileStemOf(item.fileName);
             DbResult<SaveOutcome> saved;
             if (kind == MediaKind::TV) {
                 LibraryEpisode row;

@@ -1,5 +1,6 @@
 #include "app/db/tables/transcode_queue_items.h"
 
+#include "app/core/file_name_split.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/table_helpers.h"
 
@@ -61,9 +62,8 @@ bool isTranscodeWorkFile(const QString& path) {
 QString transcodeWorkPathFor(const QString& outputPath) {
     if (isTranscodeWorkFile(outputPath)) return outputPath;
     const QFileInfo output(outputPath);
-    const QString suffix = output.suffix();
-    const QString name = output.completeBaseName() + QStringLiteral("_transcoding") +
-                         (suffix.isEmpty() ? QString() : QStringLiteral(".") + suffix);
+    const QString name =
+        fileStemOf(output.fileName()) + QStringLiteral("_transcoding") + dottedExtensionOf(output.fileName());
     return output.dir().filePath(name);
 }
 

@@ -1,6 +1,7 @@
 #include "app/file_changes/mover/file_mover.h"
 
 #include "app/catalog/scan/other_video_entry.h"
+#include "app/core/file_name_split.h"
 #include "app/file_changes/mover/companion_file_name.h"
 #include "app/platform/file_ops/case_safe_rename.h"
 #include "app/platform/file_ops/file_identity.h"
@@ -221,7 +222,7 @@ CompanionMoves FileMover::moveFolderCompanions(const QString& source, const QStr
     if (otherVideoHere) return result;
 
     for (const QString& name : names) {
-        const auto newName = companionFileName(name.toLower(), targetInfo.completeBaseName());
+        const auto newName = companionFileName(name.toLower(), fileStemOf(targetInfo.fileName()));
         if (!newName) continue;
         const QString path = sourceFolder + QLatin1Char('/') + name;
         if (triedAsSidecars.contains(path) || QFileInfo(path).isSymLink()) continue;

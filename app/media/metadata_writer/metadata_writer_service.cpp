@@ -1,5 +1,6 @@
 #include "app/media/metadata_writer/metadata_writer_service.h"
 
+#include "app/core/file_name_split.h"
 #include "app/core/media_tool_input.h"
 #include "app/core/path_helpers.h"
 #include "app/db/file_op_journal.h"
@@ -7,7 +8,6 @@
 #include "app/db/tables/track_record_audit_log.h"
 #include "app/file_changes/journalled/journalled_file_op.h"
 #include "app/media/replacement/set_aside_swap.h"
-#include "app/trash/aside_disposal.h"
 #include "app/platform/crash_points.h"
 #include "app/platform/file_ops/content_replacement.h"
 #include "app/platform/file_ops/file_identity.h"
@@ -15,6 +15,7 @@
 #include "app/platform/file_ops/target_path_registry.h"
 #include "app/track_record/conversion_entries.h"
 #include "app/track_record/file_product_steps.h"
+#include "app/trash/aside_disposal.h"
 #include "app/trash/trash_service.h"
 
 #include <nlohmann/json.hpp>
@@ -106,7 +107,7 @@ bool MetadataWriterService::embedMetadata(const QString& requested, const EmbedT
     }
     const QString path = resolveOnDiskCase(requested);
     if (!isPlainFileAt(path)) return false;
-    const QString extension = u'.' + QFileInfo(path).suffix();
+    const QString extension = dottedExtensionOf(QFileInfo(path).fileName());
     const std::optional<QString> muxer = muxerForExtension(extension);
     if (!muxer) {
         logEmbed(QStringLiteral("no muxer for %1").arg(extension));

@@ -1,8 +1,7 @@
 #include "app/media/metadata_writer/tag_embedding.h"
 
+#include "app/core/file_name_split.h"
 #include "app/core/media_tool_input.h"
-
-#include <QFileInfo>
 
 namespace vlx {
 namespace {
@@ -27,7 +26,7 @@ std::optional<QString> muxerForExtension(const QString& extension) {
 }
 
 bool acceptsEmbedding(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
+    const QString suffix = pathExtensionOf(path).toLower();
     return suffix == u"mkv" || suffix == u"mp4" || suffix == u"m4v";
 }
 

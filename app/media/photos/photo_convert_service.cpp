@@ -1,5 +1,6 @@
 #include "app/media/photos/photo_convert_service.h"
 
+#include "app/core/file_name_split.h"
 #include "app/core/small_helpers.h"
 #include "app/media/photos/heif_decoder.h"
 #include "app/media/photos/photo_encoder.h"
@@ -73,8 +74,8 @@ std::optional<PhotoConvertResult> convertToFile(const ProcessRunner& runner, con
             return failure(folderCreationFailure(destination), item.originalBytes);
         }
     }
-    const QString base = QFileInfo(item.fileName).completeBaseName();
-    const QString sourceExtension = u'.' + QFileInfo(item.fileName).suffix();
+    const QString base = fileStemOf(item.fileName);
+    const QString sourceExtension = dottedExtensionOf(item.fileName);
     const QString extension = item.replace && formatAccepts(spec.format, sourceExtension.toLower())
                                   ? sourceExtension
                                   : photoFormatExtension(spec.format);
@@ -129,7 +130,7 @@ std::optional<PhotoConvertResult> convertToFile(const ProcessRunner& runner, con
 }  // namespace
 
 bool isConvertiblePicture(const QString& path) {
-    return convertibleExtensions().contains(QFileInfo(path).suffix().toLower());
+    return convertibleExtensions().contains(pathExtensionOf(path).toLower());
 }
 
 PhotoConvertService::PhotoConvertService(LibraryDatabase& database, FfmpegLocator locator, ProcessRunner runner)

@@ -1,5 +1,6 @@
 #include "app/media/photos/photo_icons.h"
 
+#include "app/core/file_name_split.h"
 #include "app/db/file_op_journal.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/track_record_audit_log.h"
@@ -188,7 +189,7 @@ std::optional<PhotoConvertResult> makeIcons(const ProcessRunner& runner, const P
         pngs << bytes;
         total += bytes.size();
     }
-    const QString base = QFileInfo(item.fileName).completeBaseName();
+    const QString base = fileStemOf(item.fileName);
     PhotoConvertResult result;
     result.originalBytes = item.originalBytes;
     result.note = iconNotes(item, sizes, run.converterText);

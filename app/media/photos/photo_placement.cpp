@@ -1,6 +1,7 @@
 #include "app/media/photos/photo_placement.h"
 
 #include "app/catalog/scan/file_kinds.h"
+#include "app/core/file_name_split.h"
 #include "app/db/file_op_journal.h"
 #include "app/db/library_database.h"
 #include "app/db/queries/library_file_queries.h"
@@ -164,7 +165,7 @@ PhotoConvertResult replaceOriginalWithSmaller(const PhotoConvertItem& item, cons
     result.newBytes = bytes.size();
     const QString folder = QFileInfo(item.sourcePath).path();
     const QString original = QDir(folder).filePath(item.fileName);
-    const QString sourceExtension = u'.' + QFileInfo(item.fileName).suffix();
+    const QString sourceExtension = dottedExtensionOf(item.fileName);
     if (bytes.size() >= item.originalBytes) {
         result.leftAsIs = true;
         result.note = sourceExtension.compare(extension, Qt::CaseInsensitive) == 0
@@ -179,7 +180,7 @@ PhotoConvertResult replaceOriginalWithSmaller(const PhotoConvertItem& item, cons
     // folder until it takes its name; removed when it never does.
     JournalledPartialFile smaller(database, folder, bytes, kPhotoConvertSource);
     const bool sameName = sourceExtension == extension;
-    const QString base = QFileInfo(item.fileName).completeBaseName();
+    const QString base = fileStemOf(item.fileName);
     std::optional<qint64> itemId;
     std::optional<qint64> entryId;
 

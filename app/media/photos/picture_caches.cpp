@@ -1,6 +1,7 @@
 #include "app/media/photos/picture_caches.h"
 
 #include "app/core/background_work_gate.h"
+#include "app/core/file_name_split.h"
 #include "app/core/media_tool_input.h"
 #include "app/db/library_database.h"
 #include "app/media/photos/heif_decoder.h"
@@ -46,7 +47,9 @@ const QStringList& renderedExtensions() {
     return list;
 }
 
-QString lowerSuffix(const QString& path) { return QFileInfo(path).suffix().toLower(); }
+QString lowerSuffix(const QString& path) {
+    return pathExtensionOf(path).toLower();
+}
 
 bool alphaCapable(const QString& path) {
     const QString suffix = lowerSuffix(path);

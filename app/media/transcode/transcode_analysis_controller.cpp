@@ -3,6 +3,7 @@
 #include "app/catalog/scan/media_probe.h"
 #include "app/catalog/scan/track_inventory.h"
 #include "app/core/background_work_gate.h"
+#include "app/core/file_name_split.h"
 #include "app/db/library_database.h"
 #include "app/media/transcode/codec_vocabulary.h"
 #include "app/media/transcode/size_model.h"
@@ -401,7 +402,8 @@ void TranscodeAnalysisController::renewPictureRows(const std::vector<ReplacedPic
         const QFileInfo file(picture.after);
         std::optional<TranscodeEstimate> estimate;
         if (file.isFile() && pictureEstimateHook().filled())
-            estimate = pictureEstimateHook()(picture.after, u'.' + file.suffix().toLower(), std::nullopt, file.size());
+            estimate = pictureEstimateHook()(picture.after, dottedExtensionOf(file.fileName()).toLower(), std::nullopt,
+                                             file.size());
         if (estimate) estimate->kind = QStringLiteral("photo");
         renewed.emplace_back(picture.before, std::move(estimate));
     }

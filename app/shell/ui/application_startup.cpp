@@ -405,8 +405,7 @@ Result<void> ApplicationStartup::continueStartup(const CheckedDatabase& checked)
 }
 
 void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
-    AppControllerHooks hooks;
-    hooks.applyTheme = [this](const ThemeSelection& selection) {
+    providers_->shell().setThemeApplier([this](const ThemeSelection& selection) {
         // The controller may run on a worker: the theme changes on the UI thread.
         callOnThreadOf(this, [this, selection] {
             theme_->setThemeMode(selection.themeMode == QLatin1String("light") ? ThemeMode::Light : ThemeMode::Dark);
@@ -415,8 +414,7 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
             theme_->setAccessibilityPalette(selection.accessibilityPalette);
             theme_->setColorPalette(selection.colorPalette);
         });
-    };
-    providers_->shell().setAppControllerHooks(hooks);
+    });
     providers_->rename().setPicturePixelSizeReader(picturePixelSizeReader());
     new InstalledFactoryReset(*providers_, this);
     startPlaylistAutoSync(*providers_, this);

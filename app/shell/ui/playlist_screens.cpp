@@ -21,36 +21,41 @@ namespace vlx {
 
 QWidget* makePlaylistsPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
-    PlaylistsPageServices services;
-    services.database = providers.db().databaseHandle();
-    services.runInBackground = backgroundRunner(providers);
-    services.clock = &providers.core().clock();
-    auto pusher = std::make_shared<PlaylistPusher>(services.database, serverTokenStore(providers),
-                                                   providers.core().settings(), providers.core().clock());
-    services.push = [pusher](qint64 playlistId, const QString& serverType, qint64 connectionId) {
-        return pusher->pushPlaylistToServer(playlistId, serverType, connectionId);
-    };
-    // The playlist's files as library rows, read off the UI thread, then the Organise dialog over the pane.
-    services.organiseFiles = [&providers](QWidget* page, const QStringList& paths) {
-        const GuardedPost post(page);
-        providers.core().runInBackground([&providers, post, page, paths](std::stop_token) {
-            auto selection = providers.db().databaseHandle()->run(
-                [&paths](DbSession& session) { return organiseSelectionForPaths(session, paths); });
-            post([&providers, page, selection = std::move(selection)] {
-                if (!selection || selection->isEmpty()) {
-                    showClosableNotice(page, QStringLiteral("Nothing to organize"),
-                                       QStringLiteral("None of the items in this playlist is in the library on this "
-                                                      "machine."),
-                                       NoticeSeverity::Warning);
-                    return;
-                }
-                organiseItems(page, {providers.db().databaseHandle(), providers.rename().organiseChoices(), {},
-                              providers.rename().serverRescanAfterMoves(), &providers.core().processingCenter()},
-                              *selection);
-            });
-        });
-    };
-    return new PlaylistsPage(std::move(services));
+    const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
+    auto pusher = std::make_shared<PlaylistPusher>(database, serverTokenStore(providers), providers.core().settings(),
+                                                   providers.core().clock());
+    return new PlaylistsPage(PlaylistsPageServices{
+        .database = database,
+        .runInBackground = backgroundRunner(providers),
+        .clock = &providers.core().clock(),
+        .push =
+            [pusher](qint64 playlistId, const QString& serverType, qint64 connectionId) {
+                return pusher->pushPlaylistToServer(playlistId, serverType, connectionId);
+            },
+        // The playlist's files as library rows, read off the UI thread, then the Organise dialog over the pane.
+        .organiseFiles =
+            [&providers](QWidget* page, const QStringList& paths) {
+                const GuardedPost post(page);
+                providers.core().runInBackground([&providers, post, page, paths](std::stop_token) {
+                    auto selection = providers.db().databaseHandle()->run(
+                        [&paths](DbSession& session) { return organiseSelectionForPaths(session, paths); });
+                    post([&providers, page, selection = std::move(selection)] {
+                        if (!selection || selection->isEmpty()) {
+                            showClosableNotice(page, QStringLiteral("Nothing to organize"),
+                                               QStringLiteral("None of the items in this playlist is in the library "
+                                                              "on this machine."),
+                                               NoticeSeverity::Warning);
+                            return;
+                        }
+                        organiseItems(page,
+                                      {providers.db().databaseHandle(), providers.rename().organiseChoices(), {},
+                                       providers.rename().serverRescanAfterMoves(),
+                                       &providers.core().processingCenter()},
+                                      *selection);
+                    });
+                });
+            },
+    });
 }
 
 void startPlaylistAutoSync(AppProviders& providers, QObject* owner) {

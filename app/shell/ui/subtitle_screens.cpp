@@ -103,7 +103,8 @@ GpuVendorCheck gpuVendorNamedByCapabilityReport(AppProviders& providers) {
     };
 }
 
-SpeechPageServices speechPageServices(ShellContext& shell) {
+// `openAiModels` is given by the one page that offers "Open AI Models".
+SpeechPageServices speechPageServices(ShellContext& shell, std::function<void()> openAiModels = {}) {
     AppProviders& providers = shell.providers();
     return {
         .settings = &providers.core().settings(),
@@ -114,6 +115,7 @@ SpeechPageServices speechPageServices(ShellContext& shell) {
         .catalogue = &CuratedModels::shipped(),
         .audit = &providers.db().auditLog(),
         .gpuVendorNamed = gpuVendorNamedByCapabilityReport(providers),
+        .openAiModels = std::move(openAiModels),
     };
 }
 
@@ -292,17 +294,16 @@ QWidget* makeAiModelsPage(ShellContext& shell) {
 }
 
 QWidget* makeLumaquillPage(ShellContext& shell) {
-    SpeechPageServices services = speechPageServices(shell);
     auto page = std::make_shared<QPointer<QWidget>>();
-    services.openAiModels = [page] {
+    // "Open AI Models" selects that page in the settings window holding this one.
+    auto* lumaquill = new LumaquillPage(speechPageServices(shell, [page] {
         for (QWidget* at = page->data(); at != nullptr; at = at->parentWidget()) {
             if (auto* settings = qobject_cast<SettingsShell*>(at)) {
                 settings->selectCategory(SettingsCategory::AiModels);
                 return;
             }
         }
-    };
-    auto* lumaquill = new LumaquillPage(std::move(services));
+    }));
     *page = lumaquill;
     return lumaquill;
 }

@@ -3,6 +3,7 @@
 #include "app/catalog/scan/stream_facts.h"
 #include "app/core/media_tool_input.h"
 #include "app/core/process_runner.h"
+#include "app/subtitles/silence_detection.h"
 #include "app/subtitles/sync/sync_log_text.h"
 
 #include <QRegularExpression>
@@ -127,7 +128,6 @@ std::vector<double> silencePass(const QString& name, double thresholdDb, double 
                                 const QString& ffmpegPath, std::chrono::milliseconds limit, QString& log,
                                 const SyncProgress& onProgress) {
     static const QRegularExpression timePattern(QStringLiteral(R"(time=\s*(\d+):(\d+):([\d.]+))"));
-    static const QRegularExpression endPattern(QStringLiteral(R"(silence_end:\s*([\d.]+))"));
     const QString threshold = QString::number(thresholdDb, 'f', 1);
     const QString minimum = QString::number(minSilence, 'f', 1);
     ProcessRequest request(ffmpegPath,
@@ -137,7 +137,9 @@ std::vector<double> silencePass(const QString& name, double thresholdDb, double 
                            limit);
     request.tracked = true;
     DurationReader duration;
-    std::vector<double> onsets;
+    // Only the detector's own lines are kept, so that the whole error text of
+    // a long film is never held.
+    QString silenceLines;
     request.onStandardOutputLine = [](const QString&) {};
     request.onStandardErrorLine = [&](const QString& line) {
         duration.read(line);
@@ -146,13 +148,7 @@ std::vector<double> silencePass(const QString& name, double thresholdDb, double 
                 if (const auto seconds = clockSeconds(t)) duration.report(onProgress, *seconds);
             }
         }
-        // Silence ends are taken as their lines arrive, so that the whole error
-        // text of a long film is never held.
-        for (auto it = endPattern.globalMatch(line); it.hasNext();) {
-            bool ok = false;
-            const double end = it.next().captured(1).toDouble(&ok);
-            if (ok) onsets.push_back(end);
-        }
+        if (line.contains(QLatin1String("silence_"))) silenceLines += line + u'\n';
     };
     const ProcessResult result = ProcessRunner().run(request);
     if (result.status == ProcessStatus::FailedToStart) {
@@ -167,6 +163,9 @@ std::vector<double> silencePass(const QString& name, double thresholdDb, double 
     if (passExitCode(result) != 0) {
         appendSyncLogLine(log, QStringLiteral("[AudioSync] silencedetect (%1) exit %2.").arg(name).arg(passExitCode(result)));
     }
+    // Speech starts where a silence ends.
+    std::vector<double> onsets;
+    for (const SilenceSpan& silence : parseSilenceLog(silenceLines)) onsets.push_back(silence.endMs / 1000.0);
     // Audio that ends in silence gets a silence end at the end of the stream:
     // that is where the sound stops, not where anybody starts speaking.
     constexpr double kStreamEndReach = 0.25;

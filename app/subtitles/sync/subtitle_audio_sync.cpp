@@ -1,5 +1,6 @@
 #include "app/subtitles/sync/subtitle_audio_sync.h"
 
+#include "app/core/file_name_split.h"
 #include "app/subtitles/files/subtitle_cues.h"
 #include "app/subtitles/files/subtitle_file_text.h"
 #include "app/subtitles/sync/subtitle_speech_cache.h"
@@ -141,7 +142,7 @@ Result<AudioSyncResult> syncSubtitleToAudio(const QString& subtitlePath, const Q
     }
     const auto decoded = readSubtitleFile(subtitlePath);
     if (!decoded) return tl::make_unexpected(decoded.error());
-    const QString extension = QFileInfo(subtitlePath).suffix().toLower();
+    const QString extension = pathExtensionOf(subtitlePath).toLower();
     const std::vector<double> cues = cueStartTimes(decoded->text, extension);
     if (cues.empty()) {
         appendSyncLogLine(log, QStringLiteral("[AudioSync] No subtitle cue times found."));

@@ -1,6 +1,7 @@
 #include "app/subtitles/verify/episode_fix.h"
 
 #include "app/catalog/scan/file_kinds.h"
+#include "app/core/file_name_split.h"
 #include "app/core/path_helpers.h"
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
@@ -72,8 +73,7 @@ std::optional<EpisodeFix> planEpisodeFix(const LibraryEpisode& row, const Episod
     input.season = fix.season;
     input.episode = fix.episode;
     input.episodeTitle = result.detectedTitle;
-    const QString suffix = QFileInfo(row.fileName).suffix();
-    input.extension = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+    input.extension = dottedExtensionOf(row.fileName);
     input.format = naming.format;
     input.platform = naming.platform;
     input.kind = MediaKind::TV;

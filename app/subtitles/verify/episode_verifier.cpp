@@ -47,7 +47,7 @@ QString claimedLine(const QString& videoPath, int season, int episode) {
 // and event fields would otherwise count as dialogue ("style", "layer",
 // "format" inside any synopsis word), so only its events' text is read.
 QString sidecarDialogue(const QString& path, const QString& text) {
-    const QString extension = QFileInfo(path).suffix().toLower();
+    const QString extension = pathExtensionOf(path).toLower();
     if (extension != QLatin1String("ass") && extension != QLatin1String("ssa")) return subtitleDialogueText(text);
     QString dialogue;
     for (const SubtitleCue& cue : parseAssCues(text)) {

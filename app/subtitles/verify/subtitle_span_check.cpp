@@ -1,5 +1,6 @@
 #include "app/subtitles/verify/subtitle_span_check.h"
 
+#include "app/core/file_name_split.h"
 #include "app/db/db_session.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/library_episodes.h"
@@ -60,7 +61,7 @@ SubtitleSpanEstimate checkSubtitleSpan(const QString& videoPath, const QString& 
     if (!subtitle.isFile()) return {};
     const Result<DecodedSubtitleText> read = readSubtitleFile(subtitlePath);
     if (!read) return {};
-    const std::optional<double> end = lastSubtitleTimestamp(read->text, subtitle.suffix().toLower());
+    const std::optional<double> end = lastSubtitleTimestamp(read->text, fileExtensionOf(subtitle.fileName()).toLower());
     if (!end || *end <= 0.0) return {};
     const double difference = *duration - *end;
     if (std::abs(difference) > kSpanToleranceSeconds) return {difference / 2.0};

@@ -39,7 +39,7 @@ qint64 unsureMatchFilms(const std::vector<DashboardFilm>& films) {
 std::vector<NextStepItem> nextStepItems(const NextStepFigures& figures, const NextStepActions& actions) {
     std::vector<NextStepItem> items;
     if (figures.fileAnalysis) items.push_back(*figures.fileAnalysis);
-    if (figures.naming && figures.naming->deviationCount > 0 && actions.sendNamingDeviations) {
+    if (figures.naming && figures.naming->deviationCount > 0) {
         const NamingComplianceCounts& naming = *figures.naming;
         const double percent = naming.checkedFiles < 1 ? 100.0
                                                        : static_cast<double>(naming.compliantFiles) /
@@ -49,18 +49,18 @@ std::vector<NextStepItem> nextStepItems(const NextStepFigures& figures, const Ne
                          percent >= 50 ? NextStepTone::Warning : NextStepTone::Error, NextStepTopic::Naming,
                          QStringLiteral("Send to Switching Yard"), actions.sendNamingDeviations});
     }
-    if (figures.integrityIssues > 0 && actions.openUnreadableFiles) {
+    if (figures.integrityIssues > 0) {
         const qint64 n = figures.integrityIssues;
         items.push_back({QStringLiteral("Resolve %1 integrity issue").arg(n) + plural(n, "s"),
                          QStringLiteral("Corrupted, missing, or changed files detected"), NextStepTone::Error,
                          NextStepTopic::Integrity, QStringLiteral("Open File integrity"), actions.openUnreadableFiles});
     }
-    if (figures.filesWithoutSubtitles > 0 && actions.openSubtitleGeneration) {
+    if (figures.filesWithoutSubtitles > 0) {
         items.push_back({QStringLiteral("Add subtitles to %1 files").arg(figures.filesWithoutSubtitles),
                          QStringLiteral("Make them from the audio, or search for existing ones"), NextStepTone::Accent,
                          NextStepTopic::Subtitles, QStringLiteral("Add subtitles"), actions.openSubtitleGeneration});
     }
-    if (figures.openMatchIssues > 0 && actions.openMatchChecker) {
+    if (figures.openMatchIssues > 0) {
         const qint64 n = figures.openMatchIssues;
         items.push_back({QStringLiteral("Fix %1 server match issue").arg(n) + plural(n, "s"),
                          QStringLiteral("Media server metadata differs from local library"), NextStepTone::Warning,

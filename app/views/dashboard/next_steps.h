@@ -16,8 +16,10 @@ enum class NextStepTone { Accent, Warning, Error, Orange, Teal };
 // What a next step is about, which picks its icon.
 enum class NextStepTopic { FileAnalysis, Naming, Integrity, Subtitles, ServerMatch, UnsureMatches, LargeFiles };
 
-// One action of the Next steps card. An item without an action has no button;
-// an action without a label reads "Fix".
+// One action of the Next steps card. An item with neither an action nor a
+// label has no button; an action without a label reads "Fix". A label without
+// its action is a step whose service this build left out: its button is shown
+// unavailable with the reason.
 struct NextStepItem {
     QString title;
     QString description;
@@ -61,7 +63,7 @@ struct NextStepFigures {
 };
 
 // Where each step's button leads. A step whose feature is not in this build
-// (its action is empty) is not offered.
+// (its action is empty) is still listed, its button unavailable.
 struct NextStepActions {
     std::function<void()> sendNamingDeviations;
     std::function<void()> openUnreadableFiles;

@@ -4,6 +4,7 @@
 #include "app/catalog/scan/path_access_guard.h"
 #include "app/core/clock.h"
 #include "app/core/error_handlers.h"
+#include "app/core/file_name_split.h"
 #include "app/core/json_text.h"
 #include "app/db/audit_log.h"
 #include "app/db/file_op_journal.h"
@@ -22,7 +23,6 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QFileInfo>
 #include <QFuture>
 #include <QHash>
 
@@ -240,8 +240,7 @@ void embedMetadata(RenameRunContext& run, const MediaItem& item, const QString& 
 // is kept: nothing is written over it.
 void writeNfo(RenameRunContext& run, const MediaItem& item, const QString& newPath) {
     if (!run.settings.autoWriteNfoAfterRename) return;
-    const QFileInfo video(newPath);
-    const QString nfo = video.path() + u'/' + video.completeBaseName() + QStringLiteral(".nfo");
+    const QString nfo = pathWithoutExtension(newPath) + QStringLiteral(".nfo");
     if (fileIdentity(nfo)) {
         qInfo().noquote() << "renameReady: kept the NFO file already at" << nfo;
         return;

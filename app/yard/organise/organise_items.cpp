@@ -3,6 +3,7 @@
 #include "app/catalog/names/naming_text.h"
 #include "app/catalog/names/title_normalization.h"
 #include "app/catalog/scan/file_kinds.h"
+#include "app/core/file_name_split.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -115,7 +116,7 @@ QString organiseDisplayFileName(const OrganiseItem& item) {
 std::optional<QString> organiseRelativeFolder(const OrganiseItem& item, OrganiseLayout layout) {
     using L = OrganiseLayout;
     QString title = item.title.trimmed();
-    if (title.isEmpty()) title = QFileInfo(organiseDisplayFileName(item)).completeBaseName();
+    if (title.isEmpty()) title = fileStemOf(organiseDisplayFileName(item));
     const QString year = item.year.trimmed();
     const QString genre = item.genre.trimmed();
     const QString safeTitle = sanitizeFileName(title);

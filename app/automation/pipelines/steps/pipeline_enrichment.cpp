@@ -2,6 +2,7 @@
 
 #include "app/automation/pipelines/steps/step_rules.h"
 #include "app/catalog/names/filename_date.h"
+#include "app/core/file_name_split.h"
 #include "app/core/process_runner.h"
 #include "app/db/library_database.h"
 #include "app/db/queries/switching_yard_queries.h"
@@ -25,8 +26,7 @@ bool reusable(const MediaItem& item, const std::optional<YardItemType>& forced) 
 }
 
 QString extensionOf(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix();
-    return suffix.isEmpty() ? QString() : u'.' + suffix;
+    return dottedExtensionOf(QFileInfo(path).fileName());
 }
 
 QString confidenceText(const std::optional<double>& confidence) {

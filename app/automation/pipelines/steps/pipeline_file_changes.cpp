@@ -1,6 +1,7 @@
 #include "app/automation/pipelines/steps/pipeline_file_changes.h"
 
 #include "app/automation/pipelines/steps/step_rules.h"
+#include "app/core/file_name_split.h"
 #include "app/core/json.h"
 #include "app/db/audit_log.h"
 #include "app/db/file_op_journal.h"
@@ -50,7 +51,7 @@ DbResult<void> followItem(DbSession& session, const QString& oldPath, const QStr
     const QFileInfo info(newPath);
     (*item)->originalPath = newPath;
     (*item)->fileName = info.fileName();
-    (*item)->extension = info.suffix().isEmpty() ? QString() : u'.' + info.suffix();
+    (*item)->extension = dottedExtensionOf(info.fileName());
     auto saved = saveMediaItem(session, **item);
     if (!saved) return tl::make_unexpected(saved.error());
     return {};

@@ -4,6 +4,7 @@
 #include "app/catalog/names/name_keys.h"
 #include "app/catalog/scan/file_kinds.h"
 #include "app/catalog/scan/path_access_guard.h"
+#include "app/core/file_name_split.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +15,7 @@ namespace vlx {
 std::optional<HomeMediaKind> homeMediaKind(const QString& path) {
     if (path.isEmpty()) return std::nullopt;
     const QString fileName = path.section(QRegularExpression(QStringLiteral("[\\\\/]")), -1);
-    const QString stem = QFileInfo(fileName).completeBaseName();
+    const QString stem = fileStemOf(fileName);
     if (nonVideoMediaKind(path) == LibraryFileKind::photo) {
         static const QRegularExpression artwork(
             QStringLiteral("^(?:.*[-_. ])?(?:poster|folder|cover|fanart|backdrop|background|banner|logo|clearlogo|"

@@ -4,6 +4,7 @@
 #include "app/automation/pipelines/steps/step_rules.h"
 #include "app/automation/pipelines/steps/step_settings.h"
 #include "app/catalog/scan/path_access_guard.h"
+#include "app/core/file_name_split.h"
 #include "app/core/language_code.h"
 
 #include <QDebug>
@@ -33,8 +34,7 @@ SubtitleGenerateStepAdapter::StepLanguages SubtitleGenerateStepAdapter::stepLang
 SubtitleGenerateStepAdapter::LanguageSplit SubtitleGenerateStepAdapter::splitLanguages(const QString& videoPath,
                                                                                        const QStringList& languages,
                                                                                        bool skipIfExists) {
-    const QFileInfo video(videoPath);
-    const QString stem = video.dir().filePath(video.completeBaseName());
+    const QString stem = pathWithoutExtension(videoPath);
     LanguageSplit split;
     for (const QString& language : languages) {
         const bool present = QFileInfo::exists(stem + u'.' + language + QStringLiteral(".srt")) ||

@@ -408,14 +408,19 @@ QWidget* PipelinesPanel::makeSelected(const PipelineTemplate& pipeline) {
     }
     QPointer<PipelinesPanel> panel(this);
     const QString pickTitle = QStringLiteral("Pick file(s) to queue against \"%1\"").arg(pipeline.name);
-    RunCard::Actions actions{[panel, pickTitle] {
-                                 if (!panel || !panel->services_.pickFiles) return;
-                                 panel->services_.pickFiles(panel, pickTitle, [panel](const QStringList& picked) {
-                                     if (panel && !picked.isEmpty()) panel->model_->queueFiles(picked);
-                                 });
-                             },
-                             services_.showSmartTab};
-    runCard_ = new RunCard(*model_, pipeline, std::move(actions), area);
+    // The shell's picker, what it picks queued; none without one.
+    std::function<void()> pickFiles;
+    if (services_.pickFiles) {
+        pickFiles = [panel, pick = services_.pickFiles, pickTitle] {
+            if (!panel) return;
+            pick(panel, pickTitle, [panel](const QStringList& picked) {
+                if (panel && !picked.isEmpty()) panel->model_->queueFiles(picked);
+            });
+        };
+    }
+    runCard_ =
+        new RunCard(*model_, pipeline,
+                    RunCard::Actions{.pickFiles = std::move(pickFiles), .showSmartTab = services_.showSmartTab}, area);
     column->addWidget(runCard_);
     if (!isRegexProfileAction(pipeline.id)) {
         if (services_.makeTriggersModel)

@@ -204,6 +204,7 @@ RunCard::RunCard(PipelinesPanelModel& model, PipelineTemplate pipeline, Actions 
     connect(dropZone_, &QueueDropZone::clicked, this, [this] {
         if (!model_.queueRunning() && actions_.pickFiles) actions_.pickFiles();
     });
+    OfferedAction::backedBy(actions_.pickFiles).applyToPartOf(*dropZone_, QStringLiteral("Pick files to queue"));
     auto* buttons = new QHBoxLayout;
     run_ = new PrimaryButton(QString(), this);
     run_->setObjectName(QStringLiteral("run-queue-run"));

@@ -46,7 +46,8 @@ class RunCard : public QFrame {
 public:
     struct Actions {
         // Opens the file picker for the template shown (the panel queues
-        // what is picked).
+        // what is picked); none: the drop zone takes drops only and says why
+        // a click picks nothing.
         std::function<void()> pickFiles;
         // Switches the rename screen to its "Smart" tab; none: no way to.
         std::function<void()> showSmartTab;

@@ -173,6 +173,7 @@ void PlaylistPane::redrawHeader() {
         targets_, pushing_.contains(playlist_.id), [this](const ServerConnectionRow& target, const QString& label) { push(target, label); },
         pushSlot_);
     control->setObjectName(QStringLiteral("playlistPushControl"));
+    OfferedAction::backedBy(services_.push).applyTo(*control, control->toolTip(), control->isEnabled());
     slot->addWidget(control);
 }
 

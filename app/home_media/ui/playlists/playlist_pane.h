@@ -29,9 +29,10 @@ struct PlaylistsPageServices {
     BackgroundRunner runInBackground;
     const Clock* clock = nullptr;
     // Pushes a playlist to a saved server; blocking, run off the UI thread.
+    // Without it "Push to server" is shown unavailable with the reason.
     std::function<Result<PlaylistPushResult>(qint64 playlistId, const QString& serverType, qint64 connectionId)> push;
-    // Opens Organise over `page` for the library rows of these files; the
-    // button is left out when it is empty.
+    // Opens Organise over `page` for the library rows of these files; without
+    // it "Organize…" is shown unavailable with the reason.
     std::function<void(QWidget* page, const QStringList& paths)> organiseFiles;
 };
 

@@ -1,6 +1,7 @@
 #include "app/media/transcode/originals/converted_rows.h"
 
 #include "app/catalog/scan/media_probe.h"
+#include "app/core/file_name_split.h"
 #include "app/core/path_helpers.h"
 #include "app/db/library_database.h"
 #include "app/db/queries/library_finders.h"
@@ -18,7 +19,7 @@ QString convertedRowPath(const QString& path) {
 }
 
 QString extensionWithoutDot(const QString& path) {
-    return QFileInfo(path).suffix();
+    return pathExtensionOf(path);
 }
 
 // The file facts a library row takes from the converted file; what was read

@@ -1,5 +1,6 @@
 #include "app/media/transcode/queue/transcode_job_intake.h"
 
+#include "app/core/file_name_split.h"
 #include "app/core/path_helpers.h"
 #include "app/db/library_database.h"
 #include "app/db/queries/library_finders.h"
@@ -97,16 +98,17 @@ std::optional<QString> outputPathFor(const QString& sourcePath, const TranscodeP
     const QString name =
         mode == TranscodeOutputMode::spawnVersion
             ? versionedFileName(sourcePath, profile, mode, versionTag.value_or(QString()))
-            : source.completeBaseName() + QStringLiteral("_transcoding.") + profile.outputContainer;
+            : fileStemOf(source.fileName()) + QStringLiteral("_transcoding.") + profile.outputContainer;
     const QDir folder = source.dir();
     const QFileInfo candidate(folder.filePath(name));
     const auto isFree = [&](const QString& path) {
         return !QFileInfo(path).exists() && !QFileInfo(path).isSymLink() && !jobOutputs.contains(transcodePathKey(path));
     };
     if (isFree(candidate.filePath())) return candidate.filePath();
-    const QString suffix = candidate.suffix().isEmpty() ? QString() : QStringLiteral(".") + candidate.suffix();
+    const QString suffix = dottedExtensionOf(candidate.fileName());
     for (int n = 2; n <= 999; ++n) {
-        const QString numbered = folder.filePath(QStringLiteral("%1 (%2)%3").arg(candidate.completeBaseName()).arg(n).arg(suffix));
+        const QString numbered = folder.filePath(
+            QStringLiteral("%1 (%2)%3").arg(fileStemOf(candidate.fileName()), QString::number(n), suffix));
         if (isFree(numbered)) return numbered;
     }
     return std::nullopt;

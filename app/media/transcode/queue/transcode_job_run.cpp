@@ -2,6 +2,7 @@
 
 #include "app/catalog/integrity/structure_probe.h"
 #include "app/catalog/storage/drive_facts.h"
+#include "app/core/file_name_split.h"
 #include "app/core/path_helpers.h"
 #include "app/db/tables/transcode_queue_items.h"
 #include "app/media/transcode/codec_vocabulary.h"
@@ -326,8 +327,9 @@ std::optional<TargetPathReservation> reserveFreeName(QString& target) {
     for (int n = 1;; ++n) {
         const QString candidate =
             n == 1 ? target
-                   : wanted.dir().filePath(QStringLiteral("%1 (%2).%3").arg(wanted.completeBaseName()).arg(n).arg(
-                         wanted.suffix()));
+                   : wanted.dir().filePath(QStringLiteral("%1 (%2)%3")
+                                               .arg(fileStemOf(wanted.fileName()), QString::number(n),
+                                                    dottedExtensionOf(wanted.fileName())));
         std::optional<TargetPathReservation> held = reserveTargetPath(candidate);
         if (!held) continue;
         const QFileInfo onDisk(candidate);
@@ -344,8 +346,9 @@ bool JobRun::placeOutput(const TranscodeProfile& profile) {
     std::optional<TargetPathReservation> reservation;
     if (job_.outputMode == TranscodeOutputMode::replaceOriginal) {
         const QFileInfo original(original_);
-        target = QFileInfo(job_.inputPath).dir().filePath(original.completeBaseName() + QLatin1Char('.') +
-                                                           profile.outputContainer);
+        target = QFileInfo(job_.inputPath)
+                     .dir()
+                     .filePath(fileStemOf(original.fileName()) + QLatin1Char('.') + profile.outputContainer);
         // Only the original's own name is freed by the swap; a new container's
         // name may belong to an unrelated file, which is never replaced.
         if (TargetPathRegistry::keyOf(target) != TargetPathRegistry::keyOf(original_)) {

@@ -1,5 +1,6 @@
 #include "app/media/transcode/surgery/picture_subtitles.h"
 
+#include "app/core/file_name_split.h"
 #include "app/core/media_tool_input.h"
 #include "app/media/transcode/surgery/surgery_args.h"
 
@@ -58,7 +59,7 @@ QString sidecarLanguageTag(const MediaTrack& track) {
 std::optional<QString> pictureSubtitleSidecarPath(const QString& inputPath, const QString& outputPath,
                                                   const MediaTrack& track,
                                                   const std::function<bool(const QString&)>& taken) {
-    const QString base = QDir(QFileInfo(outputPath).path()).filePath(QFileInfo(inputPath).completeBaseName());
+    const QString base = QDir(QFileInfo(outputPath).path()).filePath(fileStemOf(QFileInfo(inputPath).fileName()));
     const QString stem = base + QLatin1Char('.') + sidecarLanguageTag(track);
     const QString first = stem + QStringLiteral(".mks");
     if (!taken(first)) return first;

@@ -1,8 +1,7 @@
 #include "app/media/transcode/surgery/surgery_args.h"
 
+#include "app/core/file_name_split.h"
 #include "app/core/media_tool_input.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +33,7 @@ bool isMp4FamilyExtension(const QString& extension) {
 }
 
 QStringList trackSurgeryArgs(const QString& inputPath, const QString& outputPath, const TrackSurgeryPlan& plan) {
-    const bool mp4Family = isMp4FamilyExtension(QFileInfo(outputPath).suffix());
+    const bool mp4Family = isMp4FamilyExtension(pathExtensionOf(outputPath));
     QStringList args = {QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-y")};
     args << localInput(inputPath);
     // A capital V leaves cover art out; MP4 muxers keep theirs as a video stream.

@@ -1,12 +1,12 @@
 #include "app/subtitles/sync/align/subtitle_manual_align_controller.h"
 
+#include "app/core/file_name_split.h"
 #include "app/subtitles/files/subtitle_file_text.h"
 #include "app/subtitles/sync/align/segment_confidence.h"
 #include "app/subtitles/sync/speech_onsets.h"
 #include "app/subtitles/sync/subtitle_speech_cache.h"
 
 #include <QDebug>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -69,7 +69,7 @@ std::optional<SubtitleCue> SubtitleManualAlignController::cueAt(double position)
 SubtitleManualAlignController::ReadCues SubtitleManualAlignController::readCues(const QString& subtitlePath) {
     const Result<DecodedSubtitleText> text = readSubtitleFile(subtitlePath);
     if (!text) return {{}, text.error()};
-    return {readCuesForExtension(text->text, QFileInfo(subtitlePath).suffix().toLower()), std::nullopt};
+    return {readCuesForExtension(text->text, pathExtensionOf(subtitlePath).toLower()), std::nullopt};
 }
 
 void SubtitleManualAlignController::takeCues(const ReadCues& read, const char* failureLine) {

@@ -1,5 +1,6 @@
 #include "app/subtitles/sync/apply/subtitle_offset_apply.h"
 
+#include "app/core/file_name_split.h"
 #include "app/db/audit_log.h"
 #include "app/db/library_database.h"
 #include "app/platform/file_ops/file_identity.h"
@@ -139,7 +140,7 @@ Result<SubtitleOffsetOutcome> applySubtitleOffset(LibraryDatabase& database, Aud
         return SubtitleOffsetOutcome::belowThreshold;
     }
     const QString& path = request.subtitlePath;
-    const QString extension = QFileInfo(path).suffix();
+    const QString extension = pathExtensionOf(path);
     if (!isShiftableSubtitleExtension(extension)) return SubtitleOffsetOutcome::unsupportedFormat;
 
     // The identity is taken before the read: the replacement writes only over

@@ -1,5 +1,6 @@
 #include "app/subtitles/ui/align/align_playback.h"
 
+#include "app/core/file_name_split.h"
 #include "app/media/player/vlx_player_controller.h"
 #include "app/media/ui/player/vlx_player_surface.h"
 #include "app/subtitles/files/subtitle_file_text.h"
@@ -87,7 +88,7 @@ private:
         if (!folder_.isValid()) return tl::make_unexpected(u"No temporary folder for the preview."_s);
         const Result<DecodedSubtitleText> text = readSubtitleFile(subtitlePath_);
         if (!text) return tl::make_unexpected(text.error());
-        const AlignPreviewText preview = alignPreviewText(text->text, QFileInfo(subtitlePath_).suffix(), seconds);
+        const AlignPreviewText preview = alignPreviewText(text->text, pathExtensionOf(subtitlePath_), seconds);
         const QString path = folder_.filePath(u"vlx_subalign_%1.%2"_s.arg(++copies_).arg(preview.extension));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(preview.text.toUtf8()) < 0) {

@@ -10,6 +10,7 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/views/dashboard/dashboard_memo.h"
 #include "app/views/dashboard/dashboard_services.h"
@@ -33,15 +34,16 @@ std::optional<NextStepItem> fileAnalysisStep(DashboardSectionContext& context) {
     const std::optional<FfprobeNextStep> step =
         state.nextStep(static_cast<bool>(context.services.ffmpegInstaller.install));
     if (!step) return std::nullopt;
-    const bool canRead = context.services.fileEnrichment != nullptr && context.services.runInBackground;
-    if (step->action == FfprobeNextStep::Action::readPendingFiles && !canRead) return std::nullopt;
     NextStepItem item;
     item.title = step->title;
     item.description = step->description;
     item.tone = step->tone == FfprobeNextStep::Tone::warning ? NextStepTone::Warning : NextStepTone::Accent;
     item.topic = NextStepTopic::FileAnalysis;
-    item.buttonLabel = step->buttonLabel;
     if (step->action == FfprobeNextStep::Action::none) return item;
+    item.buttonLabel = step->buttonLabel;
+    // Without the file reader the step is listed with its button unavailable.
+    const bool canRead = context.services.fileEnrichment != nullptr && context.services.runInBackground;
+    if (step->action == FfprobeNextStep::Action::readPendingFiles && !canRead) return item;
     if (step->action == FfprobeNextStep::Action::checkAgain) {
         item.action = [state = QPointer(&state)] {
             if (state) state->checkPresence();
@@ -124,9 +126,10 @@ QWidget* nextStepRow(const NextStepItem& item) {
     styleDashboardLabel(description, 11, 400, [](const AppPalette& p) { return p.textSecondaryColor(); });
     texts->addWidget(description);
     layout->addLayout(texts, 1);
-    if (item.action) {
+    if (item.action || item.buttonLabel) {
         QPushButton* button = secondaryButton(literalAmpersands(item.buttonLabel.value_or(QStringLiteral("Fix"))));
-        QObject::connect(button, &QPushButton::clicked, button, [action = item.action] { action(); });
+        if (item.action) QObject::connect(button, &QPushButton::clicked, button, [action = item.action] { action(); });
+        OfferedAction::backedBy(item.action).applyTo(*button, QString());
         layout->addWidget(button, 0, Qt::AlignVCenter);
     }
     return row;
