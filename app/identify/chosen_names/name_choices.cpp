@@ -20,15 +20,23 @@ namespace {
 constexpr int kMostAliases = 20;
 constexpr int kDoubtfulConfidence = 60;
 
+// The name cleaned, when it is one a folder can carry.
+std::optional<QString> cleanFolderCandidate(const QString& raw) {
+    const QString name = chosenNameText(raw);
+    if (name.isEmpty() || !checkFolderName(name)) return std::nullopt;
+    return name;
+}
+
 // Collects the offered titles, each once in any letter case.
 class CandidateList {
 public:
     explicit CandidateList(const QString& serviceName) { seen_.insert(serviceName.toLower()); }
-    bool add(const QString& raw, const QString& origin, const std::optional<QString>& language) {
-        const QString name = chosenNameText(raw);
-        if (name.isEmpty() || !checkFolderName(name) || seen_.contains(name.toLower())) return false;
-        seen_.insert(name.toLower());
-        list_.push_back({name, origin, language});
+    // True when the name was added: cleaned, a usable folder name and new.
+    bool addFolderSuggestion(const QString& raw, const QString& origin, const std::optional<QString>& language) {
+        const std::optional<QString> name = cleanFolderCandidate(raw);
+        if (!name || seen_.contains(name->toLower())) return false;
+        seen_.insert(name->toLower());
+        list_.push_back({*name, origin, language});
         return true;
     }
     std::vector<NameCandidate> take() { return std::move(list_); }
@@ -37,12 +45,6 @@ private:
     QSet<QString> seen_;
     std::vector<NameCandidate> list_;
 };
-
-std::optional<QString> folderUsable(const QString& raw) {
-    const QString name = chosenNameText(raw);
-    if (name.isEmpty() || !checkFolderName(name)) return std::nullopt;
-    return name;
-}
 
 template <class T>
 std::optional<T> mostCommon(const std::vector<T>& values) {
@@ -83,16 +85,16 @@ std::optional<NameCandidates> buildNameCandidates(const RecordHeading* heading,
 
     CandidateList list(serviceName);
     if (heading) {
-        const auto primary = folderUsable(heading->primaryName);
-        const auto localized = folderUsable(heading->localizedName);
+        const auto primary = cleanFolderCandidate(heading->primaryName);
+        const auto localized = cleanFolderCandidate(heading->localizedName);
         const auto originalLanguage = metadataLanguageParam(heading->originalLanguage);
         if (localized && (localized != primary || originalLanguage == u"eng"))
-            list.add(*localized, QStringLiteral("english"), QStringLiteral("eng"));
-        if (primary) list.add(*primary, QStringLiteral("original"), originalLanguage);
+            list.addFolderSuggestion(*localized, QStringLiteral("english"), QStringLiteral("eng"));
+        if (primary) list.addFolderSuggestion(*primary, QStringLiteral("original"), originalLanguage);
         int added = 0;
         for (const RecordAlias& alias : heading->aliases) {
             if (added >= kMostAliases) break;
-            if (list.add(alias.name, QStringLiteral("alias"), alias.language)) ++added;
+            if (list.addFolderSuggestion(alias.name, QStringLiteral("alias"), alias.language)) ++added;
         }
     }
     return NameCandidates{serviceName, list.take()};
