@@ -15,6 +15,7 @@
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/ui_scope.h"
 #include "tests/catalog/test_database.h"
 #include "tests/media_ui/modal_steps.h"
 
@@ -243,6 +244,55 @@ TEST_F(SpeechPages, AiModelsRowsCarryTheRecommendationAndTheHardwareFit) {
     EXPECT_EQ(page.findChild<QWidget*>(QStringLiteral("model-recommended-whisper-large-v3")), nullptr);
     EXPECT_TRUE(labelTextUnder(page, QStringLiteral("model-fit-whisper-large-v3"))
                     .startsWith(QStringLiteral("Not recommended on the processor")));
+}
+
+// The row's marks: a green check beside "Installed", Remove in the danger
+// colour with the trash icon, Download with its icon, and the open-in-new mark
+// only on a licence with an address.
+TEST_F(SpeechPages, TheRowsActionsCarryTheirMarks) {
+    vlx::ModelProfile small = shippedWhisper(QStringLiteral("whisper-small"), QStringLiteral("Whisper small"));
+    small.licenseUrl = QStringLiteral("https://models.example.org/licence");
+    useCatalogue({vlx::CuratedModels::shipped().profiles().front(), small,
+                  shippedWhisper(QStringLiteral("whisper-large-v3"), QStringLiteral("Whisper large v3"))});
+    const QString file = folder.filePath(QStringLiteral("ai/models/whisper-small/model.bin"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write(QByteArray(100, 'w'));
+    written.close();
+    vlx::AiModelsPage page(services);
+    page.show();
+    QPushButton* remove = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            remove = page.findChild<QPushButton*>(QStringLiteral("model-remove-whisper-small"));
+            return remove != nullptr && remove->isVisible();
+        },
+        20000));
+    EXPECT_FALSE(remove->icon().isNull());
+    EXPECT_EQ(remove->palette().color(QPalette::ButtonText), vlx::paletteOf(remove).dangerTextColor());
+
+    auto* installed = page.findChild<QWidget*>(QStringLiteral("model-installed-whisper-small"));
+    ASSERT_NE(installed, nullptr);
+    const QList<QLabel*> parts = installed->findChildren<QLabel*>();
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_FALSE(parts[0]->pixmap().isNull());
+    EXPECT_EQ(parts[1]->text(), QStringLiteral("Installed"));
+    EXPECT_EQ(parts[1]->palette().color(QPalette::WindowText), vlx::paletteOf(installed).contrastOkColor());
+
+    QPushButton* download = nullptr;
+    for (QPushButton* button :
+         page.findChild<QWidget*>(QStringLiteral("model-row-whisper-large-v3"))->findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("Download")) download = button;
+    }
+    ASSERT_NE(download, nullptr);
+    EXPECT_FALSE(download->icon().isNull());
+
+    auto* mark = page.findChild<QLabel*>(QStringLiteral("model-licence-mark-whisper-small"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FALSE(mark->pixmap().isNull());
+    EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("model-licence-mark-whisper-large-v3")), nullptr);
 }
 
 TEST_F(SpeechPages, ADownloadedModelIsRemovedOnlyOnceTheQuestionIsAnsweredRemove) {

@@ -175,7 +175,11 @@ QWidget* AddModelDialog::card(const ModelProfile& profile, const GpuSummary& gpu
     auto* left = new QVBoxLayout;
     auto* title = new QHBoxLayout;
     title->addWidget(toneLabel(profile.displayName, 13, TextTone::Primary, 600, nullptr, false));
-    if (recommended) title->addWidget(toneLabel(QStringLiteral("recommended"), 10, TextTone::Accent, 600));
+    if (recommended) {
+        QLabel* badge = recommendedBadge(QStringLiteral("recommended"));
+        badge->setObjectName(QStringLiteral("add-model-recommended-") + id);
+        title->addWidget(badge);
+    }
     title->addStretch(1);
     left->addLayout(title);
     left->addWidget(toneLabel(modelSpeedText(profile), 12, TextTone::Secondary));
@@ -199,13 +203,13 @@ QWidget* AddModelDialog::card(const ModelProfile& profile, const GpuSummary& gpu
 
     QPushButton* action = nullptr;
     if (active) {
-        action = secondaryButton(QStringLiteral("Cancel"));
+        action = modelCancelButton();
         connect(action, &QPushButton::clicked, this, [this, id] {
             if (services_.addModels != nullptr) services_.addModels->cancel(id);
         });
     } else {
         const bool failed = status != nullptr && status->phase == AddModelPhase::failed;
-        action = secondaryButton(failed ? QStringLiteral("Try again") : QStringLiteral("Download"));
+        action = modelDownloadButton(failed ? QStringLiteral("Try again") : QStringLiteral("Download"));
         action->setEnabled(online());
         connect(action, &QPushButton::clicked, this, [this, profile] { startDownload(profile); });
     }

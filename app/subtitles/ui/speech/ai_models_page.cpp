@@ -283,15 +283,22 @@ QWidget* AiModelsPage::modelRow(const ModelProfile& profile) {
     // One line: a long name is cut with an ellipsis rather than wrapped.
     auto* name = new ElidedLabel(profile.displayName, 1);
     name->setObjectName(QStringLiteral("model-name-") + profile.profileId);
-    new RestyleHook(name, [name] { name->setFont(fontOfSize(13, QFont::DemiBold)); });
+    new RestyleHook(name, [name] {
+        name->setFont(fontOfSize(13, QFont::DemiBold));
+        // It takes the room it needs and no more, so it is cut only when the
+        // line is short of room, and the badges follow it.
+        name->setMaximumWidth(QFontMetrics(name->font()).horizontalAdvance(name->fullText()) +
+                              name->contentsMargins().left() + name->contentsMargins().right() + 2);
+    });
     setTextTone(name, TextTone::Primary);
-    title->addWidget(name);
+    title->addWidget(name, 1);
     if (isDefault) title->addWidget(toneLabel(QStringLiteral("default"), 11, TextTone::Accent, 600));
     if (recommended) {
         auto* badge = new QLabel;
         badge->setPixmap(glyphPixmap(Glyph::Check, paletteOf(row).contrastOkColor(), 12, row->devicePixelRatioF()));
         title->addWidget(badge);
-        QLabel* words = toneLabel(QStringLiteral("recommended for this computer"), 11, TextTone::Accent, 600);
+        QLabel* words =
+            toneLabel(QStringLiteral("recommended for this computer"), 11, TextTone::Accent, 600, nullptr, false);
         words->setObjectName(QStringLiteral("model-recommended-") + profile.profileId);
         title->addWidget(words);
     }
@@ -351,7 +358,7 @@ QWidget* AiModelsPage::rowActions(const ModelProfile& profile, bool installed, b
     actions->setContentsMargins(0, 0, 0, 0);
     const QString id = profile.profileId;
     if (downloading) {
-        QPushButton* cancel = secondaryButton(QStringLiteral("Cancel"));
+        QPushButton* cancel = modelCancelButton();
         connect(cancel, &QPushButton::clicked, this, [this, id] {
             services_.downloader->cancel(id);
             progress_.erase(id);
@@ -359,8 +366,18 @@ QWidget* AiModelsPage::rowActions(const ModelProfile& profile, bool installed, b
         });
         actions->addWidget(cancel);
     } else if (installed) {
-        QLabel* mark = toneLabel(QStringLiteral("✓ Installed"), 12, TextTone::Accent, 600);
+        auto* mark = new QWidget;
         mark->setObjectName(QStringLiteral("model-installed-") + id);
+        auto* markLine = new QHBoxLayout(mark);
+        markLine->setContentsMargins(0, 0, 0, 0);
+        markLine->setSpacing(4);
+        auto* check = new QLabel;
+        new RestyleHook(check, [check] {
+            check->setPixmap(
+                glyphPixmap(Glyph::Check, paletteOf(check).contrastOkColor(), 14, check->devicePixelRatioF()));
+        });
+        markLine->addWidget(check);
+        markLine->addWidget(colouredLabel(QStringLiteral("Installed"), 12, &AppPalette::contrastOkColor, 600));
         actions->addWidget(mark);
         if (services_.settings->getString(kDefaultModelKey) != id) {
             QPushButton* makeDefault = secondaryButton(QStringLiteral("Set default"));
@@ -369,13 +386,13 @@ QWidget* AiModelsPage::rowActions(const ModelProfile& profile, bool installed, b
         }
         // A package's files belong to the package manager.
         if (overview_->packaged.count(id) == 0) {
-            QPushButton* remove = secondaryButton(QStringLiteral("Remove"));
+            QPushButton* remove = modelRemoveButton();
             remove->setObjectName(QStringLiteral("model-remove-") + id);
             connect(remove, &QPushButton::clicked, this, [this, profile] { removeModel(profile); });
             actions->addWidget(remove);
         }
     } else if (profile.isReadyToShip()) {
-        QPushButton* download = secondaryButton(QStringLiteral("Download"));
+        QPushButton* download = modelDownloadButton(QStringLiteral("Download"));
         download->setEnabled(online());
         if (!online())
             download->setToolTip(QStringLiteral("Enable online mode in Settings → General to download models."));
