@@ -1,6 +1,7 @@
 // The AI Models and Lumaquill pages over a real model store: the packaged
 // English model, the default model list and the hardware-fit notes.
 #include "app/core/clock.h"
+#include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
 #include "app/subtitles/speech/backend_guard.h"
@@ -246,6 +247,27 @@ TEST_F(SpeechPages, AiModelsRowsCarryTheRecommendationAndTheHardwareFit) {
                     .startsWith(QStringLiteral("Not recommended on the processor")));
 }
 
+// With online mode off a warning strip says downloads are blocked and
+// turns it on.
+TEST_F(SpeechPages, WithOnlineModeOffAWarningStripOffersToTurnItOn) {
+    settings.setBool(QStringLiteral("use_online_mode"), false);
+    vlx::AiModelsPage page(services);
+    page.show();
+    auto* strip = page.findChild<vlx::NoticeBar*>(QStringLiteral("ai-models-offline"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->severity(), vlx::NoticeSeverity::Warning);
+    EXPECT_TRUE(strip->title().startsWith(QStringLiteral("Online mode is off — ")));
+    QPushButton* enable = nullptr;
+    for (QPushButton* button : strip->findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("Enable online mode")) enable = button;
+    }
+    ASSERT_NE(enable, nullptr);
+    enable->click();
+    EXPECT_TRUE(vlx::readUseOnlineMode(settings));
+    EXPECT_FALSE(strip->isVisible());
+}
+
 // The row's marks: a green check beside "Installed", Remove in the danger
 // colour with the trash icon, Download with its icon, and the open-in-new mark
 // only on a licence with an address.
@@ -435,10 +457,17 @@ TEST_F(SpeechPages, BothPagesOfferToTryTheGpuAgainAfterCrashes) {
             page = std::make_unique<vlx::LumaquillPage>(services);
         }
         page->show();
+        // The guard's notice, not the online-mode strip.
+        const auto guardBar = [&page]() -> vlx::NoticeBar* {
+            for (vlx::NoticeBar* each : page->findChildren<vlx::NoticeBar*>()) {
+                if (each->objectName() != QStringLiteral("ai-models-offline")) return each;
+            }
+            return nullptr;
+        };
         vlx::NoticeBar* bar = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                bar = page->findChild<vlx::NoticeBar*>();
+                bar = guardBar();
                 return bar != nullptr && bar->isVisible();
             },
             20000));
@@ -452,7 +481,7 @@ TEST_F(SpeechPages, BothPagesOfferToTryTheGpuAgainAfterCrashes) {
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                const auto* shown = page->findChild<vlx::NoticeBar*>();
+                const auto* shown = guardBar();
                 return shown == nullptr || !shown->isVisible();
             },
             20000));

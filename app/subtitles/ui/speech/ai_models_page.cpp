@@ -141,17 +141,16 @@ AiModelsPage::AiModelsPage(SpeechPageServices services, QWidget* parent)
                                   "processing. The Essentials tier works on most machines; Recommended and higher "
                                   "need more RAM and benefit from a GPU."),
                    12, TextTone::Secondary)}));
-    offline_ = new QWidget;
-    auto* strip = new QHBoxLayout(offline_);
-    strip->addWidget(toneLabel(QStringLiteral("Online mode is off — model downloads are blocked while offline. "
-                                              "Already-installed models keep working."),
-                               12, TextTone::Primary));
     QPushButton* enable = secondaryButton(QStringLiteral("Enable online mode"));
     connect(enable, &QPushButton::clicked, this, [this] {
         writeUseOnlineMode(*services_.settings, true);
         rebuild();
     });
-    strip->addWidget(enable);
+    offline_ = new NoticeBar(NoticeSpec{QStringLiteral("Online mode is off — model downloads are blocked while offline. "
+                                                       "Already-installed models keep working."),
+                                        enable, NoticeSeverity::Warning, true, false},
+                             {});
+    offline_->setObjectName(QStringLiteral("ai-models-offline"));
     column->addWidget(offline_);
     auto* guard = new SpeechGuardBanner(services_.guardPath, services_.runInBackground);
     // A reset changes what the rows recommend.
