@@ -16,6 +16,7 @@
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/settings_blocks.h"
 #include "app/ui_kit/ui_scope.h"
 #include "tests/catalog/test_database.h"
 #include "tests/media_ui/modal_steps.h"
@@ -245,6 +246,40 @@ TEST_F(SpeechPages, AiModelsRowsCarryTheRecommendationAndTheHardwareFit) {
     EXPECT_EQ(page.findChild<QWidget*>(QStringLiteral("model-recommended-whisper-large-v3")), nullptr);
     EXPECT_TRUE(labelTextUnder(page, QStringLiteral("model-fit-whisper-large-v3"))
                     .startsWith(QStringLiteral("Not recommended on the processor")));
+}
+
+// While the installed set is read, each group of the catalogue's models
+// says it is checking; the rows come once the read is in.
+TEST_F(SpeechPages, EachGroupSaysItIsCheckingUntilTheInstalledSetIsRead) {
+    useCatalogue({vlx::CuratedModels::shipped().profiles().front(),
+                  shippedWhisper(QStringLiteral("whisper-small"), QStringLiteral("Whisper small"))});
+    std::vector<std::function<void(std::stop_token)>> held;
+    services.runInBackground = [&held](std::function<void(std::stop_token)> work) { held.push_back(std::move(work)); };
+    vlx::AiModelsPage page(services);
+    page.show();
+    auto* checking = page.findChild<QWidget*>(QStringLiteral("model-installed-checking"));
+    ASSERT_NE(checking, nullptr);
+    auto* card = qobject_cast<vlx::SettingsSectionCard*>(checking->parentWidget());
+    for (QWidget* up = checking->parentWidget(); card == nullptr && up != nullptr; up = up->parentWidget())
+        card = qobject_cast<vlx::SettingsSectionCard*>(up);
+    ASSERT_NE(card, nullptr);
+    QStringList texts;
+    for (const QLabel* label : card->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Essentials — fast, low memory"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Checking installed models…")));
+    EXPECT_EQ(page.findChild<QWidget*>(QStringLiteral("model-row-whisper-small")), nullptr);
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            // The held reads run now, and whatever they start after them.
+            std::vector<std::function<void(std::stop_token)>> now = std::move(held);
+            held.clear();
+            for (auto& work : now) work({});
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return page.findChild<QWidget*>(QStringLiteral("model-row-whisper-small")) != nullptr;
+        },
+        20000));
+    EXPECT_EQ(page.findChild<QWidget*>(QStringLiteral("model-installed-checking")), nullptr);
 }
 
 // With online mode off a warning strip says downloads are blocked and

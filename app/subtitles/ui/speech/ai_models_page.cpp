@@ -216,16 +216,11 @@ void AiModelsPage::rebuild() {
         body_->addWidget(failed);
         return;
     }
-    if (!overview_) {
-        auto* checking = new QWidget;
-        auto* row = new QHBoxLayout(checking);
-        row->addWidget(new ProgressRing(16, 2.0));
-        row->addWidget(toneLabel(QStringLiteral("Checking installed models…"), 12, TextTone::Secondary));
-        row->addStretch(1);
-        body_->addWidget(checking);
-        return;
-    }
-    if (overview_->asrProfiles.empty()) {
+    // Until the installed set has been read the groups show the catalogue's
+    // models, each group saying that it is checking.
+    const std::vector<ModelProfile> asrProfiles =
+        overview_ ? overview_->asrProfiles : services_.catalogue->profilesForRole(ModelRole::asr);
+    if (asrProfiles.empty()) {
         body_->addWidget(new SettingsSectionCard(
             SettingsSectionCard::Variant::A, QStringLiteral("Speech recognition (ASR)"),
             {toneLabel(QStringLiteral("No ASR models found in the catalog."), 12, TextTone::Secondary)}));
@@ -237,10 +232,10 @@ void AiModelsPage::rebuild() {
                   11, TextTone::Secondary));
     std::map<ModelTier, std::vector<const ModelProfile*>> groups;
     std::vector<const ModelProfile*> later;
-    for (const ModelProfile& profile : overview_->asrProfiles) {
+    for (const ModelProfile& profile : asrProfiles) {
         // A model a package installed is listed with the others even though
         // it has no download of its own.
-        if (profile.isReadyToShip() || overview_->installed.count(profile.profileId) > 0) {
+        if (profile.isReadyToShip() || (overview_ && overview_->installed.count(profile.profileId) > 0)) {
             groups[displayTier(profile)].push_back(&profile);
         } else {
             later.push_back(&profile);
@@ -248,7 +243,7 @@ void AiModelsPage::rebuild() {
     }
     for (const auto& [tier, profiles] : groups) body_->addWidget(tierCard(tier, profiles));
     // Without a group to carry it, the failure still shows once.
-    if (groups.empty() && overview_->installedError) {
+    if (groups.empty() && overview_ && overview_->installedError) {
         body_->addWidget(new SettingsSectionCard(SettingsSectionCard::Variant::A, QString(),
                                                  {installedErrorLabel(*overview_->installedError)}));
     }
@@ -257,7 +252,16 @@ void AiModelsPage::rebuild() {
 
 QWidget* AiModelsPage::tierCard(ModelTier tier, const std::vector<const ModelProfile*>& profiles) {
     QList<QWidget*> rows;
-    if (overview_->installedError) {
+    if (!overview_) {
+        auto* checking = new QWidget;
+        checking->setObjectName(QStringLiteral("model-installed-checking"));
+        auto* row = new QHBoxLayout(checking);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(new ProgressRing(16, 2.0));
+        row->addWidget(toneLabel(QStringLiteral("Checking installed models…"), 12, TextTone::Secondary));
+        row->addStretch(1);
+        rows << checking;
+    } else if (overview_->installedError) {
         rows << installedErrorLabel(*overview_->installedError);
     } else {
         for (const ModelProfile* profile : profiles) rows << modelRow(*profile);
