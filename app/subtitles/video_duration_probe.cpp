@@ -10,25 +10,28 @@
 
 namespace vlx {
 
-std::optional<double> probeReportSeconds(const QByteArray& json) {
+qint64 parseProbeDuration(const QByteArray& json) {
+    // Past this many ms the count no longer fits a 64-bit whole number.
+    constexpr double kLongestMs = 9.0e18;
     const Json report = parseUntrustedJson<Json>(json);
-    if (!report.is_object()) return std::nullopt;
+    if (!report.is_object()) return 0;
     const auto format = report.find("format");
-    if (format == report.end() || !format->is_object()) return std::nullopt;
+    if (format == report.end() || !format->is_object()) return 0;
     const auto duration = format->find("duration");
-    if (duration == format->end()) return std::nullopt;
+    if (duration == format->end()) return 0;
     double seconds = 0.0;
     if (duration->is_number()) {
         seconds = duration->get<double>();
     } else if (duration->is_string()) {
         bool ok = false;
         seconds = QString::fromStdString(duration->get<std::string>()).toDouble(&ok);
-        if (!ok) return std::nullopt;
+        if (!ok) return 0;
     } else {
-        return std::nullopt;
+        return 0;
     }
-    if (!std::isfinite(seconds) || seconds <= 0.0) return std::nullopt;
-    return seconds;
+    const double milliseconds = seconds * 1000.0;
+    if (!(seconds > 0.0) || !(milliseconds < kLongestMs)) return 0;
+    return std::llround(milliseconds);
 }
 
 VideoDurationProbe probeVideoDuration(const FfmpegLocator& tools, const QString& videoPath,
@@ -54,13 +57,15 @@ VideoDurationProbe probeVideoDuration(const FfmpegLocator& tools, const QString&
         if (!said.isEmpty()) probe.error = said;
         return probe;
     }
-    probe.seconds = probeReportSeconds(ran.standardOutput);
+    probe.durationMs = parseProbeDuration(ran.standardOutput);
     return probe;
 }
 
 std::optional<double> probeDurationSeconds(const FfmpegLocator& tools, const QString& videoPath,
                                            std::chrono::milliseconds limit) {
-    return probeVideoDuration(tools, videoPath, limit).seconds;
+    const qint64 milliseconds = probeVideoDuration(tools, videoPath, limit).durationMs;
+    if (milliseconds <= 0) return std::nullopt;
+    return static_cast<double>(milliseconds) / 1000.0;
 }
 
 }  // namespace vlx

@@ -13,7 +13,7 @@ class FfmpegLocator;
 
 // What ffprobe said about the length of one video.
 struct VideoDurationProbe {
-    std::optional<double> seconds;  // none when it could not be read
+    qint64 durationMs = 0;  // 0 when it could not be read
     bool ffprobeMissing = false;
     std::optional<QString> error;  // ffprobe's own words, trimmed, after a failed run that said something
 };
@@ -30,8 +30,8 @@ std::optional<double> probeDurationSeconds(const FfmpegLocator& tools, const QSt
                                            std::chrono::milliseconds limit);
 
 // The length in ffprobe's JSON report ("format" → "duration", a number or
-// the text of one) in seconds; none when absent, unreadable, infinite or not
-// above 0.
-std::optional<double> probeReportSeconds(const QByteArray& json);
+// the text of one) in ms, rounded with halves away from zero; 0 when absent,
+// unreadable, not above 0 or too long to count in ms.
+qint64 parseProbeDuration(const QByteArray& json);
 
 }  // namespace vlx

@@ -36,6 +36,28 @@ LibraryEpisode matched(const QString& path, std::optional<qint64> tvdb, std::opt
     return e;
 }
 
+TEST(ShowFacts, MatchWarningsWeighOnlyTheMatchedSeriesAndGoQuietOnceTheUserConfirmedIt) {
+    std::vector<LibraryEpisode> episodes{
+        matched(u"/tv/Wrong/Season 1/a.mkv"_s, 5, 50),
+        matched(u"/tv/Harbour Lights (2004)/Season 1/b.mkv"_s, 81189, 700),
+        matched(u"/tv/Harbour Lights (2004)/Season 2/c.mkv"_s, 81189, std::nullopt),
+        matched(u"/tv/Harbour Lights (2004)/Season 2/d.mkv"_s, 81189, 700, u"Unknown"_s),
+    };
+    episodes[0].matchConfidence = 10;  // another series: its doubt is not this one's
+    episodes[1].matchConfidence = 72;
+    episodes[2].matchConfidence = 55;
+    episodes[3].matchConfidence = 5;  // not matched
+    const auto show = matchedShowOf(pointers(episodes), u"Harbour Lights"_s);
+    ASSERT_TRUE(show.has_value());
+    EXPECT_EQ(showMatchWarnings(pointers(episodes), *show, u"2019-01-01"_s),
+              (QStringList{u"the file says 2004, the match is 2019"_s, u"VLX is 55% sure of this match"_s}));
+    EXPECT_EQ(showMatchWarnings(pointers(episodes), *show, u"2004-03-01"_s),
+              QStringList{u"VLX is 55% sure of this match"_s});
+    // One episode of the series the user matched confirms the whole series.
+    episodes[2].matchSource = u"user"_s;
+    EXPECT_EQ(showMatchWarnings(pointers(episodes), *show, u"2019-01-01"_s), QStringList());
+}
+
 TEST(ShowFacts, MostCommonIdSkipsNoneAndZeroAndKeepsTheFirstOnATie) {
     const std::pair<std::vector<std::optional<qint64>>, std::optional<qint64>> cases[] = {
         {{5, 7, 7, 5}, 5}, {{0, std::nullopt}, std::nullopt}, {{}, std::nullopt}, {{0, 0, 3}, 3}, {{7, 5, 5}, 5},

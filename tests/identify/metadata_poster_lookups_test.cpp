@@ -153,7 +153,7 @@ TEST_F(PosterLookups, ASeriesPosterComesFromTheBestOfItsCandidates) {
     EXPECT_EQ(service->seriesPosterCandidates(QStringLiteral("Harbour Lights"), std::nullopt, 0),
               (QStringList{QStringLiteral("https://artworks.example/tmdb.jpg")}));
 
-    const auto file = lookups->seriesPosterFileFor(QStringLiteral("Harbour Lights"), std::nullopt, 81189);
+    const auto file = lookups->showPosterImage(QStringLiteral("Harbour Lights"), std::nullopt, 81189);
     ASSERT_TRUE(settles(file));
     ASSERT_TRUE(file.result().has_value());
     EXPECT_EQ(QFileInfo(*file.result()).fileName(), PosterArtCache::artCacheFileName(fromServer));

@@ -113,11 +113,11 @@ TEST(NameChoicesTest, LanguageCodesReadAsTheirEnglishNamesOrAsTheCodeInCapitals)
 }
 
 TEST(NameChoicesTest, DoubtsComeFromYearsAndConfidenceUnlessTheUserConfirmed) {
-    EXPECT_EQ(matchDoubts(1999, false, 45, 2001),
+    EXPECT_EQ(matchWarningsOf(1999, false, 45, 2001),
               (QStringList{u"the file says 1999, the match is 2001"_s, u"VLX is 45% sure of this match"_s}));
-    EXPECT_EQ(matchDoubts(1999, true, 45, 2001), QStringList());
-    EXPECT_EQ(matchDoubts(2001, false, 60, 2001), QStringList());
-    EXPECT_EQ(matchDoubts(std::nullopt, false, std::nullopt, 2001), QStringList());
+    EXPECT_EQ(matchWarningsOf(1999, true, 45, 2001), QStringList());
+    EXPECT_EQ(matchWarningsOf(2001, false, 60, 2001), QStringList());
+    EXPECT_EQ(matchWarningsOf(std::nullopt, false, std::nullopt, 2001), QStringList());
 
     LibraryMovie film;
     film.fileName = u"Northern.Signal.1999.mkv"_s;
@@ -126,35 +126,6 @@ TEST(NameChoicesTest, DoubtsComeFromYearsAndConfidenceUnlessTheUserConfirmed) {
     EXPECT_EQ(filmMatchDoubts(film).size(), 2);
     film.matchSource = u"user"_s;
     EXPECT_EQ(filmMatchDoubts(film), QStringList());
-}
-
-TEST(NameChoicesTest, TheShowRequestFollowsTheMostCommonMatchedSeries) {
-    const auto episode = [](const QString& path, std::optional<qint64> tvdb, std::optional<qint64> tmdb,
-                            const QString& status) {
-        LibraryEpisode row;
-        row.filePath = path;
-        row.seriesTvdbId = tvdb;
-        row.seriesTmdbId = tmdb;
-        row.matchStatus = status;
-        return row;
-    };
-    const std::vector<LibraryEpisode> episodes{
-        episode(u"/tv/Wrong/Season 1/a.mkv"_s, 5, 50, u"Matched"_s),
-        episode(u"/tv/Harbour Lights (2004)/Season 1/b.mkv"_s, 81189, 700, u"Matched"_s),
-        episode(u"/tv/Harbour Lights (2004)/Season 2/c.mkv"_s, 81189, std::nullopt, u"Matched"_s),
-        episode(u"/tv/Harbour Lights (2004)/Season 2/d.mkv"_s, 5, 50, u"Unknown"_s),
-    };
-    const auto request = buildShowNameRequest(episodes, u"Harbour Lights"_s);
-    ASSERT_TRUE(request.has_value());
-    EXPECT_EQ(*request, (ChosenNameRequest{u"show"_s, u"Harbour Lights"_s, 81189, 700, u"/tv/Harbour Lights (2004)"_s,
-                                           std::nullopt}));
-    EXPECT_EQ(showMatchDoubts(episodes, *request, u"2019-01-01"_s),
-              QStringList{u"the file says 2004, the match is 2019"_s});
-    // One episode of the series the user matched confirms the whole series.
-    std::vector<LibraryEpisode> confirmed = episodes;
-    confirmed[2].matchSource = u"user"_s;
-    EXPECT_EQ(showMatchDoubts(confirmed, *request, u"2019-01-01"_s), QStringList());
-    EXPECT_EQ(buildShowNameRequest({episode(u"/tv/x/a.mkv"_s, std::nullopt, 4, u"Matched"_s)}, u"x"_s), std::nullopt);
 }
 
 TEST(NameChoicesTest, TheFilmRequestNeedsAMatchedFilmWithAnId) {

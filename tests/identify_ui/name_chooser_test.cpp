@@ -27,7 +27,7 @@ protected:
         ScreenPiecesTest::SetUp();
         page = new QWidget;
         show(page);
-        cafe.push_back(addEpisode(u"/tv/Cafe Fragments/Season 1/Cafe.Fragments.S01E01.mkv"_s, 72001));
+        addEpisode(u"/tv/Cafe Fragments/Season 1/Cafe.Fragments.S01E01.mkv"_s, 72001);
         addEpisode(u"/tv/Harbour Lights/Season 1/Harbour.Lights.S01E01.mkv"_s, 81189);
         services.database = database();
         services.clock = &clock;
@@ -61,7 +61,9 @@ protected:
     }
 
     NameChooserDialog* open() {
-        openNameChooserForShow(page, services, cafe, u"Cafe Fragments"_s);
+        const ChosenNameRequest request{u"show"_s, u"Cafe Fragments"_s, 72001, std::nullopt, u"/tv/Cafe Fragments"_s,
+                                        std::nullopt};
+        openNameChooserForShow(page, services, request, [](const std::optional<QString>&) { return QStringList(); });
         NameChooserDialog* dialog = nullptr;
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return (dialog = page->findChild<NameChooserDialog*>()) != nullptr; }, 10000));
@@ -82,7 +84,6 @@ protected:
     MetadataStack stack;
     QWidget* page = nullptr;
     NameChooserServices services;
-    std::vector<LibraryEpisode> cafe;
     bool online = true;
     int overlays = 0;
     int failures = 0;

@@ -8,9 +8,12 @@
 #include "app/media/ui/player/vlx_player_surface.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -142,28 +145,29 @@ TEST_F(CompareFilesDialogTest, ASideMovedAloneBecomesTheOffsetAndResetTakesTheMo
     dialog.reject();
 }
 
-// At the dialog's smallest width the offset controls wrap onto further lines:
-// every nudge of both sides stays inside the dialog, none hidden off to the side.
-TEST_F(CompareFilesDialogTest, EveryOffsetControlIsInSightAtTheSmallestWidth) {
+// At the dialog's smallest width the transport and offset rows keep their
+// controls whole on one line each and scroll sideways together: scrolling to
+// the end brings B's last nudge into sight.
+TEST_F(CompareFilesDialogTest, TheControlRowsScrollSidewaysAtTheSmallestWidth) {
     CompareFilesDialog dialog(PlayerFile::fromPath(dir.filePath(QStringLiteral("A.mkv"))),
                               PlayerFile::fromPath(dir.filePath(QStringLiteral("B.mkv"))));
     dialog.resize(dialog.minimumSize());
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    QStringList names{QStringLiteral("compareOffset"), QStringLiteral("compareSyncPoint"),
-                      QStringLiteral("compareReset")};
-    for (const int step : {-1000, -100, -10, 10, 100, 1000})
-        names << QStringLiteral("compareScrubA%1").arg(step) << QStringLiteral("compareNudge%1").arg(step);
-    for (const QString& name : names) {
-        SCOPED_TRACE(name.toStdString());
-        auto* control = dialog.findChild<QWidget*>(name);
-        ASSERT_NE(control, nullptr);
-        EXPECT_FALSE(control->visibleRegion().isEmpty());
-        const QRect onDialog(control->mapTo(&dialog, QPoint(0, 0)), control->size());
-        EXPECT_TRUE(dialog.rect().contains(onDialog)) << onDialog.x() << "," << onDialog.y() << " "
-                                                      << onDialog.width() << "x" << onDialog.height();
-        EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect());
-    }
+    auto* rows = dialog.findChild<QScrollArea*>(QStringLiteral("compareControlRows"));
+    ASSERT_NE(rows, nullptr);
+    QScrollBar* bar = rows->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the rows fit at the smallest width";
+    auto* first = dialog.findChild<QWidget*>(QStringLiteral("compareScrubA-1000"));
+    auto* last = dialog.findChild<QWidget*>(QStringLiteral("compareNudge1000"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(first->mapTo(rows->widget(), QPoint(0, 0)).y(), last->mapTo(rows->widget(), QPoint(0, 0)).y())
+        << "the offset row stays one line";
+    EXPECT_TRUE(last->visibleRegion().isEmpty());
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(last->visibleRegion().boundingRect(), last->rect());
     // The transport and the offset controls share one framed box.
     auto* box = dialog.findChild<QFrame*>(QStringLiteral("compareControls"));
     ASSERT_NE(box, nullptr);

@@ -7,7 +7,12 @@
 #include "app/media/photos/photo_convert_job.h"
 #include "app/media/photos/picture_caches.h"
 #include "app/media/photos/ui/photo_convert_dialog.h"
+#include "app/core/settings_store.h"
+#include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/picture_thumbnail.h"
+#include "app/ui_kit/theme_state.h"
+#include "app/ui_kit/ui_scale_state.h"
+#include "app/ui_kit/ui_scope.h"
 #include "tests/catalog/test_database.h"
 
 #include <QDir>
@@ -100,6 +105,27 @@ TEST_F(PhotoScreensTest, TheDialogFollowsItsChoicesAndStartsTheConversion) {
     ASSERT_TRUE(job->state().lastRun);
     ASSERT_EQ(job->state().lastRun->results.size(), 1u);
     EXPECT_TRUE(job->state().lastRun->results[0].converted());
+}
+
+TEST_F(PhotoScreensTest, TheDialogsWidthFollowsTheUiScale) {
+    SettingsStore store(dir.filePath(u"settings.json"_s));
+    ThemeState theme(store);
+    UiScaleState scale;
+    QWidget window;
+    window.resize(1280, 720);
+    installUiScope(&window, &theme, &scale);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString photo = photoOnDisk(dir.filePath(u"beach.jpg"_s), u"64x48"_s);
+    PhotoConvertDialog dialog(PhotoConvertRequest{{photo}, {}}, *job, &window);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const int plain = dialog.maximumWidth();
+    scale.setFactor(1.5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.maximumWidth() != plain; }, 5000));
+    EXPECT_EQ(dialog.maximumWidth(), px(responsiveScaleOf(&dialog).scaleByWidth(760)));
+    EXPECT_GT(dialog.maximumWidth(), plain);
+    dialog.reject();
 }
 
 TEST_F(PhotoScreensTest, ATiffThumbnailDrawsFromItsRendition) {

@@ -7,8 +7,10 @@
 #include "app/media/transcode/transcode_analysis_service.h"
 #include "app/media/transcode/transcode_analysis_summary.h"
 #include "app/media/transcode/transcode_sample_cache.h"
+#include "app/ui_kit/basic_controls.h"
 #include "tests/catalog/test_database.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -102,6 +104,37 @@ TEST(TranscodeAnalysisTab, ARedrawKeepsTheNameFilterBeingTypedIn) {
     const QList<QPushButton*> states = tab.findChildren<QPushButton*>(u"conversion-candidate-state"_s);
     ASSERT_EQ(states.size(), 1);
     EXPECT_FALSE(states.front()->isEnabled());
+}
+
+// The savings read in the success colour and a file that could shrink
+// further with a codec the graphics card lacks is said as a warning.
+TEST(TranscodeAnalysisTab, SavingsReadAsSuccessAndTheHardwareNoteAsAWarning) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::vector<TranscodeEstimate> films{cachedFilm(u"Film One.mkv"_s), cachedFilm(u"Film Two.mkv"_s)};
+    films[1].hardwareNote = u"AV1 would be smaller, but this graphics card has no AV1 encoder."_s;
+    const QString cacheFile = dir.filePath(u"transcode_analysis_cache.json"_s);
+    writeTranscodeAnalysisCache(cacheFile, films, QDateTime::currentDateTime(), summarizeTranscodeEstimates(films),
+                                std::nullopt);
+    UnusedProbe probe;
+    TranscodeAnalysisServices services;
+    services.database = test::openTestDatabase(dir.filePath(u"appdata"_s));
+    ASSERT_TRUE(services.database);
+    services.probe = &probe;
+    services.cacheFile = cacheFile;
+    TranscodeAnalysisController controller(services);
+    TranscodeAnalysisTab tab(controller, [](const TranscodeEstimate&) {}, [] { return std::vector<TranscodeJob>{}; });
+    tab.show();
+    controller.loadCachedAnalysis();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.findChild<QWidget*>(u"transcode-potential-savings"_s) != nullptr; },
+                                10000));
+    const auto toneOf = [](const QLabel* label) { return static_cast<TextTone>(label->property("vlxTextTone").toInt()); };
+    const QLabel* savings = tab.findChild<QWidget*>(u"transcode-potential-savings"_s)->findChildren<QLabel*>().front();
+    EXPECT_EQ(toneOf(savings), TextTone::Success);
+    const auto* note = tab.findChild<QLabel*>(u"transcode-hardware-note"_s);
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->text().contains(u"1 file could shrink further with AV1"_s)) << note->text().toStdString();
+    EXPECT_EQ(toneOf(note), TextTone::Warning);
 }
 
 // The rows follow the queue as it changes, and a conversion that completes

@@ -3,9 +3,13 @@
 #include "app/media/ui/audio/tune_audio_dialog.h"
 #include "app/core/process_runner.h"
 #include "app/media/ui/player/vlx_player_surface.h"
+#include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/elided_label.h"
+#include "app/ui_kit/notices.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -56,6 +60,10 @@ protected:
     void open() { open(clip); }
     QString text(const char* name) { return dialog->findChild<QLabel*>(QString::fromLatin1(name))->text(); }
     QPushButton* button(const char* name) { return dialog->findChild<QPushButton*>(QString::fromLatin1(name)); }
+    TextTone tone(const char* name) {
+        return static_cast<TextTone>(
+            dialog->findChild<QLabel*>(QString::fromLatin1(name))->property("vlxTextTone").toInt());
+    }
 
     QTemporaryDir dir;
     QString clip;
@@ -85,9 +93,11 @@ TEST_F(TuneAudioDialogTest, TheWindowFitsTheFileAndAPreviewPlaysUntilTheControls
     auto* dialogue = dialog->findChild<QSlider*>(QStringLiteral("tuneDialogue"));
     dialogue->setValue(10);  // +5 dB
     EXPECT_TRUE(text("tuneStatus").startsWith(QStringLiteral("You changed the controls since this preview.")));
+    EXPECT_EQ(tone("tuneStatus"), TextTone::Warning);
     EXPECT_TRUE(button("tuneReset")->isEnabled());
     dialogue->setValue(5);  // back to +2.5 dB
     EXPECT_EQ(text("tuneStatus"), QStringLiteral("Playing your settings, 00:00 to 00:30."));
+    EXPECT_EQ(tone("tuneStatus"), TextTone::Muted);
 
     button("tuneOriginal")->click();
     ASSERT_TRUE(QTest::qWaitFor(
@@ -121,6 +131,26 @@ TEST_F(TuneAudioDialogTest, TheTitleNamesTheFileInItsOnDiskLetterCase) {
                    QStringLiteral("Tune audio — Heat.mkv");
         },
         10000));
+}
+
+// A preview FFmpeg cannot make shows a warning bar with its message and,
+// since FFmpeg said why, a link that copies the details.
+TEST_F(TuneAudioDialogTest, AFailedPreviewShowsAWarningBarThatCopiesTheDetails) {
+    open(dir.filePath(QStringLiteral("gone.mkv")));
+    EXPECT_NE(dialog->findChild<QLabel*>(QStringLiteral("tuneAudioIcon")), nullptr);
+    button("tunePreview")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->rendering(); }, 60000));
+    auto* bar = dialog->findChild<NoticeBar*>(QStringLiteral("tuneErrorBar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->severity(), NoticeSeverity::Warning);
+    EXPECT_EQ(bar->title(), QStringLiteral("That preview did not render"));
+    QPushButton* copy = button("tuneCopyDetails");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->isVisible());
+    copy->click();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(
+        QStringLiteral("FFmpeg could not render that window of this file.\n\n")));
 }
 
 TEST_F(TuneAudioDialogTest, CancelDuringARenderStopsItAndShowsNoError) {

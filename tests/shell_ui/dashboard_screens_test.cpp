@@ -42,6 +42,10 @@ TEST_F(DashboardScreensTest, ClosingTheServicesEndsTheDashboardsRunsBeforeTheLib
     ASSERT_TRUE(purge.run(services.smartPurge, services.runInBackground));
     ASSERT_TRUE(integrity.run({services.runIntegrityScan, settings.get(), &clock, {}, services.runInBackground}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return gate.pauseWaiterCount() == 2; }, 10000));
+    // The purge waits under the gate's default label, the scan under its own.
+    QStringList waiting = gate.waitingJobLabels();
+    waiting.sort();
+    EXPECT_EQ(waiting, (QStringList{QStringLiteral("Integrity scan"), QStringLiteral("background job")}));
 
     window.reset();
     shell.reset();

@@ -187,7 +187,7 @@ TEST(CueCleanupTest, ReadingSpeedTiming) {
         {1050, 1040, 1000, "Hi", 1000},                    // never before its own start
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(cueDurationForText(c.next, c.end, c.start, QString::fromUtf8(c.text)), c.expected) << c.text;
+        EXPECT_EQ(cueEndForText(c.next, c.end, c.start, QString::fromUtf8(c.text)), c.expected) << c.text;
     }
 }
 
@@ -209,7 +209,7 @@ TEST(CueCleanupTest, ReadingSpeedTimingWithoutAUsableRate) {
     for (const Case& c : cases) {
         CueTimingOptions options;
         options.charactersPerSecond = c.charactersPerSecond;
-        EXPECT_EQ(cueDurationForText(std::nullopt, 1200, 1000, QString::fromUtf8(c.text), options), c.expected)
+        EXPECT_EQ(cueEndForText(std::nullopt, 1200, 1000, QString::fromUtf8(c.text), options), c.expected)
             << c.charactersPerSecond << " " << c.text;
     }
 }

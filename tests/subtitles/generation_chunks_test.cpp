@@ -108,11 +108,18 @@ TEST(GenerationChunks, SubChunksCoverTheAudioWithTheOverlapBeforeLaterChunks) {
 }
 
 TEST(GenerationChunks, DurationReportsReadTheFormatLengthOnly) {
-    EXPECT_EQ(probeReportSeconds(R"({"format": {"duration": "2.0625"}})"), 2.0625);
-    EXPECT_EQ(probeReportSeconds(R"({"format": {"duration": 12.5}})"), 12.5);
-    EXPECT_EQ(probeReportSeconds(R"({"format": {"duration": 0}})"), std::nullopt);
-    EXPECT_EQ(probeReportSeconds(R"({"streams": []})"), std::nullopt);
-    EXPECT_EQ(probeReportSeconds("not json"), std::nullopt);
+    const std::pair<const char*, qint64> reports[] = {
+        {R"({"format": {"duration": "2.0625"}})", 2063},  // a half ms goes up
+        {R"({"format": {"duration": 12.5}})", 12500},
+        {R"({"format": {"duration": "0.0004"}})", 0},
+        {R"({"format": {"duration": 0}})", 0},
+        {R"({"format": {"duration": -3}})", 0},
+        {R"({"format": {"duration": "long"}})", 0},
+        {R"({"format": {"duration": 1e300}})", 0},
+        {R"({"streams": []})", 0},
+        {"not json", 0},
+    };
+    for (const auto& [report, milliseconds] : reports) EXPECT_EQ(parseProbeDuration(report), milliseconds) << report;
 
     DurationProbe said;
     said.error = u"moov atom not found"_s;

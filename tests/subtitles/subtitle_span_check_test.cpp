@@ -131,7 +131,7 @@ TEST_F(SpanCheckTest, AStuckProbeDiesWithTheProgram) {
     children.stopChildProcesses();
     ASSERT_EQ(probe.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     const VideoDurationProbe said = probe.get();
-    EXPECT_FALSE(said.seconds);
+    EXPECT_EQ(said.durationMs, 0);
     EXPECT_FALSE(said.ffprobeMissing);
 }
 

@@ -140,6 +140,14 @@ TEST_F(AsrModelPickerTest, OffersTheInstalledModelsAndSelectsOneDownloadedThroug
     EXPECT_EQ(dialog->findChild<QWidget*>(QStringLiteral("add-model-card-whisper-large-v3")), nullptr)
         << "a model without a verified download is never offered";
     EXPECT_EQ(download->text(), QStringLiteral("Download"));
+    EXPECT_FALSE(download->icon().isNull());
+    if (vlx::readGpuFingerprint().fingerprint == QStringLiteral("unknown")) {
+        // Recommended for a computer without a graphics card: a badge on an accent tint.
+        auto* badge = dialog->findChild<QLabel*>(QStringLiteral("add-model-recommended-whisper-small"));
+        ASSERT_NE(badge, nullptr);
+        EXPECT_EQ(badge->text(), QStringLiteral("recommended"));
+        EXPECT_TRUE(badge->styleSheet().contains(QStringLiteral(", 0.180);"))) << badge->styleSheet().toStdString();
+    }
     download->click();
 
     // The dialog closes by itself with the downloaded model, which becomes the choice.

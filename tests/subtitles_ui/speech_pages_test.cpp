@@ -1,6 +1,7 @@
 // The AI Models and Lumaquill pages over a real model store: the packaged
 // English model, the default model list and the hardware-fit notes.
 #include "app/core/clock.h"
+#include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
 #include "app/db/audit_log.h"
 #include "app/subtitles/speech/backend_guard.h"
@@ -15,6 +16,8 @@
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/settings_blocks.h"
+#include "app/ui_kit/ui_scope.h"
 #include "tests/catalog/test_database.h"
 #include "tests/media_ui/modal_steps.h"
 
@@ -245,6 +248,110 @@ TEST_F(SpeechPages, AiModelsRowsCarryTheRecommendationAndTheHardwareFit) {
                     .startsWith(QStringLiteral("Not recommended on the processor")));
 }
 
+// While the installed set is read, each group of the catalogue's models
+// says it is checking; the rows come once the read is in.
+TEST_F(SpeechPages, EachGroupSaysItIsCheckingUntilTheInstalledSetIsRead) {
+    useCatalogue({vlx::CuratedModels::shipped().profiles().front(),
+                  shippedWhisper(QStringLiteral("whisper-small"), QStringLiteral("Whisper small"))});
+    std::vector<std::function<void(std::stop_token)>> held;
+    services.runInBackground = [&held](std::function<void(std::stop_token)> work) { held.push_back(std::move(work)); };
+    vlx::AiModelsPage page(services);
+    page.show();
+    auto* checking = page.findChild<QWidget*>(QStringLiteral("model-installed-checking"));
+    ASSERT_NE(checking, nullptr);
+    auto* card = qobject_cast<vlx::SettingsSectionCard*>(checking->parentWidget());
+    for (QWidget* up = checking->parentWidget(); card == nullptr && up != nullptr; up = up->parentWidget())
+        card = qobject_cast<vlx::SettingsSectionCard*>(up);
+    ASSERT_NE(card, nullptr);
+    QStringList texts;
+    for (const QLabel* label : card->findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Essentials — fast, low memory"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Checking installed models…")));
+    EXPECT_EQ(page.findChild<QWidget*>(QStringLiteral("model-row-whisper-small")), nullptr);
+
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            // The held reads run now, and whatever they start after them.
+            std::vector<std::function<void(std::stop_token)>> now = std::move(held);
+            held.clear();
+            for (auto& work : now) work({});
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return page.findChild<QWidget*>(QStringLiteral("model-row-whisper-small")) != nullptr;
+        },
+        20000));
+    EXPECT_EQ(page.findChild<QWidget*>(QStringLiteral("model-installed-checking")), nullptr);
+}
+
+// With online mode off a warning strip says downloads are blocked and
+// turns it on.
+TEST_F(SpeechPages, WithOnlineModeOffAWarningStripOffersToTurnItOn) {
+    settings.setBool(QStringLiteral("use_online_mode"), false);
+    vlx::AiModelsPage page(services);
+    page.show();
+    auto* strip = page.findChild<vlx::NoticeBar*>(QStringLiteral("ai-models-offline"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->severity(), vlx::NoticeSeverity::Warning);
+    EXPECT_TRUE(strip->title().startsWith(QStringLiteral("Online mode is off — ")));
+    QPushButton* enable = nullptr;
+    for (QPushButton* button : strip->findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("Enable online mode")) enable = button;
+    }
+    ASSERT_NE(enable, nullptr);
+    enable->click();
+    EXPECT_TRUE(vlx::readUseOnlineMode(settings));
+    EXPECT_FALSE(strip->isVisible());
+}
+
+// The row's marks: a green check beside "Installed", Remove in the danger
+// colour with the trash icon, Download with its icon, and the open-in-new mark
+// only on a licence with an address.
+TEST_F(SpeechPages, TheRowsActionsCarryTheirMarks) {
+    vlx::ModelProfile small = shippedWhisper(QStringLiteral("whisper-small"), QStringLiteral("Whisper small"));
+    small.licenseUrl = QStringLiteral("https://models.example.org/licence");
+    useCatalogue({vlx::CuratedModels::shipped().profiles().front(), small,
+                  shippedWhisper(QStringLiteral("whisper-large-v3"), QStringLiteral("Whisper large v3"))});
+    const QString file = folder.filePath(QStringLiteral("ai/models/whisper-small/model.bin"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write(QByteArray(100, 'w'));
+    written.close();
+    vlx::AiModelsPage page(services);
+    page.show();
+    QPushButton* remove = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            remove = page.findChild<QPushButton*>(QStringLiteral("model-remove-whisper-small"));
+            return remove != nullptr && remove->isVisible();
+        },
+        20000));
+    EXPECT_FALSE(remove->icon().isNull());
+    EXPECT_EQ(remove->palette().color(QPalette::ButtonText), vlx::paletteOf(remove).dangerTextColor());
+
+    auto* installed = page.findChild<QWidget*>(QStringLiteral("model-installed-whisper-small"));
+    ASSERT_NE(installed, nullptr);
+    const QList<QLabel*> parts = installed->findChildren<QLabel*>();
+    ASSERT_EQ(parts.size(), 2);
+    EXPECT_FALSE(parts[0]->pixmap().isNull());
+    EXPECT_EQ(parts[1]->text(), QStringLiteral("Installed"));
+    EXPECT_EQ(parts[1]->palette().color(QPalette::WindowText), vlx::paletteOf(installed).contrastOkColor());
+
+    QPushButton* download = nullptr;
+    for (QPushButton* button :
+         page.findChild<QWidget*>(QStringLiteral("model-row-whisper-large-v3"))->findChildren<QPushButton*>()) {
+        if (button->text() == QStringLiteral("Download")) download = button;
+    }
+    ASSERT_NE(download, nullptr);
+    EXPECT_FALSE(download->icon().isNull());
+
+    auto* mark = page.findChild<QLabel*>(QStringLiteral("model-licence-mark-whisper-small"));
+    ASSERT_NE(mark, nullptr);
+    EXPECT_FALSE(mark->pixmap().isNull());
+    EXPECT_EQ(page.findChild<QLabel*>(QStringLiteral("model-licence-mark-whisper-large-v3")), nullptr);
+}
+
 TEST_F(SpeechPages, ADownloadedModelIsRemovedOnlyOnceTheQuestionIsAnsweredRemove) {
     useCatalogue({vlx::CuratedModels::shipped().profiles().front(),
                   shippedWhisper(QStringLiteral("whisper-small"), QStringLiteral("Whisper small"))});
@@ -385,10 +492,17 @@ TEST_F(SpeechPages, BothPagesOfferToTryTheGpuAgainAfterCrashes) {
             page = std::make_unique<vlx::LumaquillPage>(services);
         }
         page->show();
+        // The guard's notice, not the online-mode strip.
+        const auto guardBar = [&page]() -> vlx::NoticeBar* {
+            for (vlx::NoticeBar* each : page->findChildren<vlx::NoticeBar*>()) {
+                if (each->objectName() != QStringLiteral("ai-models-offline")) return each;
+            }
+            return nullptr;
+        };
         vlx::NoticeBar* bar = nullptr;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
-                bar = page->findChild<vlx::NoticeBar*>();
+                bar = guardBar();
                 return bar != nullptr && bar->isVisible();
             },
             20000));
@@ -402,7 +516,7 @@ TEST_F(SpeechPages, BothPagesOfferToTryTheGpuAgainAfterCrashes) {
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                const auto* shown = page->findChild<vlx::NoticeBar*>();
+                const auto* shown = guardBar();
                 return shown == nullptr || !shown->isVisible();
             },
             20000));

@@ -226,7 +226,14 @@ TEST_F(DashboardViewTest, AnActiveIdNamingNoPageDrawsTheFirstPageAndCardsWithout
         EXPECT_FALSE(chip->isChecked()) << chip->text().toStdString();
         if (chip->property("pageId").toString() == QStringLiteral("second")) second = chip;
     }
-    EXPECT_NE(cardSlot(QStringLiteral("audio")), nullptr);
+    QWidget* audio = cardSlot(QStringLiteral("audio"));
+    ASSERT_NE(audio, nullptr);
+    // The audio card holds its place and shows nothing.
+    for (const QWidget* inside : audio->findChildren<QWidget*>()) {
+        if (inside->isVisibleTo(audio)) {
+            EXPECT_TRUE(inside->size().isEmpty()) << inside->metaObject()->className();
+        }
+    }
     EXPECT_EQ(cardSlot(QStringLiteral("number")), nullptr);
     EXPECT_EQ(cardSlot(QStringLiteral("missing")), nullptr);
     EXPECT_EQ(cardSlot(QStringLiteral("wrong_case")), nullptr);

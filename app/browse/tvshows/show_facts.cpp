@@ -3,6 +3,7 @@
 #include "app/catalog/names/folder_clues.h"
 #include "app/catalog/names/name_keys.h"
 #include "app/catalog/names/path_text.h"
+#include "app/identify/chosen_names/name_choices.h"
 
 #include <algorithm>
 
@@ -74,6 +75,22 @@ std::optional<MatchedShow> matchedShowOf(const std::vector<const LibraryEpisode*
     show.seriesTmdbId = tmdb.mostCommon();
     show.showFolder = showRootFolder(first->filePath);
     return show;
+}
+
+QStringList showMatchWarnings(const std::vector<const LibraryEpisode*>& episodes, const MatchedShow& show,
+                              const std::optional<QString>& firstAired) {
+    bool confirmed = false;
+    std::optional<int> lowest;
+    for (const LibraryEpisode* episode : episodes) {
+        if (!isMatched(*episode) || episode->seriesTvdbId != show.seriesTvdbId) continue;
+        confirmed = confirmed || episode->matchSource == u"user";
+        if (episode->matchConfidence) {
+            const int confidence = static_cast<int>(*episode->matchConfidence);
+            lowest = lowest ? std::min(*lowest, confidence) : confidence;
+        }
+    }
+    const QString lastSegment = show.showFolder.section(u'/', -1, -1, QString::SectionSkipEmpty);
+    return matchWarningsOf(yearInText(lastSegment), confirmed, lowest, yearInText(firstAired));
 }
 
 AttentionFlags sumAttentionFlags(const std::vector<AttentionFlags>& flags) {

@@ -36,6 +36,12 @@ struct MatchedShow {
 // is the name.
 std::optional<MatchedShow> matchedShowOf(const std::vector<const LibraryEpisode*>& episodes, const QString& showKey);
 
+// Why the show's match may be wrong (`matchWarningsOf` over the matched
+// series' "Matched" episodes: a user's confirmation, their lowest confidence,
+// the year in the show folder's name against the year it first aired).
+QStringList showMatchWarnings(const std::vector<const LibraryEpisode*>& episodes, const MatchedShow& show,
+                              const std::optional<QString>& firstAired);
+
 // Field-wise sums from zero.
 AttentionFlags sumAttentionFlags(const std::vector<AttentionFlags>& flags);
 

@@ -303,19 +303,28 @@ void LibraryEntryRemover::undoRemoval(const std::vector<qint64>& entryIds, const
                        });
 }
 
+LibraryDeleteResult deleteSeriesFiles(const LibraryFileDeletes& deletes, const std::vector<qint64>& episodeIds,
+                                      const QString& displayName, std::stop_token stop) {
+    std::vector<LibraryItemChoice> entries;
+    entries.reserve(episodeIds.size());
+    for (const qint64 id : episodeIds) entries.push_back({id, LibraryItemKind::episode});
+    return deletes.deleteFiles(entries, QStringLiteral("Deleting the files of %1").arg(displayName),
+                               QStringLiteral("series"), std::move(stop));
+}
+
 void LibraryEntryRemover::deleteFiles(Request request, LibraryDeleteMode mode) {
     const int total = static_cast<int>(request.ids.size());
     const bool series = request.showName.has_value();
-    std::vector<LibraryItemChoice> entries;
     const LibraryItemKind itemKind = itemKindOf(request.kind);
-    for (const qint64 id : request.ids) entries.push_back({id, itemKind});
-    const QString title = series       ? QStringLiteral("Deleting the files of %1").arg(*request.showName)
-                          : total == 1 ? QStringLiteral("Deleting 1 file")
-                                       : QStringLiteral("Deleting %1 files").arg(total);
-    const QString batchLabel = series ? QStringLiteral("series") : QStringLiteral("selection");
     calls_.run<LibraryDeleteResult>(
-        [deletes = deletes_, entries = std::move(entries), title, batchLabel](std::stop_token stop) {
-            return deletes->deleteFiles(entries, title, batchLabel, stop);
+        [deletes = deletes_, ids = request.ids, showName = request.showName, itemKind,
+         total](std::stop_token stop) {
+            if (showName) return deleteSeriesFiles(*deletes, ids, *showName, std::move(stop));
+            std::vector<LibraryItemChoice> entries;
+            for (const qint64 id : ids) entries.push_back({id, itemKind});
+            const QString title =
+                total == 1 ? QStringLiteral("Deleting 1 file") : QStringLiteral("Deleting %1 files").arg(total);
+            return deletes->deleteFiles(entries, title, QStringLiteral("selection"), std::move(stop));
         },
         [this, mode, total, series, onRemoved = std::move(request.onRemoved)](const LibraryDeleteResult& result) {
             if (!viewShown()) {

@@ -58,6 +58,12 @@ struct LibraryFileDeletes {
     LibraryRemovalUndo undoRemoval;
 };
 
+// Deletes the files of a whole series with their rows, as the job "Deleting
+// the files of <display name>" under the batch label "series"; blocking, run
+// on a worker once the PIN or password was given.
+LibraryDeleteResult deleteSeriesFiles(const LibraryFileDeletes& deletes, const std::vector<qint64>& episodeIds,
+                                      const QString& displayName, std::stop_token stop);
+
 // Takes episodes or films out of the library for one screen (`view`, its
 // parent): asks whether only their rows go (recorded for undo, the files
 // optionally kept out of later scans) or their files are deleted too (when

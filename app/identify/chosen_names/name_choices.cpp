@@ -12,23 +12,29 @@
 #include <QHash>
 #include <QSet>
 
-#include <map>
-
 namespace vlx {
 namespace {
 
 constexpr int kMostAliases = 20;
 constexpr int kDoubtfulConfidence = 60;
 
+// The name cleaned, when it is one a folder can carry.
+std::optional<QString> cleanFolderCandidate(const QString& raw) {
+    const QString name = chosenNameText(raw);
+    if (name.isEmpty() || !checkFolderName(name)) return std::nullopt;
+    return name;
+}
+
 // Collects the offered titles, each once in any letter case.
 class CandidateList {
 public:
     explicit CandidateList(const QString& serviceName) { seen_.insert(serviceName.toLower()); }
-    bool add(const QString& raw, const QString& origin, const std::optional<QString>& language) {
-        const QString name = chosenNameText(raw);
-        if (name.isEmpty() || !checkFolderName(name) || seen_.contains(name.toLower())) return false;
-        seen_.insert(name.toLower());
-        list_.push_back({name, origin, language});
+    // True when the name was added: cleaned, a usable folder name and new.
+    bool addFolderSuggestion(const QString& raw, const QString& origin, const std::optional<QString>& language) {
+        const std::optional<QString> name = cleanFolderCandidate(raw);
+        if (!name || seen_.contains(name->toLower())) return false;
+        seen_.insert(name->toLower());
+        list_.push_back({*name, origin, language});
         return true;
     }
     std::vector<NameCandidate> take() { return std::move(list_); }
@@ -37,27 +43,6 @@ private:
     QSet<QString> seen_;
     std::vector<NameCandidate> list_;
 };
-
-std::optional<QString> folderUsable(const QString& raw) {
-    const QString name = chosenNameText(raw);
-    if (name.isEmpty() || !checkFolderName(name)) return std::nullopt;
-    return name;
-}
-
-template <class T>
-std::optional<T> mostCommon(const std::vector<T>& values) {
-    std::map<T, int> counts;
-    std::optional<T> best;
-    int bestCount = 0;
-    for (const T& value : values) {
-        const int count = ++counts[value];
-        if (count > bestCount) {
-            best = value;
-            bestCount = count;
-        }
-    }
-    return best;
-}
 
 // The heading of a looked-up film or series; nothing when the service has none.
 template <class Record>
@@ -83,16 +68,16 @@ std::optional<NameCandidates> buildNameCandidates(const RecordHeading* heading,
 
     CandidateList list(serviceName);
     if (heading) {
-        const auto primary = folderUsable(heading->primaryName);
-        const auto localized = folderUsable(heading->localizedName);
+        const auto primary = cleanFolderCandidate(heading->primaryName);
+        const auto localized = cleanFolderCandidate(heading->localizedName);
         const auto originalLanguage = metadataLanguageParam(heading->originalLanguage);
         if (localized && (localized != primary || originalLanguage == u"eng"))
-            list.add(*localized, QStringLiteral("english"), QStringLiteral("eng"));
-        if (primary) list.add(*primary, QStringLiteral("original"), originalLanguage);
+            list.addFolderSuggestion(*localized, QStringLiteral("english"), QStringLiteral("eng"));
+        if (primary) list.addFolderSuggestion(*primary, QStringLiteral("original"), originalLanguage);
         int added = 0;
         for (const RecordAlias& alias : heading->aliases) {
             if (added >= kMostAliases) break;
-            if (list.add(alias.name, QStringLiteral("alias"), alias.language)) ++added;
+            if (list.addFolderSuggestion(alias.name, QStringLiteral("alias"), alias.language)) ++added;
         }
     }
     return NameCandidates{serviceName, list.take()};
@@ -166,8 +151,8 @@ QString nameChoiceSubtitle(const NameCandidate& candidate) {
     return QStringLiteral("A name you typed");
 }
 
-QStringList matchDoubts(std::optional<int> fileYear, bool userConfirmed, std::optional<int> lowestConfidence,
-                        std::optional<int> matchYear) {
+QStringList matchWarningsOf(std::optional<int> fileYear, bool userConfirmed, std::optional<int> lowestConfidence,
+                            std::optional<int> matchYear) {
     QStringList doubts;
     if (userConfirmed) return doubts;
     if (fileYear && matchYear && *fileYear != *matchYear)
@@ -180,28 +165,7 @@ QStringList matchDoubts(std::optional<int> fileYear, bool userConfirmed, std::op
 QStringList filmMatchDoubts(const LibraryMovie& film) {
     const std::optional<int> confidence =
         film.matchConfidence ? std::optional<int>(static_cast<int>(*film.matchConfidence)) : std::nullopt;
-    return matchDoubts(yearInText(film.fileName), film.matchSource == u"user", confidence, yearInText(film.year));
-}
-
-QStringList showMatchDoubts(const std::vector<LibraryEpisode>& episodes, const ChosenNameRequest& request,
-                            const std::optional<QString>& firstAired) {
-    const bool byTvdb = request.tvdbId.value_or(0) > 0;
-    bool userConfirmed = false;
-    std::optional<int> lowest;
-    for (const LibraryEpisode& episode : episodes) {
-        if (episode.matchStatus != u"Matched") continue;
-        const bool same = byTvdb ? episode.seriesTvdbId == request.tvdbId
-                                 : (request.tmdbId && episode.seriesTmdbId == request.tmdbId);
-        if (!same) continue;
-        userConfirmed = userConfirmed || episode.matchSource == u"user";
-        if (episode.matchConfidence) {
-            const int confidence = static_cast<int>(*episode.matchConfidence);
-            lowest = lowest ? std::min(*lowest, confidence) : confidence;
-        }
-    }
-    const QString folder = request.path.value_or(QString());
-    const QString lastComponent = folder.section(u'/', -1, -1, QString::SectionSkipEmpty);
-    return matchDoubts(yearInText(lastComponent), userConfirmed, lowest, yearInText(firstAired));
+    return matchWarningsOf(yearInText(film.fileName), film.matchSource == u"user", confidence, yearInText(film.year));
 }
 
 std::optional<ChosenNameRequest> filmNameRequest(const LibraryMovie& film) {
@@ -218,30 +182,6 @@ std::optional<ChosenNameRequest> filmNameRequest(const LibraryMovie& film) {
     request.path = film.filePath;
     const QString year = film.year.value_or(QString()).trimmed();
     if (!year.isEmpty()) request.year = year;
-    return request;
-}
-
-std::optional<ChosenNameRequest> buildShowNameRequest(const std::vector<LibraryEpisode>& episodes,
-                                                      const QString& displayName) {
-    std::vector<qint64> tvdbIds;
-    for (const LibraryEpisode& episode : episodes)
-        if (episode.matchStatus == u"Matched" && episode.seriesTvdbId.value_or(0) >= 1)
-            tvdbIds.push_back(*episode.seriesTvdbId);
-    const auto tvdb = mostCommon(tvdbIds);
-    if (!tvdb) return std::nullopt;
-    std::vector<qint64> tmdbIds;
-    const LibraryEpisode* first = nullptr;
-    for (const LibraryEpisode& episode : episodes) {
-        if (episode.matchStatus != u"Matched" || episode.seriesTvdbId != tvdb) continue;
-        if (!first) first = &episode;
-        if (episode.seriesTmdbId.value_or(0) > 0) tmdbIds.push_back(*episode.seriesTmdbId);
-    }
-    ChosenNameRequest request;
-    request.kind = QStringLiteral("show");
-    request.serviceName = displayName;
-    request.tvdbId = tvdb;
-    request.tmdbId = mostCommon(tmdbIds);
-    request.path = showRootFolder(first->filePath);
     return request;
 }
 

@@ -59,18 +59,12 @@ QString languageName(const QString& code);
 QString nameChoiceSubtitle(const NameCandidate& candidate);
 
 // The reasons to doubt a match; none at all when the user confirmed it.
-QStringList matchDoubts(std::optional<int> fileYear, bool userConfirmed, std::optional<int> lowestConfidence,
-                        std::optional<int> matchYear);
+QStringList matchWarningsOf(std::optional<int> fileYear, bool userConfirmed, std::optional<int> lowestConfidence,
+                            std::optional<int> matchYear);
 QStringList filmMatchDoubts(const LibraryMovie& film);
-QStringList showMatchDoubts(const std::vector<LibraryEpisode>& episodes, const ChosenNameRequest& request,
-                            const std::optional<QString>& firstAired);
 
 // The request of a film page: only for a "Matched" film with an id.
 std::optional<ChosenNameRequest> filmNameRequest(const LibraryMovie& film);
-// The request of a show page: the series most of the show's matched episodes
-// carry; none without one.
-std::optional<ChosenNameRequest> buildShowNameRequest(const std::vector<LibraryEpisode>& episodes,
-                                                      const QString& displayName);
 
 // A change the chooser asks for: a name with its origin, or going back to
 // the service's name.

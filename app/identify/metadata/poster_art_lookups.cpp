@@ -56,7 +56,7 @@ QFuture<std::optional<QString>> PosterArtLookups::posterFileFor(const QString& a
                       [service = service_, trimmed] { return service->resolveArtFile({trimmed}); });
 }
 
-QFuture<std::optional<QString>> PosterArtLookups::seriesPosterFileFor(const QString& showName,
+QFuture<std::optional<QString>> PosterArtLookups::showPosterImage(const QString& showName,
                                                                       std::optional<qint64> tmdbId,
                                                                       std::optional<qint64> tvdbId) {
     const QString key =

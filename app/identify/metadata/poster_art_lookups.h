@@ -36,7 +36,9 @@ public:
     // The file of one "file://" or web address (trimmed); nothing for any
     // other address.
     QFuture<std::optional<QString>> posterFileFor(const QString& address);
-    QFuture<std::optional<QString>> seriesPosterFileFor(const QString& showName, std::optional<qint64> tmdbId,
+    // A show's poster by its show key and series ids, remembered under
+    // "tv|<TheTVDB id>|<TMDB id>|<show key in lower case>" (a missing id is 0).
+    QFuture<std::optional<QString>> showPosterImage(const QString& showName, std::optional<qint64> tmdbId,
                                                         std::optional<qint64> tvdbId);
     // The picture's bytes (a local picture, a cached copy or a fetch), without
     // writing the cache.

@@ -112,7 +112,7 @@ DashboardServices dashboardServices(ShellContext& shell) {
             [&providers](std::stop_token stop) {
                 return providers.core().gate().runBackgroundJob(
                     [&] { return smartPurge(providers.library().libraryMaintenance(), stop); },
-                    QStringLiteral("Smart Purge"), stop);
+                    BackgroundWorkGate::defaultJobLabel(), stop);
             },
         .reloadStatistics = [&providers] { providers.views().refreshStatsCache(); },
         .processPaths =

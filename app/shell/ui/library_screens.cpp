@@ -16,6 +16,7 @@
 #include "app/browse/ui/movies/movies_list_model.h"
 #include "app/browse/ui/movies/movies_page.h"
 #include "app/browse/ui/movies/movies_page_parts.h"
+#include "app/browse/ui/tvshows/show_name_dialog.h"
 #include "app/browse/ui/tvshows/show_page_binding.h"
 #include "app/browse/ui/tvshows/tv_shows_page.h"
 #include "app/catalog/roots/empty_library_state.h"
@@ -364,7 +365,7 @@ QWidget* makeMissingEpisodesPage(ShellContext& shell) {
                                       providers.db().databaseHandle(),
                                       {},
                                       [&providers](const QString& showName, std::optional<qint64> tvdbId) {
-                                          return providers.library().posterArtLookups()->seriesPosterFileFor(
+                                          return providers.library().posterArtLookups()->showPosterImage(
                                               showName, std::nullopt, tvdbId);
                                       },
                                       &providers.core().settings(),
@@ -489,7 +490,7 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
     const auto chooseShowName = [names = nameChooserServices(shell)](QWidget* view,
                                                                      const std::vector<LibraryEpisode>& episodes,
                                                                      const QString& displayName) {
-        openNameChooserForShow(view, names, episodes, displayName);
+        openShowNameDialog(view, names, episodes, displayName);
     };
     const DuplicateLinks duplicates = duplicateLinks(shell);
     ShowPageServices showPage{

@@ -272,8 +272,8 @@ QStringList cleanupSummaryLines(const CueCleanupReport& report) {
     return summary;
 }
 
-qint64 cueDurationForText(std::optional<qint64> nextStartMs, qint64 endMs, qint64 startMs, const QString& text,
-                          const CueTimingOptions& options) {
+qint64 cueEndForText(std::optional<qint64> nextStartMs, qint64 endMs, qint64 startMs, const QString& text,
+                     const CueTimingOptions& options) {
     // A rate of zero or less asks for no reading time: the cue gets the
     // minimum. The reading time is capped before it is rounded, so a tiny
     // rate cannot overflow.

@@ -74,7 +74,7 @@ struct CueTimingOptions {
 // The new end of a cue, in ms: long enough for its text, never past the next
 // cue's start less the gap, never before its own start. A reading rate of
 // zero or less gives the minimum time.
-qint64 cueDurationForText(std::optional<qint64> nextStartMs, qint64 endMs, qint64 startMs, const QString& text,
-                          const CueTimingOptions& options = {});
+qint64 cueEndForText(std::optional<qint64> nextStartMs, qint64 endMs, qint64 startMs, const QString& text,
+                     const CueTimingOptions& options = {});
 
 }  // namespace vlx

@@ -26,7 +26,7 @@ std::vector<GeneratedSegment> shapeCues(std::vector<GeneratedSegment> cues, cons
     for (std::size_t i = 0; i < cues.size(); ++i) {
         std::optional<qint64> next;
         if (i + 1 < cues.size()) next = cues[i + 1].startMs;
-        cues[i].endMs = cueDurationForText(next, cues[i].endMs, cues[i].startMs, cues[i].text, timing);
+        cues[i].endMs = cueEndForText(next, cues[i].endMs, cues[i].startMs, cues[i].text, timing);
     }
     return cues;
 }

@@ -21,7 +21,7 @@ QString secondsText(qint64 milliseconds) {
 DurationProbe probeDurationMs(const FfmpegLocator& locator, const QString& videoPath, std::stop_token stop) {
     const VideoDurationProbe probed = probeVideoDuration(locator, videoPath, std::chrono::seconds(30), std::move(stop));
     DurationProbe probe;
-    probe.durationMs = probed.seconds ? std::llround(*probed.seconds * 1000.0) : 0;
+    probe.durationMs = probed.durationMs;
     probe.ffprobeMissing = probed.ffprobeMissing;
     probe.error = probed.error;
     return probe;

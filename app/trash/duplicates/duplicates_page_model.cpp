@@ -53,7 +53,7 @@ bool typeKeeps(const QString& filter, DuplicateGroupType type) {
     return true;
 }
 
-bool holdsFocusedPath(const DuplicateGroup& group, const QSet<QString>& paths) {
+bool groupTouchesPaths(const DuplicateGroup& group, const QSet<QString>& paths) {
     return std::any_of(group.members.begin(), group.members.end(), [&paths](const DuplicateGroupMember& copy) {
         return paths.contains(copy.path) ||
                std::any_of(copy.otherPaths.begin(), copy.otherPaths.end(),
@@ -77,7 +77,7 @@ int compareTitles(const DuplicateGroupRow& a, const DuplicateGroupRow& b) {
 }  // namespace
 
 bool isRowShown(const DuplicateGroupRow& row, const DuplicatesPageFilter& filter) {
-    if (filter.focusPaths && !holdsFocusedPath(row.group, *filter.focusPaths)) return false;
+    if (filter.focusPaths && !groupTouchesPaths(row.group, *filter.focusPaths)) return false;
     return typeKeeps(filter.type, row.group.type) && matchesSearch(row, filter.search);
 }
 

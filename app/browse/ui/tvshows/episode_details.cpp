@@ -56,7 +56,7 @@ void EpisodeDetailsPanel::showEpisode(const EpisodeDetailsInputs& inputs) {
     }
     if (services_.posters != nullptr && (inputs.seriesTvdbId || inputs.seriesTmdbId)) {
         continueOnThreadOf(
-            this, services_.posters->seriesPosterFileFor(inputs.showKey, inputs.seriesTmdbId, inputs.seriesTvdbId),
+            this, services_.posters->showPosterImage(inputs.showKey, inputs.seriesTmdbId, inputs.seriesTvdbId),
             [this, generation](const std::optional<QString>& file) {
                 if (generation != generation_ || !file) return;
                 poster_.file = *file;

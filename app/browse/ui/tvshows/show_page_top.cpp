@@ -110,7 +110,7 @@ void ShowHeaderCard::showHeader(const ShowHeaderInputs& inputs) {
     }
     if (services_.posters != nullptr) {
         continueOnThreadOf(
-            this, services_.posters->seriesPosterFileFor(inputs.showKey, inputs.seriesTmdbId, inputs.seriesTvdbId),
+            this, services_.posters->showPosterImage(inputs.showKey, inputs.seriesTmdbId, inputs.seriesTvdbId),
             [this, generation](const std::optional<QString>& file) {
                 if (generation != generation_ || !file) return;
                 poster_->setSource({*file, std::nullopt});

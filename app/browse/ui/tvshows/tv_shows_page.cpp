@@ -73,7 +73,7 @@ TvShowsPage::TvShowsPage(TvShowsPageServices services, TvShowsPageParts parts, Q
         state_,
         [this](const QString& key, std::optional<qint64> tmdbId, std::optional<qint64> tvdbId) {
             const QSize bounds = posterDecodeBounds(kCardPosterHeight, devicePixelRatioF());
-            return posters_.decoded(posters_.lookups().seriesPosterFileFor(key, tmdbId, tvdbId), this,
+            return posters_.decoded(posters_.lookups().showPosterImage(key, tmdbId, tvdbId), this,
                                     [bounds](const QString& file) { return decodePosterFile(file, bounds); });
         },
         this);

@@ -134,18 +134,18 @@ void openNameChooser(QWidget* page, const NameChooserServices& services, const C
         });
 }
 
-void openNameChooserForShow(QWidget* page, const NameChooserServices& services,
-                            const std::vector<LibraryEpisode>& episodes, const QString& displayName) {
-    const std::optional<ChosenNameRequest> request = buildShowNameRequest(episodes, displayName);
-    if (!request || page == nullptr) return;
-    auto facts = services.database->submit([id = *request->tvdbId](DbSession& session) -> DbResult<CachedSeriesFacts> {
+void openNameChooserForShow(QWidget* page, const NameChooserServices& services, const ChosenNameRequest& request,
+                            ShowWarningsFor warningsFor) {
+    if (page == nullptr || !request.tvdbId) return;
+    auto facts = services.database->submit([id = *request.tvdbId](DbSession& session) -> DbResult<CachedSeriesFacts> {
         auto series = cachedSeriesById(session, id);
         if (!series) return tl::make_unexpected(series.error());
         if (!*series) return CachedSeriesFacts{};
         return CachedSeriesFacts{(*series)->name.trimmed(), (*series)->firstAired};
     });
     continueOnThreadOf(page, facts,
-                       [page, services, episodes, request = *request](const DbResult<CachedSeriesFacts>& read) {
+                       [page, services, request, warningsFor = std::move(warningsFor)](
+                           const DbResult<CachedSeriesFacts>& read) {
                            if (!read)
                                qWarning().noquote() << QStringLiteral("Name…: the cached series could not be read: ") +
                                                            read.error().message;
@@ -153,7 +153,7 @@ void openNameChooserForShow(QWidget* page, const NameChooserServices& services,
                            if (read && !read->name.isEmpty()) named.serviceName = read->name;
                            if (!page->isVisible()) return;
                            const std::optional<QString> firstAired = read ? read->firstAired : std::nullopt;
-                           openNameChooser(page, services, named, showMatchDoubts(episodes, named, firstAired));
+                           openNameChooser(page, services, named, warningsFor(firstAired));
                        });
 }
 

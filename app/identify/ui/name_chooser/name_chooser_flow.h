@@ -55,9 +55,12 @@ std::function<QFuture<NameCandidatesLoad>(const QString& kind, qint64 tvdbId)> n
 // Undo for 12 s. `done` gets the result, none when nothing changed.
 void openNameChooser(QWidget* page, const NameChooserServices& services, const ChosenNameRequest& request,
                      const QStringList& doubts, std::function<void(std::optional<ChosenNameResult>)> done = nullptr);
-// From a show's page: the request of its episodes, named as the cached series is.
-void openNameChooserForShow(QWidget* page, const NameChooserServices& services,
-                            const std::vector<LibraryEpisode>& episodes, const QString& displayName);
+// The match warnings of a show, given its series' first-aired text.
+using ShowWarningsFor = std::function<QStringList(const std::optional<QString>& firstAired)>;
+// From a show's page: the request of its matched series, named as the cached
+// series is, with the warnings for the cached first-aired text.
+void openNameChooserForShow(QWidget* page, const NameChooserServices& services, const ChosenNameRequest& request,
+                            ShowWarningsFor warningsFor);
 // From a film's page: only for a matched film with an id; otherwise nothing.
 void openNameChooserForFilm(QWidget* page, const NameChooserServices& services, const LibraryMovie& film);
 

@@ -4,6 +4,7 @@
 #include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/notices.h"
 
 #include <QButtonGroup>
@@ -67,8 +68,12 @@ PhotoConvertDialog::PhotoConvertDialog(PhotoConvertRequest request, PhotoConvert
     : QDialog(parent), request_(std::move(request)), job_(job) {
     setObjectName(QStringLiteral("photo-convert-dialog"));
     setWindowTitle(convertDialogTitle(request_.paths));
-    setMinimumWidth(720);
-    setMaximumWidth(760);
+    // Its width follows the window and the UI scale.
+    new RestyleHook(this, [this] {
+        const ResponsiveScale scale = responsiveScaleOf(this);
+        setMinimumWidth(px(scale.scaleByWidth(720)));
+        setMaximumWidth(px(scale.scaleByWidth(760)));
+    });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(toneLabel(convertDialogTitle(request_.paths), 16, TextTone::Primary, 700, this));
     layout->addWidget(buildCards());

@@ -8,6 +8,9 @@
 #include "app/ui_kit/clipboard_copy.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/link_button.h"
+#include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QComboBox>
@@ -82,12 +85,17 @@ TuneAudioDialog::~TuneAudioDialog() {
 
 void TuneAudioDialog::build() {
     auto* column = new QVBoxLayout(this);
+    auto* titleRow = new QHBoxLayout;
+    QLabel* icon = toneIconLabel(appIcon(QStringLiteral("music")), 18, TextTone::Primary, this);
+    icon->setObjectName(QStringLiteral("tuneAudioIcon"));
+    titleRow->addWidget(icon);
     title_ = new ElidedLabel(titleFor(path_), 1, this);
     title_->setObjectName(QStringLiteral("tuneAudioTitle"));
     QFont bold = title_->font();
     bold.setBold(true);
     title_->setFont(bold);
-    column->addWidget(title_);
+    titleRow->addWidget(title_, 1);
+    column->addLayout(titleRow);
     playerSlot_ = new QVBoxLayout;
     column->addLayout(playerSlot_, 1);
 
@@ -202,21 +210,24 @@ void TuneAudioDialog::build() {
     renderingLine->addWidget(renderingText_, 1);
     column->addWidget(renderingRow_);
 
-    errorBar_ = new QWidget(this);
-    errorBar_->setObjectName(QStringLiteral("tuneErrorBar"));
-    auto* errorColumn = new QVBoxLayout(errorBar_);
-    errorColumn->addWidget(
-        toneLabel(QStringLiteral("That preview did not render"), 13, TextTone::Primary, 600, errorBar_));
-    errorText_ = toneLabel(QString(), 12, TextTone::Secondary, 400, errorBar_);
+    auto* errorContent = new QWidget;
+    auto* errorColumn = new QVBoxLayout(errorContent);
+    errorColumn->setContentsMargins(0, 0, 0, 0);
+    errorText_ = plainLabel(QString(), errorContent);
+    errorText_->setWordWrap(true);
     errorColumn->addWidget(errorText_);
-    auto* copy = namedButton(QStringLiteral("Copy details"), QStringLiteral("tuneCopyDetails"), errorBar_);
-    connect(copy, &QPushButton::clicked, this, [this] {
-        if (error_)
-            copyToClipboardWithNotice(this,
-                                      error_->message + QStringLiteral("\n\n") + error_->detail.value_or(QString()),
+    copyDetails_ = new LinkButton(QStringLiteral("Copy details"), errorContent);
+    copyDetails_->setObjectName(QStringLiteral("tuneCopyDetails"));
+    connect(copyDetails_, &QPushButton::clicked, this, [this] {
+        if (error_ && error_->detail)
+            copyToClipboardWithNotice(this, error_->message + QStringLiteral("\n\n") + *error_->detail,
                                       QStringLiteral("details"));
     });
-    errorColumn->addWidget(copy, 0, Qt::AlignLeft);
+    errorColumn->addWidget(copyDetails_, 0, Qt::AlignLeft);
+    errorBar_ = new NoticeBar(
+        NoticeSpec{QStringLiteral("That preview did not render"), errorContent, NoticeSeverity::Warning, true, false},
+        {}, this);
+    errorBar_->setObjectName(QStringLiteral("tuneErrorBar"));
     column->addWidget(errorBar_);
 
     auto* buttons = new QHBoxLayout;
@@ -337,6 +348,7 @@ void TuneAudioDialog::refresh() {
     renderingText_->setText(renderingMessage_);
     errorBar_->setVisible(error_.has_value());
     if (error_) errorText_->setText(error_->message);
+    copyDetails_->setVisible(error_ && error_->detail);
 
     original_->setChecked(tuned_ && !playingTuned_);
     original_->setEnabled(!rendering_);
@@ -356,8 +368,7 @@ void TuneAudioDialog::refresh() {
         status = QStringLiteral("Playing the file untouched, over the same window.");
     }
     status_->setText(status);
-    status_->setStyleSheet(
-        tunedIsStale() ? QStringLiteral("color: %1;").arg(paletteOf(this).warningBackgroundColor().name()) : QString());
+    setTextTone(status_, tunedIsStale() ? TextTone::Warning : TextTone::Muted);
     preview_->setText(rendering_ ? QStringLiteral("Stop rendering")
                                  : (tuned_ ? QStringLiteral("Preview again") : QStringLiteral("Preview")));
     reset_->setEnabled(!rendering_ && !recipe_.isDefault());

@@ -94,6 +94,7 @@ private:
     QLabel* renderingText_ = nullptr;
     QWidget* errorBar_ = nullptr;
     QLabel* errorText_ = nullptr;
+    QPushButton* copyDetails_ = nullptr;
     QPushButton* preview_ = nullptr;
     QPushButton* reset_ = nullptr;
     QPushButton* apply_ = nullptr;

@@ -10,7 +10,6 @@
 #include "app/media/ui/player/vlx_player_surface.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/notices.h"
-#include "app/ui_kit/wrapping_row_layout.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -113,21 +112,25 @@ CompareFilesDialog::CompareFilesDialog(PlayerFile a, PlayerFile b, bool offerDel
     CompareAnalysisRun::Tools tools;
     tools.decodeFrame = &decodeFramePicture;
     analysis_ = new CompareAnalysisRun(a_.path(), b_.path(), *frames_, std::move(tools), this);
-    // The transport keeps its controls whole and scrolls sideways when narrow;
-    // the offset controls wrap onto further lines instead.
-    QWidget* transport = transportRow();
+    // The transport and the offset controls keep their controls whole and
+    // scroll sideways together when the dialog is narrow.
+    auto* rows = new QWidget;
+    auto* rowLines = new QVBoxLayout(rows);
+    rowLines->setContentsMargins(0, 0, 0, 0);
+    rowLines->addWidget(transportRow());
+    rowLines->addWidget(offsetRow());
     auto* sideways = new QScrollArea;
-    sideways->setWidget(transport);
+    sideways->setObjectName(QStringLiteral("compareControlRows"));
+    sideways->setWidget(rows);
     sideways->setWidgetResizable(true);
     sideways->setFrameShape(QFrame::NoFrame);
     sideways->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    sideways->setFixedHeight(transport->sizeHint().height() + sideways->horizontalScrollBar()->sizeHint().height());
+    sideways->setFixedHeight(rows->sizeHint().height() + sideways->horizontalScrollBar()->sizeHint().height());
     auto* controls = new QFrame(this);
     controls->setObjectName(QStringLiteral("compareControls"));
     controls->setFrameShape(QFrame::StyledPanel);
     auto* controlRows = new QVBoxLayout(controls);
     controlRows->addWidget(sideways);
-    controlRows->addWidget(offsetRow());
     column->addWidget(controls);
     panel_ = new CompareAnalysisPanel(*analysis_, a_, b_, this);
     panel_->setVisible(false);
@@ -199,12 +202,12 @@ QWidget* CompareFilesDialog::transportRow() {
 }
 
 QWidget* CompareFilesDialog::offsetRow() {
-    // Four groups that wrap as wholes: A's moves, the offset, sync point and
-    // reset, B's nudges.
+    // Four groups in one line: A's moves, the offset, sync point and reset,
+    // B's nudges.
     auto* row = new QWidget(this);
-    auto* line = new WrappingRowLayout(row);
+    auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setItemSpacing(12);
+    line->setSpacing(12);
     const auto addGroup = [row, line] {
         auto* group = new QWidget(row);
         auto* groupLine = new QHBoxLayout(group);
@@ -257,6 +260,7 @@ QWidget* CompareFilesDialog::offsetRow() {
         connect(nudge, &QPushButton::clicked, this, [this, change] { (void)controller_->nudgeOffsetMs(change); });
         nudgesBLine->addWidget(nudge);
     }
+    line->addStretch(1);
     return row;
 }
 

@@ -144,7 +144,7 @@ QWidget* TranscodeAnalysisTab::errorView(const TranscodeAnalysisState& state) {
 QWidget* TranscodeAnalysisTab::noticeView(const TranscodeAnalysisState& state) {
     QVBoxLayout* column = nullptr;
     QWidget* view = centredColumn(this, column);
-    column->addWidget(analysisLine(QStringLiteral("⚠"), view, TextTone::Accent, 24));
+    column->addWidget(analysisLine(QStringLiteral("⚠"), view, TextTone::Warning, 24));
     column->addWidget(analysisLine(QStringLiteral("Files missing — scan incomplete"), view, TextTone::Primary, 15));
     column->addWidget(analysisLine(*state.notice, view));
     auto* rescan = new PrimaryButton(QStringLiteral("Rescan"), view);
@@ -261,7 +261,9 @@ QWidget* TranscodeAnalysisTab::targetPicker(const TranscodeAnalysisState& state)
     column->addWidget(settingRow(QStringLiteral("Normalize to:"), picker));
     column->addWidget(toneLabel(targetDescription(state.targetCodec, report_), 11, TextTone::Secondary, 400, box));
     if (const std::optional<QString> warning = targetCodecWarning(state.targetCodec, report_)) {
-        column->addWidget(toneLabel(QStringLiteral("⚠ ") + *warning, 11, TextTone::Accent, 400, box));
+        QLabel* line = toneLabel(QStringLiteral("⚠ ") + *warning, 11, TextTone::Warning, 400, box);
+        line->setObjectName(QStringLiteral("transcode-target-warning"));
+        column->addWidget(line);
     }
     return box;
 }
@@ -274,7 +276,8 @@ QWidget* TranscodeAnalysisTab::summaryCard(const TranscodeAnalysisState& state) 
     auto* figures = new QHBoxLayout;
     figures->addWidget(figure(formatByteSize(summary.totalCurrentBytes), QStringLiteral("Current size"), card));
     figures->addWidget(figure(formatByteSize(summary.totalEstimatedBytes), QStringLiteral("After transcode"), card));
-    QWidget* savings = figure(potentialSavingsText(summary), QStringLiteral("Potential savings"), card, TextTone::Accent);
+    QWidget* savings =
+        figure(potentialSavingsText(summary), QStringLiteral("Potential savings"), card, TextTone::Success);
     savings->setObjectName(QStringLiteral("transcode-potential-savings"));
     figures->addWidget(savings);
     figures->addWidget(figure(QStringLiteral("%1 / %2").arg(summary.worthwhileCount).arg(summary.fileCount),
@@ -311,7 +314,9 @@ QWidget* TranscodeAnalysisTab::summaryCard(const TranscodeAnalysisState& state) 
         column->addLayout(row);
     }
     if (const std::optional<QString> note = hardwareNoteLine(state.candidates)) {
-        column->addWidget(toneLabel(QStringLiteral("⚠ ") + *note, 11, TextTone::Accent, 400, card));
+        QLabel* warning = toneLabel(QStringLiteral("⚠ ") + *note, 11, TextTone::Warning, 400, card);
+        warning->setObjectName(QStringLiteral("transcode-hardware-note"));
+        column->addWidget(warning);
     }
     if (state.lastScanAt) {
         column->addWidget(toneLabel(QStringLiteral("Last scan: %1 · estimates compare each file's current codec against "

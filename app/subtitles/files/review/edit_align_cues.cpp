@@ -207,7 +207,7 @@ void fitCueToReadingSpeed(std::vector<EditorCue>& cues, std::size_t index) {
     EditorCue& cue = cues[index];
     const std::optional<qint64> nextStart =
         index + 1 < cues.size() ? std::optional<qint64>(cueMilliseconds(cues[index + 1].start)) : std::nullopt;
-    cue.end = static_cast<double>(cueDurationForText(nextStart, cueMilliseconds(cue.end),
+    cue.end = static_cast<double>(cueEndForText(nextStart, cueMilliseconds(cue.end),
                                                      cueMilliseconds(cue.start), cue.text)) /
               1000.0;
     cue.error.reset();

@@ -10,6 +10,8 @@
 #include "app/ui_kit/app_palette.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/notices.h"
 #include "app/ui_kit/scroll_pane.h"
 #include "app/ui_kit/ui_scope.h"
 
@@ -51,20 +53,22 @@ AddModelDialog::AddModelDialog(SpeechPageServices services, std::vector<ModelPro
     column->addWidget(toneLabel(QStringLiteral("Speech-recognition models VLX can download for generating subtitles. "
                                                "Each one downloads once and stays on this computer."),
                                 12, TextTone::Secondary));
-    offline_ = new QFrame;
-    offline_->setObjectName(QStringLiteral("add-model-offline"));
-    auto* strip = new QVBoxLayout(offline_);
-    strip->addWidget(toneLabel(QStringLiteral("Online mode is off"), 13, TextTone::Primary, 600));
-    strip->addWidget(
-        toneLabel(QStringLiteral("Downloading a model needs online mode. Models already installed keep working."), 12,
-                  TextTone::Secondary));
-    QPushButton* enable = secondaryButton(QStringLiteral("Enable online mode"));
+    auto* offlineContent = new QWidget;
+    auto* strip = new QVBoxLayout(offlineContent);
+    strip->setContentsMargins(0, 0, 0, 0);
+    QLabel* why = plainLabel(QStringLiteral("Downloading a model needs online mode. Models already installed keep working."));
+    why->setWordWrap(true);
+    strip->addWidget(why);
+    QPushButton* enable = secondaryButton(QStringLiteral("Enable online mode"), offlineContent);
     connect(enable, &QPushButton::clicked, this, [this] {
         writeUseOnlineMode(*services_.settings, true);
         online_ = true;
         rebuild();
     });
     strip->addWidget(enable, 0, Qt::AlignLeft);
+    offline_ = new NoticeBar(
+        NoticeSpec{QStringLiteral("Online mode is off"), offlineContent, NoticeSeverity::Warning, true, false}, {});
+    offline_->setObjectName(QStringLiteral("add-model-offline"));
     column->addWidget(offline_);
     auto* body = new QWidget;
     list_ = new QVBoxLayout(body);
@@ -175,7 +179,11 @@ QWidget* AddModelDialog::card(const ModelProfile& profile, const GpuSummary& gpu
     auto* left = new QVBoxLayout;
     auto* title = new QHBoxLayout;
     title->addWidget(toneLabel(profile.displayName, 13, TextTone::Primary, 600, nullptr, false));
-    if (recommended) title->addWidget(toneLabel(QStringLiteral("recommended"), 10, TextTone::Accent, 600));
+    if (recommended) {
+        QLabel* badge = recommendedBadge(QStringLiteral("recommended"));
+        badge->setObjectName(QStringLiteral("add-model-recommended-") + id);
+        title->addWidget(badge);
+    }
     title->addStretch(1);
     left->addLayout(title);
     left->addWidget(toneLabel(modelSpeedText(profile), 12, TextTone::Secondary));
@@ -199,13 +207,13 @@ QWidget* AddModelDialog::card(const ModelProfile& profile, const GpuSummary& gpu
 
     QPushButton* action = nullptr;
     if (active) {
-        action = secondaryButton(QStringLiteral("Cancel"));
+        action = modelCancelButton();
         connect(action, &QPushButton::clicked, this, [this, id] {
             if (services_.addModels != nullptr) services_.addModels->cancel(id);
         });
     } else {
         const bool failed = status != nullptr && status->phase == AddModelPhase::failed;
-        action = secondaryButton(failed ? QStringLiteral("Try again") : QStringLiteral("Download"));
+        action = modelDownloadButton(failed ? QStringLiteral("Try again") : QStringLiteral("Download"));
         action->setEnabled(online());
         connect(action, &QPushButton::clicked, this, [this, profile] { startDownload(profile); });
     }

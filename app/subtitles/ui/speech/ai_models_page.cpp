@@ -141,17 +141,16 @@ AiModelsPage::AiModelsPage(SpeechPageServices services, QWidget* parent)
                                   "processing. The Essentials tier works on most machines; Recommended and higher "
                                   "need more RAM and benefit from a GPU."),
                    12, TextTone::Secondary)}));
-    offline_ = new QWidget;
-    auto* strip = new QHBoxLayout(offline_);
-    strip->addWidget(toneLabel(QStringLiteral("Online mode is off — model downloads are blocked while offline. "
-                                              "Already-installed models keep working."),
-                               12, TextTone::Primary));
     QPushButton* enable = secondaryButton(QStringLiteral("Enable online mode"));
     connect(enable, &QPushButton::clicked, this, [this] {
         writeUseOnlineMode(*services_.settings, true);
         rebuild();
     });
-    strip->addWidget(enable);
+    offline_ = new NoticeBar(NoticeSpec{QStringLiteral("Online mode is off — model downloads are blocked while offline. "
+                                                       "Already-installed models keep working."),
+                                        enable, NoticeSeverity::Warning, true, false},
+                             {});
+    offline_->setObjectName(QStringLiteral("ai-models-offline"));
     column->addWidget(offline_);
     auto* guard = new SpeechGuardBanner(services_.guardPath, services_.runInBackground);
     // A reset changes what the rows recommend.
@@ -217,16 +216,11 @@ void AiModelsPage::rebuild() {
         body_->addWidget(failed);
         return;
     }
-    if (!overview_) {
-        auto* checking = new QWidget;
-        auto* row = new QHBoxLayout(checking);
-        row->addWidget(new ProgressRing(16, 2.0));
-        row->addWidget(toneLabel(QStringLiteral("Checking installed models…"), 12, TextTone::Secondary));
-        row->addStretch(1);
-        body_->addWidget(checking);
-        return;
-    }
-    if (overview_->asrProfiles.empty()) {
+    // Until the installed set has been read the groups show the catalogue's
+    // models, each group saying that it is checking.
+    const std::vector<ModelProfile> asrProfiles =
+        overview_ ? overview_->asrProfiles : services_.catalogue->profilesForRole(ModelRole::asr);
+    if (asrProfiles.empty()) {
         body_->addWidget(new SettingsSectionCard(
             SettingsSectionCard::Variant::A, QStringLiteral("Speech recognition (ASR)"),
             {toneLabel(QStringLiteral("No ASR models found in the catalog."), 12, TextTone::Secondary)}));
@@ -238,10 +232,10 @@ void AiModelsPage::rebuild() {
                   11, TextTone::Secondary));
     std::map<ModelTier, std::vector<const ModelProfile*>> groups;
     std::vector<const ModelProfile*> later;
-    for (const ModelProfile& profile : overview_->asrProfiles) {
+    for (const ModelProfile& profile : asrProfiles) {
         // A model a package installed is listed with the others even though
         // it has no download of its own.
-        if (profile.isReadyToShip() || overview_->installed.count(profile.profileId) > 0) {
+        if (profile.isReadyToShip() || (overview_ && overview_->installed.count(profile.profileId) > 0)) {
             groups[displayTier(profile)].push_back(&profile);
         } else {
             later.push_back(&profile);
@@ -249,7 +243,7 @@ void AiModelsPage::rebuild() {
     }
     for (const auto& [tier, profiles] : groups) body_->addWidget(tierCard(tier, profiles));
     // Without a group to carry it, the failure still shows once.
-    if (groups.empty() && overview_->installedError) {
+    if (groups.empty() && overview_ && overview_->installedError) {
         body_->addWidget(new SettingsSectionCard(SettingsSectionCard::Variant::A, QString(),
                                                  {installedErrorLabel(*overview_->installedError)}));
     }
@@ -258,7 +252,16 @@ void AiModelsPage::rebuild() {
 
 QWidget* AiModelsPage::tierCard(ModelTier tier, const std::vector<const ModelProfile*>& profiles) {
     QList<QWidget*> rows;
-    if (overview_->installedError) {
+    if (!overview_) {
+        auto* checking = new QWidget;
+        checking->setObjectName(QStringLiteral("model-installed-checking"));
+        auto* row = new QHBoxLayout(checking);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addWidget(new ProgressRing(16, 2.0));
+        row->addWidget(toneLabel(QStringLiteral("Checking installed models…"), 12, TextTone::Secondary));
+        row->addStretch(1);
+        rows << checking;
+    } else if (overview_->installedError) {
         rows << installedErrorLabel(*overview_->installedError);
     } else {
         for (const ModelProfile* profile : profiles) rows << modelRow(*profile);
@@ -283,15 +286,22 @@ QWidget* AiModelsPage::modelRow(const ModelProfile& profile) {
     // One line: a long name is cut with an ellipsis rather than wrapped.
     auto* name = new ElidedLabel(profile.displayName, 1);
     name->setObjectName(QStringLiteral("model-name-") + profile.profileId);
-    new RestyleHook(name, [name] { name->setFont(fontOfSize(13, QFont::DemiBold)); });
+    new RestyleHook(name, [name] {
+        name->setFont(fontOfSize(13, QFont::DemiBold));
+        // It takes the room it needs and no more, so it is cut only when the
+        // line is short of room, and the badges follow it.
+        name->setMaximumWidth(QFontMetrics(name->font()).horizontalAdvance(name->fullText()) +
+                              name->contentsMargins().left() + name->contentsMargins().right() + 2);
+    });
     setTextTone(name, TextTone::Primary);
-    title->addWidget(name);
+    title->addWidget(name, 1);
     if (isDefault) title->addWidget(toneLabel(QStringLiteral("default"), 11, TextTone::Accent, 600));
     if (recommended) {
         auto* badge = new QLabel;
         badge->setPixmap(glyphPixmap(Glyph::Check, paletteOf(row).contrastOkColor(), 12, row->devicePixelRatioF()));
         title->addWidget(badge);
-        QLabel* words = toneLabel(QStringLiteral("recommended for this computer"), 11, TextTone::Accent, 600);
+        QLabel* words =
+            toneLabel(QStringLiteral("recommended for this computer"), 11, TextTone::Accent, 600, nullptr, false);
         words->setObjectName(QStringLiteral("model-recommended-") + profile.profileId);
         title->addWidget(words);
     }
@@ -351,7 +361,7 @@ QWidget* AiModelsPage::rowActions(const ModelProfile& profile, bool installed, b
     actions->setContentsMargins(0, 0, 0, 0);
     const QString id = profile.profileId;
     if (downloading) {
-        QPushButton* cancel = secondaryButton(QStringLiteral("Cancel"));
+        QPushButton* cancel = modelCancelButton();
         connect(cancel, &QPushButton::clicked, this, [this, id] {
             services_.downloader->cancel(id);
             progress_.erase(id);
@@ -359,8 +369,18 @@ QWidget* AiModelsPage::rowActions(const ModelProfile& profile, bool installed, b
         });
         actions->addWidget(cancel);
     } else if (installed) {
-        QLabel* mark = toneLabel(QStringLiteral("✓ Installed"), 12, TextTone::Accent, 600);
+        auto* mark = new QWidget;
         mark->setObjectName(QStringLiteral("model-installed-") + id);
+        auto* markLine = new QHBoxLayout(mark);
+        markLine->setContentsMargins(0, 0, 0, 0);
+        markLine->setSpacing(4);
+        auto* check = new QLabel;
+        new RestyleHook(check, [check] {
+            check->setPixmap(
+                glyphPixmap(Glyph::Check, paletteOf(check).contrastOkColor(), 14, check->devicePixelRatioF()));
+        });
+        markLine->addWidget(check);
+        markLine->addWidget(colouredLabel(QStringLiteral("Installed"), 12, &AppPalette::contrastOkColor, 600));
         actions->addWidget(mark);
         if (services_.settings->getString(kDefaultModelKey) != id) {
             QPushButton* makeDefault = secondaryButton(QStringLiteral("Set default"));
@@ -369,13 +389,13 @@ QWidget* AiModelsPage::rowActions(const ModelProfile& profile, bool installed, b
         }
         // A package's files belong to the package manager.
         if (overview_->packaged.count(id) == 0) {
-            QPushButton* remove = secondaryButton(QStringLiteral("Remove"));
+            QPushButton* remove = modelRemoveButton();
             remove->setObjectName(QStringLiteral("model-remove-") + id);
             connect(remove, &QPushButton::clicked, this, [this, profile] { removeModel(profile); });
             actions->addWidget(remove);
         }
     } else if (profile.isReadyToShip()) {
-        QPushButton* download = secondaryButton(QStringLiteral("Download"));
+        QPushButton* download = modelDownloadButton(QStringLiteral("Download"));
         download->setEnabled(online());
         if (!online())
             download->setToolTip(QStringLiteral("Enable online mode in Settings → General to download models."));

@@ -2,19 +2,13 @@
 
 #include "app/core/clock.h"
 #include "app/db/library_database.h"
-#include "app/media/audio/audio_balance_lists.h"
-#include "app/ui_kit/basic_controls.h"
-#include "app/ui_kit/offered_action.h"
 #include "app/views/dashboard/dashboard_services.h"
-#include "app/views/ui/dashboard/blocks/section_heading.h"
 #include "app/views/ui/dashboard/dashboard_section_context.h"
 #include "app/views/ui/dashboard/explorer/library_explorer_card.h"
 #include "app/yard/ui/library_diff/library_diff_card.h"
 
 #include <QLayout>
 #include <QPointer>
-
-#include <QPushButton>
 
 namespace vlx {
 
@@ -56,30 +50,12 @@ QWidget* buildLibraryExplorerSection(DashboardSectionContext& context) {
     return kept.card;
 }
 
-QWidget* buildAudioIssuesSection(DashboardSectionContext& context) {
-    if (!context.services.database) return nullptr;
-    std::vector<QWidget*> trailing;
-    auto* open = new QPushButton(QStringLiteral("Open Audio quality"));
-    open->setObjectName(QStringLiteral("audioIssuesOpen"));
-    QObject::connect(open, &QPushButton::clicked, open, [go = context.services.goToPage] {
-        if (go) go(QStringLiteral("Audio quality"));
-    });
-    OfferedAction::backedBy(context.services.goToPage).applyTo(*open, QString());
-    trailing.push_back(open);
-    auto* heading = new SectionHeading(QStringLiteral("Audio issues"), appIcon(QStringLiteral("media")),
-                                       QStringLiteral("Reading the measurements…"), trailing);
-    heading->setObjectName(QStringLiteral("audioIssuesCard"));
-    auto* flagged =
-        new AudioBalanceReportList(context.services.database, AudioBalanceReportList::Kind::flagged, heading);
-    QObject::connect(flagged, &AudioBalanceReportList::changed, heading, [heading, flagged] {
-        const int count = flagged->count();
-        heading->subtitleLabel()->setText(
-            count == 0 ? QStringLiteral("No file is flagged for buried dialogue or loudness swings.")
-                       : QStringLiteral("%1 %2 flagged for buried dialogue or loudness swings.")
-                             .arg(count)
-                             .arg(count == 1 ? QStringLiteral("file is") : QStringLiteral("files are")));
-    });
-    return heading;
+QWidget* buildAudioIssuesSection(DashboardSectionContext&) {
+    // The card holds its place on the page and shows nothing.
+    auto* placeholder = new QWidget;
+    placeholder->setObjectName(QStringLiteral("audioIssuesPlaceholder"));
+    placeholder->setFixedSize(0, 0);
+    return placeholder;
 }
 
 }  // namespace vlx

@@ -11,8 +11,8 @@ QWidget* buildLibraryDiffSection(DashboardSectionContext& context);
 // "Library Explorer": the library grouped and measured as a chart, with saved
 // views; one card per dashboard, kept across redraws.
 QWidget* buildLibraryExplorerSection(DashboardSectionContext& context);
-// "Audio issues": how many files the audio balance check flagged, with the
-// way to the Audio quality page; follows the stored reports.
+// "Audio issues": an empty placeholder of no size, so the card leaves only
+// its gap on the page.
 QWidget* buildAudioIssuesSection(DashboardSectionContext& context);
 
 }  // namespace vlx
