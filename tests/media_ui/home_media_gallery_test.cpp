@@ -255,6 +255,10 @@ TEST_F(HomeMediaGalleryTest, ThePreviewedPhotosDetailsShowItAndOpenTheViewerOnTh
     QSignalSpy viewers(page, &HomeMediaPage::viewerOpened);
     auto* preview = details->findChild<QWidget*>(u"homeMediaPreview"_s);
     ASSERT_NE(preview, nullptr);
+    // "Click to view full size" follows a zoom glyph.
+    const auto* zoom = preview->findChild<QLabel*>(u"homeMediaZoomIcon"_s);
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_FALSE(zoom->pixmap().isNull());
     QTest::mouseClick(preview, Qt::LeftButton);
     ASSERT_EQ(viewers.size(), 1);
     auto* viewer = qobject_cast<PictureViewer*>(viewers[0][0].value<QDialog*>());
