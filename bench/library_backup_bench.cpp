@@ -186,7 +186,7 @@ struct FloorDocument {
         QFile out(text);
         if (!out.open(QIODevice::WriteOnly)) return;
         const auto exported = BackupBench::shared().source->run([&](DbSession& session) {
-            return writeLibraryExport(session, kBenchAt, [&](std::string_view part) {
+            return buildLibraryExport(session, kBenchAt, [&](std::string_view part) {
                 out.write(part.data(), static_cast<qint64>(part.size()));
             });
         });

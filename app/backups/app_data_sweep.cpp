@@ -144,21 +144,6 @@ void clearSecureStore(const FactoryResetContext& context) {
     }
 }
 
-// What the program keeps about the user's media in folders of its own: the
-// picture and video thumbnails ("cache", app/media/photos/) and the subtitle
-// sync verdicts ("subtitle-sync-verdicts", app/subtitles/sync/), both holding
-// or keyed by full media paths.
-void deleteAppStateFolders(const QString& folder, const WaitFunction& wait) {
-    for (const char* name : {"cache", "subtitle-sync-verdicts"}) {
-        const QString path = QDir(folder).filePath(QLatin1String(name));
-        if (!QFileInfo(path).isDir() || QFileInfo(path).isSymLink()) continue;
-        if (!eraseEntry(path, wait)) {
-            qWarning().noquote()
-                << QStringLiteral("FactoryResetService: could not remove %1 (left for the next launch)").arg(path);
-        }
-    }
-}
-
 void clearSettingsStore(const FactoryResetContext& context) {
     if (!context.settings) {
         qWarning().noquote() << "FactoryResetService: preferences clear failed \u2014 no settings store is installed";
@@ -260,7 +245,6 @@ Result<void> sweepAppData(const FactoryResetContext& context, FactoryResetReason
     clearSettingsStore(context);
     const QString documents = context.documentsFolder.value_or(QString());
     deleteAppStateFiles(context.appDataFolder, documents, wait);
-    deleteAppStateFolders(context.appDataFolder, wait);
     if (legacySupport) deleteAppStateFiles(*legacySupport, documents, wait);
     if (reason != FactoryResetReason::wrongAttempts) return {};
     // The support folder may lie inside the application-data folder; it keeps

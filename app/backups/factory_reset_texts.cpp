@@ -18,12 +18,9 @@ QString explanation(const QString& leadText) {
         QStringLiteral("\u2022 All settings and preferences\n"
                        "\u2022 Library database (metadata, history, playlists)\n"
                        "\u2022 PIN and password locks\n"
-                       "\u2022 Stored service keys and sign-ins, and the key that protects them\n"
-                       "\u2022 Thumbnails and subtitle sync results, which name your media files"),
-        QStringLiteral("What stays:"),
-        QStringLiteral("\u2022 Your media files (movies, TV shows, subtitles) on disk\n"
-                       "\u2022 Backups and exports, wherever you saved them\n"
-                       "\u2022 Downloaded AI models"),
+                       "\u2022 Stored service keys and sign-ins"),
+        QStringLiteral("Your actual media files (movies, TV shows, subtitles) on disk are NOT touched. Backups and "
+                       "exports you saved outside the app are also untouched."),
         QStringLiteral("The app will close immediately after the reset. On relaunch you'll see the setup screen."),
         QStringLiteral("This action cannot be undone."),
     };

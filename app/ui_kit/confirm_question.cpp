@@ -3,19 +3,54 @@
 #include "app/ui_kit/list_rows.h"
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace vlx {
 
 namespace {
 
+// A message box sizes itself when it is shown, past any maximum set on it;
+// this one then narrows to its cap, its text wrapped to fit.
+class CappedMessageBox : public QMessageBox {
+public:
+    CappedMessageBox(Icon icon, const QString& title, const QString& text, QWidget* parent, QSize cap)
+        : QMessageBox(icon, title, text, QMessageBox::NoButton, parent), cap_(cap) {}
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        fitCap();
+    }
+    // The box sizes itself again at each layout request.
+    bool event(QEvent* event) override {
+        const bool handled = QMessageBox::event(event);
+        if (event->type() == QEvent::LayoutRequest) fitCap();
+        return handled;
+    }
+
+private:
+    void fitCap() {
+        if (!cap_.isValid() || (width() <= cap_.width() && height() <= cap_.height())) return;
+        if (auto* text = findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) text->setWordWrap(true);
+        const int wide = std::min(width(), cap_.width());
+        const int high = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(wide) : height();
+        setFixedSize(wide, std::min(high, cap_.height()));
+    }
+
+    QSize cap_;
+};
+
 // The box of a question with its two buttons; `yes` is the accepting one.
 QMessageBox* questionBox(QWidget* parent, const ConfirmQuestion& question, QPushButton*& yes) {
     const QMessageBox::Icon icon =
         question.tone == QuestionTone::warning ? QMessageBox::Warning : QMessageBox::Question;
-    auto* box = new QMessageBox(icon, question.title, question.text, QMessageBox::NoButton, parent);
+    auto* box = new CappedMessageBox(icon, question.title, question.text, parent, question.maximumSize);
     if (!question.boxName.isEmpty()) box->setObjectName(question.boxName);
     box->setTextFormat(question.format);
     QPushButton* no = box->addButton(question.cancel, QMessageBox::RejectRole);
@@ -30,7 +65,6 @@ QMessageBox* questionBox(QWidget* parent, const ConfirmQuestion& question, QPush
     if (!question.acceptName.isEmpty()) yes->setObjectName(question.acceptName);
     box->setDefaultButton(question.returnAnswers == QuestionDefault::accept ? yes : no);
     box->setEscapeButton(no);
-    if (question.maximumSize.isValid()) box->setMaximumSize(question.maximumSize);
     if (question.checkBox) {
         auto* check = new QCheckBox(question.checkBox->label, box);
         if (!question.checkBox->name.isEmpty()) check->setObjectName(question.checkBox->name);

@@ -65,16 +65,16 @@ TEST_F(FactoryResetServiceTest, AFactoryResetDestroysTheLibraryStoresAndStateFil
              inAppData(QStringLiteral("stats_cache.json")), inAppData(QStringLiteral("track_record.json")),
              inAppData(QStringLiteral(".vlx-flat-path-migrated")), support() + QStringLiteral("/audit_log.json"),
              documents() + QStringLiteral("/track_record.json"), documents() + QStringLiteral("/velmora.sqlite"),
-             dir.filePath(QStringLiteral("com.example/brenvale/velmora.sqlite")),
-             // What the program keeps about the user's media: thumbnails and sync verdicts.
-             inAppData(QStringLiteral("cache")), inAppData(QStringLiteral("subtitle-sync-verdicts"))}) {
+             dir.filePath(QStringLiteral("com.example/brenvale/velmora.sqlite"))}) {
         EXPECT_FALSE(present(gone)) << gone.toStdString();
     }
     // Not named by the reset: another feature's state, the models, backups
-    // kept in the folder, a name that only looks like the database's, the
-    // user's own files.
+    // kept in the folder, the caches, a name that only looks like the
+    // database's, the user's own files.
     for (const QString& kept : QStringList{
              inAppData(QStringLiteral("velmora.bak")), inAppData(QStringLiteral("explorer_views.json")),
+             inAppData(QStringLiteral("cache/thumbs/77d1e0.jpg")),
+             inAppData(QStringLiteral("subtitle-sync-verdicts/subtitle_audio_sync_cache_v1__5be1.json")),
              inAppData(QStringLiteral("ai/whisper/model.bin")),
              inAppData(QStringLiteral("backup/vlx_backup_1/library_export.json")),
              support() + QStringLiteral("/window_state.json"), documents() + QStringLiteral("/Holiday 2019.mkv")}) {

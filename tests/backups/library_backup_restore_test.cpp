@@ -59,7 +59,7 @@ protected:
     static Json exportOf(LibraryDatabase& database) {
         std::string text;
         auto written = database.run([&](DbSession& session) {
-            return writeLibraryExport(session, kAt, [&](std::string_view piece) { text.append(piece); });
+            return buildLibraryExport(session, kAt, [&](std::string_view piece) { text.append(piece); });
         });
         EXPECT_TRUE(written) << written.error().message.toStdString();
         return Json::parse(text);

@@ -77,7 +77,7 @@ TEST(LibraryExportText, AListOfManyBatchesKeepsTheRowsOrder) {
             appendLibraryEpisodeExportText(expected, episode);
         }
         expected += "],\"libraryMovies\":";
-        return writeLibraryExport(session, kKeptDocumentAt, [&](std::string_view part) { text += part; });
+        return buildLibraryExport(session, kKeptDocumentAt, [&](std::string_view part) { text += part; });
     });
     ASSERT_TRUE(written) << written.error().message.toStdString();
     (void)closeLibraryDatabase(database);

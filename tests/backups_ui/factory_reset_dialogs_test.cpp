@@ -61,8 +61,17 @@ TEST(FactoryResetDialogsTest, TheExplanationShowsTheLeadFirstAndOnlyContinueAnsw
     });
     EXPECT_TRUE(vlx::askFactoryReset(nullptr, lead));
     EXPECT_EQ(shownTitle, QStringLiteral("Factory reset"));
-    EXPECT_TRUE(shownText.startsWith(lead + QStringLiteral("\n\nThis clears the app's internal data only:\n\n")));
-    EXPECT_TRUE(shownText.endsWith(QStringLiteral("\n\nThis action cannot be undone.")));
+    EXPECT_EQ(shownText,
+              lead + QStringLiteral("\n\nThis clears the app's internal data only:\n\n"
+                                    "\u2022 All settings and preferences\n"
+                                    "\u2022 Library database (metadata, history, playlists)\n"
+                                    "\u2022 PIN and password locks\n"
+                                    "\u2022 Stored service keys and sign-ins\n\n"
+                                    "Your actual media files (movies, TV shows, subtitles) on disk are NOT touched. "
+                                    "Backups and exports you saved outside the app are also untouched.\n\n"
+                                    "The app will close immediately after the reset. On relaunch you'll see the "
+                                    "setup screen.\n\n"
+                                    "This action cannot be undone."));
 
     answerNextModal(QStringLiteral("factoryResetDialog"), [](QWidget* modal) {
         modal->findChild<QPushButton*>(QStringLiteral("factoryResetCancel"))->click();

@@ -14,6 +14,8 @@ using namespace vlx::test;
 using IdentifyAttemptsTest = LibraryFileTest;
 using TitleOverridesTest = LibraryFileTest;
 
+const QDateTime kRestoredAt(QDate(2026, 3, 14), QTime(9, 5));
+
 TEST_F(IdentifyAttemptsTest, TheRecordRoundTripsWithValueEqualityAndItsJsonMap) {
     IdentifyAttempt attempt = VLX_TEST_FILLED(IdentifyAttempt, VLX_IDENTIFY_ATTEMPTS_COLUMNS);
     attempt.id = 9;
@@ -127,7 +129,7 @@ TEST_F(TitleOverridesTest, ExportAndRestoreKeepEveryValueAndTheFirstOfTwo) {
     const nlohmann::ordered_json json = titleOverrideExportJson(row);
     EXPECT_EQ(keysOf(json),
               (std::vector<std::string>{"kind", "tvdbId", "tmdbId", "name", "origin", "serviceName", "updatedAt"}));
-    auto restored = titleOverrideFromExportJson(nlohmann::ordered_json::parse(json.dump()));
+    auto restored = titleOverrideFromExportJson(nlohmann::ordered_json::parse(json.dump()), kRestoredAt);
     ASSERT_TRUE(restored.has_value()) << restored.error().toStdString();
     auto inserted = restoreTitleOverride(db(), *restored);
     ASSERT_TRUE(inserted.has_value());
@@ -139,7 +141,7 @@ TEST_F(TitleOverridesTest, ExportAndRestoreKeepEveryValueAndTheFirstOfTwo) {
     nlohmann::ordered_json second = json;
     second["name"] = "Second";
     second["origin"] = "guessed";
-    auto later = titleOverrideFromExportJson(second);
+    auto later = titleOverrideFromExportJson(second, kRestoredAt);
     ASSERT_TRUE(later.has_value());
     EXPECT_EQ(later->origin.value(), QStringLiteral("typed"));
     auto ignored = restoreTitleOverride(db(), *later);
@@ -155,7 +157,7 @@ struct UnusableCase {
 class UnusableOverride : public ::testing::TestWithParam<UnusableCase> {};
 
 TEST_P(UnusableOverride, IsRefusedWithASentence) {
-    auto read = titleOverrideFromExportJson(GetParam().object);
+    auto read = titleOverrideFromExportJson(GetParam().object, kRestoredAt);
     ASSERT_FALSE(read.has_value());
     EXPECT_TRUE(read.error().startsWith(QStringLiteral("The title override "))) << read.error().toStdString();
 }
@@ -179,9 +181,47 @@ INSTANTIATE_TEST_SUITE_P(Objects, UnusableOverride,
                          ::testing::Values(UnusableCase{"other_kind", with("kind", "book")},
                                            UnusableCase{"empty_name", with("name", "  ")},
                                            UnusableCase{"no_identifier", with("tmdbId", nullptr)},
-                                           UnusableCase{"no_time", with("updatedAt", nullptr)},
-                                           UnusableCase{"unreadable_time", with("updatedAt", "yesterday")},
-                                           UnusableCase{"text_identifier", with("tmdbId", "603")}),
+                                           UnusableCase{"text_identifier", with("tmdbId", "603")},
+                                           UnusableCase{"zero_identifier", with("tmdbId", 0)},
+                                           UnusableCase{"decimal_identifier", with("tmdbId", 603.0)}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What a restore can mend it takes: a missing or unreadable time is the
+// restore's, an identifier that is no whole number above 0 is none, and the
+// service name is cleaned.
+TEST(TitleOverrideFromExport, TakesTheRestoreTimeAndDropsUnusableIdentifiers) {
+    struct Case {
+        const char* name;
+        nlohmann::ordered_json object;
+        std::optional<qint64> tvdbId;
+        QDateTime updatedAt;
+    };
+    const QDateTime stored = QDateTime::fromString(QStringLiteral("2024-03-01T14:22:05.000"), Qt::ISODateWithMs);
+    const Case cases[] = {
+        {"no time", with("updatedAt", nullptr), std::nullopt, kRestoredAt},
+        {"unreadable time", with("updatedAt", "yesterday"), std::nullopt, kRestoredAt},
+        {"time of another kind", with("updatedAt", 5), std::nullopt, kRestoredAt},
+        {"zero TVDB id", with("tvdbId", 0), std::nullopt, stored},
+        {"text TVDB id", with("tvdbId", "81189"), std::nullopt, stored},
+        {"usable TVDB id", with("tvdbId", 81189), 81189, stored},
+    };
+    for (const Case& c : cases) {
+        auto read = titleOverrideFromExportJson(c.object, kRestoredAt);
+        ASSERT_TRUE(read.has_value()) << c.name << ": " << read.error().toStdString();
+        const auto idOf = [](const auto& column) {
+            return column.hasValue() ? std::optional<qint64>(column.value()) : std::nullopt;
+        };
+        EXPECT_EQ(idOf(read->tvdbId), c.tvdbId) << c.name;
+        EXPECT_EQ(idOf(read->tmdbId), std::optional<qint64>(603)) << c.name;
+        EXPECT_EQ(read->updatedAt.value(), c.updatedAt) << c.name;
+    }
+    auto named = titleOverrideFromExportJson(
+        with("serviceName", std::string("Film\u200b base ") + std::string(300, 'x')), kRestoredAt);
+    ASSERT_TRUE(named.has_value());
+    ASSERT_TRUE(named->serviceName.hasValue());
+    const QString service = named->serviceName.value();
+    EXPECT_EQ(service.size(), 200);
+    EXPECT_TRUE(service.startsWith(QStringLiteral("Film base x"))) << service.left(20).toStdString();
+}
 
 }  // namespace

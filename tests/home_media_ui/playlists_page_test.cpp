@@ -276,3 +276,40 @@ TEST_F(PlaylistsPageTest, AnUnreadablePlaylistShowsNoItemsButItsStoredCount) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlaylistsPageTest, ItemRowsShowADragHandleAndTheDeleteQuestionStaysNarrow) {
+    const QString longName = QStringLiteral("Every episode we meant to watch together over the long summer holidays");
+    const Playlist made = playlistOf(longName, {mediaItem(homeVideo(QStringLiteral("/v/a.mp4")), "a")});
+    open();
+    page->select(made.id);
+    ASSERT_EQ(items()->count(), 1);
+    // The handle is drawn in the quiet text colour, left of the row's icon.
+    QPalette marked = items()->palette();
+    marked.setColor(QPalette::PlaceholderText, QColor(255, 0, 0));
+    items()->setPalette(marked);
+    QCoreApplication::processEvents();
+    const QRect row = items()->visualItemRect(items()->item(0));
+    const QImage shown = items()->viewport()->grab(QRect(row.left(), row.top(), 28, row.height())).toImage();
+    int handleInk = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            if (pixel.red() > 180 && pixel.green() < 90 && pixel.blue() < 90) ++handleInk;
+        }
+    EXPECT_GT(handleInk, 6);
+
+    int askedWidth = 0;
+    vlx::test::ModalSteps confirm({{QStringLiteral("deletePlaylistDialog"), [&](QWidget* box) {
+                                        askedWidth = box->width();
+                                        static_cast<QDialog*>(box)->reject();
+                                    }}});
+    page->pane()->deletePlaylist();
+    EXPECT_GT(askedWidth, 0);
+    EXPECT_LE(askedWidth, 368);
+    ASSERT_TRUE(threads.waitForDone());
+    EXPECT_EQ(page->playlists().size(), 1U);
+}
+
+}  // namespace

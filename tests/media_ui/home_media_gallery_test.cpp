@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -271,6 +272,10 @@ TEST_F(HomeMediaGalleryTest, ThePreviewedPhotosDetailsShowItAndOpenTheViewerOnTh
     QSignalSpy viewers(page, &HomeMediaPage::viewerOpened);
     auto* preview = details->findChild<QWidget*>(u"homeMediaPreview"_s);
     ASSERT_NE(preview, nullptr);
+    // "Click to view full size" follows a zoom glyph.
+    const auto* zoom = preview->findChild<QLabel*>(u"homeMediaZoomIcon"_s);
+    ASSERT_NE(zoom, nullptr);
+    EXPECT_FALSE(zoom->pixmap().isNull());
     QTest::mouseClick(preview, Qt::LeftButton);
     ASSERT_EQ(viewers.size(), 1);
     auto* viewer = qobject_cast<PictureViewer*>(viewers[0][0].value<QDialog*>());
@@ -397,6 +402,35 @@ TEST_F(HomeMediaGalleryTest, AListRowCarriesItsBadgesAndItsMoreActionsOpensTheMe
     ASSERT_EQ(menus.size(), 2);
     EXPECT_EQ(menus[1][0].value<QMenu*>()->objectName(), u"homeMediaItemMenu"_s);
     menus[1][0].value<QMenu*>()->close();
+}
+
+// The missing filter's warning icon is red while the filter is off.
+TEST_F(HomeMediaGalleryTest, TheMissingFiltersWarningIsRedOnlyWhileItIsOff) {
+    LibraryMediaItem clip;
+    clip.filePath = dir.filePath(u"Summer/gone.mp4"_s);
+    clip.fileName = u"gone.mp4"_s;
+    clip.extension = u".mp4"_s;
+    clip.mediaType = u"HomeVideo"_s;
+    clip.isMissing = true;
+    ASSERT_TRUE(saveLibraryMediaItem(*database, clip).has_value());
+    openPage({900, 500});
+    auto* filter = page->findChild<QPushButton*>(u"home-media-missing-filter"_s);
+    ASSERT_NE(filter, nullptr);
+    ASSERT_TRUE(filter->isVisible());
+    const auto redInk = [&] {
+        const QImage icon = filter->icon().pixmap(16, 16).toImage();
+        int red = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x) {
+                const QColor pixel = icon.pixelColor(x, y);
+                if (pixel.alpha() > 128 && pixel.red() > pixel.green() + 60 && pixel.red() > pixel.blue() + 60) ++red;
+            }
+        return red;
+    };
+    EXPECT_GT(redInk(), 10);
+    filter->click();
+    ASSERT_TRUE(filter->isChecked());
+    EXPECT_EQ(redInk(), 0);
 }
 
 TEST_F(HomeMediaGalleryTest, HeicAndTiffPhotosOpenInTheViewerWithTheirOwnPixels) {

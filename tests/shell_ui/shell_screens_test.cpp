@@ -1,6 +1,6 @@
 #include "app/automation/ui/reports_notifications_page.h"
-#include "app/catalog/ui/application_folders_list.h"
 #include "app/catalog/ui/corvanta_settings_page.h"
+#include "app/catalog/ui/install_locations_panel.h"
 #include "app/core/app_paths.h"
 #include "app/core/settings_store.h"
 #include "app/naming/ui/assist/pattern_assist_settings_page.h"
@@ -13,8 +13,8 @@
 #include "app/shell/page_navigation.h"
 #include "app/shell/shell_page_provider.h"
 #include "app/shell/ui/app_shell.h"
-#include "app/shell/ui/application_screen.h"
 #include "app/shell/ui/appearance_controls.h"
+#include "app/shell/ui/application_screen.h"
 #include "app/shell/ui/coach_tip_host.h"
 #include "app/shell/ui/connectivity_self_test_card.h"
 #include "app/shell/ui/feature_tips_card.h"
@@ -603,11 +603,11 @@ TEST_F(ShellScreensTest, ThisInstallListsTheFoldersOfTheRunningProgram) {
     vlx::test::BackgroundThreads threads;
     vlx::HelpScreen help(threads.runner());
     help.selectTopic(vlx::HelpTopic::ThisInstall);
-    auto* list = help.viewer()->findChild<vlx::ApplicationFoldersList*>();
+    auto* list = help.viewer()->findChild<vlx::InstallLocationsPanel*>();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isReading(); }, 10000));
     QStringList rows;
-    for (QWidget* row : list->findChildren<QWidget*>(QStringLiteral("applicationFolderRow"))) {
+    for (QWidget* row : list->findChildren<QWidget*>(QStringLiteral("installLocationRow"))) {
         rows << row->findChild<QLabel*>()->text() + QStringLiteral(": ") +
                     row->findChild<vlx::ElidedLabel*>()->fullText();
     }

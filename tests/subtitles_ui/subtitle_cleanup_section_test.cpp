@@ -5,8 +5,11 @@
 #include "tests/catalog/library_database_fixture.h"
 #include "tests/support/fixtures.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QThreadPool>
@@ -61,6 +64,33 @@ protected:
     QStringList told;
     bool answer = true;
 };
+
+// The section explains itself, and the .bak window is faded and takes no
+// input while its clean-up is off.
+TEST_F(SubtitleCleanupSectionTest, TheRetentionRowFollowsItsSwitchAndTheTextsExplainEachCleanUp) {
+    open();
+    section->show();
+    QStringList texts;
+    for (const QLabel* label : section->findChildren<QLabel*>()) texts << label->text();
+    for (const QString& start :
+         {QStringLiteral("When you Apply an audio-sync offset to a subtitle file"), QStringLiteral("Retention window:"),
+          QStringLiteral("A subtitle is an orphan when no video it belongs to is left"),
+          QStringLiteral("The backup clean-up runs at most once a day.")}) {
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const QString& text) {
+            return text.startsWith(start);
+        })) << start.toStdString();
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("30d")));
+    auto* row = section->findChild<QWidget*>(QStringLiteral("subtitle-cleanup-retention-row"));
+    ASSERT_NE(row, nullptr);
+    const auto faded = [row] { return static_cast<QGraphicsOpacityEffect*>(row->graphicsEffect())->opacity(); };
+    EXPECT_FALSE(row->isEnabled());
+    EXPECT_DOUBLE_EQ(faded(), 0.5);
+    for (auto* box : section->findChildren<QCheckBox*>())
+        if (box->text() == QStringLiteral("Auto-delete subtitle .bak files past retention")) box->click();
+    EXPECT_TRUE(row->isEnabled());
+    EXPECT_DOUBLE_EQ(faded(), 1.0);
+}
 
 TEST_F(SubtitleCleanupSectionTest, ChipsShowTheRetainedSetAndEveryTapSavesIt) {
     settings->setStringList(QStringLiteral("subtitle_cleanup_retained_languages"),

@@ -34,7 +34,7 @@ Result<CapturedLibrary> captureLibrary(LibraryDatabase& database, const QDateTim
     auto captured = database.run([&](DbSession& session) -> DbResult<CapturedLibrary> {
         return session.transaction([&]() -> DbResult<CapturedLibrary> {
             GzipWriter writer;
-            auto written = writeLibraryExport(session, now, [&](std::string_view text) { writer.append(text); });
+            auto written = buildLibraryExport(session, now, [&](std::string_view text) { writer.append(text); });
             if (!written) return tl::make_unexpected(written.error());
             auto identities = readLibraryIdentities(session);
             if (!identities) return tl::make_unexpected(identities.error());

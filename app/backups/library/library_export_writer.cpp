@@ -207,7 +207,7 @@ DbResult<void> writeLists(DbSession& session, const QDateTime& exportedAt, Docum
 
 }  // namespace
 
-DbResult<void> writeLibraryExport(DbSession& session, const QDateTime& exportedAt, const ExportTextSink& sink) {
+DbResult<void> buildLibraryExport(DbSession& session, const QDateTime& exportedAt, const ExportTextSink& sink) {
     return session.transaction([&]() -> DbResult<void> {
         DocumentText text(sink);
         text.begin();
@@ -229,7 +229,7 @@ Result<BackupPayload> buildLibraryBackupPayload(LibraryDatabase& database, const
     PendingBackupSealing sealing = startBackupSealing(recoveryKey);
     auto compressed = database.run([&](DbSession& session) -> DbResult<Compressed> {
         GzipWriter writer;
-        if (auto written = writeLibraryExport(session, exportedAt, [&](std::string_view text) { writer.append(text); });
+        if (auto written = buildLibraryExport(session, exportedAt, [&](std::string_view text) { writer.append(text); });
             !written) {
             return tl::make_unexpected(written.error());
         }

@@ -378,7 +378,7 @@ private:
         const QString cleaned = sanitizeDisplayText(*name, 200);
         if (!checkFolderName(cleaned)) return {};
         entry["name"] = cleaned.toStdString();
-        const auto companion = titleOverrideFromExportJson(entry);
+        const auto companion = titleOverrideFromExportJson(entry, now_);
         if (!companion) return {};
         auto inserted = restoreTitleOverride(session_, *companion);
         if (!inserted) return tl::make_unexpected(inserted.error());

@@ -2,6 +2,8 @@
 
 #include "app/db/tables/record_json.h"
 
+#include <limits>
+
 namespace vlx {
 
 using namespace vlx::col;
@@ -100,22 +102,37 @@ nlohmann::ordered_json titleOverrideExportJson(const TitleOverrideRow& row) {
     return exportObject(row, kOverrideExportMembers);
 }
 
-Result<TitleOverridesCompanion> titleOverrideFromExportJson(const nlohmann::ordered_json& json) {
+Result<TitleOverridesCompanion> titleOverrideFromExportJson(const nlohmann::ordered_json& json,
+                                                            const QDateTime& restoredAt) {
     ExportReader reader(json, QStringLiteral("title override"));
     TitleOverrideRow row;
-    readExportObject(reader, row, kOverrideExportMembers);
-    if (reader.failed()) return tl::make_unexpected(reader.error());
+    row.kind = reader.lenientText("kind").value_or(QString());
     if (row.kind != QLatin1String("show") && row.kind != QLatin1String("movie")) {
         return tl::make_unexpected(QStringLiteral("The title override is neither for a show nor for a movie."));
     }
-    if (row.name.trimmed().isEmpty()) return tl::make_unexpected(QStringLiteral("The title override has no name."));
+    // An identifier counts only as a whole number above 0.
+    const auto identifier = [&](const char* key) -> std::optional<qint64> {
+        const nlohmann::ordered_json* value = reader.member(key);
+        if (!value || !value->is_number_integer()) return std::nullopt;
+        if (value->is_number_unsigned()) {
+            const auto number = value->get<quint64>();
+            if (number > quint64{std::numeric_limits<qint64>::max()}) return std::nullopt;
+            return number > 0 ? std::optional<qint64>(static_cast<qint64>(number)) : std::nullopt;
+        }
+        const auto number = value->get<qint64>();
+        return number > 0 ? std::optional<qint64>(number) : std::nullopt;
+    };
+    row.tvdbId = identifier("tvdbId");
+    row.tmdbId = identifier("tmdbId");
     if (!row.tvdbId && !row.tmdbId) {
         return tl::make_unexpected(QStringLiteral("The title override names neither a TVDB nor a TMDB identifier."));
     }
-    if (!row.updatedAt.isValid()) {
-        return tl::make_unexpected(QStringLiteral("The title override has no time of its last change."));
-    }
+    row.name = reader.lenientText("name").value_or(QString());
+    if (row.name.trimmed().isEmpty()) return tl::make_unexpected(QStringLiteral("The title override has no name."));
+    row.origin = reader.lenientText("origin").value_or(QString());
     if (!isTitleOverrideOrigin(row.origin)) row.origin = QStringLiteral("typed");
+    row.serviceName = reader.cleaned("serviceName", 200);
+    row.updatedAt = reader.lenientDate("updatedAt").value_or(restoredAt);
     return TitleOverrides::asCompanion(row);
 }
 

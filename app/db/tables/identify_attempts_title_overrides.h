@@ -91,10 +91,13 @@ DbResult<std::vector<TitleOverrideRow>> allTitleOverrides(DbSession& session);
 // The object of "titleOverrides" in the library export (no id).
 nlohmann::ordered_json titleOverrideExportJson(const TitleOverrideRow& row);
 // The insert of a restore from such an object. An object is usable when its
-// kind is "show" or "movie", its name is not empty, it names a TVDB or a TMDB
-// identifier and its time reads as a date-time; otherwise it fails with a
-// sentence.
-Result<TitleOverridesCompanion> titleOverrideFromExportJson(const nlohmann::ordered_json& json);
+// kind is "show" or "movie", its name is not empty and it names a TVDB or a
+// TMDB identifier (a whole number above 0; any other value counts as none);
+// otherwise it fails with a sentence. An origin of another kind is "typed",
+// the service name is cleaned and cut to 200 characters, and a time that is
+// missing or does not read as one is `restoredAt`.
+Result<TitleOverridesCompanion> titleOverrideFromExportJson(const nlohmann::ordered_json& json,
+                                                            const QDateTime& restoredAt);
 // Inserts a restored override unless the kind and an identifier are stored
 // already (insert or ignore): the first of two such objects stays.
 DbResult<InsertOutcome> restoreTitleOverride(DbSession& session, const TitleOverridesCompanion& companion);

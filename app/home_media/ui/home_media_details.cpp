@@ -7,12 +7,14 @@
 #include "app/home_media/ui/home_media_thumbnails.h"
 #include "app/home_media/ui/home_media_viewers.h"
 #include "app/ui_kit/basic_controls.h"
+#include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/notices.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -22,6 +24,16 @@ namespace vlx {
 namespace {
 
 QString ymdOf(const std::optional<QDateTime>& at) { return at ? formatYmd(at->toLocalTime().date()) : QString(); }
+
+// A magnifying glass: a ring and its handle.
+QIcon zoomIcon() {
+    return QIcon(gridGlyphPixmap(24, 2.0, [](QPainter& painter) {
+        painter.setPen(QPen(Qt::black, 2.4, Qt::SolidLine, Qt::RoundCap));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(QPointF(10, 10), 6.5, 6.5);
+        painter.drawLine(QPointF(15, 15), QPointF(21, 21));
+    }));
+}
 
 }  // namespace
 
@@ -106,9 +118,15 @@ void HomeMediaDetails::startPreview(const LibraryMediaItem& item) {
         block->addWidget(preview);
     }
     block->addSpacing(4);
+    auto* hint = new QHBoxLayout;
+    hint->setSpacing(4);
+    QLabel* zoom = toneIconLabel(zoomIcon(), 12, TextTone::Accent, previewBlock_);
+    zoom->setObjectName(QStringLiteral("homeMediaZoomIcon"));
+    hint->addWidget(zoom);
     QLabel* full = toneLabel(QStringLiteral("Click to view full size"), 10, TextTone::Accent, 400, previewBlock_);
-    full->setAttribute(Qt::WA_TransparentForMouseEvents);
-    block->addWidget(full);
+    hint->addWidget(full, 1);
+    for (QLabel* label : {zoom, full}) label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    block->addLayout(hint);
     column_->addWidget(previewBlock_);
 }
 

@@ -20,8 +20,10 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/clipboard_copy.h"
 #include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/offered_action.h"
+#include "app/ui_kit/ui_scope.h"
 #include "app/ui_kit/wrapping_row_layout.h"
 
 #include <QCheckBox>
@@ -343,6 +345,10 @@ void HomeMediaPage::redraw() {
     }
     missingFilter_->setVisible(missing > 0 || choices_.missingOnly);
     missingFilter_->setText(u"Missing (" + QString::number(missing) + u')');
+    // Red while the filter is off, a hint that some files are gone.
+    const AppPalette colours = paletteOf(this);
+    missingFilter_->setIcon(
+        glyphIcon(Glyph::Warning, choices_.missingOnly ? colours.textSecondaryColor() : colours.errorTextColor(), 16));
     missingFilter_->setToolTip(choices_.missingOnly ? QStringLiteral("Show every file of this kind again")
                                                     : QStringLiteral("Show only the files VLX could not find where "
                                                                      "they were indexed"));

@@ -1,6 +1,6 @@
 #include "app/shell/ui/help_screen.h"
 
-#include "app/catalog/ui/application_folders_list.h"
+#include "app/catalog/ui/install_locations_panel.h"
 #include "app/platform/file_manager.h"
 #include "app/shell/ui/settings_shell.h"
 #include "app/shell/ui/shell_widgets.h"
@@ -70,8 +70,8 @@ HelpViewer::HelpViewer(HelpTopic topic, BackgroundRunner runInBackground, QWidge
     }
     if (topic == HelpTopic::ThisInstall && runInBackground) {
         column->addSpacing(8);
-        column->addWidget(new ApplicationFoldersList([] { return readApplicationFolders(); },
-                                                     std::move(runInBackground), desktopFileManager()));
+        column->addWidget(new InstallLocationsPanel([] { return installLocations(); }, std::move(runInBackground),
+                                                    desktopFileManager()));
     }
     column->addStretch(1);
     auto* outer = new QVBoxLayout(this);

@@ -11,13 +11,14 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QSlider>
 #include <QVBoxLayout>
 
 #include <variant>
@@ -60,18 +61,44 @@ SubtitleCleanupSection::SubtitleCleanupSection(SubtitleCleanupSectionServices se
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
 
+    const auto note = [column](const QString& text) {
+        QLabel* label = toneLabel(text, 12, TextTone::Secondary);
+        label->setWordWrap(true);
+        column->addWidget(label);
+    };
+    note(
+        QStringLiteral("When you Apply an audio-sync offset to a subtitle file, the original is kept beside it as a "
+                       ".bak file so the change is reversible. These accumulate over time. Enable auto-cleanup to "
+                       "delete backups older than the retention window. The live subtitle file is never touched."));
     cleanBak_ = new QCheckBox(QStringLiteral("Auto-delete subtitle .bak files past retention"));
     connect(cleanBak_, &QCheckBox::toggled, this, [this](bool on) { change(shown_.withCleanBakFiles(on)); });
     column->addWidget(cleanBak_);
-    auto* retentionRow = new QHBoxLayout;
+    retentionRow_ = new QWidget;
+    retentionRow_->setObjectName(QStringLiteral("subtitle-cleanup-retention-row"));
+    auto* retentionRow = new QHBoxLayout(retentionRow_);
+    retentionRow->setContentsMargins(0, 0, 0, 0);
+    retentionRow->addWidget(toneLabel(QStringLiteral("Retention window:"), 13, TextTone::Primary));
     retention_ = new QSlider(Qt::Horizontal);
     retention_->setRange(1, 365);
+    retention_->setSingleStep(1);
+    retention_->setPageStep(1);
     retentionLabel_ = toneLabel(QString(), 13, TextTone::Secondary);
     connect(retention_, &QSlider::valueChanged, this,
             [this](int days) { change(shown_.withBakRetentionDays(std::clamp(days, 1, 365))); });
     retentionRow->addWidget(retention_, 1);
     retentionRow->addWidget(retentionLabel_);
-    column->addLayout(retentionRow);
+    retentionFade_ = new QGraphicsOpacityEffect(retentionRow_);
+    retentionRow_->setGraphicsEffect(retentionFade_);
+    column->addWidget(retentionRow_);
+
+    cleanOrphans_ = new QCheckBox(QStringLiteral("Move orphan subtitles (no video left) to the trash automatically"));
+    connect(cleanOrphans_, &QCheckBox::toggled, this, [this](bool on) { change(shown_.withCleanOrphans(on)); });
+    column->addWidget(cleanOrphans_);
+    note(
+        QStringLiteral("A subtitle is an orphan when no video it belongs to is left: its name is not a video's name "
+                       "(or a video's name followed by a dot, like episode.en.srt for episode.mkv), and it is not "
+                       "in a Subs folder beside a video. Orphans go to the VLX trash, and Undo in Track Record puts "
+                       "each one back."));
     backupRun_ = secondaryButton(literalAmpersands(QStringLiteral("Scan & purge backups now")));
     backupRun_->setObjectName(QStringLiteral("subtitle-cleanup-backups"));
     backupRun_->setIcon(appIcon(QStringLiteral("trash")));
@@ -80,15 +107,14 @@ SubtitleCleanupSection::SubtitleCleanupSection(SubtitleCleanupSectionServices se
     backupRing_->hide();
     backupRun_->installEventFilter(this);
     connect(backupRun_, &QPushButton::clicked, this, &SubtitleCleanupSection::runManualBackupCleanup);
-    column->addWidget(backupRun_, 0, Qt::AlignLeft);
-
-    cleanOrphans_ = new QCheckBox(QStringLiteral("Move orphan subtitles (no video left) to the trash automatically"));
-    connect(cleanOrphans_, &QCheckBox::toggled, this, [this](bool on) { change(shown_.withCleanOrphans(on)); });
-    column->addWidget(cleanOrphans_);
     orphanRun_ = secondaryButton(QStringLiteral("Scan for orphan subtitles"));
     orphanRun_->setObjectName(QStringLiteral("subtitle-cleanup-orphans"));
     connect(orphanRun_, &QPushButton::clicked, this, &SubtitleCleanupSection::runManualOrphanCleanup);
-    column->addWidget(orphanRun_, 0, Qt::AlignLeft);
+    auto* scans = new QHBoxLayout;
+    scans->addWidget(backupRun_);
+    scans->addWidget(orphanRun_);
+    scans->addStretch(1);
+    column->addLayout(scans);
 
     column->addWidget(toneLabel(QStringLiteral("Retained subtitle languages:"), 13, TextTone::Primary, 600));
     languagesSummary_ = toneLabel(QString(), 12, TextTone::Secondary);
@@ -98,6 +124,9 @@ SubtitleCleanupSection::SubtitleCleanupSection(SubtitleCleanupSectionServices se
     chips_ = new QGridLayout(chipsHost_);
     chips_->setContentsMargins(0, 0, 0, 0);
     column->addWidget(chipsHost_);
+    note(
+        QStringLiteral("The language is read only from the end of a subtitle's name (episode.en.srt); a name that "
+                       "does not say it clearly is left alone."));
     autoLanguages_ =
         new QCheckBox(QStringLiteral("Also remove subtitles in other languages automatically when Corvanta opens"));
     connect(autoLanguages_, &QCheckBox::toggled, this, [this](bool on) { change(shown_.withAutoLanguages(on)); });
@@ -106,6 +135,10 @@ SubtitleCleanupSection::SubtitleCleanupSection(SubtitleCleanupSectionServices se
     languageRun_->setObjectName(QStringLiteral("subtitle-cleanup-languages"));
     connect(languageRun_, &QPushButton::clicked, this, &SubtitleCleanupSection::runManualLanguageCleanup);
     column->addWidget(languageRun_, 0, Qt::AlignLeft);
+    note(
+        QStringLiteral("The backup clean-up runs at most once a day. The orphan and language clean-ups, when switched "
+                       "on, run each time Corvanta opens. Everything they remove goes to the VLX trash with a Track "
+                       "Record row, so it can be put back, and is noted in the Audit log."));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(
@@ -124,9 +157,10 @@ void SubtitleCleanupSection::showSettings() {
     const QSignalBlocker bak(cleanBak_), days(retention_), orphans(cleanOrphans_), languages(autoLanguages_);
     cleanBak_->setChecked(shown_.cleanBakFiles);
     retention_->setValue(std::clamp(shown_.bakRetentionDays, 1, 365));
-    retentionLabel_->setText(QStringLiteral("%1 day%2")
-                                 .arg(shown_.bakRetentionDays)
-                                 .arg(shown_.bakRetentionDays == 1 ? QString() : QStringLiteral("s")));
+    retentionLabel_->setText(QString::number(retention_->value()) + u'd');
+    // Without the clean-up the window is there to see, faded, and takes no input.
+    retentionRow_->setEnabled(shown_.cleanBakFiles);
+    retentionFade_->setOpacity(shown_.cleanBakFiles ? 1.0 : 0.5);
     cleanOrphans_->setChecked(shown_.cleanOrphans);
     autoLanguages_->setChecked(shown_.autoLanguages);
     languagesSummary_->setText(retainedLanguagesSummary(shown_.retainedLanguages));

@@ -13,6 +13,7 @@ class QCheckBox;
 class QGridLayout;
 class QLabel;
 class QPushButton;
+class QGraphicsOpacityEffect;
 class QSlider;
 
 namespace vlx {
@@ -77,6 +78,8 @@ private:
     SubtitleCleanupSettings shown_;
     bool busy_ = false;
     QCheckBox* cleanBak_ = nullptr;
+    QWidget* retentionRow_ = nullptr;
+    QGraphicsOpacityEffect* retentionFade_ = nullptr;
     QSlider* retention_ = nullptr;
     QLabel* retentionLabel_ = nullptr;
     QCheckBox* cleanOrphans_ = nullptr;

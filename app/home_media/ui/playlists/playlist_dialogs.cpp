@@ -52,6 +52,7 @@ bool confirmPlaylistDelete(QWidget* parent, const QString& name) {
     question.tone = QuestionTone::warning;
     question.destructive = true;
     question.boxName = QStringLiteral("deletePlaylistDialog");
+    question.maximumSize = QSize(368, QWIDGETSIZE_MAX);
     return askToConfirm(parent, question);
 }
 

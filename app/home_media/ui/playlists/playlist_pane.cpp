@@ -10,6 +10,7 @@
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/offered_action.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -25,24 +26,45 @@ namespace {
 
 constexpr int kPositionRole = Qt::UserRole + 1;
 
-// An item row with a remove glyph at its right end; a click there asks for
-// the removal, anything else (a drag) goes to the list.
+// The grip at the start of an item row: two columns of three dots.
+void paintDragHandle(QPainter& painter, const QRect& where, const QColor& colour) {
+    const QPixmap grip = gridGlyphPixmap(where.width(), painter.device()->devicePixelRatioF(), [&](QPainter& dots) {
+        dots.setPen(Qt::NoPen);
+        dots.setBrush(colour);
+        for (const qreal x : {9.0, 15.0})
+            for (const qreal y : {6.0, 12.0, 18.0}) dots.drawEllipse(QPointF(x, y), 1.8, 1.8);
+    });
+    painter.drawPixmap(where.topLeft(), grip);
+}
+
+// An item row with a drag handle at its left end and a remove glyph at its
+// right end; a click on the glyph asks for the removal, anything else (a
+// drag) goes to the list.
 class PlaylistItemDelegate : public QStyledItemDelegate {
 public:
     PlaylistItemDelegate(std::function<void(int)> remove, QObject* parent)
         : QStyledItemDelegate(parent), remove_(std::move(remove)) {}
 
+    static QRect handleRect(const QRect& row) { return {row.left() + 4, row.top() + (row.height() - 20) / 2, 20, 20}; }
     static QRect removeRect(const QRect& row) { return {row.right() - 28, row.top() + (row.height() - 20) / 2, 20, 20}; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        const QColor quiet = option.palette.color(QPalette::PlaceholderText);
+        // The row's selection and hover cover the handle and the glyph too.
+        const QWidget* view = option.widget;
+        QStyle* style = view != nullptr ? view->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, view);
         QStyleOptionViewItem shown = option;
+        shown.rect.setLeft(option.rect.left() + 28);
         shown.rect.setRight(option.rect.right() - 32);
         QStyledItemDelegate::paint(painter, shown, index);
-        glyphIcon(Glyph::Close, option.palette.color(QPalette::PlaceholderText), 16).paint(painter, removeRect(option.rect));
+        paintDragHandle(*painter, handleRect(option.rect), quiet);
+        glyphIcon(Glyph::Close, quiet, 16).paint(painter, removeRect(option.rect));
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
         size.setHeight(std::max(size.height(), 32));
+        size.rwidth() += 60;
         return size;
     }
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/catalog/roots/application_folders.h"
+#include "app/catalog/roots/install_locations.h"
 #include "app/core/guarded_continuation.h"
 
 #include <QWidget>
@@ -20,19 +20,19 @@ class FileManagerBackend;
 // ("Reading folders…" meanwhile): each with its label, its path as
 // selectable monospace text and a button that opens it in the file manager
 // (the folder that holds it, for a file).
-class ApplicationFoldersList : public QWidget {
+class InstallLocationsPanel : public QWidget {
     Q_OBJECT
 public:
-    using Reader = std::function<std::vector<ApplicationFolder>()>;
+    using Reader = std::function<std::vector<InstallLocation>()>;
 
-    ApplicationFoldersList(Reader read, BackgroundRunner runInBackground, platform::FileManagerBackend& fileManager,
-                           QWidget* parent = nullptr);
+    InstallLocationsPanel(Reader read, BackgroundRunner runInBackground, platform::FileManagerBackend& fileManager,
+                          QWidget* parent = nullptr);
 
     bool isReading() const { return reading_ != nullptr; }
 
 private:
-    void showFolders(const std::vector<ApplicationFolder>& folders);
-    QWidget* folderRow(const ApplicationFolder& folder);
+    void showFolders(const std::vector<InstallLocation>& folders);
+    QWidget* folderRow(const InstallLocation& folder);
 
     platform::FileManagerBackend& fileManager_;
     QVBoxLayout* rows_;

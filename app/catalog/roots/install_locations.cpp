@@ -1,7 +1,8 @@
-#include "app/catalog/roots/application_folders.h"
+#include "app/catalog/roots/install_locations.h"
 
 #include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/core/app_paths.h"
+#include "app/platform/file_manager.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,7 +10,7 @@
 
 namespace vlx {
 
-std::vector<ApplicationFolder> readApplicationFolders(const QString& appDataFolder, const QString& programFolder) {
+std::vector<InstallLocation> installLocations(const QString& appDataFolder, const QString& programFolder) {
     const QDir appData(appDataFolder);
     const std::optional<QString> ffmpeg = FfmpegLocator(programFolder, QString()).ffmpegPath();
     const std::vector<std::pair<QString, QString>> rows = {
@@ -19,13 +20,18 @@ std::vector<ApplicationFolder> readApplicationFolders(const QString& appDataFold
         {QStringLiteral("Bundled tools"), ffmpeg ? QFileInfo(*ffmpeg).path() : programFolder},
         {QStringLiteral("Program"), programFolder},
     };
-    std::vector<ApplicationFolder> folders;
-    for (const auto& [label, path] : rows) folders.push_back({label, path, QFileInfo(path).isDir()});
+    std::vector<InstallLocation> folders;
+    for (const auto& [label, path] : rows) folders.push_back({label, path});
     return folders;
 }
 
-std::vector<ApplicationFolder> readApplicationFolders() {
-    return readApplicationFolders(appDataDirectory(), QCoreApplication::applicationDirPath());
+std::vector<InstallLocation> installLocations() {
+    return installLocations(appDataDirectory(), QCoreApplication::applicationDirPath());
+}
+
+void openInstallLocation(platform::FileManagerBackend& fileManager, const QString& path) {
+    const QFileInfo location(path);
+    fileManager.openFolder(location.isDir() ? path : location.path());
 }
 
 }  // namespace vlx

@@ -1,4 +1,4 @@
-#include "app/catalog/ui/application_folders_list.h"
+#include "app/catalog/ui/install_locations_panel.h"
 #include "tests/catalog/qt_printing.h"
 #include "tests/catalog_ui/recording_file_manager.h"
 #include "tests/catalog_ui/screen_pieces_fixture.h"
@@ -15,7 +15,7 @@ namespace {
 using namespace vlx;
 using vlx::test::RecordingFileManager;
 
-class ApplicationFoldersListTest : public test::ScreenPiecesTest {
+class InstallLocationsPanelTest : public test::ScreenPiecesTest {
 protected:
     QString appData() const { return dir.filePath(QStringLiteral("appdata")); }
     QString program() const { return dir.filePath(QStringLiteral("program")); }
@@ -32,9 +32,9 @@ protected:
         file.close();
         ASSERT_TRUE(file.setPermissions(permissions));
     }
-    QStringList paths(const std::vector<ApplicationFolder>& folders) {
+    QStringList paths(const std::vector<InstallLocation>& folders) {
         QStringList list;
-        for (const ApplicationFolder& folder : folders) list << folder.label + QStringLiteral(": ") + folder.path;
+        for (const InstallLocation& folder : folders) list << folder.label + QStringLiteral(": ") + folder.path;
         return list;
     }
 };
@@ -42,7 +42,7 @@ protected:
 // "Bundled tools" is the folder of the FFmpeg program beside the executable
 // that probing would run; a file there that cannot run, or the system's copy,
 // is not one.
-TEST_F(ApplicationFoldersListTest, BundledToolsAreTheRunnableFfmpegBesideTheProgramElseTheProgramFolder) {
+TEST_F(InstallLocationsPanelTest, BundledToolsAreTheRunnableFfmpegBesideTheProgramElseTheProgramFolder) {
     const QStringList withoutTools = {
         QStringLiteral("App data: ") + appData(),
         QStringLiteral("Database: ") + appData() + QStringLiteral("/velmora.sqlite"),
@@ -50,35 +50,35 @@ TEST_F(ApplicationFoldersListTest, BundledToolsAreTheRunnableFfmpegBesideTheProg
         QStringLiteral("Bundled tools: ") + program(),
         QStringLiteral("Program: ") + program(),
     };
-    EXPECT_EQ(paths(readApplicationFolders(appData(), program())), withoutTools);
+    EXPECT_EQ(paths(installLocations(appData(), program())), withoutTools);
 
     const QString ffmpeg = program() + QStringLiteral("/ffmpeg/ffmpeg");
     write(ffmpeg, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    EXPECT_EQ(paths(readApplicationFolders(appData(), program())), withoutTools);
+    EXPECT_EQ(paths(installLocations(appData(), program())), withoutTools);
 
     write(ffmpeg, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(readApplicationFolders(appData(), program())[3].path, program() + QStringLiteral("/ffmpeg"));
+    EXPECT_EQ(installLocations(appData(), program())[3].path, program() + QStringLiteral("/ffmpeg"));
 }
 
 // The list is read off the UI thread; its buttons open a folder itself, or
-// the folder that holds a file.
-TEST_F(ApplicationFoldersListTest, ReadsTheFoldersOnceAndOpensThem) {
+// the folder that holds a file or a folder not made yet.
+TEST_F(InstallLocationsPanelTest, ReadsTheFoldersOnceAndOpensThem) {
     RecordingFileManager fileManager;
     test::writeFile(appData(), QStringLiteral("velmora.sqlite"), "x");
-    auto* list = new ApplicationFoldersList([this] { return readApplicationFolders(appData(), program()); },
-                                            background.runner(), fileManager);
+    auto* list = new InstallLocationsPanel([this] { return installLocations(appData(), program()); },
+                                           background.runner(), fileManager);
     show(list);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isReading(); }, 10000));
-    const QList<QWidget*> rows = list->findChildren<QWidget*>(QStringLiteral("applicationFolderRow"));
+    const QList<QWidget*> rows = list->findChildren<QWidget*>(QStringLiteral("installLocationRow"));
     QStringList labels;
     for (QWidget* row : rows) labels << row->findChild<QLabel*>()->text();
     ASSERT_EQ(labels, (QStringList{QStringLiteral("App data"), QStringLiteral("Database"), QStringLiteral("AI models"),
                                    QStringLiteral("Bundled tools"), QStringLiteral("Program")}));
     for (QWidget* row : rows) EXPECT_EQ(row->findChild<QToolButton*>()->toolTip(), QStringLiteral("Open this folder"));
 
-    QTest::mouseClick(rows[0]->findChild<QToolButton*>(), Qt::LeftButton);
-    QTest::mouseClick(rows[1]->findChild<QToolButton*>(), Qt::LeftButton);
-    EXPECT_EQ(fileManager.opened, (QStringList{appData(), appData()}));
+    // No models yet: their row opens the folder that would hold them.
+    for (int row : {0, 1, 2}) QTest::mouseClick(rows[row]->findChild<QToolButton*>(), Qt::LeftButton);
+    EXPECT_EQ(fileManager.opened, (QStringList{appData(), appData(), appData() + QStringLiteral("/ai")}));
     EXPECT_TRUE(fileManager.shown.isEmpty());
 }
 

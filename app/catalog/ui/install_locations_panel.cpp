@@ -1,4 +1,4 @@
-#include "app/catalog/ui/application_folders_list.h"
+#include "app/catalog/ui/install_locations_panel.h"
 
 #include "app/platform/file_manager.h"
 #include "app/ui_kit/basic_controls.h"
@@ -7,7 +7,6 @@
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
 
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,8 +16,8 @@
 
 namespace vlx {
 
-ApplicationFoldersList::ApplicationFoldersList(Reader read, BackgroundRunner runInBackground,
-                                               platform::FileManagerBackend& fileManager, QWidget* parent)
+InstallLocationsPanel::InstallLocationsPanel(Reader read, BackgroundRunner runInBackground,
+                                             platform::FileManagerBackend& fileManager, QWidget* parent)
     : QWidget(parent),
       fileManager_(fileManager),
       rows_(new QVBoxLayout(this)),
@@ -27,19 +26,19 @@ ApplicationFoldersList::ApplicationFoldersList(Reader read, BackgroundRunner run
     rows_->setContentsMargins(0, 0, 0, 0);
     rows_->setSpacing(8);
     rows_->addWidget(reading_);
-    calls_.run<std::vector<ApplicationFolder>>([read = std::move(read)](std::stop_token) { return read(); },
-                                               [this](const auto& folders) { showFolders(folders); });
+    calls_.run<std::vector<InstallLocation>>([read = std::move(read)](std::stop_token) { return read(); },
+                                             [this](const auto& folders) { showFolders(folders); });
 }
 
-void ApplicationFoldersList::showFolders(const std::vector<ApplicationFolder>& folders) {
+void InstallLocationsPanel::showFolders(const std::vector<InstallLocation>& folders) {
     delete reading_;
     reading_ = nullptr;
-    for (const ApplicationFolder& folder : folders) rows_->addWidget(folderRow(folder));
+    for (const InstallLocation& folder : folders) rows_->addWidget(folderRow(folder));
 }
 
-QWidget* ApplicationFoldersList::folderRow(const ApplicationFolder& folder) {
+QWidget* InstallLocationsPanel::folderRow(const InstallLocation& folder) {
     auto* row = new QWidget;
-    row->setObjectName(QStringLiteral("applicationFolderRow"));
+    row->setObjectName(QStringLiteral("installLocationRow"));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
@@ -62,8 +61,7 @@ QWidget* ApplicationFoldersList::folderRow(const ApplicationFolder& folder) {
         open->setIcon(QIcon(tintedPixmap(row->style()->standardIcon(QStyle::SP_DirOpenIcon),
                                          palette.textSecondaryColor(), 16, row->devicePixelRatioF())));
     });
-    const QString target = folder.isFolder ? folder.path : QFileInfo(folder.path).path();
-    connect(open, &QToolButton::clicked, this, [this, target] { fileManager_.openFolder(target); });
+    connect(open, &QToolButton::clicked, this, [this, path = folder.path] { openInstallLocation(fileManager_, path); });
     return row;
 }
 
