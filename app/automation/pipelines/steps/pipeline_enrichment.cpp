@@ -145,7 +145,7 @@ Result<MediaItem, PipelineEnrichmentError> nameRecording(const EnrichmentParts& 
     auto saved = database.run([&item](DbSession& session) -> DbResult<void> {
         auto stored = saveMediaItem(session, item);
         if (!stored) return tl::make_unexpected(stored.error());
-        auto others = deleteOtherMediaItemsWithPath(session, item.originalPath, item.id);
+        auto others = deleteOtherMediaItemsForPath(session, item.originalPath, item.id);
         if (!others) return tl::make_unexpected(others.error());
         return {};
     });
