@@ -75,6 +75,13 @@ std::optional<QString> recordingVideoName(const QString& path, const SettingsSto
         formatDateStamp(taken->dateTime, taken->hasTime, extensionOf(path), local.captureDateFormat), local);
 }
 
+// A recording's name by when it was taken: a photo's by the photo naming, a
+// video's as above.
+std::optional<QString> recordingFileName(const EnrichmentParts& parts, const QString& path, HomeMediaKind kind) {
+    if (kind == HomeMediaKind::Video) return recordingVideoName(path, parts.settings);
+    return parts.nameFromFile ? parts.nameFromFile(path, QStringLiteral("photo")) : std::nullopt;
+}
+
 // A match read from the library carries no confidence: it is taken from how
 // alike the first candidate's name and the show the file name gives are.
 void backfillConfidence(MediaItem& item) {
@@ -108,8 +115,8 @@ Result<void, PipelineEnrichmentError> nameMatchedItem(LibraryDatabase& database,
 
 // A photo or a phone or camera video: named by when it was taken, never
 // looked up, saved as the one item of its path.
-Result<MediaItem, PipelineEnrichmentError> nameRecording(const EnrichmentParts& parts, const QString& path,
-                                                         HomeMediaKind kind) {
+Result<MediaItem, PipelineEnrichmentError> nameRecordingForPipeline(const EnrichmentParts& parts, const QString& path,
+                                                                    HomeMediaKind kind) {
     LibraryDatabase& database = *parts.database;
     auto found = latestPipelineItem(database, path);
     if (!found) return failedWith(found.error().message);
@@ -125,12 +132,7 @@ Result<MediaItem, PipelineEnrichmentError> nameRecording(const EnrichmentParts& 
     item.tvdbId.reset();
     item.candidatesJson.reset();
     if (file.isFile()) item.fileSize = file.size();
-    std::optional<QString> name;
-    if (!photo) {
-        name = recordingVideoName(path, parts.settings);
-    } else if (parts.nameFromFile) {
-        name = parts.nameFromFile(path, QStringLiteral("photo"));
-    }
+    const std::optional<QString> name = recordingFileName(parts, path, kind);
     if (name && !name->isEmpty() && *name != item.fileName) {
         item.newName = name;
         item.status = YardStatus::Ready;
@@ -158,7 +160,7 @@ Result<MediaItem, PipelineEnrichmentError> enrichForPipeline(const EnrichmentPar
                                                              bool secondPass) {
     const NamingPreset preset = stepPreset(request.presetId);
     const NamingSettingsSnapshot naming = enrichmentNamingSettings(parts, preset);
-    if (const auto kind = homeMediaKind(request.path)) return nameRecording(parts, request.path, *kind);
+    if (const auto kind = homeMediaKind(request.path)) return nameRecordingForPipeline(parts, request.path, *kind);
 
     LibraryDatabase& database = *parts.database;
     auto found = latestPipelineItem(database, request.path);
