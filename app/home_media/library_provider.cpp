@@ -108,9 +108,9 @@ StorageHealthController& LibraryProvider::storageHealthController() {
 
 LibraryBackfills& LibraryProvider::libraryBackfills() {
     return backfills_.get([this] {
-        return std::make_unique<LibraryBackfills>(
-            LibraryBackfills::Services{db_.database(), core_.settings(), core_.clock(), scanStorage(),
-                                       [this] { laterAreas_.refreshStatsCache(); }});
+        return std::make_unique<LibraryBackfills>(LibraryBackfills::Services{
+            db_.database(), core_.settings(), core_.clock(), scanStorage(), [this] { laterAreas_.refreshStatsCache(); },
+            [this] { return libraryScanner().holdBusy(); }});
     });
 }
 

@@ -161,10 +161,76 @@ TEST_F(LookupRenameStepsTest, TheStepsPresetNamesTheFile) {
         return enriched ? enriched->matchDebugLog.value_or(QString()).section(u'\n', -1).toStdString() : std::string();
     };
     EXPECT_EQ(lastLogLine(matched),
-              "[pipeline] reused row " + std::to_string(item.id) + " (cached match, confidence null)");
+              "[pipeline] reused row " + std::to_string(item.id) + " (cached match, confidence 1)");
     EXPECT_TRUE(QString::fromStdString(lastLogLine(guessed))
                     .startsWith(u"[pipeline] fresh enrich into row %1 (cached=%1, status "_s.arg(itemOf(guessed)->id)))
         << lastLogLine(guessed);
+}
+
+// A kept match is named from its first candidate's name and its numbers, then
+// with the user's chosen title; its confidence is how alike that name and the
+// file's show are. Nothing is saved.
+TEST_F(LookupRenameStepsTest, AKeptMatchIsNamedFromItsCandidateAndTheChosenTitle) {
+    const QString video = test::writeFile(dir.path(), u"in/other.show.s01e04.mkv"_s, "bytes");
+    MediaItem item = matchedItem(video, QString());
+    item.newName.reset();
+    item.status = YardStatus::Pending;
+    item.season = 1;
+    item.episode = 4;
+    item.candidatesJson = uR"([{"name":"Other Show","tvdb_id":81189}])"_s;
+    ASSERT_TRUE(saveMediaItem(*database, item));
+    const PipelineEnrichment enrich = enrichment();
+    const auto enriched = enrich({video, u"plex_standard"_s, std::nullopt});
+    ASSERT_TRUE(enriched) << enriched.error().message.toStdString();
+    EXPECT_EQ(enriched->newName, u"Other Show - S01E04.mkv"_s);
+    EXPECT_EQ(enriched->confidence, 1.0);
+    EXPECT_EQ(enriched->matchDebugLog.value_or(QString()).section(u'\n', -1),
+              u"[pipeline] reused row %1 (cached match, confidence 1)"_s.arg(item.id));
+
+    const auto chosen = database->run([](DbSession& session) {
+        return session.execute(
+            "INSERT INTO title_overrides (kind, tvdb_id, name, origin, updated_at) "
+            "VALUES ('show', 81189, 'Chosen Show', 'typed', 1772366400)",
+            {}, {TableChange{u"title_overrides"_s}});
+    });
+    ASSERT_TRUE(chosen) << chosen.error().message.toStdString();
+    const auto renamed = enrich({video, u"plex_dots"_s, std::nullopt});
+    ASSERT_TRUE(renamed) << renamed.error().message.toStdString();
+    EXPECT_EQ(renamed->newName, u"Chosen.Show.S01E04.mkv"_s);
+    EXPECT_EQ(itemOf(video)->newName, std::nullopt);
+}
+
+// A film match with a forced TV type is analysed afresh as TV; the match the
+// analysis keeps is then named as a kept one, under the step's preset.
+TEST_F(LookupRenameStepsTest, AForcedTypeAnalysesAfreshAndNamesTheMatchItKeeps) {
+    const QString video = test::writeFile(dir.path(), u"in/other.show.s01e04.mkv"_s, "bytes");
+    MediaItem item = matchedItem(video, u"Other Show (2001).mkv"_s);
+    item.type = YardItemType::Movie;
+    item.tvdbId.reset();
+    item.tmdbId = 77;
+    item.candidatesJson = uR"([{"title":"Other Show","id":77}])"_s;
+    ASSERT_TRUE(saveMediaItem(*database, item));
+    const auto enriched = enrichment()({video, u"plex_dots"_s, YardItemType::Tv});
+    ASSERT_TRUE(enriched) << enriched.error().message.toStdString();
+    EXPECT_EQ(enriched->type, YardItemType::Tv);
+    EXPECT_EQ(enriched->newName, u"Other.Show.S01E04.mkv"_s);
+    const QString log = enriched->matchDebugLog.value_or(QString());
+    EXPECT_TRUE(log.contains(u"Using manual override (type=TV)"_s)) << log.toStdString();
+    EXPECT_EQ(log.section(u'\n', -1), u"[pipeline] reused row %1 (cached match, confidence 1)"_s.arg(item.id));
+}
+
+// A photo is named from the file like a phone video, never looked up.
+TEST_F(LookupRenameStepsTest, APhotoIsNamedFromTheFileAndNeverLookedUp) {
+    const QString photo = test::writeFile(dir.path(), u"in/beach.jpg"_s, "not a picture");
+    const auto enriched = enrichment()({photo, u"plex_standard"_s, std::nullopt});
+    ASSERT_TRUE(enriched) << enriched.error().message.toStdString();
+    EXPECT_EQ(enriched->type, YardItemType::Photo);
+    EXPECT_EQ(enriched->confidence, 1.0);
+    const auto stored = itemOf(photo);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->id, enriched->id);
+    EXPECT_TRUE(stored->matchDebugLog.value_or(QString()).endsWith(
+        u"[pipeline] Photo: named from the file, never looked up"_s));
 }
 
 // A phone video is named by when it was taken, never looked up: the stamp in

@@ -252,6 +252,8 @@ TEST_F(PipelineFileStepsTest, NotifyServersFailsOnlyWhenEveryServerFailed) {
     EXPECT_EQ(failing.run(input("notify_servers", {})).error, u"All 2 rescan calls failed"_s);
     EXPECT_EQ(failing.run(input("notify_servers", {}, {{"serverIds", {404}}})).error,
               u"serverIds filter matched no configured servers"_s);
+    // An id written as a real with no fraction names its server, as the step's dialog reads it.
+    EXPECT_EQ(failing.run(input("notify_servers", {}, {{"serverIds", {2.0}}})).error, u"All 1 rescan calls failed"_s);
 }
 
 TEST_F(PipelineFileStepsTest, SubtitleStepsSkipWithTheirReasons) {

@@ -23,7 +23,15 @@ protected:
         LibraryDatabaseFixture::SetUp();
         settings = std::make_unique<SettingsStore>(dir.filePath(u"settings.json"_s));
         backfills = std::make_unique<LibraryBackfills>(
-            LibraryBackfills::Services{*database, *settings, clock, storage, [this] { ++statsRefreshes; }});
+            LibraryBackfills::Services{*database, *settings, clock, storage,
+                                       [this] {
+                                           ++statsRefreshes;
+                                           refreshedWhileBusy = busyHolds > 0;
+                                       },
+                                       [this] {
+                                           ++busyHolds;
+                                           return std::shared_ptr<void>(nullptr, [this](void*) { --busyHolds; });
+                                       }});
     }
     void TearDown() override {
         backfills.reset();
@@ -52,6 +60,8 @@ protected:
     std::unique_ptr<SettingsStore> settings;
     std::unique_ptr<LibraryBackfills> backfills;
     int statsRefreshes = 0;
+    int busyHolds = 0;
+    bool refreshedWhileBusy = false;
 };
 
 TEST_F(LibraryBackfillsTest, HashesRowsWithoutAHashOrWithAnErrorMarkerOnlyWhereTheFileCanBeReached) {
@@ -132,6 +142,21 @@ TEST_F(LibraryBackfillsTest, DateBackfillFillsTheFileTimesAndForceRunsAgainTheSa
     exec("DELETE FROM library_episodes");
     EXPECT_EQ(backfills->backfillFileDates(true), 0);
     EXPECT_EQ(log.lines().filter(u"backfillFileDates: updated 0 items"_s).size(), keepsBirthTime ? 1 : 2);
+}
+
+// The library reads busy while the dates are filled, and no longer once the
+// run ends, also when it fails.
+TEST_F(LibraryBackfillsTest, TheLibraryIsBusyWhileTheDateBackfillRuns) {
+    const QString a = writeFile(dir.filePath(u"media"_s), u"A.mkv"_s, "video");
+    if (!QFileInfo(a).birthTime().isValid()) GTEST_SKIP() << "this file system keeps no creation time";
+    row("library_episodes", 1, a, u"NULL"_s, u"NULL"_s);
+    EXPECT_EQ(backfills->backfillFileDates(), 1);
+    EXPECT_TRUE(refreshedWhileBusy);
+    EXPECT_EQ(busyHolds, 0);
+
+    exec("DROP TABLE library_movies");
+    EXPECT_THROW(backfills->backfillFileDates(true), std::runtime_error);
+    EXPECT_EQ(busyHolds, 0);
 }
 
 TEST_F(LibraryBackfillsTest, DuplicatePathCleanupKeepsOneRowPerPathInEachTableOnceADay) {

@@ -41,7 +41,7 @@ TEST_F(YardQueries, FindTheNewestOrOldestOtherItemAndKeepOnlyTheChosenOne) {
     EXPECT_EQ(idsOf(valueOf(mediaItemsWithSameHash(*session, QStringLiteral("h1"), third))),
               (std::vector<qint64>{first, second}));
 
-    EXPECT_EQ(valueOf(deleteOtherMediaItemsWithPath(*session, QStringLiteral("/in/a.mkv"), second)), 2);
+    EXPECT_EQ(valueOf(deleteOtherMediaItemsForPath(*session, QStringLiteral("/in/a.mkv"), second)), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM media_items WHERE original_path = '/in/a.mkv'"), 1);
     EXPECT_EQ(count("SELECT MIN(id) FROM media_items WHERE original_path = '/in/a.mkv'"), second);
     EXPECT_EQ(valueOf(deleteMediaItem(*session, second)), 1);

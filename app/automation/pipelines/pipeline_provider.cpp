@@ -20,6 +20,7 @@
 #include "app/media/transcode/queue/transcode_queue_service.h"
 #include "app/media/transcode/transcode_provider.h"
 #include "app/naming/recipes/photo_taken_date.h"
+#include "app/naming/settings/naming_settings.h"
 #include "app/servers/saved_server_connections.h"
 #include "app/servers/server_rescans.h"
 #include "app/yard/enrichment/enrichment_wiring.h"
@@ -78,9 +79,7 @@ void PipelineProvider::build() {
     PipelineStepServices services;
     services.database = database.get();
     services.enrich = makePipelineEnrichment(std::move(parts));
-    services.namingPreset = [&settings] {
-        return settings.getString(QStringLiteral("naming_preset")).value_or(QStringLiteral("plex_standard"));
-    };
+    services.namingPreset = [&settings] { return naming_settings::preset(settings); };
     services.move.settings = &settings;
     services.move.guard = &pathAccessGuardInstance();
     services.move.refreshGuard = [database, &settings, folder = core_.appDataFolder()] {

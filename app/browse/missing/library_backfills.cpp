@@ -112,6 +112,7 @@ int LibraryBackfills::maybeBackfillFileHashes(std::stop_token stop) {
 
 int LibraryBackfills::backfillFileDates(bool force, std::stop_token stop) {
     if (!runOncePerDay(services_.settings, QString::fromLatin1(kDateKey), services_.clock, force)) return 0;
+    const std::shared_ptr<void> busy = services_.holdBusy ? services_.holdBusy() : nullptr;
     auto rows = readRows(services_.database, "file_created_at IS NULL");
     if (!rows) throw std::runtime_error(rows.error().message.toStdString());
     std::vector<std::optional<FileTimes>> times(rows->size());

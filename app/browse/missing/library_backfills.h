@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <stop_token>
 
 namespace vlx {
@@ -24,6 +25,8 @@ public:
         const Clock& clock;
         ScanStorageHealth& storage;
         std::function<void()> refreshStatsCache;  // may be empty
+        // Marks the library busy until the hold is let go; may be empty.
+        std::function<std::shared_ptr<void>()> holdBusy;
     };
 
     explicit LibraryBackfills(Services services) : services_(std::move(services)) {}
@@ -32,8 +35,9 @@ public:
     // (and the size where it is empty); yields the rows stamped. A second call
     // while one runs yields 0 at once. Never fails: errors are logged.
     int maybeBackfillFileHashes(std::stop_token stop = {});
-    // Fills the creation and change times of rows without a creation time;
-    // `force` runs it whatever the day's guard says. Yields the rows updated.
+    // Fills the creation and change times of rows without a creation time,
+    // the library busy meanwhile; `force` runs it whatever the day's guard
+    // says. Yields the rows updated.
     int backfillFileDates(bool force = false, std::stop_token stop = {});
     // Deletes the episode and film rows that repeat another row's path,
     // keeping the one the path repair at open keeps; yields the rows deleted.

@@ -66,7 +66,7 @@ DbResult<QHash<QString, MediaItem>> mediaItemsByOriginalPaths(DbSession& session
     return items;
 }
 
-DbResult<int> deleteOtherMediaItemsWithPath(DbSession& session, const QString& path, qint64 keptId) {
+DbResult<int> deleteOtherMediaItemsForPath(DbSession& session, const QString& path, qint64 keptId) {
     return session.write("DELETE FROM media_items WHERE original_path = ? AND id != ?", {path, keptId}, kItemsDeleted);
 }
 

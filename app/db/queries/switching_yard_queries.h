@@ -30,6 +30,6 @@ DbResult<std::vector<MediaItem>> mediaItemsWithSameHash(DbSession& session, cons
 // replaces an earlier one); duplicates count once, 500 paths per statement.
 DbResult<QHash<QString, MediaItem>> mediaItemsByOriginalPaths(DbSession& session, const QStringList& paths);
 // Deletes every item of the path but the one with `keptId`; yields the count.
-DbResult<int> deleteOtherMediaItemsWithPath(DbSession& session, const QString& path, qint64 keptId);
+DbResult<int> deleteOtherMediaItemsForPath(DbSession& session, const QString& path, qint64 keptId);
 
 }  // namespace vlx

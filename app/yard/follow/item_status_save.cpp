@@ -17,7 +17,7 @@ DbResult<void> saveItemWithStatus(DbSession& session, MediaItem& item, YardStatu
         }
         if (auto saved = saveMediaItem(session, item); !saved) return tl::make_unexpected(saved.error());
         if (!hasPath) return {};
-        auto deleted = deleteOtherMediaItemsWithPath(session, item.originalPath, item.id);
+        auto deleted = deleteOtherMediaItemsForPath(session, item.originalPath, item.id);
         if (!deleted) return tl::make_unexpected(deleted.error());
         return {};
     });

@@ -1,5 +1,6 @@
 #include "app/automation/pipelines/steps/notify_servers_step.h"
 
+#include "app/core/json_number.h"
 #include "app/db/library_database.h"
 
 #include <QDebug>
@@ -16,7 +17,7 @@ PipelineStepResult NotifyServersStepAdapter::run(const PipelineStepInput& input)
     if (ids != input.step.settings.end() && ids->is_array() && !ids->empty()) {
         std::set<qint64> wanted;
         for (const Json& id : *ids) {
-            if (id.is_number_integer()) wanted.insert(id.get<qint64>());
+            if (const auto whole = jsonWholeNumber64(id)) wanted.insert(*whole);
         }
         std::erase_if(*servers, [&wanted](const ServerConnectionRow& row) { return !wanted.contains(row.id); });
         if (servers->empty())

@@ -2,18 +2,26 @@
 
 #include "app/automation/pipelines/steps/step_rules.h"
 #include "app/catalog/names/filename_date.h"
+#include "app/catalog/names/media_name_parser.h"
+#include "app/catalog/names/title_similarity.h"
+#include "app/core/file_hash.h"
 #include "app/core/file_name_split.h"
 #include "app/core/process_runner.h"
 #include "app/db/library_database.h"
 #include "app/db/queries/switching_yard_queries.h"
 #include "app/naming/date_stamp.h"
 #include "app/naming/engine/profile_naming.h"
+#include "app/naming/media_file_name.h"
 #include "app/naming/proposed_names.h"
 #include "app/naming/recipes/photo_taken_date.h"
 #include "app/naming/settings/local_naming_settings.h"
 #include "app/yard/enrichment/item_enrichment.h"
+#include "app/yard/intake/content_duplicates.h"
 
 #include <QFileInfo>
+
+#include <algorithm>
+#include <exception>
 
 namespace vlx {
 namespace {
@@ -21,8 +29,7 @@ namespace {
 bool reusable(const MediaItem& item, const std::optional<YardItemType>& forced) {
     if (item.type == YardItemType::Unknown) return false;
     if (forced && item.type != *forced) return false;
-    if (!item.tmdbId && !item.tvdbId) return false;
-    return item.newName && !item.newName->isEmpty();
+    return item.tmdbId || item.tvdbId;
 }
 
 QString extensionOf(const QString& path) {
@@ -67,6 +74,146 @@ std::optional<QString> recordingVideoName(const QString& path, const SettingsSto
         formatDateStamp(taken->dateTime, taken->hasTime, extensionOf(path), local.captureDateFormat), local);
 }
 
+// A recording's name by when it was taken: a photo's by the photo naming, a
+// video's as above.
+std::optional<QString> recordingFileName(const EnrichmentParts& parts, const QString& path, HomeMediaKind kind) {
+    if (kind == HomeMediaKind::Video) return recordingVideoName(path, parts.settings);
+    return parts.nameFromFile ? parts.nameFromFile(path, QStringLiteral("photo")) : std::nullopt;
+}
+
+// A match read from the library carries no confidence: it is taken from how
+// alike the first candidate's name and the show the file name gives are.
+void backfillConfidence(MediaItem& item) {
+    if (item.confidence && *item.confidence != 0) return;
+    const QString title = firstCandidateName(item.candidatesJson);
+    const QString show = parseMediaName(item.fileName, item.originalPath).showName.trimmed();
+    if (title.isEmpty() || show.isEmpty()) return;
+    item.confidence = std::clamp(titleSimilarity(show, title) / 100.0, 0.0, 1.0);
+}
+
+// Names a matched item under the step's naming settings, in memory: the first
+// candidate's name (else the file name) with the item's numbers, then the
+// user's chosen title when one applies to it.
+Result<void, PipelineEnrichmentError> nameMatchedItem(LibraryDatabase& database, MediaItem& item, const QString& path,
+                                                      const NamingSettingsSnapshot& naming) {
+    QString title = firstCandidateName(item.candidatesJson);
+    if (title.isEmpty()) title = item.fileName;
+    if (title.isEmpty()) title = fileStemOf(QFileInfo(path).fileName());
+    const QString extension = item.extension.isEmpty() ? extensionOf(path) : item.extension;
+    item.newName = buildNameFromSettings(
+        {title, item.season, item.episode, item.episodeEnd, item.episodeTitle, std::nullopt, extension, item.part},
+        naming);
+    const auto chosen = readChosenNames(database, QStringLiteral("Pipeline rename"));
+    if (!chosen) {
+        return tl::make_unexpected(PipelineEnrichmentError{PipelineEnrichmentError::Kind::chosenNamesUnreadable,
+                                                           QStringLiteral("Could not read the chosen names")});
+    }
+    if (chosenNameForItem(item, chosen)) proposeItemName(item, chosen, proposeOptionsOf(naming), true);
+    return {};
+}
+
+// A photo or a phone or camera video: named by when it was taken, never
+// looked up, saved as the one item of its path.
+Result<MediaItem, PipelineEnrichmentError> nameRecordingForPipeline(const EnrichmentParts& parts, const QString& path,
+                                                                    HomeMediaKind kind) {
+    LibraryDatabase& database = *parts.database;
+    auto found = latestPipelineItem(database, path);
+    if (!found) return failedWith(found.error().message);
+    MediaItem item = found->value_or(MediaItem{});
+    const QFileInfo file(path);
+    const bool photo = kind == HomeMediaKind::Photo;
+    item.originalPath = path;
+    item.fileName = file.fileName();
+    item.extension = extensionOf(path);
+    item.type = photo ? YardItemType::Photo : YardItemType::HomeVideo;
+    item.manualOverride = false;
+    item.tmdbId.reset();
+    item.tvdbId.reset();
+    item.candidatesJson.reset();
+    if (file.isFile()) item.fileSize = file.size();
+    const std::optional<QString> name = recordingFileName(parts, path, kind);
+    if (name && !name->isEmpty() && *name != item.fileName) {
+        item.newName = name;
+        item.status = YardStatus::Ready;
+    } else {
+        item.newName.reset();
+        item.status = YardStatus::NoAction;
+    }
+    item.errorLog.reset();
+    item.confidence = 1.0;
+    notePipelineLine(item, QStringLiteral("[pipeline] %1: named from the file, never looked up")
+                               .arg(photo ? QStringLiteral("Photo") : QStringLiteral("HomeVideo")));
+    auto saved = database.run([&item](DbSession& session) -> DbResult<void> {
+        auto stored = saveMediaItem(session, item);
+        if (!stored) return tl::make_unexpected(stored.error());
+        auto others = deleteOtherMediaItemsForPath(session, item.originalPath, item.id);
+        if (!others) return tl::make_unexpected(others.error());
+        return {};
+    });
+    if (!saved) return failedWith(saved.error().message);
+    return item;
+}
+
+Result<MediaItem, PipelineEnrichmentError> enrichForPipeline(const EnrichmentParts& parts,
+                                                             const PipelineEnrichmentRequest& request,
+                                                             bool secondPass) {
+    const NamingPreset preset = stepPreset(request.presetId);
+    const NamingSettingsSnapshot naming = enrichmentNamingSettings(parts, preset);
+    if (const auto kind = homeMediaKind(request.path)) return nameRecordingForPipeline(parts, request.path, *kind);
+
+    LibraryDatabase& database = *parts.database;
+    auto found = latestPipelineItem(database, request.path);
+    if (!found) return failedWith(found.error().message);
+    if (*found && reusable(**found, request.forcedType)) {
+        // The match is kept; the name follows the step's preset (not saved).
+        MediaItem item = std::move(**found);
+        backfillConfidence(item);
+        if (auto named = nameMatchedItem(database, item, request.path, naming); !named)
+            return tl::make_unexpected(named.error());
+        notePipelineLine(item, QStringLiteral("[pipeline] reused row %1 (cached match, confidence %2)")
+                                   .arg(item.id)
+                                   .arg(confidenceText(item.confidence)));
+        return item;
+    }
+
+    const std::optional<qint64> cachedId = *found ? std::optional((*found)->id) : std::nullopt;
+    MediaItem item = found->value_or(MediaItem{});
+    const QFileInfo file(request.path);
+    item.originalPath = request.path;
+    item.fileName = file.fileName();
+    item.extension = extensionOf(request.path);
+    if (request.forcedType) {
+        item.type = *request.forcedType;
+    } else {
+        item.type =
+            guessMediaKind(item.fileName, request.path) == MediaKind::TV ? YardItemType::Tv : YardItemType::Movie;
+    }
+    item.status = YardStatus::Pending;
+    item.manualOverride = request.forcedType.has_value();
+    if (file.isFile()) {
+        item.fileSize = file.size();
+        if (const QString hash = computeFileHash(request.path); isComparableHash(hash)) item.fileHash = hash;
+    }
+    if (item.id == 0) {
+        auto inserted = saveMediaItem(database, item);
+        if (!inserted) return failedWith(inserted.error().message);
+    }
+    if (auto enriched = enrichItemCore(parts, item, true, preset); !enriched) return failedWith(enriched.error());
+    auto stored = database.run([id = item.id](DbSession& session) { return mediaItemById(session, id); });
+    if (stored && *stored) {
+        const auto confidence = item.confidence;
+        item = std::move(**stored);
+        item.confidence = confidence;
+    }
+    notePipelineLine(item, QStringLiteral("[pipeline] fresh enrich into row %1 (cached=%2, status %3, confidence %4)")
+                               .arg(item.id)
+                               .arg(cachedId ? QString::number(*cachedId) : QStringLiteral("null"), item.status.text(),
+                                    confidenceText(item.confidence)));
+    // A match found now is named as a kept match is.
+    if (secondPass || (!item.tmdbId && !item.tvdbId)) return item;
+    return enrichForPipeline(parts, request, true);
+}
+
 }  // namespace
 
 DbResult<std::optional<MediaItem>> latestPipelineItem(LibraryDatabase& database, const QString& path) {
@@ -74,82 +221,12 @@ DbResult<std::optional<MediaItem>> latestPipelineItem(LibraryDatabase& database,
 }
 
 PipelineEnrichment makePipelineEnrichment(EnrichmentParts parts) {
-    return [parts = std::move(parts)](
-               const PipelineEnrichmentRequest& request) -> Result<MediaItem, PipelineEnrichmentError> {
-        LibraryDatabase& database = *parts.database;
-        auto found = latestPipelineItem(database, request.path);
-        if (!found) return failedWith(found.error().message);
-        const NamingPreset preset = stepPreset(request.presetId);
-        if (*found && reusable(**found, request.forcedType)) {
-            // The match is kept; the name follows the step's preset (not saved).
-            MediaItem item = std::move(**found);
-            const auto chosen = readChosenNames(database, QStringLiteral("Pipeline rename"));
-            if (!chosen) {
-                return tl::make_unexpected(PipelineEnrichmentError{PipelineEnrichmentError::Kind::chosenNamesUnreadable,
-                                                                   QStringLiteral("Could not read the chosen names")});
-            }
-            proposeItemName(item, chosen, proposeOptionsOf(enrichmentNamingSettings(parts, preset)), true);
-            notePipelineLine(item, QStringLiteral("[pipeline] reused row %1 (cached match, confidence %2)")
-                                       .arg(item.id)
-                                       .arg(confidenceText(item.confidence)));
-            return item;
+    return [parts = std::move(parts)](const PipelineEnrichmentRequest& request) {
+        try {
+            return enrichForPipeline(parts, request, false);
+        } catch (const std::exception& error) {
+            return Result<MediaItem, PipelineEnrichmentError>(failedWith(QString::fromUtf8(error.what())));
         }
-
-        const std::optional<qint64> cachedId = *found ? std::optional((*found)->id) : std::nullopt;
-        MediaItem item = found->value_or(MediaItem{});
-        const QFileInfo file(request.path);
-        item.originalPath = request.path;
-        item.fileName = file.fileName();
-        item.extension = extensionOf(request.path);
-        item.status = YardStatus::Pending;
-        item.manualOverride = request.forcedType.has_value();
-        if (request.forcedType) item.type = *request.forcedType;
-        if (file.isFile()) item.fileSize = file.size();
-        if (homeMediaKind(request.path) == HomeMediaKind::Video) {
-            // Recordings are named by when they were taken, never looked up.
-            item.type = YardItemType::HomeVideo;
-            item.manualOverride = false;
-            item.tmdbId.reset();
-            item.tvdbId.reset();
-            item.candidatesJson.reset();
-            item.errorLog.reset();
-            const std::optional<QString> name = recordingVideoName(request.path, parts.settings);
-            if (name && *name != item.fileName) {
-                item.newName = name;
-                item.status = YardStatus::Ready;
-            } else {
-                item.newName.reset();
-                item.status = YardStatus::NoAction;
-            }
-            item.confidence = 1.0;
-            notePipelineLine(item, QStringLiteral("[pipeline] HomeVideo: named from the file, never looked up"));
-            auto saved = database.run([&item](DbSession& session) -> DbResult<void> {
-                auto stored = saveMediaItem(session, item);
-                if (!stored) return tl::make_unexpected(stored.error());
-                auto others = deleteOtherMediaItemsWithPath(session, item.originalPath, item.id);
-                if (!others) return tl::make_unexpected(others.error());
-                return {};
-            });
-            if (!saved) return failedWith(saved.error().message);
-            return item;
-        }
-        if (item.id == 0) {
-            auto inserted = saveMediaItem(database, item);
-            if (!inserted) return failedWith(inserted.error().message);
-        }
-        if (auto enriched = enrichItemCore(parts, item, true, preset); !enriched) return failedWith(enriched.error());
-        auto stored = database.run([id = item.id](DbSession& session) { return mediaItemById(session, id); });
-        if (stored && *stored) {
-            const auto confidence = item.confidence;
-            item = std::move(**stored);
-            item.confidence = confidence;
-        }
-        notePipelineLine(item,
-                         QStringLiteral("[pipeline] fresh enrich into row %1 (cached=%2, status %3, confidence %4)")
-                             .arg(item.id)
-                             .arg(cachedId ? QString::number(*cachedId) : QStringLiteral("null"), item.status.text(),
-                                  confidenceText(item.confidence)));
-        return item;
     };
 }
 

@@ -27,14 +27,16 @@ struct PipelineEnrichmentError {
     Kind kind = Kind::failed;
     QString message;
 };
-// Brings the file's Yard item up to date and gives it back (saved); the
-// failure when the analysis could not finish. Blocking.
+// Brings the file's Yard item up to date and gives it back; the failure when
+// the analysis could not finish. Blocking.
 using PipelineEnrichment = std::function<Result<MediaItem, PipelineEnrichmentError>(const PipelineEnrichmentRequest&)>;
 
-// The enrichment on the Switching Yard's own analysis: an item that already
-// has a confirmed match of the wanted type and a proposed name is reused; any
-// other is analysed afresh (with look-ups) and saved, a forced type marking it
-// as the user's choice. A phone or camera recording is never looked up.
+// The enrichment on the Switching Yard's own analysis. An item that already
+// has a match of the wanted type is reused and named under the step's preset
+// in memory (not saved). Any other is analysed afresh (with look-ups) and
+// saved, a forced type marking it as the user's choice; a match found then is
+// named as a reused one is. A photo or a phone or camera recording is never
+// looked up: it is named by when it was taken and saved.
 PipelineEnrichment makePipelineEnrichment(EnrichmentParts parts);
 
 // The newest item of the path, or none. Blocking.

@@ -41,7 +41,7 @@ bool sameFile(const QString& a, const QString& b) {
 DbResult<void> followItem(DbSession& session, const QString& oldPath, const QString& newPath,
                           PipelineItemFollow follow) {
     if (follow == PipelineItemFollow::Forget) {
-        auto removed = deleteOtherMediaItemsWithPath(session, oldPath, -1);
+        auto removed = deleteOtherMediaItemsForPath(session, oldPath, -1);
         if (!removed) return tl::make_unexpected(removed.error());
         return {};
     }
