@@ -200,6 +200,26 @@ TEST_F(LookupRenameStepsTest, AKeptMatchIsNamedFromItsCandidateAndTheChosenTitle
     EXPECT_EQ(itemOf(video)->newName, std::nullopt);
 }
 
+// A kept film match keeps its year in the name, as every other rename of the
+// film would give it.
+TEST_F(LookupRenameStepsTest, AKeptFilmMatchIsNamedWithItsYear) {
+    const QString video = test::writeFile(dir.path(), u"in/heat.1995.mkv"_s, "bytes");
+    MediaItem item = matchedItem(video, QString());
+    item.newName.reset();
+    item.type = YardItemType::Movie;
+    item.tvdbId.reset();
+    item.tmdbId = 949;
+    MediaItemNameParts parts;
+    parts.title = u"Heat"_s;
+    parts.year = u"1995"_s;
+    item.namePartsJson = namePartsJson(parts);
+    item.candidatesJson = uR"([{"title":"Heat","id":949}])"_s;
+    ASSERT_TRUE(saveMediaItem(*database, item));
+    const auto enriched = enrichment()({video, u"plex_standard"_s, std::nullopt});
+    ASSERT_TRUE(enriched) << enriched.error().message.toStdString();
+    EXPECT_EQ(enriched->newName, u"Heat (1995).mkv"_s);
+}
+
 // A film match with a forced TV type is analysed afresh as TV; the match the
 // analysis keeps is then named as a kept one, under the step's preset.
 TEST_F(LookupRenameStepsTest, AForcedTypeAnalysesAfreshAndNamesTheMatchItKeeps) {

@@ -92,16 +92,19 @@ void backfillConfidence(MediaItem& item) {
 }
 
 // Names a matched item under the step's naming settings, in memory: the first
-// candidate's name (else the file name) with the item's numbers, then the
-// user's chosen title when one applies to it.
+// candidate's name (else the file name) with the item's numbers and a film's
+// year (shown when the settings keep years in film names), then the user's
+// chosen title when one applies to it.
 Result<void, PipelineEnrichmentError> nameMatchedItem(LibraryDatabase& database, MediaItem& item, const QString& path,
                                                       const NamingSettingsSnapshot& naming) {
     QString title = firstCandidateName(item.candidatesJson);
     if (title.isEmpty()) title = item.fileName;
     if (title.isEmpty()) title = fileStemOf(QFileInfo(path).fileName());
     const QString extension = item.extension.isEmpty() ? extensionOf(path) : item.extension;
+    const std::optional<MediaItemNameParts> parts = readNameParts(item.namePartsJson);
+    const std::optional<QString> filmYear = parts ? parts->year : std::nullopt;
     item.newName = buildNameFromSettings(
-        {title, item.season, item.episode, item.episodeEnd, item.episodeTitle, std::nullopt, extension, item.part},
+        {title, item.season, item.episode, item.episodeEnd, item.episodeTitle, filmYear, extension, item.part},
         naming);
     const auto chosen = readChosenNames(database, QStringLiteral("Pipeline rename"));
     if (!chosen) {
