@@ -200,6 +200,24 @@ TEST_F(PipelinesPanelTest, ActionsWithoutTheirHooksAreShownDisabledWithTheReason
     EXPECT_EQ(zone->toolTip(), u"Pick files to queue — Not part of this build yet"_s);
 }
 
+// Without the app lock's check, a pipeline that disposes of its originals is
+// never saved: no question is asked and the panel says why.
+TEST_F(PipelinesPanelTest, WithoutThePinCheckAListThatTrashesOriginalsIsRefusedWithTheReason) {
+    const qint64 id = addAction();
+    ASSERT_NE(id, 0);
+    panel->model().changeStepKind(*stored(id), 0, u"transcode"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedSteps(id)[0].kind == u"transcode"_s; }, 5000));
+    std::optional<bool> saved;
+    panel->model().saveStepSettings(*stored(id), 0, Json{{"originalAfter", "trash"}}, [&](bool ok) { saved = ok; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved.has_value(); }, 5000));
+    EXPECT_FALSE(*saved);
+    EXPECT_FALSE(stepListDeletesOriginals(storedSteps(id)));
+    EXPECT_EQ(find(u"originals-disposal-question"_s), nullptr) << "nothing is asked that could not be checked";
+    ASSERT_TRUE(noticeShown(u"Pipeline not saved"_s));
+    EXPECT_EQ(labelText(u"originals-guard-unavailable"_s),
+              u"Saving a pipeline that disposes of original files — Not part of this build yet"_s);
+}
+
 // The shown pipeline's tile and its step cards, with the lines and buttons
 // inside them, take the colours of the theme in use, also after a switch.
 TEST_F(PipelinesPanelTest, TheSelectedTileAndTheStepCardsFollowTheTheme) {

@@ -5,6 +5,7 @@
 #include "app/catalog/ui/selection_bar.h"
 #include "app/core/processing_center.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/offered_action.h"
 #include "tests/catalog_ui/screen_pieces_fixture.h"
 
 #include <QAbstractButton>
@@ -94,6 +95,7 @@ protected:
             },
             [](QWidget*, const QString&) -> std::optional<bool> { return true; },
         };
+        if (!deleteOffered) questions.authorizeDelete = {};
         auto* view = new UnreadableFilesView(services, questions);
         show(view);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !view->isLoading(); }, 5000));
@@ -129,6 +131,7 @@ protected:
     std::atomic_bool batchStarted = false;
     std::optional<QString> batchRefusal;
     bool sweepOffered = true;
+    bool deleteOffered = true;
     std::promise<void> releaseBatch;
     std::shared_future<void> batchGate = releaseBatch.get_future().share();
 };
@@ -295,6 +298,27 @@ TEST_F(UnreadableFilesViewTest, WithoutTheSweepCheckNowIsShownDisabledWithTheRea
     EXPECT_TRUE(checkNow->isVisible());
     EXPECT_FALSE(checkNow->isEnabled());
     EXPECT_EQ(checkNow->toolTip(), u"Not part of this build yet"_s);
+}
+
+// Every delete is behind the app lock: without its check, "Delete file" and
+// "Delete selected" are shown disabled with the reason.
+TEST_F(UnreadableFilesViewTest, WithoutThePinCheckNoDeleteIsOffered) {
+    damagedFilms(2);
+    deleteOffered = false;
+    UnreadableFilesView* view = openView();
+    auto* rowDelete = find<QPushButton>(u"unreadable-delete-m1"_s);
+    ASSERT_NE(rowDelete, nullptr);
+    EXPECT_FALSE(rowDelete->isEnabled());
+    EXPECT_TRUE(OfferedAction::shownUnavailable(*rowDelete));
+    EXPECT_EQ(rowDelete->toolTip(), u"Delete this file after you confirm. — Not part of this build yet"_s);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QAbstractButton* bulk = barButton(u"unreadable-delete-selected"_s);
+    ASSERT_NE(bulk, nullptr);
+    EXPECT_FALSE(bulk->isEnabled());
+    EXPECT_TRUE(OfferedAction::shownUnavailable(*bulk));
+    EXPECT_TRUE(barButton(u"unreadable-recheck-selected"_s)->isEnabled());
+    EXPECT_TRUE(asked.isEmpty());
 }
 
 TEST_F(UnreadableFilesViewTest, ACheckThatCouldNotRunSaysSoInsteadOfReportingNothingFound) {

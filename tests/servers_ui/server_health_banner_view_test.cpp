@@ -3,9 +3,11 @@
 // and "Check setup" editing the unreachable server until it answers.
 #include "app/core/settings_store.h"
 #include "app/servers/media_server_health.h"
+#include "app/servers/ui/corvanta_server_section.h"
 #include "app/servers/ui/connected_servers_section.h"
 #include "app/servers/ui/server_health_banner_view.h"
 #include "app/servers/ui/server_integrations_page.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/theme_state.h"
 #include "app/ui_kit/ui_scope.h"
 #include "tests/servers/saved_servers_fixture.h"
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vlx::test {
@@ -123,6 +126,49 @@ TEST_F(ServerHealthBannerViewTest, TheUnreachableServerIsNamedOnThePageAndInTheB
     EXPECT_TRUE(health->state().reachable.at(u"Attic"_s));
     EXPECT_TRUE(health->state().reachable.at(u"Loft"_s));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows().size() == 2 && rows().back().name == u"Loft"_s; }, 20000));
+}
+
+// Every edit and removal of a saved server is behind the app lock: without
+// its check, each is shown disabled with the reason and never done.
+TEST_F(ServerHealthBannerViewTest, WithoutThePinCheckNoEditOrRemovalIsOfferedOrDone) {
+    servers::ServerIntegrationsQuestions withoutPin = questions();
+    withoutPin.confirmWithPin = nullptr;
+    const QString reason = notInThisBuildReason();
+    const auto unavailable = [&](const QAbstractButton* button, const QString& tooltip) {
+        return button && !button->isEnabled() && OfferedAction::shownUnavailable(*button) &&
+               button->toolTip() == (tooltip.isEmpty() ? reason : tooltip + u" — "_s + reason);
+    };
+
+    page = std::make_unique<servers::ServerIntegrationsPage>(services(), withoutPin);
+    page->show();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return page->serversSection() && page->serversSection()->serverRows().size() == 2; }, 20000));
+    for (const servers::ConnectedServerRow* row : page->serversSection()->serverRows()) {
+        SCOPED_TRACE(row->nameLabel()->text().toStdString());
+        EXPECT_TRUE(unavailable(row->editButton(), u"Edit this server's settings"_s));
+        EXPECT_TRUE(unavailable(row->removeButton(), u"Remove this server"_s));
+        EXPECT_TRUE(row->rescanButton()->isEnabled());
+    }
+
+    const ServerConnectionRow attic = rows().back();
+    servers::editServerFromSettings(page.get(), page->state(), withoutPin, attic, std::nullopt);
+    EXPECT_TRUE(editedWithProblem.isEmpty()) << "the edit dialog opened without the app lock's check";
+
+    window = std::make_unique<QWidget>();
+    banner = new servers::ServerHealthBannerView(services(), withoutPin, [] {}, window.get());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return banner->isVisible(); }, 20000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(unavailable(banner->findChild<QPushButton*>(u"server-health-check-setup-Attic"_s), QString()));
+
+    servers::CorvantaServerQuestions corvantaWithoutPin;
+    corvantaWithoutPin.confirmRemoval = [](QWidget*, const ServerConnectionRow&) { return true; };
+    servers::CorvantaServerSection section(services(), corvantaWithoutPin);
+    section.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return section.savedRows().size() == 2; }, 20000));
+    for (const servers::SavedConnectionRow* row : section.savedRows())
+        EXPECT_TRUE(unavailable(row->removeButton(), u"Remove connection"_s));
+    EXPECT_EQ(rows().size(), 2u);
 }
 
 // The banner and the page's problem line, side by side in one themed window.

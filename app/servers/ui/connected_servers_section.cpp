@@ -7,6 +7,7 @@
 #include "app/ui_kit/kit_style.h"
 #include "app/ui_kit/ui_scope.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/settings_blocks.h"
 
 #include <QHBoxLayout>
@@ -37,8 +38,8 @@ ConnectedServerRow::ConnectedServerRow(const ServerConnectionRow& row, bool resc
       url_(new ElidedLabel(row.url, 1, this)),
       rescan_(
           serverRowButton(QStringLiteral("sync"), QStringLiteral("Ask this server to rescan its libraries now"), this)),
-      edit_(serverRowButton(QStringLiteral("settings"), QStringLiteral("Edit this server's settings"), this)),
-      remove_(serverRowButton(QStringLiteral("trash"), QStringLiteral("Remove this server"), this)) {
+      edit_(serverRowButton(QStringLiteral("settings"), QString(), this)),
+      remove_(serverRowButton(QStringLiteral("trash"), QString(), this)) {
     auto* line = new QHBoxLayout(this);
     line->setContentsMargins(0, 6, 0, 6);
     line->addWidget(badge_, 0, Qt::AlignVCenter);
@@ -75,8 +76,10 @@ ConnectedServerRow::ConnectedServerRow(const ServerConnectionRow& row, bool resc
     remove_->setObjectName(QStringLiteral("server-remove-") + QString::number(row.id));
     line->addWidget(remove_);
     connect(rescan_, &QToolButton::clicked, this, [row, act = actions.rescan] { act(row); });
-    connect(edit_, &QToolButton::clicked, this, [row, act = actions.edit] { act(row); });
-    connect(remove_, &QToolButton::clicked, this, [row, act = actions.remove] { act(row); });
+    OfferedAction::backedBy(actions.edit).applyTo(*edit_, QStringLiteral("Edit this server's settings"));
+    OfferedAction::backedBy(actions.remove).applyTo(*remove_, QStringLiteral("Remove this server"));
+    if (actions.edit) connect(edit_, &QToolButton::clicked, this, [row, act = actions.edit] { act(row); });
+    if (actions.remove) connect(remove_, &QToolButton::clicked, this, [row, act = actions.remove] { act(row); });
 }
 
 ConnectedServersSection::ConnectedServersSection(const ServerIntegrationsState& state, const ServerRowActions& actions,

@@ -20,7 +20,8 @@ namespace vlx::servers {
 
 class ServerIntegrationsState;
 
-// What a server row's buttons do.
+// What a server row's buttons do. An edit or a removal left empty is shown
+// disabled with the reason.
 struct ServerRowActions {
     std::function<void(const ServerConnectionRow&)> rescan;
     std::function<void(const ServerConnectionRow&)> edit;

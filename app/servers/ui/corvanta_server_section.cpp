@@ -7,6 +7,7 @@
 #include "app/ui_kit/confirm_question.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/glyphs.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QCheckBox>
@@ -34,7 +35,7 @@ SavedConnectionRow::SavedConnectionRow(const ServerConnectionRow& row, std::func
         button->setIcon(QIcon(tintedPixmap(appIcon(QStringLiteral("trash")), paletteOf(button).errorTextColor(), 18,
                                            button->devicePixelRatioF())));
     });
-    remove_->setToolTip(QStringLiteral("Remove connection"));
+    OfferedAction::backedBy(remove).applyTo(*remove_, QStringLiteral("Remove connection"));
     remove_->setAutoRaise(true);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -48,7 +49,7 @@ SavedConnectionRow::SavedConnectionRow(const ServerConnectionRow& row, std::func
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(surfacePanel(body));
-    connect(remove_, &QToolButton::clicked, this, [remove = std::move(remove)] { remove(); });
+    if (remove) connect(remove_, &QToolButton::clicked, this, [remove = std::move(remove)] { remove(); });
 }
 
 bool confirmSavedConnectionRemoval(QWidget* over, const ServerConnectionRow& row) {
@@ -149,7 +150,10 @@ void CorvantaServerSection::showRows() {
     savedCaption_ = toneLabel(QStringLiteral("Saved connections"), 13, TextTone::Primary, 700);
     rowsColumn_->addWidget(savedCaption_);
     for (const ServerConnectionRow& row : state_->rows()) {
-        auto* line = new SavedConnectionRow(row, [this, row] { remove(row); });
+        // The removal is behind the app lock: without its check it is not offered.
+        std::function<void()> removal;
+        if (questions_.confirmWithPin) removal = [this, row] { remove(row); };
+        auto* line = new SavedConnectionRow(row, std::move(removal));
         rows_.append(line);
         rowsColumn_->addWidget(line);
     }
@@ -157,7 +161,7 @@ void CorvantaServerSection::showRows() {
 
 void CorvantaServerSection::remove(const ServerConnectionRow& row) {
     QPointer<CorvantaServerSection> self(this);
-    if (questions_.confirmWithPin &&
+    if (!questions_.confirmWithPin ||
         !questions_.confirmWithPin(this, removeServerPinAction(row.name), kNothingRemoved)) {
         return;
     }

@@ -21,7 +21,8 @@ class ElidedLabel;
 namespace vlx::servers {
 
 // One saved server under "Saved connections": its type's icon, its name,
-// "<TYPE> — <address>" and "Remove connection".
+// "<TYPE> — <address>" and "Remove connection" (disabled with the reason
+// when `remove` is empty).
 class SavedConnectionRow : public QWidget {
     Q_OBJECT
 public:
@@ -47,6 +48,7 @@ QWidget* plexTokenHelpCard();
 
 // What the section asks the user, handed in so that each can be replaced.
 struct CorvantaServerQuestions {
+    // The app-lock check before a removal; none: no removal is offered.
     std::function<bool(QWidget*, const QString& action, const QString& refusal)> confirmWithPin;
     std::function<bool(QWidget*, const ServerConnectionRow&)> confirmRemoval = &confirmSavedConnectionRemoval;
 };

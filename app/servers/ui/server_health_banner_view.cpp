@@ -4,6 +4,7 @@
 #include "app/servers/server_health_banner.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QHBoxLayout>
@@ -70,8 +71,8 @@ void ServerHealthBannerView::redraw() {
         layout->addWidget(text, 1);
         QPushButton* check = secondaryButton(QStringLiteral("Check setup"), row);
         check->setObjectName(u"server-health-check-setup-" + line.name);
-        check->setEnabled(line.canCheckSetup());
-        if (line.saved) {
+        OfferedAction::backedBy(questions_.confirmWithPin).applyTo(*check, QString(), line.canCheckSetup());
+        if (line.saved && questions_.confirmWithPin) {
             connect(check, &QPushButton::clicked, this, [this, saved = *line.saved] {
                 editServerFromSettings(this, *state_, questions_, saved, state_->problemOf(saved.name));
             });

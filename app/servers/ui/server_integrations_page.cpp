@@ -118,8 +118,11 @@ void ServerIntegrationsPage::showServers() {
                 [this](qint64 id) { state_->keepBlockingCertificate(id); }));
             ServerRowActions actions;
             actions.rescan = [this](const ServerConnectionRow& row) { state_->rescan(row); };
-            actions.edit = [this](const ServerConnectionRow& row) { edit(row); };
-            actions.remove = [this](const ServerConnectionRow& row) { remove(row); };
+            // Both are behind the app lock: without its check neither is offered.
+            if (questions_.confirmWithPin) {
+                actions.edit = [this](const ServerConnectionRow& row) { edit(row); };
+                actions.remove = [this](const ServerConnectionRow& row) { remove(row); };
+            }
             section_ = new ConnectedServersSection(*state_, actions, [this] { state_->rescanAll(); });
             column->addWidget(section_);
             break;
@@ -131,7 +134,7 @@ void ServerIntegrationsPage::showServers() {
 void editServerFromSettings(QWidget* over, ServerIntegrationsState& state, const ServerIntegrationsQuestions& questions,
                             const ServerConnectionRow& row, const std::optional<ServerFailure>& problem) {
     QPointer<ServerIntegrationsState> alive(&state);
-    if (questions.confirmWithPin && !questions.confirmWithPin(over, editServerPinAction(row.name), kNothingChanged)) {
+    if (!questions.confirmWithPin || !questions.confirmWithPin(over, editServerPinAction(row.name), kNothingChanged)) {
         return;
     }
     if (!alive) return;
@@ -150,7 +153,7 @@ void ServerIntegrationsPage::edit(const ServerConnectionRow& row) {
 
 void ServerIntegrationsPage::remove(const ServerConnectionRow& row) {
     QPointer<ServerIntegrationsPage> self(this);
-    if (questions_.confirmWithPin &&
+    if (!questions_.confirmWithPin ||
         !questions_.confirmWithPin(this, removeServerPinAction(row.name), kNothingRemoved)) {
         return;
     }

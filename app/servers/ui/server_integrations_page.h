@@ -32,7 +32,8 @@ void showServerNotice(QWidget* page, const ServerNotice& notice);
 // What the page asks the user, handed in so that each can be replaced.
 struct ServerIntegrationsQuestions {
     // The app-lock check before an edit or a removal: the action named, the
-    // title of the refusal. True when the user may go on.
+    // title of the refusal. True when the user may go on. None: neither is
+    // offered (shown disabled with the reason) and neither is ever done.
     std::function<bool(QWidget*, const QString& action, const QString& refusal)> confirmWithPin;
     std::function<bool(QWidget*, const ServerConnectionRow&)> confirmRemoval = &confirmServerRemoval;
     std::function<std::optional<EditServerResult>(QWidget*, const ServerConnectionRow&,
@@ -44,7 +45,7 @@ struct ServerIntegrationsQuestions {
 // The edit of a saved server, from the settings page or the health banner's
 // "Check setup": the app lock first, then the edit dialog with the row's
 // values and the last problem found, then the save through `state`, which
-// reports it.
+// reports it. Without the app lock's check nothing is asked or saved.
 void editServerFromSettings(QWidget* over, ServerIntegrationsState& state, const ServerIntegrationsQuestions& questions,
                             const ServerConnectionRow& row, const std::optional<ServerFailure>& problem);
 

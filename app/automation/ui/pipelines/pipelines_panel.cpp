@@ -509,6 +509,21 @@ void PipelinesPanel::copyAiGuide() {
 
 void PipelinesPanel::guardOriginals(const std::vector<PipelineStep>& before, const std::vector<PipelineStep>&,
                                     std::function<void(bool)> answer) {
+    // Without the app lock's check such a pipeline is never saved: the user
+    // hears why, and nothing else is asked.
+    const OfferedAction offer = OfferedAction::backedBy(services_.confirmDeleteWithPin);
+    if (!offer.available()) {
+        answer(false);
+        if (isVisible()) {
+            QLabel* content = toneLabel(offer.described(QStringLiteral("Saving a pipeline that disposes of original "
+                                                                       "files")),
+                                        12, TextTone::Secondary);
+            content->setObjectName(QStringLiteral("originals-guard-unavailable"));
+            NoticeHost::of(this)->show(
+                {QStringLiteral("Pipeline not saved"), content, NoticeSeverity::Warning, true, false});
+        }
+        return;
+    }
     QPointer<PipelinesPanel> panel(this);
     // Every save of such a pipeline asks the app lock again.
     auto withPin = [panel, answer](bool allowed) {
@@ -516,7 +531,7 @@ void PipelinesPanel::guardOriginals(const std::vector<PipelineStep>& before, con
             answer(false);
             return;
         }
-        answer(!panel->services_.confirmDeleteWithPin || panel->services_.confirmDeleteWithPin(panel));
+        answer(panel->services_.confirmDeleteWithPin(panel));
     };
     if (stepListDeletesOriginals(before)) {
         withPin(true);

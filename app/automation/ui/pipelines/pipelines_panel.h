@@ -32,7 +32,8 @@ struct PipelinesPanelServices {
     // What the originals question says about the trash (read when asked).
     std::function<TrashFacts()> trashFacts;
     // The app lock's check before a pipeline that disposes of originals is
-    // saved; true when it may be (also when no credential is set).
+    // saved; true when it may be (also when no credential is set). None:
+    // such a pipeline is never saved, and the panel says why.
     std::function<bool(QWidget* parent)> confirmDeleteWithPin;
     // Switches the rename screen to its "Smart" tab; none: a row's "Review
     // in Smart tab" is shown disabled with the reason.

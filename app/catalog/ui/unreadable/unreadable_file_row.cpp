@@ -21,7 +21,8 @@ QPushButton* rowButton(const QString& label, const QString& key, const QString& 
     QPushButton* button = secondaryButton(label);
     button->setObjectName(key);
     button->setToolTip(tooltip);
-    QObject::connect(button, &QPushButton::clicked, button, [onPressed = std::move(onPressed)] { onPressed(); });
+    if (onPressed)
+        QObject::connect(button, &QPushButton::clicked, button, [onPressed = std::move(onPressed)] { onPressed(); });
     return button;
 }
 
@@ -31,7 +32,11 @@ UnreadableFileRow::UnreadableFileRow(const UnreadableRow& row, bool selected, Un
                                      QWidget* parent)
     : SelectableCheckRow(selected, std::move(actions.onTap), std::move(actions.onToggle), nullptr,
                          QStringLiteral("unreadable-check-") + unreadableRowKey(row), parent),
-      deletable_(!isUnjudgedStamp(row)) {
+      deletable_(!isUnjudgedStamp(row)),
+      deleteOffer_(OfferedAction::backedBy(actions.onDelete)),
+      deleteTooltip_(deletable_ ? QStringLiteral("Delete this file after you confirm.")
+                                : QStringLiteral("The last check could not read this file, so nothing says it is "
+                                                 "damaged. Re-check it first.")) {
     const QString key = unreadableRowKey(row);
     setObjectName(QStringLiteral("unreadable-row-") + key);
     auto* card = new QWidget;
@@ -58,10 +63,7 @@ UnreadableFileRow::UnreadableFileRow(const UnreadableRow& row, bool selected, Un
     recheck_ = rowButton(QStringLiteral("Re-check"), QStringLiteral("unreadable-recheck-") + key,
                          QStringLiteral("Try opening this file again."), std::move(actions.onRecheck));
     line->addWidget(recheck_, 0, Qt::AlignVCenter);
-    delete_ = rowButton(QStringLiteral("Delete file"), QStringLiteral("unreadable-delete-") + key,
-                        deletable_ ? QStringLiteral("Delete this file after you confirm.")
-                                   : QStringLiteral("The last check could not read this file, so nothing says it is "
-                                                    "damaged. Re-check it first."),
+    delete_ = rowButton(QStringLiteral("Delete file"), QStringLiteral("unreadable-delete-") + key, deleteTooltip_,
                         std::move(actions.onDelete));
     line->addWidget(delete_, 0, Qt::AlignVCenter);
     setContent(card);
@@ -80,7 +82,7 @@ void UnreadableFileRow::setMarks(UnreadableRowMarks marks) {
     recheck_->setText(marks.rechecking && !marks.deleting ? QStringLiteral("Checking...") : QStringLiteral("Re-check"));
     delete_->setText(marks.deleting ? QStringLiteral("Deleting...") : QStringLiteral("Delete file"));
     recheck_->setEnabled(!held && !marks.viewBusy);
-    delete_->setEnabled(deletable_ && !held && !marks.viewBusy);
+    deleteOffer_.applyTo(*delete_, deleteTooltip_, deletable_ && !held && !marks.viewBusy);
 }
 
 int UnreadableFileRow::heightFor(const QWidget* context) {

@@ -2,6 +2,7 @@
 
 #include "app/catalog/integrity/unreadable_files.h"
 #include "app/ui_kit/list_rows.h"
+#include "app/ui_kit/offered_action.h"
 
 #include <functional>
 
@@ -20,7 +21,8 @@ struct UnreadableRowMarks {
 // One file that will not open: a check box, the film or episode icon, the
 // name, the path, the explanation in red, and "Open folder", "Re-check" and
 // "Delete file". A file whose last check could not read it is never offered
-// for deletion.
+// for deletion; without `onDelete` "Delete file" is shown disabled with the
+// reason.
 class UnreadableFileRow : public SelectableCheckRow {
     Q_OBJECT
 public:
@@ -42,6 +44,8 @@ public:
 
 private:
     bool deletable_;
+    OfferedAction deleteOffer_;
+    QString deleteTooltip_;
     QLabel* explanation_;
     QPushButton* recheck_;
     QPushButton* delete_;

@@ -132,7 +132,8 @@ UnreadableFileRow* UnreadableFilesView::makeRow(int index, RowSelectionHooks hoo
         .onToggle = std::move(hooks.onToggle),
         .onOpenFolder = [this, row] { openFolder(row); },
         .onRecheck = [this, row] { recheckRow(row); },
-        .onDelete = [this, row] { deleteRow(row); },
+        // A delete is behind the app lock: without its check none is offered.
+        .onDelete = questions_.authorizeDelete ? std::function<void()>([this, row] { deleteRow(row); }) : nullptr,
     };
     return new UnreadableFileRow(row, hooks.selected, marksFor(row), std::move(actions));
 }
@@ -210,7 +211,7 @@ std::vector<SelectionBarAction> UnreadableFilesView::selectionActions() {
                        QStringLiteral("Delete every selected file. They go to the trash when it is on, and Track "
                                       "Record can put them back."),
                        free, false, appIcon(QStringLiteral("trash")), QStringLiteral("unreadable-delete-selected"),
-                       [this] { deleteSelectedUnreadable(); }});
+                       [this] { deleteSelectedUnreadable(); }, OfferedAction::backedBy(questions_.authorizeDelete)});
     return actions;
 }
 
@@ -261,7 +262,7 @@ void UnreadableFilesView::recheckSelected() {
 }
 
 void UnreadableFilesView::deleteSelectedUnreadable() {
-    if (busy_ || batchRunning()) return;
+    if (busy_ || batchRunning() || !questions_.authorizeDelete) return;
     // A file whose last check could not read it may be whole: it is never deleted from here.
     std::vector<UnreadableRow> chosen;
     for (const UnreadableRow& row : selectedRows()) {
@@ -337,7 +338,7 @@ void UnreadableFilesView::showRowRecheck(const QString& key, const IntegrityResu
 
 void UnreadableFilesView::deleteRow(const UnreadableRow& row) {
     const QString key = unreadableRowKey(row);
-    if (rowWorking(key) || isUnjudgedStamp(row)) return;
+    if (rowWorking(key) || isUnjudgedStamp(row) || !questions_.authorizeDelete) return;
     const bool trashOn = services_.trashEnabled();
     const UnreadableDeleteQuestion question = deleteOneQuestion(row, trashOn);
     QPointer<UnreadableFilesView> alive(this);

@@ -63,7 +63,8 @@ struct UnreadableViewQuestions {
     std::function<bool(QWidget* parent, const QString& title, const QString& body, const QString& confirmLabel)>
         confirm;
     // The app lock's delete permission: none when the user cancelled, false
-    // when the PIN or password is not right.
+    // when the PIN or password is not right. Without it no delete is offered
+    // (shown disabled with the reason) or done.
     std::function<std::optional<bool>(QWidget* parent, const QString& reason)> authorizeDelete;
 };
 
