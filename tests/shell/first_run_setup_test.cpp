@@ -113,6 +113,7 @@ TEST_F(FirstRunSetupTest, TheWizardStartsFromTheStoredOrDefaultChoices) {
         {"stored folder, schedule on", QStringLiteral("/mnt/usb"), true, 48, QStringLiteral("/mnt/usb"), 48},
         {"schedule off whatever its hours", std::nullopt, false, 48, fallback, std::nullopt},
         {"schedule on without hours: the schedule's own default", std::nullopt, true, std::nullopt, fallback, 168},
+        {"schedule on with 0 hours: the schedule's own default", std::nullopt, true, 0, fallback, 168},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

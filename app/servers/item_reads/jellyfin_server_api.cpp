@@ -7,6 +7,8 @@
 namespace vlx {
 namespace {
 
+using servers::serverJsonObjects;
+
 // Jellyfin and Emby: items under "Items" with PascalCase fields.
 class JellyfinConnection final : public MediaServerConnection {
 public:
@@ -37,7 +39,7 @@ public:
         const auto document = getJson(QStringLiteral("/Library/MediaFolders"), {});
         if (!document) return tl::make_unexpected(document.error());
         std::vector<MediaServerLibrary> libraries;
-        for (const Json* folder : objectsUnder(&*document, "Items")) {
+        for (const Json* folder : serverJsonObjects(&*document, "Items")) {
             const QString collection = textOf(fieldOf(*folder, "CollectionType"));
             const QString id = trimmedTextOf(fieldOf(*folder, "Id"));
             const bool holdsVideo =
@@ -53,14 +55,16 @@ public:
         std::map<QString, std::pair<Ids, QString>> seriesIds;  // id -> its ids and name
         const auto series = readPages(libraryId, QStringLiteral("Series"), QStringLiteral("ProviderIds"),
                                       [&](const std::vector<const Json*>& items, qint64) {
+                                          servers::ServerStrictReads strict;
                                           for (const Json* item : items)
                                               seriesIds[trimmedTextOf(fieldOf(*item, "Id"))] = {
-                                                  idsOf(*item), trimmedTextOf(fieldOf(*item, "Name"))};
-                                          return true;
+                                                  idsOf(*item, strict), trimmedTextOf(fieldOf(*item, "Name"))};
+                                          return strictReply(strict, true);
                                       });
         if (!series) return series;
         return readPages(libraryId, QStringLiteral("Movie,Episode"), QStringLiteral("Path,ProviderIds"),
                          [&](const std::vector<const Json*>& items, qint64 total) {
+                             servers::ServerStrictReads strict;
                              ServerLibraryPage page{{}, total};
                              for (const Json* item : items) {
                                  ServerLibraryItem read;
@@ -75,11 +79,11 @@ public:
                                          read.showTitle = owner->second.second;
                                      }
                                  } else {
-                                     std::tie(read.tmdbId, read.tvdbId) = idsOf(*item);
+                                     std::tie(read.tmdbId, read.tvdbId) = idsOf(*item, strict);
                                  }
                                  page.items.push_back(std::move(read));
                              }
-                             return onPage(page);
+                             return takePage(strict, page, onPage);
                          });
     }
 
@@ -87,8 +91,8 @@ private:
     using Ids = std::pair<std::optional<qint64>, std::optional<qint64>>;  // TMDB, TheTVDB
 
     // Reads the items of the types given below a library page by page; `take`
-    // gets each page's items and the listing's total, and false from it ends
-    // the reading.
+    // gets each page's items and the listing's total, and ends the reading
+    // with false or fails it.
     template <class Take>
     ServerReply<void> readPages(const QString& libraryId, const QString& types, const QString& fields,
                                 Take take) const {
@@ -101,35 +105,38 @@ private:
                                                    {QStringLiteral("StartIndex"), QString::number(start)},
                                                    {QStringLiteral("Limit"), QString::number(kServerLibraryPageSize)}});
             if (!document) return tl::make_unexpected(document.error());
-            const std::vector<const Json*> items = objectsUnder(&*document, "Items");
+            const std::vector<const Json*> items = serverJsonObjects(&*document, "Items");
             const qint64 total = std::max(wholeNumberOf(fieldOf(*document, "TotalRecordCount")).value_or(0),
                                           start + static_cast<qint64>(items.size()));
-            if (!take(items, total)) return {};
+            const ServerReply<bool> more = take(items, total);
+            if (!more) return tl::make_unexpected(more.error());
+            if (!*more) return {};
             start += static_cast<qint64>(items.size());
             if (items.empty() || start >= total) return {};
         }
     }
 
-    static Ids idsOf(const Json& item) {
-        const Json* providers = fieldOf(item, "ProviderIds");
+    static Ids idsOf(const Json& item, servers::ServerStrictReads& strict) {
+        const Json* providers = strict.map(item, "ProviderIds");
         if (!providers) return {};
         const auto positive = [](std::optional<qint64> id) { return id && *id > 0 ? id : std::nullopt; };
         return {positive(wholeNumberOf(fieldOf(*providers, "Tmdb"))),
                 positive(wholeNumberOf(fieldOf(*providers, "Tvdb")))};
     }
 
-    static std::vector<MediaServerItem> itemsOf(const Json& document) {
+    static ServerReply<std::vector<MediaServerItem>> itemsOf(const Json& document) {
+        servers::ServerStrictReads strict;
         std::vector<MediaServerItem> items;
-        for (const Json* item : objectsUnder(&document, "Items")) {
+        for (const Json* item : serverJsonObjects(&document, "Items")) {
             MediaServerItem read;
             read.id = trimmedTextOf(fieldOf(*item, "Id"));
             read.title = nonEmptyTextOf(fieldOf(*item, "Name"));
-            read.episodeNumber = intFieldOf(*item, "IndexNumber");
+            read.episodeNumber = strict.index(*item, "IndexNumber");
             read.episodeTitle = nonEmptyTextOf(fieldOf(*item, "EpisodeTitle"));
             read.summary = nonEmptyTextOf(fieldOf(*item, "Overview"));
             items.push_back(std::move(read));
         }
-        return items;
+        return strictReply(strict, std::move(items));
     }
 };
 

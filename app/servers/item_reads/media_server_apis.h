@@ -1,14 +1,27 @@
 #pragma once
 
 #include "app/servers/item_reads/media_server_connection.h"
+#include "app/servers/server_json.h"
 
 namespace vlx {
 
-// A whole number under a key of a server's item (a number or its text) that
-// fits an int; nothing otherwise.
-std::optional<int> intFieldOf(const Json& item, std::string_view key);
-// The items of an array under a key that are objects.
-std::vector<const Json*> objectsUnder(const Json* object, std::string_view key);
+// A reader's strict reads (see server_json.h) as a reply: the first member
+// of another JSON type fails it, naming that member.
+template <class T>
+ServerReply<T> strictReply(const servers::ServerStrictReads& strict, T value) {
+    auto read = strict.outcome(std::move(value));
+    if (!read) return tl::make_unexpected(u"answer in an unrecognised form: " + read.error().detail);
+    return std::move(*read);
+}
+
+// Hands a library page on unless its strict reads failed; false from the
+// sink ends the listing.
+inline ServerReply<bool> takePage(const servers::ServerStrictReads& strict, const ServerLibraryPage& page,
+                                  const ServerLibraryPageSink& onPage) {
+    auto read = strictReply(strict, true);
+    if (!read) return read;
+    return onPage(page);
+}
 
 // The connections of each server's own interface; createServerConnection
 // picks among them by the server type.

@@ -8,7 +8,6 @@
 #include "app/servers/server_request.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace vlx {
 namespace {
@@ -141,23 +140,6 @@ ServerReply<Json> MediaServerConnection::getJson(const QString& path, const Quer
     Json document = parseUntrustedJson<Json>(response.body);
     if (document.is_discarded()) return tl::make_unexpected(u"unreadable answer (" + log::addressForLog(url) + u')');
     return document;
-}
-
-std::optional<int> intFieldOf(const Json& item, std::string_view key) {
-    const std::optional<qint64> number = wholeNumberOf(fieldOf(item, key));
-    if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(*number);
-}
-
-std::vector<const Json*> objectsUnder(const Json* object, std::string_view key) {
-    std::vector<const Json*> objects;
-    const Json* list = object ? fieldOf(*object, key) : nullptr;
-    if (!list || !list->is_array()) return objects;
-    for (const Json& entry : *list) {
-        if (entry.is_object()) objects.push_back(&entry);
-    }
-    return objects;
 }
 
 QString encodedPathSegment(const QString& text) {

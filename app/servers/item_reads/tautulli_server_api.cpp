@@ -3,6 +3,9 @@
 namespace vlx {
 namespace {
 
+using servers::serverJsonIndex;
+using servers::serverJsonObjects;
+
 // Tautulli's API v2: GET "/api/v2" with the command and the API key as query
 // parameters; answers wrapped as {"response": {"result", "message", "data"}}.
 class TautulliConnection final : public MediaServerConnection {
@@ -16,7 +19,7 @@ public:
         if (!data) return tl::make_unexpected(data.error());
         std::vector<MediaServerItem> shows;
         const Json* results = fieldOf(*data, "results_list");
-        for (const Json* item : objectsUnder(results, "show")) shows.push_back(itemOf(*item));
+        for (const Json* item : serverJsonObjects(results, "show")) shows.push_back(itemOf(*item));
         return shows;
     }
 
@@ -26,11 +29,11 @@ public:
         const auto seasons = children(showId, QStringLiteral("show"));
         if (!seasons) return tl::make_unexpected(seasons.error());
         std::vector<MediaServerItem> episodes;
-        for (const Json* entry : objectsUnder(&*seasons, "children_list")) {
-            if (season && intFieldOf(*entry, "media_index") != season) continue;
+        for (const Json* entry : serverJsonObjects(&*seasons, "children_list")) {
+            if (season && serverJsonIndex(*entry, "media_index") != season) continue;
             const auto ofSeason = children(trimmedTextOf(fieldOf(*entry, "rating_key")), QStringLiteral("season"));
             if (!ofSeason) return tl::make_unexpected(ofSeason.error());
-            for (const Json* item : objectsUnder(&*ofSeason, "children_list")) episodes.push_back(itemOf(*item));
+            for (const Json* item : serverJsonObjects(&*ofSeason, "children_list")) episodes.push_back(itemOf(*item));
         }
         return episodes;
     }
@@ -56,11 +59,12 @@ private:
                        {{QStringLiteral("rating_key"), ratingKey}, {QStringLiteral("media_type"), mediaType}});
     }
 
+    // Tautulli sends its numbers as text ("media_index": "3").
     static MediaServerItem itemOf(const Json& item) {
         MediaServerItem read;
         read.id = trimmedTextOf(fieldOf(item, "rating_key"));
         read.title = nonEmptyTextOf(fieldOf(item, "title"));
-        read.episodeNumber = intFieldOf(item, "media_index");
+        read.episodeNumber = serverJsonIndex(item, "media_index");
         read.summary = nonEmptyTextOf(fieldOf(item, "summary"));
         return read;
     }
