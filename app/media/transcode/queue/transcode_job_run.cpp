@@ -1,7 +1,7 @@
 #include "app/media/transcode/queue/transcode_job_run.h"
 
 #include "app/catalog/integrity/structure_probe.h"
-#include "app/catalog/storage/drive_facts.h"
+#include "app/catalog/scan/scan_storage.h"
 #include "app/core/file_name_split.h"
 #include "app/core/path_helpers.h"
 #include "app/db/tables/transcode_queue_items.h"
@@ -419,7 +419,8 @@ void JobRun::recordPartialOutput() {
 TranscodeJob JobRun::run() {
     job_.status = TranscodeStatus::running;
     job_.startedAt = QDateTime::currentDateTime();
-    job_.inputOnNetworkShare = isNetworkPath(job_.inputPath);
+    // A share path, or a file on a mounted network file system.
+    job_.inputOnNetworkShare = isNetworkLocation(job_.inputPath);
     tell();
     if (!locateInput()) return job_;
     const Result<std::optional<TranscodeProfile>> found = profileForJob(*env_.database, job_);
