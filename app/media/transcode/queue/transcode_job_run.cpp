@@ -217,6 +217,12 @@ bool JobRun::encode(const TranscodeProfile& profile, const std::optional<TrackIn
         if (!plan) noteHardwareSuccess(profile);
         return true;
     }
+    // An ffmpeg that never ran has no exit code to report, and the other
+    // encoder would not start either: the reason it could not start stands.
+    if (ran.outcome == FfmpegRunOutcome::failedToStart) {
+        fail(ran.errorMessage);
+        return false;
+    }
     if (ran.outcome == FfmpegRunOutcome::ffmpegMissing) {
         fail(QStringLiteral("FFmpeg is not installed — transcoding needs it. Install it from the Dashboard (Install "
                             "FFmpeg) and retry."));
@@ -256,6 +262,10 @@ bool JobRun::encode(const TranscodeProfile& profile, const std::optional<TrackIn
         return false;
     }
     if (retried.succeeded()) return true;
+    if (retried.outcome == FfmpegRunOutcome::failedToStart) {
+        fail(retried.errorMessage);
+        return false;
+    }
     fail(QStringLiteral("FFmpeg failed with both GPU (exit %1) and software (exit %2) encoders")
              .arg(exitText(ran), exitText(retried)));
     return false;
