@@ -80,6 +80,7 @@ QString httpFailureWords(const HttpResponse& response) {
                 case HttpConnectionFailure::nameNotResolved:
                     return QStringLiteral("failed host lookup");
                 case HttpConnectionFailure::unspecified:
+                case HttpConnectionFailure::unreachable:
                     return QStringLiteral("network is unreachable");
             }
             break;

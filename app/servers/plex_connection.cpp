@@ -266,9 +266,9 @@ std::optional<QString> PlexConnection::plexSectionAgent(const Json& metadata) co
 QString PlexConnection::machineIdentifier() const { return plexMachineIdentifier(request_); }
 
 QString plexMachineIdentifier(const ServerRequest& request) {
-    const auto root = request.get(QStringLiteral("/"));
-    if (!root) return {};
-    return serverJsonText(plexMediaContainer(*root), "machineIdentifier").value_or(QString());
+    const auto identity = request.get(QStringLiteral("/identity"));
+    if (!identity) return {};
+    return serverJsonText(plexMediaContainer(*identity), "machineIdentifier").value_or(QString());
 }
 
 }  // namespace vlx::servers

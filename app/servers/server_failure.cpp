@@ -80,8 +80,12 @@ ServerFailure classifyServerFailure(const std::optional<ServerRequestError>& err
                 case HttpConnectionFailure::nameNotResolved:
                     return {ServerFailureKind::hostNotResponding,
                             QStringLiteral("Can't find %1 — the name doesn't resolve. Check the URL.").arg(named.host)};
-                case HttpConnectionFailure::unspecified:
+                case HttpConnectionFailure::unreachable:
                     return {ServerFailureKind::hostNotResponding, notRespondingText(named)};
+                case HttpConnectionFailure::unspecified:
+                    // A host that answered and then dropped the connection is
+                    // reachable: its own words say more than a guess.
+                    break;
             }
             break;
         default:

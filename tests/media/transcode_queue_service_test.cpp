@@ -819,6 +819,37 @@ TEST_F(TranscodeQueueServiceTest, AFailedGraphicsCardEncodeIsRetriedOnceInSoftwa
     EXPECT_EQ(hashOf(clip), originalHash);
 }
 
+TEST_F(TranscodeQueueServiceTest, AnFfmpegThatCannotStartFailsTheJobWithTheReason) {
+    // Found, but its interpreter is gone: the program cannot be started.
+    const QString folder = dir.filePath(QStringLiteral("broken-bin"));
+    QDir().mkpath(folder);
+    const QString script =
+        test::writeFile(folder, QStringLiteral("ffmpeg"), "#!/nonexistent/interpreter\nexit 0\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    FfmpegEngine::Options options;
+    options.locator = FfmpegLocator(std::nullopt, folder);
+    options.registry = &children;
+    const FfmpegEngine engine(options);
+    TranscodeJob job;
+    job.jobNumber = 1;
+    job.inputPath = clip;
+    job.outputPath = QDir(media).filePath(QStringLiteral("clip [broken].mkv"));
+    job.profileId = profile.id;
+    job.profileName = profile.name;
+    job.outputMode = TranscodeOutputMode::spawnVersion;
+    TranscodeRunEnvironment environment;
+    environment.database = database.get();
+    environment.engine = &engine;
+    environment.locator = FfmpegLocator(std::nullopt, QStringLiteral("/usr/bin"));
+    environment.capabilities = report;
+    const TranscodeJob ended = runQueueJob(job, environment, {});
+    EXPECT_EQ(ended.status, TranscodeStatus::failed);
+    ASSERT_TRUE(ended.errorMessage);
+    EXPECT_TRUE(ended.errorMessage->contains(u"could not be started")) << ended.errorMessage->toStdString();
+    EXPECT_FALSE(QFileInfo::exists(transcodeWorkPathFor(job.outputPath)));
+    EXPECT_EQ(hashOf(clip), originalHash);
+}
+
 TEST_F(TranscodeQueueServiceTest, PartialOutputsOfFailedJobsAreDeletedOnlyWhenAskedAndForgottenOtherwise) {
     auto queue = service(scriptEngine("for last; do :; done\nprintf 'half' > \"$last\"\nexit 1\n"));
     std::vector<int> numbers;

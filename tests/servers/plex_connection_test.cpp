@@ -174,7 +174,13 @@ TEST(PlexConnection, ServerInfoTakesTheOwnerFromTheAccount) {
     server.setContainer("/", {{"machineIdentifier", "abc123"}});
     EXPECT_EQ(vlx::servers::plexMachineIdentifier(vlx::servers::plexRequest(server.baseUrl(), plexToken())),
               QStringLiteral("abc123"));
-    EXPECT_EQ(vlx::servers::plexMachineIdentifier(vlx::servers::plexRequest(server.baseUrl(), QStringLiteral("bad"))),
+    EXPECT_EQ(server.requests().back().path, "/identity");
+    server.setContainer("/identity", {{"claimed", true}});
+    EXPECT_EQ(vlx::servers::plexMachineIdentifier(vlx::servers::plexRequest(server.baseUrl(), plexToken())),
+              QString())
+        << "an identity without the identifier names no machine";
+    server.answerHtmlWith(503);
+    EXPECT_EQ(vlx::servers::plexMachineIdentifier(vlx::servers::plexRequest(server.baseUrl(), plexToken())),
               QString());
 }
 

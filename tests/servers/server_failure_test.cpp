@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -31,6 +33,36 @@ int closedLoopbackPort() {
     return ntohs(address.sin_port);
 }
 
+// A listener on 127.0.0.1 that takes each connection and closes it without
+// a word, as a server that crashes mid-request does.
+class HangUpServer {
+public:
+    HangUpServer() : socketFd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(socketFd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(socketFd_, 1);
+        socklen_t length = sizeof address;
+        ::getsockname(socketFd_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        worker_ = std::thread([this] {
+            for (int client; (client = ::accept(socketFd_, nullptr, nullptr)) >= 0;) ::close(client);
+        });
+    }
+    ~HangUpServer() {
+        ::shutdown(socketFd_, SHUT_RDWR);
+        ::close(socketFd_);
+        worker_.join();
+    }
+    int port() const { return port_; }
+
+private:
+    int socketFd_;
+    int port_ = 0;
+    std::thread worker_;
+};
+
 vlx::servers::ServerFailure failureOfTest(const QString& address, const QString& token) {
     vlx::servers::JellyfinConnection connection(address, token);
     EXPECT_FALSE(connection.testConnection());
@@ -49,6 +81,13 @@ TEST(ServerFailure, ClassifiesWhatARealFailedTestKept) {
     const auto refused = failureOfTest(QStringLiteral("http://127.0.0.1:%1").arg(port), QStringLiteral("t"));
     EXPECT_EQ(refused.kind, ServerFailureKind::portRefused);
     EXPECT_TRUE(refused.message.contains(QString::number(port))) << refused.message.toStdString();
+
+    // It answered, so it is not "not responding": the client's own words stand.
+    const HangUpServer hangUp;
+    const auto dropped = failureOfTest(QStringLiteral("http://127.0.0.1:%1").arg(hangUp.port()), QStringLiteral("t"));
+    EXPECT_EQ(dropped.kind, ServerFailureKind::unknown) << dropped.message.toStdString();
+    EXPECT_FALSE(dropped.message.isEmpty());
+    EXPECT_FALSE(dropped.message.contains(u"isn't responding")) << dropped.message.toStdString();
 
     const auto unknownName = failureOfTest(QStringLiteral("http://no-such-host.invalid:8096"), QStringLiteral("t"));
     EXPECT_EQ(unknownName.kind, ServerFailureKind::hostNotResponding);
@@ -119,6 +158,15 @@ TEST(ServerFailure, NamesTheCauseInTheUsersWords) {
          ServerFailureKind::portRefused,
          u"Couldn't connect on that port — the machine answered, but nothing is listening there. Check the port "
          u"number and that the server app is running."_s},
+        {"no route to the host",
+         ServerRequestErrorKind::transport,
+         HttpErrorKind::connection,
+         HttpConnectionFailure::unreachable,
+         0,
+         u"Failed to connect to 10.0.0.9 port 8096: No route to host"_s,
+         "http://10.0.0.9:8096",
+         ServerFailureKind::hostNotResponding,
+         u"Server isn't responding at 10.0.0.9 — the address may be wrong or the machine may be off."_s},
         {"unknown name",
          ServerRequestErrorKind::transport,
          HttpErrorKind::connection,

@@ -74,6 +74,17 @@ bool FakePlexServer::start(const SelfSignedCertificate* certificate) {
             response.set_content("<html><body>Plex</body></html>", "text/html");
             return;
         }
+        // As a real server's, "/identity" answers without a sign-in, with the
+        // machine identifier of "/" unless a document of its own was set.
+        if (request.path == "/identity" && !state->containers.contains("/identity")) {
+            Json identity{{"size", 0}};
+            if (const auto root = state->containers.find("/");
+                root != state->containers.end() && root->second.contains("machineIdentifier")) {
+                identity["machineIdentifier"] = root->second["machineIdentifier"];
+            }
+            response.set_content(Json{{"MediaContainer", identity}}.dump(), "application/json");
+            return;
+        }
         if (request.get_header_value("X-Plex-Token") != state->token) {
             response.status = 401;
             return;

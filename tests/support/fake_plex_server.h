@@ -16,7 +16,8 @@
 namespace vlx::test {
 
 // A local Plex Media Server on 127.0.0.1 (over TLS when given a certificate)
-// for the JSON API this program reads: fixed documents ("/",
+// for the JSON API this program reads: "/identity" (answered without the
+// token, with the machine identifier of "/"), fixed documents ("/",
 // "/library/sections", "/activities", "/myplex/account", "/search",
 // "/library/metadata/<key>", ".../allLeaves") and section listings
 // "/library/sections/<key>/all" paged by "X-Plex-Container-Start" and

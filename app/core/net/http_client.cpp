@@ -433,9 +433,12 @@ HttpErrorKind runHop(Hop& hop, QUrl& redirectTo, QString& detail) {
         long osError = 0;
         if (result == CURLE_COULDNT_RESOLVE_HOST) {
             hop.connectionFailure = HttpConnectionFailure::nameNotResolved;
-        } else if (result == CURLE_COULDNT_CONNECT && curl_easy_getinfo(e, CURLINFO_OS_ERRNO, &osError) == CURLE_OK &&
-                   osError == ECONNREFUSED) {
-            hop.connectionFailure = HttpConnectionFailure::refused;
+        } else if (result == CURLE_COULDNT_CONNECT && curl_easy_getinfo(e, CURLINFO_OS_ERRNO, &osError) == CURLE_OK) {
+            if (osError == ECONNREFUSED) {
+                hop.connectionFailure = HttpConnectionFailure::refused;
+            } else if (osError == ENETUNREACH || osError == EHOSTUNREACH || osError == ETIMEDOUT) {
+                hop.connectionFailure = HttpConnectionFailure::unreachable;
+            }
         }
     }
     curl_multi_remove_handle(multi.get(), e);

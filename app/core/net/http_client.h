@@ -120,9 +120,10 @@ struct HttpRequest {
 // Why a connection error (HttpErrorKind::connection) could not connect, where
 // the system said so.
 enum class HttpConnectionFailure {
-    unspecified,      // reset, closed, unreachable, or not known
+    unspecified,      // reset, closed, or not known
     nameNotResolved,  // the host name has no address
     refused,          // the host answered that nothing listens on the port
+    unreachable,      // no route to the host or its network, or its connect timed out
 };
 
 struct HttpResponse {

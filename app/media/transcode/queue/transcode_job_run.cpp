@@ -1,7 +1,7 @@
 #include "app/media/transcode/queue/transcode_job_run.h"
 
 #include "app/catalog/integrity/structure_probe.h"
-#include "app/catalog/storage/drive_facts.h"
+#include "app/catalog/scan/scan_storage.h"
 #include "app/core/file_name_split.h"
 #include "app/core/path_helpers.h"
 #include "app/db/tables/transcode_queue_items.h"
@@ -217,6 +217,12 @@ bool JobRun::encode(const TranscodeProfile& profile, const std::optional<TrackIn
         if (!plan) noteHardwareSuccess(profile);
         return true;
     }
+    // An ffmpeg that never ran has no exit code to report, and the other
+    // encoder would not start either: the reason it could not start stands.
+    if (ran.outcome == FfmpegRunOutcome::failedToStart) {
+        fail(ran.errorMessage);
+        return false;
+    }
     if (ran.outcome == FfmpegRunOutcome::ffmpegMissing) {
         fail(QStringLiteral("FFmpeg is not installed — transcoding needs it. Install it from the Dashboard (Install "
                             "FFmpeg) and retry."));
@@ -256,6 +262,10 @@ bool JobRun::encode(const TranscodeProfile& profile, const std::optional<TrackIn
         return false;
     }
     if (retried.succeeded()) return true;
+    if (retried.outcome == FfmpegRunOutcome::failedToStart) {
+        fail(retried.errorMessage);
+        return false;
+    }
     fail(QStringLiteral("FFmpeg failed with both GPU (exit %1) and software (exit %2) encoders")
              .arg(exitText(ran), exitText(retried)));
     return false;
@@ -419,7 +429,8 @@ void JobRun::recordPartialOutput() {
 TranscodeJob JobRun::run() {
     job_.status = TranscodeStatus::running;
     job_.startedAt = QDateTime::currentDateTime();
-    job_.inputOnNetworkShare = isNetworkPath(job_.inputPath);
+    // A share path, or a file on a mounted network file system.
+    job_.inputOnNetworkShare = isNetworkLocation(job_.inputPath);
     tell();
     if (!locateInput()) return job_;
     const Result<std::optional<TranscodeProfile>> found = profileForJob(*env_.database, job_);
