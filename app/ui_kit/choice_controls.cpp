@@ -175,7 +175,8 @@ void AppComboBox::restyle() {
     if (widest > 0) setIconSize(QSize(widest, kSwatchSize));
 }
 
-ChoiceBar::ChoiceBar(int selected, const QStringList& labels, std::function<void(int)> onSelected, QWidget* parent)
+SegmentedChoice::SegmentedChoice(int selected, const QStringList& labels, std::function<void(int)> onSelected,
+                                 QWidget* parent)
     : QWidget(parent), group_(new QButtonGroup(this)), labels_(labels) {
     group_->setExclusive(true);
     auto* row = new QHBoxLayout(this);
@@ -195,17 +196,17 @@ ChoiceBar::ChoiceBar(int selected, const QStringList& labels, std::function<void
     new RestyleHook(this, [this] { restyle(); });
 }
 
-void ChoiceBar::setSelected(int index) {
+void SegmentedChoice::setSelected(int index) {
     if (QAbstractButton* button = group_->button(index)) button->setChecked(true);
 }
 
-QList<QToolButton*> ChoiceBar::buttons() const {
+QList<QToolButton*> SegmentedChoice::buttons() const {
     QList<QToolButton*> result;
     for (QAbstractButton* button : group_->buttons()) result.append(static_cast<QToolButton*>(button));
     return result;
 }
 
-void ChoiceBar::restyle() {
+void SegmentedChoice::restyle() {
     const ResponsiveScale scale = responsiveScaleOf(this);
     const QFont font = fontOfSize(scale.scaleByBlend(12));
     for (QAbstractButton* button : group_->buttons()) button->setFont(font);

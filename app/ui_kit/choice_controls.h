@@ -66,10 +66,11 @@ private:
 };
 
 // Two or three exclusive choices as a row of toggle buttons.
-class ChoiceBar : public QWidget {
+class SegmentedChoice : public QWidget {
     Q_OBJECT
 public:
-    ChoiceBar(int selected, const QStringList& labels, std::function<void(int)> onSelected, QWidget* parent = nullptr);
+    SegmentedChoice(int selected, const QStringList& labels, std::function<void(int)> onSelected,
+                    QWidget* parent = nullptr);
 
     void setSelected(int index);
     QList<QToolButton*> buttons() const;

@@ -302,7 +302,7 @@ TEST_F(FixMatchDialogTest, HomeVideosSwitchedToMovieSearchFilmsAndJoinMovies) {
     auto* message = part<QLabel>(dialog, "fix-match-result-message");
     ASSERT_TRUE(QTest::qWaitFor([&] { return message->isVisible(); }, 5000));
 
-    auto* sides = part<ChoiceBar>(dialog, "fix-match-sides");
+    auto* sides = part<SegmentedChoice>(dialog, "fix-match-sides");
     sides->buttons().at(1)->click();
     EXPECT_EQ(message->text(), QStringLiteral("Search to see candidates."));
     EXPECT_EQ(part<QLabel>(dialog, "fix-match-has-going-to")->toolTip(), QStringLiteral("Movies"));

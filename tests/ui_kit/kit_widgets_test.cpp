@@ -562,10 +562,10 @@ TEST(ElidedLabel, AMiddleCutKeepsTheEndsThatTellTwoNamesApart) {
     EXPECT_TRUE(shown[0].contains(QStringLiteral("…")));
 }
 
-TEST(ChoiceBar, PressingAButtonReportsItsIndex) {
+TEST(SegmentedChoice, PressingAButtonReportsItsIndex) {
     std::vector<int> picked;
-    vlx::ChoiceBar bar(1, {QStringLiteral("Fix the match"), QStringLiteral("Not a show")},
-                       [&](int index) { picked.push_back(index); });
+    vlx::SegmentedChoice bar(1, {QStringLiteral("Fix the match"), QStringLiteral("Not a show")},
+                             [&](int index) { picked.push_back(index); });
     ASSERT_EQ(bar.buttons().size(), 2);
     EXPECT_TRUE(bar.buttons()[1]->isChecked());
     bar.buttons()[0]->click();

@@ -122,7 +122,7 @@ QWidget* OnboardingPreferences::namingSection() {
         presets.append(comboOption(preset.id, preset.label, preset.example));
     AppComboBox* preset = comboBox(
         choices_.namingPreset, presets, [this](const QString& id) { choices_.namingPreset = id; }, VlxComboWidth::Wide);
-    auto* tvLayout = choiceBar(
+    auto* tvLayout = segmentedChoice(
         tvLayoutIndex(choices_.tvLayout),
         {QStringLiteral("Keep in place"), QStringLiteral("Show folders"), QStringLiteral("Show and season folders")},
         [this](int index) {

@@ -22,7 +22,7 @@ namespace vlx {
 
 class AppComboBox;
 class CandidateList;
-class ChoiceBar;
+class SegmentedChoice;
 class NoticeBar;
 class ProgressRing;
 class WhatVlxHasPanel;
