@@ -177,7 +177,7 @@ void AppComboBox::restyle() {
 
 SegmentedChoice::SegmentedChoice(int selected, const QStringList& labels, std::function<void(int)> onSelected,
                                  QWidget* parent)
-    : QWidget(parent), group_(new QButtonGroup(this)), labels_(labels) {
+    : QWidget(parent), group_(new QButtonGroup(this)), labels_(labels), selected_(selected) {
     group_->setExclusive(true);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -190,14 +190,25 @@ SegmentedChoice::SegmentedChoice(int selected, const QStringList& labels, std::f
     }
     row->addStretch();
     setSelected(selected);
-    connect(group_, &QButtonGroup::idClicked, this, [fn = std::move(onSelected)](int id) {
+    // The pressed button checked itself; until the owner says otherwise the
+    // held choice shows.
+    connect(group_, &QButtonGroup::idClicked, this, [this, fn = std::move(onSelected)](int id) {
+        setSelected(selected_);
         if (fn) fn(id);
     });
     new RestyleHook(this, [this] { restyle(); });
 }
 
 void SegmentedChoice::setSelected(int index) {
-    if (QAbstractButton* button = group_->button(index)) button->setChecked(true);
+    selected_ = index;
+    if (QAbstractButton* button = group_->button(index)) {
+        button->setChecked(true);
+        return;
+    }
+    // No segment at that index: none shows as chosen.
+    group_->setExclusive(false);
+    for (QAbstractButton* each : group_->buttons()) each->setChecked(false);
+    group_->setExclusive(true);
 }
 
 QList<QToolButton*> SegmentedChoice::buttons() const {

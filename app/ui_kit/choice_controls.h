@@ -65,7 +65,9 @@ private:
     Config config_;
 };
 
-// Two or three exclusive choices as a row of toggle buttons.
+// Two or three exclusive choices as a row of toggle buttons. The owner holds
+// the choice: a press reports the segment's index and the row keeps showing
+// `selected` until the owner passes another with setSelected.
 class SegmentedChoice : public QWidget {
     Q_OBJECT
 public:
@@ -80,6 +82,7 @@ private:
 
     QButtonGroup* group_;
     QStringList labels_;
+    int selected_;
 };
 
 // A file path on one line with a copy button. Long paths are shortened for

@@ -27,6 +27,7 @@ AppearanceControls::AppearanceControls(ThemeSelection initial, std::function<voi
     theme_ = segmentedChoice(selection_.themeMode == QLatin1String("light") ? 1 : 0,
                              {QStringLiteral("Dark"), QStringLiteral("Light")}, [this](int index) {
                                  selection_.themeMode = index == 1 ? QStringLiteral("light") : QStringLiteral("dark");
+                                 theme_->setSelected(index);
                                  report();
                              });
     QList<ComboOption> accents;
