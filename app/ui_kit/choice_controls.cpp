@@ -175,8 +175,9 @@ void AppComboBox::restyle() {
     if (widest > 0) setIconSize(QSize(widest, kSwatchSize));
 }
 
-ChoiceBar::ChoiceBar(int selected, const QStringList& labels, std::function<void(int)> onSelected, QWidget* parent)
-    : QWidget(parent), group_(new QButtonGroup(this)), labels_(labels) {
+SegmentedChoice::SegmentedChoice(int selected, const QStringList& labels, std::function<void(int)> onSelected,
+                                 QWidget* parent)
+    : QWidget(parent), group_(new QButtonGroup(this)), labels_(labels), selected_(selected) {
     group_->setExclusive(true);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -189,23 +190,34 @@ ChoiceBar::ChoiceBar(int selected, const QStringList& labels, std::function<void
     }
     row->addStretch();
     setSelected(selected);
-    connect(group_, &QButtonGroup::idClicked, this, [fn = std::move(onSelected)](int id) {
+    // The pressed button checked itself; until the owner says otherwise the
+    // held choice shows.
+    connect(group_, &QButtonGroup::idClicked, this, [this, fn = std::move(onSelected)](int id) {
+        setSelected(selected_);
         if (fn) fn(id);
     });
     new RestyleHook(this, [this] { restyle(); });
 }
 
-void ChoiceBar::setSelected(int index) {
-    if (QAbstractButton* button = group_->button(index)) button->setChecked(true);
+void SegmentedChoice::setSelected(int index) {
+    selected_ = index;
+    if (QAbstractButton* button = group_->button(index)) {
+        button->setChecked(true);
+        return;
+    }
+    // No segment at that index: none shows as chosen.
+    group_->setExclusive(false);
+    for (QAbstractButton* each : group_->buttons()) each->setChecked(false);
+    group_->setExclusive(true);
 }
 
-QList<QToolButton*> ChoiceBar::buttons() const {
+QList<QToolButton*> SegmentedChoice::buttons() const {
     QList<QToolButton*> result;
     for (QAbstractButton* button : group_->buttons()) result.append(static_cast<QToolButton*>(button));
     return result;
 }
 
-void ChoiceBar::restyle() {
+void SegmentedChoice::restyle() {
     const ResponsiveScale scale = responsiveScaleOf(this);
     const QFont font = fontOfSize(scale.scaleByBlend(12));
     for (QAbstractButton* button : group_->buttons()) button->setFont(font);

@@ -65,11 +65,14 @@ private:
     Config config_;
 };
 
-// Two or three exclusive choices as a row of toggle buttons.
-class ChoiceBar : public QWidget {
+// Two or three exclusive choices as a row of toggle buttons. The owner holds
+// the choice: a press reports the segment's index and the row keeps showing
+// `selected` until the owner passes another with setSelected.
+class SegmentedChoice : public QWidget {
     Q_OBJECT
 public:
-    ChoiceBar(int selected, const QStringList& labels, std::function<void(int)> onSelected, QWidget* parent = nullptr);
+    SegmentedChoice(int selected, const QStringList& labels, std::function<void(int)> onSelected,
+                    QWidget* parent = nullptr);
 
     void setSelected(int index);
     QList<QToolButton*> buttons() const;
@@ -79,6 +82,7 @@ private:
 
     QButtonGroup* group_;
     QStringList labels_;
+    int selected_;
 };
 
 // A file path on one line with a copy button. Long paths are shortened for

@@ -111,7 +111,11 @@ NoticeBar::NoticeBar(const NoticeSpec& spec, std::function<void()> close, QWidge
     }
     if (spec.closable) {
         close_ = dismissButton(std::move(close));
-        row->addWidget(close_, 0, Qt::AlignTop);
+        if (spec.closeRow != nullptr) {
+            spec.closeRow->addWidget(close_);
+        } else {
+            row->addWidget(close_, 0, Qt::AlignTop);
+        }
     }
     new RestyleHook(this, [this] { restyle(); });
 }
@@ -322,13 +326,19 @@ QPointer<NoticeBar> showInfoNotice(QWidget* context, const QString& path, const 
     // answer; the window does not wait for it.
     QObject::connect(open, &QPushButton::clicked, content,
                      [path] { (void)QtConcurrent::run([path] { (void)platform::revealInFileManager(path); }); });
-    column->addWidget(open, 0, Qt::AlignLeft);
+    auto* actions = new QHBoxLayout;
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setSpacing(8);
+    actions->addWidget(open);
+    column->addLayout(actions);
+    column->setAlignment(actions, Qt::AlignLeft);
     NoticeSpec spec;
     spec.title = title;
     spec.content = content;
     spec.severity = NoticeSeverity::Success;
     spec.longContent = true;
     spec.closable = true;
+    spec.closeRow = actions;
     return NoticeHost::of(context)->show(spec);
 }
 

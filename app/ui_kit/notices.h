@@ -14,6 +14,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QBoxLayout;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
@@ -40,6 +41,9 @@ struct NoticeSpec {
     NoticeSeverity severity = NoticeSeverity::Info;
     bool longContent = false;  // content below the title rather than beside it
     bool closable = false;     // shows a close button
+    // A row of the content that takes the close button after what it holds;
+    // without one the button stands at the bar's top right.
+    QBoxLayout* closeRow = nullptr;
 };
 
 // One short-lived notice over the window: severity colour and icon, title,
@@ -147,8 +151,8 @@ void showClosableNotice(QWidget* context, const QString& title, const std::optio
 
 // The notice after a file was saved: a success notice for the host's display
 // time with `title` as its heading, the saved file's path under it and an
-// "Open folder" button that shows the file in the file manager; it closes by
-// itself or with its close button. Returns at once.
+// action row of an "Open folder" button, which shows the file in the file
+// manager, and, 8 points after it, the close button. Returns at once.
 QPointer<NoticeBar> showInfoNotice(QWidget* context, const QString& path, const QString& title);
 
 // Closes a shown notice as its close button does, so the host lets it go the

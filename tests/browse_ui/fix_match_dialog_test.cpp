@@ -302,8 +302,9 @@ TEST_F(FixMatchDialogTest, HomeVideosSwitchedToMovieSearchFilmsAndJoinMovies) {
     auto* message = part<QLabel>(dialog, "fix-match-result-message");
     ASSERT_TRUE(QTest::qWaitFor([&] { return message->isVisible(); }, 5000));
 
-    auto* sides = part<ChoiceBar>(dialog, "fix-match-sides");
+    auto* sides = part<SegmentedChoice>(dialog, "fix-match-sides");
     sides->buttons().at(1)->click();
+    EXPECT_TRUE(sides->buttons().at(1)->isChecked());
     EXPECT_EQ(message->text(), QStringLiteral("Search to see candidates."));
     EXPECT_EQ(part<QLabel>(dialog, "fix-match-has-going-to")->toolTip(), QStringLiteral("Movies"));
     part<QPushButton>(dialog, "fix-match-search")->click();

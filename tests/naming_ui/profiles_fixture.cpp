@@ -74,14 +74,14 @@ void ProfilesScreenTest::show(QWidget* screen) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 5000));
     screen->show();
     NoticeHost::of(window.get())
-        ->setScheduler([shown = notices_](std::chrono::milliseconds, QObject* context, std::function<void()>) {
+        ->setScheduler([shown = notices_](std::chrono::milliseconds delay, QObject* context, std::function<void()>) {
             auto* bar = qobject_cast<NoticeBar*>(context);
             if (bar == nullptr) return;
             QStringList texts;
             for (const QLabel* label : bar->findChildren<QLabel*>()) {
                 if (!label->text().isEmpty()) texts << label->text();
             }
-            shown->push_back({bar->title(), bar->severity(), texts.join(QLatin1Char('\n'))});
+            shown->push_back({bar->title(), bar->severity(), texts.join(QLatin1Char('\n')), delay});
         });
 }
 

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <deque>
 #include <memory>
 
@@ -20,6 +21,7 @@ struct RecordedNotice {
     QString title;
     NoticeSeverity severity = NoticeSeverity::Info;
     QString text;  // every label of the bar, joined by line breaks
+    std::chrono::milliseconds shownFor{0};
 };
 
 // A question the flows asked, with its title and suggestion.

@@ -8,6 +8,7 @@
 #include "app/naming/ui/recipes/recipe_drag.h"
 #include "app/naming/ui/recipes/recipe_name_strip.h"
 #include "app/naming/ui/recipes/recipe_piece_chips.h"
+#include "app/naming/ui/recipes/recipe_piece_settings_popup.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/notices.h"
 #include "app/ui_kit/ui_scope.h"
@@ -250,6 +251,11 @@ TEST_F(RecipeDialogTest, APlacedPieceChangesInAPopupBesideItsChipThatEscapeOrACl
         step->setValue(way.step);
         shown = {way.start, way.step, 3};
         EXPECT_EQ(dialog->controller().state().recipe.pieces.at(0), RecipePiece(shown));
+        // The popup holds the piece as last edited.
+        const QList<RecipePieceSettingsPopup*> held = dialog->findChildren<RecipePieceSettingsPopup*>();
+        const auto open = std::find_if(held.begin(), held.end(), [](const QWidget* each) { return each->isVisible(); });
+        ASSERT_NE(open, held.end());
+        EXPECT_EQ((*open)->piece(), RecipePiece(shown));
         if (QByteArray(way.close) == "Escape") {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         } else {

@@ -211,6 +211,26 @@ TEST_F(RulesProfilesPageTest, ImportedProfilesArriveSwitchedOffAndEachOpensInThe
     EXPECT_EQ(rowsOnceShown(page, 2).size(), 2);
 }
 
+// A summary with problem lines under it stays the standard five seconds too.
+TEST_F(RulesProfilesPageTest, AnImportSummaryWithItsProblemsStaysFiveSeconds) {
+    RenameProfile odd = userProfile(u"Odd"_s);
+    RenameRule lost;
+    lost.type = RenameRuleType::RegexReplace;
+    lost.replacement = u"x"_s;
+    setProfileRules(odd, {lost});
+    writeText(path(u"odd.json"_s), profilesFile({odd, userProfile(u"Plain"_s)}).toUtf8());
+    RulesProfilesPage* page = makePage();
+    ASSERT_EQ(rowsOnceShown(page, 0).size(), 0);
+    editorAnswers = {std::nullopt, std::nullopt};
+    openPaths = {path(u"odd.json"_s)};
+    QTest::mouseClick(page->findChild<QPushButton*>(u"profiles-import"_s), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notices().empty(); }, 10000));
+
+    EXPECT_TRUE(notices()[0].title.startsWith(u"Imported "_s)) << notices()[0].title.toStdString();
+    EXPECT_TRUE(notices()[0].text.contains(u"Odd"_s)) << notices()[0].text.toStdString();
+    EXPECT_EQ(notices()[0].shownFor, NoticeHost::kDefaultDuration);
+}
+
 TEST_F(RulesProfilesPageTest, ARefusedFileImportsNothing) {
     Json newer = Json::parse(profilesFile({userProfile(u"Later"_s)}).toStdString());
     newer["version"] = 2;

@@ -106,10 +106,32 @@ TEST(SyncActionNotices, ARowFixSaysWhatBecameOfTheFile) {
     EXPECT_EQ(failed.text, u"Could not apply the offset — the disk is full. Free some space and try again."_s);
     // A failure the user cannot act on is not shown raw.
     EXPECT_EQ(applyFixNotice(tl::make_unexpected(u"xq17"_s)).text, u"Could not apply the offset"_s);
-    EXPECT_EQ(analyzedAllNotice(40, 3),
+}
+
+// The end of "Analyze all" counts the results whose offset wants a shift:
+// at least 0.5 s either way at a confidence of 0.6 or more.
+TEST(SyncActionNotices, AnalyzeAllCountsOnlyOffsetsWorthAShift) {
+    const auto result = [](double offset, double confidence, bool corrected = false) {
+        auto made = std::make_shared<AudioSyncResult>();
+        made->suggestedOffset = offset;
+        made->confidence = confidence;
+        if (corrected) made->timingCorrection = TimingCorrection{};
+        return SharedAudioSyncResult(made);
+    };
+    const QHash<QString, SharedAudioSyncResult> results{
+        {u"episode:1"_s, result(2.0, 0.9)},       {u"episode:2"_s, result(-0.5, 0.6)},
+        {u"episode:3"_s, result(0.49, 0.9)},      {u"episode:4"_s, result(3.0, 0.59)},
+        {u"episode:5"_s, result(0.0, 0.9, true)}, {u"episode:6"_s, nullptr},
+        {u"movie:7"_s, result(-1.2, 0.8)},
+    };
+    EXPECT_EQ(analyzedAllNotice(40, results),
               (SyncActionNotice{SyncNoticeLevel::warning, u"Analyzed 40 items — 3 need sync adjustment"_s, std::nullopt,
                                 SyncNoticeLink::none}));
-    EXPECT_EQ(analyzedAllNotice(40, 0).level, SyncNoticeLevel::success);
+    const QHash<QString, SharedAudioSyncResult> none{{u"episode:3"_s, result(0.2, 0.9)},
+                                                     {u"episode:5"_s, result(0.0, 0.9, true)}};
+    EXPECT_EQ(analyzedAllNotice(2, none),
+              (SyncActionNotice{SyncNoticeLevel::success, u"Analyzed 2 items — 0 need sync adjustment"_s, std::nullopt,
+                                SyncNoticeLink::none}));
 }
 
 TEST(SyncActionNotices, DownloadingFfmpegSaysWhatCameOfIt) {

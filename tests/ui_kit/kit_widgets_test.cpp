@@ -562,14 +562,25 @@ TEST(ElidedLabel, AMiddleCutKeepsTheEndsThatTellTwoNamesApart) {
     EXPECT_TRUE(shown[0].contains(QStringLiteral("…")));
 }
 
-TEST(ChoiceBar, PressingAButtonReportsItsIndex) {
+// A press reports its index; the owner's choice is what shows.
+TEST(SegmentedChoice, PressingAButtonReportsItsIndexAndTheOwnersChoiceShows) {
     std::vector<int> picked;
-    vlx::ChoiceBar bar(1, {QStringLiteral("Fix the match"), QStringLiteral("Not a show")},
-                       [&](int index) { picked.push_back(index); });
+    vlx::SegmentedChoice bar(1, {QStringLiteral("Fix the match"), QStringLiteral("Not a show")},
+                             [&](int index) { picked.push_back(index); });
     ASSERT_EQ(bar.buttons().size(), 2);
     EXPECT_TRUE(bar.buttons()[1]->isChecked());
     bar.buttons()[0]->click();
     EXPECT_EQ(picked, std::vector<int>{0});
+    EXPECT_TRUE(bar.buttons()[1]->isChecked()) << "the row chose by itself";
+    EXPECT_FALSE(bar.buttons()[0]->isChecked());
+    bar.setSelected(0);
+    EXPECT_TRUE(bar.buttons()[0]->isChecked());
+    bar.buttons()[0]->click();
+    EXPECT_EQ(picked, (std::vector<int>{0, 0}));
+    EXPECT_TRUE(bar.buttons()[0]->isChecked());
+    bar.setSelected(5);
+    EXPECT_FALSE(bar.buttons()[0]->isChecked());
+    EXPECT_FALSE(bar.buttons()[1]->isChecked());
 }
 
 TEST(PathLine, ShowsAShortPathAndCopiesTheFullOne) {

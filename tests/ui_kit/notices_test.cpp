@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QClipboard>
 #include <QEnterEvent>
 #include <QLabel>
@@ -157,8 +158,9 @@ TEST_F(NoticesTest, TheActionButtonRunsItsWorkAndClosesTheNotice) {
     EXPECT_EQ(closed.count(), 1);
 }
 
-// A saved file's notice: the heading, the path, "Open folder" and "Dismiss",
-// gone after the standard five seconds.
+// A saved file's notice: the heading, the path, then "Open folder" and,
+// 8 points after it in the same row, "Dismiss"; gone after the standard five
+// seconds.
 TEST_F(NoticesTest, ASavedFilesNoticeShowsItsPathWithOpenFolderForFiveSeconds) {
     const QString path = QStringLiteral("/home/sam/Exports/track-record.csv");
     QPointer<NoticeBar> bar = vlx::showInfoNotice(&window, path, QStringLiteral("12 entries exported"));
@@ -174,8 +176,18 @@ TEST_F(NoticesTest, ASavedFilesNoticeShowsItsPathWithOpenFolderForFiveSeconds) {
     EXPECT_EQ(open->text(), QStringLiteral("Open folder"));
     ASSERT_NE(bar->closeButton(), nullptr);
     EXPECT_EQ(bar->closeButton()->toolTip(), QStringLiteral("Dismiss"));
+    ASSERT_TRUE(bar->content()->isAncestorOf(bar->closeButton()));
+    auto* row = qobject_cast<QBoxLayout*>(open->parentWidget()->layout()->itemAt(1)->layout());
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->count(), 2);
+    EXPECT_EQ(row->itemAt(0)->widget(), open);
+    EXPECT_EQ(row->itemAt(1)->widget(), bar->closeButton());
+    EXPECT_EQ(row->spacing(), 8);
     ASSERT_EQ(timers.pending.size(), 1u);
     EXPECT_EQ(timers.pending[0].delay, 5000ms);
+    QSignalSpy closed(bar.data(), &NoticeBar::closed);
+    bar->closeButton()->click();
+    EXPECT_EQ(closed.count(), 1);
 }
 
 // The text inside a notice takes the notice's own colour, as its title does,

@@ -24,11 +24,12 @@ constexpr qint64 kDefaultCustomAccent = 0xff0078d4;
 AppearanceControls::AppearanceControls(ThemeSelection initial, std::function<void(const ThemeSelection&)> onChanged,
                                        QWidget* parent)
     : QWidget(parent), selection_(std::move(initial)), onChanged_(std::move(onChanged)) {
-    theme_ = choiceBar(selection_.themeMode == QLatin1String("light") ? 1 : 0,
-                       {QStringLiteral("Dark"), QStringLiteral("Light")}, [this](int index) {
-                           selection_.themeMode = index == 1 ? QStringLiteral("light") : QStringLiteral("dark");
-                           report();
-                       });
+    theme_ = segmentedChoice(selection_.themeMode == QLatin1String("light") ? 1 : 0,
+                             {QStringLiteral("Dark"), QStringLiteral("Light")}, [this](int index) {
+                                 selection_.themeMode = index == 1 ? QStringLiteral("light") : QStringLiteral("dark");
+                                 theme_->setSelected(index);
+                                 report();
+                             });
     QList<ComboOption> accents;
     for (const AccentScheme& scheme : accentSchemes()) {
         accents.append(comboOption(scheme.id, scheme.label, std::nullopt, {scheme.swatch.color()}));

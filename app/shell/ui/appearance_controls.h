@@ -9,7 +9,7 @@
 
 namespace vlx {
 
-class ChoiceBar;
+class SegmentedChoice;
 class ThemeState;
 
 // The look's choices: theme, accent colour (a custom one through a colour
@@ -21,7 +21,7 @@ public:
                        QWidget* parent = nullptr);
 
     const ThemeSelection& selection() const { return selection_; }
-    ChoiceBar* themeChoice() const { return theme_; }
+    SegmentedChoice* themeChoice() const { return theme_; }
 
 private:
     void chooseAccent(const QString& scheme);
@@ -29,7 +29,7 @@ private:
 
     ThemeSelection selection_;
     std::function<void(const ThemeSelection&)> onChanged_;
-    ChoiceBar* theme_;
+    SegmentedChoice* theme_;
 };
 
 // Makes the selection the current look (and stores it, as the theme does).

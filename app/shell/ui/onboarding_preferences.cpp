@@ -122,12 +122,13 @@ QWidget* OnboardingPreferences::namingSection() {
         presets.append(comboOption(preset.id, preset.label, preset.example));
     AppComboBox* preset = comboBox(
         choices_.namingPreset, presets, [this](const QString& id) { choices_.namingPreset = id; }, VlxComboWidth::Wide);
-    auto* tvLayout = choiceBar(
+    tvLayout_ = segmentedChoice(
         tvLayoutIndex(choices_.tvLayout),
         {QStringLiteral("Keep in place"), QStringLiteral("Show folders"), QStringLiteral("Show and season folders")},
         [this](int index) {
             static const char* const layouts[] = {"inPlace", "Show", "Season"};
             choices_.tvLayout = QString::fromLatin1(layouts[std::clamp(index, 0, 2)]);
+            tvLayout_->setSelected(tvLayoutIndex(choices_.tvLayout));
         });
     AppComboBox* multiEpisode = comboBox(
         choices_.multiEpisodeTitleMode,
@@ -144,7 +145,7 @@ QWidget* OnboardingPreferences::namingSection() {
         [this](const QString& mode) { choices_.wordCapitalization = mode; }, VlxComboWidth::Wide);
     return preferencesSection(
         QStringLiteral("Naming"),
-        {settingRow(QStringLiteral("Naming style"), preset), settingRow(QStringLiteral("TV show folders"), tvLayout),
+        {settingRow(QStringLiteral("Naming style"), preset), settingRow(QStringLiteral("TV show folders"), tvLayout_),
          settingRow(QStringLiteral("Files with several episodes"), multiEpisode),
          settingRow(QStringLiteral("Capitalisation"), capitalization)});
 }

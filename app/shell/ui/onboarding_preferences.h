@@ -14,6 +14,7 @@ class QSpinBox;
 namespace vlx {
 
 class AppearanceControls;
+class SegmentedChoice;
 
 // A question answered by clicking one of a few choice cards.
 class ChoiceCardRow : public QWidget {
@@ -76,6 +77,7 @@ private:
     ChoiceCardRow* installation_ = nullptr;
     ChoiceCardRow* lookups_ = nullptr;
     AppearanceControls* appearance_ = nullptr;
+    SegmentedChoice* tvLayout_ = nullptr;
 };
 
 }  // namespace vlx

@@ -26,8 +26,8 @@ QLabel* comingSoonBadge(const QString& objectName) {
     return badge;
 }
 
-ChoiceBar* choiceBar(int selected, const QStringList& labels, std::function<void(int)> onSelected) {
-    auto* bar = new ChoiceBar(selected, labels, std::move(onSelected));
+SegmentedChoice* segmentedChoice(int selected, const QStringList& labels, std::function<void(int)> onSelected) {
+    auto* bar = new SegmentedChoice(selected, labels, std::move(onSelected));
     new RestyleHook(bar, [bar] {
         const AppPalette palette = paletteOf(bar);
         bar->setStyleSheet(QStringLiteral("QToolButton { padding: 4px 12px; border: 1px solid %1; border-radius: 4px; }"

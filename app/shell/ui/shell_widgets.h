@@ -14,7 +14,7 @@ class QWidget;
 namespace vlx {
 
 // Two or three exclusive choices; the chosen one in the accent colour.
-ChoiceBar* choiceBar(int selected, const QStringList& labels, std::function<void(int)> onSelected);
+SegmentedChoice* segmentedChoice(int selected, const QStringList& labels, std::function<void(int)> onSelected);
 
 // An icon of the shell's own set (":/assets/icons/<name>.svg").
 inline QIcon shellIcon(const QString& name) {

@@ -214,9 +214,7 @@ void SubtitleSyncActions::followBatch() {
     batchWasRunning_ = next->running;
     Q_EMIT changed();
     if (!ended) return;
-    int needSync = 0;
-    for (const SharedAudioSyncResult& result : next->results) needSync += result && result->needsSync() ? 1 : 0;
-    Q_EMIT notice(analyzedAllNotice(next->total, needSync), QString());
+    Q_EMIT notice(analyzedAllNotice(next->total, next->results), QString());
 }
 
 void SubtitleSyncActions::loadPersistedResults(const std::vector<SubtitleSyncItem>& items) {

@@ -108,7 +108,9 @@ SyncActionNotice applyFixNotice(const Result<SubtitleOffsetOutcome>& outcome) {
             SyncNoticeLink::none};
 }
 
-SyncActionNotice analyzedAllNotice(int total, int needSync) {
+SyncActionNotice analyzedAllNotice(int total, const QHash<QString, SharedAudioSyncResult>& results) {
+    int needSync = 0;
+    for (const SharedAudioSyncResult& result : results) needSync += result && result->needsOffsetShift() ? 1 : 0;
     return {needSync == 0 ? SyncNoticeLevel::success : SyncNoticeLevel::warning,
             QStringLiteral("Analyzed %1 items — %2 need sync adjustment").arg(total).arg(needSync), std::nullopt,
             SyncNoticeLink::none};

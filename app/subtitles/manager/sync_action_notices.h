@@ -5,6 +5,7 @@
 #include "app/subtitles/sync/audio_sync_result.h"
 #include "app/subtitles/verify/subtitle_span_check.h"
 
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -43,8 +44,9 @@ QString applyOffsetQuestion(const QString& subtitleFileName, const AudioSyncResu
 SyncActionNotice staleResultNotice(const QString& title);
 SyncActionNotice applyFixNotice(const Result<SubtitleOffsetOutcome>& outcome);
 
-// "Analyzed <total> items — <count> need sync adjustment".
-SyncActionNotice analyzedAllNotice(int total, int needSync);
+// "Analyzed <total> items — <count> need sync adjustment", the count taking
+// the results whose offset wants a shift (a timing correction is not counted).
+SyncActionNotice analyzedAllNotice(int total, const QHash<QString, SharedAudioSyncResult>& results);
 
 // A group header's count line: "<n> files · <m> need sync · <k> not analyzed".
 QString syncGroupCountLine(int files, int needSync, int notAnalyzed);

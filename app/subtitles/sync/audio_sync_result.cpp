@@ -16,10 +16,13 @@ QString DriftSegment::textForm() const {
              needsCorrection() ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
-bool AudioSyncResult::needsSync() const {
-    if (timingCorrection) return true;
+bool AudioSyncResult::needsOffsetShift() const {
     return suggestedOffset != 0 && std::abs(suggestedOffset) >= kMinSyncOffsetSeconds &&
            confidence >= kMinSyncConfidence;
+}
+
+bool AudioSyncResult::needsSync() const {
+    return timingCorrection || needsOffsetShift();
 }
 
 QString AudioSyncResult::textForm() const {

@@ -79,8 +79,10 @@ struct AudioSyncResult {
     // (suggestedOffset is then 0): a speed factor or parts of their own.
     std::optional<TimingCorrection> timingCorrection;
 
-    // The one rule for a file that needs a sync adjustment: an offset of at
-    // least 0.5 s at a confidence of 0.6 or more, or a timing correction.
+    // An offset of at least 0.5 s either way at a confidence of 0.6 or more.
+    bool needsOffsetShift() const;
+    // The one rule for a file that needs a sync adjustment: an offset shift,
+    // or a timing correction.
     bool needsSync() const;
     // Where the result puts a cue: corrected, shifted when it needs sync,
     // else where it is.

@@ -95,10 +95,10 @@ FixMatchWindow::FixMatchWindow(const FixMatchServices& services, FixMatchInputs 
                                       : QStringList{QStringLiteral("Fix the match"),
                                                     inputs_.kind == FixMatchKind::movie ? QStringLiteral("Not a movie")
                                                                                         : QStringLiteral("Not a show")};
-        auto* sidesBar = new ChoiceBar(
+        sides_ = new SegmentedChoice(
             home ? 0 : segment_, sides, [this](int side) { chooseSide(side); }, this);
-        sidesBar->setObjectName(QStringLiteral("fix-match-sides"));
-        layout->addWidget(sidesBar, 0, Qt::AlignLeft);
+        sides_->setObjectName(QStringLiteral("fix-match-sides"));
+        layout->addWidget(sides_, 0, Qt::AlignLeft);
     }
 
     auto* bodyRow = new QHBoxLayout;

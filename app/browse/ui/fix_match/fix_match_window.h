@@ -22,9 +22,9 @@ namespace vlx {
 
 class AppComboBox;
 class CandidateList;
-class ChoiceBar;
 class NoticeBar;
 class ProgressRing;
+class SegmentedChoice;
 class WhatVlxHasPanel;
 
 // The Fix match dialog. Its state lives as long as it is open; every change
@@ -82,6 +82,7 @@ private:
     // The hosted service's refusal of the last search, while it is shown.
     QPointer<NoticeBar> serviceNotice_;
     int segment_ = 0;
+    SegmentedChoice* sides_ = nullptr;  // not for an episode
     NotAShowOption notAShowOption_ = NotAShowOption::otherShow;
     std::optional<QString> otherShowName_;
     bool homeVideosAsTv_ = true;

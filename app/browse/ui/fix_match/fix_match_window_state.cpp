@@ -65,6 +65,8 @@ void FixMatchWindow::rebuildShowPickers() {
 
 void FixMatchWindow::refresh() {
     panel_->setRows(whatVlxHasRows(inputs_, homeVideosAsTv_));
+    if (sides_ != nullptr)
+        sides_->setSelected(inputs_.kind == FixMatchKind::homeVideo ? (homeVideosAsTv_ ? 0 : 1) : segment_);
     const bool notAShowSide = segment_ == 1 && inputs_.kind != FixMatchKind::homeVideo;
     if (inputs_.kind == FixMatchKind::episode) {
         body_->setCurrentWidget(episodePane_);

@@ -148,7 +148,7 @@ void TuneAudioDialog::build() {
                                              recipe_.loudnessTargetLufs));
     });
     column->addWidget(toneLabel(QStringLiteral("Even it out"), 13, TextTone::Primary, 600, this));
-    evenOut_ = new ChoiceBar(
+    evenOut_ = new SegmentedChoice(
         2, {QStringLiteral("Off"), QStringLiteral("Light"), QStringLiteral("Medium"), QStringLiteral("Strong")},
         [this](int index) {
             setRecipe(SpeechBoostSettings::tuned(recipe_.dialogueGainDb, recipe_.restGainDb,

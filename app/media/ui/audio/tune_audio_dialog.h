@@ -18,7 +18,7 @@ class QVBoxLayout;
 
 namespace vlx {
 
-class ChoiceBar;
+class SegmentedChoice;
 class ElidedLabel;
 class ProgressRing;
 class VlxPlayerSurface;
@@ -83,7 +83,7 @@ private:
     QLabel* dialogueValue_ = nullptr;
     QSlider* rest_ = nullptr;
     QLabel* restValue_ = nullptr;
-    ChoiceBar* evenOut_ = nullptr;
+    SegmentedChoice* evenOut_ = nullptr;
     QComboBox* loudness_ = nullptr;
     QLabel* range_ = nullptr;
     QLabel* note_ = nullptr;

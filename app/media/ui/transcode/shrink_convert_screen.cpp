@@ -65,7 +65,8 @@ ShrinkConvertScreen::ShrinkConvertScreen(ShrinkConvertServices services, QWidget
     banner_ = new QVBoxLayout;
     layout->addLayout(banner_);
     const int selected = services_.selectedTab ? *services_.selectedTab : 0;
-    tabs_ = new ChoiceBar(selected, shrinkConvertTabLabels(), [this](int index) { selectTab(index); }, this);
+    tabs_ = new SegmentedChoice(
+        selected, shrinkConvertTabLabels(), [this](int index) { selectTab(index); }, this);
     tabs_->setObjectName(QStringLiteral("shrink-convert-tabs"));
     layout->addWidget(tabs_, 0, Qt::AlignLeft);
 

@@ -22,7 +22,7 @@ class QVBoxLayout;
 
 namespace vlx {
 
-class ChoiceBar;
+class SegmentedChoice;
 class HdrInfoTab;
 class HdrSimulationService;
 class SettingsStore;
@@ -100,7 +100,7 @@ private:
     BackgroundCalls calls_;
     std::optional<GpuCapabilityReport> report_;
     QVBoxLayout* banner_ = nullptr;
-    ChoiceBar* tabs_ = nullptr;
+    SegmentedChoice* tabs_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     TranscodeAnalysisTab* analysisTab_ = nullptr;
     TranscodeProfilesTab* profilesTab_ = nullptr;

@@ -27,8 +27,7 @@ void notify(QWidget* page, const QString& title, NoticeSeverity severity, const 
     if (text) spec.content = plainLabel(*text);
     spec.longContent = text.has_value();
     spec.closable = true;
-    // Problem lines take longer to read than a title.
-    NoticeHost::of(page)->show(spec, text ? std::chrono::milliseconds(15000) : NoticeHost::kDefaultDuration);
+    NoticeHost::of(page)->show(spec);
 }
 
 void showErrorNotice(QWidget* page, const QString& title, const std::optional<QString>& error,

@@ -5,8 +5,8 @@
 #include "app/naming/recipes/recipe_file_access.h"
 #include "app/naming/ui/recipes/recipe_name_strip.h"
 #include "app/naming/ui/recipes/recipe_piece_chips.h"
+#include "app/naming/ui/recipes/recipe_piece_settings_popup.h"
 #include "app/naming/ui/recipes/recipe_preview_list.h"
-#include "app/naming/ui/recipes/rename_piece_editor.h"
 #include "app/ui_kit/anchored_flyout.h"
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/feature_views.h"
@@ -239,7 +239,7 @@ void CustomRenameDialog::showPopup() {
     // The popup that made the change stays, so typing keeps its place; it
     // stands beside the chip built again for it.
     if (popup_ && editing_ == popupIndex_ &&
-        qobject_cast<RenamePieceEditor*>(popup_->content())->piece() == pieces.at(*editing_)) {
+        qobject_cast<RecipePieceSettingsPopup*>(popup_->content())->piece() == pieces.at(*editing_)) {
         popup_->setAnchor(chips.at(*editing_));
         return;
     }
@@ -254,7 +254,7 @@ void CustomRenameDialog::showPopup() {
                                                   .focusFirstField = true,
                                                   .minimumWidth = 300,
                                                   .anchorAt = editingChip_});
-    popup_->setContent(new RenamePieceEditor(
+    popup_->setContent(new RecipePieceSettingsPopup(
         pieces.at(index), [this, index](const RecipePiece& piece) { controller_->replacePiece(index, piece); }));
     connect(popup_, &AnchoredFlyout::closed, this, [this, index] {
         AnchoredFlyout* closing = popup_;

@@ -87,7 +87,7 @@ private:
     RecipeFileChoosers choosers_;
     CustomRenameController* controller_;
     RecipeNameStrip* strip_ = nullptr;
-    QPointer<AnchoredFlyout> popup_;  // holds a RenamePieceEditor
+    QPointer<AnchoredFlyout> popup_;  // holds a RecipePieceSettingsPopup
     std::optional<int> popupIndex_;   // the piece `popup_` edits
     std::optional<int> editing_;      // the piece the user chose to edit
     QRect editingChip_;               // where its chip was, in the dialog, when it was clicked

@@ -20,8 +20,6 @@ public:
     RenamePieceEditor(const RecipePiece& piece, std::function<void(const RecipePiece&)> onChange,
                       QWidget* parent = nullptr);
 
-    const RecipePiece& piece() const { return piece_; }
-
 private:
     void change(const RecipePiece& piece);
     void addField(const QString& caption, QWidget* control);
