@@ -311,6 +311,21 @@ TEST_F(PipelineFileStepsTest, TheGenerateStepMakesEveryMissingLanguageAndNeverAP
     EXPECT_EQ(models, (std::vector<std::optional<QString>>{u"whisper-small"_s}));
 }
 
+TEST_F(PipelineFileStepsTest, ACancelledRunStartsNoFurtherLanguage) {
+    const QString video = file(u"in/movie.mkv"_s);
+    QStringList asked;
+    // The run is cancelled while the first language is made; that job still
+    // ends saved, as a generator that does not look at its callback would.
+    SubtitleGenerateStepAdapter generate({u"en"_s}, [&](const SubtitleGenerationAsk& ask, const std::function<bool()>&) {
+        asked << ask.language;
+        token.cancel();
+        return SubtitleGenerationAnswer{SubtitleGenerationAnswer::Outcome::saved, {}};
+    });
+    const PipelineStepResult ended = generate.run(input("subtitle_generate", video, {{"languages", {"de", "fr"}}}));
+    EXPECT_EQ(ended.status, StepOutcome::Cancelled);
+    EXPECT_EQ(asked, QStringList{u"de"_s});
+}
+
 TEST_F(PipelineFileStepsTest, AMadeSubtitleIsLinkedToItsVideoAndAudited) {
     const QString video = file(u"in/movie.mkv"_s);
     struct Link {

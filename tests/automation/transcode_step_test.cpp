@@ -175,6 +175,35 @@ TEST_F(TranscodeStepTest, ClosingTheQueueEndsTheWaitAtOnce) {
     EXPECT_EQ(ended.error, u"The transcode queue closed before the job finished."_s);
 }
 
+TEST_F(TranscodeStepTest, AJobMissingFromTheQueuesListsEndsTheWait) {
+    auto service = queue(endlessEngine());
+    constexpr qint64 unknownJob = 4711;
+    const auto ready = [](const std::future<TranscodeRunStatus>& waited) {
+        return waited.wait_for(0s) == std::future_status::ready;
+    };
+    {
+        // The queue publishes nothing: the wait gives up at its limit.
+        std::future<TranscodeRunStatus> waited;  // outlives the port, whose end releases a stuck wait
+        QueuedTranscodeJobPort port(service.get(), 300ms);
+        waited = std::async(std::launch::async, [&] { return port.waitForEnd(unknownJob, token); });
+        ASSERT_TRUE(processEventsUntil([&] { return ready(waited); }, 10s));
+        const TranscodeRunStatus ended = waited.get();
+        EXPECT_EQ(ended.phase, TranscodeRunPhase::failed);
+        EXPECT_EQ(ended.message, QString::fromLatin1(QueuedTranscodeJobPort::kNeverListed));
+    }
+    // A list published during the wait without the job: it was removed.
+    std::future<TranscodeRunStatus> waited;
+    QueuedTranscodeJobPort port(service.get());
+    waited = std::async(std::launch::async, [&] { return port.waitForEnd(unknownJob, token); });
+    ASSERT_TRUE(processEventsUntil(
+        [&] {
+            Q_EMIT service->jobsChanged(service->snapshot());
+            return ready(waited);
+        },
+        10s));
+    EXPECT_EQ(waited.get().phase, TranscodeRunPhase::cancelled);
+}
+
 TEST_F(TranscodeStepTest, SettingsThatCannotWorkFailBeforeAnythingIsQueued) {
     const QString source = clip();
     auto service = queue(realEngine());

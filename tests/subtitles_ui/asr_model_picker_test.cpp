@@ -134,6 +134,7 @@ TEST_F(AsrModelPickerTest, OffersTheInstalledModelsAndSelectsOneDownloadedThroug
     Q_EMIT box->activated(1);
     auto* dialog = shown<vlx::AddModelDialog>(picker, QStringLiteral("add-model-dialog"));
     ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->size(), QSize(560, 720)) << "it opens at its full size, not at the hint of its first body";
     auto* download = shown<QPushButton>(*dialog, QStringLiteral("add-model-action-whisper-small"));
     ASSERT_NE(download, nullptr);
     EXPECT_EQ(dialog->findChild<QWidget*>(QStringLiteral("add-model-card-pocketsphinx-en-us")), nullptr);

@@ -105,6 +105,8 @@ PipelineStepResult SubtitleGenerateStepAdapter::generateMissing(const PipelineSt
                                                                 const QStringList& missing) const {
     const std::optional<QString> model = settingText(input.step.settings, "modelProfileId");
     for (const QString& language : missing) {
+        // A cancelled run starts no further language, whatever the generator does with its callback.
+        if (input.cancelled()) return PipelineStepResult::cancelled();
         const SubtitleGenerationAnswer answer =
             generate_({input.currentPath, language, model}, [&input] { return input.cancelled(); });
         switch (answer.outcome) {

@@ -25,8 +25,9 @@ struct QueuedTranscodeJobPort::Shared {
     std::map<qint64, bool> abandoned;                          // their askers stopped waiting
 };
 
-QueuedTranscodeJobPort::QueuedTranscodeJobPort(TranscodeQueueService* queue, QObject* parent)
-    : QObject(parent), queue_(queue), shared_(std::make_shared<Shared>()) {
+QueuedTranscodeJobPort::QueuedTranscodeJobPort(TranscodeQueueService* queue, std::chrono::milliseconds listingLimit,
+                                               QObject* parent)
+    : QObject(parent), queue_(queue), listingLimit_(listingLimit), shared_(std::make_shared<Shared>()) {
     if (!queue) {
         close();
         return;
@@ -146,15 +147,21 @@ TranscodeRunStatus QueuedTranscodeJobPort::waitForEnd(qint64 jobDbId, PipelineCa
         { std::lock_guard lock(shared->mutex); }
         shared->changed.notify_all();
     });
+    const auto listingDeadline = std::chrono::steady_clock::now() + listingLimit_;
     bool seen = false;
     std::unique_lock lock(shared->mutex);
+    const quint64 listAtStart = shared->generation;
     while (true) {
         if (shared->closed) return {TranscodeRunPhase::failed, kPortClosed, std::nullopt};
         const auto job = std::find_if(shared->jobs.begin(), shared->jobs.end(),
                                       [jobDbId](const TranscodeJob& each) { return each.dbId == jobDbId; });
         if (job == shared->jobs.end()) {
-            // A job the queue listed and no longer lists was removed.
-            if (seen) return {TranscodeRunPhase::cancelled, std::nullopt, std::nullopt};
+            // A job missing from a list published during the wait was removed;
+            // one that no list ever shows must not keep the step forever.
+            if (seen || shared->generation != listAtStart)
+                return {TranscodeRunPhase::cancelled, std::nullopt, std::nullopt};
+            if (std::chrono::steady_clock::now() >= listingDeadline)
+                return {TranscodeRunPhase::failed, QString::fromLatin1(kNeverListed), std::nullopt};
         } else {
             seen = true;
             if (const TranscodeRunStatus status = runPhaseOf(*job); isTerminal(status)) return status;

@@ -29,7 +29,9 @@ public:
     virtual Result<qint64> enqueue(const TranscodeEnqueueRequest& request, PipelineCancelToken& cancel,
                                    std::chrono::milliseconds limit) = 0;
     // The job's last update: terminal, or Cancelled once the token fired and
-    // the queue was asked to stop the job, or Failed when the port closed.
+    // the queue was asked to stop the job, or once a list the queue published
+    // during the wait no longer holds the job (it was removed), or Failed when
+    // the port closed or the queue never listed the job.
     virtual TranscodeRunStatus waitForEnd(qint64 jobDbId, PipelineCancelToken& cancel) = 0;
 };
 
@@ -41,7 +43,15 @@ public:
 class QueuedTranscodeJobPort final : public QObject, public TranscodeJobPort {
     Q_OBJECT
 public:
-    explicit QueuedTranscodeJobPort(TranscodeQueueService* queue, QObject* parent = nullptr);
+    // A job that the queue has not listed once `listingLimit` after the wait
+    // began ends the wait failed with `kNeverListed`.
+    static constexpr std::chrono::seconds kListingLimit{30};
+    static constexpr const char* kNeverListed =
+        "The transcode queue never listed the job it accepted, so the step stopped waiting for it.";
+
+    explicit QueuedTranscodeJobPort(TranscodeQueueService* queue,
+                                    std::chrono::milliseconds listingLimit = kListingLimit,
+                                    QObject* parent = nullptr);
     ~QueuedTranscodeJobPort() override;
 
     Result<qint64> enqueue(const TranscodeEnqueueRequest& request, PipelineCancelToken& cancel,
@@ -54,6 +64,7 @@ private:
     void cancelQueued(qint64 jobDbId);
 
     QPointer<TranscodeQueueService> queue_;
+    std::chrono::milliseconds listingLimit_;
     std::shared_ptr<Shared> shared_;
 };
 

@@ -48,7 +48,12 @@ AddModelDialog::AddModelDialog(SpeechPageServices services, std::vector<ModelPro
       calls_(this, services_.runInBackground) {
     setObjectName(QStringLiteral("add-model-dialog"));
     setWindowTitle(QStringLiteral("Add a model"));
-    setMaximumSize(560, 720);
+    const double scale = scaleFactorOf(parent);
+    const QSize largest(static_cast<int>(std::lround(560 * scale)), static_cast<int>(std::lround(720 * scale)));
+    setMaximumSize(largest);
+    // Its list arrives after it is shown, so it opens at its full size rather
+    // than at the hint of the first, almost empty, body.
+    resize(largest);
     auto* column = new QVBoxLayout(this);
     column->addWidget(toneLabel(QStringLiteral("Speech-recognition models VLX can download for generating subtitles. "
                                                "Each one downloads once and stays on this computer."),
