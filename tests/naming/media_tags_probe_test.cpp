@@ -176,6 +176,20 @@ TEST_F(MediaTagsProbeTest, AVideoIsDatedByItsContainersCreationTime) {
     }
 }
 
+// The first value a tag name is given decides, even a blank one: a stream's
+// tag does not stand in for one the container left empty.
+TEST(MediaTagsMapTest, TheFirstValueOfATagNameIsKeptEvenWhenBlank) {
+    const ItemFacts facts = parseProbedItemFacts(QByteArrayLiteral(
+        R"({"format":{"tags":{"TITLE":" ","MAKE":"Sony"}},)"
+        R"("streams":[{"codec_type":"video","tags":{"title":"Main track","make":"Other","artist":"Ada Vale"}}]})"));
+    EXPECT_EQ(facts.tag(u"title"), QString());
+    EXPECT_EQ(facts.value(ItemFact::title), QString());
+    const MediaTags tags = mediaTagsOf(facts);
+    EXPECT_EQ(tags.title, std::nullopt);
+    EXPECT_EQ(tags.make, u"Sony"_s);
+    EXPECT_EQ(tags.artist, u"Ada Vale"_s);
+}
+
 TEST_F(MediaTagsProbeTest, FilesOfABlockedTypeAreNeverHandedToTheProbe) {
     const QString probe = markingProbe();
     for (const char* name : {"song.exe", "song.mka.sh", "disk.img", "stream.ts"}) {

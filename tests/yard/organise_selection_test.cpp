@@ -94,7 +94,7 @@ TEST(OrganiseSelectionTest, ItemsTakeTheChosenNamesAndAnEpisodeTakesItsShowsGenr
 
 TEST(OrganiseSelectionTest, PathsReadFromTheRootFolderAndTheDefaultRootHoldsTheFirstItem) {
     const OrganiseRootPaths roots({u"/srv/Films"_s, u"/srv/More Films"_s}, u"/srv/More Films/a/b.mkv"_s);
-    EXPECT_EQ(roots.defaultRoot(), u"/srv/More Films"_s);
+    EXPECT_EQ(roots.defaultRootPath(), u"/srv/More Films"_s);
     struct Case {
         QString path;
         QString shown;
@@ -111,7 +111,7 @@ TEST(OrganiseSelectionTest, PathsReadFromTheRootFolderAndTheDefaultRootHoldsTheF
         EXPECT_EQ(roots.displayPathInRoot(c.path), c.shown) << c.path.toStdString();
         EXPECT_EQ(roots.rootForPath(c.path), c.root) << c.path.toStdString();
     }
-    EXPECT_EQ(OrganiseRootPaths({u"/srv/Films"_s}, u"/elsewhere/x.mkv"_s).defaultRoot(), u"/srv/Films"_s);
+    EXPECT_EQ(OrganiseRootPaths({u"/srv/Films"_s}, u"/elsewhere/x.mkv"_s).defaultRootPath(), u"/srv/Films"_s);
 }
 
 TEST(OrganiseSelectionTest, WhereItemsAlreadyLiveIsTheFolderAboveTheirOwnFolders) {

@@ -51,10 +51,8 @@ std::optional<ItemFact> itemFactOfKey(QStringView key) {
 }
 
 void ItemFacts::addTag(const QString& name, const QString& value) {
-    const QString text = value.trimmed();
-    if (text.isEmpty()) return;
     const QString key = name.toLower();
-    if (!tags_.contains(key)) tags_.insert(key, text);
+    if (!tags_.contains(key)) tags_.insert(key, value.trimmed());
 }
 
 QString ItemFacts::tag(QStringView name) const {

@@ -49,8 +49,9 @@ public:
 
     // A tag the file itself carries. Containers spell tag names in either
     // case ("TITLE" in FLAC, "title" in MP3), so names are kept in lower case
-    // and {tag:Title} and {tag:title} read the same tag. The first non-blank
-    // value of a name is kept.
+    // and {tag:Title} and {tag:title} read the same tag. The first value of a
+    // name is kept, blank or not: the container's own tags come before its
+    // streams', and a stream does not fill a tag the container left blank.
     void addTag(const QString& name, const QString& value);
     QString tag(QStringView name) const;
     // Every tag, keyed by its lower-case name.

@@ -311,11 +311,27 @@ std::optional<QString> followedBaseFolder(const OrganisePlanRequest& request, co
     return std::nullopt;
 }
 
+namespace {
+
+// Puts the folder each group found at the positions of the group's members
+// (`keys[i]` is the group of position i) that found none of their own.
+void scatterGroupResults(const QStringList& keys, const QHash<QString, QString>& groupFolder,
+                         QList<std::optional<QString>>& found) {
+    for (qsizetype i = 0; i < found.size(); ++i) {
+        if (found[i]) continue;
+        if (const auto shared = groupFolder.constFind(keys[i]); shared != groupFolder.constEnd()) found[i] = *shared;
+    }
+}
+
+}  // namespace
+
 // Each item's folder, or else the folder of the first item of its group that
 // has one, whatever the order the items came in.
 QList<std::optional<QString>> existingFoldersForItems(const OrganisePlanRequest& request) {
     QList<std::optional<QString>> found;
     found.reserve(request.items.size());
+    QStringList keys;
+    keys.reserve(request.items.size());
     QHash<QString, QString> groupFolder;
     for (const OrganiseItem& item : request.items) {
         std::optional<QString> folder;
@@ -323,17 +339,11 @@ QList<std::optional<QString>> existingFoldersForItems(const OrganisePlanRequest&
             folder = item.kind == OrganiseKind::Episode ? existingEpisodeFolder(item, *root)
                                                         : existingTitleFolder(item, *root);
         }
-        if (folder) {
-            const QString key = groupKey(item);
-            if (!groupFolder.contains(key)) groupFolder.insert(key, *folder);
-        }
+        keys.append(groupKey(item));
+        if (folder && !groupFolder.contains(keys.back())) groupFolder.insert(keys.back(), *folder);
         found.append(folder);
     }
-    for (qsizetype i = 0; i < found.size(); ++i) {
-        if (found[i]) continue;
-        if (const auto shared = groupFolder.constFind(groupKey(request.items[i])); shared != groupFolder.constEnd())
-            found[i] = *shared;
-    }
+    scatterGroupResults(keys, groupFolder, found);
     return found;
 }
 

@@ -51,6 +51,18 @@ DbResult<void> collectRowsAt(DbSession& session, const QStringList& paths,
     return {};
 }
 
+// The items read for `paths`, put back at the paths' positions; a path that
+// no table holds is left out.
+QList<OrganiseSelectionItem> placeResolvedEntries(const QStringList& paths,
+                                                  const QHash<QString, OrganiseSelectionItem>& byPath) {
+    QList<OrganiseSelectionItem> items;
+    for (const QString& path : paths) {
+        const auto found = byPath.constFind(path);
+        if (found != byPath.constEnd()) items << *found;
+    }
+    return items;
+}
+
 }  // namespace
 
 DbResult<QList<OrganiseSelectionItem>> organiseSelectionForPaths(DbSession& session, const QStringList& paths) {
@@ -64,12 +76,7 @@ DbResult<QList<OrganiseSelectionItem>> organiseSelectionForPaths(DbSession& sess
         if (auto read = collectRowsAt<LibraryMediaItems>(session, chunk, byPath); !read)
             return tl::make_unexpected(read.error());
     }
-    QList<OrganiseSelectionItem> items;
-    for (const QString& path : paths) {
-        const auto found = byPath.constFind(path);
-        if (found != byPath.constEnd()) items << *found;
-    }
-    return items;
+    return placeResolvedEntries(paths, byPath);
 }
 
 OrganiseSelectionItem organiseSelectionOf(const LibraryMediaItem& media) {
@@ -178,18 +185,18 @@ OrganiseRootPaths::OrganiseRootPaths(QStringList paths, const QString& firstItem
     for (const QString& root : paths_) {
         const std::optional<QString> relative = relativeFolderPath(root, firstItemPath);
         if (relative && !relative->isEmpty()) {
-            defaultRoot_ = root;
+            defaultRootPath_ = root;
             return;
         }
     }
-    defaultRoot_ = paths_.value(0);
+    defaultRootPath_ = paths_.value(0);
 }
 
 QString OrganiseRootPaths::rootForPath(const QString& path) const {
     for (const QString& root : paths_) {
         if (relativeFolderPath(root, path)) return root;
     }
-    return defaultRoot_;
+    return defaultRootPath_;
 }
 
 bool OrganiseRootPaths::holds(const QString& path) const {
@@ -209,7 +216,8 @@ QString OrganiseRootPaths::displayPathInRoot(const QString& path) const {
 
 QStringList existingBaseFolders(const QList<OrganiseItem>& items, OrganiseLayout layout,
                                 const OrganiseRootPaths& roots) {
-    const OrganisePlanRequest request{items, layout, roots.defaultRoot(), roots.defaultRoot(), roots.paths(), true};
+    const OrganisePlanRequest request{items,         layout, roots.defaultRootPath(), roots.defaultRootPath(),
+                                      roots.paths(), true};
     const QList<std::optional<QString>> ownFolders = existingFoldersForItems(request);
     const QSet<QString> layoutNames = layoutFolderNames(items);
     QStringList found;

@@ -76,7 +76,7 @@ public:
     OrganiseRootPaths(QStringList paths, const QString& firstItemPath);
 
     const QStringList& paths() const { return paths_; }
-    const QString& defaultRoot() const { return defaultRoot_; }
+    const QString& defaultRootPath() const { return defaultRootPath_; }
     // The first root that is or holds `path`, else the default root.
     QString rootForPath(const QString& path) const;
     // The root folder's own name and the path below it; the root itself and a
@@ -87,7 +87,7 @@ public:
 
 private:
     QStringList paths_;
-    QString defaultRoot_;
+    QString defaultRootPath_;
 };
 
 // The folders in which the items' own show or film folders already sit, each

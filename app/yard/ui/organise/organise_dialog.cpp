@@ -187,7 +187,7 @@ QStringList OrganiseDialog::candidates() {
 QString OrganiseDialog::currentDestination() {
     const QStringList folders = candidates();
     if (whereItLives_ && !folders.isEmpty()) return folders.first();
-    return chosenFolder_.value_or(roots_.defaultRoot());
+    return chosenFolder_.value_or(roots_.defaultRootPath());
 }
 
 void OrganiseDialog::recompute() {
@@ -223,10 +223,10 @@ void OrganiseDialog::redrawDestinations() {
     if (chosenFolder_ && !roots_.paths().contains(*chosenFolder_))
         destination_->addItem(*chosenFolder_, *chosenFolder_);
     const QString selected =
-        whereItLives_ && !folders.isEmpty() ? QString() : chosenFolder_.value_or(roots_.defaultRoot());
+        whereItLives_ && !folders.isEmpty() ? QString() : chosenFolder_.value_or(roots_.defaultRootPath());
     destination_->setCurrentIndex(std::max(0, destination_->findData(selected)));
     destinationNote_->setText(
-        organiseDestinationNote(whereItLives_ && !folders.isEmpty(), chosenFolder_.value_or(roots_.defaultRoot())));
+        organiseDestinationNote(whereItLives_ && !folders.isEmpty(), chosenFolder_.value_or(roots_.defaultRootPath())));
     destinationErrorLabel_->setText(destinationError_.value_or(QString()));
     destinationErrorLabel_->setVisible(destinationError_.has_value());
 }
