@@ -28,44 +28,51 @@ ApplicationIdentification::ApplicationIdentification(CoreProvider& core, DbProvi
           phases())) {}
 
 LibraryIdentifyPhases ApplicationIdentification::phases() {
-    LibraryIdentifyPhases phases;
-    phases.serverPrePass = [this](IdentifyRun& run) {
-        const auto counts =
-            servers_.ServerPrePass([&run](const QString& line) { run.setProgress(line); }, run.stopToken());
-        if (!counts) {
-            qWarning().noquote() << QStringLiteral("[LibraryIdentify] server pre-pass failed: ") + counts.error();
-        } else if (counts->episodesMatched > 0 || counts->filmsMatched > 0) {
-            qInfo().noquote() << QStringLiteral("[LibraryIdentify] server pre-pass: %1 episode(s) and %2 film(s) "
-                                                "took their media server's match")
-                                     .arg(counts->episodesMatched)
-                                     .arg(counts->filmsMatched);
-        }
+    return LibraryIdentifyPhases{
+        .serverPrePass =
+            [this](IdentifyRun& run) {
+                const auto counts =
+                    servers_.ServerPrePass([&run](const QString& line) { run.setProgress(line); }, run.stopToken());
+                if (!counts) {
+                    qWarning().noquote() << QStringLiteral("[LibraryIdentify] server pre-pass failed: ") +
+                                                counts.error();
+                } else if (counts->episodesMatched > 0 || counts->filmsMatched > 0) {
+                    qInfo().noquote() << QStringLiteral(
+                                             "[LibraryIdentify] server pre-pass: %1 episode(s) and %2 film(s) "
+                                             "took their media server's match")
+                                             .arg(counts->episodesMatched)
+                                             .arg(counts->filmsMatched);
+                }
+            },
+        .movies =
+            [this](IdentifyRun& run) {
+                identifyMovies(
+                    {db_.database(), library_.metadataClient(), core_.clock()},
+                    [this](const std::vector<qint64>& rowIds) { routing_.routeMissesToHomeMedia({}, rowIds); }, run);
+            },
+        .shows =
+            [this](IdentifyRun& run) {
+                identifyShows(
+                    {db_.database(), library_.metadataClient(), core_.clock()},
+                    [this](const QStringList& names) { routing_.routeMissesToHomeMedia(names, {}); }, run);
+            },
+        .videoThumbnails = [](IdentifyRun& run) { videoThumbnailPhaseHook()(run); },
+        .pictureThumbnails = [](IdentifyRun& run) { pictureThumbnailPhaseHook()(run); },
+        .confidence =
+            [this](IdentifyRun& run) {
+                // Episode lists are fetched only in online mode; without them
+                // shows are scored with what is cached.
+                const bool online = readUseOnlineMode(core_.settings());
+                const auto fetch = [this](qint64 seriesId) { return library_.seedSeries(seriesId); };
+                backfillMatchConfidence(db_.database(), core_.settings(),
+                                        MatchConfidenceBackfillHooks{
+                                            .fetchEpisodeLists = online ? std::function<bool(qint64)>(fetch) : nullptr,
+                                            .progress = [&run](const QString& showName) { run.setProgress(showName); },
+                                            .shouldStop = [&run] { return run.stopRequested(); },
+                                        });
+            },
+        .homeVideoBackfill = [this] { routing_.homeVideoBackfill(); },
     };
-    phases.movies = [this](IdentifyRun& run) {
-        identifyMovies(
-            {db_.database(), library_.metadataClient(), core_.clock()},
-            [this](const std::vector<qint64>& rowIds) { routing_.routeMissesToHomeMedia({}, rowIds); }, run);
-    };
-    phases.shows = [this](IdentifyRun& run) {
-        identifyShows(
-            {db_.database(), library_.metadataClient(), core_.clock()},
-            [this](const QStringList& names) { routing_.routeMissesToHomeMedia(names, {}); }, run);
-    };
-    phases.confidence = [this](IdentifyRun& run) {
-        MatchConfidenceBackfillHooks hooks{
-            .fetchEpisodeLists = {},
-            .progress = [&run](const QString& showName) { run.setProgress(showName); },
-            .shouldStop = [&run] { return run.stopRequested(); },
-        };
-        // Episode lists are fetched only in online mode.
-        if (readUseOnlineMode(core_.settings()))
-            hooks.fetchEpisodeLists = [this](qint64 seriesId) { return library_.seedSeries(seriesId); };
-        backfillMatchConfidence(db_.database(), core_.settings(), hooks);
-    };
-    phases.videoThumbnails = [](IdentifyRun& run) { videoThumbnailPhaseHook()(run); };
-    phases.pictureThumbnails = [](IdentifyRun& run) { pictureThumbnailPhaseHook()(run); };
-    phases.homeVideoBackfill = [this] { routing_.homeVideoBackfill(); };
-    return phases;
 }
 
 }  // namespace vlx

@@ -20,10 +20,12 @@ void registerMaintenanceJobs(BackgroundMaintenanceScheduler& scheduler, Settings
     offerMediaMaintenanceJobs(registry);
     offerSubtitleMaintenanceJobs(registry,
                                  database ? subtitleSweepJobBody(database, settings) : MaintenanceJob::Body{});
-    RenameJobBodies rename;
-    if (preservedOriginals)
-        rename.preservedOriginalsPurge = preservedOriginalsPurgeJobBody(std::move(preservedOriginals), settings);
-    if (database) rename.trashCleanup = trashCleanupJobBody(std::move(database), settings);
+    const RenameJobBodies rename{
+        .trashCleanup = database ? trashCleanupJobBody(std::move(database), settings) : MaintenanceJob::Body{},
+        .preservedOriginalsPurge = preservedOriginals
+                                       ? preservedOriginalsPurgeJobBody(std::move(preservedOriginals), settings)
+                                       : MaintenanceJob::Body{},
+    };
     offerRenameMaintenanceJobs(registry, settings, rename);
     offerBackupMaintenanceJobs(registry, backups ? scheduledBackupJobBody(std::move(backups)) : MaintenanceJob::Body{});
     registry.registerWith(scheduler);

@@ -226,39 +226,40 @@ BackgroundMaintenanceScheduler& ShellProvider::maintenanceScheduler() {
         auto made =
             std::make_unique<BackgroundMaintenanceScheduler>(core_.settings(), core_.gate(), core_.clock(), hook);
         BackgroundMaintenanceScheduler& scheduler = *made;
-        LibraryJobBodies library;
-        library.serverAudit = match_audit::serverAuditJobBody(
-            [this]() -> match_audit::MatchChecker& { return library_.matchChecker().checker(); });
-        library.libraryRescan = libraryRescanJobBody([this]() -> LibraryScanner& { return library_.libraryScanner(); });
-        library.movieOverviewBackfill =
-            movieOverviewBackfillJobBody([this]() -> LibraryDatabase& { return db_.database(); },
-                                         [this]() -> VlxProxy& { return library_.metadataClient(); }, core_.settings());
-        library.missingEpisodeScan =
-            missingEpisodeScanJobBody([this]() -> MissingEpisodeService& { return library_.missingEpisodes(); },
-                                      library_.lastMissingEpisodeReport(), core_.clock());
-        library.localArtworkSweep = localArtworkSweepJobBody([this] { return db_.databaseHandle(); }, core_.settings());
-        library.matchConfidenceBackfill = matchConfidenceBackfillJobBody(
-            [this]() -> LibraryDatabase& { return db_.database(); },
-            [this]() -> VlxProxy& { return library_.metadataClient(); }, core_.settings());
-        library.codecBackfill = codecBackfillJobBody([this]() -> CodecBackfill& { return library_.codecBackfill(); });
-        library.fileHashBackfill = [this](std::stop_token stop) -> std::optional<qint64> {
-            return library_.libraryBackfills().maybeBackfillFileHashes(stop);
+        const LibraryJobBodies library{
+            .serverAudit = match_audit::serverAuditJobBody(
+                [this]() -> match_audit::MatchChecker& { return library_.matchChecker().checker(); }),
+            .libraryRescan = libraryRescanJobBody([this]() -> LibraryScanner& { return library_.libraryScanner(); }),
+            .moveDetection = moveDetectionJobBody([this] { return library_.libraryMaintenance(); }),
+            .duplicateScan = duplicateScanJobBody([this] { return rename_.duplicateScanParts(); },
+                                                  [this] { rename_.reloadDuplicatesFromCache(); }),
+            .fileIdentityBackfill = fileIdentityBackfillJobBody(
+                [this]() -> LibraryDatabase& { return db_.database(); },
+                [this](const QString& path) { return !library_.scanStorage().knownProblem(path); },
+                {[&scheduler] { scheduler.runJobNow(QStringLiteral("duplicate_scan")); },
+                 [this] { views_.refreshStatsCache(); }}),
+            .codecBackfill = codecBackfillJobBody([this]() -> CodecBackfill& { return library_.codecBackfill(); }),
+            .movieOverviewBackfill = movieOverviewBackfillJobBody(
+                [this]() -> LibraryDatabase& { return db_.database(); },
+                [this]() -> VlxProxy& { return library_.metadataClient(); }, core_.settings()),
+            .localArtworkSweep = localArtworkSweepJobBody([this] { return db_.databaseHandle(); }, core_.settings()),
+            .missingEpisodeScan =
+                missingEpisodeScanJobBody([this]() -> MissingEpisodeService& { return library_.missingEpisodes(); },
+                                          library_.lastMissingEpisodeReport(), core_.clock()),
+            .artCachePurge = artCachePurgeJobBody(
+                core_.appDataFolder().isEmpty() ? std::nullopt : std::optional<QString>(core_.appDataFolder())),
+            .integritySweep =
+                readabilityCheckJobBody([this]() -> ReadabilitySweep& { return library_.integrityPasses().sweep(); }),
+            .matchConfidenceBackfill = matchConfidenceBackfillJobBody(
+                [this]() -> LibraryDatabase& { return db_.database(); },
+                [this]() -> VlxProxy& { return library_.metadataClient(); }, core_.settings()),
+            .fileHashBackfill = [this](std::stop_token stop) -> std::optional<qint64> {
+                return library_.libraryBackfills().maybeBackfillFileHashes(stop);
+            },
+            .fileDateBackfill = [this](std::stop_token stop) -> std::optional<qint64> {
+                return library_.libraryBackfills().backfillFileDates(false, stop);
+            },
         };
-        library.fileDateBackfill = [this](std::stop_token stop) -> std::optional<qint64> {
-            return library_.libraryBackfills().backfillFileDates(false, stop);
-        };
-        library.artCachePurge = artCachePurgeJobBody(
-            core_.appDataFolder().isEmpty() ? std::nullopt : std::optional<QString>(core_.appDataFolder()));
-        library.moveDetection = moveDetectionJobBody([this] { return library_.libraryMaintenance(); });
-        library.integritySweep =
-            readabilityCheckJobBody([this]() -> ReadabilitySweep& { return library_.integrityPasses().sweep(); });
-        library.duplicateScan = duplicateScanJobBody([this] { return rename_.duplicateScanParts(); },
-                                                     [this] { rename_.reloadDuplicatesFromCache(); });
-        library.fileIdentityBackfill = fileIdentityBackfillJobBody(
-            [this]() -> LibraryDatabase& { return db_.database(); },
-            [this](const QString& path) { return !library_.scanStorage().knownProblem(path); },
-            {[&scheduler] { scheduler.runJobNow(QStringLiteral("duplicate_scan")); },
-             [this] { views_.refreshStatsCache(); }});
         registerMaintenanceJobs(
             scheduler, core_.settings(), [this] { return core_.onboardingCompleted(); }, library,
             [this]() -> PreservedOriginals& { return rename_.preservedOriginals(); },

@@ -74,32 +74,40 @@ DbResult<qint64> mediaItemIdForPath(LibraryDatabase& database, const QString& pa
 
 GenerationContext makeGenerationContext(CoreProvider& core, DbProvider& db,
                                         std::function<ModelDownloader*()> downloader) {
-    GenerationContext context;
-    context.service = std::make_shared<SubtitleGenService>(
-        db.database(), core.clock(), FfmpegLocator(),
-        std::make_shared<InferenceGenerationEngine>(applicationInferenceEnvironment()));
-    context.asrProfiles = [] { return CuratedModels::shipped().asrProfiles(); };
-    // On disk, else downloaded first while online mode is on.
-    context.modelPath = [downloader = std::move(downloader), &settings = core.settings()](
-                            const ModelProfile& profile, ModelDownloadProgress progress) {
-        return ensureModelFile(downloader(), defaultModelStore(), profile, readUseOnlineMode(settings),
-                               std::move(progress));
-    };
-    context.defaults = [&settings = core.settings()] { return loadGenerationDefaults(settings); };
     auto rules = std::make_shared<AutomationRulesEngine>(db.databaseHandle());
-    context.registration.reviewStatus = rulesReviewStatus(rules);
-    context.registration.episodeCheck.fireEvent = [rules](const QString& event, const RuleFacts& facts) {
-        if (auto fired = rules->fireAutomationEvent(event, facts); !fired)
-            qWarning().noquote() << QStringLiteral("[subtitle-queue] %1 was not fired: %2").arg(event, fired.error());
-    };
     // The season's episodes from the user's media servers, asked only in online mode.
     auto servers = std::make_shared<ServerEpisodeLists>(db.database(), core);
-    context.registration.episodeCheck.episodeLists = [servers, &settings = core.settings()](const QString& show,
-                                                                                            std::optional<int> season) {
-        if (!readUseOnlineMode(settings)) return std::optional<std::vector<Json>>();
-        return servers->lists(show, season);
+    return GenerationContext{
+        .service = std::make_shared<SubtitleGenService>(
+            db.database(), core.clock(), FfmpegLocator(),
+            std::make_shared<InferenceGenerationEngine>(applicationInferenceEnvironment())),
+        .asrProfiles = [] { return CuratedModels::shipped().asrProfiles(); },
+        // On disk, else downloaded first while online mode is on.
+        .modelPath =
+            [downloader = std::move(downloader), &settings = core.settings()](const ModelProfile& profile,
+                                                                              ModelDownloadProgress progress) {
+                return ensureModelFile(downloader(), defaultModelStore(), profile, readUseOnlineMode(settings),
+                                       std::move(progress));
+            },
+        .defaults = [&settings = core.settings()] { return loadGenerationDefaults(settings); },
+        .registration =
+            SubtitleRegistration{
+                .reviewStatus = rulesReviewStatus(rules),
+                .episodeCheck = EpisodeContentCheck{
+                    .episodeLists =
+                        [servers, &settings = core.settings()](const QString& show, std::optional<int> season) {
+                            if (!readUseOnlineMode(settings)) return std::optional<std::vector<Json>>();
+                            return servers->lists(show, season);
+                        },
+                    .fireEvent =
+                        [rules](const QString& event, const RuleFacts& facts) {
+                            if (auto fired = rules->fireAutomationEvent(event, facts); !fired)
+                                qWarning().noquote() << QStringLiteral("[subtitle-queue] %1 was not fired: %2")
+                                                            .arg(event, fired.error());
+                        },
+                },
+            },
     };
-    return context;
 }
 
 SubtitleGenerationAnswer generateForPipeline(const GenerationContext& context, const ModelStore& store,

@@ -19,40 +19,44 @@ std::unique_ptr<WatchfolderService> makeWatchfolderService(CoreProvider& core, D
     SwitchingYardIntake& intake = rename.yardIntake();
     SwitchingYardState& yard = rename.switchingYard();
 
-    WatchfolderServiceParts parts;
-    parts.database = database;
-    parts.guard = &pathAccessGuardInstance();
-    parts.pipelines = pipelines;
-    parts.clock = &core.clock();
-    parts.runInBackground = [&core](std::function<void(std::stop_token)> work) { core.runInBackground(std::move(work)); };
-    parts.refreshAllowedFolders = [&core, database] {
-        if (auto collected = collectAllowedRoots(pathAccessGuardInstance(), *database, core.settings(),
-                                                 core.appDataFolder());
-            !collected) {
-            qWarning().noquote() << QStringLiteral("WatchfolderService: allowed folders not refreshed: ") +
-                                        collected.error().message;
-        }
-    };
-    parts.onReady = [&intake, &yard](const QString& path, const WatchfolderConfig& folder) {
-        const bool autoRename = folder.autoRenameOnMatch;
-        // The intake belongs to the UI thread.
-        QMetaObject::invokeMethod(&intake, [&intake, &yard, path, autoRename] {
-            qInfo().noquote() << QStringLiteral("[Watchfolder] File ready: %1 (autoRename=%2)")
-                                     .arg(path, autoRename ? QStringLiteral("true") : QStringLiteral("false"));
-            intake.processPaths({path}, [&yard, path, autoRename](const Result<IntakeAdded>& added) {
-                if (!added) {
-                    qWarning().noquote() << QStringLiteral("[Watchfolder] The Switching Yard did not take %1: %2")
-                                                .arg(path, added.error());
-                    return;
+    return std::make_unique<WatchfolderService>(WatchfolderServiceParts{
+        .database = database,
+        .guard = &pathAccessGuardInstance(),
+        .clock = &core.clock(),
+        .onReady =
+            [&intake, &yard](const QString& path, const WatchfolderConfig& folder) {
+                const bool autoRename = folder.autoRenameOnMatch;
+                // The intake belongs to the UI thread.
+                QMetaObject::invokeMethod(&intake, [&intake, &yard, path, autoRename] {
+                    qInfo().noquote() << QStringLiteral("[Watchfolder] File ready: %1 (autoRename=%2)")
+                                             .arg(path, autoRename ? QStringLiteral("true") : QStringLiteral("false"));
+                    intake.processPaths({path}, [&yard, path, autoRename](const Result<IntakeAdded>& added) {
+                        if (!added) {
+                            qWarning().noquote()
+                                << QStringLiteral("[Watchfolder] The Switching Yard did not take %1: %2")
+                                       .arg(path, added.error());
+                            return;
+                        }
+                        qInfo().noquote() << QStringLiteral("[Watchfolder] The Switching Yard took %1 item(s) from %2")
+                                                 .arg(added->added)
+                                                 .arg(path);
+                        if (autoRename && !added->ids.isEmpty()) yard.addAutoRenameIds(added->ids);
+                    });
+                });
+            },
+        .pipelines = pipelines,
+        .runInBackground =
+            [&core](std::function<void(std::stop_token)> work) { core.runInBackground(std::move(work)); },
+        .refreshAllowedFolders =
+            [&core, database] {
+                if (auto collected = collectAllowedRoots(pathAccessGuardInstance(), *database, core.settings(),
+                                                         core.appDataFolder());
+                    !collected) {
+                    qWarning().noquote() << QStringLiteral("WatchfolderService: allowed folders not refreshed: ") +
+                                                collected.error().message;
                 }
-                qInfo().noquote() << QStringLiteral("[Watchfolder] The Switching Yard took %1 item(s) from %2")
-                                         .arg(added->added)
-                                         .arg(path);
-                if (autoRename && !added->ids.isEmpty()) yard.addAutoRenameIds(added->ids);
-            });
-        });
-    };
-    return std::make_unique<WatchfolderService>(std::move(parts));
+            },
+    });
 }
 
 }  // namespace vlx

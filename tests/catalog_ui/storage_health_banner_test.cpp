@@ -4,6 +4,7 @@
 #include "app/core/settings_store.h"
 #include "app/db/tables/library_movies.h"
 #include "app/db/tables/library_roots_ignored_files.h"
+#include "app/ui_kit/offered_action.h"
 #include "tests/catalog/scripted_folder_probe.h"
 #include "tests/catalog/test_database.h"
 #include "tests/support/fixtures.h"
@@ -212,6 +213,24 @@ TEST_F(StorageHealthScreensTest, ManageFoldersOpensTheLibraryPageWhileATroubledF
     checkAndSettle();
     manage->click();
     EXPECT_EQ(opened, (QStringList{QStringLiteral("library"), QStringLiteral("library")}));
+}
+
+TEST_F(StorageHealthScreensTest, WithoutTheirActionsManageAndMeantEmptyAreShownUnavailable) {
+    addRoot(kEmptied);
+    addFilm(kEmptied + QStringLiteral("/Film (2001).mkv"));
+    scripted.answer(kEmptied, probeReply(StorageProbeAnswer::empty));
+    QWidget page;
+    auto* banner = new StorageHealthBanner(*controller, {}, &page);
+    page.show();
+    checkAndSettle();
+    auto* manage = banner->findChild<QPushButton*>(QStringLiteral("storage-manage-folders"));
+    auto* meantEmpty = banner->findChild<QPushButton*>(QStringLiteral("storage-issue-meant-empty"));
+    ASSERT_NE(manage, nullptr);
+    ASSERT_NE(meantEmpty, nullptr);
+    for (QPushButton* button : {manage, meantEmpty}) {
+        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+        EXPECT_TRUE(OfferedAction::shownUnavailable(*button)) << button->text().toStdString();
+    }
 }
 
 TEST_F(StorageHealthScreensTest, CheckAgainCannotBePressedWhileACheckRuns) {

@@ -18,9 +18,9 @@ using namespace std::chrono_literals;
 
 TEST(AdBreakCombination, OverlapAndLengthDecideAndNeighboursMerge) {
     struct Case {
-        std::vector<Silence> black;
-        std::vector<Silence> silences;
-        std::vector<Silence> expected;
+        std::vector<SilenceSpan> black;
+        std::vector<SilenceSpan> silences;
+        std::vector<SilenceSpan> expected;
     };
     const Case cases[] = {
         {{{10000, 12000}}, {{11900, 12500}}, {}},  // 100 ms overlap
@@ -31,9 +31,9 @@ TEST(AdBreakCombination, OverlapAndLengthDecideAndNeighboursMerge) {
         {{{0, 1000}, {5000, 6000}}, {{0, 1000}, {5000, 6000}}, {{0, 1000}, {5000, 6000}}},
     };
     for (const Case& c : cases) {
-        const std::vector<Silence> found = combineBlackAndSilence(c.black, c.silences);
+        const std::vector<SilenceSpan> found = combineBlackAndSilence(c.black, c.silences);
         QStringList texts;
-        for (const Silence& s : found) texts << s.text();
+        for (const SilenceSpan& s : found) texts << QStringLiteral("%1..%2 ms").arg(s.startMs).arg(s.endMs);
         EXPECT_EQ(found, c.expected) << texts.join(u' ').toStdString();
     }
 }
@@ -46,13 +46,9 @@ TEST(AdBreakMarkers, PairsStartsWithTheirEndsAndRoundsToMilliseconds) {
         "[silencedetect @ 0x1] silence_start: 20\n"
         "[silencedetect @ 0x1] silence_end: 19 | silence_duration: -1\n"
         "[silencedetect @ 0x1] silence_start: 30\n");
-    EXPECT_EQ(parseMarkerIntervals(output, QStringLiteral("silence_start:"), QStringLiteral("silence_end:")),
-              (std::vector<Silence>{{12346, 14500}}));
+    EXPECT_EQ(parseSilenceLog(output), (std::vector<SilenceSpan>{{12346, 14500}}));
     const QString black = QStringLiteral("[blackdetect @ 0x2] black_start:4 black_end:6.04 black_duration:2.04\n");
-    EXPECT_EQ(parseMarkerIntervals(black, QStringLiteral("black_start:"), QStringLiteral("black_end:")),
-              (std::vector<Silence>{{4000, 6040}}));
-    EXPECT_EQ(readNumberAfter(QStringLiteral("x: ab 1.5s"), 2), 1.5);
-    EXPECT_FALSE(readNumberAfter(QStringLiteral("x: none"), 2));
+    EXPECT_EQ(parseDetectorLog(black, QStringLiteral("black")), (std::vector<SilenceSpan>{{4000, 6040}}));
 }
 
 class AdBreakScanTest : public ::testing::Test {

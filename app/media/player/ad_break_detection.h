@@ -3,6 +3,7 @@
 #include "app/base/result.h"
 #include "app/catalog/scan/ffmpeg_tools.h"
 #include "app/core/process_runner.h"
+#include "app/media/silence_detection.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,22 +18,10 @@ namespace vlx {
 
 class LibraryDatabase;
 
-// One stretch FFmpeg reported (black picture or silence), in milliseconds.
-struct Silence {
-    qint64 startMs = 0;
-    qint64 endMs = 0;
-    QString text() const;  // "Silence(10000..11500 ms)"
-    friend bool operator==(const Silence&, const Silence&) = default;
-};
-
-// The number after `position` in `line`: characters before it are skipped,
-// it ends at the first character that cannot belong to it.
-std::optional<double> readNumberAfter(const QString& line, qsizetype position);
-// The (start, end) pairs of one pass's output, by its two markers.
-std::vector<Silence> parseMarkerIntervals(const QString& output, const QString& startMarker, const QString& endMarker);
 // Ad breaks: a black stretch and a silence that overlap by 200 ms or more and
 // together last 800 ms or more; breaks within 250 ms of each other merge.
-std::vector<Silence> combineBlackAndSilence(const std::vector<Silence>& black, const std::vector<Silence>& silences);
+std::vector<SilenceSpan> combineBlackAndSilence(const std::vector<SilenceSpan>& black,
+                                                const std::vector<SilenceSpan>& silences);
 
 inline constexpr double kAdBreakConfidence = 0.82;
 
@@ -50,11 +39,13 @@ public:
     // The breaks found and stored (0 when none, and then nothing changes).
     // Fails when FFmpeg cannot be started or the segments cannot be stored.
     Result<int> detectAdBreaks(const QString& path, std::stop_token stop = {}) const;
-    Result<std::vector<Silence>> scanAdBreakCandidates(const QString& path, std::stop_token stop) const;
+    Result<std::vector<SilenceSpan>> scanAdBreakCandidates(const QString& path, std::stop_token stop) const;
 
 private:
-    Result<std::vector<Silence>> runPass(const QString& path, const QStringList& filter, const QString& startMarker,
-                                         const QString& endMarker, std::stop_token stop) const;
+    // The spans one pass reports, read by `parseDetectorLog` under the
+    // detector's `name` ("black", "silence").
+    Result<std::vector<SilenceSpan>> runPass(const QString& path, const QStringList& filter, const QString& name,
+                                             std::stop_token stop) const;
 
     std::shared_ptr<LibraryDatabase> database_;
     FfmpegLocator locator_;

@@ -226,9 +226,12 @@ std::optional<int> ApplicationStartup::run(const QStringList& arguments) {
     // anything reads the library; only then may too many wrong PINs erase.
     finishPendingReset();
     processHooks().eraseHook = [this] {
-        WrongAttemptEraseSteps steps;
-        steps.openDatabase = [this] { return providers_ ? providers_->db().databaseHandle() : nullptr; };
-        eraseAppDataAfterWrongAttempts(std::move(steps));
+        eraseAppDataAfterWrongAttempts(WrongAttemptEraseSteps{
+            .openDatabase = [this] { return providers_ ? providers_->db().databaseHandle() : nullptr; },
+            // The program's own sweep and end of the process.
+            .resetAppData = {},
+            .endProcess = {},
+        });
     };
 
     preflight_ = std::make_unique<PreflightContext>();
@@ -308,43 +311,45 @@ void ApplicationStartup::closeInOrder(int signalNumber) {
 }
 
 ShutdownSteps ApplicationStartup::shutdownSteps() {
-    ShutdownSteps steps;
-    steps.closeBackgroundWorkGate = [] { BackgroundWorkGate::instance().close(); };
-    steps.stopChildProcesses = [] { return ChildProcesses::instance().stopChildProcesses(); };
-    steps.hideWindow = [this] { window_.hide(); };
-    // The dashboard's runs and the other work of the background threads read the
-    // database: they end before it closes.
-    steps.stopBackgroundWork = [this] {
-        providers_->pipelines().aboutToShutdown();
-        // A speech model still loading is ended by the close, not by a crash.
-        recordInterruptedLoads();
-        // The maintenance jobs and the pass after a scan read the database
-        // too: they are asked to end, and waited for, before it closes.
-        BackgroundMaintenanceScheduler& scheduler = providers_->shell().maintenanceScheduler();
-        scheduler.requestStop();
-        if (postIndexJobs_) postIndexJobs_->requestStop();
-        const QDeadlineTimer deadline(kBackgroundStopLimit);
-        const auto left = [&deadline] {
-            return std::chrono::duration_cast<std::chrono::milliseconds>(deadline.remainingTimeAsDuration());
-        };
-        const bool coreStopped = providers_->core().stopBackgroundWork(left());
-        const bool jobsStopped = scheduler.waitForIdle(left());
-        const bool passStopped = !postIndexJobs_ || postIndexJobs_->waitForIdle(left());
-        return coreStopped && jobsStopped && passStopped;
+    return ShutdownSteps{
+        .closeBackgroundWorkGate = [] { BackgroundWorkGate::instance().close(); },
+        .stopChildProcesses = [] { return ChildProcesses::instance().stopChildProcesses(); },
+        .hideWindow = [this] { window_.hide(); },
+        // The dashboard's runs and the other work of the background threads read the
+        // database: they end before it closes.
+        .stopBackgroundWork =
+            [this] {
+                providers_->pipelines().aboutToShutdown();
+                // A speech model still loading is ended by the close, not by a crash.
+                recordInterruptedLoads();
+                // The maintenance jobs and the pass after a scan read the database
+                // too: they are asked to end, and waited for, before it closes.
+                BackgroundMaintenanceScheduler& scheduler = providers_->shell().maintenanceScheduler();
+                scheduler.requestStop();
+                if (postIndexJobs_) postIndexJobs_->requestStop();
+                const QDeadlineTimer deadline(kBackgroundStopLimit);
+                const auto left = [&deadline] {
+                    return std::chrono::duration_cast<std::chrono::milliseconds>(deadline.remainingTimeAsDuration());
+                };
+                const bool coreStopped = providers_->core().stopBackgroundWork(left());
+                const bool jobsStopped = scheduler.waitForIdle(left());
+                const bool passStopped = !postIndexJobs_ || postIndexJobs_->waitForIdle(left());
+                return coreStopped && jobsStopped && passStopped;
+            },
+        .closeDatabase = [this]() -> QString {
+            const std::shared_ptr<LibraryDatabase>& database = providers_->db().databaseHandle();
+            if (!database) return {};
+            auto closed = closeLibraryDatabase(database, kDatabaseCloseLimit);
+            return closed ? QString() : closed.error().message;
+        },
+        .exitApplication =
+            [] {
+                // Settings are written behind: what the user set reaches the disk first.
+                SettingsStore::shared().flush(std::chrono::seconds(3));
+                QCoreApplication::exit(0);
+            },
+        .forceExit = [] { ::_exit(0); },
     };
-    steps.closeDatabase = [this]() -> QString {
-        const std::shared_ptr<LibraryDatabase>& database = providers_->db().databaseHandle();
-        if (!database) return {};
-        auto closed = closeLibraryDatabase(database, kDatabaseCloseLimit);
-        return closed ? QString() : closed.error().message;
-    };
-    steps.exitApplication = [] {
-        // Settings are written behind: what the user set reaches the disk first.
-        SettingsStore::shared().flush(std::chrono::seconds(3));
-        QCoreApplication::exit(0);
-    };
-    steps.forceExit = [] { ::_exit(0); };
-    return steps;
 }
 
 void ApplicationStartup::showRecoveryWindow(const QString& failure) {
@@ -427,8 +432,7 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
         providers_->db().database(), providers_->core().processingCenter(), providers_->core().settings(),
         providers_->core().gate(), providers_->core().appDataFolder()});
     photoScreens_ = std::make_unique<PhotoScreenHooks>(*photos_, &providers_->transcode().analysis());
-    AppRoot::Options options;
-    options.shutdown = shutdownSteps();
+    AppRoot::Options options{.shutdown = shutdownSteps(), .askAboutRunningWork = {}};
     ShellScreens screens;
     registerShellPages(screens);
     // The marker of a database carried forward is read once; the notice keeps it for the run.
@@ -438,25 +442,20 @@ void ApplicationStartup::showRootView(const FileOpRecoveryReport& recovered) {
     // The window is already up (the library was being prepared): it takes its
     // saved place once the root view watches it, which then keeps that place.
     applyWindowOptions(false);
-    PostIndexJobBodies postIndexBodies;
-    postIndexBodies.photoDates = [photos = photos_.get()](PostIndexJobRun& run) {
-        photos->runPhotoDates(run.stopToken());
-    };
-    postIndexBodies.compliance = [this](PostIndexJobRun&) {
-        providers_->rename().namingCompliance().checkAndPublish();
-    };
-    postIndexBodies.findPosters = identifyLibraryJobBody(providers_->shell().libraryIdentify());
-    postIndexBodies.fileData = fileDataJobBody(providers_->library().fileEnrichment());
-    postIndexBodies.subtitleSync = subtitleSyncJobBody(providers_->shell().subtitleSyncBatch());
     TranscodeAnalysisController& transcodeAnalysis = providers_->transcode().analysis();
-    postIndexBodies.transcodeAnalysis = [&transcodeAnalysis](PostIndexJobRun& run) {
-        transcodeAnalysis.scanAndWaitFromWorker(run.stopToken());
-    };
     FolderSuggestionNotifier& folderSuggestions = providers_->rename().folderSuggestions();
-    postIndexBodies.folderNames = [&folderSuggestions](PostIndexJobRun&) {
-        folderSuggestions.scanFolderNames().waitForFinished();
+    PostIndexJobBodies postIndexBodies{
+        .compliance = [this](PostIndexJobRun&) { providers_->rename().namingCompliance().checkAndPublish(); },
+        .photoDates = [photos = photos_.get()](PostIndexJobRun& run) { photos->runPhotoDates(run.stopToken()); },
+        .folderNames =
+            [&folderSuggestions](PostIndexJobRun&) { folderSuggestions.scanFolderNames().waitForFinished(); },
+        .folderNamesStored = [&folderSuggestions] { return folderSuggestions.hasCheckedResult(); },
+        .fileData = fileDataJobBody(providers_->library().fileEnrichment()),
+        .transcodeAnalysis =
+            [&transcodeAnalysis](PostIndexJobRun& run) { transcodeAnalysis.scanAndWaitFromWorker(run.stopToken()); },
+        .subtitleSync = subtitleSyncJobBody(providers_->shell().subtitleSyncBatch()),
+        .findPosters = identifyLibraryJobBody(providers_->shell().libraryIdentify()),
     };
-    postIndexBodies.folderNamesStored = [&folderSuggestions] { return folderSuggestions.hasCheckedResult(); };
     postIndexJobs_ = new PostIndexJobs({providers_->core().processingCenter(), providers_->core().settings(),
                                         providers_->core().gate(), &providers_->shell().maintenanceScheduler()},
                                        std::move(postIndexBodies), this);

@@ -86,74 +86,80 @@ void collectAllowedFoldersAgain(AppProviders& providers) {
 namespace {
 
 RestoreJobSteps programRestoreJobSteps(AppProviders& providers) {
-    RestoreJobSteps steps;
-    steps.makeOwnBackupFolder = [](const QString& folder) -> Result<void> {
-        if (auto made = makeFolders(folder); !made) return tl::make_unexpected(made.error().message);
-        return {};
+    return RestoreJobSteps{
+        .makeOwnBackupFolder = [](const QString& folder) -> Result<void> {
+            if (auto made = makeFolders(folder); !made) return tl::make_unexpected(made.error().message);
+            return {};
+        },
+        .makeSafetyBackup =
+            [&providers](const QString& parent) {
+                return backUpLibrary(providers, parent, BackupTrigger::BeforeRestore);
+            },
+        .replaceLibrary = [&providers](const LibraryExportDocument& document) -> Result<RestoreSummary> {
+            const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
+            if (!database) return tl::make_unexpected(QStringLiteral("The library is not open."));
+            return restoreLibraryExport(*database, document, providers.core().clock().now());
+        },
+        .afterRestore =
+            [&providers](const QString& openedPath, const QString& safetyFolder) {
+                collectAllowedFoldersAgain(providers);
+                const auto recorded = providers.db()
+                                          .auditLog()
+                                          .recordAudit(QStringLiteral("backup_restore"), openedPath,
+                                                       {{"beforeRestore", safetyFolder.toStdString()}})
+                                          .result();
+                if (!recorded) {
+                    qWarning().noquote()
+                        << QStringLiteral("Restore: audit entry failed: %1").arg(recorded.error().message);
+                }
+                postToThreadOf(qApp, [&providers] { providers.views().refreshStatsCache(); });
+            },
+        .startProbeBacklogDrain =
+            [&providers] {
+                providers.core().runInBackground([&providers](std::stop_token stop) {
+                    providers.library().probeBacklogDrain().drainProbeBacklog(stop);
+                });
+            },
     };
-    steps.makeSafetyBackup = [&providers](const QString& parent) {
-        return backUpLibrary(providers, parent, BackupTrigger::BeforeRestore);
-    };
-    steps.replaceLibrary = [&providers](const LibraryExportDocument& document) -> Result<RestoreSummary> {
-        const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
-        if (!database) return tl::make_unexpected(QStringLiteral("The library is not open."));
-        return restoreLibraryExport(*database, document, providers.core().clock().now());
-    };
-    steps.afterRestore = [&providers](const QString& openedPath, const QString& safetyFolder) {
-        collectAllowedFoldersAgain(providers);
-        const auto recorded = providers.db()
-                                  .auditLog()
-                                  .recordAudit(QStringLiteral("backup_restore"), openedPath,
-                                               {{"beforeRestore", safetyFolder.toStdString()}})
-                                  .result();
-        if (!recorded) {
-            qWarning().noquote() << QStringLiteral("Restore: audit entry failed: %1").arg(recorded.error().message);
-        }
-        postToThreadOf(qApp, [&providers] { providers.views().refreshStatsCache(); });
-    };
-    steps.startProbeBacklogDrain = [&providers] {
-        providers.core().runInBackground(
-            [&providers](std::stop_token stop) { providers.library().probeBacklogDrain().drainProbeBacklog(stop); });
-    };
-    return steps;
 }
 
 }  // namespace
 
 RestoreFlowSteps programRestoreSteps(AppProviders& providers) {
-    RestoreFlowSteps steps;
-    steps.ownRecoveryKey = []() -> std::optional<QString> {
-        SecureStoreDatabaseKeys store(VlxSecureStorage::shared());
-        auto key = currentRecoveryKey(store);
-        if (!key || !*key) return std::nullopt;
-        return (*key)->text();
+    return RestoreFlowSteps{
+        .ownRecoveryKey = []() -> std::optional<QString> {
+            SecureStoreDatabaseKeys store(VlxSecureStorage::shared());
+            auto key = currentRecoveryKey(store);
+            if (!key || !*key) return std::nullopt;
+            return (*key)->text();
+        },
+        .restore = [&providers](const LibraryExportDocument& document,
+                                const QString& openedPath) -> Result<QString, BackupActionFailure> {
+            const RestoreJobSteps job = programRestoreJobSteps(providers);
+            const QString folder =
+                providers.core().settings().getString(QStringLiteral("cvn_backup_folder")).value_or(QString());
+            auto claim = claimBackupActivity(BackupActivity::Restore);
+            if (!claim) return tl::make_unexpected(BackupActionFailure{claim.error(), {}});
+            auto restored = runRestoreJob(job, document, openedPath, folder, providers.core().appDataFolder());
+            if (!restored) return tl::make_unexpected(BackupActionFailure{std::nullopt, restored.error()});
+            return *restored;
+        },
     };
-    steps.restore = [&providers](const LibraryExportDocument& document,
-                                 const QString& openedPath) -> Result<QString, BackupActionFailure> {
-        const RestoreJobSteps job = programRestoreJobSteps(providers);
-        const QString folder =
-            providers.core().settings().getString(QStringLiteral("cvn_backup_folder")).value_or(QString());
-        auto claim = claimBackupActivity(BackupActivity::Restore);
-        if (!claim) return tl::make_unexpected(BackupActionFailure{claim.error(), {}});
-        auto restored = runRestoreJob(job, document, openedPath, folder, providers.core().appDataFolder());
-        if (!restored) return tl::make_unexpected(BackupActionFailure{std::nullopt, restored.error()});
-        return *restored;
-    };
-    return steps;
 }
 
 BackUpNowSteps programBackUpNowSteps(AppProviders& providers) {
     return BackUpNowSteps{
-        [&providers](const QString& folder) -> Result<QString, BackupActionFailure> {
+        .runManualBackup = [&providers](const QString& folder) -> Result<QString, BackupActionFailure> {
             auto made = withBackupServices(providers, [&](const BackupServices& services) {
                 return runManualBackup(services, providers.db().auditLog(), folder);
             });
             if (!made) return tl::make_unexpected(BackupActionFailure{std::nullopt, kLibraryNotOpen});
             return std::move(*made);
         },
-        [](QWidget* screen) {
-            return QFileDialog::getExistingDirectory(screen, QStringLiteral("Choose where to save the backup"));
-        },
+        .pickFolder =
+            [](QWidget* screen) {
+                return QFileDialog::getExistingDirectory(screen, QStringLiteral("Choose where to save the backup"));
+            },
     };
 }
 

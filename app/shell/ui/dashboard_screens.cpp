@@ -39,9 +39,17 @@ namespace {
 // The dashboard's FFprobe step follows the one FFmpeg install the whole
 // program shares; the install brings FFprobe with it.
 FfprobeInstaller ffprobeInstallerOf(const FfmpegInstaller& installer) {
-    FfprobeInstaller probe{
+    using Install = decltype(FfprobeInstaller::install);
+    return FfprobeInstaller{
         .busy = installer.busy,
-        .install = {},
+        // Only a build that can fetch the signed tools installs them; elsewhere
+        // the hook stays empty and the step points to the system package.
+        .install = installer.install
+                       ? Install([install = installer.install](const std::function<void(const QString&)>& status) {
+                             const FfmpegInstallOutcome outcome = install(status);
+                             return FfprobeInstallOutcome{outcome.installed, outcome.error};
+                         })
+                       : Install(),
         .state =
             [state = installer.state] {
                 const FfmpegInstallProgress progress = state();
@@ -49,15 +57,6 @@ FfprobeInstaller ffprobeInstallerOf(const FfmpegInstaller& installer) {
             },
         .follow = installer.follow,
     };
-    // Only a build that can fetch the signed tools installs them; elsewhere
-    // the hook stays empty and the step points to the system package.
-    if (const auto install = installer.install) {
-        probe.install = [install](const std::function<void(const QString&)>& status) {
-            const FfmpegInstallOutcome outcome = install(status);
-            return FfprobeInstallOutcome{outcome.installed, outcome.error};
-        };
-    }
-    return probe;
 }
 
 }  // namespace

@@ -15,32 +15,38 @@
 namespace vlx {
 
 FactoryResetSteps programFactoryResetSteps(AppProviders& providers) {
-    FactoryResetSteps steps;
-    steps.confirmCredential = &confirmProtectedAction;
-    steps.closeTopPage = [](QWidget* screen) {
-        // The settings window is a dialog over the home shell; the lock screen
-        // has nothing above it.
-        if (auto* window = qobject_cast<QDialog*>(screen->window())) window->reject();
+    return FactoryResetSteps{
+        .confirmCredential = &confirmProtectedAction,
+        .closeTopPage =
+            [](QWidget* screen) {
+                // The settings window is a dialog over the home shell; the lock screen
+                // has nothing above it.
+                if (auto* window = qobject_cast<QDialog*>(screen->window())) window->reject();
+            },
+        .recordAudit =
+            [&providers](const QString& kind) { recordFactoryResetAudit(providers.db().databaseHandle().get(), kind); },
+        .closeDatabase =
+            [&providers] {
+                // No background job starts on the library or the data folder meanwhile.
+                providers.core().gate().setPaused(true);
+                const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
+                if (!database) return;
+                if (auto closed = closeLibraryDatabase(database, kDatabaseCloseLimit); !closed) {
+                    qWarning().noquote() << QStringLiteral(
+                                                "FactoryReset: database close failed (%1); the sweep retries")
+                                                .arg(closed.error().message);
+                }
+            },
+        .resetAppData = [](FactoryResetReason reason) { return resetAppData(reason); },
+        .endProcess =
+            [](int exitCode) {
+                SettingsStore::shared().flush(std::chrono::seconds(3));
+                QCoreApplication::exit(exitCode);
+            },
+        // The real dialogs.
+        .askFactoryReset = {},
+        .confirmFactoryReset = {},
     };
-    steps.recordAudit = [&providers](const QString& kind) {
-        recordFactoryResetAudit(providers.db().databaseHandle().get(), kind);
-    };
-    steps.closeDatabase = [&providers] {
-        // No background job starts on the library or the data folder meanwhile.
-        providers.core().gate().setPaused(true);
-        const std::shared_ptr<LibraryDatabase> database = providers.db().databaseHandle();
-        if (!database) return;
-        if (auto closed = closeLibraryDatabase(database, kDatabaseCloseLimit); !closed) {
-            qWarning().noquote() << QStringLiteral("FactoryReset: database close failed (%1); the sweep retries")
-                                        .arg(closed.error().message);
-        }
-    };
-    steps.resetAppData = [](FactoryResetReason reason) { return resetAppData(reason); };
-    steps.endProcess = [](int exitCode) {
-        SettingsStore::shared().flush(std::chrono::seconds(3));
-        QCoreApplication::exit(exitCode);
-    };
-    return steps;
 }
 
 InstalledFactoryReset::InstalledFactoryReset(AppProviders& providers, QObject* parent) : QObject(parent) {

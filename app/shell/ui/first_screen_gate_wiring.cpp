@@ -15,39 +15,43 @@
 namespace vlx {
 
 GateLock applicationGateLock(AppProviders& providers) {
-    GateLock lock;
-    lock.checks.isLockEnabled = [&providers] {
-        QFutureInterface<bool> answer;
-        answer.reportStarted();
-        providers.core().runInBackground([answer, &providers](std::stop_token) mutable {
-            // A check that throws ends without an answer, which keeps the
-            // application locked.
-            try {
-                answer.reportResult(providers.safety().pinService().isLockEnabled());
-            } catch (const std::exception& error) {
-                qWarning().noquote() << "AppLock: whether a lock is set could not be read:" << error.what();
-            }
-            answer.reportFinished();
-        });
-        return answer.future();
+    return GateLock{
+        .checks = LockChecks{
+            .isLockEnabled =
+                [&providers] {
+                    QFutureInterface<bool> answer;
+                    answer.reportStarted();
+                    providers.core().runInBackground([answer, &providers](std::stop_token) mutable {
+                        // A check that throws ends without an answer, which keeps the
+                        // application locked.
+                        try {
+                            answer.reportResult(providers.safety().pinService().isLockEnabled());
+                        } catch (const std::exception& error) {
+                            qWarning().noquote() << "AppLock: whether a lock is set could not be read:" << error.what();
+                        }
+                        answer.reportFinished();
+                    });
+                    return answer.future();
+                },
+            .endUnlockSession = [&providers] { providers.safety().unlockSession().endUnlockSession(); },
+        },
+        .lockScreen = [&providers](std::function<void()> unlocked) -> QWidget* {
+            auto* flow =
+                new UnlockFlow(providers.safety().pinService(), providers.safety().unlockSession(),
+                               providers.core().settings(), backgroundRunner(providers), providers.core().clock());
+            auto forgotSecret = [&providers](QWidget* screen) {
+                factoryReset(screen, forgottenCredentialResetOptions([&providers] {
+                                 if (auto cleared = providers.safety().pinService().attempts().clearAttemptCounters();
+                                     !cleared) {
+                                     qWarning().noquote() << "AppLock: the wrong-attempt counters could not be cleared";
+                                 }
+                             }));
+            };
+            auto* screen = new LockScreen(flow, new AppLogo(72), std::move(forgotSecret));
+            QObject::connect(screen, &LockScreen::unlocked, screen, [unlocked = std::move(unlocked)] { unlocked(); });
+            return screen;
+        },
     };
-    lock.checks.endUnlockSession = [&providers] { providers.safety().unlockSession().endUnlockSession(); };
-    lock.lockScreen = [&providers](std::function<void()> unlocked) -> QWidget* {
-        auto* flow = new UnlockFlow(providers.safety().pinService(), providers.safety().unlockSession(),
-                                    providers.core().settings(), backgroundRunner(providers), providers.core().clock());
-        auto forgotSecret = [&providers](QWidget* screen) {
-            factoryReset(screen, forgottenCredentialResetOptions([&providers] {
-                             if (auto cleared = providers.safety().pinService().attempts().clearAttemptCounters();
-                                 !cleared) {
-                                 qWarning().noquote() << "AppLock: the wrong-attempt counters could not be cleared";
-                             }
-                         }));
-        };
-        auto* screen = new LockScreen(flow, new AppLogo(72), std::move(forgotSecret));
-        QObject::connect(screen, &LockScreen::unlocked, screen, [unlocked = std::move(unlocked)] { unlocked(); });
-        return screen;
-    };
-    return lock;
 }
 
 }  // namespace vlx

@@ -88,12 +88,13 @@
 namespace vlx {
 
 EditAlignEnvironment subtitleEditorEnvironment(AppProviders& providers) {
-    EditAlignEnvironment editor;
-    editor.runInBackground = backgroundRunner(providers);
-    editor.database = providers.db().databaseHandle();
-    editor.playback = playerEditorPlayback();
-    editor.ffmpeg = [] { return FfmpegLocator().ffmpegPath(); };
-    return editor;
+    return EditAlignEnvironment{
+        .runInBackground = backgroundRunner(providers),
+        .database = providers.db().databaseHandle(),
+        .playback = playerEditorPlayback(),
+        .ffmpeg = [] { return FfmpegLocator().ffmpegPath(); },
+        .schedule = {},
+    };
 }
 
 namespace {

@@ -11,31 +11,30 @@ namespace vlx {
 namespace {
 
 NamingSettingsWrites controllerWrites(AppController& controller) {
-    NamingSettingsWrites writes;
-    writes.preset = [&controller](const QString& id) { return controller.setNamingPreset(id); };
-    writes.layouts = [&controller](const OrganiseLayoutChoice& layouts) {
-        return controller.setOrganiseLayouts(layouts);
+    return NamingSettingsWrites{
+        .preset = [&controller](const QString& id) { return controller.setNamingPreset(id); },
+        .layouts =
+            [&controller](const OrganiseLayoutChoice& layouts) { return controller.setOrganiseLayouts(layouts); },
+        .moviesIncludeYear = [&controller](bool on) { return controller.setMoviesIncludeYear(on); },
+        .multiEpisodeTitleMode =
+            [&controller](const QString& mode) { return controller.setMultiEpisodeTitleMode(mode); },
+        .wordCapitalization = [&controller](const QString& mode) { return controller.setWordCapitalization(mode); },
+        .dropCharacters = [&controller](const QString& text) { return controller.setNamingDropCharacters(text); },
+        .postRenameSwitch =
+            [&controller](PostRenameSwitch which, bool on) {
+                switch (which) {
+                    case PostRenameSwitch::AutoEmbed:
+                        return controller.setAutoEmbedAfterRename(on);
+                    case PostRenameSwitch::AutoWriteNfo:
+                        return controller.setAutoWriteNfoAfterRename(on);
+                    case PostRenameSwitch::RenameSubtitles:
+                        return controller.setRenameSubtitlesWithVideo(on);
+                    case PostRenameSwitch::AutoRescanServers:
+                        return controller.setAutoRescanServersAfterRename(on);
+                }
+                return NamingSettingsWrites::Written{};
+            },
     };
-    writes.moviesIncludeYear = [&controller](bool on) { return controller.setMoviesIncludeYear(on); };
-    writes.multiEpisodeTitleMode = [&controller](const QString& mode) {
-        return controller.setMultiEpisodeTitleMode(mode);
-    };
-    writes.wordCapitalization = [&controller](const QString& mode) { return controller.setWordCapitalization(mode); };
-    writes.dropCharacters = [&controller](const QString& text) { return controller.setNamingDropCharacters(text); };
-    writes.postRenameSwitch = [&controller](PostRenameSwitch which, bool on) {
-        switch (which) {
-            case PostRenameSwitch::AutoEmbed:
-                return controller.setAutoEmbedAfterRename(on);
-            case PostRenameSwitch::AutoWriteNfo:
-                return controller.setAutoWriteNfoAfterRename(on);
-            case PostRenameSwitch::RenameSubtitles:
-                return controller.setRenameSubtitlesWithVideo(on);
-            case PostRenameSwitch::AutoRescanServers:
-                return controller.setAutoRescanServersAfterRename(on);
-        }
-        return NamingSettingsWrites::Written{};
-    };
-    return writes;
 }
 
 }  // namespace
@@ -44,7 +43,11 @@ QWidget* makeNamingSettingsPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     AppController& controller = providers.shell().appController();
     auto* page = new NamingSettingsPage(NamingPageServices{
-        &providers.core().settings(), controllerWrites(controller), backgroundRunner(providers), {}});
+        .settings = &providers.core().settings(),
+        .writes = controllerWrites(controller),
+        .runInBackground = backgroundRunner(providers),
+        .confirmRestoreTemplates = {},  // the standard dialog
+    });
     QObject::connect(&controller, &AppController::changed, page, &NamingSettingsPage::refresh);
     return page;
 }

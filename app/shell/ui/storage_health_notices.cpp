@@ -7,18 +7,19 @@
 namespace vlx {
 
 StorageNoticeSink storageNotices() {
-    StorageNoticeSink sink;
-    sink.dismissUnreachable = [] { InAppNoticeCenter::instance().removeNoticesWhere(isUnreachableFolderNotice); };
-    return sink;
+    return StorageNoticeSink{
+        .dismissUnreachable = [] { InAppNoticeCenter::instance().removeNoticesWhere(isUnreachableFolderNotice); },
+    };
 }
 
 QWidget* makeStorageHealthBanner(StorageHealthController& controller) {
-    StorageBannerActions actions;
-    actions.manageFolders = [](QWidget* parent, const QString& category) {
-        openSettingsDialog(parent, settingsCategoryFromId(category));
-    };
-    actions.confirmEmpty = StorageBannerActions::standardEmptyFolderQuestion();
-    return new StorageHealthBanner(controller, actions);
+    return new StorageHealthBanner(controller, StorageBannerActions{
+                                                   .manageFolders =
+                                                       [](QWidget* parent, const QString& category) {
+                                                           openSettingsDialog(parent, settingsCategoryFromId(category));
+                                                       },
+                                                   .confirmEmpty = StorageBannerActions::standardEmptyFolderQuestion(),
+                                               });
 }
 
 }  // namespace vlx

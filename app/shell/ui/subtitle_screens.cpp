@@ -155,27 +155,33 @@ GenerateWithAiButton* generateWithAiButton(const BatchGenerateDialogServices& di
 }  // namespace
 
 FfmpegInstaller ffmpegInstallerOf(AppProviders& providers) {
-    FfmpegInstaller installer;
-    installer.onlineModeOn = [&providers] { return readUseOnlineMode(providers.core().settings()); };
     // Installs started on any screen.
     tools::FfmpegInstallFeed& feed = providers.safety().ffmpegInstallFeed();
-    installer.state = [&feed] {
-        const tools::FfmpegInstallState& state = feed.state();
-        return FfmpegInstallProgress{state.busy, state.status, state.error};
-    };
-    installer.follow = [&feed](QObject* context, std::function<void()> changed) {
-        QObject::connect(&feed, &tools::FfmpegInstallFeed::changed, context, std::move(changed));
-    };
     tools::ToolBinariesService& binaries = providers.safety().toolBinaries();
-    if (!binaries.canFetchSignedTools()) return installer;
-    installer.busy = [&binaries] { return binaries.ffmpegInstallBusy(); };
-    installer.install = [&binaries](const std::function<void(const QString&)>& status) {
-        const bool installed = binaries.installFfmpegTools([&status](const tools::FfmpegInstallState& state) {
-            if (state.busy) status(state.status);
-        }) == 1;
-        return FfmpegInstallOutcome{installed, binaries.ffmpegInstallState().error};
+    // Only a build that can fetch the signed tools installs them.
+    const bool fetches = binaries.canFetchSignedTools();
+    using Install = decltype(FfmpegInstaller::install);
+    using Busy = decltype(FfmpegInstaller::busy);
+    return FfmpegInstaller{
+        .install = fetches ? Install([&binaries](const std::function<void(const QString&)>& status) {
+            const bool installed = binaries.installFfmpegTools([&status](const tools::FfmpegInstallState& state) {
+                if (state.busy) status(state.status);
+            }) == 1;
+            return FfmpegInstallOutcome{installed, binaries.ffmpegInstallState().error};
+        })
+                           : Install(),
+        .busy = fetches ? Busy([&binaries] { return binaries.ffmpegInstallBusy(); }) : Busy(),
+        .onlineModeOn = [&providers] { return readUseOnlineMode(providers.core().settings()); },
+        .state =
+            [&feed] {
+                const tools::FfmpegInstallState& state = feed.state();
+                return FfmpegInstallProgress{state.busy, state.status, state.error};
+            },
+        .follow =
+            [&feed](QObject* context, std::function<void()> changed) {
+                QObject::connect(&feed, &tools::FfmpegInstallFeed::changed, context, std::move(changed));
+            },
     };
-    return installer;
 }
 
 GenerateDialogServices singleFileGenerationServices(ShellContext& shell) {

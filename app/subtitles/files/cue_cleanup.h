@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/subtitles/silence_detection.h"
+#include "app/media/silence_detection.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/subtitles/generation/subtitle_gen_settings.h"
-#include "app/subtitles/silence_detection.h"
+#include "app/media/silence_detection.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #include "app/catalog/scan/stream_facts.h"
 #include "app/core/media_tool_input.h"
 #include "app/core/process_runner.h"
-#include "app/subtitles/silence_detection.h"
+#include "app/media/silence_detection.h"
 #include "app/subtitles/sync/sync_log_text.h"
 
 #include <QRegularExpression>

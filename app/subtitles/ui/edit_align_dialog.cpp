@@ -2,7 +2,7 @@
 
 #include "app/subtitles/files/review/review_content.h"
 #include "app/subtitles/files/review/subtitle_review_service.h"
-#include "app/subtitles/silence_detection.h"
+#include "app/media/silence_detection.h"
 #include "app/subtitles/ui/edit_align_cue_row.h"
 #include "app/subtitles/ui/fix_problems_dialog.h"
 #include "app/ui_kit/basic_controls.h"

@@ -8,6 +8,7 @@
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/glyphs.h"
 #include "app/ui_kit/kit_style.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/ui_scope.h"
 
 #include <QDialog>
@@ -60,6 +61,7 @@ StorageIssueRow::StorageIssueRow(const FolderCheckResult& result, std::function<
     if (result.problem == FolderProblem::emptyButIndexed) {
         QPushButton* meantEmpty = secondaryButton(QStringLiteral("It's meant to be empty"));
         meantEmpty->setObjectName(QStringLiteral("storage-issue-meant-empty"));
+        OfferedAction::backedBy(onMeantEmpty).applyTo(*meantEmpty, QString());
         connect(meantEmpty, &QPushButton::clicked, this, [onMeantEmpty = std::move(onMeantEmpty)] { onMeantEmpty(); });
         line->addWidget(meantEmpty, 0, Qt::AlignVCenter);
     }
@@ -107,8 +109,9 @@ StorageHealthBanner::StorageHealthBanner(StorageHealthController& controller, St
         for (const FolderCheckResult& result : controller_.state().results) {
             if (result.problem) labels << result.labels;
         }
-        if (actions_.manageFolders) actions_.manageFolders(this, manageFoldersCategory(labels));
+        actions_.manageFolders(this, manageFoldersCategory(labels));
     });
+    OfferedAction::backedBy(actions_.manageFolders).applyTo(*manage_, QString());
     new RestyleHook(this, [this] { restyle(); });
     connect(&controller_, &StorageHealthController::stateChanged, this, &StorageHealthBanner::rebuild);
     rebuild();
@@ -125,9 +128,13 @@ void StorageHealthBanner::rebuild() {
         delete item;
     }
     for (const FolderCheckResult& result : problems) {
-        rows_->addWidget(new StorageIssueRow(result, [this, result] {
-            if (actions_.confirmEmpty && actions_.confirmEmpty(this, result)) controller_.confirmEmptyFolder(result);
-        }));
+        std::function<void()> meantEmpty;
+        if (actions_.confirmEmpty) {
+            meantEmpty = [this, result] {
+                if (actions_.confirmEmpty(this, result)) controller_.confirmEmptyFolder(result);
+            };
+        }
+        rows_->addWidget(new StorageIssueRow(result, std::move(meantEmpty)));
     }
     restyle();  // the new rows take the banner's text colour
     title_->setText(storageBannerTitle(static_cast<qsizetype>(problems.size())));

@@ -16,6 +16,8 @@ namespace vlx {
 class StorageHealthController;
 
 // What the banner asks of its surroundings.
+// Either left empty shows its button disabled with the reason
+// (`OfferedAction`); the shell fills both (app/shell/ui/storage_health_notices.cpp).
 struct StorageBannerActions {
     // "Manage folders": the settings at "storageBackups" or "library".
     std::function<void(QWidget* parent, const QString& category)> manageFolders;
@@ -26,7 +28,8 @@ struct StorageBannerActions {
 };
 
 // One folder that cannot be reached: its path, labels and advice, "It's meant
-// to be empty" for an empty folder, and "Copy details".
+// to be empty" for an empty folder (disabled with the reason while
+// `onMeantEmpty` is empty), and "Copy details".
 class StorageIssueRow : public QWidget {
     Q_OBJECT
 public:

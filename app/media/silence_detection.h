@@ -11,8 +11,9 @@
 
 namespace vlx {
 
-// One quiet stretch of a video's sound, in whole milliseconds from the start
-// of the file; the end is never before the start.
+// One quiet stretch of a video's sound (or, from blackdetect, one black
+// stretch of its picture), in whole milliseconds from the start of the file;
+// the end is never before the start.
 struct SilenceSpan {
     qint64 startMs = 0;
     qint64 endMs = 0;
@@ -40,5 +41,9 @@ std::vector<SilenceSpan> detectSilences(const std::optional<QString>& ffmpeg, co
 // an end (the file ended in silence) is dropped. A start FFmpeg prints just
 // below zero, for a silence the file opens with, counts as 0.
 std::vector<SilenceSpan> parseSilenceLog(const QString& log);
+
+// The same reading for any FFmpeg detector that reports "<name>_start: …"
+// and "<name>_end: …" (blackdetect's "black", silencedetect's "silence").
+std::vector<SilenceSpan> parseDetectorLog(const QString& log, const QString& name);
 
 }  // namespace vlx

@@ -1,6 +1,6 @@
 // Silence detection: FFmpeg's silencedetect on generated audio, the log it
 // writes, and what a failing or missing FFmpeg gives.
-#include "app/subtitles/silence_detection.h"
+#include "app/media/silence_detection.h"
 #include "app/catalog/scan/ffmpeg_tools.h"
 
 #include <QFile>

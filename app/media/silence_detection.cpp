@@ -1,4 +1,4 @@
-#include "app/subtitles/silence_detection.h"
+#include "app/media/silence_detection.h"
 
 #include "app/core/media_tool_input.h"
 #include "app/core/process_runner.h"
@@ -27,10 +27,13 @@ std::vector<double> millisecondsAfter(const QString& log, const QRegularExpressi
 }  // namespace
 
 std::vector<SilenceSpan> parseSilenceLog(const QString& log) {
-    static const QRegularExpression kStart(QStringLiteral(R"(silence_start:\s*(-?[\d.]+))"));
-    static const QRegularExpression kEnd(QStringLiteral(R"(silence_end:\s*(-?[\d.]+))"));
-    const std::vector<double> starts = millisecondsAfter(log, kStart);
-    const std::vector<double> ends = millisecondsAfter(log, kEnd);
+    return parseDetectorLog(log, QStringLiteral("silence"));
+}
+
+std::vector<SilenceSpan> parseDetectorLog(const QString& log, const QString& name) {
+    const QString marker = QRegularExpression::escape(name) + QStringLiteral(R"(_%1:\s*(-?[\d.]+))");
+    const std::vector<double> starts = millisecondsAfter(log, QRegularExpression(marker.arg(QStringLiteral("start"))));
+    const std::vector<double> ends = millisecondsAfter(log, QRegularExpression(marker.arg(QStringLiteral("end"))));
     std::vector<SilenceSpan> spans;
     std::size_t next = 0;
     for (double start : starts) {
