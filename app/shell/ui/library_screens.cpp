@@ -451,15 +451,22 @@ QWidget* makeMoviesPage(ShellContext& shell) {
     movieParts.fetchMissing = [&providers, runInBackground](QWidget* parent) -> QWidget* {
         return createFetchMissingButton(
             providers.db().databaseHandle(), providers.core().settings(),
-            FetchMissingServices{providers.shell().libraryIdentify(), providers.shell().maintenanceScheduler(),
-                                 &providers.library().fileEnrichment(), runInBackground},
+            FetchMissingServices{.identify = providers.shell().libraryIdentify(),
+                                 .scheduler = providers.shell().maintenanceScheduler(),
+                                 .enrichment = &providers.library().fileEnrichment(),
+                                 .runInBackground = runInBackground},
             parent);
     };
     *page = createMoviesPage(
-        MoviesPageServices{providers.db().databaseHandle(), providers.library().libraryScanner(),
-                           providers.shell().libraryIdentify(), providers.core().settings(), runInBackground,
-                           providers.library().posterArtLookups(), &providers.core().gate(), duplicateLinks(shell),
-                           &providers.library().metadataHealth()},
+        MoviesPageServices{.database = providers.db().databaseHandle(),
+                           .scanner = providers.library().libraryScanner(),
+                           .identify = providers.shell().libraryIdentify(),
+                           .settings = providers.core().settings(),
+                           .runInBackground = runInBackground,
+                           .posters = providers.library().posterArtLookups(),
+                           .gate = &providers.core().gate(),
+                           .duplicates = duplicateLinks(shell),
+                           .lookUpHealth = &providers.library().metadataHealth()},
         std::move(movieParts));
     if (auto* movies = qobject_cast<MoviesPage*>(page->data())) {
         followWorthConverting(providers, movies,
@@ -477,17 +484,24 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                                                     providers.library().scanExclusions(), providers.core().clock());
     const auto deletes = libraryFileDeletes(providers);
     auto page = std::make_shared<QPointer<QWidget>>();
-    FileActionEnvironment fileActions{runInBackground, nullptr,
-                                      [page](const QString& name) {
-                                          FirstScreenGate* gate = *page ? FirstScreenGate::of(*page) : nullptr;
-                                          const std::optional<int> index = navigationIndexOfPage(name);
-                                          return gate != nullptr && index &&
-                                                 gate->screens().pages.page(*index) != nullptr;
-                                      },
-                                      [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
-                                      manualAlignmentOpener(shell), quickTranscodeOpener(providers),
-                                      playerOpener(providers), adBreakScanner(providers), tracksTabOpener(shell),
-                                      subtitleGenerationOpener(shell)};
+    FileActionEnvironment fileActions{
+        .runInBackground = runInBackground,
+        // The desktop's file manager.
+        .fileManager = nullptr,
+        .hasPage =
+            [page](const QString& name) {
+                FirstScreenGate* gate = *page ? FirstScreenGate::of(*page) : nullptr;
+                const std::optional<int> index = navigationIndexOfPage(name);
+                return gate != nullptr && index && gate->screens().pages.page(*index) != nullptr;
+            },
+        .openPage = [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
+        .openSubtitleEditor = manualAlignmentOpener(shell),
+        .openQuickTranscode = quickTranscodeOpener(providers),
+        .openPlayer = playerOpener(providers),
+        .detectAdBreaks = adBreakScanner(providers),
+        .openTracks = tracksTabOpener(shell),
+        .openSubtitleGeneration = subtitleGenerationOpener(shell),
+    };
     const auto chooseShowName = [names = nameChooserServices(shell)](QWidget* view,
                                                                      const std::vector<LibraryEpisode>& episodes,
                                                                      const QString& displayName) {
@@ -519,17 +533,21 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
         .fetchMissingButton = [&providers, runInBackground](QWidget* parent) -> QWidget* {
             return createFetchMissingButton(
                 providers.db().databaseHandle(), providers.core().settings(),
-                FetchMissingServices{providers.shell().libraryIdentify(), providers.shell().maintenanceScheduler(),
-                                     &providers.library().fileEnrichment(), runInBackground},
+                FetchMissingServices{.identify = providers.shell().libraryIdentify(),
+                                     .scheduler = providers.shell().maintenanceScheduler(),
+                                     .enrichment = &providers.library().fileEnrichment(),
+                                     .runInBackground = runInBackground},
                 parent);
         },
         .mergeShows =
             [&providers](QWidget* view, std::vector<ShowToMerge> shows, std::function<void()> onMerged) {
                 runShowMerge(view,
-                             ShowMergeServices{providers.db().databaseHandle(), providers.core().clock(),
-                                               [&providers](const QStringList&) {
-                                                   (void)providers.rename().yardEnrichment().overlayChosenNames();
-                                               }},
+                             ShowMergeServices{.database = providers.db().databaseHandle(),
+                                               .clock = providers.core().clock(),
+                                               .namesDropped =
+                                                   [&providers](const QStringList&) {
+                                                       (void)providers.rename().yardEnrichment().overlayChosenNames();
+                                                   }},
                              std::move(shows), std::move(onMerged));
             },
         .sendToSwitchingYard = sendToSwitchingYard(shell),
