@@ -20,20 +20,34 @@ ChoiceChipStrip::ChoiceChipStrip(QWidget* parent) : QWidget(parent), layout_(new
     restyle();
 }
 
-void ChoiceChipStrip::showChips(const std::vector<QString>& texts, std::optional<std::size_t> selected,
+void ChoiceChipStrip::showChips(const std::vector<ChoiceChipFace>& faces, std::optional<std::size_t> selected,
                                 std::function<void(std::size_t)> onTap) {
-    for (ToggleChip* chip : chips_) {
-        layout_->removeWidget(chip);
-        chip->deleteLater();
+    onTap_ = std::move(onTap);
+    if (chips_.size() != faces.size()) {
+        for (ToggleChip* chip : chips_) {
+            layout_->removeWidget(chip);
+            chip->deleteLater();
+        }
+        chips_.clear();
+        for (std::size_t index = 0; index < faces.size(); ++index) {
+            auto* chip = new ToggleChip(QString(), false, [this, index] { tapped(index); }, this);
+            layout_->addWidget(chip);
+            chips_.push_back(chip);
+        }
     }
-    chips_.clear();
-    for (std::size_t index = 0; index < texts.size(); ++index) {
-        std::function<void()> pressed;
-        if (onTap) pressed = [onTap, index] { onTap(index); };
-        auto* chip = new ToggleChip(texts[index], selected == index, std::move(pressed), this);
-        layout_->addWidget(chip);
-        chips_.push_back(chip);
+    for (std::size_t index = 0; index < faces.size(); ++index) {
+        ToggleChip* chip = chips_[index];
+        chip->setText(faces[index].text);
+        chip->setObjectName(faces[index].key);
+        chip->setSelected(selected == index);
+        chip->setEnabled(static_cast<bool>(onTap_));
     }
+}
+
+void ChoiceChipStrip::tapped(std::size_t index) {
+    // A copy: the owner's handler usually redraws the row, which replaces onTap_.
+    const auto onTap = onTap_;
+    if (onTap) onTap(index);
 }
 
 void ChoiceChipStrip::restyle() {

@@ -95,6 +95,12 @@ ToggleChip::ToggleChip(const QString& label, bool selected, std::function<void()
     new RestyleHook(this, [this] { restyle(); });
 }
 
+void ToggleChip::setSelected(bool selected) {
+    if (selected == selected_) return;
+    selected_ = selected;
+    restyle();
+}
+
 void ToggleChip::restyle() {
     const AppPalette palette = paletteOf(this);
     setFont(fontOfSize(responsiveScaleOf(this).scaleByBlend(11)));

@@ -65,6 +65,7 @@ class ToggleChip : public QPushButton {
 public:
     ToggleChip(const QString& label, bool selected, std::function<void()> onPressed, QWidget* parent = nullptr);
     bool isSelected() const { return selected_; }
+    void setSelected(bool selected);
 
 private:
     void restyle();

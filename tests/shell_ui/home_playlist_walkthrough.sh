@@ -99,6 +99,13 @@ press space
 tab_to "home-media-kind-Image"
 press space
 await_log "HomeMediaPage: Showing 2 photo" 30
+# The chosen chip keeps the keyboard while the page redraws: Tab goes on to
+# the next chip.
+press_and_follow Tab 10 || fail "the keyboard went nowhere after choosing \"Photos\""
+case "$(last_focus)" in
+  " Focus: \"home-media-kind-Music\" in "*) ;;
+  *) fail "after choosing \"Photos\" Tab went to $(last_focus), not the next chip" ;;
+esac
 tab_to "home-media-select-all"
 press space
 tab_until "home-compare-selected"

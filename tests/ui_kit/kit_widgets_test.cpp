@@ -19,6 +19,8 @@
 #include "tests/support/fixtures.h"
 #include "tests/ui_kit/colour_printing.h"
 
+#include <functional>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -277,6 +279,47 @@ TEST(ChoiceChipRow, ShowsEachOptionWithItsCountAndReportsEveryTapWhileEnabled) {
         chip->click();
     }
     EXPECT_EQ(taps.size(), 2U);
+}
+
+TEST(ChoiceChipRow, TheChipChosenByKeyboardKeepsTheKeyboardWhenItsOwnerRedraws) {
+    QWidget window;
+    auto* row = new vlx::ChoiceChipRow<int>({}, &window);
+    int current = 1;
+    int redraws = 0;
+    std::function<void()> redraw;
+    redraw = [&] {
+        ++redraws;
+        vlx::ChoiceChipRow<int>::Config config{
+            {{1, QStringLiteral("Videos"), redraws, QStringLiteral("kind-1")}, {2, QStringLiteral("Photos"), 0, {}}},
+            current,
+            [&](const int& value) {
+                current = value;
+                redraw();
+            },
+            true};
+        row->setRow(std::move(config));
+    };
+    redraw();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    vlx::ToggleChip* photos = row->chips().at(1);
+    photos->setFocus();
+    QTest::keyClick(photos, Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(current, 2);
+    ASSERT_EQ(row->chips().size(), 2U);
+    ASSERT_EQ(row->chips()[1], photos);
+    EXPECT_TRUE(photos->hasFocus());
+    EXPECT_TRUE(photos->isSelected());
+    EXPECT_FALSE(row->chips()[0]->isSelected());
+    EXPECT_EQ(row->chips()[0]->text(), QStringLiteral("Videos (2)"));
+    EXPECT_EQ(row->chips()[0]->objectName(), QStringLiteral("kind-1"));
+
+    redraw();  // an unrelated change, a search keystroke say
+    EXPECT_TRUE(photos->hasFocus());
+    QTest::keyClick(photos, Qt::Key_Space);  // still answers the keyboard
+    EXPECT_EQ(redraws, 4);
 }
 
 TEST(ChoiceChipRow, WrapsChipsOntoFurtherLinesEightApart) {

@@ -229,14 +229,8 @@ void HomeMediaPage::buildToolbar() {
     bar->setItemSpacing(6);
     bar->setLineSpacing(6);
     bar->addWidget(toneLabel(QStringLiteral("Home media"), 18, TextTone::Primary, 600, this, false));
-    for (const QString& kind : homeMediaKinds()) {
-        auto* chip = new QPushButton(this);
-        chip->setCheckable(true);
-        chip->setObjectName(u"home-media-kind-" + kind);
-        connect(chip, &QPushButton::clicked, this, [this, kind] { chooseKind(kind); });
-        kindChips_.push_back(chip);
-        bar->addWidget(chip);
-    }
+    kindChips_ = new ChoiceChipRow<QString>({}, this);
+    bar->addWidget(kindChips_);
     missingFilter_ = new QPushButton(this);
     missingFilter_->setObjectName(QStringLiteral("home-media-missing-filter"));
     missingFilter_->setCheckable(true);
@@ -338,11 +332,12 @@ void HomeMediaPage::redraw() {
         ++counts[row.mediaType];
         if (row.mediaType == choices_.kind && row.isMissing) ++missing;
     }
-    for (size_t i = 0; i < kindChips_.size(); ++i) {
-        const QString& kind = homeMediaKinds()[static_cast<qsizetype>(i)];
-        kindChips_[i]->setText(homeMediaKindLabel(kind) + u" (" + QString::number(counts.value(kind)) + u')');
-        kindChips_[i]->setChecked(kind == choices_.kind);
-    }
+    ChoiceChipRow<QString>::Config kinds;
+    for (const QString& kind : homeMediaKinds())
+        kinds.options.push_back({kind, homeMediaKindLabel(kind), counts.value(kind), u"home-media-kind-" + kind});
+    kinds.current = choices_.kind;
+    kinds.onChanged = [this](const QString& kind) { chooseKind(kind); };
+    kindChips_->setRow(std::move(kinds));
     missingFilter_->setVisible(missing > 0 || choices_.missingOnly);
     missingFilter_->setText(u"Missing (" + QString::number(missing) + u')');
     // Red while the filter is off, a hint that some files are gone.

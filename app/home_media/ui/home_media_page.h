@@ -4,6 +4,7 @@
 #include "app/db/db_error.h"
 #include "app/db/streams/library_providers.h"
 #include "app/home_media/home_media_browsing.h"
+#include "app/ui_kit/choice_chip_row.h"
 
 #include <QMap>
 #include <QWidget>
@@ -175,7 +176,7 @@ private:
     QSet<QString> audioFlagged_;
     QSet<QString> shrinkable_;
 
-    std::vector<QPushButton*> kindChips_;
+    ChoiceChipRow<QString>* kindChips_ = nullptr;
     QPushButton* missingFilter_ = nullptr;
     QLineEdit* search_ = nullptr;
     QPushButton* viewButton_ = nullptr;
