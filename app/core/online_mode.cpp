@@ -12,4 +12,8 @@ void writeUseOnlineMode(SettingsStore& settings, bool on) {
     settings.setBool(QString::fromLatin1(kUseOnlineModeKey), on);
 }
 
+bool onlineModeAllows(const std::function<bool()>& onlineModeOn) {
+    return onlineModeOn && onlineModeOn();
+}
+
 }  // namespace vlx

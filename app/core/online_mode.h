@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace vlx {
 
 class SettingsStore;
@@ -13,5 +15,8 @@ bool readUseOnlineMode(const SettingsStore& settings);
 // Turns the switch on or off by itself; only the General settings page writes
 // it otherwise, in one change with its other choices.
 void writeUseOnlineMode(SettingsStore& settings, bool on);
+// Whether a service's online-mode hook allows network work now. A service
+// left without the hook cannot know the switch, so it stays offline.
+bool onlineModeAllows(const std::function<bool()>& onlineModeOn);
 
 }  // namespace vlx

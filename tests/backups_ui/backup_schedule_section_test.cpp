@@ -1,5 +1,6 @@
 #include "app/backups/ui/backup_schedule_section.h"
 #include "app/core/settings_store.h"
+#include "app/ui_kit/offered_action.h"
 #include "tests/support/fixtures.h"
 
 #include <QCheckBox>
@@ -18,6 +19,7 @@ struct SectionUnderTest {
     SettingsStore settings{dir.filePath(QStringLiteral("settings.json"))};
     test::ManualClock clock;
     bool credential = true;
+    bool credentialCheck = true;
     bool keySaved = true;
     QStringList asked;
     QStringList audited;
@@ -25,14 +27,18 @@ struct SectionUnderTest {
     QWidget window;
 
     BackupScheduleSection* open() {
+        std::function<bool(QWidget*, const QString&, const QString&)> confirm;
+        if (credentialCheck) {
+            confirm = [this](QWidget*, const QString& action, const QString&) {
+                asked << action;
+                return credential;
+            };
+        }
         BackupScheduleServices services{
             settings,
             clock,
             [] { return false; },
-            [this](QWidget*, const QString& action, const QString&) {
-                asked << action;
-                return credential;
-            },
+            confirm,
             [this](const QString& setting, bool value) {
                 audited << QStringLiteral("%1=%2").arg(setting,
                                                        value ? QStringLiteral("true") : QStringLiteral("false"));
@@ -98,6 +104,28 @@ TEST(BackupScheduleSection, EncryptionGoesOnOnlyAfterThePinAndTheSavedKey) {
         EXPECT_EQ(t.settings.getBool(QStringLiteral("backup_auto_encrypt")), c.stored) << c.name;
         EXPECT_EQ(t.audited.isEmpty(), !c.stored.has_value()) << c.name;
     }
+}
+
+TEST(BackupScheduleSection, WithoutThePinCheckItsSwitchesAreShownUnavailableAndRefuse) {
+    SectionUnderTest t;
+    t.credentialCheck = false;
+    t.settings.setString(QStringLiteral("cvn_backup_folder"), t.dir.path());
+    BackupScheduleSection* section = t.open();
+    auto* automatic = section->findChild<QCheckBox*>(QStringLiteral("backup-automatic"));
+    auto* encrypt = section->findChild<QCheckBox*>(QStringLiteral("backup-auto-encrypt"));
+    EXPECT_TRUE(OfferedAction::shownUnavailable(*encrypt));
+    EXPECT_FALSE(encrypt->isEnabled());
+    // Switching on asks nothing, so it stays offered until it is on.
+    EXPECT_TRUE(automatic->isEnabled());
+    section->setAutomaticBackups(true);
+    EXPECT_FALSE(automatic->isEnabled());
+    EXPECT_TRUE(OfferedAction::shownUnavailable(*automatic));
+
+    section->setAutomaticBackups(false);
+    section->setAutoEncryptBackups(true);
+    EXPECT_EQ(t.settings.getBool(QStringLiteral("backup_schedule_enabled")), true);
+    EXPECT_FALSE(t.settings.getBool(QStringLiteral("backup_auto_encrypt")).has_value());
+    EXPECT_TRUE(t.keyShown.isEmpty());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/catalog/ui/library_entry_removal.h"
 #include "app/catalog/ui/root_question_dialog.h"
 #include "app/db/queries/library_finders.h"
+#include "app/ui_kit/offered_action.h"
 #include "tests/catalog_ui/app_lock_answer.h"
 #include "tests/catalog_ui/screen_pieces_fixture.h"
 
@@ -42,14 +43,15 @@ protected:
         }
     }
 
-    ShowPage* showPage(bool withRemoval = true, std::function<void(QWidget*, QStringList)> sendToSwitchingYard = {}) {
+    ShowPage* showPage(bool withRemoval = true, std::function<void(QWidget*, QStringList)> sendToSwitchingYard = {},
+                       bool withLockQuestion = true) {
         ShowPageServices services;
         services.sendToSwitchingYard = std::move(sendToSwitchingYard);
         services.database = database();
         services.runInBackground = background.runner();
         services.clock = &clock;
         if (withRemoval) services.removal = std::make_shared<LibraryRemoval>(database(), *exclusions, clock);
-        services.fileDeletes = appLockAnswering();
+        if (withLockQuestion) services.fileDeletes = appLockAnswering();
         page = new ShowPage(services);
         page->showContent(content());
         show(page);
@@ -104,6 +106,15 @@ TEST_F(ShowPageTest, ActionsOfPartsNotInThisBuildAreDisabledWithTheirReason) {
         << "the selection actions wait for a selection";
     EXPECT_FALSE(button(u"Collapse all"_s)->isVisible()) << "one season folds nothing";
     EXPECT_EQ(page->findChild<QListView*>(u"tv-episodes"_s)->model()->rowCount(), 2);
+}
+
+TEST_F(ShowPageTest, WithoutTheLockQuestionRemovingIsShownUnavailable) {
+    showPage(true, {}, false);
+    QAbstractButton* remove = button(u"Remove or delete"_s);
+    ASSERT_NE(remove, nullptr);
+    EXPECT_FALSE(remove->isEnabled());
+    EXPECT_TRUE(OfferedAction::shownUnavailable(*remove));
+    EXPECT_TRUE(remove->toolTip().endsWith(notInThisBuildReason()));
 }
 
 TEST_F(ShowPageTest, RenameGoesToTheYardAloneAndFixMatchOpensForTheEpisodeOrTheShow) {

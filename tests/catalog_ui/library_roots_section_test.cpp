@@ -1,8 +1,10 @@
 #include "app/catalog/ui/library_roots_section.h"
 #include "app/catalog/ui/library_root_row.h"
+#include "app/catalog/ui/library_settings_page.h"
 #include "app/ui_kit/choice_controls.h"
 #include "app/ui_kit/elided_label.h"
 #include "app/ui_kit/feature_views.h"
+#include "app/ui_kit/offered_action.h"
 #include "tests/catalog/qt_printing.h"
 #include "tests/catalog/root_queue_hold.h"
 #include "tests/catalog_ui/roots_screens_fixture.h"
@@ -240,6 +242,24 @@ TEST_F(LibraryRootsSectionTest, RemovingAsksTheLockThenKeepOrCleanAndShowsRemovi
     ASSERT_TRUE(QTest::qWaitFor([&] { return section->rows().isEmpty(); }, 10000));
     EXPECT_TRUE(section->emptyPanel()->isVisible());
     EXPECT_EQ(count("SELECT COUNT(*) FROM library_episodes"), 0);
+}
+
+TEST_F(LibraryRootsSectionTest, WithoutTheLockQuestionBothRootScreensShowRemovingUnavailable) {
+    const LibraryRoot tv = addScannedRoot(QStringLiteral("TV"), QStringLiteral("TV"));
+    LibraryRootQuestions unlocked = questions();
+    unlocked.authorizeRemoval = nullptr;
+    auto* section = new LibraryRootsSection(services(), unlocked);
+    show(section);
+    LibraryRootRow* row = waitForRow(section);
+    ASSERT_NE(row, nullptr);
+    auto* page = new LibrarySettingsPage(services(), unlocked, *settings);
+    show(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->cardFor(tv.id) != nullptr; }, 10000));
+    for (QToolButton* remove : {row->removeButton(), page->cardFor(tv.id)->removeButton()}) {
+        EXPECT_FALSE(remove->isEnabled());
+        EXPECT_TRUE(OfferedAction::shownUnavailable(*remove));
+        EXPECT_TRUE(remove->toolTip().contains(notInThisBuildReason()));
+    }
 }
 
 TEST_F(LibraryRootsSectionTest, MakingARootHomeMediaAsksFirstWhenItsFilmsWouldMove) {

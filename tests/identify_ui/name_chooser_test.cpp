@@ -178,6 +178,15 @@ TEST_F(NameChooserTest, OfflineTheChooserAsksNothingAndStillTakesATypedName) {
     EXPECT_EQ(stack.service.requestCount("get_series"), 0);
 }
 
+TEST_F(NameChooserTest, WithoutTheOnlineSwitchTheChooserCountsAsOffline) {
+    services.onlineMode = nullptr;
+    NameChooserDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->listState(), NameChooserDialog::ListState::none);
+    EXPECT_FALSE(shownText(dialog, u"title-offline-note"_s).isEmpty());
+    EXPECT_EQ(stack.service.requestCount("get_series"), 0);
+}
+
 TEST_F(NameChooserTest, AStoredNameMissingFromTheTitlesFillsTheNameBoxAndTheServiceNameClearsIt) {
     TitleOverridesCompanion stored;
     stored.kind = u"show"_s;

@@ -155,6 +155,11 @@ TEST_F(BugReportsTest, WithoutAnHttpsHostOrOnlineModeNothingIsSent) {
     EXPECT_EQ(rows()[0].status, u"pending"_s);
     online = false;
     EXPECT_EQ(OfflineReportService(config()).sync(*database), 0);
+    // A service left without the switch cannot know it is on.
+    online = true;
+    OfflineReportConfig withoutSwitch = config();
+    withoutSwitch.onlineModeOn = nullptr;
+    EXPECT_EQ(OfflineReportService(withoutSwitch).sync(*database), 0);
     EXPECT_TRUE(bodies.empty());
     EXPECT_EQ(rows()[0].syncAttempts, 0);
 }

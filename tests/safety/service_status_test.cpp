@@ -175,8 +175,19 @@ TEST_F(ServiceStatusFetching, AFailedOrUnreadableFetchKeepsTheLastGoodDocument) 
     const int before = requests;
     online = false;
     service.fetch();
+    // A service left without the switch cannot know it is on.
+    online = true;
+    config.onlineModeOn = nullptr;
+    ServiceStatus withoutSwitch(config);
+    bool askedWithoutSwitch = false;
+    QObject::connect(&withoutSwitch, &ServiceStatus::fetchEnded, [&] { askedWithoutSwitch = true; });
+    withoutSwitch.fetch();
     ASSERT_TRUE(test::flushDeferredWork());
     EXPECT_EQ(requests, before);
+    // A fetch that may ask goes out and back in the meantime: the other asked nothing.
+    fetchOnce(service);
+    EXPECT_EQ(requests, before + 1);
+    EXPECT_FALSE(askedWithoutSwitch);
 }
 
 TEST_F(ServiceStatusFetching, TheRequestNamesTheProgramAndItsVersionOrUnknown) {

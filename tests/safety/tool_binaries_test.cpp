@@ -392,6 +392,13 @@ TEST_F(ToolBinariesTest, OfflineNothingIsAsked) {
     ToolBinariesService service(config());
     EXPECT_EQ(service.installFfmpegTools(), 0);
     EXPECT_TRUE(service.checkAndApplyUpdates().isEmpty());
+    // A service left without the switch cannot know it is on.
+    ToolServiceConfig unknown = config();
+    unknown.onlineModeOn = nullptr;
+    online = true;
+    ToolBinariesService withoutSwitch(unknown);
+    EXPECT_EQ(withoutSwitch.installFfmpegTools(), 0);
+    EXPECT_TRUE(withoutSwitch.checkAndApplyUpdates().isEmpty());
     EXPECT_EQ(host.requestCount(), 0);
 }
 

@@ -41,7 +41,7 @@ protected:
         config.cacheFolder = folder.filePath(u"cache"_s);
         config.runningVersion = u"1.4.2+7"_s;
         config.settings = settings.get();
-        config.onlineModeOn = [this] { return online; };
+        if (onlineHook) config.onlineModeOn = [this] { return online; };
         config.runner = threads.runner();
         return std::make_unique<UpdateService>(config);
     }
@@ -96,6 +96,7 @@ protected:
     test::BackgroundThreads threads;
     std::unique_ptr<SettingsStore> settings;
     bool online = true;
+    bool onlineHook = true;
 };
 
 TEST_F(UpdateServiceTest, ANewerSignedItemIsDownloadedVerifiedAndOfferedFromAPrivateFolder) {
@@ -199,6 +200,13 @@ TEST_F(UpdateServiceTest, WithoutAReleaseKeyOrOfflineNothingIsAsked) {
     auto offline = makeService();
     offline->requestUpdateCheck(true);
     EXPECT_EQ(offline->state().status, UpdateStatus::error);
+
+    // A service left without the switch cannot know it is on.
+    online = true;
+    onlineHook = false;
+    auto unknown = makeService();
+    unknown->requestUpdateCheck(true);
+    EXPECT_EQ(unknown->state().status, UpdateStatus::error);
     ASSERT_TRUE(test::flushDeferredWork());
     EXPECT_EQ(host.requestCount(), 0);
 }

@@ -86,6 +86,7 @@ TEST_F(ReleaseScreensTest, AVerifiedUpdateIsAnnouncedOncePerVersionAndOffersARes
     config.cacheFolder = folder.filePath(u"cache"_s);
     config.runningVersion = u"1.0.0"_s;
     config.settings = &settings;
+    config.onlineModeOn = [] { return true; };
     config.runner = threads.runner();
     updates::UpdateService service(config);
     new updates::ReadyUpdatePrompt(service, window.get());
@@ -428,6 +429,7 @@ TEST_F(ReleaseScreensTest, TheToolsSwitchAsksFirstAndAuditsWhatItDid) {
     config.programFolder = folder.filePath(u"program"_s);
     config.feed = tools::ToolFeed{QUrl(host.baseUrl()), key.publicKeySpki(), host.trust()};
     config.settings = &settings;
+    config.onlineModeOn = [] { return true; };
     tools::ToolBinariesService service(config);
     test::publishFfmpegPackage(host, key, "7.0", test::ffmpegScripts("7.0"), {u"ffmpeg"_s, u"ffprobe"_s});
     ASSERT_TRUE(service.forceInstall(u"ffmpeg"_s));

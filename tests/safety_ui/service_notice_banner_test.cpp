@@ -53,6 +53,7 @@ TEST(ServiceNoticeBannerTest, MaintenanceWinsOverTheAnnouncementAndEachDismissal
     config.statusUrl = QUrl(peer.baseUrl() + u"/status.json"_s);
     config.trust.allowSelfSigned = true;
     config.trust.pinnedSha256 = certificate.fingerprint().toLatin1();
+    config.onlineModeOn = [] { return true; };
     config.runner = threads.runner();
     ServiceStatus status(config);
     QList<QUrl> opened;

@@ -67,6 +67,21 @@ protected:
     int savesAsked = 0;
 };
 
+TEST_F(ExportLibraryLockTest, WithoutTheLockQuestionNothingIsAskedOrExported) {
+    ASSERT_TRUE(pins->setPin(u"2468"_s).has_value());
+    ExportLibraryNowSteps steps;
+    steps.pickFile = [this](QWidget*) {
+        ++savesAsked;
+        return exportPath;
+    };
+    steps.writeExport = [this](const QString& path) { return writeLibraryExportFile(*database, *audit, clock, path); };
+    EXPECT_FALSE(steps.offered().available());
+    exportLibraryNow(&window, steps);
+    EXPECT_EQ(savesAsked, 0);
+    EXPECT_FALSE(QFile::exists(exportPath));
+    EXPECT_EQ(titles(), QStringList{u"Nothing was exported"_s});
+}
+
 TEST_F(ExportLibraryLockTest, WithTheLockSetNothingIsExportedUntilTheRightPinIsEntered) {
     ASSERT_TRUE(pins->setPin(u"2468"_s).has_value());
 

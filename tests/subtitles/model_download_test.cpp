@@ -415,6 +415,20 @@ TEST_F(ModelDownloads, AFullDiskWhileWritingIsDiskFullNotAChecksumFailure) {
     EXPECT_FALSE(QFile::exists(finalPath()));
 }
 
+TEST_F(ModelDownloads, AModelUnderTermsIsRefusedUnlessTheTermsAreCheckedAndAccepted) {
+    vlx::ModelProfile underTerms = profile(host.url("/model.bin"), vlx::sha256HexDigest(body));
+    underTerms.license = QStringLiteral("gemma-terms");
+    for (const bool withCheck : {false, true}) {
+        environment.termsAccepted = nullptr;
+        if (withCheck) environment.termsAccepted = [](const vlx::ModelProfile&) { return false; };
+        const auto result = run(underTerms);
+        ASSERT_FALSE(result) << "check installed: " << withCheck;
+        EXPECT_EQ(result.error().kind, ModelDownloadErrorKind::termsNotAccepted);
+    }
+    EXPECT_EQ(host.requests(), 0);
+    EXPECT_FALSE(QFile::exists(finalPath()));
+}
+
 TEST_F(ModelDownloads, AModelOnDemandIsTheFileOnDiskOrADownloadWhileOnline) {
     vlx::ModelDownloader downloader(environment);
     const auto answer = [](QFuture<vlx::Result<QString>> future) {

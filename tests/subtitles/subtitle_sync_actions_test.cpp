@@ -433,6 +433,18 @@ TEST_F(SubtitleSyncActionsTest, DownloadingFfmpegSaysWhatCameOfItAndLooksForTheT
     EXPECT_EQ(notices[0].title, u"Offline mode is on"_s);
     EXPECT_EQ(installs, 0);
     EXPECT_FALSE(installing.installingFfmpeg());
+    // Without the switch it counts as off.
+    SubtitleSyncServices withoutSwitch = services;
+    withoutSwitch.ffmpegInstaller.onlineModeOn = nullptr;
+    online = true;
+    SubtitleSyncActions unknown(withoutSwitch);
+    std::vector<QString> unknownSaid;
+    QObject::connect(&unknown, &SubtitleSyncActions::notice,
+                     [&](const SyncActionNotice& notice, const QString&) { unknownSaid.push_back(notice.title); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return unknown.canInstallFfmpeg(); }, 10000));
+    unknown.installFfmpeg();
+    EXPECT_EQ(unknownSaid, std::vector{u"Offline mode is on"_s});
+    EXPECT_EQ(installs, 0);
 
     online = true;
     installing.installFfmpeg();

@@ -5,10 +5,12 @@
 #include "app/ui_kit/basic_controls.h"
 #include "app/ui_kit/link_button.h"
 #include "app/ui_kit/notices.h"
+#include "app/ui_kit/offered_action.h"
 #include "app/ui_kit/settings_blocks.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDebug>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsOpacityEffect>
@@ -111,6 +113,10 @@ void BackupScheduleSection::redraw() {
     // Drawn faded and deaf while automatic backups are off.
     fade_->setOpacity(state_.automatic ? 1.0 : 0.5);
     intervalRow_->setEnabled(state_.automatic);
+    // Switching automatic backups on asks nothing; off and encryption ask for the PIN.
+    const OfferedAction confirmed = OfferedAction::backedBy(services_.confirmCredential);
+    (state_.automatic ? confirmed : OfferedAction::always()).applyTo(*automatic_, QString());
+    confirmed.applyTo(*encrypt_, QString());
 
     const QDateTime now = services_.clock.now();
     lastRun_->setText(QStringLiteral("Last automatic backup: ") +
@@ -141,6 +147,14 @@ void BackupScheduleSection::notice(const QString& text, NoticeSeverity severity)
     NoticeHost::of(this)->show(spec, std::chrono::seconds(5));
 }
 
+bool BackupScheduleSection::credentialConfirmed(const QString& action, const QString& refusalTitle) {
+    if (!services_.confirmCredential) {
+        qWarning().noquote() << QStringLiteral("BackupScheduleSection: no PIN or password check; refused to ") + action;
+        return false;
+    }
+    return services_.confirmCredential(this, action, refusalTitle);
+}
+
 void BackupScheduleSection::setAutomaticBackups(bool on) {
     const QPointer<BackupScheduleSection> self(this);
     if (on && state_.folder.isEmpty()) {
@@ -150,8 +164,8 @@ void BackupScheduleSection::setAutomaticBackups(bool on) {
         redraw();
         return;
     }
-    if (!on && !services_.confirmCredential(this, QStringLiteral("switch automatic backups off"),
-                                            QStringLiteral("Automatic backups are still on"))) {
+    if (!on && !credentialConfirmed(QStringLiteral("switch automatic backups off"),
+                                    QStringLiteral("Automatic backups are still on"))) {
         if (self) redraw();
         return;
     }
@@ -198,10 +212,10 @@ void BackupScheduleSection::openBackupFolder() {
 
 void BackupScheduleSection::setAutoEncryptBackups(bool on) {
     const QPointer<BackupScheduleSection> self(this);
-    const bool allowed = on ? services_.confirmCredential(this, QStringLiteral("show the backup recovery key"),
-                                                          QStringLiteral("The recovery key was not shown"))
-                            : services_.confirmCredential(this, QStringLiteral("switch backup encryption off"),
-                                                          QStringLiteral("Backup encryption is still on"));
+    const bool allowed = on ? credentialConfirmed(QStringLiteral("show the backup recovery key"),
+                                                  QStringLiteral("The recovery key was not shown"))
+                            : credentialConfirmed(QStringLiteral("switch backup encryption off"),
+                                                  QStringLiteral("Backup encryption is still on"));
     if (!self) return;
     if (!allowed) {
         redraw();

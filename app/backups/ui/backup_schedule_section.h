@@ -28,7 +28,8 @@ struct BackupScheduleServices {
     const Clock& clock;
     std::function<bool()> backgroundWorkPaused;
     // The PIN or password (passes at once when no lock is set); shows its own
-    // refusal titled `refusalTitle`.
+    // refusal titled `refusalTitle`. Without it the switches that ask for it
+    // are shown unavailable and refuse.
     std::function<bool(QWidget* screen, const QString& action, const QString& refusalTitle)> confirmCredential;
     // The audit entry of a switch change; a failure is only logged.
     std::function<void(const QString& setting, bool value)> auditSettingChange;
@@ -65,6 +66,7 @@ public:
 
 private:
     void redraw();
+    bool credentialConfirmed(const QString& action, const QString& refusalTitle);
     void notice(const QString& text, NoticeSeverity severity);
 
     BackupScheduleServices services_;

@@ -10,6 +10,11 @@ namespace vlx {
 
 void exportLibraryNow(QWidget* screen, const ExportLibraryNowSteps& steps) {
     const QPointer<QWidget> shown(screen);
+    if (const OfferedAction offered = steps.offered(); !offered.available()) {
+        showBackupNotice(screen, QStringLiteral("Nothing was exported"), offered.described(QString()),
+                         NoticeSeverity::Warning);
+        return;
+    }
     if (!steps.confirm(screen, QStringLiteral("export the library unencrypted"),
                        QStringLiteral("Nothing was exported")) ||
         !shown) {

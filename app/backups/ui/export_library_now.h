@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/backups/library/backup_actions.h"
+#include "app/ui_kit/offered_action.h"
 
 #include <QString>
 
@@ -18,10 +19,14 @@ struct ExportLibraryNowSteps {
     std::function<QString(QWidget* screen)> pickFile;
     // Writes the unencrypted export in the exclusive slot, off the UI thread.
     std::function<Result<void, BackupActionFailure>(const QString& path)> writeExport;
+
+    // The export as it can be offered: unavailable while a step is missing.
+    OfferedAction offered() const { return OfferedAction::backedByAll(confirm, pickFile, writeExport); }
 };
 
 // "Export database now": the lock's question, the save dialog, the write
-// under the busy dialog, one notice for the outcome.
+// under the busy dialog, one notice for the outcome. With a step missing
+// nothing is asked or written, and the notice says why.
 void exportLibraryNow(QWidget* screen, const ExportLibraryNowSteps& steps);
 
 }  // namespace vlx

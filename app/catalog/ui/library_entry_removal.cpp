@@ -141,6 +141,11 @@ RemoveOrDeleteSubject libraryEntrySubject(LibraryEntryKind kind, int count, cons
     return subject;
 }
 
+OfferedAction libraryEntryRemoval(const std::shared_ptr<LibraryRemoval>& removal,
+                                  const std::shared_ptr<const LibraryFileDeletes>& deletes) {
+    return OfferedAction::backedByAll(removal, deletes && deletes->authorize);
+}
+
 LibraryEntryRemover::LibraryEntryRemover(QWidget* view, std::shared_ptr<LibraryRemoval> removal,
                                          BackgroundRunner runInBackground,
                                          std::shared_ptr<const LibraryFileDeletes> deletes)

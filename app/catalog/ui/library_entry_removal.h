@@ -6,6 +6,7 @@
 #include "app/catalog/roots/remove_or_delete_texts.h"
 #include "app/catalog/ui/remove_or_delete_dialog.h"
 #include "app/core/guarded_continuation.h"
+#include "app/ui_kit/offered_action.h"
 
 #include <QObject>
 #include <QPointer>
@@ -58,6 +59,12 @@ struct LibraryFileDeletes {
     LibraryRemovalUndo undoRemoval;
 };
 
+// Taking entries out of the library as a screen offers it: available with the
+// removal and a way to ask for the PIN or password, since without that
+// question nothing could leave.
+OfferedAction libraryEntryRemoval(const std::shared_ptr<LibraryRemoval>& removal,
+                                  const std::shared_ptr<const LibraryFileDeletes>& deletes);
+
 // Deletes the files of a whole series with their rows, as the job "Deleting
 // the files of <display name>" under the batch label "series"; blocking, run
 // on a worker once the PIN or password was given.
@@ -72,7 +79,8 @@ LibraryDeleteResult deleteSeriesFiles(const LibraryFileDeletes& deletes, const s
 // notice offers Undo for a minute (with `deletes->undoRemoval`), which puts
 // the rows back as they were.
 // Without `deletes` or its `authorize` nothing leaves: the answer is refused
-// with a notice saying why.
+// with a notice saying why (screens show the action unavailable beforehand,
+// through `libraryEntryRemoval`).
 class LibraryEntryRemover : public QObject {
     Q_OBJECT
 public:

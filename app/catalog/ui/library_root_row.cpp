@@ -82,7 +82,8 @@ LibraryRootRow::LibraryRootRow(const LibraryRoot& root, Actions actions, QWidget
           rootRowButton(QStringLiteral("Rescan this folder: adds new files and marks files that are gone as missing"))),
       scanning_(new ProgressRing(16, 2)),
       remove_(rootRowButton(QStringLiteral("Remove folder"))),
-      removing_(makeRemovingMark()) {
+      removing_(makeRemovingMark()),
+      removal_(OfferedAction::backedBy(actions.remove)) {
     setObjectName(QStringLiteral("libraryRootRow"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 8, 8);
@@ -112,7 +113,9 @@ LibraryRootRow::LibraryRootRow(const LibraryRoot& root, Actions actions, QWidget
     row->addWidget(removing_);
 
     connect(rescan_, &QToolButton::clicked, this, [rescan = std::move(actions.rescan)] { rescan(); });
-    connect(remove_, &QToolButton::clicked, this, [remove = std::move(actions.remove)] { remove(); });
+    connect(remove_, &QToolButton::clicked, this, [remove = std::move(actions.remove)] {
+        if (remove) remove();
+    });
     new RestyleHook(this, [this] { restyle(); });
     setRoot(root);
 }
@@ -153,7 +156,7 @@ void LibraryRootRow::refresh(const LibraryRootsState& state) {
     scanning_->setVisible(scanning);
     scanning_->setToolTip(scanningTooltip(local ? local->folderName : QString(), shared));
     remove_->setVisible(!state.isRemoving(id));
-    remove_->setEnabled(!busy);
+    removal_.applyTo(*remove_, QStringLiteral("Remove folder"), !busy);
     removing_->setVisible(state.isRemoving(id));
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/catalog/roots/root_screen_texts.h"
 #include "app/db/tables/library_roots_ignored_files.h"
+#include "app/ui_kit/offered_action.h"
 
 #include <QWidget>
 
@@ -28,6 +29,8 @@ public:
     struct Actions {
         std::function<void(const QString& kind)> kindChosen;
         std::function<void()> rescan;
+        // Left empty while nobody can confirm a removal: the control is
+        // shown unavailable.
         std::function<void()> remove;
     };
 
@@ -63,6 +66,7 @@ private:
     ProgressRing* scanning_;
     QToolButton* remove_;
     QWidget* removing_;
+    OfferedAction removal_;
 };
 
 // Whether two lists show the same roots the same way: the same ids, paths

@@ -135,7 +135,9 @@ void LibraryRootsSection::showRoots() {
             });
         };
         actions.rescan = [this, root] { rescanRootFromSettingsSection(this, *state_, root); };
-        actions.remove = [this, root] { removeRootFromSettingsSection(this, *state_, questions_, root); };
+        if (questions_.authorizeRemoval) {
+            actions.remove = [this, root] { removeRootFromSettingsSection(this, *state_, questions_, root); };
+        }
         auto* row = new LibraryRootRow(root, std::move(actions));
         rows_[root.id] = row;
         rowsColumn_->addWidget(surfacePanel(row));

@@ -59,7 +59,8 @@ LibraryPageRootCard::LibraryPageRootCard(const LibraryRoot& root, std::function<
       path_(new ElidedLabel(root.path, 2)),
       lastScan_(toneLabel(QString(), 10, TextTone::Secondary)),
       remove_(new QToolButton),
-      removing_(makeRemovingMark()) {
+      removing_(makeRemovingMark()),
+      removal_(OfferedAction::backedBy(remove)) {
     setObjectName(QStringLiteral("libraryPageRootCard"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -73,12 +74,14 @@ LibraryPageRootCard::LibraryPageRootCard(const LibraryRoot& root, std::function<
     text->addWidget(path_);
     text->addWidget(lastScan_);
     row->addLayout(text, 1);
-    remove_->setToolTip(QStringLiteral("Remove this root"));
+    removal_.applyTo(*remove_, QStringLiteral("Remove this root"));
     remove_->setAutoRaise(true);
     remove_->setCursor(Qt::PointingHandCursor);
     row->addWidget(remove_, 0, Qt::AlignVCenter);
     row->addWidget(removing_, 0, Qt::AlignVCenter);
-    connect(remove_, &QToolButton::clicked, this, [remove = std::move(remove)] { remove(); });
+    connect(remove_, &QToolButton::clicked, this, [remove = std::move(remove)] {
+        if (remove) remove();
+    });
     new RestyleHook(this, [this] {
         const AppPalette palette = paletteOf(this);
         badge_->setFont(fontOfSize(10, QFont::Bold));
@@ -244,8 +247,11 @@ void LibrarySettingsPage::showRoots() {
     }
     cards_.clear();
     for (const LibraryRoot& root : roots) {
-        auto* card =
-            new LibraryPageRootCard(root, [this, root] { removeRootFromLibraryPage(this, *state_, questions_, root); });
+        std::function<void()> remove;
+        if (questions_.authorizeRemoval) {
+            remove = [this, root] { removeRootFromLibraryPage(this, *state_, questions_, root); };
+        }
+        auto* card = new LibraryPageRootCard(root, std::move(remove));
         cards_[root.id] = card;
         cardsColumn_->addWidget(surfacePanel(card));
     }

@@ -2,6 +2,7 @@
 
 #include "app/catalog/roots/library_roots_state.h"
 #include "app/catalog/ui/library_questions.h"
+#include "app/ui_kit/offered_action.h"
 
 #include <QWidget>
 
@@ -22,7 +23,7 @@ class SettingsStore;
 
 // One root on the Library settings page: the badge of its kind, its full
 // path, when it was last scanned, and its delete button ("Removing…" while
-// its removal runs).
+// its removal runs; shown unavailable without `remove`).
 class LibraryPageRootCard : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +47,7 @@ private:
     QLabel* lastScan_;
     QToolButton* remove_;
     QWidget* removing_;
+    OfferedAction removal_;
 };
 
 // The "Library" category of the settings: the library roots with their add

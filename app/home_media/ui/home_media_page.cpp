@@ -304,8 +304,9 @@ void HomeMediaPage::buildToolbar() {
     selection->addWidget(playlist);
     QPushButton* remove = secondaryButton(QStringLiteral("Remove or delete…"), selectionBar_);
     remove->setObjectName(QStringLiteral("home-remove-or-delete-selected"));
-    remove->setToolTip(
-        QStringLiteral("Remove the selected files from the library, keeping them on disk, or delete them."));
+    libraryEntryRemoval(services_.removal, services_.fileDeletes)
+        .applyTo(*remove,
+                 QStringLiteral("Remove the selected files from the library, keeping them on disk, or delete them."));
     connect(remove, &QPushButton::clicked, this, &HomeMediaPage::removeOrDeleteSelection);
     selection->addWidget(remove);
     selection->addStretch();

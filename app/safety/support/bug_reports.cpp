@@ -1,6 +1,7 @@
 #include "app/safety/support/bug_reports.h"
 
 #include "app/core/json.h"
+#include "app/core/online_mode.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/offline_reports.h"
 
@@ -67,7 +68,7 @@ OfflineReportService::OfflineReportService(OfflineReportConfig config) : config_
 int OfflineReportService::sync(LibraryDatabase& database) {
     // A host that is not https is never asked, and costs the reports nothing.
     if (!config_.webhookHost || config_.webhookHost->scheme() != u"https") return 0;
-    if (config_.onlineModeOn && !config_.onlineModeOn()) return 0;
+    if (!onlineModeAllows(config_.onlineModeOn)) return 0;
     if (running_.exchange(true)) return 0;
     if (config_.connected && !config_.connected()) {
         running_.store(false);

@@ -22,6 +22,7 @@ struct OfflineReportConfig {
     // The bug-report webhook's host; none in this build, so nothing is sent.
     std::optional<QUrl> webhookHost;
     TlsTrust trust;
+    // Whether online mode is on now; a service left without it stays offline.
     std::function<bool()> onlineModeOn;
     // Whether the network can be reached now (`probeConnection`); unset
     // counts as reachable.

@@ -1,6 +1,7 @@
 #include "app/safety/support/service_status.h"
 
 #include "app/core/log.h"
+#include "app/core/online_mode.h"
 #include "app/core/untrusted_json.h"
 
 #include <QDebug>
@@ -72,7 +73,7 @@ void ServiceStatus::refreshSoon() {
 
 void ServiceStatus::fetch() {
     if (inFlight_) return;
-    if (config_.onlineModeOn && !config_.onlineModeOn()) return;
+    if (!onlineModeAllows(config_.onlineModeOn)) return;
     inFlight_ = true;
     const GuardedPost post(this);
     config_.runner([config = config_, post, this](std::stop_token) {

@@ -18,6 +18,7 @@ struct ServiceStatusConfig {
     QUrl statusUrl;  // "/status.json" on the status host
     QString appVersion;
     TlsTrust trust;
+    // Whether online mode is on now; a service left without it stays offline.
     std::function<bool()> onlineModeOn;
     BackgroundRunner runner;
     std::function<QDateTime()> now = &QDateTime::currentDateTime;

@@ -1,6 +1,7 @@
 #include "app/safety/tools/tool_binaries_service.h"
 
 #include "app/core/file_hash.h"
+#include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
 #include "app/platform/file_ops/file_removal.h"
 #include "app/platform/file_ops/file_system_calls.h"
@@ -43,7 +44,7 @@ ToolBinariesService::ToolBinariesService(ToolServiceConfig config)
     : config_(std::move(config)), onStop_(config_.stop, std::function<void()>([this] { cancelled_.store(true); })) {}
 
 bool ToolBinariesService::online() const {
-    return !config_.onlineModeOn || config_.onlineModeOn();
+    return onlineModeAllows(config_.onlineModeOn);
 }
 
 std::optional<QString> ToolBinariesService::installFolderOf(const QString& key) const {

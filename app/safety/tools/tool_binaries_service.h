@@ -39,6 +39,7 @@ struct ToolServiceConfig {
     QString programFolder;
     ToolFeed feed;
     SettingsStore* settings = nullptr;
+    // Whether online mode is on now; a service left without it stays offline.
     std::function<bool()> onlineModeOn;
     QList<std::pair<QString, QString>> bundledVersions;
     ExtractionLimits limits;

@@ -2,6 +2,7 @@
 
 #include "app/core/error_wording.h"
 #include "app/core/log.h"
+#include "app/core/online_mode.h"
 #include "app/core/settings_store.h"
 #include "app/platform/system_error_text.h"
 #include "app/safety/tools/tool_manifest.h"
@@ -155,7 +156,7 @@ bool UpdateService::requestUpdateCheck(bool userInitiated) {
         qInfo().noquote() << sentence(QStringLiteral("updates are off — no release key in this build"));
         return false;
     }
-    if (config_.onlineModeOn && !config_.onlineModeOn()) {
+    if (!onlineModeAllows(config_.onlineModeOn)) {
         qInfo().noquote() << sentence(QStringLiteral("online mode is off — no update check"));
         if (userInitiated) {
             setState({UpdateStatus::error,

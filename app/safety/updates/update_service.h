@@ -43,6 +43,7 @@ struct UpdateServiceConfig {
     QString cacheFolder;  // the private download folder is made inside
     QString runningVersion;
     SettingsStore* settings = nullptr;
+    // Whether online mode is on now; a service left without it stays offline.
     std::function<bool()> onlineModeOn;
     BackgroundRunner runner;
     std::chrono::milliseconds watchdog{40'000};

@@ -1,5 +1,6 @@
 #include "app/subtitles/manager/subtitle_sync_actions.h"
 
+#include "app/core/online_mode.h"
 #include "app/subtitles/sync/apply/subtitle_apply_all_job.h"
 #include "app/subtitles/sync/apply/subtitle_offset_lane.h"
 #include "app/subtitles/sync/batch/subtitle_sync_batch.h"
@@ -56,7 +57,7 @@ void SubtitleSyncActions::lookForTools(std::function<void()> then) {
 void SubtitleSyncActions::installFfmpeg() {
     const FfmpegInstaller& installer = services_.ffmpegInstaller;
     if (installingFfmpeg_ || !installer.install || (installer.busy && installer.busy())) return;
-    if (installer.onlineModeOn && !installer.onlineModeOn()) {
+    if (!onlineModeAllows(installer.onlineModeOn)) {
         Q_EMIT notice(ffmpegOfflineNotice(), QString());
         return;
     }

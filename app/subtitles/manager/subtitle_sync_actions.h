@@ -43,7 +43,7 @@ struct FfmpegInstaller {
     std::function<FfmpegInstallOutcome(const std::function<void(const QString& status)>& status)> install;
     // Whether an install runs now, whoever started it.
     std::function<bool()> busy;
-    // "use_online_mode"; none counts as on.
+    // "use_online_mode"; none counts as off.
     std::function<bool()> onlineModeOn;
     // The program-wide state of the install, and a way to hear of each
     // change of it on `context`'s thread while `context` lives; both empty

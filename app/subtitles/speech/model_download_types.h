@@ -64,6 +64,8 @@ struct ModelDownloadEnvironment {
     std::function<bool(const QString& url)> urlBlocked;
     // Free bytes on the drive of a folder; none when the drive does not say.
     std::function<std::optional<qint64>(const QString& folder)> freeBytes;
+    // Whether the terms of a model under terms were accepted; without it such
+    // a model is refused.
     std::function<bool(const ModelProfile& profile)> termsAccepted;
     // Audit entries ("model_download_complete", "model_download_hash_mismatch").
     std::function<void(const QString& operation, const QString& target, const Json& details)> audit;

@@ -35,7 +35,10 @@ void ModelDownloader::download(const ModelProfile& profile, std::function<void(c
         refuse(ModelDownloadErrorKind::busy, QStringLiteral("Download already running for %1").arg(profile.profileId));
         return;
     }
-    if (environment_.termsAccepted && !environment_.termsAccepted(profile)) {
+    // Terms nobody can check count as not accepted.
+    const bool accepted =
+        environment_.termsAccepted ? environment_.termsAccepted(profile) : !requiresTermsAcceptance(profile);
+    if (!accepted) {
         const QString terms = termsName(profile);
         refuse(ModelDownloadErrorKind::termsNotAccepted,
                QStringLiteral("%1 needs the %2 accepted first. Open Settings → AI Models and download it there.")

@@ -74,7 +74,7 @@ PageTools toolsOf(MoviesPage& page, const MoviesPartsServices& services) {
     if (tools.playlists == nullptr) {
         tools.playlists = new PlaylistAdder(&page, services.database, services.runInBackground, services.clock);
     }
-    if (tools.remover == nullptr && services.removal) {
+    if (tools.remover == nullptr && libraryEntryRemoval(services.removal, services.fileDeletes).available()) {
         tools.remover =
             new LibraryEntryRemover(&page, services.removal, services.runInBackground, services.fileDeletes);
     }
@@ -296,7 +296,7 @@ MoviesPageParts moviesPageParts(MoviesPartsServices services) {
                                  if (page != nullptr && movie) shared->fixMatch(page, *movie);
                              });
         }
-        if (!shared->removal) {
+        if (!libraryEntryRemoval(shared->removal, shared->fileDeletes).available()) {
             rows.setButtonUnavailable(FilmRowButton::RemoveOrDelete, notInThisBuildReason());
         } else {
             QObject::connect(&rows, &FilmRowDelegate::removeOrDeleteRequested, &rows,

@@ -106,7 +106,8 @@ ShowPage::ShowPage(ShowPageServices services, QWidget* parent)
     if (!services_.fixInTurn) delegate_->setButtonUnavailable(EpisodeRowButton::FixMatch, notInThisBuildReason());
     if (!services_.openDuplicates)
         delegate_->setButtonUnavailable(EpisodeRowButton::Duplicates, notInThisBuildReason());
-    if (!services_.removal) delegate_->setButtonUnavailable(EpisodeRowButton::Remove, notInThisBuildReason());
+    if (!libraryEntryRemoval(services_.removal, services_.fileDeletes).available())
+        delegate_->setButtonUnavailable(EpisodeRowButton::Remove, notInThisBuildReason());
     list_->setModel(model_);
     column->addWidget(list_, 1);
     connectRows();
@@ -175,8 +176,9 @@ void ShowPage::buildTopBar(QHBoxLayout* bar) {
     actions->addWidget(addSelected_);
     removeSelected_ = secondaryButton(QStringLiteral("Remove or delete selected"), this);
     removeSelected_->setObjectName(QStringLiteral("tv-remove-or-delete-selected"));
-    removeSelected_->setToolTip(
-        QStringLiteral("Remove the selected episodes from the library, keeping their files, or delete the files."));
+    libraryEntryRemoval(services_.removal, services_.fileDeletes)
+        .applyTo(*removeSelected_, QStringLiteral("Remove the selected episodes from the library, keeping their "
+                                                  "files, or delete the files."));
     connect(removeSelected_, &QPushButton::clicked, this, &ShowPage::removeSelected);
     actions->addWidget(removeSelected_);
     clearSelection_ = textIconButton(QStringLiteral("✕"), QStringLiteral("Clear selection"), this);
@@ -202,9 +204,9 @@ void ShowPage::buildTopBar(QHBoxLayout* bar) {
     actions->addWidget(applyMetadata_);
     removeShow_ = secondaryButton(QStringLiteral("Remove or delete"), this);
     removeShow_->setIcon(appIcon(QStringLiteral("trash")));
-    removeShow_->setToolTip(QStringLiteral(
-        "Remove this show from the library, keeping its files, or delete every episode file. Asks which, then the "
-        "PIN if one is set."));
+    libraryEntryRemoval(services_.removal, services_.fileDeletes)
+        .applyTo(*removeShow_, QStringLiteral("Remove this show from the library, keeping its files, or delete every "
+                                              "episode file. Asks which, then the PIN if one is set."));
     connect(removeShow_, &QPushButton::clicked, this, &ShowPage::removeShow);
     actions->addWidget(removeShow_);
     bar->addLayout(actions);
@@ -252,7 +254,7 @@ void ShowPage::refreshActions() {
         widget->setVisible(selected > 0);
     }
     for (QAbstractButton* removal : std::initializer_list<QAbstractButton*>{removeSelected_, removeShow_}) {
-        removal->setEnabled(services_.removal != nullptr);
+        removal->setEnabled(libraryEntryRemoval(services_.removal, services_.fileDeletes).available());
     }
     if (services_.applyMetadata) applyMetadata_->setEnabled(!content_.showEpisodes.empty());
 }
@@ -313,7 +315,7 @@ FileActionCallbacks ShowPage::callbacksFor(const LibraryEpisode& episode, const 
         if (playlists) playlists->addEpisode(entry);
     };
     QPointer<ShowPage> page(this);
-    if (services_.removal) {
+    if (libraryEntryRemoval(services_.removal, services_.fileDeletes).available()) {
         callbacks.onDelete = [page, episode] {
             if (page) page->removeEpisode(episode);
         };

@@ -98,7 +98,7 @@ TvShowsPage::TvShowsPage(TvShowsPageServices services, TvShowsPageParts parts, Q
     // The show page of the parts has its own Escape (it asks about the
     // selection first); two would cancel each other out.
     if (!parts_.openViews) addPageShortcut(this, QKeySequence(Qt::Key_Escape), [this] { goBack(); });
-    if (services_.removal)
+    if (libraryEntryRemoval(services_.removal, services_.fileDeletes).available())
         remover_ = new LibraryEntryRemover(this, services_.removal, services_.runInBackground, services_.fileDeletes);
 
     connect(scan_, &PageScanRun::changed, this, &TvShowsPage::refreshScan);

@@ -1,6 +1,7 @@
 #include "app/identify/ui/name_chooser/name_chooser_flow.h"
 
 #include "app/core/guarded_continuation.h"
+#include "app/core/online_mode.h"
 #include "app/db/library_database.h"
 #include "app/db/tables/series_episode_caches.h"
 #include "app/identify/metadata/vlx_proxy.h"
@@ -84,7 +85,7 @@ void showChooser(QWidget* page, const NameChooserServices& services, const Chose
     NameChooserSetup setup;
     setup.request = request;
     setup.current = current;
-    setup.online = services.onlineMode ? services.onlineMode() : true;
+    setup.online = onlineModeAllows(services.onlineMode);
     setup.doubts = doubts;
     if (request.tvdbId.value_or(0) >= 1 && services.loadCandidates) {
         setup.loadCandidates = [load = services.loadCandidates, kind = request.kind, id = *request.tvdbId] {

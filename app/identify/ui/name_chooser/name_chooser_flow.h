@@ -36,6 +36,7 @@ struct NameUndoOutcome {
 struct NameChooserServices {
     std::shared_ptr<LibraryDatabase> database;
     const Clock* clock = nullptr;
+    // Whether online mode is on now; a service left without it stays offline.
     std::function<bool()> onlineMode;
     // The other titles of an item: kind and TheTVDB id; off the UI thread.
     std::function<QFuture<NameCandidatesLoad>(const QString& kind, qint64 tvdbId)> loadCandidates;
