@@ -68,7 +68,10 @@ void DatabaseClient::onWorkerStarted(std::function<void(const std::shared_ptr<Da
 }
 
 LibraryDatabase::LibraryDatabase(std::shared_ptr<DatabaseClient> client)
-    : client_(std::move(client)), feed_(std::make_unique<DatabaseChangeFeed>()) {
+    : client_(std::move(client)),
+      feed_(std::make_unique<DatabaseChangeFeed>()),
+      written_(std::make_shared<WrittenRelay>()) {
+    written_->feed = feed_.get();
     // Notices are delivered to the thread that created the instance; a thread
     // without an event loop (a one-off worker thread) would only pile them up.
     if (!QAbstractEventDispatcher::instance()) return;
@@ -77,9 +80,7 @@ LibraryDatabase::LibraryDatabase(std::shared_ptr<DatabaseClient> client)
 }
 
 LibraryDatabase::~LibraryDatabase() {
-    client_->onWorkerStarted({});
-    QObject::disconnect(feedConnection_);
-    QObject::disconnect(writtenConnection_);
+    endChangeNotices();
 }
 
 const std::vector<const TableDef*>& LibraryDatabase::tables() {
@@ -89,15 +90,24 @@ const std::vector<const TableDef*>& LibraryDatabase::tables() {
 void LibraryDatabase::connectFeed(const std::shared_ptr<DatabaseWorker>& worker) {
     feedConnection_ = QObject::connect(worker.get(), &DatabaseWorker::tablesChanged, feed_.get(),
                                        &DatabaseChangeFeed::tablesChanged, Qt::QueuedConnection);
-    writtenConnection_ = QObject::connect(worker.get(), &DatabaseWorker::tablesChanged, feed_.get(),
-                                          &DatabaseChangeFeed::tablesWritten, Qt::DirectConnection);
+    writtenConnection_ =
+        QObject::connect(worker.get(), &DatabaseWorker::tablesChanged, [relay = written_](const QStringList& tables) {
+            const std::lock_guard lock(relay->mutex);
+            if (relay->feed) Q_EMIT relay->feed->tablesWritten(tables);
+        });
+}
+
+void LibraryDatabase::endChangeNotices() {
+    client_->onWorkerStarted({});
+    QObject::disconnect(feedConnection_);
+    QObject::disconnect(writtenConnection_);
+    const std::lock_guard lock(written_->mutex);
+    written_->feed = nullptr;
 }
 
 void LibraryDatabase::close() {
     if (client_->isClosed()) return;
-    client_->onWorkerStarted({});
-    QObject::disconnect(feedConnection_);
-    QObject::disconnect(writtenConnection_);
+    endChangeNotices();
     Q_EMIT feed_->closed();
     client_->close();
 }

@@ -117,9 +117,21 @@ public:
 
 private:
     void connectFeed(const std::shared_ptr<DatabaseWorker>& worker);
+    // Stops the notices; once it returns none is under way on the worker.
+    void endChangeNotices();
+
+    // How the worker's thread reaches the feed at once: a Qt direct
+    // connection gives no such promise while its receiver goes on another
+    // thread, so the feed is told under this lock, which ending the notices
+    // takes before the feed may go.
+    struct WrittenRelay {
+        std::mutex mutex;
+        DatabaseChangeFeed* feed = nullptr;
+    };
 
     std::shared_ptr<DatabaseClient> client_;
     std::unique_ptr<DatabaseChangeFeed> feed_;
+    std::shared_ptr<WrittenRelay> written_;
     // Set by the worker-started callback, which may run on another thread
     // under the client's lock; read after that callback has been cleared.
     QMetaObject::Connection feedConnection_;

@@ -333,8 +333,10 @@ TEST_F(PipelineTriggerRunnerTest, APipelineKeepsEightTriggersAndLegacySchedulesM
     EXPECT_EQ(*moved, 2);
     for (const QString& key : settings->keys())
         EXPECT_FALSE(key.startsWith(u"vlx_pipeline_sched_")) << key.toStdString();
+    const auto triggers = store->loadTriggers();
+    ASSERT_TRUE(triggers.has_value());
     std::map<qint64, PipelineTrigger> byTemplate;
-    for (const PipelineTrigger& trigger : *store->loadTriggers()) byTemplate[trigger.templateId] = trigger;
+    for (const PipelineTrigger& trigger : *triggers) byTemplate[trigger.templateId] = trigger;
     EXPECT_EQ(byTemplate[7].cadence, ScheduleCadence::DailyAt);
     EXPECT_EQ(byTemplate[7].dailyAtMinutes, 1439);
     EXPECT_EQ(byTemplate[7].folder, QStringLiteral("/m/In"));

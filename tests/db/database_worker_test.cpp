@@ -18,6 +18,7 @@
 #include <atomic>
 #include <functional>
 #include <latch>
+#include <semaphore>
 #include <thread>
 
 namespace {
@@ -369,6 +370,32 @@ TEST_F(DatabaseWorkerTest, AnInstanceClosedWhileItsWorkerStartsRelaysNoNotices) 
     ASSERT_TRUE(spy.wait(5000));
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(relayedAfterClose->load(), 0);
+}
+
+// Another client of the same worker goes while a notice of its feed is still
+// running on the worker: it may go only once that notice has ended.
+TEST_F(DatabaseWorkerTest, AnInstanceGoesOnlyOnceTheNoticeUnderWayOnTheWorkerHasEnded) {
+    auto database = openCurrent();
+    ASSERT_TRUE(database->run(countItems));
+    std::shared_ptr<LibraryDatabase> other = connectToDatabaseWorker(database->client()->worker());
+    std::binary_semaphore entered{0};
+    auto notices = std::make_shared<std::atomic<int>>(0);
+    auto noticeRunning = std::make_shared<std::atomic<bool>>(false);
+    QObject::connect(other->changes(), &DatabaseChangeFeed::tablesWritten, other->changes(),
+                     [&entered, notices, noticeRunning](const QStringList&) {
+                         if (notices->fetch_add(1) > 0) return;
+                         noticeRunning->store(true);
+                         entered.release();
+                         // A listener slow to take the notice.
+                         std::this_thread::sleep_for(300ms);
+                         noticeRunning->store(false);
+                     },
+                     Qt::DirectConnection);
+    MediaItem written = item(QStringLiteral("/in/slow.mkv"));
+    ASSERT_TRUE(saveMediaItem(*database, written));
+    ASSERT_TRUE(entered.try_acquire_for(5s));
+    other.reset();
+    EXPECT_FALSE(noticeRunning->load());
 }
 
 TEST_F(DatabaseWorkerTest, WorkWhoseCallerGaveUpNeverRuns) {

@@ -80,8 +80,11 @@ protected:
     }
 
     QStringList entryTypes() const {
+        // Held here: a range-for over `.value()` of the returned result would
+        // walk a vector already destroyed with that temporary.
+        const std::vector<TrackRecordEntry> entries = loadTrackRecordEntries(*database).value();
         QStringList types;
-        for (const TrackRecordEntry& entry : loadTrackRecordEntries(*database).value()) types << entry.changeType;
+        for (const TrackRecordEntry& entry : entries) types << entry.changeType;
         return types;
     }
 

@@ -12,6 +12,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/common_interface_defs.h>)
+#include <sanitizer/common_interface_defs.h>
+#define VLX_SANITIZED_BUILD 1
+#endif
+
 namespace vlx::test {
 namespace {
 
@@ -41,10 +46,14 @@ void copyHeldLog(int fd) {
     }
 }
 
-void showHeldLogOnCrash(int signal) {
+void showHeldLogOfRunningCase() {
     static const char header[] = "\n--- standard error of the case that was running ---\n";
     writeAll(realStderr, header, sizeof header - 1);
     copyHeldLog(realStderr);
+}
+
+void showHeldLogOnCrash(int signal) {
+    showHeldLogOfRunningCase();
     ::dup2(realStderr, STDERR_FILENO);
     std::signal(signal, SIG_DFL);
     std::raise(signal);
@@ -80,6 +89,11 @@ void holdLogsOfPassingCases() {
     realStderr = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
     if (heldLog < 0 || realStderr < 0) return;
     for (const int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) std::signal(signal, showHeldLogOnCrash);
+#ifdef VLX_SANITIZED_BUILD
+    // A sanitizer prints its report to standard error, held like any other
+    // line, and then ends the process without a signal.
+    __sanitizer_set_death_callback(showHeldLogOfRunningCase);
+#endif
     ::testing::UnitTest::GetInstance()->listeners().Append(new HeldLogs);
 }
 
