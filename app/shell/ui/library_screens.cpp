@@ -406,22 +406,41 @@ QWidget* makeHomeMediaPage(ShellContext& shell) {
     return page;
 }
 
+namespace {
+
+// Whether the home shell the page is shown in has a page of this name: the
+// window's gate knows, and the page is shown in it by the time an action asks.
+std::function<bool(const QString&)> pageInShell(std::shared_ptr<QPointer<QWidget>> page) {
+    return [page = std::move(page)](const QString& name) {
+        FirstScreenGate* gate = *page ? FirstScreenGate::of(*page) : nullptr;
+        const std::optional<int> index = navigationIndexOfPage(name);
+        return gate != nullptr && index && gate->screens().pages.page(*index) != nullptr;
+    };
+}
+
+// The "Fetch missing" button of both library pages.
+std::function<QWidget*(QWidget*)> fetchMissingButton(AppProviders& providers, BackgroundRunner runInBackground) {
+    return [&providers, runInBackground = std::move(runInBackground)](QWidget* parent) -> QWidget* {
+        return createFetchMissingButton(providers.db().databaseHandle(), providers.core().settings(),
+                                        FetchMissingServices{.identify = providers.shell().libraryIdentify(),
+                                                             .scheduler = providers.shell().maintenanceScheduler(),
+                                                             .enrichment = &providers.library().fileEnrichment(),
+                                                             .runInBackground = runInBackground},
+                                        parent);
+    };
+}
+
+}  // namespace
+
 QWidget* makeMoviesPage(ShellContext& shell) {
     AppProviders& providers = shell.providers();
     auto runInBackground = backgroundRunner(providers);
-    // Which pages the home shell has is known to the window's gate, which
-    // the page is shown in by the time an action asks.
     auto page = std::make_shared<QPointer<QWidget>>();
     MoviesPartsServices parts{
         .database = providers.db().databaseHandle(),
         .runInBackground = runInBackground,
         .clock = providers.core().clock(),
-        .hasPage =
-            [page](const QString& name) {
-                FirstScreenGate* gate = *page ? FirstScreenGate::of(*page) : nullptr;
-                const std::optional<int> index = navigationIndexOfPage(name);
-                return gate != nullptr && index && gate->screens().pages.page(*index) != nullptr;
-            },
+        .hasPage = pageInShell(page),
         .openPage = [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
         .removal = std::make_shared<LibraryRemoval>(providers.db().databaseHandle(),
                                                     providers.library().scanExclusions(), providers.core().clock()),
@@ -448,15 +467,7 @@ QWidget* makeMoviesPage(ShellContext& shell) {
     };
     MoviesPageParts movieParts = moviesPageParts(std::move(parts));
     movieParts.applyMetadata = applyMetadataMenu(providers.shell().metadataWriterJobs());
-    movieParts.fetchMissing = [&providers, runInBackground](QWidget* parent) -> QWidget* {
-        return createFetchMissingButton(
-            providers.db().databaseHandle(), providers.core().settings(),
-            FetchMissingServices{.identify = providers.shell().libraryIdentify(),
-                                 .scheduler = providers.shell().maintenanceScheduler(),
-                                 .enrichment = &providers.library().fileEnrichment(),
-                                 .runInBackground = runInBackground},
-            parent);
-    };
+    movieParts.fetchMissing = fetchMissingButton(providers, runInBackground);
     *page = createMoviesPage(
         MoviesPageServices{.database = providers.db().databaseHandle(),
                            .scanner = providers.library().libraryScanner(),
@@ -488,12 +499,7 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
         .runInBackground = runInBackground,
         // The desktop's file manager.
         .fileManager = nullptr,
-        .hasPage =
-            [page](const QString& name) {
-                FirstScreenGate* gate = *page ? FirstScreenGate::of(*page) : nullptr;
-                const std::optional<int> index = navigationIndexOfPage(name);
-                return gate != nullptr && index && gate->screens().pages.page(*index) != nullptr;
-            },
+        .hasPage = pageInShell(page),
         .openPage = [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
         .openSubtitleEditor = manualAlignmentOpener(shell),
         .openQuickTranscode = quickTranscodeOpener(providers),
@@ -530,15 +536,7 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                 const ShowPageParts views = createShowPageParts(parent, state, showPage);
                 return TvShowsOpenViews{views.showPage, views.details};
             },
-        .fetchMissingButton = [&providers, runInBackground](QWidget* parent) -> QWidget* {
-            return createFetchMissingButton(
-                providers.db().databaseHandle(), providers.core().settings(),
-                FetchMissingServices{.identify = providers.shell().libraryIdentify(),
-                                     .scheduler = providers.shell().maintenanceScheduler(),
-                                     .enrichment = &providers.library().fileEnrichment(),
-                                     .runInBackground = runInBackground},
-                parent);
-        },
+        .fetchMissingButton = fetchMissingButton(providers, runInBackground),
         .mergeShows =
             [&providers](QWidget* view, std::vector<ShowToMerge> shows, std::function<void()> onMerged) {
                 runShowMerge(view,
