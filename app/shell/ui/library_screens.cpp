@@ -418,6 +418,26 @@ std::function<bool(const QString&)> pageInShell(std::shared_ptr<QPointer<QWidget
     };
 }
 
+// The file actions of both library pages: the shell's pages and the openers
+// of the subtitle editor, the player and the conversion screens.
+FileActionEnvironment libraryFileActions(ShellContext& shell, std::shared_ptr<QPointer<QWidget>> page,
+                                         BackgroundRunner runInBackground) {
+    AppProviders& providers = shell.providers();
+    return FileActionEnvironment{
+        .runInBackground = std::move(runInBackground),
+        // The desktop's file manager.
+        .fileManager = nullptr,
+        .hasPage = pageInShell(std::move(page)),
+        .openPage = [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
+        .openSubtitleEditor = manualAlignmentOpener(shell),
+        .openQuickTranscode = quickTranscodeOpener(providers),
+        .openPlayer = playerOpener(providers),
+        .detectAdBreaks = adBreakScanner(providers),
+        .openTracks = tracksTabOpener(shell),
+        .openSubtitleGeneration = subtitleGenerationOpener(shell),
+    };
+}
+
 // The "Fetch missing" button of both library pages.
 std::function<QWidget*(QWidget*)> fetchMissingButton(AppProviders& providers, BackgroundRunner runInBackground) {
     return [&providers, runInBackground = std::move(runInBackground)](QWidget* parent) -> QWidget* {
@@ -440,8 +460,7 @@ QWidget* makeMoviesPage(ShellContext& shell) {
         .database = providers.db().databaseHandle(),
         .runInBackground = runInBackground,
         .clock = providers.core().clock(),
-        .hasPage = pageInShell(page),
-        .openPage = [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
+        .fileActions = libraryFileActions(shell, page, runInBackground),
         .removal = std::make_shared<LibraryRemoval>(providers.db().databaseHandle(),
                                                     providers.library().scanExclusions(), providers.core().clock()),
         .sendToSwitchingYard = sendToSwitchingYard(shell),
@@ -457,12 +476,6 @@ QWidget* makeMoviesPage(ShellContext& shell) {
         .organiseFilms = organiseRows<LibraryMovie>(providers),
         .fileDeletes = libraryFileDeletes(providers),
         .fixInTurn = fixMatchInTurn(shell),
-        .openSubtitleEditor = manualAlignmentOpener(shell),
-        .openQuickTranscode = quickTranscodeOpener(providers),
-        .openPlayer = playerOpener(providers),
-        .detectAdBreaks = adBreakScanner(providers),
-        .openTracks = tracksTabOpener(shell),
-        .openSubtitleGeneration = subtitleGenerationOpener(shell),
         .sendOneFileToYard = sendOneFileToYard(shell),
     };
     MoviesPageParts movieParts = moviesPageParts(std::move(parts));
@@ -495,19 +508,7 @@ QWidget* makeTvShowsPage(ShellContext& shell) {
                                                     providers.library().scanExclusions(), providers.core().clock());
     const auto deletes = libraryFileDeletes(providers);
     auto page = std::make_shared<QPointer<QWidget>>();
-    FileActionEnvironment fileActions{
-        .runInBackground = runInBackground,
-        // The desktop's file manager.
-        .fileManager = nullptr,
-        .hasPage = pageInShell(page),
-        .openPage = [&shell](const QString& name) { shell.pages().selectPageNamed(name); },
-        .openSubtitleEditor = manualAlignmentOpener(shell),
-        .openQuickTranscode = quickTranscodeOpener(providers),
-        .openPlayer = playerOpener(providers),
-        .detectAdBreaks = adBreakScanner(providers),
-        .openTracks = tracksTabOpener(shell),
-        .openSubtitleGeneration = subtitleGenerationOpener(shell),
-    };
+    FileActionEnvironment fileActions = libraryFileActions(shell, page, runInBackground);
     const auto chooseShowName = [names = nameChooserServices(shell)](QWidget* view,
                                                                      const std::vector<LibraryEpisode>& episodes,
                                                                      const QString& displayName) {

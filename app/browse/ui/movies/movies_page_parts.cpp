@@ -66,10 +66,7 @@ PageTools toolsOf(MoviesPage& page, const MoviesPartsServices& services) {
                     page.findChild<FilmsToTvMover*>(QString(), Qt::FindDirectChildrenOnly)};
     if (tools.dispatcher == nullptr) {
         tools.dispatcher = new FileActionDispatcher(
-            &page, FileActionEnvironment{services.runInBackground, nullptr, services.hasPage, services.openPage,
-                                         services.openSubtitleEditor, services.openQuickTranscode, services.openPlayer,
-                                         services.detectAdBreaks, services.openTracks,
-                                         services.openSubtitleGeneration});
+            &page, services.fileActions);
     }
     if (tools.playlists == nullptr) {
         tools.playlists = new PlaylistAdder(&page, services.database, services.runInBackground, services.clock);

@@ -2,6 +2,7 @@
 
 #include "app/browse/movies/file_actions.h"
 #include "app/browse/ui/fix_match/fix_match_dialog.h"
+#include "app/browse/ui/movies/film_actions.h"
 #include "app/browse/ui/movies/movies_page.h"
 #include "app/core/guarded_continuation.h"
 
@@ -23,9 +24,9 @@ struct MoviesPartsServices {
     std::shared_ptr<LibraryDatabase> database;
     BackgroundRunner runInBackground;
     const Clock& clock;
-    // Whether the home shell has a page of this name, and switching to it.
-    std::function<bool(const QString& pageName)> hasPage;
-    std::function<void(const QString& pageName)> openPage;
+    // What the films' file actions need: the shell's pages and the openers
+    // of the editor, the player and the conversion screens.
+    FileActionEnvironment fileActions;
     // Takes films' rows out of the library, keeping their files; when empty,
     // removal is offered disabled.
     std::shared_ptr<LibraryRemoval> removal;
@@ -49,14 +50,6 @@ struct MoviesPartsServices {
     std::function<void(QWidget* page, std::vector<FixMatchRequest> requests, RefreshFixRequest refresh,
                        std::function<void(std::vector<FixMatchRequest> remaining)> done)>
         fixInTurn = {};
-    // Opens the subtitle editor on a film's subtitle; none: "View & align…"
-    // is not offered.
-    std::function<void(QWidget* view, const FileActionTarget& target)> openSubtitleEditor = {};
-    std::function<void(QWidget* view, const FileActionTarget& target)> openQuickTranscode = {};
-    std::function<void(QWidget* view, const FileActionTarget& target)> openPlayer = {};
-    std::function<void(QWidget* view, const FileActionTarget& target)> detectAdBreaks = {};
-    std::function<void(QWidget* view, const FileActionTarget& target)> openTracks = {};
-    std::function<void(QWidget* view, const FileActionTarget& target)> openSubtitleGeneration = {};
     // Sends the one file of the details page to the Switching Yard, telling
     // whether it came in under its shown name; none: the details' "Rename"
     // sends it as the menus do.
